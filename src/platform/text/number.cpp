@@ -1,0 +1,143 @@
+#include "platform/text/number.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace text {
+
+namespace {
+
+// Significant digits a double holds reliably; rounding on this decimal form ignores the
+// binary representation error (2.675 is stored as 2.67499999...).
+constexpr int significant = 15;
+
+// Fixed notation with `decimals` decimals of an already rounded value.
+std::string fixed(double x, int decimals)
+{
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) return std::string(sizeof buf, '*'); // fits no width
+    return std::string(buf, r.ptr);
+}
+
+// A positive finite value as 0.d1d2...dn * 10^(exp + 1).
+struct decimal
+{
+    char digits[24];
+    int count = 0;
+    int exp = 0;
+};
+
+// `shortest`: the shortest digits that read back as the same double, for positions
+// past the reliable digits.
+decimal to_decimal(double ax, bool shortest)
+{
+    char buf[40];
+    const auto r = shortest
+                       ? std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific)
+                       : std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific,
+                                       significant - 1);
+    decimal d;
+    const char* p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') d.digits[d.count++] = *p;
+    if (p < r.ptr) ++p;
+    if (p < r.ptr && *p == '+') ++p;
+    std::from_chars(p, r.ptr, d.exp);
+    return d;
+}
+
+} // namespace
+
+double round(double x, int decimals)
+{
+    if (x == 0 || !std::isfinite(x)) return x;
+    if (decimals > 330) return x;
+    if (decimals < -330) return 0.0;
+
+    decimal d = to_decimal(std::fabs(x), false);
+    // Digits before the position of 10^-decimals.
+    int keep = d.exp + 1 + decimals;
+    if (keep >= d.count) {
+        // Past the reliable digits (amounts from 1e13 with 2 decimals): round what the
+        // double says.
+        d = to_decimal(std::fabs(x), true);
+        keep = d.exp + 1 + decimals;
+        if (keep >= d.count) return x; // nothing to round away
+    }
+    if (keep < 0) return 0.0;
+
+    // Half away from zero on the magnitude; a carry may add a leading 1.
+    const bool up = d.digits[keep] >= '5';
+    int carry_at = keep - 1;
+    if (up) {
+        while (carry_at >= 0 && d.digits[carry_at] == '9')
+            d.digits[carry_at--] = '0';
+        if (carry_at >= 0) ++d.digits[carry_at];
+    }
+    char out[48];
+    char* p = out;
+    if (x < 0) *p++ = '-';
+    if (up && carry_at < 0)
+        *p++ = '1';
+    else if (keep == 0)
+        return 0.0;
+    std::memcpy(p, d.digits, static_cast<std::size_t>(keep));
+    p += keep;
+    p += std::snprintf(p, 8, "e%d", -decimals);
+    double result = 0;
+    if (std::from_chars(out, p, result).ec != std::errc()) return x; // beyond the range
+    return result;
+}
+
+std::string str(double n, int width, int decimals)
+{
+    if (width <= 0) return {};
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(n)) return std::string(static_cast<std::size_t>(width), '*');
+    // As many decimals as fit, down to none (xBase); asterisks when the integer part
+    // itself is too wide.
+    for (int d = decimals; d >= 0; --d) {
+        double r = round(n, d);
+        if (r == 0) r = 0; // no "-0.00"
+        std::string s = fixed(r, d);
+        if (static_cast<int>(s.size()) > width && d > 0) {
+            // "0.25" may still fit as ".25"
+            const std::size_t zero = s[0] == '-' ? 1 : 0;
+            if (s.compare(zero, 2, "0.") == 0 && static_cast<int>(s.size()) == width + 1)
+                s.erase(zero, 1);
+        }
+        if (static_cast<int>(s.size()) <= width)
+            return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+    }
+    return std::string(static_cast<std::size_t>(width), '*');
+}
+
+double val(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    const std::size_t start = i;
+    bool point = false;
+    bool digit = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            digit = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digit) return 0.0;
+    double v = 0;
+    std::from_chars(s.data() + start, s.data() + i, v, std::chars_format::fixed);
+    if (v == 0) return 0.0;
+    return negative ? -v : v;
+}
+
+} // namespace text

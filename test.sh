@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds tarnokv8 and its tests with AddressSanitizer and UBSan, and runs every test.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+bash tools/scripts/install-deps.sh
+jobs=$(nproc)
+[ "$jobs" -gt 12 ] && jobs=12
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNOK_SANITIZE=ON >/dev/null
+cmake --build build-test -j "$jobs"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
