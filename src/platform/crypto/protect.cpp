@@ -1,4 +1,5 @@
 #include "platform/crypto/protect.h"
+#include "platform/base/config_folder.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -166,19 +167,7 @@ void load_or_create_key(const std::filesystem::path& file, key_bytes& key)
 
 std::filesystem::path default_key_file()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (config && *config == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = ::getpwuid(::geteuid());
-            home = pw ? pw->pw_dir : "/";
-        }
-        base = std::filesystem::path(home) / ".config";
-    }
-    return base / "tarnokv8" / "key";
+    return tarnok::config_folder() / "key";
 }
 
 bool is_protected(std::string_view text)

@@ -1,4 +1,5 @@
 #include "platform/registry/registry.h"
+#include "platform/base/config_folder.h"
 
 #include "platform/registry/atomic_file.h"
 
@@ -266,19 +267,7 @@ std::string_view hive_name(hive h)
 
 std::filesystem::path default_file()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (config && *config == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = ::getpwuid(::geteuid());
-            home = pw ? pw->pw_dir : "/";
-        }
-        base = std::filesystem::path(home) / ".config";
-    }
-    return base / "tarnokv8" / "registry.ini";
+    return tarnok::config_folder() / "registry.ini";
 }
 
 store::store(std::filesystem::path file) : file_(std::move(file))
