@@ -5,6 +5,7 @@
 
 #include "xbase/value.h"
 
+#include <string>
 #include <string_view>
 
 namespace xbase {
@@ -21,6 +22,15 @@ public:
     // The field's value at its table's current record; a character field blank-padded
     // to its width, a memo its whole text.
     virtual value field_value(int handle) const = 0;
+    // Appends a character or memo field's text to `out`; false when it is null. Scopes
+    // over tables override it to spare the copy that field_value makes.
+    virtual bool append_field_text(int handle, std::string& out) const
+    {
+        value v = field_value(handle);
+        if (v.is_null()) return false;
+        out += v.as_string();
+        return true;
+    }
 
     // Of the selected table (or `alias`), for RECNO() and DELETED().
     virtual long recno(std::string_view alias = {}) const = 0;
