@@ -8,7 +8,8 @@ namespace tarnok {
 
 inline constexpr const char* main_caption = "Z&P Tarnok";
 
-class main_window : public QMainWindow {
+class main_window : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit main_window(QWidget* parent = nullptr);

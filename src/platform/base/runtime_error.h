@@ -7,10 +7,13 @@
 
 namespace tarnok {
 
-class runtime_error : public std::runtime_error {
+class runtime_error : public std::runtime_error
+{
 public:
     runtime_error(int number, std::string message, std::string where = {})
-        : std::runtime_error(std::move(message)), number_(number), where_(std::move(where)) {}
+        : std::runtime_error(std::move(message)), number_(number), where_(std::move(where))
+    {
+    }
 
     // The error number as the engine or procedure reports it (for example 1705).
     int number() const noexcept { return number_; }
