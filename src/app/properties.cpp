@@ -1,0 +1,14 @@
+#include "app/properties.h"
+
+#include "platform/ui/file_properties.h"
+
+#include <string>
+
+namespace tarnok {
+
+void documenteigenschappen(std::string_view path)
+{
+    ui::show_file_properties(std::filesystem::path(std::string(path)));
+}
+
+} // namespace tarnok

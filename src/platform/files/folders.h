@@ -1,0 +1,21 @@
+#pragma once
+// The folders the program works in: its own folder, the data folder, the temp
+// folder and the user's documents folder.
+
+#include <filesystem>
+
+namespace files {
+
+// The folder of the running program file.
+std::filesystem::path program_folder();
+// The data folder the application chose (empty until it is set).
+std::filesystem::path data_folder();
+void set_data_folder(std::filesystem::path folder);
+// The program's temporary folder: one per user under the user's cache folder and
+// kept between runs, so the working copy of a crashed run can still be found.
+// Made (private to the user) when missing. TARNOK_TEMP overrides it.
+std::filesystem::path temp_folder();
+// The user's documents folder.
+std::filesystem::path documents_folder();
+
+} // namespace files

@@ -1,0 +1,58 @@
+#pragma once
+// The one channel through which the program asks questions, shows messages and
+// reports progress. The program talks to the process-wide current prompter, so
+// tests can answer from a script instead of a person.
+
+#include <string>
+
+namespace ui {
+
+// The button that closed a question box.
+enum class button { ok, cancel, abort, retry, ignore, yes, no };
+
+// The parts of a Windows message-box style number: icon (16, 32, 48, 64) plus a
+// button set (0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No,
+// 5 Retry/Cancel). Higher bits (default button, modality) are ignored: the first
+// button is always the default.
+enum class icon { none, stop, question, exclamation, information };
+icon icon_of(int code);
+int button_set_of(int code);
+
+class prompter
+{
+public:
+    virtual ~prompter() = default;
+
+    // A modal question or message box; returns the button chosen.
+    virtual button ask(const std::string& text, const std::string& title, int code) = 0;
+    // Text of the message panel of the main window's status bar; empty clears it.
+    virtual void status(const std::string& text) = 0;
+
+    // The one progress window: opened with a title and a maximum, then moved.
+    virtual bool progress_showing() const = 0;
+    virtual void progress_open(const std::string& title, double maximum) = 0;
+    virtual double progress_value() const = 0;
+    virtual void progress_set(double value) = 0;
+    virtual void progress_close() = 0;
+};
+
+// The prompter the program uses. Until one is installed this is a prompter that
+// answers every question with its first button and ignores the rest.
+prompter& current();
+// Installs `p` (not owned; nullptr restores the silent default) and returns the previous one.
+prompter* set_current(prompter* p);
+
+// Installs a prompter for the lifetime of the guard.
+class scoped_prompter
+{
+public:
+    explicit scoped_prompter(prompter& p) : previous_(set_current(&p)) {}
+    ~scoped_prompter() { set_current(previous_); }
+    scoped_prompter(const scoped_prompter&) = delete;
+    scoped_prompter& operator=(const scoped_prompter&) = delete;
+
+private:
+    prompter* previous_;
+};
+
+} // namespace ui

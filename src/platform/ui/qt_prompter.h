@@ -1,0 +1,44 @@
+#pragma once
+// The prompter of the running program: Qt message boxes with Dutch button
+// captions, the main window's status bar and the progress window.
+
+#include "platform/ui/prompter.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace ui {
+
+class progress_window;
+
+class qt_prompter : public prompter
+{
+public:
+    qt_prompter();
+    ~qt_prompter() override;
+
+    button ask(const std::string& text, const std::string& title, int code) override;
+    // Goes to the status sink when one is set, else to the status bar of the
+    // program's main window (which Qt makes when it has none).
+    void status(const std::string& text) override;
+
+    bool progress_showing() const override;
+    // Also gives the main window the hourglass; the callers set it back.
+    void progress_open(const std::string& title, double maximum) override;
+    double progress_value() const override;
+    void progress_set(double value) override;
+    void progress_close() override;
+
+    // Where status texts go once the main window has its own panels.
+    void set_status_sink(std::function<void(const std::string&)> sink);
+    // The open progress window, for tests; nullptr when none.
+    progress_window* window() const { return window_.get(); }
+
+private:
+    std::function<void(const std::string&)> status_sink_;
+    std::unique_ptr<progress_window> window_;
+};
+
+} // namespace ui

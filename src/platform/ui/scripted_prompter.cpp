@@ -1,0 +1,47 @@
+#include "platform/ui/scripted_prompter.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+
+std::string number(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+} // namespace
+
+button scripted_prompter::ask(const std::string& text, const std::string& title, int code)
+{
+    questions.push_back({text, title, code});
+    if (answers_.empty()) throw std::logic_error("unexpected question: " + text);
+    const button b = answers_.front();
+    answers_.pop_front();
+    return b;
+}
+
+void scripted_prompter::progress_open(const std::string& title, double maximum)
+{
+    showing_ = true;
+    value_ = 0;
+    progress_events.push_back("open " + number(maximum) + " " + title);
+}
+
+void scripted_prompter::progress_set(double value)
+{
+    value_ = value;
+    progress_events.push_back("set " + number(value));
+}
+
+void scripted_prompter::progress_close()
+{
+    showing_ = false;
+    progress_events.push_back("close");
+}
+
+} // namespace ui

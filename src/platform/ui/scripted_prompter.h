@@ -1,0 +1,50 @@
+#pragma once
+// A prompter for tests: answers questions from a queue and records everything it
+// was asked to show, so a test can check text, title and button code.
+
+#include "platform/ui/prompter.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class scripted_prompter : public prompter
+{
+public:
+    struct question
+    {
+        std::string text;
+        std::string title;
+        int code = 0;
+    };
+
+    // Queues the answer for the next question.
+    void answer(button b) { answers_.push_back(b); }
+
+    // A question with no queued answer throws std::logic_error: the test did not
+    // expect it.
+    button ask(const std::string& text, const std::string& title, int code) override;
+    void status(const std::string& text) override { statuses.push_back(text); }
+
+    bool progress_showing() const override { return showing_; }
+    void progress_open(const std::string& title, double maximum) override;
+    double progress_value() const override { return value_; }
+    void progress_set(double value) override;
+    void progress_close() override;
+
+    std::size_t answers_left() const { return answers_.size(); }
+
+    std::vector<question> questions;
+    std::vector<std::string> statuses;
+    // "open <maximum> <title>", "set <value>", "close", in order.
+    std::vector<std::string> progress_events;
+
+private:
+    std::deque<button> answers_;
+    bool showing_ = false;
+    double value_ = 0;
+};
+
+} // namespace ui
