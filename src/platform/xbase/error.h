@@ -17,23 +17,24 @@ enum errno_code : int {
     err_record_out_of_range = 5,
     err_no_table = 52,
     err_alias_in_use = 24,
-    err_file_in_use = 3,       // in use by this program
-    err_access_denied = 1705,  // in use elsewhere
-    err_index_missing = 1707,  // structural index file not found
+    err_file_in_use = 3,      // in use by this program
+    err_access_denied = 1705, // in use elsewhere
+    err_index_missing = 1707, // structural index file not found
     err_tag_not_found = 1683,
     err_unique_violation = 1884,
     err_record_locked = 109,
     err_memo_damaged = 41,
     err_table_damaged = 2091,
-    err_no_order = 26,               // table has no index order set
+    err_no_order = 26, // table has no index order set
     err_numeric_overflow = 39,
-    err_exclusive_required = 110,    // file must be opened exclusively
-    err_read_only = 111,             // cannot update the cursor
+    err_exclusive_required = 110, // file must be opened exclusively
+    err_read_only = 111,          // cannot update the cursor
     err_null_not_allowed = 1581,
-    err_invalid_structure = 1112,    // a field definition the variant cannot hold
+    err_invalid_structure = 1112, // a field definition the variant cannot hold
 };
 
-class error : public tarnok::runtime_error {
+class error : public tarnok::runtime_error
+{
 public:
     using tarnok::runtime_error::runtime_error;
 };

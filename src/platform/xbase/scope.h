@@ -10,7 +10,8 @@
 
 namespace xbase {
 
-class eval_scope {
+class eval_scope
+{
 public:
     virtual ~eval_scope() = default;
 

@@ -1,0 +1,176 @@
+// Speed of the table engine on a document table of the twenty core fields: sequential
+// scan, append, tag build, seek, and opening a 50,000-record table with its tags.
+
+#include "xbase/dbf_format.h"
+#include "xbase/table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace xbase;
+
+const char* const core_fields =
+    "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100); hoofdcode C(22); "
+    "defi_inh C(2); eenheid C(4); hoeveelhd N(10,2); code_hvh C(1); code_aanw C(1); "
+    "aard_regel C(1); opmaakcode C(1); versie_rb C(1); selected L; wpakket C(12); "
+    "calcset N(6); ehprijs N(15,2); inspring N(1); btw N(1); jaarmaand C(6)";
+
+const char* const zp1_key = "bestekdeel+indicatief+iif(versie_rb='*','1','0')+wpakket+"
+                            "hoofdcode+str(regelnr,6,2)";
+
+std::filesystem::path folder()
+{
+    static const auto dir = [] {
+        auto d =
+            std::filesystem::temp_directory_path() / ("xbase_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+struct cleanup
+{
+    std::filesystem::path dir = folder(); // made first, so it outlives the folder's name
+    ~cleanup() { std::filesystem::remove_all(dir); }
+} cleanup_at_exit;
+
+std::unique_ptr<table> open_exclusive(const std::filesystem::path& p,
+                                      std::vector<tag_def> tags = {})
+{
+    open_options o;
+    o.mode = open_mode::exclusive;
+    o.tags = std::move(tags);
+    return table::open(p, o);
+}
+
+// Fills `count` rows of document-like content.
+void fill(table& t, long count)
+{
+    std::mt19937 rng(42);
+    const int f_deel = t.require_field("bestekdeel"), f_ind = t.require_field("indicatief"),
+              f_nr = t.require_field("regelnr"), f_tekst = t.require_field("tekst"),
+              f_code = t.require_field("hoofdcode"), f_hvh = t.require_field("hoeveelhd");
+    const char* parts[] = {"10", "21", "23", "30"};
+    for (long i = 0; i < count; ++i) {
+        t.append_blank();
+        t.set(f_deel, value(parts[rng() % 4]));
+        t.set(f_ind, value(std::to_string(100000 + rng() % 900000) + "00"));
+        t.set(f_nr, value(static_cast<double>(i % 20)));
+        t.set(f_tekst, value("Regel " + std::to_string(rng()) + " van de beschrijving"));
+        t.set(f_code, value(std::to_string(rng() % 1000000)));
+        t.set(f_hvh, value(static_cast<double>(rng() % 100000) / 100.0));
+    }
+}
+
+const std::filesystem::path& million()
+{
+    static const auto p = [] {
+        auto f = folder() / "million.dbf";
+        table::create(f, parse_field_list(core_fields));
+        fill(*open_exclusive(f), 1000000);
+        return f;
+    }();
+    return p;
+}
+
+void scan(benchmark::State& state)
+{
+    auto t = open_exclusive(million());
+    const int a = t->require_field("bestekdeel"), b = t->require_field("indicatief"),
+              c = t->require_field("hoeveelhd");
+    long records = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        for (t->go_top(); !t->eof(); t->skip()) {
+            value x = t->get(a), y = t->get(b), z = t->get(c);
+            sum +=
+                z.as_number() + static_cast<double>(x.as_string().size() + y.as_string().size());
+            ++records;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(records);
+}
+BENCHMARK(scan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void append(benchmark::State& state)
+{
+    const auto f = folder() / "append.dbf";
+    long records = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table::create(f, parse_field_list(core_fields));
+        auto t = open_exclusive(f);
+        state.ResumeTiming();
+        fill(*t, state.range(0));
+        t->flush();
+        records += state.range(0);
+    }
+    state.SetItemsProcessed(records);
+}
+BENCHMARK(append)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void tag_build(benchmark::State& state, const char* key)
+{
+    auto t = open_exclusive(million());
+    long keys = 0;
+    for (auto _ : state) {
+        t->add_tag({"k", key});
+        keys += t->reccount();
+    }
+    state.SetItemsProcessed(keys);
+}
+// A sum of fields (copied as stored) and an evaluated key, both 30 characters.
+BENCHMARK_CAPTURE(tag_build, fields_30, "indicatief+hoofdcode")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(tag_build, left_30, "left(tekst,30)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(tag_build, document_main_key, zp1_key)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void seek(benchmark::State& state)
+{
+    auto t = open_exclusive(million(), {{"k", "indicatief+hoofdcode"}});
+    t->set_order("k");
+    std::mt19937 rng(7);
+    std::vector<std::string> probes;
+    for (int i = 0; i < 4096; ++i)
+        probes.push_back(std::to_string(100000 + rng() % 900000));
+    std::size_t i = 0;
+    long hits = 0;
+    for (auto _ : state) {
+        hits += t->seek(value(probes[i++ & 4095]));
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(seek)->UseRealTime();
+
+void open_with_tags(benchmark::State& state)
+{
+    const auto f = folder() / "fifty.dbf";
+    table::create(f, parse_field_list(core_fields));
+    fill(*open_exclusive(f), 50000);
+    const std::vector<tag_def> tags = {
+        {"zp1", zp1_key},
+        {"zp2", zp1_key, "empty(indicatief) and regelnr=1"},
+        {"zp5", "bestekdeel+indicatief+iif(versie_rb='*','1','0')+wpakket"},
+    };
+    for (auto _ : state) {
+        auto t = open_exclusive(f, tags);
+        benchmark::DoNotOptimize(t->reccount());
+    }
+}
+BENCHMARK(open_with_tags)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

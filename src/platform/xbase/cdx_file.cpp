@@ -1,0 +1,269 @@
+#include "xbase/cdx_file_impl.h"
+
+#include "text/cp1252.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace xbase {
+
+using namespace detail;
+
+namespace {
+
+std::string upper_ascii(std::string_view s)
+{
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+std::string pool_text(const std::uint8_t* p, std::size_t n)
+{
+    std::size_t len = 0;
+    while (len < n && p[len] != 0)
+        ++len;
+    return text::from_cp1252(std::string_view(reinterpret_cast<const char*>(p), len));
+}
+
+} // namespace
+
+void cdx_file::impl::walk(
+    int tag, const tag_state& t, std::uint32_t max_recno, bool unique,
+    const std::function<void(const std::uint8_t*, std::uint32_t)>& visit) const
+{
+    const int kl = t.def.key_length;
+    struct level
+    {
+        std::uint32_t last = cdx_none;
+        std::uint32_t right = cdx_none;
+    };
+    std::vector<level> levels(max_depth + 1);
+    std::unordered_set<std::uint32_t> seen;
+    std::vector<std::uint8_t> prev(static_cast<std::size_t>(kl));
+    std::uint32_t prev_recno = 0;
+    bool have_prev = false;
+    int leaf_depth = -1;
+
+    struct bound
+    {
+        const std::uint8_t* key;
+        std::uint32_t recno;
+    };
+    std::function<void(std::uint32_t, int, bound, bound)> go = [&](std::uint32_t at, int depth,
+                                                                   bound low, bound high) {
+        if (depth > max_depth) cdx_damaged("tree too deep");
+        if (!seen.insert(at).second) cdx_damaged("page used twice");
+        cdx_node scratch;
+        const cdx_node& n = peek(tag, t, at, scratch, max_recno);
+        if (n.root() != (depth == 0)) cdx_damaged("root flag out of place");
+        level& lv = levels[depth];
+        if (lv.last == cdx_none ? n.left != cdx_none : (lv.right != at || n.left != lv.last))
+            cdx_damaged("broken sibling links");
+        lv.last = at;
+        lv.right = n.right;
+        auto within = [&](const std::uint8_t* k, std::uint32_t r) {
+            if (low.key && cdx_compare(k, r, low.key, low.recno, kl) <= 0)
+                cdx_damaged("key below its page's range");
+            if (high.key && cdx_compare(k, r, high.key, high.recno, kl) > 0)
+                cdx_damaged("key above its page's range");
+        };
+        if (n.leaf()) {
+            if (leaf_depth < 0) leaf_depth = depth;
+            if (leaf_depth != depth) cdx_damaged("leaves at different depths");
+            for (std::size_t i = 0; i < n.count(); ++i) {
+                const std::uint8_t* k = n.key(i, kl);
+                within(k, n.recnos[i]);
+                if (have_prev) {
+                    const int c = cdx_compare(prev.data(), prev_recno, k, n.recnos[i], kl);
+                    if (c >= 0) cdx_damaged("keys out of order");
+                    if (unique && std::memcmp(prev.data(), k, prev.size()) == 0)
+                        cdx_damaged("a key twice in a unique tag");
+                }
+                std::memcpy(prev.data(), k, prev.size());
+                prev_recno = n.recnos[i];
+                have_prev = true;
+                visit(k, n.recnos[i]);
+            }
+            return;
+        }
+        // Children are walked from a copy: a page read into `scratch` is gone after that.
+        const cdx_node copy = n;
+        for (std::size_t i = 0; i < copy.count(); ++i) {
+            const std::uint8_t* k = copy.key(i, kl);
+            within(k, copy.recnos[i]);
+            if (i &&
+                cdx_compare(copy.key(i - 1, kl), copy.recnos[i - 1], k, copy.recnos[i], kl) >= 0)
+                cdx_damaged("separators out of order");
+            bound child_low = i ? bound{copy.key(i - 1, kl), copy.recnos[i - 1]} : low;
+            go(copy.children[i], depth + 1, child_low, bound{k, copy.recnos[i]});
+        }
+    };
+    go(t.root, 0, bound{nullptr, 0}, bound{nullptr, 0});
+    for (const level& lv : levels)
+        if (lv.last != cdx_none && lv.right != cdx_none) cdx_damaged("broken sibling links");
+}
+
+void cdx_file::impl::load_directory(const std::uint8_t* h)
+{
+    if ((h[cdx_at_options] & (cdx_opt_compact | cdx_opt_compound)) !=
+        (cdx_opt_compact | cdx_opt_compound))
+        cdx_damaged("not a compound index");
+    if (get_le(h + cdx_at_pending, 4) != 0) cdx_damaged("left halfway through a change");
+    version = get_le(h + cdx_at_version, 4);
+    tag_state dir;
+    dir.def.key_length = static_cast<int>(get_le(h + cdx_at_key_length, 2));
+    dir.root = get_le(h + cdx_at_root, 4);
+    dir.kind_set = true;
+    if (dir.def.key_length < 1 || dir.def.key_length > cdx_max_key_length)
+        cdx_damaged("bad directory key length");
+    std::vector<std::pair<std::string, std::uint32_t>> entries;
+    walk(-1, dir, file_end, true, [&](const std::uint8_t* k, std::uint32_t at) {
+        std::string name(reinterpret_cast<const char*>(k),
+                         static_cast<std::size_t>(dir.def.key_length));
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
+            name.pop_back();
+        entries.emplace_back(std::move(name), at);
+    });
+    std::unordered_set<std::string> names;
+    for (auto& [name, at] : entries) {
+        if (name.empty() || !names.insert(upper_ascii(name)).second)
+            cdx_damaged("bad tag name in the directory");
+        if (at % cdx_page_size != 0 || at < cdx_header_size) cdx_damaged("bad tag offset");
+        std::uint8_t th[cdx_header_size];
+        read(at, th, cdx_header_size);
+        tag_state t;
+        t.header = at;
+        t.root = get_le(th + cdx_at_root, 4);
+        t.def.name = name;
+        t.def.key_length = static_cast<int>(get_le(th + cdx_at_key_length, 2));
+        const std::uint8_t options = th[cdx_at_options];
+        const std::uint32_t order = get_le(th + cdx_at_order, 2);
+        const std::uint32_t key_pool = get_le(th + cdx_at_key_pool_length, 2);
+        const std::uint32_t for_pool = get_le(th + cdx_at_for_length, 2);
+        if (t.def.key_length < 1 || t.def.key_length > cdx_max_key_length)
+            cdx_damaged("bad key length of tag " + name);
+        if (!(options & cdx_opt_compact) || order > 1 ||
+            key_pool + for_pool > cdx_header_size - cdx_at_pool)
+            cdx_damaged("bad header of tag " + name);
+        if (t.root % cdx_page_size != 0 || t.root < cdx_header_size || t.root >= file_end)
+            cdx_damaged("bad root of tag " + name);
+        t.def.unique = (options & cdx_opt_unique) != 0;
+        t.def.descending = order == 1;
+        t.def.key_expression = pool_text(th + cdx_at_pool, key_pool);
+        if (options & cdx_opt_for)
+            t.def.filter_expression = pool_text(th + cdx_at_pool + key_pool, for_pool);
+        if (t.def.key_expression.empty()) cdx_damaged("no key expression in tag " + name);
+        defs.push_back(t.def);
+        tags.push_back(std::move(t));
+    }
+}
+
+cdx_file::cdx_file(std::unique_ptr<impl> d) : d_(std::move(d)) {}
+
+cdx_file::~cdx_file()
+{
+    try {
+        flush();
+    } catch (...) {
+        // Whoever needs to know calls flush() first; the mark stays and forces a rebuild.
+    }
+}
+
+std::unique_ptr<cdx_file> cdx_file::open(const std::filesystem::path& path, std::uint32_t reccount,
+                                         bool writable)
+{
+    auto d = std::make_unique<impl>();
+    d->path = path;
+    d->writable = writable;
+    d->reccount = reccount;
+    d->fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (d->fd < 0) {
+        const int err = errno;
+        if (err == EACCES || err == EPERM || err == EROFS)
+            throw error(err_access_denied,
+                        "Cannot open index file " + path.string() + ": " + std::strerror(err));
+        throw error(err_index_missing, "Index file " + path.string() + " not found.");
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(d->fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size < static_cast<off_t>(cdx_header_size + cdx_page_size) ||
+        st.st_size % cdx_page_size != 0 || st.st_size > static_cast<off_t>(0xFFFFFE00u))
+        cdx_damaged("bad file size");
+    d->file_end = static_cast<std::uint32_t>(st.st_size);
+    std::uint8_t header[cdx_header_size];
+    d->read(0, header, cdx_header_size);
+    d->load_directory(header);
+    return std::unique_ptr<cdx_file>(new cdx_file(std::move(d)));
+}
+
+const std::filesystem::path& cdx_file::path() const noexcept
+{
+    return d_->path;
+}
+
+const std::vector<cdx_tag_def>& cdx_file::tags() const noexcept
+{
+    return d_->defs;
+}
+
+int cdx_file::find_tag(std::string_view name) const noexcept
+{
+    const std::string u = upper_ascii(name);
+    for (std::size_t i = 0; i < d_->defs.size(); ++i)
+        if (upper_ascii(d_->defs[i].name) == u) return static_cast<int>(i);
+    return -1;
+}
+
+void cdx_file::set_kind(int tag, cdx_key_kind kind)
+{
+    if (tag < 0 || static_cast<std::size_t>(tag) >= d_->tags.size())
+        throw std::out_of_range("cdx: no such tag");
+    tag_state& t = d_->tags[tag];
+    const int kl = t.def.key_length;
+    if (((kind == cdx_key_kind::number || kind == cdx_key_kind::date) && kl != 8) ||
+        (kind == cdx_key_kind::logical && kl != 1))
+        cdx_damaged("key length of tag " + t.def.name + " does not fit its key");
+    const std::uint8_t pad = cdx_pad_byte(kind);
+    if (t.kind_set && t.pad != pad) {
+        // Pages decoded with the other pad byte hold wrong keys.
+        for (std::size_t i = 0; i < d_->cache.size(); ++i)
+            if (d_->cache[i] && d_->cache[i]->tag == tag) {
+                if (d_->cache[i]->node.dirty)
+                    throw std::logic_error("cdx: kind changed with changes unwritten");
+                d_->forget(static_cast<std::uint32_t>(i * cdx_page_size));
+            }
+    }
+    t.pad = pad;
+    t.kind_set = true;
+}
+
+void cdx_file::set_reccount(std::uint32_t reccount) noexcept
+{
+    d_->reccount = reccount;
+}
+
+cdx_entries cdx_file::load(int tag, cdx_key_kind kind)
+{
+    set_kind(tag, kind);
+    if (d_->broken) cdx_damaged("a change failed halfway");
+    const tag_state& t = d_->tags[tag];
+    cdx_entries out(t.def.key_length);
+    const auto kl = static_cast<std::size_t>(t.def.key_length);
+    d_->walk(tag, t, d_->reccount, t.def.unique, [&](const std::uint8_t* k, std::uint32_t r) {
+        out.add(std::string_view(reinterpret_cast<const char*>(k), kl), r);
+    });
+    return out;
+}
+
+} // namespace xbase

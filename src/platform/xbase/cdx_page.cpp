@@ -1,0 +1,214 @@
+#include "xbase/cdx_page.h"
+
+#include "xbase/error.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace xbase::detail {
+
+void cdx_damaged(const std::string& what)
+{
+    throw error(err_index_missing, "Index file is damaged: " + what + ".");
+}
+
+namespace {
+
+int count_bits(int key_length)
+{
+    return std::bit_width(static_cast<unsigned>(key_length));
+}
+
+std::uint32_t mask_of(int bits)
+{
+    return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u;
+}
+
+} // namespace
+
+int cdx_entry_bytes(int key_length, std::uint32_t max_recno)
+{
+    int need = std::max(1, static_cast<int>(std::bit_width(max_recno)));
+    return (need + 2 * count_bits(key_length) + 7) / 8;
+}
+
+int cdx_stored_bytes(const std::uint8_t* prev, const std::uint8_t* key, int key_length,
+                     std::uint8_t pad)
+{
+    int trail = 0;
+    while (trail < key_length && key[key_length - 1 - trail] == pad)
+        ++trail;
+    int dup = 0;
+    if (prev) {
+        const int limit = key_length - trail;
+        while (dup < limit && prev[dup] == key[dup])
+            ++dup;
+    }
+    return key_length - dup - trail;
+}
+
+int cdx_leaf_bytes(const cdx_node& n, int key_length)
+{
+    return static_cast<int>(n.count()) * cdx_entry_bytes(key_length, n.max_recno) + n.stored;
+}
+
+void cdx_recount(cdx_node& n, int key_length, std::uint8_t pad)
+{
+    n.stored = 0;
+    n.max_recno = 0;
+    for (std::size_t i = 0; i < n.count(); ++i) {
+        n.stored += cdx_stored_bytes(i ? n.key(i - 1, key_length) : nullptr, n.key(i, key_length),
+                                     key_length, pad);
+        n.max_recno = std::max(n.max_recno, n.recnos[i]);
+    }
+}
+
+void cdx_decode(const std::uint8_t* p, std::uint32_t offset, int key_length, std::uint8_t pad,
+                std::uint32_t max_recno, cdx_node& out)
+{
+    const auto kl = static_cast<std::size_t>(key_length);
+    out.offset = offset;
+    out.attributes = static_cast<std::uint16_t>(get_le(p, 2));
+    const std::uint32_t count = get_le(p + 2, 2);
+    out.left = get_le(p + 4, 4);
+    out.right = get_le(p + 8, 4);
+    out.keys.clear();
+    out.recnos.clear();
+    out.children.clear();
+    out.dirty = false;
+    if (out.attributes > (cdx_root | cdx_leaf)) cdx_damaged("unknown node kind");
+    for (std::uint32_t link : {out.left, out.right})
+        if (link != cdx_none &&
+            (link % cdx_page_size != 0 || link < cdx_header_size || link == offset))
+            cdx_damaged("bad sibling link");
+
+    if (!out.leaf()) {
+        const std::uint32_t entry = key_length + 8;
+        if (count == 0 || count > static_cast<std::uint32_t>(cdx_interior_capacity(key_length)))
+            cdx_damaged("bad key count in an interior node");
+        out.keys.resize(count * kl);
+        out.recnos.resize(count);
+        out.children.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t* e = p + 12 + i * entry;
+            std::memcpy(out.keys.data() + i * kl, e, kl);
+            out.recnos[i] = get_be32(e + kl);
+            out.children[i] = get_be32(e + kl + 4);
+            if (out.children[i] < cdx_header_size || out.children[i] % cdx_page_size != 0 ||
+                out.children[i] == offset)
+                cdx_damaged("bad child pointer");
+        }
+        return;
+    }
+
+    const std::uint32_t free_space = get_le(p + 12, 2);
+    const std::uint32_t recno_mask = get_le(p + 14, 4);
+    const int rbits = p[20], dbits = p[21], tbits = p[22], nb = p[23];
+    if (nb < 1 || nb > 8 || rbits < 1 || rbits > 32 || dbits > 8 || tbits > 8 ||
+        rbits + dbits + tbits > 8 * nb || recno_mask != mask_of(rbits) ||
+        p[18] != mask_of(dbits) || p[19] != mask_of(tbits))
+        cdx_damaged("bad leaf layout");
+    if (free_space > static_cast<std::uint32_t>(cdx_leaf_room) ||
+        count * static_cast<std::uint32_t>(nb) > static_cast<std::uint32_t>(cdx_leaf_room))
+        cdx_damaged("bad key count in a leaf");
+    if (count == 0 && !out.root()) cdx_damaged("empty leaf");
+    out.keys.resize(count * kl);
+    out.recnos.resize(count);
+    const std::size_t floor = 24 + static_cast<std::size_t>(count) * nb;
+    std::size_t pos = cdx_page_size;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = p + 24 + static_cast<std::size_t>(i) * nb;
+        std::uint64_t v = 0;
+        for (int b = nb - 1; b >= 0; --b)
+            v = (v << 8) | e[b];
+        const auto recno = static_cast<std::uint32_t>(v & recno_mask);
+        const auto dup = static_cast<std::size_t>((v >> rbits) & mask_of(dbits));
+        const auto trail = static_cast<std::size_t>((v >> (rbits + dbits)) & mask_of(tbits));
+        if (dup + trail > kl || (i == 0 && dup != 0)) cdx_damaged("bad key compression");
+        const std::size_t stored = kl - dup - trail;
+        if (pos < floor + stored) cdx_damaged("leaf keys overlap");
+        pos -= stored;
+        std::uint8_t* k = out.keys.data() + i * kl;
+        if (dup) std::memcpy(k, k - kl, dup);
+        std::memcpy(k + dup, p + pos, stored);
+        std::memset(k + dup + stored, pad, trail);
+        if (recno == 0 || recno > max_recno) cdx_damaged("record number out of range");
+        out.recnos[i] = recno;
+    }
+    cdx_recount(out, key_length, pad);
+}
+
+void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* p)
+{
+    const auto kl = static_cast<std::size_t>(key_length);
+    std::memset(p, 0, cdx_page_size);
+    put_le(p, n.attributes, 2);
+    put_le(p + 2, static_cast<std::uint32_t>(n.count()), 2);
+    put_le(p + 4, n.left, 4);
+    put_le(p + 8, n.right, 4);
+    if (!n.leaf()) {
+        if (n.count() > static_cast<std::size_t>(cdx_interior_capacity(key_length)))
+            throw std::logic_error("cdx: interior node overfull");
+        for (std::size_t i = 0; i < n.count(); ++i) {
+            std::uint8_t* e = p + 12 + i * (kl + 8);
+            std::memcpy(e, n.key(i, key_length), kl);
+            put_be32(e + kl, n.recnos[i]);
+            put_be32(e + kl + 4, n.children[i]);
+        }
+        return;
+    }
+    const int nb = cdx_entry_bytes(key_length, n.max_recno);
+    const int cbits = std::bit_width(static_cast<unsigned>(key_length));
+    const int rbits = std::min(32, 8 * nb - 2 * cbits);
+    std::size_t pos = cdx_page_size;
+    const std::size_t floor = 24 + n.count() * static_cast<std::size_t>(nb);
+    for (std::size_t i = 0; i < n.count(); ++i) {
+        const std::uint8_t* k = n.key(i, key_length);
+        int trail = 0;
+        while (trail < key_length && k[key_length - 1 - trail] == pad)
+            ++trail;
+        int dup = 0;
+        if (i) {
+            const std::uint8_t* prev = n.key(i - 1, key_length);
+            while (dup < key_length - trail && prev[dup] == k[dup])
+                ++dup;
+        }
+        const auto stored = static_cast<std::size_t>(key_length - dup - trail);
+        if (pos < floor + stored) throw std::logic_error("cdx: leaf overfull");
+        pos -= stored;
+        std::memcpy(p + pos, k + dup, stored);
+        const std::uint64_t v = std::uint64_t{n.recnos[i]} |
+                                (static_cast<std::uint64_t>(dup) << rbits) |
+                                (static_cast<std::uint64_t>(trail) << (rbits + cbits));
+        std::uint8_t* e = p + 24 + i * static_cast<std::size_t>(nb);
+        for (int b = 0; b < nb; ++b)
+            e[b] = static_cast<std::uint8_t>((v >> (8 * b)) & 0xFF);
+    }
+    put_le(p + 12, static_cast<std::uint32_t>(pos - floor), 2);
+    put_le(p + 14, mask_of(rbits), 4);
+    p[18] = static_cast<std::uint8_t>(mask_of(cbits));
+    p[19] = static_cast<std::uint8_t>(mask_of(cbits));
+    p[20] = static_cast<std::uint8_t>(rbits);
+    p[21] = static_cast<std::uint8_t>(cbits);
+    p[22] = static_cast<std::uint8_t>(cbits);
+    p[23] = static_cast<std::uint8_t>(nb);
+}
+
+int cdx_leaf_packer::bytes_with(const std::uint8_t* key, std::uint32_t recno) const noexcept
+{
+    const int stored = stored_ + cdx_stored_bytes(last_, key, key_length_, pad_);
+    return static_cast<int>(count_ + 1) *
+               cdx_entry_bytes(key_length_, std::max(max_recno_, recno)) +
+           stored;
+}
+
+void cdx_leaf_packer::add(const std::uint8_t* key, std::uint32_t recno) noexcept
+{
+    stored_ += cdx_stored_bytes(last_, key, key_length_, pad_);
+    max_recno_ = std::max(max_recno_, recno);
+    last_ = key;
+    ++count_;
+}
+
+} // namespace xbase::detail

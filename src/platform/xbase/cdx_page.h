@@ -1,0 +1,132 @@
+#pragma once
+// Internal: the pages of a compound index file decoded into nodes and encoded back.
+// Integers in headers and node heads are little-endian; record numbers and child
+// pointers of interior nodes big-endian. A leaf packs per entry the record number,
+// the count of bytes shared with the previous key and the count of trailing pad bytes
+// into a few bytes, and stores the rest of each key from the end of the page backwards.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xbase::detail {
+
+constexpr std::uint32_t cdx_page_size = 512;
+constexpr std::uint32_t cdx_header_size = 1024;
+constexpr int cdx_leaf_room = 488;     // after the 24 bytes of a leaf's head
+constexpr int cdx_interior_room = 500; // after the 12 bytes of an interior node's head
+constexpr int cdx_max_key_length = 240;
+constexpr std::uint16_t cdx_root = 1;
+constexpr std::uint16_t cdx_leaf = 2;
+constexpr std::uint32_t cdx_none = 0xFFFFFFFFu; // no sibling
+
+// Header offsets and option bits.
+constexpr int cdx_at_root = 0, cdx_at_free = 4, cdx_at_version = 8, cdx_at_key_length = 12,
+              cdx_at_options = 14, cdx_at_signature = 15, cdx_at_pending = 16, cdx_at_order = 502,
+              cdx_at_for_length = 506, cdx_at_key_pool_length = 510, cdx_at_pool = 512;
+constexpr std::uint8_t cdx_opt_unique = 0x01, cdx_opt_for = 0x08, cdx_opt_compact = 0x20,
+                       cdx_opt_compound = 0x40, cdx_opt_structural = 0x80;
+
+[[noreturn]] void cdx_damaged(const std::string& what);
+
+inline std::uint32_t get_le(const std::uint8_t* p, int n)
+{
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+inline void put_le(std::uint8_t* p, std::uint32_t v, int n)
+{
+    for (int i = 0; i < n; ++i, v >>= 8)
+        p[i] = static_cast<std::uint8_t>(v & 0xFF);
+}
+inline std::uint32_t get_be32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
+}
+inline void put_be32(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+// Order of entries: key bytes, then record number.
+inline int cdx_compare(const std::uint8_t* a, std::uint32_t ra, const std::uint8_t* b,
+                       std::uint32_t rb, int key_length)
+{
+    int c = std::memcmp(a, b, static_cast<std::size_t>(key_length));
+    if (c != 0) return c;
+    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+inline int cdx_interior_capacity(int key_length)
+{
+    return cdx_interior_room / (key_length + 8);
+}
+// Bytes per leaf entry for record numbers up to `max_recno`.
+int cdx_entry_bytes(int key_length, std::uint32_t max_recno);
+// Key bytes a leaf stores for `key` after `prev` (nullptr for a page's first key).
+int cdx_stored_bytes(const std::uint8_t* prev, const std::uint8_t* key, int key_length,
+                     std::uint8_t pad);
+
+// A decoded page. Interior nodes hold per child its highest entry (the separator).
+struct cdx_node
+{
+    std::uint32_t offset = 0;
+    std::uint16_t attributes = 0;
+    std::uint32_t left = cdx_none;
+    std::uint32_t right = cdx_none;
+    std::vector<std::uint8_t> keys; // count * key_length
+    std::vector<std::uint32_t> recnos;
+    std::vector<std::uint32_t> children; // interior only
+    // Leaves: sum of cdx_stored_bytes over the entries, and their highest record number.
+    int stored = 0;
+    std::uint32_t max_recno = 0;
+    bool dirty = false;
+
+    bool leaf() const noexcept { return (attributes & cdx_leaf) != 0; }
+    bool root() const noexcept { return (attributes & cdx_root) != 0; }
+    std::size_t count() const noexcept { return recnos.size(); }
+    const std::uint8_t* key(std::size_t i, int key_length) const noexcept
+    {
+        return keys.data() + i * static_cast<std::size_t>(key_length);
+    }
+};
+
+// Bytes the entries of a leaf take (must stay within cdx_leaf_room).
+int cdx_leaf_bytes(const cdx_node& n, int key_length);
+// Recomputes stored and max_recno of a leaf.
+void cdx_recount(cdx_node& n, int key_length, std::uint8_t pad);
+
+// Decodes and checks one page on its own. Throws err_index_missing.
+void cdx_decode(const std::uint8_t* page, std::uint32_t offset, int key_length, std::uint8_t pad,
+                std::uint32_t max_recno, cdx_node& out);
+void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* page);
+
+// Grows a run of sorted entries and tells what size a leaf of them would take.
+class cdx_leaf_packer
+{
+public:
+    cdx_leaf_packer(int key_length, std::uint8_t pad) : key_length_(key_length), pad_(pad) {}
+    void reset() noexcept { count_ = 0, stored_ = 0, max_recno_ = 0, last_ = nullptr; }
+    // Bytes of the run with one more entry.
+    int bytes_with(const std::uint8_t* key, std::uint32_t recno) const noexcept;
+    void add(const std::uint8_t* key, std::uint32_t recno) noexcept;
+    std::size_t count() const noexcept { return count_; }
+
+private:
+    int key_length_;
+    std::uint8_t pad_;
+    std::size_t count_ = 0;
+    int stored_ = 0;
+    std::uint32_t max_recno_ = 0;
+    const std::uint8_t* last_ = nullptr;
+};
+
+} // namespace xbase::detail

@@ -1,0 +1,64 @@
+#pragma once
+// Remembers where a session stands (the selected alias and, for each guarded table, its
+// record, order and filter) and puts it back when the guard goes out of scope, also
+// when an exception leaves it. A table at eof (or bof) before is left at eof (or bof).
+//
+// Restoring is best effort and never throws: a table closed meanwhile is skipped, a
+// record that no longer exists (pack, zap) leaves the table at eof, a dropped tag
+// leaves the order as it is. Known limits of the table interface: the filter comes
+// back only when it was installed with apply_filter (a hook set with table::set_filter
+// cannot be read back and is left as found), and an order is restored in its tag's own
+// direction, and only when its name changed.
+
+#include "xbase/query_condition.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xbase {
+
+class session;
+class table;
+
+class position_guard
+{
+public:
+    // The selected alias and its table, and also the tables under `aliases` (unknown
+    // aliases are ignored).
+    explicit position_guard(session& s, std::initializer_list<std::string_view> aliases = {});
+    // One table outside a session; it must outlive the guard.
+    explicit position_guard(table& t);
+    ~position_guard();
+    position_guard(const position_guard&) = delete;
+    position_guard& operator=(const position_guard&) = delete;
+
+    // Puts everything back now; the end of the scope does it again.
+    void restore() noexcept;
+
+private:
+    struct table_state
+    {
+        table* t;
+        std::string alias; // empty: a table outside a session
+        std::filesystem::path file;
+        long recno;
+        bool eof;
+        bool bof;
+        std::string order;
+        bool had_filter;
+        std::optional<condition> filter; // known when installed by apply_filter
+    };
+    void remember(table& t, std::string alias);
+    table* still_open(const table_state& st) const noexcept;
+    static void restore(table& t, const table_state& st);
+
+    session* session_ = nullptr;
+    std::string selected_;
+    std::vector<table_state> tables_;
+};
+
+} // namespace xbase

@@ -1,0 +1,158 @@
+#include "xbase/memo_file.h"
+
+#include "xbase/error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace xbase::detail {
+
+namespace {
+
+constexpr int header_size = 512;
+
+std::uint32_t get_be32(const unsigned char* p)
+{
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+void put_be32(unsigned char* p, std::uint32_t v)
+{
+    p[0] = (v >> 24) & 0xFF;
+    p[1] = (v >> 16) & 0xFF;
+    p[2] = (v >> 8) & 0xFF;
+    p[3] = v & 0xFF;
+}
+
+[[noreturn]] void memo_invalid(const std::filesystem::path& p)
+{
+    throw error(err_memo_damaged, "Memo file " + p.string() + " is missing or is invalid.");
+}
+
+} // namespace
+
+memo_file::memo_file(const std::filesystem::path& path, bool writable)
+    : file_([&] {
+          try {
+              return table_file(path, writable);
+          } catch (const error&) {
+              memo_invalid(path);
+          }
+      }())
+{
+    unsigned char h[8];
+    if (file_.read_at(0, h, 8) != 8) memo_invalid(path);
+    std::string ext = path.extension().string();
+    for (auto& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    dbt_ = ext == ".dbt";
+    if (dbt_) {
+        next_free_ = h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<std::uint32_t>(h[3]) << 24);
+        block_size_ = 512;
+    } else {
+        next_free_ = get_be32(h);
+        block_size_ = (h[6] << 8) | h[7];
+        // FoxPro writes sizes 1..32; a zero size is taken as the classic 512.
+        if (block_size_ == 0) block_size_ = 512;
+    }
+    std::uint64_t size = file_.size();
+    std::uint64_t min_next = (header_size + block_size_ - 1) / block_size_;
+    std::uint64_t end_block = (size + block_size_ - 1) / block_size_;
+    if (next_free_ < min_next) next_free_ = static_cast<std::uint32_t>(min_next);
+    // A header that lags behind the file must not let new memos overwrite old ones.
+    if (next_free_ < end_block) next_free_ = static_cast<std::uint32_t>(end_block);
+}
+
+void memo_file::create(const std::filesystem::path& path, int block_size)
+{
+    table_file f = table_file::create(path);
+    std::vector<unsigned char> h(header_size, 0);
+    put_be32(h.data(), static_cast<std::uint32_t>((header_size + block_size - 1) / block_size));
+    h[6] = (block_size >> 8) & 0xFF;
+    h[7] = block_size & 0xFF;
+    f.write_at(0, h.data(), h.size());
+}
+
+std::uint32_t memo_file::blocks_for(std::size_t length) const
+{
+    return static_cast<std::uint32_t>((length + 8 + block_size_ - 1) / block_size_);
+}
+
+std::string memo_file::read(std::uint32_t block) const
+{
+    if (block == 0) return {};
+    std::uint64_t offset = static_cast<std::uint64_t>(block) * block_size_;
+    std::uint64_t size = file_.size();
+    if (dbt_) {
+        if (offset < header_size || offset >= size) return {};
+        std::string s(static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, 1 << 20)),
+                      '\0');
+        s.resize(file_.read_at(offset, s.data(), s.size()));
+        if (auto end = s.find('\x1A'); end != std::string::npos) s.resize(end);
+        return s;
+    }
+    if (offset < header_size || offset + 8 > size) return {};
+    unsigned char h[8];
+    if (file_.read_at(offset, h, 8) != 8) return {};
+    std::uint32_t length = get_be32(h + 4);
+    if (offset + 8 + length > size) return {};
+    std::string s(length, '\0');
+    if (file_.read_at(offset + 8, s.data(), length) != length) return {};
+    return s;
+}
+
+std::uint32_t memo_file::write(std::uint32_t old_block, std::string_view bytes)
+{
+    if (bytes.empty()) return 0;
+    if (dbt_) return write_dbt(bytes);
+    std::uint32_t block = 0;
+    if (old_block != 0) {
+        std::uint64_t offset = static_cast<std::uint64_t>(old_block) * block_size_;
+        unsigned char h[8];
+        if (offset >= header_size && file_.read_at(offset, h, 8) == 8 && old_block < next_free_) {
+            std::uint32_t old_length = get_be32(h + 4);
+            if (old_block + blocks_for(old_length) <= next_free_ &&
+                blocks_for(bytes.size()) <= blocks_for(old_length))
+                block = old_block;
+        }
+    }
+    bool append = block == 0;
+    if (append) block = next_free_;
+    std::vector<unsigned char> buf(8 + bytes.size());
+    put_be32(buf.data(), 1);
+    put_be32(buf.data() + 4, static_cast<std::uint32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buf.begin() + 8);
+    if (append) {
+        // Whole blocks, so that the file length stays a multiple of the block size.
+        buf.resize(static_cast<std::size_t>(blocks_for(bytes.size())) * block_size_, 0);
+    }
+    file_.write_at(static_cast<std::uint64_t>(block) * block_size_, buf.data(), buf.size());
+    if (append) {
+        next_free_ = block + blocks_for(bytes.size());
+        unsigned char h[4];
+        put_be32(h, next_free_);
+        file_.write_at(0, h, 4);
+    }
+    return block;
+}
+
+std::uint32_t memo_file::write_dbt(std::string_view bytes)
+{
+    // dBASE III never reuses blocks: every text goes to the end, ended by two 0x1A.
+    std::vector<unsigned char> buf(bytes.begin(), bytes.end());
+    buf.push_back(0x1A);
+    buf.push_back(0x1A);
+    buf.resize((buf.size() + block_size_ - 1) / block_size_ * block_size_, 0);
+    const std::uint32_t block = next_free_;
+    file_.write_at(static_cast<std::uint64_t>(block) * block_size_, buf.data(), buf.size());
+    next_free_ = block + static_cast<std::uint32_t>(buf.size() / block_size_);
+    unsigned char h[4] = {static_cast<unsigned char>(next_free_ & 0xFF),
+                          static_cast<unsigned char>((next_free_ >> 8) & 0xFF),
+                          static_cast<unsigned char>((next_free_ >> 16) & 0xFF),
+                          static_cast<unsigned char>((next_free_ >> 24) & 0xFF)};
+    file_.write_at(0, h, 4);
+    return block;
+}
+
+} // namespace xbase::detail

@@ -1,0 +1,162 @@
+#include "xbase/session.h"
+
+#include "xbase/error.h"
+
+namespace xbase {
+
+namespace {
+
+// Field handles of a session: the work area's id above, the field's index below.
+constexpr int field_bits = 12;
+
+std::string upper_ascii(std::string_view s)
+{
+    std::string r;
+    r.reserve(s.size());
+    for (char c : s)
+        r.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    // Surrounding blanks are not part of an alias.
+    auto b = r.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return r.substr(b, r.find_last_not_of(' ') - b + 1);
+}
+
+} // namespace
+
+session::session() = default;
+
+session::~session()
+{
+    close_all();
+}
+
+const session::area* session::find_area(std::string_view alias) const noexcept
+{
+    std::string u = upper_ascii(alias);
+    for (const auto& a : areas_)
+        if (a->alias == u) return a.get();
+    return nullptr;
+}
+
+table& session::open(const std::filesystem::path& file, std::string_view alias,
+                     const open_options& options)
+{
+    std::string name = alias.empty() ? file.stem().string() : std::string(alias);
+    std::string u = upper_ascii(name);
+    if (u.empty()) throw error(err_alias_not_found, "Alias is not found.");
+    if (find_area(u)) throw error(err_alias_in_use, "Alias name is already in use: " + name);
+    auto t = table::open(file, options);
+    t->set_alias(name);
+    auto a = std::make_unique<area>();
+    a->id = next_id_++;
+    a->alias = u;
+    a->t = std::move(t);
+    table& ref = *a->t;
+    by_id_[a->id] = &ref;
+    areas_.push_back(std::move(a));
+    selected_ = u;
+    return ref;
+}
+
+bool session::used(std::string_view alias) const noexcept
+{
+    return find_area(alias) != nullptr;
+}
+
+table* session::find(std::string_view alias) const noexcept
+{
+    const area* a = find_area(alias);
+    return a ? a->t.get() : nullptr;
+}
+
+table& session::get(std::string_view alias) const
+{
+    if (table* t = find(alias)) return *t;
+    throw error(err_alias_not_found, "Alias '" + std::string(alias) + "' is not found.");
+}
+
+table& session::select(std::string_view alias)
+{
+    table& t = get(alias);
+    selected_ = upper_ascii(alias);
+    return t;
+}
+
+table& session::current() const
+{
+    if (selected_.empty()) throw error(err_no_table, "No table is open in the current work area.");
+    return get(selected_);
+}
+
+std::string session::selected_alias() const
+{
+    if (selected_.empty()) return {};
+    const area* a = find_area(selected_);
+    return a ? a->t->alias() : std::string();
+}
+
+void session::close(std::string_view alias)
+{
+    std::string u = upper_ascii(alias);
+    for (auto it = areas_.begin(); it != areas_.end(); ++it) {
+        if ((*it)->alias == u) {
+            by_id_.erase((*it)->id);
+            areas_.erase(it);
+            if (selected_ == u) selected_.clear();
+            return;
+        }
+    }
+}
+
+void session::close_all()
+{
+    by_id_.clear();
+    areas_.clear();
+    selected_.clear();
+}
+
+std::vector<std::string> session::aliases() const
+{
+    std::vector<std::string> r;
+    for (const auto& a : areas_)
+        r.push_back(a->t->alias());
+    return r;
+}
+
+int session::find_field(std::string_view alias, std::string_view name) const
+{
+    const area* a = find_area(alias.empty() ? std::string_view(selected_) : alias);
+    if (!a) return -1;
+    int f = a->t->field_index(name);
+    if (f < 0 || f >= (1 << field_bits)) return -1;
+    return (a->id << field_bits) | f;
+}
+
+value session::field_value(int handle) const
+{
+    auto it = by_id_.find(handle >> field_bits);
+    if (it == by_id_.end()) throw error(err_alias_not_found, "Alias is not found.");
+    return it->second->get(handle & ((1 << field_bits) - 1));
+}
+
+long session::recno(std::string_view alias) const
+{
+    const table* t = alias.empty() ? (selected_.empty() ? nullptr : find(selected_)) : find(alias);
+    if (!t) {
+        if (alias.empty()) return 0;
+        throw error(err_alias_not_found, "Alias '" + std::string(alias) + "' is not found.");
+    }
+    return t->recno();
+}
+
+bool session::deleted(std::string_view alias) const
+{
+    const table* t = alias.empty() ? (selected_.empty() ? nullptr : find(selected_)) : find(alias);
+    if (!t) {
+        if (alias.empty()) return false;
+        throw error(err_alias_not_found, "Alias '" + std::string(alias) + "' is not found.");
+    }
+    return t->deleted();
+}
+
+} // namespace xbase

@@ -1,0 +1,753 @@
+#include "xbase/table.h"
+
+#include "text/cp1252.h"
+#include "xbase/dbf_layout.h"
+#include "xbase/error.h"
+#include "xbase/table_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace xbase {
+
+using detail::tag;
+
+struct table::order_state
+{
+    std::shared_ptr<tag> t;
+    bool descending = false;
+    std::size_t pos = tag::npos; // entry of the current record, when `version` is current
+    std::uint64_t version = 0;
+};
+
+namespace {
+
+bool iequal(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<table> table::open(const std::filesystem::path& file, const open_options& options)
+{
+    auto store = detail::table_store::open(file, options);
+    // Tags asked for by a second opener join those of the shared storage.
+    for (const auto& def : options.tags)
+        if (!store->find_tag(def.name)) store->add_tag(def);
+    std::unique_ptr<table> t(new table(store, store->mode()));
+    t->go_top();
+    return t;
+}
+
+void table::create(const std::filesystem::path& file, std::span<const field_def> fields,
+                   table_variant variant)
+{
+    detail::create_files(file, detail::make_layout(fields, variant));
+}
+
+table::table(std::shared_ptr<detail::table_store> store, open_mode mode)
+    : store_(std::move(store)), mode_(mode), order_(std::make_unique<order_state>())
+{
+    seen_structure_ = store_->structure_generation();
+}
+
+table::~table() = default;
+
+void table::flush()
+{
+    store_->flush();
+}
+
+const std::filesystem::path& table::path() const noexcept
+{
+    return store_->path();
+}
+table_variant table::variant() const noexcept
+{
+    return store_->layout().variant;
+}
+std::uint8_t table::code_page() const noexcept
+{
+    return store_->layout().code_page;
+}
+open_mode table::mode() const noexcept
+{
+    return mode_;
+}
+bool table::read_only() const noexcept
+{
+    return store_->read_only();
+}
+
+const std::vector<field_def>& table::fields() const noexcept
+{
+    if (fields_gen_ != store_->structure_generation()) {
+        fields_.clear();
+        for (const auto& f : store_->layout().fields)
+            fields_.push_back(f.def);
+        fields_gen_ = store_->structure_generation();
+    }
+    return fields_;
+}
+
+int table::field_count() const noexcept
+{
+    return static_cast<int>(store_->layout().fields.size());
+}
+
+int table::field_index(std::string_view name) const noexcept
+{
+    return store_->layout().find(name);
+}
+
+const field_def& table::field(int index) const
+{
+    if (index < 0 || index >= field_count())
+        throw error(err_field_not_found,
+                    "Field number " + std::to_string(index + 1) + " is not found.");
+    return store_->layout().fields[index].def;
+}
+
+int table::require_field(std::string_view name) const
+{
+    int i = field_index(name);
+    if (i < 0)
+        throw error(err_field_not_found, "Variable '" + std::string(name) + "' is not found.");
+    return i;
+}
+
+long table::reccount() const noexcept
+{
+    return store_->count();
+}
+
+int table::find_field(std::string_view alias, std::string_view name) const
+{
+    if (!alias.empty() && !iequal(alias, alias_)) return -1;
+    return field_index(name);
+}
+
+// ---- position
+
+const std::uint8_t* table::record() const
+{
+    if (eof_ || recno_ < 1 || recno_ > store_->count()) return store_->blank();
+    if (rec_gen_ != store_->generation()) {
+        rec_ = store_->record(recno_);
+        rec_gen_ = store_->generation();
+    }
+    return rec_;
+}
+
+void table::check_structure()
+{
+    if (seen_structure_ != store_->structure_generation()) {
+        seen_structure_ = store_->structure_generation();
+        order_->pos = tag::npos;
+        if (order_->t && order_->t->dropped()) {
+            // A rebuilt tag of the same name keeps the order.
+            order_->t = store_->find_tag(order_->t->def().name);
+        }
+        if (recno_ > store_->count()) set_eof();
+    }
+}
+
+void table::position(long n)
+{
+    recno_ = n;
+    eof_ = false;
+    bof_ = false;
+    rec_ = store_->record(n);
+    rec_gen_ = store_->generation();
+}
+
+void table::set_eof()
+{
+    recno_ = store_->count() + 1;
+    eof_ = true;
+    rec_ = nullptr;
+    if (order_) order_->pos = tag::npos;
+}
+
+bool table::passes() const
+{
+    if (record()[0] == '*') return false;
+    return !filter_ || filter_();
+}
+
+bool table::deleted() const
+{
+    return !eof_ && record()[0] == '*';
+}
+
+bool table::visible() const
+{
+    return !eof_ && passes();
+}
+
+void table::go(long n)
+{
+    store_->flush_pending();
+    check_structure();
+    if (n < 1 || n > store_->count())
+        throw error(err_record_out_of_range, "Record is out of range.");
+    position(n);
+    order_->pos = tag::npos;
+}
+
+detail::tag* table::order_tag() const
+{
+    if (!order_->t) return nullptr;
+    if (order_->t->dropped()) {
+        order_->t = store_->find_tag(order_->t->def().name);
+        order_->pos = tag::npos;
+    }
+    return order_->t.get();
+}
+
+void table::set_bof()
+{
+    go_top();
+    bof_ = true;
+}
+
+void table::go_top()
+{
+    store_->flush_pending();
+    check_structure();
+    found_ = false;
+    if (tag* t = order_tag()) {
+        order_->pos = tag::npos;
+        if (t->size() == 0) {
+            set_eof();
+            bof_ = true;
+            return;
+        }
+        std::size_t start = order_->descending ? t->size() - 1 : 0;
+        if (!seek_entry(start, order_->descending ? -1 : 1)) bof_ = true;
+        return;
+    }
+    for (long n = 1; n <= store_->count(); ++n) {
+        position(n);
+        if (passes()) return;
+    }
+    set_eof();
+    bof_ = true;
+}
+
+void table::go_bottom()
+{
+    store_->flush_pending();
+    check_structure();
+    found_ = false;
+    if (tag* t = order_tag()) {
+        order_->pos = tag::npos;
+        if (t->size() == 0) {
+            set_eof();
+            bof_ = true;
+            return;
+        }
+        std::size_t start = order_->descending ? 0 : t->size() - 1;
+        if (!seek_entry(start, order_->descending ? 1 : -1)) bof_ = true;
+        return;
+    }
+    for (long n = store_->count(); n >= 1; --n) {
+        position(n);
+        if (passes()) return;
+    }
+    set_eof();
+    bof_ = true;
+}
+
+void table::skip(long n)
+{
+    store_->flush_pending();
+    check_structure();
+    if (order_tag())
+        skip_ordered(n);
+    else
+        skip_physical(n);
+}
+
+void table::skip_physical(long n)
+{
+    if (n >= 0) {
+        if (eof_) return;
+        long r = recno_;
+        for (long i = 0; i < n; ++i) {
+            for (;;) {
+                ++r;
+                if (r > store_->count()) {
+                    set_eof();
+                    return;
+                }
+                position(r);
+                if (passes()) break;
+            }
+        }
+        if (n == 0) position(recno_);
+        return;
+    }
+    long r = eof_ ? store_->count() + 1 : recno_;
+    for (long i = 0; i < -n; ++i) {
+        for (;;) {
+            --r;
+            if (r < 1) {
+                set_bof();
+                return;
+            }
+            position(r);
+            if (passes()) break;
+        }
+    }
+}
+
+bool table::entry_visible(std::size_t i)
+{
+    tag* t = order_->t.get();
+    position(t->recno_at(i));
+    if (!passes()) return false;
+    if (t->def().unique) {
+        // One entry per key: the first live record of the key in ascending order.
+        const std::uint8_t* k = t->key_at(i);
+        for (std::size_t j = i; j-- > 0;) {
+            if (std::memcmp(t->key_at(j), k, t->key_length()) != 0) break;
+            if (store_->record(t->recno_at(j))[0] != '*') return false;
+        }
+        position(t->recno_at(i));
+    }
+    return true;
+}
+
+bool table::seek_entry(std::size_t start, int step)
+{
+    tag* t = order_->t.get();
+    for (std::size_t i = start; i < t->size(); i += step) {
+        if (entry_visible(i)) {
+            order_->pos = i;
+            order_->version = t->version();
+            return true;
+        }
+        if (step < 0 && i == 0) break;
+    }
+    set_eof();
+    return false;
+}
+
+std::size_t table::current_entry(bool& exact)
+{
+    tag* t = order_->t.get();
+    exact = false;
+    if (eof_) return tag::npos;
+    if (order_->pos != tag::npos && order_->version == t->version() && order_->pos < t->size() &&
+        t->recno_at(order_->pos) == recno_) {
+        exact = true;
+        return order_->pos;
+    }
+    std::string k;
+    if (store_->key_for(*t, record(), recno_, k)) {
+        std::size_t i = t->find(k, recno_);
+        if (i != tag::npos) {
+            exact = true;
+            return i;
+        }
+    } else {
+        store_->key_for(*t, record(), recno_, k, false);
+    }
+    // A record outside the tag (its filter leaves it out): continue from where its key
+    // would stand.
+    return t->lower_bound(k);
+}
+
+void table::skip_ordered(long n)
+{
+    tag* t = order_->t.get();
+    const int dir = order_->descending ? -1 : 1;
+    if (n == 0) return;
+    if (eof_ && n > 0) return;
+    bool exact = false;
+    std::size_t cur = current_entry(exact);
+    const long steps = n > 0 ? n : -n;
+    const int step = (n > 0 ? 1 : -1) * dir;
+    std::size_t i;
+    long left = steps;
+    if (cur == tag::npos) {
+        if (n > 0) return;
+        // From eof backwards: the last entry counts as the first step.
+        i = step < 0 ? t->size() : static_cast<std::size_t>(-1);
+    } else if (!exact) {
+        // cur is where the key would stand: one step forward lands on it.
+        i = step > 0 ? cur - 1 : cur;
+    } else {
+        i = cur;
+    }
+    for (; left > 0; --left) {
+        for (;;) {
+            if (step > 0) {
+                ++i;
+                if (i >= t->size()) {
+                    if (n > 0) {
+                        set_eof();
+                    } else {
+                        set_bof();
+                    }
+                    return;
+                }
+            } else {
+                if (i == 0 || i == static_cast<std::size_t>(-1)) {
+                    if (n > 0) {
+                        set_eof();
+                    } else {
+                        set_bof();
+                    }
+                    return;
+                }
+                --i;
+            }
+            if (entry_visible(i)) break;
+        }
+    }
+    order_->pos = i;
+    order_->version = t->version();
+}
+
+void table::set_filter(std::function<bool()> predicate)
+{
+    filter_ = std::move(predicate);
+}
+
+void table::clear_filter()
+{
+    filter_ = nullptr;
+}
+
+// ---- fields
+
+value table::get(int field) const
+{
+    if (field < 0 || field >= field_count())
+        throw error(err_field_not_found,
+                    "Field number " + std::to_string(field + 1) + " is not found.");
+    return store_->field_value(field, record());
+}
+
+bool table::is_null(int field) const
+{
+    const auto& l = store_->layout();
+    if (field < 0 || field >= field_count())
+        throw error(err_field_not_found,
+                    "Field number " + std::to_string(field + 1) + " is not found.");
+    return detail::is_null(l, l.fields[field], record());
+}
+
+void table::get_text(int field, std::string& out) const
+{
+    const auto& l = store_->layout();
+    if (field < 0 || field >= field_count())
+        throw error(err_field_not_found,
+                    "Field number " + std::to_string(field + 1) + " is not found.");
+    const auto& f = l.fields[field];
+    const std::uint8_t* rec = record();
+    out.clear();
+    if (f.def.type == field_type::character) {
+        text::append_from_cp1252(
+            out, std::string_view(reinterpret_cast<const char*>(rec + f.offset), f.def.width));
+    } else if (f.def.type == field_type::memo) {
+        text::append_from_cp1252(out, store_->memo_bytes(f, rec));
+    } else {
+        throw error(err_type_mismatch, "Operator/operand type mismatch.");
+    }
+}
+
+std::string_view table::raw(int field) const
+{
+    const auto& l = store_->layout();
+    if (field < 0 || field >= field_count())
+        throw error(err_field_not_found,
+                    "Field number " + std::to_string(field + 1) + " is not found.");
+    const auto& f = l.fields[field];
+    return std::string_view(reinterpret_cast<const char*>(record() + f.offset), f.def.width);
+}
+
+void table::writable_record(std::vector<std::uint8_t>& buf)
+{
+    check_structure();
+    if (store_->read_only())
+        throw error(err_read_only, "Cannot update the cursor, since it is read-only.");
+    if (eof_ || recno_ < 1 || recno_ > store_->count())
+        throw error(err_record_out_of_range, "Record is out of range.");
+    const std::uint8_t* rec = record();
+    buf.assign(rec, rec + store_->layout().record_length);
+}
+
+void table::set(int field, const value& v)
+{
+    if (field < 0 || field >= field_count())
+        throw error(err_field_not_found,
+                    "Field number " + std::to_string(field + 1) + " is not found.");
+    check_structure();
+    if (std::uint8_t* rec = store_->tags().empty() && !eof_ && recno_ <= store_->count()
+                                ? store_->pending_record(recno_)
+                                : nullptr) {
+        // Nothing needs the old bytes of a record still in the append buffer.
+        store_->put_field(field, rec, v);
+        store_->write_record(recno_, rec);
+        return;
+    }
+    writable_record(scratch_);
+    store_->put_field(field, scratch_.data(), v);
+    store_->write_record(recno_, scratch_.data());
+}
+
+void table::append_blank()
+{
+    check_structure();
+    long n = store_->append(store_->blank());
+    position(n);
+    order_->pos = tag::npos;
+}
+
+void table::blank()
+{
+    writable_record(scratch_);
+    const std::uint8_t deleted_flag = scratch_[0];
+    std::memcpy(scratch_.data(), store_->blank(), scratch_.size());
+    scratch_[0] = deleted_flag;
+    store_->write_record(recno_, scratch_.data());
+}
+
+void table::remove()
+{
+    writable_record(scratch_);
+    if (scratch_[0] == '*') return;
+    scratch_[0] = '*';
+    store_->write_record(recno_, scratch_.data());
+}
+
+void table::recall()
+{
+    writable_record(scratch_);
+    if (scratch_[0] != '*') return;
+    scratch_[0] = ' ';
+    store_->write_record(recno_, scratch_.data());
+}
+
+void table::pack()
+{
+    store_->pack();
+    check_structure();
+    go_top();
+}
+
+void table::zap()
+{
+    store_->zap();
+    check_structure();
+    go_top();
+}
+
+// ---- tags
+
+void table::add_tag(const tag_def& def)
+{
+    store_->add_tag(def);
+}
+
+void table::drop_tag(std::string_view name)
+{
+    store_->drop_tag(name);
+    if (order_->t && order_->t->dropped()) {
+        order_->t.reset();
+        order_->pos = tag::npos;
+    }
+}
+
+void table::drop_all_tags()
+{
+    store_->drop_all_tags();
+    order_->t.reset();
+    order_->pos = tag::npos;
+}
+
+std::vector<tag_def> table::tags() const
+{
+    std::vector<tag_def> r;
+    for (const auto& t : store_->tags())
+        r.push_back(t->def());
+    return r;
+}
+
+bool table::has_tag(std::string_view name) const
+{
+    return store_->find_tag(name) != nullptr;
+}
+
+void table::set_order(std::string_view name, bool descending)
+{
+    check_structure();
+    if (name.empty()) {
+        order_->t.reset();
+        order_->pos = tag::npos;
+        return;
+    }
+    auto t = store_->find_tag(name);
+    if (!t) throw error(err_tag_not_found, "Index tag " + std::string(name) + " is not found.");
+    order_->t = t;
+    order_->descending = t->def().descending != descending;
+    order_->pos = tag::npos;
+}
+
+std::string table::order() const
+{
+    tag* t = order_tag();
+    return t ? t->def().name : std::string();
+}
+
+bool table::seek(const value& key, const seek_options& options)
+{
+    store_->flush_pending();
+    check_structure();
+    tag* t = order_tag();
+    if (!t) throw error(err_no_order, "Table has no index order set.");
+    std::string k = store_->search_bytes(*t, key);
+    bool beyond = false; // the search text is longer than the key and not only by blanks
+    if (t->kind() == detail::key_kind::character) {
+        if (k.size() > static_cast<std::size_t>(t->key_length())) {
+            beyond = k.find_first_not_of(' ', t->key_length()) != std::string::npos;
+            k.resize(t->key_length());
+        } else if (options.exact) {
+            k.resize(t->key_length(), ' ');
+        }
+    }
+    const std::size_t len = k.size();
+    auto matches = [&](std::size_t i) {
+        return !beyond && std::memcmp(t->key_at(i), k.data(), len) == 0;
+    };
+    found_ = false;
+    if (!order_->descending) {
+        std::size_t i = beyond ? t->upper_bound(k) : t->lower_bound(k);
+        for (; i < t->size(); ++i) {
+            if (!entry_visible(i)) continue;
+            order_->pos = i;
+            order_->version = t->version();
+            if (matches(i)) {
+                found_ = true;
+                return true;
+            }
+            if (options.near) return false;
+            break;
+        }
+    } else {
+        // Descending: the first match is the last ascending one; a miss goes to the next
+        // key in descending order, the highest one below.
+        std::size_t i = t->upper_bound(k);
+        while (i-- > 0) {
+            if (!entry_visible(i)) continue;
+            order_->pos = i;
+            order_->version = t->version();
+            if (matches(i)) {
+                found_ = true;
+                return true;
+            }
+            if (options.near) return false;
+            break;
+        }
+    }
+    set_eof();
+    return false;
+}
+
+value table::key_value(std::string_view name) const
+{
+    auto t = store_->find_tag(name);
+    if (!t) throw error(err_tag_not_found, "Index tag " + std::string(name) + " is not found.");
+    return t->key().evaluate(*this);
+}
+
+std::string table::key_bytes(std::string_view name) const
+{
+    auto t = store_->find_tag(name);
+    if (!t) throw error(err_tag_not_found, "Index tag " + std::string(name) + " is not found.");
+    std::string k;
+    store_->key_for(*t, record(), recno_, k, false);
+    return k;
+}
+
+// ---- structure
+
+void table::restructure(std::span<const restructure_field> fields,
+                        std::optional<table_variant> variant)
+{
+    table_variant v = variant.value_or(store_->layout().variant);
+    if (!variant && v == table_variant::older) {
+        // As ALTER TABLE does: a field the older variant cannot hold makes the table a
+        // Visual FoxPro table.
+        for (const auto& f : fields) {
+            const char t = static_cast<char>(f.def.type);
+            if (f.def.nullable || std::string_view("CNFLDM").find(t) == std::string_view::npos)
+                v = table_variant::visual_foxpro;
+        }
+    }
+    store_->restructure(fields, v);
+    check_structure();
+    go_top();
+}
+
+void table::add_field(const field_def& def)
+{
+    std::vector<restructure_field> f;
+    for (const auto& d : fields())
+        f.push_back({d, d.name});
+    f.push_back({def, {}});
+    restructure(f);
+}
+
+void table::alter_field(std::string_view name, const field_def& def)
+{
+    int i = require_field(name);
+    std::vector<restructure_field> f;
+    for (const auto& d : fields())
+        f.push_back({d, d.name});
+    f[i] = {def, f[i].def.name};
+    restructure(f);
+}
+
+void table::rename_field(std::string_view from, std::string_view to)
+{
+    int i = require_field(from);
+    field_def d = field(i);
+    d.name = std::string(to);
+    alter_field(from, d);
+}
+
+void table::drop_field(std::string_view name)
+{
+    int i = require_field(name);
+    std::vector<restructure_field> f;
+    for (const auto& d : fields())
+        f.push_back({d, d.name});
+    f.erase(f.begin() + i);
+    restructure(f);
+}
+
+void table::rewrite(table_variant v)
+{
+    std::vector<restructure_field> f;
+    for (auto d : fields()) {
+        const std::string source = d.name;
+        if (v == table_variant::older && !detail::as_older_field(d)) continue;
+        if (d.type == field_type::memo) d.width = 0;
+        f.push_back({d, source});
+    }
+    restructure(f, v);
+}
+
+} // namespace xbase

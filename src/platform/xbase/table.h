@@ -1,0 +1,269 @@
+#pragma once
+// An open xBase table (.dbf with its .fpt memo file and its index tags) with a current
+// record: navigation, typed field access, appends, deletion, pack, zap, tags and seek,
+// structure changes. Deleted records are invisible to navigation and seek but reachable
+// with go(n). Record numbers are physical (1-based) and stable until pack or zap.
+//
+// A file opened twice in one process (two aliases) shares one storage: records, memos
+// and tags; each table object keeps its own position, order and filter. Changes are
+// written through to the file at once, except appended records, which are buffered
+// until flush(), close, a move of the record pointer, or a full buffer; closing syncs
+// what was written to the disk.
+
+#include "xbase/dbf_format.h"
+#include "xbase/scope.h"
+#include "xbase/value.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xbase {
+
+namespace detail {
+class table_store;
+class tag;
+} // namespace detail
+
+enum class open_mode { shared, exclusive };
+
+// An index tag as its definition gives it. Key and filter are engine expressions over
+// the table's fields.
+struct tag_def
+{
+    tag_def() = default;
+    tag_def(std::string name, std::string key, std::string filter = {}, bool unique = false,
+            bool descending = false)
+        : name(std::move(name)), key(std::move(key)), filter(std::move(filter)), unique(unique),
+          descending(descending)
+    {
+    }
+
+    std::string name; // compared without regard to case
+    std::string key;
+    std::string filter;  // empty: every record
+    bool unique = false; // one entry per key: the first (lowest) live record
+    bool descending = false;
+};
+
+struct open_options
+{
+    open_mode mode = open_mode::shared;
+    bool read_only = false; // such an open holds the file as shared use does
+
+    // Open a file this process already holds exclusively once more, sharing that hold
+    // (USE ... AGAIN). Without it that is error 3.
+    bool again = false;
+    // Built in memory when the table opens; a tag whose key does not compile is an error.
+    std::vector<tag_def> tags;
+};
+
+struct seek_options
+{
+    bool exact = false; // the whole key must match (search value blank-padded)
+    bool near = false;  // a miss stays on the next higher key (eof when none)
+};
+
+// A field of a new structure and where its values come from.
+struct restructure_field
+{
+    field_def def;
+    std::string source; // field of the current structure; empty: a new blank field
+};
+
+class table : public eval_scope
+{
+public:
+    // Throws xbase::error: 1 missing file, 15 not a table, 41 missing memo file,
+    // 3 held exclusively by this process, 1705 held elsewhere (lock conflict).
+    static std::unique_ptr<table> open(const std::filesystem::path& file,
+                                       const open_options& options = {});
+    // Creates (overwrites) an empty table and, when it has memo fields, its memo file.
+    // The older variant accepts C N F L D M only, without null-allowed fields.
+    static void create(const std::filesystem::path& file, std::span<const field_def> fields,
+                       table_variant variant = table_variant::older);
+
+    ~table() override;
+    table(const table&) = delete;
+    table& operator=(const table&) = delete;
+
+    // Writes buffered appends and the header (record count, date). Also on destruction.
+    void flush();
+
+    const std::filesystem::path& path() const noexcept;
+    table_variant variant() const noexcept;
+    std::uint8_t code_page() const noexcept;
+    open_mode mode() const noexcept;
+    bool read_only() const noexcept;
+    // The alias the session gave (also what find_field accepts as alias); may be empty.
+    const std::string& alias() const noexcept { return alias_; }
+    void set_alias(std::string alias) { alias_ = std::move(alias); }
+
+    // Structure (without the _NullFlags system field).
+    const std::vector<field_def>& fields() const noexcept;
+    int field_count() const noexcept;
+    int field_index(std::string_view name) const noexcept; // -1 when absent
+    bool has_field(std::string_view name) const noexcept { return field_index(name) >= 0; }
+    const field_def& field(int index) const;
+    // Throws error 12 naming the field.
+    int require_field(std::string_view name) const;
+
+    // Navigation. recno() is reccount() + 1 at eof (and on an empty table).
+    long recno() const noexcept { return recno_; }
+    long reccount() const noexcept;
+    bool bof() const noexcept { return bof_; }
+    bool eof() const noexcept { return eof_; }
+    bool found() const noexcept { return found_; }
+    // Positions on record n even when deleted or filtered out; error 5 outside 1..reccount.
+    void go(long n);
+    void go_top();
+    void go_bottom();
+    // Moves n visible records in the current order; past the ends gives bof/eof.
+    void skip(long n = 1);
+    bool deleted() const;
+
+    // The filter hook: records for which it returns false are hidden from go_top,
+    // go_bottom, skip and seek. It runs with the table positioned on the candidate.
+    void set_filter(std::function<bool()> predicate);
+    void clear_filter();
+    bool has_filter() const noexcept { return static_cast<bool>(filter_); }
+    // Whether the current record passes the filter hook and is not deleted.
+    bool visible() const;
+
+    // Field access. Character fields come blank-padded to their width in characters,
+    // memos whole, numbers as double (blank is 0), dates (blank is empty), null only for
+    // null-allowed fields. Throws 12 for an unknown name, 9 for a value of the wrong kind
+    // on set, 39 for a number that does not fit, 1581 for null in a field without nulls,
+    // 111 on a read-only table. At eof reads give the blank record and set throws 5.
+    value get(int field) const;
+    value get(std::string_view name) const { return get(require_field(name)); }
+    bool is_null(int field) const;
+    // Into a buffer the caller reuses (character and memo fields only; else error 9).
+    void get_text(int field, std::string& out) const;
+    // The field's bytes as stored in the record (not converted).
+    std::string_view raw(int field) const;
+    void set(int field, const value& v);
+    void set(std::string_view name, const value& v) { set(require_field(name), v); }
+
+    // Appends a blank record and makes it current (tags see it at once).
+    void append_blank();
+    // Blanks every field of the current record, memos included; not deleted.
+    void blank();
+    void remove(); // marks the current record deleted
+    void recall();
+    // Exclusive only (error 110): removes deleted records, compacts the memo file,
+    // rebuilds the tags, and goes top.
+    void pack();
+    void zap();
+
+    // Tags. add_tag builds (or rebuilds, by name) a tag over all records; throws what
+    // compiling the key or filter throws. set_order("") is physical order; an unknown
+    // tag is error 1683. The order's descending flag is the tag's, reversed when asked.
+    void add_tag(const tag_def& def);
+    void drop_tag(std::string_view name);
+    void drop_all_tags();
+    std::vector<tag_def> tags() const;
+    bool has_tag(std::string_view name) const;
+    void set_order(std::string_view tag, bool descending = false);
+    // Name of the current order's tag; empty for physical order.
+    std::string order() const;
+    // Searches the current order (error 26 without one). Character search values use
+    // the partial-key rule: they compare as far as they reach, unless exact. Numbers,
+    // dates and logicals match the whole key. Found: positioned there. Missed: eof, or
+    // with near on the next higher key. Skips deleted and filtered records.
+    bool seek(const value& key, const seek_options& options = {});
+    // The key value of the current record for a tag, as its expression gives it, and
+    // as the tag stores it (cp1252 blank-padded, or the order-preserving number bytes);
+    // also for a record the tag's filter leaves out.
+    value key_value(std::string_view tag) const;
+    std::string key_bytes(std::string_view tag) const;
+
+    // Structure changes (exclusive only): the table is rewritten with the new fields,
+    // values converted by kind (C<->N<->L<->D<->M as text), in `variant` (default: the
+    // table's own, or Visual FoxPro when a field needs it: null allowed, I Y T B G).
+    // A new null-allowed field is null in the existing records; deleted records stay.
+    // Tags are rebuilt; one whose key no longer compiles is dropped. The record pointer
+    // goes top. rewrite() maps I to N(11), Y to N(20,4), B to N(20), T to C(14) for the
+    // older variant and leaves G fields out.
+    void restructure(std::span<const restructure_field> fields,
+                     std::optional<table_variant> variant = std::nullopt);
+    void add_field(const field_def& def);
+    // Changes type, width or null option of a field, keeping its name unless def.name
+    // differs (then it is a rename as well).
+    void alter_field(std::string_view name, const field_def& def);
+    void rename_field(std::string_view from, std::string_view to);
+    void drop_field(std::string_view name);
+    void rewrite(table_variant variant);
+
+    // eval_scope over this table: handles are field indexes; alias must be empty or equal
+    // to alias() (case-insensitive).
+    int find_field(std::string_view alias, std::string_view name) const override;
+    value field_value(int handle) const override { return get(handle); }
+    long recno(std::string_view alias) const override { return recno_; }
+    bool deleted(std::string_view alias) const override { return deleted(); }
+
+private:
+    explicit table(std::shared_ptr<detail::table_store> store, open_mode mode);
+    friend long append_from(table&, table&, const std::function<bool(const table&)>&);
+
+    struct order_state;
+    const std::uint8_t* record() const; // current record bytes (blank at eof)
+    void position(long n);              // current record without visibility tests
+    void set_eof();
+    void set_bof();
+    bool passes() const; // not deleted, and the filter hook says yes
+    void skip_physical(long n);
+    void skip_ordered(long n);
+    detail::tag* order_tag() const;
+    void check_structure();
+    bool entry_visible(std::size_t i);
+    bool seek_entry(std::size_t start, int step);
+    std::size_t current_entry(bool& exact);
+    void writable_record(std::vector<std::uint8_t>& buf);
+
+    std::shared_ptr<detail::table_store> store_;
+    open_mode mode_;
+    std::string alias_;
+    long recno_ = 1;
+    bool bof_ = false;
+    bool eof_ = true;
+    bool found_ = false;
+    std::function<bool()> filter_;
+    std::unique_ptr<order_state> order_;
+    mutable const std::uint8_t* rec_ = nullptr;
+    mutable std::uint64_t rec_gen_ = ~0ull;
+    std::uint64_t seen_structure_ = 0;
+    mutable std::vector<field_def> fields_;
+    mutable std::uint64_t fields_gen_ = 0;
+    std::vector<std::uint8_t> scratch_;
+};
+
+// Copies between tables. Records are taken in the source's current order, visible
+// records only (deleted and filtered ones are left out); the source position is kept.
+struct copy_options
+{
+    std::vector<std::string> fields;      // empty: all fields
+    std::function<bool()> condition;      // evaluated with the source on the candidate
+    std::optional<table_variant> variant; // default: the source's
+};
+// Writes a new table (overwrites); returns the number of records copied.
+long copy_to(table& source, const std::filesystem::path& dest, const copy_options& options = {});
+void copy_structure(const table& source, const std::filesystem::path& dest,
+                    const std::vector<std::string>& fields = {},
+                    std::optional<table_variant> variant = std::nullopt);
+// Appends the visible records of the table file `source` meeting `condition` (evaluated
+// with the source table positioned, passed in) into `dest`, field by field name with
+// conversion by kind; fields absent on either side are left blank. Returns the count.
+long append_from(table& dest, const std::filesystem::path& source,
+                 const std::function<bool(const table& source)>& condition = {});
+// The same from a table already open.
+long append_from(table& dest, table& source,
+                 const std::function<bool(const table& source)>& condition = {});
+
+} // namespace xbase

@@ -1,0 +1,183 @@
+#include "xbase/table_file.h"
+
+#include "xbase/error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace xbase::detail {
+
+namespace {
+
+// Far beyond any table's data, so that later record locks (at their record offsets)
+// never meet it.
+constexpr off_t open_lock_offset = 0x7FFFFFFE;
+
+[[noreturn]] void write_failed(const char* what)
+{
+    throw error(1105, std::string("Error writing to file: ") + what + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+table_file::table_file(const std::filesystem::path& path, bool writable) : writable_(writable)
+{
+    fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd_ < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw error(err_file_not_found, "File '" + path.string() + "' does not exist.");
+        if (errno == EISDIR) throw error(err_not_a_table, "Not a table: " + path.string());
+        throw error(err_access_denied, "File access is denied: " + path.string());
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd_, &st) == 0) {
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            throw error(err_not_a_table, "Not a table: " + path.string());
+        }
+    }
+}
+
+table_file table_file::create(const std::filesystem::path& path)
+{
+    table_file f;
+    // Truncated only once no other open holds it: a table in use elsewhere is never
+    // overwritten under its users.
+    f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (f.fd_ < 0) throw error(err_access_denied, "File access is denied: " + path.string());
+    f.writable_ = true;
+    if (!f.lock_open_mode(true))
+        throw error(err_access_denied, "File access is denied: " + path.string());
+    f.truncate(0);
+    struct stat st
+    {
+    };
+    if (::fstat(f.fd_, &st) == 0) {
+        f.dev_ = st.st_dev;
+        f.ino_ = st.st_ino;
+    }
+    return f;
+}
+
+table_file::table_file(table_file&& o) noexcept
+    : fd_(std::exchange(o.fd_, -1)), writable_(o.writable_), map_(std::exchange(o.map_, nullptr)),
+      map_length_(std::exchange(o.map_length_, 0)), dev_(o.dev_), ino_(o.ino_)
+{
+}
+
+table_file& table_file::operator=(table_file&& o) noexcept
+{
+    if (this != &o) {
+        unmap();
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(o.fd_, -1);
+        map_ = std::exchange(o.map_, nullptr);
+        map_length_ = std::exchange(o.map_length_, 0);
+        writable_ = o.writable_;
+        dev_ = o.dev_;
+        ino_ = o.ino_;
+    }
+    return *this;
+}
+
+table_file::~table_file()
+{
+    unmap();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+const std::uint8_t* table_file::map(std::uint64_t length)
+{
+    unmap();
+    if (length == 0) return nullptr;
+    void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+    if (p == MAP_FAILED) return nullptr;
+    ::madvise(p, length, MADV_SEQUENTIAL);
+    map_ = p;
+    map_length_ = length;
+    return static_cast<const std::uint8_t*>(p);
+}
+
+void table_file::unmap()
+{
+    if (map_) ::munmap(map_, map_length_);
+    map_ = nullptr;
+    map_length_ = 0;
+}
+
+bool table_file::lock_open_mode(bool exclusive)
+{
+    struct flock fl
+    {
+    };
+    fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = open_lock_offset;
+    fl.l_len = 1;
+    // A write lock needs a descriptor open for writing: a read-only open holds shared.
+    if (!writable_) fl.l_type = F_RDLCK;
+    return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+}
+
+std::size_t table_file::read_at(std::uint64_t offset, void* buf, std::size_t n) const
+{
+    std::size_t done = 0;
+    auto* p = static_cast<char*>(buf);
+    while (done < n) {
+        ssize_t r = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (r == 0) break;
+        done += static_cast<std::size_t>(r);
+    }
+    return done;
+}
+
+void table_file::write_at(std::uint64_t offset, const void* buf, std::size_t n)
+{
+    if (!writable_) throw error(err_read_only, "Cannot update the cursor: it is read-only.");
+    std::size_t done = 0;
+    auto* p = static_cast<const char*>(buf);
+    while (done < n) {
+        ssize_t r = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            write_failed("pwrite");
+        }
+        done += static_cast<std::size_t>(r);
+    }
+}
+
+std::uint64_t table_file::size() const
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd_, &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void table_file::truncate(std::uint64_t size)
+{
+    unmap();
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) write_failed("ftruncate");
+}
+
+void table_file::sync()
+{
+    ::fdatasync(fd_);
+}
+
+} // namespace xbase::detail

@@ -1,0 +1,54 @@
+#pragma once
+// Internal: the one place where table and memo files are read, written and locked.
+// The open-mode lock is an advisory region lock (open file description lock) past
+// any real data, so that shared and exclusive opens exclude each other across
+// processes; record locks belong here too.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <sys/types.h>
+
+namespace xbase::detail {
+
+class table_file
+{
+public:
+    // Throws xbase::error 1 when the file is missing, 1705 when it cannot be opened.
+    table_file(const std::filesystem::path& path, bool writable);
+    // Creates or truncates.
+    static table_file create(const std::filesystem::path& path);
+    table_file(table_file&& other) noexcept;
+    table_file& operator=(table_file&& other) noexcept;
+    ~table_file();
+
+    // Takes the open-mode lock; false when another open file holds a conflicting one.
+    bool lock_open_mode(bool exclusive);
+
+    // Reads up to n bytes at offset; returns the count (short at the end of the file).
+    std::size_t read_at(std::uint64_t offset, void* buf, std::size_t n) const;
+    // Throws xbase::error 1105 ("error writing to file") on failure.
+    void write_at(std::uint64_t offset, const void* buf, std::size_t n);
+    std::uint64_t size() const;
+    void truncate(std::uint64_t size);
+    // Maps the file's first `length` bytes for reading, replacing an earlier map; null
+    // when the system cannot. Writes through write_at show in the map. Unmap before
+    // the file shrinks.
+    const std::uint8_t* map(std::uint64_t length);
+    void unmap();
+    void sync();
+    bool writable() const noexcept { return writable_; }
+    dev_t device() const noexcept { return dev_; }
+    ino_t inode() const noexcept { return ino_; }
+
+private:
+    table_file() = default;
+    int fd_ = -1;
+    bool writable_ = false;
+    void* map_ = nullptr;
+    std::uint64_t map_length_ = 0;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+};
+
+} // namespace xbase::detail

@@ -1,0 +1,663 @@
+#include "xbase/table_store.h"
+
+#include "text/cp1252.h"
+#include "text/number.h"
+#include "text/strings.h"
+#include "xbase/error.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <sys/stat.h>
+
+namespace xbase::detail {
+
+namespace {
+
+constexpr std::size_t append_flush_bytes = 1024 * 1024;
+// Below this a tag is built on one thread; above, the keys are computed in parallel.
+constexpr long parallel_build_records = 20000;
+
+std::mutex registry_mutex;
+std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>>& registry()
+{
+    static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>> r;
+    return r;
+}
+
+std::string upper_ascii(std::string_view s)
+{
+    std::string r(s);
+    for (auto& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+// What key and filter expressions of a tag see: the fields of one record of the store.
+class record_scope : public eval_scope
+{
+public:
+    record_scope(const table_store& s, const std::uint8_t* rec, long recno)
+        : s_(s), rec(rec), recno_(recno)
+    {
+    }
+    int find_field(std::string_view alias, std::string_view name) const override
+    {
+        if (!alias.empty()) return -1;
+        return s_.layout().find(name);
+    }
+    value field_value(int handle) const override { return s_.field_value(handle, rec); }
+    long recno(std::string_view) const override { return recno_; }
+    bool deleted(std::string_view) const override { return rec[0] == '*'; }
+
+    const table_store& s_;
+    const std::uint8_t* rec;
+    long recno_;
+};
+
+} // namespace
+
+std::filesystem::path memo_path_for(const std::filesystem::path& p)
+{
+    // Names are looked up as written, then upper case (files made on a case-blind
+    // system); a dBASE III table may have its memos in a .dbt file.
+    std::error_code ec;
+    for (const char* ext : {".fpt", ".FPT", ".dbt", ".DBT"}) {
+        auto m = p;
+        m.replace_extension(ext);
+        if (std::filesystem::exists(m, ec)) return m;
+    }
+    auto m = p;
+    m.replace_extension(".fpt");
+    return m;
+}
+
+namespace {
+
+// The fields of a key "a+b+c" when every one is a character field: their bytes then
+// are the key, without evaluation.
+std::vector<std::pair<int, int>> raw_key_fields(const table_layout& l, std::string_view key)
+{
+    std::vector<std::pair<int, int>> out;
+    std::size_t start = 0;
+    while (start <= key.size()) {
+        std::size_t plus = key.find('+', start);
+        std::string_view part = key.substr(
+            start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
+        while (!part.empty() && part.front() == ' ')
+            part.remove_prefix(1);
+        while (!part.empty() && part.back() == ' ')
+            part.remove_suffix(1);
+        int f = l.find(part);
+        if (f < 0 || l.fields[f].def.type != field_type::character || l.fields[f].null_bit >= 0)
+            return {};
+        out.emplace_back(l.fields[f].offset, l.fields[f].def.width);
+        if (plus == std::string_view::npos) break;
+        start = plus + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<table_store> table_store::open(const std::filesystem::path& file,
+                                               const open_options& options)
+{
+    table_file f(file, !options.read_only);
+    std::lock_guard lock(registry_mutex);
+    auto key = std::make_pair(f.device(), f.inode());
+    if (auto it = registry().find(key); it != registry().end()) {
+        if (auto existing = it->second.lock()) {
+            bool compatible = existing->mode_ == open_mode::shared
+                                  ? options.mode == open_mode::shared
+                                  : options.again;
+            if (!compatible) throw error(err_file_in_use, "File is in use: " + file.string());
+            return existing;
+        }
+    }
+    if (!f.lock_open_mode(options.mode == open_mode::exclusive))
+        throw error(err_access_denied, "File access is denied: " + file.string());
+    std::shared_ptr<table_store> s(new table_store(file, std::move(f), options));
+    registry()[key] = s;
+    return s;
+}
+
+table_store::table_store(const std::filesystem::path& file, table_file f,
+                         const open_options& options)
+    : path_(file), file_(std::move(f)), mode_(options.mode), read_only_(options.read_only)
+{
+    load_layout();
+}
+
+bool table_store::is_open(const std::filesystem::path& file)
+{
+    struct stat st
+    {
+    };
+    if (::stat(file.c_str(), &st) != 0) return false;
+    std::lock_guard lock(registry_mutex);
+    auto it = registry().find(std::make_pair(st.st_dev, st.st_ino));
+    return it != registry().end() && !it->second.expired();
+}
+
+table_store::~table_store()
+{
+    try {
+        flush();
+        // What was written reaches the disk before the table counts as closed.
+        if (written_) {
+            file_.sync();
+            if (memo_) memo_->sync();
+        }
+    } catch (...) {
+        // A failing disk at close cannot be reported from a destructor.
+    }
+    std::lock_guard lock(registry_mutex);
+    auto key = std::make_pair(file_.device(), file_.inode());
+    if (auto it = registry().find(key); it != registry().end() && it->second.expired())
+        registry().erase(it);
+}
+
+void table_store::load_layout()
+{
+    std::vector<std::uint8_t> head(32);
+    std::size_t got = file_.read_at(0, head.data(), 32);
+    if (got < 32) throw error(err_not_a_table, "Not a table: " + path_.string());
+    int header_length = head[8] | (head[9] << 8);
+    head.resize(std::max(32, header_length));
+    got = file_.read_at(0, head.data(), head.size());
+    head.resize(got);
+    try {
+        layout_ = parse_layout(head);
+    } catch (const error&) {
+        throw error(err_not_a_table, "Not a table: " + path_.string());
+    }
+    std::uint64_t size = file_.size();
+    long stated = static_cast<long>(head[4] | (head[5] << 8) | (head[6] << 16) |
+                                    (static_cast<std::uint32_t>(head[7]) << 24));
+    std::uint64_t body = size > static_cast<std::uint64_t>(layout_.header_length)
+                             ? size - layout_.header_length
+                             : 0;
+    long available = static_cast<long>(body / layout_.record_length);
+    // Trust the header unless the file cannot hold that many records (a crash after the
+    // header was written, or a damaged count): then what is there counts.
+    count_ = std::clamp(stated, 0L, available);
+    if (stated < 0) count_ = available;
+    disk_count_ = count_;
+    blank_.assign(layout_.record_length, ' ');
+    blank_record(layout_, blank_.data());
+    unmap();
+    appended_.clear();
+    memo_.reset();
+    memo_path_ = memo_path_for(path_);
+    if (layout_.has_memo) memo_.emplace(memo_path_, !read_only_);
+    ++gen_;
+}
+
+const std::uint8_t* table_store::record(long n)
+{
+    const std::size_t rl = layout_.record_length;
+    if (n > disk_count_)
+        return appended_.data() + static_cast<std::size_t>(n - disk_count_ - 1) * rl;
+    const std::uint64_t offset = layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl;
+    if (offset + rl > mapped_) {
+        // The file grew by flushed appends (or was never mapped): map it as it is now.
+        unmap();
+        std::uint64_t size = file_.size();
+        if (size >= offset + rl && (map_ = file_.map(size))) mapped_ = size;
+    }
+    if (offset + rl <= mapped_) return map_ + offset;
+    auto& buf = fallback_[next_fallback_];
+    next_fallback_ = (next_fallback_ + 1) % 4;
+    buf.assign(blank_.begin(), blank_.end());
+    file_.read_at(offset, buf.data(), rl);
+    ++gen_;
+    return buf.data();
+}
+
+void table_store::unmap()
+{
+    file_.unmap();
+    map_ = nullptr;
+    mapped_ = 0;
+    ++gen_;
+}
+
+void table_store::require_writable() const
+{
+    if (read_only_) throw error(err_read_only, "Cannot update the cursor, since it is read-only.");
+}
+
+void table_store::require_exclusive(const char* what) const
+{
+    if (mode_ != open_mode::exclusive)
+        throw error(err_exclusive_required,
+                    std::string("File must be opened exclusively (") + what + ").");
+    require_writable();
+}
+
+void table_store::write_record(long n, const std::uint8_t* bytes)
+{
+    require_writable();
+    written_ = true;
+    const std::size_t rl = layout_.record_length;
+    // Every key is computed before anything changes, so that a key that fails to
+    // evaluate (or a failing write) leaves record and tags as they were.
+    struct change
+    {
+        tag* t;
+        bool was_in, is_in;
+        std::string was, is;
+    };
+    std::vector<change> changes;
+    if (!tags_.empty()) {
+        std::vector<std::uint8_t> old(record(n), record(n) + rl);
+        for (auto& t : tags_) {
+            change c{t.get(), false, false, {}, {}};
+            c.was_in = key_for(*t, old.data(), n, c.was);
+            c.is_in = key_for(*t, bytes, n, c.is);
+            if (c.was_in == c.is_in && (!c.was_in || c.was == c.is)) continue;
+            changes.push_back(std::move(c));
+        }
+    }
+    if (n > disk_count_) {
+        std::uint8_t* dest = appended_.data() + static_cast<std::size_t>(n - disk_count_ - 1) * rl;
+        if (dest != bytes) std::memcpy(dest, bytes, rl);
+    } else {
+        // The map shows what is written here.
+        file_.write_at(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, bytes, rl);
+        header_dirty_ = true;
+    }
+    for (auto& c : changes) {
+        if (c.was_in) c.t->erase(c.was, n);
+        if (c.is_in) c.t->insert(c.is, n);
+    }
+    ++gen_;
+}
+
+long table_store::append(const std::uint8_t* bytes)
+{
+    require_writable();
+    const long n = count_ + 1;
+    std::vector<std::pair<tag*, std::string>> keys;
+    for (auto& t : tags_) {
+        std::string k;
+        if (key_for(*t, bytes, n, k)) keys.emplace_back(t.get(), std::move(k));
+    }
+    if (appended_.size() >= append_flush_bytes) flush_appends();
+    appended_.insert(appended_.end(), bytes, bytes + layout_.record_length);
+    count_ = n;
+    written_ = true;
+    for (auto& [t, k] : keys)
+        t->insert(k, n);
+    ++gen_;
+    return n;
+}
+
+void table_store::flush_appends()
+{
+    if (appended_.empty()) return;
+    appended_.push_back(0x1A);
+    file_.write_at(layout_.header_length +
+                       static_cast<std::uint64_t>(disk_count_) * layout_.record_length,
+                   appended_.data(), appended_.size());
+    appended_.clear();
+    disk_count_ = count_;
+    std::uint8_t h[8] = {layout_.version};
+    put_count_and_date(h, count_);
+    file_.write_at(1, h + 1, 7);
+    header_dirty_ = false;
+    ++gen_;
+}
+
+void table_store::flush()
+{
+    if (read_only_) return;
+    if (!appended_.empty()) {
+        flush_appends();
+    } else if (header_dirty_) {
+        std::uint8_t h[8] = {layout_.version};
+        put_count_and_date(h, count_);
+        file_.write_at(1, h + 1, 7);
+        header_dirty_ = false;
+    }
+}
+
+std::string table_store::memo_bytes(const field_layout& f, const std::uint8_t* rec) const
+{
+    if (!memo_) return {};
+    return memo_->read(memo_block(f, rec));
+}
+
+std::uint32_t table_store::write_memo(std::uint32_t old_block, std::string_view bytes)
+{
+    require_writable();
+    if (!memo_) throw error(err_memo_damaged, "Memo file is missing or is invalid.");
+    return memo_->write(old_block, bytes);
+}
+
+value table_store::field_value(int field, const std::uint8_t* rec) const
+{
+    const field_layout& f = layout_.fields[field];
+    if (f.def.type == field_type::memo || f.def.type == field_type::general) {
+        if (f.null_bit >= 0 && is_null(layout_, f, rec)) return value();
+        std::string b = memo_bytes(f, rec);
+        if (f.def.type == field_type::general) return value(std::move(b));
+        return value(text::from_cp1252(b));
+    }
+    return decode(layout_, f, rec);
+}
+
+std::shared_ptr<tag> table_store::find_tag(std::string_view name) const
+{
+    std::string u = upper_ascii(name);
+    for (const auto& t : tags_)
+        if (upper_ascii(t->def().name) == u) return t;
+    return nullptr;
+}
+
+std::shared_ptr<tag> table_store::compile_tag(const tag_def& def)
+{
+    record_scope scope(*this, blank_.data(), 0);
+    expression key = expression::compile(def.key, scope);
+    std::optional<expression> filter;
+    std::string trimmed = text::alltrim(def.filter);
+    if (!trimmed.empty()) filter = expression::compile(trimmed, scope);
+    value_kind vk = key.result_kind();
+    value sample = key.evaluate(scope);
+    if (vk == value_kind::null) vk = sample.kind();
+    key_kind kind = key_kind::character;
+    int length = 0;
+    switch (vk) {
+    case value_kind::number:
+    case value_kind::date:
+    case value_kind::datetime:
+        kind = key_kind::number;
+        length = 8;
+        break;
+    case value_kind::logical:
+        kind = key_kind::logical;
+        length = 1;
+        break;
+    default:
+        kind = key_kind::character;
+        if (sample.kind() == value_kind::character)
+            length = static_cast<int>(text::to_cp1252(sample.as_string()).size());
+        break;
+    }
+    auto t = std::make_shared<tag>(def, std::move(key), std::move(filter), kind, length);
+    if (kind == key_kind::character) t->raw_fields = raw_key_fields(layout_, def.key);
+    return t;
+}
+
+bool table_store::key_for(const tag& t, const std::uint8_t* rec, long recno, std::string& out,
+                          bool apply_filter) const
+{
+    record_scope scope(*this, rec, recno);
+    if (apply_filter && t.filter() && !t.filter()->evaluate_logical(scope)) return false;
+    out.clear();
+    if (!t.raw_fields.empty()) {
+        for (auto [off, w] : t.raw_fields)
+            out.append(reinterpret_cast<const char*>(rec + off), w);
+    } else {
+        switch (t.kind()) {
+        case key_kind::character: {
+            t.key().evaluate_text(scope, out);
+            // Plain ASCII is its own cp1252: no conversion needed for most keys.
+            for (unsigned char c : out) {
+                if (c >= 0x80) {
+                    out = text::to_cp1252(out);
+                    break;
+                }
+            }
+            break;
+        }
+        case key_kind::number: {
+            value v = t.key().evaluate(scope);
+            double d = 0;
+            if (v.kind() == value_kind::number)
+                d = v.as_number();
+            else if (v.kind() == value_kind::date)
+                d = static_cast<double>(v.as_date().julian());
+            else if (v.kind() == value_kind::datetime)
+                d = v.as_datetime().empty() ? 0.0
+                                            : static_cast<double>(v.as_datetime().day().julian()) +
+                                                  v.as_datetime().seconds_of_day() / 86400.0;
+            else if (!v.is_null())
+                throw error(err_type_mismatch, "Operator/operand type mismatch.");
+            append_number_key(out, d);
+            break;
+        }
+        case key_kind::logical: {
+            value v = t.key().evaluate(scope);
+            out.push_back(!v.is_null() && v.as_logical() ? 'T' : 'F');
+            break;
+        }
+        }
+    }
+    if (t.kind() == key_kind::character) out.resize(t.key_length(), ' ');
+    return true;
+}
+
+std::string table_store::search_bytes(const tag& t, const value& v) const
+{
+    std::string out;
+    switch (t.kind()) {
+    case key_kind::character:
+        if (v.kind() != value_kind::character)
+            throw error(err_type_mismatch, "Operator/operand type mismatch.");
+        return text::to_cp1252(v.as_string());
+    case key_kind::number:
+        if (v.kind() == value_kind::number)
+            append_number_key(out, v.as_number());
+        else if (v.kind() == value_kind::date)
+            append_number_key(out, static_cast<double>(v.as_date().julian()));
+        else if (v.kind() == value_kind::datetime)
+            append_number_key(out, v.as_datetime().empty()
+                                       ? 0.0
+                                       : static_cast<double>(v.as_datetime().day().julian()) +
+                                             v.as_datetime().seconds_of_day() / 86400.0);
+        else
+            throw error(err_type_mismatch, "Operator/operand type mismatch.");
+        return out;
+    case key_kind::logical:
+        if (v.kind() != value_kind::logical)
+            throw error(err_type_mismatch, "Operator/operand type mismatch.");
+        return v.as_logical() ? "T" : "F";
+    }
+    return out;
+}
+
+bool table_store::build_keys_in_parallel(const tag& t, std::string& keys,
+                                         std::vector<std::uint32_t>& recnos)
+{
+    const unsigned threads = std::min(8u, std::thread::hardware_concurrency());
+    if (threads < 2) return false;
+    // Threads read records only through the map (and the append buffer), which must
+    // therefore cover the whole file first.
+    if (disk_count_ > 0) {
+        record(disk_count_);
+        if (layout_.header_length +
+                static_cast<std::uint64_t>(disk_count_) * layout_.record_length >
+            mapped_)
+            return false;
+    }
+    std::vector<std::string> part_keys(threads);
+    std::vector<std::vector<std::uint32_t>> part_recnos(threads);
+    std::vector<std::exception_ptr> failures(threads);
+    auto work = [&](unsigned i) {
+        try {
+            const long from = 1 + count_ * static_cast<long>(i) / threads;
+            const long to = count_ * static_cast<long>(i + 1) / threads;
+            part_keys[i].reserve(static_cast<std::size_t>(to - from + 1) * t.key_length());
+            part_recnos[i].reserve(to - from + 1);
+            std::string k;
+            for (long n = from; n <= to; ++n) {
+                if (!key_for(t, record(n), n, k)) continue;
+                part_keys[i] += k;
+                part_recnos[i].push_back(static_cast<std::uint32_t>(n));
+            }
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned i = 1; i < threads; ++i)
+            pool.emplace_back(work, i);
+        work(0);
+    }
+    for (auto& f : failures)
+        if (f) std::rethrow_exception(f);
+    std::size_t total = 0;
+    for (const auto& r : part_recnos)
+        total += r.size();
+    keys.reserve(total * t.key_length());
+    recnos.reserve(total);
+    for (unsigned i = 0; i < threads; ++i) {
+        keys += part_keys[i];
+        recnos.insert(recnos.end(), part_recnos[i].begin(), part_recnos[i].end());
+    }
+    return true;
+}
+
+void table_store::build_tag(tag& t)
+{
+    std::string keys;
+    std::vector<std::uint32_t> recnos;
+    std::vector<std::string> varying; // character keys before the key length is known
+    bool fixed = t.kind() != key_kind::character || t.key_length() > 0;
+    std::string k;
+    if (fixed && count_ >= parallel_build_records && build_keys_in_parallel(t, keys, recnos)) {
+        t.build(keys, recnos);
+        return;
+    }
+    if (fixed) keys.reserve(static_cast<std::size_t>(count_) * t.key_length());
+    recnos.reserve(count_);
+    for (long n = 1; n <= count_; ++n) {
+        const std::uint8_t* rec = record(n);
+        if (!fixed) {
+            record_scope scope(*this, rec, n);
+            if (t.filter() && !t.filter()->evaluate_logical(scope)) continue;
+            std::string s;
+            t.key().evaluate_text(scope, s);
+            varying.push_back(text::to_cp1252(s));
+            recnos.push_back(static_cast<std::uint32_t>(n));
+            continue;
+        }
+        if (!key_for(t, rec, n, k)) continue;
+        keys += k;
+        recnos.push_back(static_cast<std::uint32_t>(n));
+    }
+    if (!fixed) {
+        // A key that is empty on a blank record (a trimmed text) is as long as its
+        // longest value, at most 240 bytes as in compound indexes.
+        std::size_t length = 1;
+        for (const auto& s : varying)
+            length = std::max(length, s.size());
+        length = std::min<std::size_t>(length, 240);
+        auto rebuilt = std::make_shared<tag>(
+            t.def(), t.key(), t.filter() ? std::optional<expression>(*t.filter()) : std::nullopt,
+            key_kind::character, static_cast<int>(length));
+        t = std::move(*rebuilt);
+        for (auto& s : varying) {
+            s.resize(length, ' ');
+            keys += s;
+        }
+    }
+    t.build(keys, recnos);
+}
+
+void table_store::add_tag(const tag_def& def)
+{
+    if (def.name.empty() || def.name.size() > 10)
+        throw error(err_invalid_structure, "Invalid tag name '" + def.name + "'.");
+    auto t = compile_tag(def);
+    build_tag(*t);
+    for (auto& old : tags_) {
+        if (upper_ascii(old->def().name) == upper_ascii(def.name)) {
+            old->mark_dropped();
+            old = t;
+            return;
+        }
+    }
+    tags_.push_back(t);
+}
+
+void table_store::drop_tag(std::string_view name)
+{
+    std::string u = upper_ascii(name);
+    for (auto it = tags_.begin(); it != tags_.end(); ++it) {
+        if (upper_ascii((*it)->def().name) == u) {
+            (*it)->mark_dropped();
+            tags_.erase(it);
+            return;
+        }
+    }
+    throw error(err_tag_not_found, "Index tag " + std::string(name) + " is not found.");
+}
+
+void table_store::drop_all_tags()
+{
+    for (auto& t : tags_)
+        t->mark_dropped();
+    tags_.clear();
+}
+
+void table_store::zap()
+{
+    require_exclusive("zap");
+    appended_.clear();
+    count_ = disk_count_ = 0;
+    unmap();
+    file_.truncate(layout_.header_length);
+    std::uint8_t eof = 0x1A;
+    file_.write_at(layout_.header_length, &eof, 1);
+    std::uint8_t h[8] = {layout_.version};
+    put_count_and_date(h, 0);
+    file_.write_at(1, h + 1, 7);
+    header_dirty_ = false;
+    if (layout_.has_memo) {
+        int bs = memo_ ? memo_->block_size() : memo_file::default_block_size;
+        memo_.reset();
+        memo_file::create(memo_path_, bs);
+        memo_.emplace(memo_path_, true);
+    }
+    for (auto& t : tags_)
+        t->clear();
+    ++gen_;
+    ++structure_gen_;
+}
+
+void table_store::pack()
+{
+    require_exclusive("pack");
+    std::vector<restructure_field> same;
+    for (const auto& f : layout_.fields)
+        same.push_back({f.def, f.def.name});
+    restructure(same, layout_.variant, true);
+}
+
+void table_store::replace_contents(const std::filesystem::path& temp_dbf)
+{
+    // The file is overwritten through the descriptor that holds the open-mode lock, so
+    // no other process can slip in between; the temporary copy stays until this is done.
+    table_file src(temp_dbf, false);
+    std::uint64_t size = src.size();
+    std::vector<std::uint8_t> buf(1 << 20);
+    unmap();
+    file_.truncate(0);
+    for (std::uint64_t off = 0; off < size;) {
+        std::size_t n = src.read_at(off, buf.data(), buf.size());
+        if (n == 0) break;
+        file_.write_at(off, buf.data(), n);
+        off += n;
+    }
+    file_.sync();
+}
+
+} // namespace xbase::detail

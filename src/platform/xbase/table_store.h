@@ -1,0 +1,142 @@
+#pragma once
+// Internal: the storage of one open table file, shared by every table object (alias)
+// of this process that has the file open: layout, records (read through a few large
+// windows, appends buffered), memo file, tags kept current on every write.
+
+#include "xbase/dbf_layout.h"
+#include "xbase/memo_file.h"
+#include "xbase/table.h"
+#include "xbase/table_file.h"
+#include "xbase/tag.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xbase::detail {
+
+// Writes an empty table file with `layout` (and its memo file when it has memo fields).
+void create_files(const std::filesystem::path& file, const table_layout& layout);
+std::filesystem::path memo_path_for(const std::filesystem::path& table_file);
+
+class table_store : public std::enable_shared_from_this<table_store>
+{
+public:
+    // One store per file and process; opening again shares it (see open_options::again).
+    static std::shared_ptr<table_store> open(const std::filesystem::path& file,
+                                             const open_options& options);
+    ~table_store();
+    // Whether this process has the file open.
+    static bool is_open(const std::filesystem::path& file);
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+    const table_layout& layout() const noexcept { return layout_; }
+    open_mode mode() const noexcept { return mode_; }
+    bool read_only() const noexcept { return read_only_; }
+    long count() const noexcept { return count_; }
+    // Changes whenever record bytes handed out earlier may have moved or changed.
+    std::uint64_t generation() const noexcept { return gen_; }
+    // Bumps on a rewrite of the structure (pack, zap, restructure).
+    std::uint64_t structure_generation() const noexcept { return structure_gen_; }
+
+    // Record n (1..count): valid until the generation changes.
+    const std::uint8_t* record(long n);
+    const std::uint8_t* blank() const noexcept { return blank_.data(); }
+
+    // An appended record not yet written, to change in place and hand to write_record
+    // (only without tags, which need the record as it was); null for records in the file.
+    std::uint8_t* pending_record(long n)
+    {
+        if (n <= disk_count_) return nullptr;
+        return appended_.data() +
+               static_cast<std::size_t>(n - disk_count_ - 1) * layout_.record_length;
+    }
+    // Writes record n (tags kept current); throws 111 when read-only.
+    void write_record(long n, const std::uint8_t* bytes);
+    // Appends; returns its number.
+    long append(const std::uint8_t* bytes);
+    void flush();
+    // Writes buffered appends, if any (a move of a record pointer does, so that a row
+    // added interactively is in the file once the user moves on).
+    void flush_pending()
+    {
+        if (!appended_.empty()) flush_appends();
+    }
+
+    // Memo bytes of field `f` (cp1252) in a record; empty for none or a damaged pointer.
+    std::string memo_bytes(const field_layout& f, const std::uint8_t* rec) const;
+    std::uint32_t write_memo(std::uint32_t old_block, std::string_view bytes);
+
+    // Field value of a record, memos included.
+    value field_value(int field, const std::uint8_t* rec) const;
+
+    // Tags.
+    const std::vector<std::shared_ptr<tag>>& tags() const noexcept { return tags_; }
+    std::shared_ptr<tag> find_tag(std::string_view name) const;
+    void add_tag(const tag_def& def);
+    void drop_tag(std::string_view name);
+    void drop_all_tags();
+    // The key of a record for a tag; false when the tag's filter leaves it out.
+    // Without the filter: the key it would have.
+    bool key_for(const tag& t, const std::uint8_t* rec, long recno, std::string& out,
+                 bool apply_filter = true) const;
+    // The search bytes of a seek value for a tag (cp1252 for character keys).
+    std::string search_bytes(const tag& t, const value& v) const;
+
+    // Stores a value into field `field` of record bytes `rec` (a memo goes to the memo
+    // file, reusing the block the record held). Lenient: a number that does not fit is
+    // stored as asterisks instead of failing (structure conversions).
+    void put_field(int field, std::uint8_t* rec, const value& v, bool lenient = false);
+    // A value of field kind `from` as field kind `to` takes it (text through str()/val(),
+    // dates through yyyymmdd); null stays null.
+    static value convert(const value& v, const field_def& from, const field_def& to);
+    // Fills `dest` (blank, of this store) from a record of `src`: for each pair
+    // (field here, field there) the value converted.
+    void fill_from(std::uint8_t* dest, const table_store& src, const std::uint8_t* src_rec,
+                   const std::vector<std::pair<int, int>>& mapping);
+
+    // Rewrites the file: pack drops deleted records and compacts the memo file;
+    // restructure converts every record to the new fields (deleted flags kept).
+    void pack();
+    void zap();
+    void restructure(std::span<const restructure_field> fields, table_variant variant,
+                     bool drop_deleted = false);
+
+private:
+    table_store(const std::filesystem::path& file, table_file f, const open_options& options);
+    void load_layout();
+    void build_tag(tag& t);
+    bool build_keys_in_parallel(const tag& t, std::string& keys,
+                                std::vector<std::uint32_t>& recnos);
+    void flush_appends();
+    void replace_contents(const std::filesystem::path& temp_dbf);
+    void require_exclusive(const char* what) const;
+    void require_writable() const;
+    void unmap();
+    std::shared_ptr<tag> compile_tag(const tag_def& def);
+
+    std::filesystem::path path_;
+    std::filesystem::path memo_path_;
+    table_file file_;
+    std::optional<memo_file> memo_;
+    open_mode mode_;
+    bool read_only_;
+    table_layout layout_;
+    long count_ = 0;      // records, appended ones included
+    long disk_count_ = 0; // records in the file
+    bool header_dirty_ = false;
+    bool written_ = false; // synced to disk at close
+    std::vector<std::uint8_t> blank_;
+    std::vector<std::uint8_t> appended_;
+    const std::uint8_t* map_ = nullptr; // the file, read through a map
+    std::uint64_t mapped_ = 0;
+    std::vector<std::uint8_t> fallback_[4]; // records read one by one when mapping fails
+    int next_fallback_ = 0;
+    std::uint64_t gen_ = 1;
+    std::uint64_t structure_gen_ = 1;
+    std::vector<std::shared_ptr<tag>> tags_;
+};
+
+} // namespace xbase::detail

@@ -1,0 +1,182 @@
+#include "xbase/tag.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace xbase::detail {
+
+void append_number_key(std::string& out, double d)
+{
+    if (d == 0.0) d = 0.0; // one key for -0 and +0
+    std::uint64_t u = std::bit_cast<std::uint64_t>(d);
+    u = (u & 0x8000000000000000ull) ? ~u : (u | 0x8000000000000000ull);
+    for (int i = 7; i >= 0; --i)
+        out.push_back(static_cast<char>((u >> (i * 8)) & 0xFF));
+}
+
+double number_from_key(const std::uint8_t* p)
+{
+    std::uint64_t u = 0;
+    for (int i = 0; i < 8; ++i)
+        u = (u << 8) | p[i];
+    u = (u & 0x8000000000000000ull) ? (u & ~0x8000000000000000ull) : ~u;
+    return std::bit_cast<double>(u);
+}
+
+tag::tag(tag_def def, expression key, std::optional<expression> filter, key_kind kind,
+         int key_length)
+    : def_(std::move(def)), key_(std::move(key)), filter_(std::move(filter)), kind_(kind),
+      key_length_(key_length), entry_size_(key_length + 4)
+{
+}
+
+long tag::recno_at(std::size_t i) const noexcept
+{
+    const std::uint8_t* p = key_at(i) + key_length_;
+    return static_cast<long>((static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) |
+                             (p[2] << 8) | p[3]);
+}
+
+void tag::make_entry(std::string_view key, long recno, std::uint8_t* out) const
+{
+    std::memcpy(out, key.data(), std::min<std::size_t>(key.size(), key_length_));
+    if (key.size() < static_cast<std::size_t>(key_length_))
+        std::memset(out + key.size(), ' ', key_length_ - key.size());
+    auto r = static_cast<std::uint32_t>(recno);
+    out[key_length_] = (r >> 24) & 0xFF;
+    out[key_length_ + 1] = (r >> 16) & 0xFF;
+    out[key_length_ + 2] = (r >> 8) & 0xFF;
+    out[key_length_ + 3] = r & 0xFF;
+}
+
+std::size_t tag::search(const std::uint8_t* entry) const noexcept
+{
+    std::size_t lo = 0, hi = count_;
+    while (lo < hi) {
+        std::size_t mid = (lo + hi) / 2;
+        if (std::memcmp(key_at(mid), entry, entry_size_) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+std::size_t tag::lower_bound(std::string_view prefix) const noexcept
+{
+    std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
+    std::size_t lo = 0, hi = count_;
+    while (lo < hi) {
+        std::size_t mid = (lo + hi) / 2;
+        if (std::memcmp(key_at(mid), prefix.data(), n) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+std::size_t tag::upper_bound(std::string_view prefix) const noexcept
+{
+    std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
+    std::size_t lo = 0, hi = count_;
+    while (lo < hi) {
+        std::size_t mid = (lo + hi) / 2;
+        if (std::memcmp(key_at(mid), prefix.data(), n) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+std::size_t tag::find(std::string_view key, long recno) const noexcept
+{
+    std::vector<std::uint8_t> e(entry_size_);
+    make_entry(key, recno, e.data());
+    std::size_t i = search(e.data());
+    if (i < count_ && std::memcmp(key_at(i), e.data(), entry_size_) == 0) return i;
+    return npos;
+}
+
+void tag::insert(std::string_view key, long recno)
+{
+    std::vector<std::uint8_t> e(entry_size_);
+    make_entry(key, recno, e.data());
+    std::size_t i = search(e.data());
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i * entry_size_), e.begin(),
+                    e.end());
+    ++count_;
+    ++version_;
+}
+
+bool tag::erase(std::string_view key, long recno)
+{
+    std::size_t i = find(key, recno);
+    if (i == npos) return false;
+    auto at = entries_.begin() + static_cast<std::ptrdiff_t>(i * entry_size_);
+    entries_.erase(at, at + entry_size_);
+    --count_;
+    ++version_;
+    return true;
+}
+
+void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recnos)
+{
+    const std::size_t n = recnos.size();
+    const auto* k = reinterpret_cast<const std::uint8_t*>(keys.data());
+    // Sorting on a 24-byte prefix keeps the comparisons in cache; the rest of the key
+    // and the record number only decide ties. Record numbers ascend with the index.
+    constexpr int words = 3;
+    struct item
+    {
+        std::uint64_t prefix[words];
+        std::uint32_t index;
+    };
+    std::vector<item> items(n);
+    const int pl = std::min(key_length_, 8 * words);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* key = k + i * key_length_;
+        item& it = items[i];
+        for (int w = 0; w < words; ++w) {
+            std::uint64_t p = 0;
+            for (int j = w * 8; j < w * 8 + 8; ++j)
+                p = (p << 8) | (j < pl ? key[j] : 0);
+            it.prefix[w] = p;
+        }
+        it.index = static_cast<std::uint32_t>(i);
+    }
+    const int rest = key_length_ - pl;
+    std::sort(items.begin(), items.end(), [&](const item& a, const item& b) {
+        for (int w = 0; w < words; ++w)
+            if (a.prefix[w] != b.prefix[w]) return a.prefix[w] < b.prefix[w];
+        if (rest > 0) {
+            int c =
+                std::memcmp(k + a.index * key_length_ + pl, k + b.index * key_length_ + pl, rest);
+            if (c != 0) return c < 0;
+        }
+        return recnos[a.index] < recnos[b.index];
+    });
+    entries_.assign(n * entry_size_, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t* out = entries_.data() + i * entry_size_;
+        std::memcpy(out, k + items[i].index * key_length_, key_length_);
+        auto r = recnos[items[i].index];
+        out[key_length_] = (r >> 24) & 0xFF;
+        out[key_length_ + 1] = (r >> 16) & 0xFF;
+        out[key_length_ + 2] = (r >> 8) & 0xFF;
+        out[key_length_ + 3] = r & 0xFF;
+    }
+    count_ = n;
+    ++version_;
+}
+
+void tag::clear()
+{
+    entries_.clear();
+    count_ = 0;
+    ++version_;
+}
+
+} // namespace xbase::detail

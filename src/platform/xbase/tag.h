@@ -1,0 +1,83 @@
+#pragma once
+// Internal: one index tag held in memory: its definition, compiled key and filter,
+// and its entries sorted by key bytes and then record number. Keys are fixed-length
+// bytes in the form a persistent compound index stores them: character keys as
+// cp1252 blank-padded to the key length, numbers, dates and date-times as 8
+// order-preserving bytes of an IEEE double, logicals as 'T'/'F'.
+
+#include "xbase/expression.h"
+#include "xbase/table.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xbase::detail {
+
+enum class key_kind { character, number, logical };
+
+// Eight bytes that compare (as unsigned bytes) in the order of the numbers.
+void append_number_key(std::string& out, double d);
+double number_from_key(const std::uint8_t* p);
+
+class tag
+{
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    tag(tag_def def, expression key, std::optional<expression> filter, key_kind kind,
+        int key_length);
+
+    const tag_def& def() const noexcept { return def_; }
+    const expression& key() const noexcept { return key_; }
+    const expression* filter() const noexcept { return filter_ ? &*filter_ : nullptr; }
+    key_kind kind() const noexcept { return kind_; }
+    int key_length() const noexcept { return key_length_; }
+    // Bumps on every change of the entries, so that cursors know their position is stale.
+    std::uint64_t version() const noexcept { return version_; }
+    bool dropped() const noexcept { return dropped_; }
+    void mark_dropped() noexcept { dropped_ = true; }
+
+    // Fields of the table copied as they are: set when the key is a sum of character
+    // fields, so that building it needs no evaluation.
+    std::vector<std::pair<int, int>> raw_fields; // (offset in record, width)
+
+    std::size_t size() const noexcept { return count_; }
+    const std::uint8_t* key_at(std::size_t i) const noexcept
+    {
+        return entries_.data() + i * entry_size_;
+    }
+    long recno_at(std::size_t i) const noexcept;
+
+    // First entry whose key, compared on the first prefix.size() bytes, is not below
+    // `prefix`; and the first that is above it.
+    std::size_t lower_bound(std::string_view prefix) const noexcept;
+    std::size_t upper_bound(std::string_view prefix) const noexcept;
+    // The entry of (key, recno); npos when absent.
+    std::size_t find(std::string_view key, long recno) const noexcept;
+    void insert(std::string_view key, long recno);
+    bool erase(std::string_view key, long recno);
+    // Replaces all entries by `keys` (count * key_length bytes) of the records `recnos`,
+    // sorted here.
+    void build(const std::string& keys, const std::vector<std::uint32_t>& recnos);
+    void clear();
+
+private:
+    std::size_t search(const std::uint8_t* entry) const noexcept; // first >= entry
+    void make_entry(std::string_view key, long recno, std::uint8_t* out) const;
+
+    tag_def def_;
+    expression key_;
+    std::optional<expression> filter_;
+    key_kind kind_;
+    int key_length_;
+    int entry_size_;
+    std::vector<std::uint8_t> entries_;
+    std::size_t count_ = 0;
+    std::uint64_t version_ = 0;
+    bool dropped_ = false;
+};
+
+} // namespace xbase::detail

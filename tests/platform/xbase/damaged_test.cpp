@@ -1,0 +1,140 @@
+#include "table_fixture.h"
+
+#include "xbase/dbf_format.h"
+
+namespace {
+
+using namespace xbase;
+using xbase_test::temp_folder;
+
+class damaged : public temp_folder
+{
+protected:
+    // Three records of "c C(4)": header 65 bytes, records 5 bytes.
+    std::filesystem::path three()
+    {
+        return make("t.dbf", "c C(4)", {{value("aaaa")}, {value("bbbb")}, {value("cccc")}});
+    }
+    static void put_count(std::string& b, long n)
+    {
+        for (int i = 0; i < 4; ++i)
+            b[4 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+    }
+};
+
+TEST_F(damaged, a_count_larger_than_the_file_opens_what_is_there)
+{
+    auto p = three();
+    std::string b = bytes_of(p);
+    put_count(b, 1000);
+    write_bytes(p, b);
+    auto t = table::open(p);
+    EXPECT_EQ(t->reccount(), 3);
+    t->go_bottom();
+    EXPECT_EQ(t->get(0).as_string(), "cccc");
+}
+
+TEST_F(damaged, a_table_cut_within_its_records_drops_the_partial_one)
+{
+    auto p = three();
+    std::string b = bytes_of(p);
+    write_bytes(p, b.substr(0, 65 + 5 * 2 + 3));
+    auto t = table::open(p);
+    EXPECT_EQ(t->reccount(), 2);
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2}));
+}
+
+TEST_F(damaged, broken_headers_and_descriptors_are_not_a_table)
+{
+    auto p = three();
+    const std::string good = bytes_of(p);
+    struct row
+    {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<row> rows = {
+        {"empty", ""},
+        {"cut header", good.substr(0, 20)},
+        {"cut descriptors", good.substr(0, 40)},
+        {"bad version", std::string(1, '\x99') + good.substr(1)},
+        {"bad type", good.substr(0, 32 + 11) + "Q" + good.substr(32 + 12)},
+        {"zero width", good.substr(0, 32 + 16) + std::string(1, '\0') + good.substr(32 + 17)},
+        {"garbage name", good.substr(0, 32) + std::string(11, '\x01') + good.substr(43)},
+        {"record too short", good.substr(0, 10) + std::string("\x02\x00", 2) + good.substr(12)},
+        {"random", std::string(300, '\xA5')},
+    };
+    for (const auto& r : rows) {
+        write_bytes(p, r.bytes);
+        EXPECT_EQ(error_number([&] { table::open(p); }), 15) << r.what;
+    }
+}
+
+TEST_F(damaged, memo_pointers_past_the_end_read_as_empty)
+{
+    auto p = make("m.dbf", "m M", {{value("hello")}, {value("world")}});
+    {
+        auto t = open_exclusive(p);
+        t->go(2);
+        EXPECT_EQ(t->get(0).as_string(), "world");
+    }
+    std::string b = bytes_of(p);
+    const auto h = read_header(p);
+    // Record 1 points far past the end; record 2's block length runs past the end.
+    b.replace(h.header_length + 1, 10, "    999999");
+    write_bytes(p, b);
+    std::string m = bytes_of(file("m.fpt"));
+    m.resize(m.size() - 40);
+    write_bytes(file("m.fpt"), m);
+    auto t = open_exclusive(p);
+    t->go(1);
+    EXPECT_EQ(t->get(0).as_string(), "");
+    // A new text does not overwrite other memos: it goes to the end.
+    t->set(0, value("new"));
+    EXPECT_EQ(t->get(0).as_string(), "new");
+}
+
+TEST_F(damaged, a_missing_memo_file_is_error_41)
+{
+    auto p = make("m.dbf", "m M", {{value("x")}});
+    std::filesystem::remove(file("m.fpt"));
+    EXPECT_EQ(error_number([&] { table::open(p); }), 41);
+}
+
+TEST_F(damaged, record_count_repair_follows_the_file_size)
+{
+    // 1000 bytes, header 200, record length 100: (1000 - 200 - 1) / 100 = 7.99 -> 8.
+    std::string b(1000, '\0');
+    b[0] = 0x03;
+    b[8] = static_cast<char>(200);
+    b[10] = 100;
+    put_count(b, 3);
+    write_bytes(file("r.dbf"), b);
+    auto r = repair_record_count(file("r.dbf"));
+    EXPECT_EQ(r.what, repair_result::repaired);
+    EXPECT_EQ(r.count, 8);
+    EXPECT_EQ(read_header(file("r.dbf")).record_count, 8);
+    r = repair_record_count(file("r.dbf"));
+    EXPECT_EQ(r.what, repair_result::correct);
+    EXPECT_EQ(r.count, 8);
+    EXPECT_EQ(repair_record_count(file("none.dbf")).what, repair_result::not_found);
+    write_bytes(file("short.dbf"), "abc");
+    EXPECT_EQ(repair_record_count(file("short.dbf")).what, repair_result::bad_header);
+    b[10] = 0;
+    write_bytes(file("zero.dbf"), b);
+    EXPECT_EQ(repair_record_count(file("zero.dbf")).what, repair_result::bad_header);
+}
+
+TEST_F(damaged, code_page_mark_can_be_rewritten)
+{
+    auto p = three();
+    write_code_page(p, 0x01);
+    EXPECT_EQ(read_header(p).code_page, 0x01);
+    auto t = table::open(p);
+    EXPECT_EQ(t->code_page(), 0x01);
+    t.reset();
+    write_code_page(p, code_page_1252);
+    EXPECT_EQ(read_header(p).code_page, code_page_1252);
+}
+
+} // namespace

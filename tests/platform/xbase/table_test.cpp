@@ -1,0 +1,437 @@
+#include "table_fixture.h"
+
+#include "xbase/dbf_format.h"
+
+#include "text/number.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace xbase;
+using xbase_test::temp_folder;
+
+class table_records : public temp_folder
+{
+};
+
+TEST_F(table_records, values_of_every_kind_round_trip_through_the_file)
+{
+    struct row
+    {
+        const char* fields;
+        table_variant variant;
+    };
+    const row variants[] = {
+        {"c C(10); n N(8,2); l L; d D; m M; f F(10,3)", table_variant::older},
+        {"c C(10); n N(8,2); l L; d D; m M; f F(10,3); i I; y Y; t T; b B",
+         table_variant::visual_foxpro},
+    };
+    const auto day = text::date::from_ymd(2024, 2, 29);
+    const auto moment = text::datetime(day, 3600 * 13 + 61);
+    for (const auto& v : variants) {
+        auto p = file(v.variant == table_variant::older ? "a.dbf" : "b.dbf");
+        table::create(p, parse_field_list(v.fields), v.variant);
+        {
+            auto t = open_exclusive(p);
+            t->append_blank();
+            t->set("c", value("financiële werken"));
+            t->set("n", value(-12.345));
+            t->set("l", value(true));
+            t->set("d", value(day));
+            t->set("m", value("regel 1\r\nregel 2 – €"));
+            t->set("f", value(3.25));
+            if (v.variant == table_variant::visual_foxpro) {
+                t->set("i", value(-7));
+                t->set("y", value(12.3456));
+                t->set("t", value(moment));
+                t->set("b", value(0.1));
+            }
+            t->append_blank(); // stays blank
+        }
+        auto t = table::open(p);
+        EXPECT_EQ(t->reccount(), 2);
+        t->go(1);
+        EXPECT_EQ(t->get("c").as_string(), "financiële"); // ten characters, eleven bytes
+        EXPECT_EQ(t->get("C").as_string(), t->get("c").as_string());
+        EXPECT_DOUBLE_EQ(t->get("n").as_number(), -12.35); // half away from zero
+        EXPECT_TRUE(t->get("l").as_logical());
+        EXPECT_EQ(t->get("d").as_date(), day);
+        EXPECT_EQ(t->get("m").as_string(), "regel 1\r\nregel 2 – €");
+        EXPECT_DOUBLE_EQ(t->get("f").as_number(), 3.25);
+        if (v.variant == table_variant::visual_foxpro) {
+            EXPECT_DOUBLE_EQ(t->get("i").as_number(), -7);
+            EXPECT_DOUBLE_EQ(t->get("y").as_number(), 12.3456);
+            EXPECT_EQ(t->get("t").as_datetime(), moment);
+            EXPECT_DOUBLE_EQ(t->get("b").as_number(), 0.1);
+        }
+        t->go(2);
+        EXPECT_EQ(t->get("c").as_string(), std::string(10, ' '));
+        EXPECT_DOUBLE_EQ(t->get("n").as_number(), 0);
+        EXPECT_FALSE(t->get("l").as_logical());
+        EXPECT_TRUE(t->get("d").as_date().empty());
+        EXPECT_EQ(t->get("m").as_string(), "");
+    }
+}
+
+TEST_F(table_records, header_facts_of_both_variants)
+{
+    auto a = make("a.dbf", "c C(5); n N(3)");
+    auto b = make("b.dbf", "c C(5); m M");
+    auto c = make("c.dbf", "c C(5); m M null", {}, table_variant::visual_foxpro);
+    struct row
+    {
+        std::filesystem::path p;
+        int version, header_length, record_length;
+    } rows[] = {
+        {a, 0x03, 32 + 2 * 32 + 1, 1 + 5 + 3},
+        {b, 0xF5, 32 + 2 * 32 + 1, 1 + 5 + 10},
+        {c, 0x30, 32 + 3 * 32 + 1 + 263, 1 + 5 + 4 + 1}, // _NullFlags is the third field
+    };
+    for (const auto& r : rows) {
+        auto h = read_header(r.p);
+        EXPECT_EQ(h.version, r.version) << r.p;
+        EXPECT_EQ(h.code_page, code_page_1252);
+        EXPECT_EQ(h.header_length, r.header_length) << r.p;
+        EXPECT_EQ(h.record_length, r.record_length) << r.p;
+        EXPECT_EQ(h.record_count, 0);
+        EXPECT_EQ(h.file_size, static_cast<std::uintmax_t>(r.header_length + 1)); // 0x1A
+    }
+    EXPECT_TRUE(std::filesystem::exists(file("b.fpt")));
+    EXPECT_FALSE(std::filesystem::exists(file("a.fpt")));
+}
+
+TEST_F(table_records, appends_reach_the_file_on_flush_with_count_and_end_mark)
+{
+    auto p = make("a.dbf", "c C(3)");
+    auto t = open_exclusive(p);
+    for (int i = 0; i < 5000; ++i) {
+        t->append_blank();
+        t->set(0, value(std::to_string(i)));
+    }
+    t->flush();
+    auto h = read_header(p);
+    EXPECT_EQ(h.record_count, 5000);
+    const std::string b = bytes_of(p);
+    ASSERT_EQ(b.size(), static_cast<std::size_t>(h.header_length + 5000 * 4 + 1));
+    EXPECT_EQ(b.back(), '\x1A');
+    EXPECT_EQ(b.substr(h.header_length + 4 * 4999, 4), " 499");
+}
+
+TEST_F(table_records, set_rejects_what_the_field_cannot_hold)
+{
+    auto p = make("a.dbf", "c C(4); n N(5,2); d D; l L", {{value("x")}});
+    auto q = make("b.dbf", "n N(5) null", {{value(1)}}, table_variant::visual_foxpro);
+    auto t = open_exclusive(p);
+    auto u = open_exclusive(q);
+    t->go(1);
+    u->go(1);
+    struct row
+    {
+        table* t;
+        const char* field;
+        value v;
+        int error;
+    } rows[] = {
+        {t.get(), "c", value(1.0), 9},       {t.get(), "n", value("1"), 9},
+        {t.get(), "n", value(100000.0), 39}, {t.get(), "d", value(true), 9},
+        {t.get(), "l", value(), 1581},       {t.get(), "nope", value(1), 12},
+        {u.get(), "n", value(123456.0), 39},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(error_number([&] { r.t->set(r.field, r.v); }), r.error) << r.field;
+    EXPECT_EQ(t->get("c").as_string(), "x   ");
+    // A number that fits only with fewer decimals loses them, as str() does.
+    t->set("n", value(123.456));
+    EXPECT_DOUBLE_EQ(t->get("n").as_number(), 123.5);
+    u->set("n", value());
+    EXPECT_TRUE(u->get("n").is_null());
+    EXPECT_TRUE(u->is_null(0));
+    u->set("n", value(5));
+    EXPECT_FALSE(u->is_null(0));
+}
+
+TEST_F(table_records, navigation_skips_deleted_records_but_go_reaches_them)
+{
+    auto p = make("a.dbf", "n N(3)", {{1}, {2}, {3}, {4}, {5}});
+    auto t = open_exclusive(p);
+    t->go(2);
+    t->remove();
+    t->go(5);
+    t->remove();
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 3, 4}));
+    t->go_bottom();
+    EXPECT_EQ(t->recno(), 4);
+    t->skip();
+    EXPECT_TRUE(t->eof());
+    EXPECT_EQ(t->recno(), 6);
+    t->skip(-1);
+    EXPECT_EQ(t->recno(), 4);
+    t->go_top();
+    t->skip(-1);
+    EXPECT_TRUE(t->bof());
+    EXPECT_EQ(t->recno(), 1);
+    t->go(2);
+    EXPECT_TRUE(t->deleted());
+    EXPECT_DOUBLE_EQ(t->get(0).as_number(), 2);
+    t->recall();
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2, 3, 4}));
+    EXPECT_EQ(error_number([&] { t->go(6); }), 5);
+    EXPECT_EQ(error_number([&] { t->go(0); }), 5);
+    // At eof reads give the blank record and writes fail.
+    t->go_bottom();
+    t->skip();
+    EXPECT_DOUBLE_EQ(t->get(0).as_number(), 0);
+    EXPECT_EQ(error_number([&] { t->set(0, value(1)); }), 5);
+}
+
+TEST_F(table_records, filter_hook_hides_records_from_navigation)
+{
+    auto p = make("a.dbf", "n N(3)", {{1}, {2}, {3}, {4}, {5}, {6}});
+    auto t = open_exclusive(p);
+    t->set_filter([&] { return static_cast<long>(t->get(0).as_number()) % 2 == 0; });
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 4, 6}));
+    t->go_bottom();
+    EXPECT_EQ(t->recno(), 6);
+    t->skip(-2);
+    EXPECT_EQ(t->recno(), 2);
+    t->go(3); // go ignores the filter
+    EXPECT_EQ(t->recno(), 3);
+    EXPECT_FALSE(t->visible());
+    t->set_filter([] { return false; });
+    t->go_top();
+    EXPECT_TRUE(t->eof());
+    EXPECT_TRUE(t->bof());
+    t->clear_filter();
+    EXPECT_EQ(walk(*t).size(), 6u);
+}
+
+TEST_F(table_records, empty_table_is_at_bof_and_eof)
+{
+    auto t = open_exclusive(make("a.dbf", "n N(3)"));
+    EXPECT_TRUE(t->eof());
+    EXPECT_TRUE(t->bof());
+    EXPECT_EQ(t->recno(), 1);
+    t->skip();
+    t->skip(-1);
+    EXPECT_TRUE(t->eof());
+}
+
+TEST_F(table_records, blank_clears_every_field_and_memo_but_keeps_the_record)
+{
+    auto p = make("a.dbf", "c C(4); n N(4); m M; l L", {{value("ab"), 3, value("memo"), true}});
+    auto t = open_exclusive(p);
+    t->go(1);
+    t->blank();
+    EXPECT_EQ(t->reccount(), 1);
+    EXPECT_FALSE(t->deleted());
+    EXPECT_EQ(t->get("c").as_string(), "    ");
+    EXPECT_DOUBLE_EQ(t->get("n").as_number(), 0);
+    EXPECT_EQ(t->get("m").as_string(), "");
+    EXPECT_FALSE(t->get("l").as_logical());
+}
+
+TEST_F(table_records, memo_blocks_are_reused_when_the_text_fits_and_compacted_on_pack)
+{
+    auto p = make("a.dbf", "k N(2); m M");
+    auto t = open_exclusive(p);
+    const std::string long_text(500, 'x');
+    for (int i = 0; i < 3; ++i) {
+        t->append_blank();
+        t->set("k", value(i));
+        t->set("m", value(long_text));
+    }
+    t->flush();
+    const auto size_after_three = std::filesystem::file_size(file("a.fpt"));
+    EXPECT_EQ(size_after_three, 512u + 3 * 512u); // 508 bytes take 8 blocks of 64
+
+    t->go(2);
+    t->set("m", value("short"));
+    EXPECT_EQ(std::filesystem::file_size(file("a.fpt")), size_after_three);
+    t->set("m", value(std::string(2000, 'y'))); // no longer fits: appended
+    EXPECT_GT(std::filesystem::file_size(file("a.fpt")), size_after_three);
+    EXPECT_EQ(t->get("m").as_string(), std::string(2000, 'y'));
+
+    t->go(1);
+    t->remove();
+    t->pack();
+    EXPECT_EQ(t->reccount(), 2);
+    t->go(1);
+    EXPECT_DOUBLE_EQ(t->get("k").as_number(), 1);
+    EXPECT_EQ(t->get("m").as_string(), std::string(2000, 'y'));
+    t->go(2);
+    EXPECT_EQ(t->get("m").as_string(), long_text);
+    EXPECT_EQ(std::filesystem::file_size(file("a.fpt")), 512u + 2048u + 512u);
+}
+
+TEST_F(table_records, pack_and_zap_need_exclusive_use)
+{
+    auto p = make("a.dbf", "n N(3)", {{1}, {2}, {3}});
+    {
+        auto t = table::open(p);
+        EXPECT_EQ(error_number([&] { t->pack(); }), 110);
+        EXPECT_EQ(error_number([&] { t->zap(); }), 110);
+        t->go(2);
+        t->remove(); // shared use may delete
+    }
+    auto t = open_exclusive(p);
+    t->pack();
+    EXPECT_EQ(t->reccount(), 2);
+    t->go(2);
+    EXPECT_DOUBLE_EQ(t->get(0).as_number(), 3);
+    t->zap();
+    EXPECT_EQ(t->reccount(), 0);
+    EXPECT_TRUE(t->eof());
+    t->append_blank();
+    EXPECT_EQ(t->recno(), 1);
+    t.reset();
+    EXPECT_EQ(read_header(p).record_count, 1);
+}
+
+TEST_F(table_records, read_only_tables_refuse_changes)
+{
+    auto p = make("a.dbf", "n N(3)", {{1}});
+    open_options o;
+    o.read_only = true;
+    auto t = table::open(p, o);
+    EXPECT_EQ(error_number([&] { t->set(0, value(2)); }), 111);
+    EXPECT_EQ(error_number([&] { t->append_blank(); }), 111);
+}
+
+TEST_F(table_records, two_aliases_of_one_file_share_records_but_not_positions)
+{
+    auto p = make("a.dbf", "n N(3)", {{1}, {2}});
+    auto a = table::open(p);
+    auto b = table::open(p);
+    a->go(1);
+    b->go(2);
+    a->set(0, value(10));
+    b->go(1);
+    EXPECT_DOUBLE_EQ(b->get(0).as_number(), 10);
+    a->append_blank();
+    EXPECT_EQ(b->reccount(), 3);
+    EXPECT_EQ(a->recno(), 3);
+    EXPECT_EQ(b->recno(), 1);
+}
+
+TEST_F(table_records, field_list_notation_round_trips)
+{
+    const auto fields = parse_field_list("Naam C(10); bedrag N(12,2); ok L; memo M null; x I");
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[1].type, field_type::numeric);
+    EXPECT_EQ(fields[1].width, 12);
+    EXPECT_EQ(fields[1].decimals, 2);
+    EXPECT_TRUE(fields[3].nullable);
+    EXPECT_EQ(to_string(fields[1]), "bedrag N(12,2)");
+    EXPECT_EQ(to_string(fields[3]), "memo M null");
+    EXPECT_EQ(error_number([] { parse_field_list("x Q(1)"); }), 10);
+    EXPECT_EQ(error_number([] { parse_field_list("x"); }), 10);
+}
+
+TEST_F(table_records, create_refuses_what_the_variant_cannot_hold)
+{
+    const char* bad_older[] = {
+        "i I", "t T", "c C(5) null", "c C(0)", "c C(5); C C(3)", "toolongname1 C(3)", "n N(25)"};
+    for (const char* f : bad_older)
+        EXPECT_EQ(error_number([&] { table::create(file("x.dbf"), parse_field_list(f)); }), 1112)
+            << f;
+    EXPECT_EQ(error_number([&] {
+                  table::create(file("x.dbf"), parse_field_list("i I; t T; c C(5) null"),
+                                table_variant::visual_foxpro);
+              }),
+              0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace xbase;
+
+class number_fields : public xbase_test::temp_folder
+{
+};
+
+TEST_F(number_fields, stored_text_is_what_str_gives)
+{
+    auto p = make("n.dbf", "a N(6,2); b N(10,0); c N(15,2); d N(4,1); e N(12,5)");
+    auto t = open_exclusive(p);
+    t->append_blank();
+    const double values[] = {0,    -0.0, 2.675,  1.005,    -1.005, 123.456, -99.995,
+                             0.1,  1e-9, -0.004, 999.99,   1234.5, -12.345, 0.5,
+                             -0.5, 1.15, 2.5,    99999.99, 1e14,   -7.0,    3.14159265};
+    const struct
+    {
+        const char* name;
+        int width, decimals;
+    } fields[] = {{"a", 6, 2}, {"b", 10, 0}, {"c", 15, 2}, {"d", 4, 1}, {"e", 12, 5}};
+    for (double v : values) {
+        for (const auto& f : fields) {
+            const std::string expected = text::str(v, f.width, f.decimals);
+            const int e = error_number([&] { t->set(f.name, value(v)); });
+            if (expected.find('*') != std::string::npos) {
+                EXPECT_EQ(e, 39) << v << " " << f.name;
+                continue;
+            }
+            EXPECT_EQ(e, 0) << v << " " << f.name;
+            EXPECT_EQ(std::string(t->raw(t->field_index(f.name))), expected) << v << " " << f.name;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace xbase;
+
+class general_fields : public xbase_test::temp_folder
+{
+};
+
+TEST_F(general_fields, general_fields_read_as_bytes_and_refuse_writes)
+{
+    auto p = make("g.dbf", "n N(2); g G", {{value(1)}}, table_variant::visual_foxpro);
+    auto t = open_exclusive(p);
+    t->go(1);
+    EXPECT_EQ(t->get("g").as_string(), "");
+    EXPECT_EQ(error_number([&] { t->set("g", value("x")); }), 111);
+    std::string out;
+    EXPECT_EQ(error_number([&] { t->get_text(t->field_index("n"), out); }), 9);
+}
+
+} // namespace
+
+namespace {
+
+using namespace xbase;
+
+class file_state : public xbase_test::temp_folder
+{
+};
+
+TEST_F(file_state, an_appended_row_is_in_the_file_once_the_pointer_moves)
+{
+    auto p = make("a.dbf", "c C(2)");
+    auto t = open_exclusive(p);
+    t->append_blank();
+    t->set(0, value("ab"));
+    t->go_top();
+    EXPECT_EQ(read_header(p).record_count, 1);
+    EXPECT_NE(bytes_of(p).find(" ab\x1A"), std::string::npos);
+}
+
+TEST_F(file_state, autoincrement_flags_are_read)
+{
+    auto p = make("v.dbf", "id I; n N(2)", {}, table_variant::visual_foxpro);
+    std::string b = bytes_of(p);
+    b[0] = 0x31;
+    b[32 + 18] = 0x0C; // flags of the first descriptor
+    write_bytes(p, b);
+    auto t = table::open(p);
+    EXPECT_EQ(t->variant(), table_variant::visual_foxpro);
+    EXPECT_TRUE(t->field(0).autoincrement);
+    EXPECT_FALSE(t->field(1).autoincrement);
+}
+
+} // namespace

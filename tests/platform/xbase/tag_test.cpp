@@ -1,0 +1,416 @@
+#include "table_fixture.h"
+
+#include "xbase/tag.h"
+
+namespace {
+
+using namespace xbase;
+using xbase_test::temp_folder;
+
+class tags : public temp_folder
+{
+protected:
+    // Codes in file order: record n holds codes[n-1].
+    std::unique_ptr<table> codes_table(const std::vector<std::string>& codes,
+                                       std::vector<tag_def> defs = {{"code", "code"}})
+    {
+        std::vector<std::vector<value>> rows;
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            rows.push_back({value(codes[i]), value(static_cast<int>(i + 1))});
+        return open_exclusive(make("c.dbf", "code C(6); n N(4)", rows), std::move(defs));
+    }
+};
+
+TEST_F(tags, seek_uses_the_partial_key_rule_unless_exact)
+{
+    auto t = codes_table({"2399", "23", "2301", "24", "1", "230"});
+    t->set_order("code");
+    struct row
+    {
+        const char* search;
+        bool exact, near;
+        bool found;
+        long recno; // 0: eof
+    } rows[] = {
+        {"23", false, false, true, 2}, // "23    " is the lowest key beginning with 23
+        {"230", false, false, true, 6},      {"2301", false, false, true, 3},
+        {"25", false, false, false, 0},      {"25", false, true, false, 0}, // nothing higher
+        {"22", false, true, false, 2}, // near: the next higher key
+        {"2302", false, true, false, 1},     {"23", true, false, true, 2},
+        {"230", true, false, true, 6},       {"2", true, false, false, 0},
+        {"2", false, false, true, 2},        {"", false, false, true, 5},
+        {"23    x", false, false, false, 0}, // longer than the key: no key begins so
+        {"23    x", false, true, false, 6},
+    };
+    for (const auto& r : rows) {
+        bool f = t->seek(value(r.search), {r.exact, r.near});
+        EXPECT_EQ(f, r.found) << r.search;
+        EXPECT_EQ(t->found(), r.found) << r.search;
+        if (r.recno == 0) {
+            EXPECT_TRUE(t->eof()) << r.search;
+        } else {
+            EXPECT_EQ(t->recno(), r.recno) << r.search;
+        }
+    }
+}
+
+TEST_F(tags, order_walks_keys_and_then_record_numbers)
+{
+    auto t = codes_table({"b", "a", "c", "a", "b"});
+    t->set_order("CODE");
+    EXPECT_EQ(t->order(), "code");
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 4, 1, 5, 3}));
+    t->go_bottom();
+    EXPECT_EQ(t->recno(), 3);
+    t->skip(-2);
+    EXPECT_EQ(t->recno(), 1);
+    t->skip(-10);
+    EXPECT_TRUE(t->bof());
+    EXPECT_EQ(t->recno(), 2);
+    t->go_bottom();
+    t->skip();
+    EXPECT_TRUE(t->eof());
+    t->skip(-1);
+    EXPECT_EQ(t->recno(), 3);
+    // go n, then skip continues in the order from that record.
+    t->go(4);
+    t->skip();
+    EXPECT_EQ(t->recno(), 1);
+    t->set_order("");
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(error_number([&] { t->set_order("nope"); }), 1683);
+    EXPECT_EQ(error_number([&] { t->seek(value("a")); }), 26);
+}
+
+TEST_F(tags, tags_follow_appends_replaces_deletes_pack_and_zap)
+{
+    auto t = codes_table({"b", "d"});
+    t->set_order("code");
+    t->append_blank(); // blank key sorts first
+    EXPECT_EQ(walk(*t), (std::vector<long>{3, 1, 2}));
+    t->go(3);
+    t->set("code", value("c"));
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 3, 2}));
+    EXPECT_TRUE(t->seek(value("c")));
+    EXPECT_EQ(t->recno(), 3);
+    t->go(1);
+    t->remove();
+    EXPECT_FALSE(t->seek(value("b")));
+    EXPECT_EQ(walk(*t), (std::vector<long>{3, 2}));
+    t->go(1);
+    t->recall();
+    EXPECT_TRUE(t->seek(value("b")));
+    t->go(1);
+    t->remove();
+    t->pack();
+    EXPECT_EQ(t->order(), "code");
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1})); // c is record 2 now
+    EXPECT_TRUE(t->seek(value("d")));
+    EXPECT_EQ(t->recno(), 1);
+    t->zap();
+    EXPECT_FALSE(t->seek(value("d")));
+    t->append_blank();
+    t->set("code", value("x"));
+    EXPECT_TRUE(t->seek(value("x")));
+}
+
+TEST_F(tags, a_deleted_row_and_a_live_row_of_one_key_seek_the_live_one)
+{
+    auto t = codes_table({"0010", "0010"});
+    t->set_order("code");
+    t->go(1);
+    t->remove();
+    EXPECT_TRUE(t->seek(value("0010")));
+    EXPECT_EQ(t->recno(), 2);
+}
+
+TEST_F(tags, unique_tags_keep_the_first_live_record_of_a_key)
+{
+    auto t = codes_table({"b", "a", "b", "a", "c"}, {{"u", "code", "", true}});
+    t->set_order("u");
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1, 5}));
+    t->go(2);
+    t->remove();
+    EXPECT_EQ(walk(*t), (std::vector<long>{4, 1, 5}));
+    t->go(1);
+    t->set("code", value("c"));
+    EXPECT_EQ(walk(*t), (std::vector<long>{4, 3, 1})); // record 1 now leads key c
+}
+
+TEST_F(tags, descending_tags_and_orders_reverse_navigation_and_seek)
+{
+    auto t = codes_table({"b", "a", "c", "a"}, {{"d", "code", "", false, true}, {"code", "code"}});
+    t->set_order("d");
+    EXPECT_EQ(walk(*t), (std::vector<long>{3, 1, 4, 2}));
+    EXPECT_TRUE(t->seek(value("a")));
+    EXPECT_EQ(t->recno(), 4);
+    EXPECT_FALSE(t->seek(value("bb"), {false, true}));
+    EXPECT_EQ(t->recno(), 1); // next in descending order
+    t->set_order("code", true);
+    EXPECT_EQ(walk(*t), (std::vector<long>{3, 1, 4, 2}));
+    t->set_order("d", true);
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 4, 1, 3}));
+}
+
+TEST_F(tags, filter_expressions_limit_a_tag)
+{
+    auto t = codes_table({"a", "b", "c", "d"}, {{"f", "code", "n > 2"}});
+    t->set_order("f");
+    EXPECT_EQ(walk(*t), (std::vector<long>{3, 4}));
+    EXPECT_FALSE(t->seek(value("a")));
+    t->go(1);
+    t->set("n", value(9));
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 3, 4}));
+    t->go(1);
+    t->set("n", value(0));
+    EXPECT_EQ(walk(*t), (std::vector<long>{3, 4}));
+}
+
+TEST_F(tags, the_filter_hook_hides_records_from_seek)
+{
+    auto t = codes_table({"a", "a", "b"});
+    t->set_order("code");
+    t->set_filter([&] { return t->recno() != 1; });
+    EXPECT_TRUE(t->seek(value("a")));
+    EXPECT_EQ(t->recno(), 2);
+}
+
+TEST_F(tags, number_date_and_logical_keys_order_by_value)
+{
+    auto p = make("n.dbf", "n N(8,2); d D; l L",
+                  {{value(-5.5), value(text::date::from_ymd(2024, 1, 2)), value(true)},
+                   {value(10.0), value(text::date()), value(false)},
+                   {value(-100.0), value(text::date::from_ymd(1999, 12, 31)), value(true)},
+                   {value(0.0), value(text::date::from_ymd(2024, 1, 1)), value(false)}});
+    auto t = open_exclusive(p, {{"n", "n"}, {"d", "d"}, {"l", "l"}, {"neg", "-n"}});
+    struct row
+    {
+        const char* tag;
+        std::vector<long> order;
+    } rows[] = {
+        {"n", {3, 1, 4, 2}}, {"d", {2, 3, 4, 1}}, {"l", {2, 4, 1, 3}}, {"neg", {2, 4, 1, 3}}};
+    for (const auto& r : rows) {
+        t->set_order(r.tag);
+        EXPECT_EQ(walk(*t), r.order) << r.tag;
+    }
+    t->set_order("n");
+    EXPECT_TRUE(t->seek(value(-5.5)));
+    EXPECT_EQ(t->recno(), 1);
+    EXPECT_FALSE(t->seek(value(1.0)));
+    EXPECT_TRUE(t->eof());
+    EXPECT_FALSE(t->seek(value(1.0), {false, true}));
+    EXPECT_EQ(t->recno(), 2);
+    EXPECT_EQ(error_number([&] { t->seek(value("x")); }), 9);
+    t->set_order("d");
+    EXPECT_TRUE(t->seek(value(text::date::from_ymd(2024, 1, 1))));
+    EXPECT_EQ(t->recno(), 4);
+}
+
+TEST_F(tags, key_bytes_are_the_persistent_encoding)
+{
+    auto p = make("k.dbf", "c C(4); n N(6,2)", {{value("ë"), value(-1.0)}});
+    auto t = open_exclusive(p, {{"c", "c+'x'"}, {"n", "n"}});
+    t->go(1);
+    EXPECT_EQ(t->key_bytes("c"), std::string("\xEB   x", 5)); // cp1252, blank-padded
+    EXPECT_EQ(t->key_value("c").as_string(), "ë   x");
+    std::string expected;
+    detail::append_number_key(expected, -1.0);
+    EXPECT_EQ(t->key_bytes("n"), expected);
+    EXPECT_DOUBLE_EQ(
+        detail::number_from_key(reinterpret_cast<const std::uint8_t*>(expected.data())), -1.0);
+    // The bytes order as the numbers do.
+    const double values[] = {-1e300, -2.5, -0.0, 0.0, 1e-300, 3.0, 1e300};
+    for (std::size_t i = 1; i < std::size(values); ++i) {
+        std::string a, b;
+        detail::append_number_key(a, values[i - 1]);
+        detail::append_number_key(b, values[i]);
+        EXPECT_LE(a, b) << values[i];
+    }
+}
+
+TEST_F(tags, the_document_main_key_orders_and_finds_by_prefix)
+{
+    const char* zp1 = "bestekdeel+indicatief+iif(versie_rb='*','1','0')+wpakket+hoofdcode+"
+                      "str(regelnr,6,2)";
+    auto p = make("d.dbf",
+                  "bestekdeel C(2); indicatief C(8); regelnr N(6,2); hoofdcode C(22); "
+                  "versie_rb C(1); wpakket C(12)",
+                  {{value("23"), value("91999000"), value(1.0)},
+                   {value("23"), value("91999000"), value(0.0)},
+                   {value("00"), value("10"), value(0.0)},
+                   {value("23"), value("91999000"), value(0.0), value(""), value("*")},
+                   {value("23"), value(""), value(1.0)}});
+    auto t = open_exclusive(p, {{"zp1", zp1}, {"zp2", zp1, "empty(indicatief) and regelnr=1"}});
+    t->set_order("zp1");
+    EXPECT_EQ(walk(*t), (std::vector<long>{3, 5, 2, 1, 4}));
+    struct row
+    {
+        const char* prefix;
+        long recno;
+    } rows[] = {{"0010", 3}, {"23919990", 2}, {"23      ", 5}, {"239199900001", 0}};
+    for (const auto& r : rows) {
+        bool f = t->seek(value(r.prefix));
+        EXPECT_EQ(f, r.recno != 0) << r.prefix;
+        if (f) {
+            EXPECT_EQ(t->recno(), r.recno) << r.prefix;
+        }
+    }
+    t->set_order("zp2");
+    EXPECT_EQ(walk(*t), (std::vector<long>{5}));
+}
+
+TEST_F(tags, tags_can_be_added_replaced_and_dropped)
+{
+    auto t = codes_table({"b", "a"}, {});
+    EXPECT_FALSE(t->has_tag("code"));
+    t->add_tag({"code", "code"});
+    t->set_order("code");
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1}));
+    t->add_tag({"code", "n", "", false, true}); // same name: rebuilt
+    EXPECT_EQ(t->tags().size(), 1u);
+    t->set_order("code");
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1}));
+    t->drop_tag("CODE");
+    EXPECT_EQ(t->order(), "");
+    EXPECT_EQ(error_number([&] { t->drop_tag("code"); }), 1683);
+    EXPECT_NE(error_number([&] { t->add_tag({"bad", "nosuchfield"}); }), 0);
+    EXPECT_NE(error_number([&] { t->add_tag({"bad", "code +"}); }), 0);
+    t->add_tag({"x", "code"});
+    t->add_tag({"y", "n"});
+    t->drop_all_tags();
+    EXPECT_TRUE(t->tags().empty());
+}
+
+TEST_F(tags, a_trimmed_key_takes_the_length_of_its_longest_value)
+{
+    auto t = codes_table({"  ab", "c", "   d"}, {{"t", "alltrim(code)"}});
+    t->set_order("t");
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2, 3}));
+    t->go(1);
+    EXPECT_EQ(t->key_bytes("t"), "ab");
+    EXPECT_TRUE(t->seek(value("c"), {true, false}));
+}
+
+} // namespace
+
+namespace {
+
+using namespace xbase;
+
+class large_tags : public xbase_test::temp_folder
+{
+};
+
+// Large enough to build its keys on several threads.
+TEST_F(large_tags, a_large_tag_orders_every_record_and_honours_its_filter)
+{
+    auto p = make("l.dbf", "code C(8); n N(6)");
+    auto t = open_exclusive(p);
+    const long count = 30000;
+    for (long i = 1; i <= count; ++i) {
+        t->append_blank();
+        t->set("code", value(std::to_string((i * 7919) % 10007)));
+        t->set("n", value(static_cast<double>(i % 3)));
+    }
+    t->add_tag({"code", "code"});
+    t->add_tag({"f", "str(n,1)+code", "n <> 1"});
+    t->set_order("code");
+    std::string previous;
+    long previous_recno = 0, seen = 0;
+    for (t->go_top(); !t->eof(); t->skip()) {
+        const std::string k = t->key_bytes("code");
+        ASSERT_TRUE(previous < k || (previous == k && previous_recno < t->recno())) << seen;
+        previous = k;
+        previous_recno = t->recno();
+        ++seen;
+    }
+    EXPECT_EQ(seen, count);
+    t->set_order("f");
+    seen = 0;
+    for (t->go_top(); !t->eof(); t->skip()) {
+        ASSERT_NE(t->get("n").as_number(), 1);
+        ++seen;
+    }
+    EXPECT_EQ(seen, count - count / 3);
+    EXPECT_TRUE(t->seek(value("2" + std::to_string((5 * 7919) % 10007))));
+    EXPECT_EQ(t->recno(), 5);
+}
+
+} // namespace
+
+namespace {
+
+using namespace xbase;
+
+class failing_keys : public xbase_test::temp_folder
+{
+};
+
+// A key that cannot be evaluated for a new value refuses the change and leaves the
+// record and every tag as they were.
+TEST_F(failing_keys, a_key_error_changes_nothing)
+{
+    auto p = make("f.dbf", "code C(4); n N(4)", {{value("a"), value(1)}, {value("b"), value(2)}});
+    auto t = open_exclusive(p, {{"code", "code"}, {"bad", "iif(n > 5, n, code)"}});
+    t->go(1);
+    EXPECT_NE(error_number([&] { t->set("n", value(9)); }), 0);
+    EXPECT_DOUBLE_EQ(t->get("n").as_number(), 1);
+    t->set_order("code");
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2}));
+    t->set_order("bad");
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2}));
+}
+
+} // namespace
+
+namespace {
+
+using namespace xbase;
+
+class ordered_moves : public xbase_test::temp_folder
+{
+};
+
+TEST_F(ordered_moves, skips_from_records_outside_the_tag_and_from_eof)
+{
+    // Keys: 1 "d", 2 "b", 3 "x" (left out by the filter), 4 "a", 5 "c".
+    auto p = make("o.dbf", "code C(2)",
+                  {{value("d")}, {value("b")}, {value("x")}, {value("a")}, {value("c")}});
+    auto t = open_exclusive(p, {{"f", "code", "code <> 'x'"}, {"d", "code", "", false, true}});
+    struct row
+    {
+        const char* order;
+        long from; // 0: eof
+        long step;
+        long expected; // 0: eof, -1: bof
+    } rows[] = {
+        {"f", 3, 1, 0},  // "x" would stand after every key
+        {"f", 3, -1, 1}, // the highest key below it
+        {"f", 0, -1, 1}, {"f", 0, -4, 4}, {"f", 0, -5, -1}, {"f", 4, 3, 1}, {"f", 1, -2, 2},
+        {"d", 0, -1, 4}, {"d", 3, 1, 1},  {"d", 4, -1, 2},  {"d", 3, 4, 4}, {"d", 3, 5, 0},
+    };
+    for (const auto& r : rows) {
+        t->set_order(r.order);
+        if (r.from == 0) {
+            t->go_bottom();
+            t->skip();
+            ASSERT_TRUE(t->eof());
+        } else {
+            t->go(r.from);
+        }
+        t->skip(r.step);
+        const std::string what =
+            std::string(r.order) + " " + std::to_string(r.from) + " " + std::to_string(r.step);
+        if (r.expected == 0) {
+            EXPECT_TRUE(t->eof()) << what;
+        } else if (r.expected == -1) {
+            EXPECT_TRUE(t->bof()) << what;
+            EXPECT_EQ(t->recno(), 4) << what; // bof rests on the first record
+        } else {
+            EXPECT_EQ(t->recno(), r.expected) << what;
+            EXPECT_FALSE(t->eof() || t->bof()) << what;
+        }
+    }
+}
+
+} // namespace
