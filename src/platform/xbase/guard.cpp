@@ -32,7 +32,7 @@ void position_guard::remember(table& t, std::string alias)
     auto same = [&](const table_state& st) { return st.t == &t; };
     if (std::ranges::any_of(tables_, same)) return;
     tables_.push_back({&t, std::move(alias), t.path(), t.recno(), t.eof(), t.bof(), t.order(),
-                       t.has_filter(), installed_filter(t)});
+                       t.order_reversed(), t.filter()});
 }
 
 table* position_guard::still_open(const table_state& st) const noexcept
@@ -45,15 +45,15 @@ table* position_guard::still_open(const table_state& st) const noexcept
 
 void position_guard::restore(table& t, const table_state& st)
 {
-    if (!st.had_filter) {
-        if (t.has_filter()) t.clear_filter();
-    } else if (st.filter) {
-        apply_filter(t, *st.filter);
-    }
+    if (st.filter)
+        t.set_filter(st.filter);
+    else if (t.has_filter())
+        t.clear_filter();
 
-    if (text::upper(t.order()) != text::upper(st.order)) {
+    if (text::upper(t.order()) != text::upper(st.order) ||
+        t.order_reversed() != st.order_reversed) {
         try {
-            t.set_order(st.order);
+            t.set_order(st.order, st.order_reversed);
         } catch (const std::exception&) {
             // the tag was dropped meanwhile: keep the order there is
         }

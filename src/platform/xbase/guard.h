@@ -5,16 +5,11 @@
 //
 // Restoring is best effort and never throws: a table closed meanwhile is skipped, a
 // record that no longer exists (pack, zap) leaves the table at eof, a dropped tag
-// leaves the order as it is. Known limits of the table interface: the filter comes
-// back only when it was installed with apply_filter (a hook set with table::set_filter
-// cannot be read back and is left as found), and an order is restored in its tag's own
-// direction, and only when its name changed.
-
-#include "xbase/query_condition.h"
+// leaves the order as it is.
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +44,8 @@ private:
         bool eof;
         bool bof;
         std::string order;
-        bool had_filter;
-        std::optional<condition> filter; // known when installed by apply_filter
+        bool order_reversed;
+        std::function<bool()> filter;
     };
     void remember(table& t, std::string alias);
     table* still_open(const table_state& st) const noexcept;

@@ -37,14 +37,10 @@ private:
     std::function<bool()> test_;
 };
 
-// SET FILTER TO: installs `c` as the table's filter hook and remembers it for
-// installed_filter(). An empty condition clears the filter.
+// SET FILTER TO: installs `c` as the table's filter hook. An empty condition clears
+// the filter.
 void apply_filter(table& t, condition c);
 // The same for an expression compiled against the table.
 void apply_filter(table& t, std::string_view text);
-
-// The filter that apply_filter installed and the table still holds; nullopt when the
-// table has no filter or one set with table::set_filter directly.
-std::optional<condition> installed_filter(const table& t);
 
 } // namespace xbase

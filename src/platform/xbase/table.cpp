@@ -590,6 +590,12 @@ bool table::has_tag(std::string_view name) const
     return store_->find_tag(name) != nullptr;
 }
 
+bool table::order_reversed() const noexcept
+{
+    const detail::tag* t = order_tag();
+    return t && order_->descending != t->def().descending;
+}
+
 void table::set_order(std::string_view name, bool descending)
 {
     check_structure();

@@ -133,6 +133,8 @@ public:
     void set_filter(std::function<bool()> predicate);
     void clear_filter();
     bool has_filter() const noexcept { return static_cast<bool>(filter_); }
+    // The installed hook (empty when none), so that it can be put back later.
+    const std::function<bool()>& filter() const noexcept { return filter_; }
     // Whether the current record passes the filter hook and is not deleted.
     bool visible() const;
 
@@ -173,6 +175,8 @@ public:
     void set_order(std::string_view tag, bool descending = false);
     // Name of the current order's tag; empty for physical order.
     std::string order() const;
+    // Whether the current order runs against its tag's own direction.
+    bool order_reversed() const noexcept;
     // Searches the current order (error 26 without one). Character search values use
     // the partial-key rule: they compare as far as they reach, unless exact. Numbers,
     // dates and logicals match the whole key. Found: positioned there. Missed: eof, or

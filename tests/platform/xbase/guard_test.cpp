@@ -1,6 +1,7 @@
 #include "table_fixture.h"
 
 #include "xbase/guard.h"
+#include "xbase/query_condition.h"
 #include "xbase/session.h"
 
 #include <stdexcept>
@@ -62,13 +63,24 @@ TEST_F(guards, a_table_without_filter_gets_none_back)
     }
     EXPECT_FALSE(a->has_filter());
 
-    // A hook set with table::set_filter cannot be read back and stays as it is found.
+    // A hook set with table::set_filter comes back as well.
     a->set_filter([&] { return a->get("n").as_number() > 4; });
     {
         position_guard g(s, {"a"});
         apply_filter(*a, "n = 1");
     }
-    EXPECT_EQ(walk(*a), (recnos{1}));
+    EXPECT_EQ(walk(*a), (recnos{5, 6}));
+}
+
+TEST_F(guards, a_reversed_order_comes_back_reversed)
+{
+    a->set_order("name", true);
+    {
+        position_guard g(s, {"a"});
+        a->set_order("name");
+    }
+    EXPECT_TRUE(a->order_reversed());
+    EXPECT_EQ(walk(*a), (recnos{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(guards, eof_and_bof_come_back_as_they_were)

@@ -175,7 +175,6 @@ TEST_F(scans, filters_from_text_or_predicate_hide_records)
 {
     apply_filter(*t, "n > 6");
     EXPECT_EQ(walk(*t), (recnos{7, 8, 9, 10}));
-    EXPECT_TRUE(installed_filter(*t).has_value());
     EXPECT_EQ(scan(*t, [] {}), 4);
 
     apply_filter(*t, [&] { return t->get("n").as_number() < 3; });
@@ -187,11 +186,6 @@ TEST_F(scans, filters_from_text_or_predicate_hide_records)
 
     apply_filter(*t, condition());
     EXPECT_FALSE(t->has_filter());
-    EXPECT_FALSE(installed_filter(*t).has_value());
-
-    // A hook set directly cannot be read back.
-    t->set_filter([] { return true; });
-    EXPECT_FALSE(installed_filter(*t).has_value());
 }
 
 TEST_F(scans, errors_in_conditions_reach_the_caller)
