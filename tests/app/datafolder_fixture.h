@@ -1,0 +1,137 @@
+#pragma once
+// A data folder and a temp folder in a fresh temporary directory, tables made with the
+// engine, the sample data folder copied in on demand, and a scripted prompter.
+
+#include "platform/ui/scripted_prompter.h"
+#include "xbase/session.h"
+#include "xbase/table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace datafolder_test {
+
+namespace fs = std::filesystem;
+using xbase::value;
+
+class datafolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tk_dfolder_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        data_ = root_ / "data";
+        temp_ = root_ / "temp";
+        fs::create_directories(data_);
+        fs::create_directories(temp_);
+    }
+    void TearDown() override
+    {
+        session_.close_all();
+        fs::remove_all(root_);
+    }
+
+    void copy_sample()
+    {
+        fs::copy(SAMPLE_DATA_DIR, data_,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    // A table in the data folder from a field list ("a C(4); n N(6)") and rows of values.
+    fs::path make(const std::string& stem, const std::string& fields,
+                  const std::vector<std::vector<value>>& rows = {},
+                  xbase::table_variant variant = xbase::table_variant::visual_foxpro)
+    {
+        fs::path file = data_ / (stem + ".dbf");
+        xbase::table::create(file, xbase::parse_field_list(fields), variant);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        auto t = xbase::table::open(file, o);
+        for (const auto& row : rows) {
+            t->append_blank();
+            for (std::size_t i = 0; i < row.size(); ++i)
+                t->set(static_cast<int>(i), row[i]);
+        }
+        t->flush();
+        return file;
+    }
+
+    // One index.dbf row: file, tag, key, filter, condition, unique.
+    struct definition
+    {
+        std::string file, tag, key, filter = {}, condition = {};
+        bool unique = false;
+        std::string type = {};
+    };
+    void make_index(const std::vector<definition>& defs)
+    {
+        std::vector<std::vector<value>> rows;
+        for (const auto& d : defs)
+            rows.push_back({d.file, d.file + " oms", d.key, d.tag, d.type, d.unique, d.filter,
+                            d.condition, d.tag + " oms"});
+        make("index",
+             "file C(12); file_oms C(40); index C(160); tag C(10); type C(20); unique L; "
+             "filter C(120); condition C(80); index_oms C(50)",
+             rows);
+    }
+
+    std::unique_ptr<xbase::table> open(const std::string& stem, bool exclusive = false)
+    {
+        xbase::open_options o;
+        if (exclusive) o.mode = xbase::open_mode::exclusive;
+        return xbase::table::open(data_ / (stem + ".dbf"), o);
+    }
+    std::string field_spec(const std::string& stem, const std::string& field)
+    {
+        auto t = open(stem);
+        int i = t->field_index(field);
+        return i < 0 ? std::string("missing") : xbase::to_string(t->field(i));
+    }
+    std::vector<std::string> field_names(const std::string& stem)
+    {
+        std::vector<std::string> names;
+        auto t = open(stem);
+        for (const auto& f : t->fields())
+            names.push_back(f.name);
+        return names;
+    }
+    // Values of one field over the live records, in file order.
+    std::vector<value> column(const std::string& stem, const std::string& field)
+    {
+        auto t = open(stem);
+        std::vector<value> out;
+        for (long n = 1; n <= t->reccount(); ++n) {
+            t->go(n);
+            if (!t->deleted()) out.push_back(t->get(field));
+        }
+        return out;
+    }
+    void set_version(const std::string& stamp)
+    {
+        auto t = open("version", true);
+        t->go_top();
+        t->set("version", stamp);
+    }
+
+    fs::path root_, data_, temp_;
+    xbase::session session_;
+    ui::scripted_prompter prompter_;
+    ui::scoped_prompter installed_{prompter_};
+};
+
+inline std::string trimmed(const value& v)
+{
+    std::string s = v.as_string();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+} // namespace datafolder_test
