@@ -1,0 +1,262 @@
+#include "platform/rtf/layout.h"
+
+#include "platform/gdi/fonts.h"
+
+#include <QPainter>
+#include <QTextCharFormat>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace rtf::detail {
+
+namespace {
+
+constexpr double twips = gdi::twips_per_pixel;
+constexpr double default_tab = 720 / twips; // the control's default tab stops: half an inch
+constexpr double unlimited = 1e7;
+
+QColor to_qcolor(const rgb& c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+
+QFont font_of(const char_format& f)
+{
+    return gdi::font(f.font, f.half_points / 2.0, f.bold, f.italic, f.underline, f.strike);
+}
+
+QTextCharFormat make_qt_format(const char_format& f)
+{
+    QTextCharFormat q;
+    q.setFont(font_of(f), QTextCharFormat::FontPropertiesAll);
+    q.setForeground(f.colour ? to_qcolor(*f.colour) : QColor(Qt::black));
+    if (f.background) q.setBackground(to_qcolor(*f.background));
+    if (f.vertical == script::subscript) q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (f.vertical == script::superscript)
+        q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    return q;
+}
+
+// Making fonts and formats is a good part of laying a text out, and a document uses few.
+QTextCharFormat qt_format(const char_format& f)
+{
+    static std::vector<std::pair<char_format, QTextCharFormat>> cache;
+    for (const auto& [key, value] : cache)
+        if (key == f) return value;
+    if (cache.size() >= 64) cache.clear();
+    cache.emplace_back(f, make_qt_format(f));
+    return cache.back().second;
+}
+
+char16_t layout_char(char32_t c)
+{
+    if (c == 0x0B) return 0x2028; // \line: a break inside the paragraph
+    if (c < 0x20 && c != U'\t') return u' ';
+    if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD; // one unit per character
+    return static_cast<char16_t>(c);
+}
+
+} // namespace
+
+text_layout::text_layout(const document& doc, double wrap_width)
+{
+    if (wrap_width <= 0) wrap_width = unlimited;
+    paragraphs_.resize(doc.paragraph_count());
+    long pos = 0;
+    int number = 0;
+    for (int p = 0; p < doc.paragraph_count(); ++p) {
+        paragraph_layout& pl = paragraphs_[p];
+        pl.start = pos;
+        const auto cr = doc.chars().find(U'\r', pos);
+        pl.end = cr == std::u32string::npos ? doc.size() : static_cast<long>(cr);
+        pos = pl.end + 2;
+        const para_format& pf = doc.paragraph(p);
+        number = (p > 0 && doc.paragraph(p - 1).number == pf.number) ? number + 1 : 0;
+        const int first_numbered = p - number;
+        lay_out(doc, p, wrap_width,
+                numbering_label(pf.number, doc.paragraph(first_numbered).number_start + number));
+    }
+}
+
+text_layout::~text_layout() = default;
+
+void text_layout::lay_out(const document& doc, int p, double wrap_width,
+                          const std::u32string& label)
+{
+    paragraph_layout& pl = paragraphs_[p];
+    const para_format& pf = doc.paragraph(p);
+    QString visible;
+    QList<QTextLayout::FormatRange> ranges;
+    std::unordered_map<const char_format*, QTextCharFormat> formats;
+    const char_format* current = nullptr;
+    for (long i = pl.start; i < pl.end; ++i) {
+        const char_format& f = doc.format_at(i);
+        if (f.hidden) continue;
+        if (&f != current) {
+            auto it = formats.find(&f);
+            if (it == formats.end()) it = formats.emplace(&f, qt_format(f)).first;
+            ranges.append({static_cast<int>(visible.size()), 0, it->second});
+            current = &f;
+        }
+        visible.append(QChar(layout_char(doc.chars()[i])));
+        ++ranges.back().length;
+        pl.visible.push_back(i - pl.start);
+    }
+    // An empty last paragraph takes the format of the break before it.
+    const char_format first =
+        doc.size() > 0 ? doc.format_at(std::min(pl.start, doc.size() - 1)) : char_format{};
+    const QFont base = qt_format(first).font();
+
+    const double indent = pf.indent / twips;
+    const double rest = (pf.indent + pf.hanging) / twips;
+    const double right = pf.right_indent / twips;
+    double first_x = indent;
+    if (!label.empty()) {
+        QString text;
+        for (char32_t c : label)
+            text.append(QChar(layout_char(c)));
+        pl.label = std::make_unique<QTextLayout>(text, base, gdi::reference_device());
+        pl.label->setFormats({{0, static_cast<int>(text.size()), qt_format(first)}});
+        pl.label->beginLayout();
+        QTextLine l = pl.label->createLine();
+        l.setPosition(QPointF(0, 0));
+        pl.label->endLayout();
+        pl.label_x = indent;
+        const double room = pf.hanging > 0 ? pf.hanging / twips : pf.number_tab / twips;
+        first_x = indent + std::max(room, l.naturalTextWidth() + 1);
+    }
+
+    // Lays out the visible text from `offset` with lines starting at x; only one line
+    // when `one`. Returns the visible characters taken.
+    double y = 0;
+    auto segment_from = [&](int offset, double x, bool one) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setUseDesignMetrics(true);
+        option.setTabStopDistance(default_tab);
+        QList<QTextOption::Tab> tabs;
+        double last = 0;
+        for (int t : pf.tabs) {
+            if (t / twips > x) tabs.append(QTextOption::Tab(t / twips - x, QTextOption::LeftTab));
+            last = std::max(last, t / twips);
+        }
+        // Default stops stay on the half inches of the left edge.
+        const double limit = std::min(wrap_width, 4000.0);
+        for (double d = (std::floor(std::max(last, x) / default_tab) + 1) * default_tab;
+             d < limit && tabs.size() < 200; d += default_tab)
+            tabs.append(QTextOption::Tab(d - x, QTextOption::LeftTab));
+        option.setTabs(tabs);
+        switch (pf.align) {
+        case alignment::right:
+            option.setAlignment(Qt::AlignRight);
+            break;
+        case alignment::centre:
+            option.setAlignment(Qt::AlignHCenter);
+            break;
+        case alignment::justify:
+            option.setAlignment(Qt::AlignJustify);
+            break;
+        default:
+            option.setAlignment(Qt::AlignLeft);
+        }
+        segment seg;
+        seg.offset = offset;
+        QList<QTextLayout::FormatRange> own;
+        for (const auto& r : ranges) {
+            const int from = std::max(r.start, offset), to = r.start + r.length;
+            if (to > from) own.append({from - offset, to - from, r.format});
+        }
+        seg.text =
+            std::make_unique<QTextLayout>(visible.mid(offset), base, gdi::reference_device());
+        seg.text->setTextOption(option);
+        seg.text->setFormats(own);
+        seg.text->setCacheEnabled(true); // keeps the shaped glyphs for drawing
+        seg.text->beginLayout();
+        int taken = 0;
+        const int index = static_cast<int>(pl.segments.size());
+        for (int n = 0;; ++n) {
+            QTextLine line = seg.text->createLine();
+            if (!line.isValid()) break;
+            line.setPosition(QPointF(x, y));
+            line.setLineWidth(std::max(1.0, wrap_width - x - right));
+            y += line.height();
+            display_line dl;
+            dl.paragraph = p;
+            dl.segment = index;
+            dl.qt_line = n;
+            const int v = offset + line.textStart();
+            dl.start = v == 0 ? pl.start : pl.start + pl.visible[v - 1] + 1;
+            lines_.push_back(dl);
+            taken = line.textStart() + line.textLength();
+            if (one) break;
+        }
+        seg.text->endLayout();
+        pl.segments.push_back(std::move(seg));
+        return taken;
+    };
+
+    const std::size_t first_line = lines_.size();
+    const int taken = segment_from(0, first_x, first_x != rest);
+    if (taken < visible.size() && first_x != rest) segment_from(taken, rest, false);
+    if (lines_.size() == first_line) {
+        display_line dl;
+        dl.paragraph = p;
+        dl.qt_line = -1;
+        dl.start = pl.start;
+        lines_.push_back(dl);
+    }
+    for (std::size_t k = first_line; k < lines_.size(); ++k)
+        lines_[k].length =
+            (k + 1 < lines_.size() ? lines_[k + 1].start : pl.end) - lines_[k].start;
+}
+
+int text_layout::line_of(long pos) const
+{
+    const auto it = std::upper_bound(lines_.begin(), lines_.end(), pos,
+                                     [](long p, const display_line& l) { return p < l.start; });
+    return it == lines_.begin() ? 0 : static_cast<int>(it - lines_.begin()) - 1;
+}
+
+double text_layout::x_of(long pos) const
+{
+    const display_line& dl = lines_[line_of(pos)];
+    const paragraph_layout& pl = paragraphs_[dl.paragraph];
+    if (dl.qt_line < 0) return 0.0;
+    const segment& seg = pl.segments[dl.segment];
+    const QTextLine line = seg.text->lineAt(dl.qt_line);
+    const long offset = std::clamp(pos, pl.start, pl.end) - pl.start;
+    const int v = static_cast<int>(std::lower_bound(pl.visible.begin(), pl.visible.end(), offset) -
+                                   pl.visible.begin());
+    return line.cursorToX(v - seg.offset);
+}
+
+QRectF text_layout::extent(int n) const
+{
+    const display_line& dl = lines_[n];
+    if (dl.qt_line < 0) return {};
+    const paragraph_layout& pl = paragraphs_[dl.paragraph];
+    const QTextLine line = pl.segments[dl.segment].text->lineAt(dl.qt_line);
+    // Glyphs (italics above all) may reach beyond the advances by a part of the height.
+    const double overhang = line.height() / 2;
+    const double left = pl.label && dl.segment == 0 && dl.qt_line == 0 ? pl.label_x : line.x();
+    return QRectF(left - overhang, 0, line.x() + line.naturalTextWidth() - left + 2 * overhang,
+                  line.height());
+}
+
+void text_layout::draw(QPainter& painter, int n, QPointF origin) const
+{
+    const display_line& dl = lines_[n];
+    const paragraph_layout& pl = paragraphs_[dl.paragraph];
+    if (dl.qt_line < 0) return;
+    const QTextLine line = pl.segments[dl.segment].text->lineAt(dl.qt_line);
+    line.draw(&painter, QPointF(origin.x(), origin.y() - line.y()));
+    if (dl.segment == 0 && dl.qt_line == 0 && pl.label) {
+        const QTextLine l = pl.label->lineAt(0);
+        l.draw(&painter,
+               QPointF(origin.x() + pl.label_x, origin.y() + line.ascent() - l.ascent()));
+    }
+}
+
+} // namespace rtf::detail

@@ -1,0 +1,31 @@
+#pragma once
+// Readable failure messages for documents: text, then each run and paragraph format.
+
+#include "platform/rtf/document.h"
+
+#include <ostream>
+
+namespace rtf {
+
+inline void PrintTo(const document& d, std::ostream* os)
+{
+    *os << "\"" << d.plain_text() << "\"";
+    for (int p = 0; p < d.paragraph_count(); ++p) {
+        const para_format& f = d.paragraph(p);
+        *os << "\n  para " << p << ": indent " << f.indent << " hanging " << f.hanging << " right "
+            << f.right_indent << " tabs " << f.tabs.size() << " align " << int(f.align)
+            << " number " << int(f.number) << "/" << f.number_start << "/" << f.number_tab;
+    }
+    for (long i = 0; i < d.size(); ++i) {
+        const char_format& f = d.format_at(i);
+        if (i > 0 && f == d.format_at(i - 1)) continue;
+        *os << "\n  from " << i << ": " << f.font << " " << f.half_points << (f.bold ? " b" : "")
+            << (f.italic ? " i" : "") << (f.underline ? " u" : "") << (f.strike ? " s" : "")
+            << (f.hidden ? " v" : "") << (f.shadow ? " shad" : "") << (f.protect ? " p" : "")
+            << " script " << int(f.vertical) << " colour "
+            << (f.colour ? int(f.colour->colorref()) : -1) << " back "
+            << (f.background ? int(f.background->colorref()) : -1);
+    }
+}
+
+} // namespace rtf
