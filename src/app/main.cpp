@@ -1,14 +1,51 @@
-#include "app/mainwindow.h"
-#include "ui/qt_prompter.h"
+#include "app/index_rebuild.h"
+#include "app/questions.h"
+#include "app/startup.h"
+#include "app/tabellenopenen.h"
+#include "app/xtest.h"
+#include "files/folders.h"
 
 #include <QApplication>
+
+#include <exception>
+
+namespace {
+
+// Until the error handler exists, a failing data-folder step is reported and passed over.
+template <class F> void reported(F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        tarnok::splashweg();
+        tarnok::xakkoord(e.what(), "Opstarten", 16);
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    ui::qt_prompter prompter;
-    ui::scoped_prompter installed(prompter);
-    tarnok::main_window window;
-    window.showMaximized();
-    return app.exec();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc && i <= 2; ++i)
+        args.emplace_back(argv[i]);
+
+    tarnok::startup_hooks hooks;
+    hooks.index_rebuild = [](tarnok::application& a) {
+        reported([&] { tarnok::indexrebuild(a.session); });
+    };
+    hooks.xtest = [](tarnok::application& a) {
+        reported([&] {
+            tarnok::xtest_context c;
+            c.data_folder = a.global->datadirectory;
+            c.current_folder = files::temp_folder();
+            c.switches = tarnok::xtest_switches_of(*a.global);
+            tarnok::xtest(a.session, c);
+        });
+    };
+    hooks.tabellenopenen = [](tarnok::application& a) {
+        reported([&] { tarnok::tabellenopenen(a.session, *a.global); });
+    };
+    return tarnok::tarnok_main(app, args, std::move(hooks));
 }

@@ -1,11 +1,36 @@
 #include "app/mainwindow.h"
 
+#include <QCloseEvent>
+#include <QScreen>
+
 namespace tarnok {
 
 main_window::main_window(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QString::fromUtf8(main_caption));
     setObjectName("mainwindow");
+}
+
+void main_window::show_maximised()
+{
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+    showMaximized();
+}
+
+void main_window::closeEvent(QCloseEvent* event)
+{
+    if (!on_close_request) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    on_close_request();
+}
+
+void main_window::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (on_resize) on_resize();
 }
 
 } // namespace tarnok

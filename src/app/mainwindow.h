@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 namespace tarnok {
 
 inline constexpr const char* main_caption = "Z&P Tarnok";
@@ -13,6 +15,18 @@ class main_window : public QMainWindow
     Q_OBJECT
 public:
     explicit main_window(QWidget* parent = nullptr);
+
+    // While set, the close box (and a shutdown request) only calls it: the application
+    // decides in its clean-up whether the program ends.
+    std::function<void()> on_close_request;
+    std::function<void()> on_resize;
+
+    // Maximised; also where no window manager acts on the request.
+    void show_maximised();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 } // namespace tarnok

@@ -1,0 +1,171 @@
+#pragma once
+// `application`, the class of `oapp`: made once at start, it holds the members every
+// subsystem reaches (settings store, global settings, translator, recent files), runs
+// the event loop, opens and registers the modeless forms (`doform`, `forms`) and
+// closes everything in two stages when the program ends.
+
+#include "app/rawglobals.h"
+#include "app/recent_files.h"
+#include "app/settings_access.h"
+#include "app/vertaal.h"
+#include "commandbar/bound_commands.h"
+#include "menus/settings_store.h"
+#include "xbase/session.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QEventLoop;
+class QMainWindow;
+
+namespace tarnok {
+
+class kelm;
+class application;
+
+using form_argument = commandbar::argument;
+
+// Makes a form from its arguments; nullptr when its initialisation refuses. The form is
+// modeless; it lives until it closes or is released by the clean-up. A document window
+// carries the dynamic property "locals" (true).
+using form_factory = std::function<QWidget*(const std::vector<form_argument>& args)>;
+
+// The subsystems that the initialisation and the start call when they exist. Each seam
+// left empty is passed over.
+struct application_hooks
+{
+    // Asks the user for a file at start (settings table, data folder).
+    ask_file_function ask_file;
+    std::function<std::string()> login_name; // empty: no login name to be had
+    std::string user_prefix = "ZPT";
+    std::function<std::string()> program_version; // "8.0.1"
+    // Step seams of the initialisation that wait for their subsystems.
+    std::function<void(application&)> components;    // controls and components, file types
+    std::function<void(application&)> autocorrectie; // the auto-correct pairs
+    // The items of the menus, toolbars and popups: menu parts added to the new builder.
+    std::function<void(kelm&)> menu_parts;
+    // Administrator checks of the event loop (calculator import, update check).
+    std::function<void(application&)> beheerder_checks;
+};
+
+class application
+{
+public:
+    struct form_row
+    {
+        QPointer<QWidget> form;
+        std::string window_name;
+        std::string form_file;
+        int ticket = 0; // non-zero while its form is being opened
+    };
+
+    application(QMainWindow& window, std::filesystem::path program_folder,
+                application_hooks hooks = {});
+    ~application();
+    application(const application&) = delete;
+    application& operator=(const application&) = delete;
+
+    // The initialisation; "reset" runs it again in its short form. False: not usable.
+    bool init(std::string_view mode = {});
+
+    // `do`: finishes the start-up and waits for events until the application is clean.
+    void do_loop();
+    // Ends the event wait (the main window's close box binds to it).
+    void end_wait();
+    bool cleanup(bool after_error = false);
+    void cleanup2();
+    // The application's destruction operation ("Afsluiten"): the two stages unless clean.
+    void destroy();
+    void domenu(bool initialise);
+
+    void doform(std::string form_file, std::vector<form_argument> args = {});
+    QWidget* getactivebestek(int match_mode = 0) const;
+    QWidget* isformactive(std::string_view window_name) const;
+    std::string getnewbestek() const;
+    // Activates the next document window after the active one, wrapping (Ctrl+F6); the
+    // window found, nullptr when there is none.
+    QWidget* getnextbestek();
+    // Ctrl+Tab: a tab typed into the text column of the active document window (when
+    // `type_tab` says it took the key), otherwise the next document window.
+    void keytab();
+    std::function<bool(QWidget& document)> type_tab;
+    // Forms become known to doform by name (any case).
+    void register_form(std::string_view form_file, form_factory factory);
+
+    void setmainwindowcaption(std::optional<std::string> caption = {});
+    void setmainwindowicon(std::optional<std::string> icon = {});
+    void opstartstatus(std::string_view text);
+    void splashweg();
+    void screenresize();
+    // Raises the main window (restored when minimised): the hand-over's answer to a
+    // second start.
+    void bring_to_front();
+
+    static bool is_document(const QWidget* form);
+
+    // Members.
+    xbase::session session;
+    std::unique_ptr<default_store> default_;
+    std::unique_ptr<rawglobals> global;
+    std::unique_ptr<settings_access> settings;
+    std::unique_ptr<class vertaal> vertaal;
+    std::unique_ptr<recent_files> arecent;
+    commandbar::bound_commands commands;
+
+    std::vector<form_row> forms{form_row{}};
+    std::string activebestek;
+    bool isclean = false;
+    bool foutopgetreden = false;
+    bool noactivatecat = false;
+    std::string cliptext;
+    std::string oldmainwindowcaption, oldmainwindowicon;
+    int screenwindowstate = 2;
+    std::string username = "common";
+
+    QMainWindow& mainwindow() const noexcept { return window_; }
+    const std::filesystem::path& program_folder() const noexcept { return program_folder_; }
+    // Seen by tests and the hand-over log: every doform call as asked.
+    std::function<void(const std::string&, const std::vector<form_argument>&)> on_doform;
+
+private:
+    std::string decide_username() const;
+    void bind_commands();
+    std::string ini(std::string_view section, std::string_view key) const;
+
+    QMainWindow& window_;
+    std::filesystem::path program_folder_;
+    application_hooks hooks_;
+    std::vector<std::pair<std::string, form_factory>> factories_;
+    QPointer<QEventLoop> wait_;
+    bool initialised_ = false;
+    std::string icon_;
+    int last_ticket_ = 0;
+};
+
+// The application object of the run while it exists.
+extern application* oapp;
+
+// Marks the span in which a document is being opened; hand-over requests that arrive
+// meanwhile are dropped.
+class document_open_scope
+{
+public:
+    document_open_scope() { ++depth_; }
+    ~document_open_scope() { --depth_; }
+    document_open_scope(const document_open_scope&) = delete;
+    document_open_scope& operator=(const document_open_scope&) = delete;
+    static bool active() noexcept { return depth_ > 0; }
+
+private:
+    static inline int depth_ = 0;
+};
+
+} // namespace tarnok

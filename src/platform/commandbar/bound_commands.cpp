@@ -1,0 +1,164 @@
+#include "commandbar/bound_commands.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace commandbar {
+
+namespace {
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool name_char(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+class reader
+{
+public:
+    explicit reader(std::string_view t) : t_(t) {}
+
+    void blanks()
+    {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t'))
+            ++i_;
+    }
+    bool at_end() const { return i_ >= t_.size(); }
+    bool take(char c)
+    {
+        blanks();
+        if (i_ < t_.size() && t_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+
+    // name(.name)*
+    std::optional<std::string> dotted_name()
+    {
+        blanks();
+        std::string out;
+        for (;;) {
+            const std::size_t start = i_;
+            while (i_ < t_.size() && name_char(t_[i_]))
+                ++i_;
+            if (i_ == start || std::isdigit(static_cast<unsigned char>(t_[start])))
+                return std::nullopt;
+            out += t_.substr(start, i_ - start);
+            if (i_ < t_.size() && t_[i_] == '.') {
+                out += '.';
+                ++i_;
+                continue;
+            }
+            return lower(out);
+        }
+    }
+
+    std::optional<argument> literal()
+    {
+        blanks();
+        if (at_end()) return std::nullopt;
+        const char c = t_[i_];
+        if (c == '\'' || c == '"') {
+            const std::size_t end = t_.find(c, i_ + 1);
+            if (end == std::string_view::npos) return std::nullopt;
+            std::string s(t_.substr(i_ + 1, end - i_ - 1));
+            i_ = end + 1;
+            return s;
+        }
+        if (c == '.') {
+            const std::string word = lower(t_.substr(i_, 3));
+            if (word == ".t." || word == ".f.") {
+                i_ += 3;
+                return word == ".t.";
+            }
+        }
+        double d = 0;
+        const char* first = t_.data() + i_;
+        const char* last = t_.data() + t_.size();
+        if (*first == '+') ++first;
+        auto [ptr, ec] = std::from_chars(first, last, d);
+        if (ec != std::errc() || ptr == first) return std::nullopt;
+        i_ = static_cast<std::size_t>(ptr - t_.data());
+        return d;
+    }
+
+private:
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
+
+} // namespace
+
+std::optional<call> parse_call(std::string_view text)
+{
+    reader r(text);
+    call c;
+    auto name = r.dotted_name();
+    if (!name) return std::nullopt;
+    c.name = *name;
+    if (r.take('(')) {
+        if (!r.take(')')) {
+            for (;;) {
+                auto a = r.literal();
+                if (!a) return std::nullopt;
+                c.arguments.push_back(*a);
+                if (r.take(')')) break;
+                if (!r.take(',')) return std::nullopt;
+            }
+        }
+    }
+    r.blanks();
+    if (!r.at_end()) return std::nullopt;
+    return c;
+}
+
+void bound_commands::bind(std::string_view name, method m)
+{
+    methods_[lower(name)] = std::move(m);
+}
+
+bool bound_commands::bound(std::string_view name) const
+{
+    return methods_.count(lower(name)) > 0;
+}
+
+std::optional<argument> bound_commands::run(std::string_view text) const
+{
+    const auto c = parse_call(text);
+    if (!c) return std::nullopt;
+    const auto found = methods_.find(c->name);
+    if (found == methods_.end() || !found->second) return std::nullopt;
+    return found->second(c->arguments);
+}
+
+std::string text_argument(const std::vector<argument>& args, std::size_t i, std::string fallback)
+{
+    if (i < args.size())
+        if (const auto* s = std::get_if<std::string>(&args[i])) return *s;
+    return fallback;
+}
+
+double number_argument(const std::vector<argument>& args, std::size_t i, double fallback)
+{
+    if (i < args.size())
+        if (const auto* d = std::get_if<double>(&args[i])) return *d;
+    return fallback;
+}
+
+bool logical_argument(const std::vector<argument>& args, std::size_t i, bool fallback)
+{
+    if (i < args.size())
+        if (const auto* b = std::get_if<bool>(&args[i])) return *b;
+    return fallback;
+}
+
+} // namespace commandbar

@@ -1,0 +1,378 @@
+#include "commandbar/command_bars.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace commandbar {
+
+namespace {
+
+// Captions carry no access key: a '&' is shown as it is.
+QString shown(const std::string& text)
+{
+    return QString::fromStdString(text).replace('&', "&&");
+}
+
+QIcon icon_of(const std::string& file)
+{
+    if (file.empty() || !QFileInfo::exists(QString::fromStdString(file))) return {};
+    return QIcon(QString::fromStdString(file));
+}
+
+template <class List> item* find_in(const List& items, std::string_view name)
+{
+    for (const auto& i : items)
+        if (i->name() == name) return i.get();
+    return nullptr;
+}
+
+} // namespace
+
+// ---- item
+
+item::item(manager& owner, item_spec spec, QWidget* container)
+    : owner_(owner), spec_(std::move(spec)), container_(container)
+{
+    action_ = new QAction();
+    action_->setObjectName(QString::fromStdString(spec_.name));
+    if (spec_.begin_group) {
+        separator_ = new QAction();
+        separator_->setSeparator(true);
+        container->addAction(separator_);
+    }
+    container->addAction(action_);
+    QObject::connect(action_, &QAction::triggered, action_, [this] { run(); });
+    action_->setIcon(icon_of(spec_.icon));
+    apply_text();
+    set_visible(spec_.visible);
+}
+
+item::~item()
+{
+    items_.clear();
+    delete action_;
+    delete separator_;
+}
+
+bool item::effective_enabled() const
+{
+    return enabled_ && !(spec_.skip_for && spec_.skip_for());
+}
+
+void item::apply_text()
+{
+    QString text = spec_.caption_shown ? shown(spec_.caption) : QString();
+    if (!spec_.shortcut_text.empty()) text += '\t' + QString::fromStdString(spec_.shortcut_text);
+    action_->setText(text);
+    action_->setIconText(spec_.caption_shown ? shown(spec_.caption) : QString());
+    const std::string& tip = spec_.tooltip.empty() ? spec_.caption : spec_.tooltip;
+    action_->setToolTip(QString::fromStdString(tip));
+}
+
+void item::set_caption(std::string caption)
+{
+    spec_.caption = std::move(caption);
+    apply_text();
+}
+
+void item::set_shortcut_text(std::string text)
+{
+    spec_.shortcut_text = std::move(text);
+    apply_text();
+}
+
+void item::set_icon(std::string file)
+{
+    spec_.icon = std::move(file);
+    action_->setIcon(icon_of(spec_.icon));
+}
+
+void item::set_command(std::string command)
+{
+    spec_.command = std::move(command);
+}
+
+void item::set_tooltip(std::string tooltip)
+{
+    spec_.tooltip = std::move(tooltip);
+    apply_text();
+}
+
+void item::set_visible(bool on)
+{
+    spec_.visible = on;
+    action_->setVisible(on);
+    if (separator_) separator_->setVisible(on);
+}
+
+void item::set_enabled(bool on)
+{
+    enabled_ = on;
+    action_->setEnabled(effective_enabled());
+}
+
+void item::set_checked(bool on)
+{
+    checked_ = on;
+    action_->setCheckable(on || action_->isCheckable());
+    action_->setChecked(on);
+}
+
+void item::set_skip_for(condition skip_for)
+{
+    spec_.skip_for = std::move(skip_for);
+    evaluate();
+}
+
+item& item::add(item_spec spec)
+{
+    if (!submenu_) {
+        submenu_ = std::make_unique<QMenu>();
+        QObject::connect(submenu_.get(), &QMenu::aboutToShow, submenu_.get(), [this] {
+            for (auto& i : items_)
+                i->evaluate();
+        });
+        action_->setMenu(submenu_.get());
+        if (auto* bar = qobject_cast<QToolBar*>(container_.data()))
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action_)))
+                button->setPopupMode(spec_.kind == button_kind::split
+                                         ? QToolButton::MenuButtonPopup
+                                         : QToolButton::InstantPopup);
+    }
+    items_.push_back(std::make_unique<item>(owner_, std::move(spec), submenu_.get()));
+    return *items_.back();
+}
+
+item* item::find(std::string_view name) const
+{
+    return find_in(items_, name);
+}
+
+bool item::run()
+{
+    // A drop-down button only opens its popup.
+    if (spec_.kind == button_kind::dropdown && submenu_) return false;
+    if (!spec_.visible || !effective_enabled() || spec_.command.empty()) return false;
+    // The command may remove the bars; keep a copy of what is run.
+    const std::string command = spec_.command;
+    owner_.run(command);
+    return true;
+}
+
+void item::evaluate()
+{
+    const bool on = effective_enabled();
+    if (action_->isEnabled() != on) action_->setEnabled(on);
+    for (auto& i : items_)
+        i->evaluate();
+}
+
+// ---- pad
+
+pad::pad(manager& owner, std::string name, std::string caption, QMenuBar* bar)
+    : owner_(owner), name_(std::move(name)), caption_(std::move(caption)),
+      menu_(std::make_unique<QMenu>(shown(caption_)))
+{
+    menu_->setObjectName(QString::fromStdString(name_));
+    menu_->menuAction()->setObjectName(QString::fromStdString(name_));
+    QObject::connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [this] {
+        for (auto& i : items_)
+            i->evaluate();
+    });
+    if (bar) bar->addMenu(menu_.get());
+}
+
+pad::~pad()
+{
+    items_.clear();
+}
+
+bool pad::effective_enabled() const
+{
+    return enabled_ && !(skip_for_ && skip_for_());
+}
+
+void pad::set_caption(std::string caption)
+{
+    caption_ = std::move(caption);
+    menu_->setTitle(shown(caption_));
+}
+
+void pad::set_visible(bool on)
+{
+    visible_ = on;
+    menu_->menuAction()->setVisible(on);
+}
+
+void pad::set_enabled(bool on)
+{
+    enabled_ = on;
+    menu_->menuAction()->setEnabled(effective_enabled());
+}
+
+void pad::set_skip_for(condition skip_for)
+{
+    skip_for_ = std::move(skip_for);
+    evaluate();
+}
+
+item& pad::add(item_spec spec)
+{
+    items_.push_back(std::make_unique<item>(owner_, std::move(spec), menu_.get()));
+    return *items_.back();
+}
+
+item* pad::find(std::string_view name) const
+{
+    return find_in(items_, name);
+}
+
+void pad::popup_at_pointer()
+{
+    menu_->popup(QCursor::pos());
+}
+
+void pad::evaluate()
+{
+    const bool on = effective_enabled();
+    if (menu_->menuAction()->isEnabled() != on) menu_->menuAction()->setEnabled(on);
+    for (auto& i : items_)
+        i->evaluate();
+}
+
+// ---- toolbar
+
+toolbar::toolbar(manager& owner, std::string name, std::string caption, QMainWindow& window)
+    : owner_(owner), name_(std::move(name)), bar_(new QToolBar(QString::fromStdString(caption)))
+{
+    bar_->setObjectName(QString::fromStdString(name_));
+    bar_->setMovable(false);
+    bar_->setFloatable(false);
+    bar_->setAllowedAreas(Qt::TopToolBarArea);
+    window.addToolBar(Qt::TopToolBarArea, bar_);
+}
+
+toolbar::~toolbar()
+{
+    items_.clear();
+    delete bar_.data();
+}
+
+void toolbar::set_visible(bool on)
+{
+    visible_ = on;
+    if (bar_) bar_->setVisible(on);
+}
+
+void toolbar::set_enabled(bool on)
+{
+    enabled_ = on;
+    if (bar_) bar_->setEnabled(on && owner_.enabled());
+}
+
+int toolbar::width() const
+{
+    if (!bar_) return 0;
+    return bar_->isVisible() ? bar_->width() : bar_->sizeHint().width();
+}
+
+item& toolbar::add(item_spec spec)
+{
+    items_.push_back(std::make_unique<item>(owner_, std::move(spec), bar_.data()));
+    return *items_.back();
+}
+
+item* toolbar::find(std::string_view name) const
+{
+    return find_in(items_, name);
+}
+
+void toolbar::evaluate()
+{
+    for (auto& i : items_)
+        i->evaluate();
+}
+
+// ---- manager
+
+manager::manager(QMainWindow& window, runner run)
+    : window_(window), run_(std::move(run)), bar_(new QMenuBar())
+{
+    bar_->setObjectName("MainMenu");
+    bar_->setNativeMenuBar(false);
+    window_.setMenuBar(bar_);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &manager::on_idle);
+}
+
+manager::~manager()
+{
+    pads_.clear();
+    toolbars_.clear();
+    delete bar_.data();
+}
+
+pad& manager::add_pad(std::string name, std::string caption)
+{
+    pads_.push_back(std::make_unique<pad>(*this, std::move(name), std::move(caption), bar_));
+    return *pads_.back();
+}
+
+toolbar& manager::add_toolbar(std::string name, std::string caption)
+{
+    toolbars_.push_back(
+        std::make_unique<toolbar>(*this, std::move(name), std::move(caption), window_));
+    return *toolbars_.back();
+}
+
+pad* manager::find_pad(std::string_view name) const
+{
+    for (const auto& p : pads_)
+        if (p->name() == name) return p.get();
+    return nullptr;
+}
+
+toolbar* manager::find_toolbar(std::string_view name) const
+{
+    for (const auto& t : toolbars_)
+        if (t->name() == name) return t.get();
+    return nullptr;
+}
+
+void manager::set_enabled(bool on)
+{
+    enabled_ = on;
+    if (bar_) bar_->setEnabled(on);
+    for (auto& t : toolbars_)
+        t->set_enabled(t->enabled());
+}
+
+void manager::evaluate()
+{
+    if (evaluating_) return;
+    evaluating_ = true;
+    for (auto& p : pads_)
+        p->evaluate();
+    for (auto& t : toolbars_)
+        t->evaluate();
+    evaluating_ = false;
+}
+
+void manager::run(const std::string& command)
+{
+    if (run_) run_(command);
+}
+
+void manager::on_idle()
+{
+    evaluate();
+}
+
+} // namespace commandbar

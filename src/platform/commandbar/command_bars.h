@@ -1,0 +1,217 @@
+#pragma once
+// The command bars of a main window, in place of a command-bar component pack: a menu
+// bar of named pads, hidden popup pads shown at the pointer, toolbars that are docked
+// and not movable, and items with name, caption, shortcut text, icon, command string,
+// group flag, visibility, enabling and check mark. An item's skip-for condition
+// disables it while true; conditions are evaluated when a menu is about to show and
+// whenever the event loop goes idle.
+
+#include <QMenuBar>
+#include <QObject>
+#include <QPointer>
+#include <QToolBar>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+namespace commandbar {
+
+// Runs the command string of a clicked item.
+using runner = std::function<void(const std::string& command)>;
+// A skip-for condition: true disables the pad or item.
+using condition = std::function<bool()>;
+
+// Plain item; drop-down button (only shows its own items); split button (runs its
+// command and has a popup).
+enum class button_kind { plain, dropdown, split };
+
+struct item_spec
+{
+    std::string name;
+    std::string caption;
+    std::string shortcut_text; // shown only, never bound as a key
+    std::string icon;          // image file; empty or missing: no picture
+    std::string command;
+    bool begin_group = false;
+    bool visible = true;
+    bool caption_shown = true; // false: a button that shows its picture only
+    button_kind kind = button_kind::plain;
+    condition skip_for;
+    std::string tooltip; // empty: the caption
+};
+
+class manager;
+
+// One menu item or toolbar button; it may hold items of its own (a submenu or popup).
+class item
+{
+public:
+    item(manager& owner, item_spec spec, QWidget* container);
+    ~item();
+    item(const item&) = delete;
+    item& operator=(const item&) = delete;
+
+    const std::string& name() const noexcept { return spec_.name; }
+    const std::string& caption() const noexcept { return spec_.caption; }
+    const std::string& shortcut_text() const noexcept { return spec_.shortcut_text; }
+    const std::string& icon() const noexcept { return spec_.icon; }
+    const std::string& command() const noexcept { return spec_.command; }
+    const std::string& tooltip() const noexcept { return spec_.tooltip; }
+    bool begin_group() const noexcept { return spec_.begin_group; }
+    button_kind kind() const noexcept { return spec_.kind; }
+    bool visible() const noexcept { return spec_.visible; }
+    // The enabled flag as set; a true skip-for condition disables the item as well.
+    bool enabled() const noexcept { return enabled_; }
+    bool effective_enabled() const;
+    bool checked() const noexcept { return checked_; }
+
+    void set_caption(std::string caption);
+    void set_shortcut_text(std::string text);
+    void set_icon(std::string file);
+    void set_command(std::string command);
+    void set_tooltip(std::string tooltip);
+    void set_visible(bool on);
+    void set_enabled(bool on);
+    void set_checked(bool on);
+    void set_skip_for(condition skip_for);
+
+    item& add(item_spec spec);
+    const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
+    item* find(std::string_view name) const;
+
+    // Runs the command when the item is visible, enabled and has one; false otherwise.
+    bool run();
+    void evaluate();
+
+    QAction* action() const noexcept { return action_; }
+    QMenu* submenu() const noexcept { return submenu_.get(); }
+
+private:
+    void apply_text();
+
+    manager& owner_;
+    item_spec spec_;
+    bool enabled_ = true;
+    bool checked_ = false;
+    QPointer<QWidget> container_;
+    QAction* action_ = nullptr;
+    QAction* separator_ = nullptr;
+    std::unique_ptr<QMenu> submenu_;
+    std::vector<std::unique_ptr<item>> items_;
+};
+
+// A pad of the menu bar; a hidden pad is never shown on the bar but pops up at the
+// pointer as a context menu.
+class pad
+{
+public:
+    pad(manager& owner, std::string name, std::string caption, QMenuBar* bar);
+    ~pad();
+
+    const std::string& name() const noexcept { return name_; }
+    const std::string& caption() const noexcept { return caption_; }
+    bool visible() const noexcept { return visible_; }
+    bool enabled() const noexcept { return enabled_; }
+    bool effective_enabled() const;
+    void set_caption(std::string caption);
+    void set_visible(bool on);
+    void set_enabled(bool on);
+    void set_skip_for(condition skip_for);
+
+    item& add(item_spec spec);
+    const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
+    item* find(std::string_view name) const;
+
+    void popup_at_pointer();
+    void evaluate();
+    QMenu* menu() const noexcept { return menu_.get(); }
+
+private:
+    manager& owner_;
+    std::string name_;
+    std::string caption_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    condition skip_for_;
+    std::unique_ptr<QMenu> menu_;
+    std::vector<std::unique_ptr<item>> items_;
+};
+
+// A toolbar docked at the top of the main window, not movable and not floating.
+class toolbar
+{
+public:
+    toolbar(manager& owner, std::string name, std::string caption, QMainWindow& window);
+    ~toolbar();
+
+    const std::string& name() const noexcept { return name_; }
+    bool visible() const noexcept { return visible_; }
+    bool enabled() const noexcept { return enabled_; }
+    void set_visible(bool on);
+    void set_enabled(bool on);
+    // Width in pixels as laid out (its size hint while hidden).
+    int width() const;
+
+    item& add(item_spec spec);
+    const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
+    item* find(std::string_view name) const;
+
+    void evaluate();
+    QToolBar* widget() const noexcept { return bar_; }
+
+private:
+    manager& owner_;
+    std::string name_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    QPointer<QToolBar> bar_;
+    std::vector<std::unique_ptr<item>> items_;
+};
+
+// The command bars attached to one main window; they go when the manager goes.
+class manager : public QObject
+{
+    Q_OBJECT
+public:
+    manager(QMainWindow& window, runner run);
+    ~manager() override;
+
+    pad& add_pad(std::string name, std::string caption);
+    toolbar& add_toolbar(std::string name, std::string caption);
+    pad* find_pad(std::string_view name) const;
+    toolbar* find_toolbar(std::string_view name) const;
+    const std::vector<std::unique_ptr<pad>>& pads() const noexcept { return pads_; }
+    const std::vector<std::unique_ptr<toolbar>>& toolbars() const noexcept { return toolbars_; }
+
+    // Enables or disables every pad and toolbar at once.
+    void set_enabled(bool on);
+    bool enabled() const noexcept { return enabled_; }
+
+    // Evaluates every skip-for condition now (also done at idle).
+    void evaluate();
+    void run(const std::string& command);
+
+    QMainWindow& window() const noexcept { return window_; }
+    QMenuBar* menubar() const noexcept { return bar_; }
+
+private:
+    void on_idle();
+
+    QMainWindow& window_;
+    runner run_;
+    QPointer<QMenuBar> bar_;
+    bool enabled_ = true;
+    bool evaluating_ = false;
+    std::vector<std::unique_ptr<pad>> pads_;
+    std::vector<std::unique_ptr<toolbar>> toolbars_;
+};
+
+} // namespace commandbar
