@@ -1,5 +1,7 @@
 // Speed of the table engine on a document table of the twenty core fields: sequential
-// scan, append, tag build, seek, and opening a 50,000-record table with its tags.
+// scan, append, tag build, seek, opening a 50,000-record table with its tags (built at
+// open, or read from its index file), seek and skip in tag order, appends with four tags
+// kept current, alone and with a second process holding the table shared.
 
 #include "xbase/dbf_format.h"
 #include "xbase/table.h"
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -172,5 +175,145 @@ void open_with_tags(benchmark::State& state)
     }
 }
 BENCHMARK(open_with_tags)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::vector<tag_def>& document_tags()
+{
+    static const std::vector<tag_def> tags = {
+        {"zp1", zp1_key},
+        {"zp2", zp1_key, "empty(indicatief) and regelnr=1"},
+        {"zp3", "hoofdcode+str(regelnr,6,2)"},
+        {"zp5", "bestekdeel+indicatief+iif(versie_rb='*','1','0')+wpakket"},
+    };
+    return tags;
+}
+
+// A 50,000-row document table with its four tags in its index file.
+const std::filesystem::path& fifty_indexed()
+{
+    static const auto p = [] {
+        auto f = folder() / "fifty_indexed.dbf";
+        table::create(f, parse_field_list(core_fields));
+        auto t = open_exclusive(f);
+        fill(*t, 50000);
+        t->replace_tags(document_tags());
+        return f;
+    }();
+    return p;
+}
+
+void four_tags_50k(benchmark::State& state)
+{
+    auto t = open_exclusive(fifty_indexed());
+    for (auto _ : state)
+        t->replace_tags(document_tags());
+    state.SetItemsProcessed(state.iterations() * 4 * t->reccount());
+}
+BENCHMARK(four_tags_50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void open_with_index_file(benchmark::State& state)
+{
+    const auto& f = fifty_indexed();
+    for (auto _ : state) {
+        auto t = table::open(f);
+        benchmark::DoNotOptimize(t->reccount());
+    }
+}
+BENCHMARK(open_with_index_file)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void seek_and_skip(benchmark::State& state)
+{
+    auto t = table::open(fifty_indexed());
+    t->set_order("zp3");
+    std::mt19937 rng(9);
+    long moved = 0;
+    for (auto _ : state) {
+        t->seek(value(std::to_string(rng() % 1000000)), {false, true});
+        for (int i = 0; i < 20 && !t->eof(); ++i, ++moved)
+            t->skip();
+    }
+    state.SetItemsProcessed(moved);
+}
+BENCHMARK(seek_and_skip)->UseRealTime();
+
+// A second process holding the table shared for as long as it lives.
+class shared_holder
+{
+public:
+    explicit shared_holder(const std::filesystem::path& f)
+    {
+        int ready[2], stop[2];
+        if (::pipe(ready) != 0 || ::pipe(stop) != 0) std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            {
+                auto t = table::open(f);
+                (void)!::write(ready[1], "x", 1);
+                char c;
+                (void)!::read(stop[0], &c, 1);
+            }
+            ::_exit(0);
+        }
+        char c;
+        (void)!::read(ready[0], &c, 1);
+        stop_ = stop[1];
+    }
+    ~shared_holder()
+    {
+        (void)!::write(stop_, "x", 1);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stop_ = -1;
+};
+
+void append_four_tags(benchmark::State& state)
+{
+    const bool second_process = state.range(0) != 0;
+    const auto f = folder() / "append_tags.dbf";
+    long records = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table::create(f, parse_field_list(core_fields));
+        open_exclusive(f)->replace_tags(document_tags());
+        std::unique_ptr<shared_holder> holder;
+        if (second_process) holder = std::make_unique<shared_holder>(f);
+        open_options o;
+        o.mode = second_process ? open_mode::shared : open_mode::exclusive;
+        auto t = table::open(f, o);
+        state.ResumeTiming();
+        fill(*t, 10000);
+        t->flush();
+        records += 10000;
+        state.PauseTiming();
+        t.reset();
+        holder.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(records);
+}
+BENCHMARK(append_four_tags)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("second_process")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void seek_and_skip_beside_another_process(benchmark::State& state)
+{
+    shared_holder holder(fifty_indexed());
+    auto t = table::open(fifty_indexed());
+    t->set_order("zp3");
+    std::mt19937 rng(9);
+    long moved = 0;
+    for (auto _ : state) {
+        t->seek(value(std::to_string(rng() % 1000000)), {false, true});
+        for (int i = 0; i < 20 && !t->eof(); ++i, ++moved)
+            t->skip();
+    }
+    state.SetItemsProcessed(moved);
+}
+BENCHMARK(seek_and_skip_beside_another_process)->UseRealTime();
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "xbase/error.h"
 
+#include "text/strings.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,7 +59,7 @@ protected:
     {
         std::vector<std::string> names;
         for (const auto& d : t.tags())
-            names.push_back(d.name);
+            names.push_back(text::lower(d.name)); // tag names ignore case
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -127,7 +129,7 @@ TEST_F(index_rebuild, document_table_is_rebuilt_in_place_packed_and_ordered)
     EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
     EXPECT_EQ(t.reccount(), 2); // the deleted record is gone
     EXPECT_EQ(tag_names(t), (std::vector<std::string>{"zp1"}));
-    EXPECT_EQ(t.order(), "zp1");
+    EXPECT_EQ(text::lower(t.order()), "zp1");
     t.go_top();
     EXPECT_EQ(trimmed(t.get("deel")) + trimmed(t.get("regel")), "010001");
     EXPECT_TRUE(session_.used("other"));
@@ -140,7 +142,7 @@ TEST_F(index_rebuild, indexbst_rebuilds_the_selected_document_in_zp1_order)
     open_document();
     tarnok::indexbst(session_, folders());
     xbase::table& t = session_.get("_doc");
-    EXPECT_EQ(t.order(), "zp1");
+    EXPECT_EQ(text::lower(t.order()), "zp1");
     EXPECT_EQ(t.reccount(), 2);
     // Again: the same tags, nothing asked.
     tarnok::indexbst(session_, folders());
@@ -228,7 +230,7 @@ TEST_F(index_rebuild, close_tables_restores_the_open_tables)
     EXPECT_EQ(session_.aliases(), (std::vector<std::string>{"b", "doc"}));
     EXPECT_EQ(session_.selected_alias(), "b");
     xbase::table& b = session_.get("b");
-    EXPECT_EQ(b.order(), "k");
+    EXPECT_EQ(text::lower(b.order()), "k");
     EXPECT_EQ(b.recno(), 2);
 }
 

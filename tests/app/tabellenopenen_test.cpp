@@ -5,6 +5,8 @@
 
 #include "xbase/error.h"
 
+#include "text/strings.h"
+
 #include <chrono>
 
 namespace {
@@ -53,11 +55,11 @@ TEST_F(shared_tables, sample_folder_opens_under_fixed_aliases)
     EXPECT_TRUE(r.v_isbestek);
     EXPECT_FALSE(r.local_copy);
     EXPECT_EQ(session_.get("cat").path().filename(), "cat2010.dbf");
-    EXPECT_EQ(session_.get("tari").order(), "tari_n");
-    EXPECT_EQ(session_.get("pm").order(), "pmn");
-    EXPECT_EQ(session_.get("prijsidx").order(), "nummer");
-    EXPECT_EQ(session_.get("ptari").order(), "ptari");
-    EXPECT_EQ(session_.get("medew").order(), "nummer");
+    EXPECT_EQ(text::lower(session_.get("tari").order()), "tari_n");
+    EXPECT_EQ(text::lower(session_.get("pm").order()), "pmn");
+    EXPECT_EQ(text::lower(session_.get("prijsidx").order()), "nummer");
+    EXPECT_EQ(text::lower(session_.get("ptari").order()), "ptari");
+    EXPECT_EQ(text::lower(session_.get("medew").order()), "nummer");
     EXPECT_FALSE(session_.used("levprijs"));
     EXPECT_TRUE(prompter_.questions.empty());
     // The element tags can be sought on at once.
@@ -119,7 +121,7 @@ TEST_F(shared_tables, switches_choose_the_optional_tables)
     c.isnacalculatie = c.isnacalculatie2 = false;
     auto r = tabellenopenen(session_, c);
     EXPECT_TRUE(r.isregistratie);
-    EXPECT_EQ(session_.get("levprijs").order(), "nummer");
+    EXPECT_EQ(text::lower(session_.get("levprijs").order()), "nummer");
     EXPECT_FALSE(session_.used("medew"));
 }
 

@@ -75,10 +75,38 @@ struct cdx_file::impl
         if (fd >= 0) ::close(fd);
     }
 
+    // Pages are read through a window of the file: loading a tag walks its leaves,
+    // which a one-pass writer lays out one after the other.
+    static constexpr std::uint32_t window_size = 64 * 1024;
+    mutable std::vector<std::uint8_t> window;
+    mutable std::uint64_t window_at = 0;
+
     void read(std::uint32_t at, std::uint8_t* out, std::uint32_t n) const
     {
         if (at < cdx_header_size && at != 0) cdx_damaged("page inside the header");
         if (static_cast<std::uint64_t>(at) + n > file_end) cdx_damaged("page beyond the end");
+        if (n <= window_size) {
+            if (at < window_at || at + static_cast<std::uint64_t>(n) > window_at + window.size()) {
+                const std::uint64_t want = std::min<std::uint64_t>(window_size, file_end - at);
+                window.resize(static_cast<std::size_t>(want));
+                window_at = at;
+                std::size_t got = 0;
+                while (got < want) {
+                    ssize_t r =
+                        ::pread(fd, window.data() + got, want - got, static_cast<off_t>(at + got));
+                    if (r < 0 && errno == EINTR) continue;
+                    if (r <= 0) break;
+                    got += static_cast<std::size_t>(r);
+                }
+                window.resize(got);
+                if (got < n) {
+                    window.clear();
+                    cdx_damaged("short read");
+                }
+            }
+            std::memcpy(out, window.data() + (at - window_at), n);
+            return;
+        }
         std::uint32_t done = 0;
         while (done < n) {
             ssize_t r = ::pread(fd, out + done, n - done, static_cast<off_t>(at + done));
@@ -90,6 +118,8 @@ struct cdx_file::impl
 
     void write(std::uint32_t at, const std::uint8_t* p, std::uint32_t n) const
     {
+        window.clear();
+        window_at = 0;
         std::uint32_t done = 0;
         while (done < n) {
             ssize_t w = ::pwrite(fd, p + done, n - done, static_cast<off_t>(at + done));

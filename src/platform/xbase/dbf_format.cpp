@@ -157,9 +157,11 @@ repair_result repair_record_count(const std::filesystem::path& file)
         r.what = repair_result::bad_header;
         return r;
     }
-    double actual = (static_cast<double>(size) - header_length - 1) / record_length;
-    long count = static_cast<long>(std::floor(std::fabs(actual) + 0.5));
-    if (actual < 0) count = 0;
+    // Whole records only: a torn last record (or the end-of-file mark) is not one.
+    const auto body = size > static_cast<std::uintmax_t>(header_length)
+                          ? size - static_cast<std::uintmax_t>(header_length)
+                          : 0;
+    long count = static_cast<long>(body / static_cast<std::uintmax_t>(record_length));
     r.count = count;
     if (count == stored) {
         r.what = repair_result::correct;

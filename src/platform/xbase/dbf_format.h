@@ -69,9 +69,10 @@ header_info read_header(const std::filesystem::path& file);
 // Rewrites the byte-29 code-page mark without converting any data.
 void write_code_page(const std::filesystem::path& file, std::uint8_t code_page);
 
-// Record-count repair of a table no one has open: the count that file size, header
-// length and record length give, (size - header - 1) / record length rounded half away
-// from zero, written at offset 4 when it differs from the stored one.
+// Record-count repair of a table no one has open: the count of whole records that file
+// size, header length and record length give, (size - header) / record length
+// truncated, written at offset 4 when it differs from the stored one. A record length
+// of 0 is a damaged header.
 struct repair_result
 {
     enum outcome { repaired, correct, not_found, cannot_open, bad_header } what = bad_header;

@@ -206,9 +206,10 @@ void table_store::restructure(std::span<const restructure_field> fields, table_v
 
     const auto temp = temp_path(path_);
     create_files(temp, target);
-    std::vector<tag_def> tag_defs;
+    std::vector<std::pair<tag_def, bool>> tag_defs; // and whether in the index file
     for (const auto& t : tags_)
-        tag_defs.push_back(t->def());
+        tag_defs.emplace_back(t->def(), t->persisted);
+    cdx_.reset();
     {
         open_options o;
         o.mode = open_mode::exclusive;
@@ -261,13 +262,21 @@ void table_store::restructure(std::span<const restructure_field> fields, table_v
     for (auto& t : tags_)
         t->mark_dropped();
     tags_.clear();
-    for (const auto& def : tag_defs) {
+    foreign_.clear();
+    bool persisted = false;
+    for (const auto& d : tag_defs)
+        persisted = persisted || d.second;
+    for (const auto& [def, in_file] : tag_defs) {
         try {
-            add_tag(def);
+            auto t = compile_tag(def);
+            build_tag(*t);
+            t->persisted = in_file;
+            tags_.push_back(std::move(t));
         } catch (const error&) {
             // A key over a field that is gone: the tag goes with it.
         }
     }
+    if (persisted) write_index(tags_);
 }
 
 } // namespace xbase::detail

@@ -41,7 +41,7 @@ std::unique_ptr<table> table::open(const std::filesystem::path& file, const open
     auto store = detail::table_store::open(file, options);
     // Tags asked for by a second opener join those of the shared storage.
     for (const auto& def : options.tags)
-        if (!store->find_tag(def.name)) store->add_tag(def);
+        if (!store->find_tag(def.name)) store->add_memory_tag(def);
     std::unique_ptr<table> t(new table(store, store->mode()));
     t->go_top();
     return t;
@@ -51,6 +51,10 @@ void table::create(const std::filesystem::path& file, std::span<const field_def>
                    table_variant variant)
 {
     detail::create_files(file, detail::make_layout(fields, variant));
+    // An index file of the table this one replaces would not match it.
+    std::error_code ec;
+    const auto index = detail::index_path_for(file);
+    if (std::filesystem::exists(index, ec)) std::filesystem::remove(index, ec);
 }
 
 table::table(std::shared_ptr<detail::table_store> store, open_mode mode)
@@ -135,6 +139,23 @@ int table::find_field(std::string_view alias, std::string_view name) const
     return field_index(name);
 }
 
+bool table::append_field_text(int handle, std::string& out) const
+{
+    const auto& l = store_->layout();
+    if (handle < 0 || handle >= field_count()) return eval_scope::append_field_text(handle, out);
+    const auto& f = l.fields[handle];
+    const std::uint8_t* rec = record();
+    if (f.def.type != field_type::character && f.def.type != field_type::memo)
+        return eval_scope::append_field_text(handle, out);
+    if (f.null_bit >= 0 && detail::is_null(l, f, rec)) return false;
+    if (f.def.type == field_type::character)
+        text::append_from_cp1252(
+            out, std::string_view(reinterpret_cast<const char*>(rec + f.offset), f.def.width));
+    else
+        text::append_from_cp1252(out, store_->memo_bytes(f, rec));
+    return true;
+}
+
 // ---- position
 
 const std::uint8_t* table::record() const
@@ -197,6 +218,7 @@ void table::go(long n)
 {
     store_->flush_pending();
     check_structure();
+    if (n > store_->count()) store_->refresh();
     if (n < 1 || n > store_->count())
         throw error(err_record_out_of_range, "Record is out of range.");
     position(n);
@@ -222,6 +244,7 @@ void table::set_bof()
 void table::go_top()
 {
     store_->flush_pending();
+    store_->refresh();
     check_structure();
     found_ = false;
     if (tag* t = order_tag()) {
@@ -246,6 +269,7 @@ void table::go_top()
 void table::go_bottom()
 {
     store_->flush_pending();
+    store_->refresh();
     check_structure();
     found_ = false;
     if (tag* t = order_tag()) {
@@ -570,6 +594,44 @@ void table::drop_tag(std::string_view name)
     }
 }
 
+void table::replace_tags(const std::vector<tag_def>& defs)
+{
+    store_->replace_tags(defs);
+    order_->pos = tag::npos;
+    order_tag();
+}
+
+bool table::lock_record(long n)
+{
+    if (n == 0) n = recno_;
+    if (n < 1 || n > store_->count())
+        throw error(err_record_out_of_range, "Record is out of range.");
+    return store_->lock_record(n);
+}
+
+bool table::lock_table()
+{
+    return store_->lock_table();
+}
+
+bool table::record_locked(long n) const
+{
+    return store_->record_locked(n == 0 ? recno_ : n);
+}
+
+void table::unlock(long n)
+{
+    if (n == 0)
+        store_->unlock_all();
+    else
+        store_->unlock_record(n);
+}
+
+void table::refresh()
+{
+    store_->refresh();
+}
+
 void table::drop_all_tags()
 {
     store_->drop_all_tags();
@@ -620,6 +682,7 @@ std::string table::order() const
 bool table::seek(const value& key, const seek_options& options)
 {
     store_->flush_pending();
+    store_->refresh();
     check_structure();
     tag* t = order_tag();
     if (!t) throw error(err_no_order, "Table has no index order set.");

@@ -61,7 +61,12 @@ struct open_options
     // (USE ... AGAIN). Without it that is error 3.
     bool again = false;
     // Built in memory when the table opens; a tag whose key does not compile is an error.
+    // They are not stored in the index file.
     std::vector<tag_def> tags;
+    // Leave the index file unread (to rebuild it with replace_tags): without it an index
+    // file that is damaged, does not match the table, or has a tag whose key or filter
+    // does not compile makes open fail with err_index_missing.
+    bool ignore_index = false;
 };
 
 struct seek_options
@@ -167,9 +172,19 @@ public:
     // Tags. add_tag builds (or rebuilds, by name) a tag over all records; throws what
     // compiling the key or filter throws. set_order("") is physical order; an unknown
     // tag is error 1683. The order's descending flag is the tag's, reversed when asked.
+    //
+    // Tags live in the table's compound index file (<stem>.cdx, found without regard to
+    // case), read at open and kept current on every change; add_tag, drop_tag and
+    // drop_all_tags rewrite it at once. In shared use the file is written when the last
+    // user flushes or closes (rebuilt from the records when others wrote meanwhile).
     void add_tag(const tag_def& def);
     void drop_tag(std::string_view name);
     void drop_all_tags();
+    // Builds every tag of `defs` in memory, writes them to a new index file beside the
+    // old one and renames it over it; only then the table's tags are replaced (tags the
+    // caller gave in open_options::tags included). Any failure (a key that does not
+    // compile, a full disk) leaves the old tags and file as they were.
+    void replace_tags(const std::vector<tag_def>& defs);
     std::vector<tag_def> tags() const;
     bool has_tag(std::string_view name) const;
     void set_order(std::string_view tag, bool descending = false);
@@ -187,6 +202,20 @@ public:
     // also for a record the tag's filter leaves out.
     value key_value(std::string_view tag) const;
     std::string key_bytes(std::string_view tag) const;
+
+    // Shared use across processes: region locks at the offsets FoxPro uses. lock_record
+    // (RLOCK) locks the current record or record n, lock_table (FLOCK) the table; both
+    // return false at once when another user holds a conflicting lock. Locks are kept
+    // until unlock(). A replace, remove or recall in shared use locks the record for
+    // the write unless held already (error 109 when another user holds it); appends
+    // take the header lock, so that two users appending at once lose no row.
+    bool lock_record(long n = 0);
+    bool lock_table();
+    bool record_locked(long n = 0) const; // by this table's storage
+    void unlock(long n = 0);              // 0: every lock
+    // Takes in what other users appended since (also done by go_top, go_bottom, go and
+    // seek in shared use).
+    void refresh();
 
     // Structure changes (exclusive only): the table is rewritten with the new fields,
     // values converted by kind (C<->N<->L<->D<->M as text), in `variant` (default: the
@@ -209,6 +238,8 @@ public:
     // to alias() (case-insensitive).
     int find_field(std::string_view alias, std::string_view name) const override;
     value field_value(int handle) const override { return get(handle); }
+    // Character and memo text appended without the copy field_value makes.
+    bool append_field_text(int handle, std::string& out) const override;
     long recno(std::string_view alias) const override { return recno_; }
     bool deleted(std::string_view alias) const override { return deleted(); }
 

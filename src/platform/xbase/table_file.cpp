@@ -14,9 +14,8 @@ namespace xbase::detail {
 
 namespace {
 
-// Far beyond any table's data, so that later record locks (at their record offsets)
-// never meet it.
-constexpr off_t open_lock_offset = 0x7FFFFFFE;
+// Just above FoxPro's header and record lock bytes (see the header).
+constexpr off_t open_lock_offset = 0x7FFFFFFF;
 
 [[noreturn]] void write_failed(const char* what)
 {
@@ -129,6 +128,51 @@ bool table_file::lock_open_mode(bool exclusive)
     return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
 }
 
+bool table_file::alone()
+{
+    if (!writable_) return false;
+    struct flock fl
+    {
+    };
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = open_lock_offset;
+    fl.l_len = 1;
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) return false;
+    fl.l_type = F_RDLCK;
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+    return true;
+}
+
+bool table_file::lock_region(std::uint64_t offset, std::uint64_t length, bool wait)
+{
+    struct flock fl
+    {
+    };
+    // A read-only descriptor can only take read locks; they still conflict with the
+    // writers' locks, which is what a reader locking a record wants.
+    fl.l_type = writable_ ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(length);
+    while (::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+void table_file::unlock_region(std::uint64_t offset, std::uint64_t length)
+{
+    struct flock fl
+    {
+    };
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(length);
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
 std::size_t table_file::read_at(std::uint64_t offset, void* buf, std::size_t n) const
 {
     std::size_t done = 0;
@@ -167,6 +211,15 @@ std::uint64_t table_file::size() const
     };
     if (::fstat(fd_, &st) != 0) return 0;
     return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::int64_t table_file::mtime_ns() const
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd_, &st) != 0) return 0;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 void table_file::truncate(std::uint64_t size)

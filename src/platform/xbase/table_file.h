@@ -1,8 +1,15 @@
 #pragma once
 // Internal: the one place where table and memo files are read, written and locked.
-// The open-mode lock is an advisory region lock (open file description lock) past
-// any real data, so that shared and exclusive opens exclude each other across
-// processes; record locks belong here too.
+// Locks are advisory region locks (open file description locks, so that two opens in
+// one process exclude each other as two processes do), one byte each, at the offsets
+// FoxPro uses so that both engines see each other's record and header locks:
+//   header (record 0)  0x7FFFFFFE          held while the record count changes
+//   record n           0x7FFFFFFE - n
+//   whole table        0x7FFFFFFE - max .. 0x7FFFFFFE (max: the records that fit below
+//                      2 GB), i.e. the header and every possible record
+//   open mode          0x7FFFFFFF          read lock: shared use; write lock: exclusive
+// FoxPro itself keeps exclusive use by the system's share modes; the open-mode byte is
+// ours, just above its region.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,12 +31,23 @@ public:
 
     // Takes the open-mode lock; false when another open file holds a conflicting one.
     bool lock_open_mode(bool exclusive);
+    // Whether no other open of the file holds the open-mode lock (this one holding the
+    // shared lock). Takes the exclusive lock for a moment.
+    bool alone();
+
+    // Region locks (see above), one byte at `offset` or `length` bytes from it. wait:
+    // block until granted; otherwise false when another open holds it.
+    bool lock_region(std::uint64_t offset, std::uint64_t length, bool wait);
+    void unlock_region(std::uint64_t offset, std::uint64_t length);
+    static constexpr std::uint64_t header_lock_offset = 0x7FFFFFFE;
 
     // Reads up to n bytes at offset; returns the count (short at the end of the file).
     std::size_t read_at(std::uint64_t offset, void* buf, std::size_t n) const;
     // Throws xbase::error 1105 ("error writing to file") on failure.
     void write_at(std::uint64_t offset, const void* buf, std::size_t n);
     std::uint64_t size() const;
+    // Time of the last change, in nanoseconds.
+    std::int64_t mtime_ns() const;
     void truncate(std::uint64_t size);
     // Maps the file's first `length` bytes for reading, replacing an earlier map; null
     // when the system cannot. Writes through write_at show in the map. Unmap before

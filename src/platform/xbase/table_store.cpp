@@ -6,6 +6,7 @@
 #include "xbase/error.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -51,6 +52,22 @@ public:
         return s_.layout().find(name);
     }
     value field_value(int handle) const override { return s_.field_value(handle, rec); }
+    bool append_field_text(int handle, std::string& out) const override
+    {
+        const auto& l = s_.layout();
+        if (handle < 0 || handle >= static_cast<int>(l.fields.size()))
+            return eval_scope::append_field_text(handle, out);
+        const auto& f = l.fields[handle];
+        if (f.def.type != field_type::character && f.def.type != field_type::memo)
+            return eval_scope::append_field_text(handle, out);
+        if (f.null_bit >= 0 && is_null(l, f, rec)) return false;
+        if (f.def.type == field_type::character)
+            text::append_from_cp1252(
+                out, std::string_view(reinterpret_cast<const char*>(rec + f.offset), f.def.width));
+        else
+            text::append_from_cp1252(out, s_.memo_bytes(f, rec));
+        return true;
+    }
     long recno(std::string_view) const override { return recno_; }
     bool deleted(std::string_view) const override { return rec[0] == '*'; }
 
@@ -108,7 +125,7 @@ std::shared_ptr<table_store> table_store::open(const std::filesystem::path& file
                                                const open_options& options)
 {
     table_file f(file, !options.read_only);
-    std::lock_guard lock(registry_mutex);
+    std::unique_lock lock(registry_mutex);
     auto key = std::make_pair(f.device(), f.inode());
     if (auto it = registry().find(key); it != registry().end()) {
         if (auto existing = it->second.lock()) {
@@ -119,9 +136,19 @@ std::shared_ptr<table_store> table_store::open(const std::filesystem::path& file
             return existing;
         }
     }
-    if (!f.lock_open_mode(options.mode == open_mode::exclusive))
-        throw error(err_access_denied, "File access is denied: " + file.string());
+    const bool exclusive = options.mode == open_mode::exclusive;
+    // A shared user checking whether it is alone holds the exclusive lock for a moment.
+    bool locked = f.lock_open_mode(exclusive);
+    for (int i = 0; !locked && !exclusive && i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        locked = f.lock_open_mode(false);
+    }
+    if (!locked) throw error(err_access_denied, "File access is denied: " + file.string());
     std::shared_ptr<table_store> s(new table_store(file, std::move(f), options));
+    // Unlocked: a store that fails here takes the lock again as it goes.
+    lock.unlock();
+    s->open_index(options);
+    lock.lock();
     registry()[key] = s;
     return s;
 }
@@ -148,6 +175,7 @@ table_store::~table_store()
 {
     try {
         flush();
+        unlock_all();
         // What was written reaches the disk before the table counts as closed.
         if (written_) {
             file_.sync();
@@ -243,6 +271,19 @@ void table_store::require_exclusive(const char* what) const
 void table_store::write_record(long n, const std::uint8_t* bytes)
 {
     require_writable();
+    // In shared use a record is written under its lock: the caller's, or one taken here.
+    const bool lock_here = mode_ == open_mode::shared && !record_locked(n);
+    if (lock_here && !lock_record(n))
+        throw error(err_record_locked, "Record is in use by another user.");
+    struct unlock_at_end
+    {
+        table_store* s;
+        long n;
+        ~unlock_at_end()
+        {
+            if (s) s->unlock_record(n);
+        }
+    } unlock{lock_here ? this : nullptr, n};
     written_ = true;
     const std::size_t rl = layout_.record_length;
     // Every key is computed before anything changes, so that a key that fails to
@@ -254,7 +295,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes)
         std::string was, is;
     };
     std::vector<change> changes;
-    if (!tags_.empty()) {
+    if (!tags_.empty() && n <= disk_count_) {
         std::vector<std::uint8_t> old(record(n), record(n) + rl);
         for (auto& t : tags_) {
             change c{t.get(), false, false, {}, {}};
@@ -265,16 +306,31 @@ void table_store::write_record(long n, const std::uint8_t* bytes)
         }
     }
     if (n > disk_count_) {
+        // Still in the append buffer, hence in no tag yet: its keys are taken when the
+        // buffer is written; computed here only so that a failing key fails this write.
+        std::string k;
+        for (auto& t : tags_)
+            if (t->raw_fields.empty()) key_for(*t, bytes, n, k);
         std::uint8_t* dest = appended_.data() + static_cast<std::size_t>(n - disk_count_ - 1) * rl;
         if (dest != bytes) std::memcpy(dest, bytes, rl);
+        ++gen_;
+        return;
     } else {
         // The map shows what is written here.
+        if (mode_ == open_mode::shared) before_own_write();
         file_.write_at(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, bytes, rl);
         header_dirty_ = true;
+        if (mode_ == open_mode::shared) note_own_write();
     }
     for (auto& c : changes) {
-        if (c.was_in) c.t->erase(c.was, n);
-        if (c.is_in) c.t->insert(c.is, n);
+        if (c.was_in) {
+            c.t->erase(c.was, n);
+            index_changed(*c.t, false, c.was, n);
+        }
+        if (c.is_in) {
+            c.t->insert(c.is, n);
+            index_changed(*c.t, true, c.is, n);
+        }
     }
     ++gen_;
 }
@@ -282,18 +338,21 @@ void table_store::write_record(long n, const std::uint8_t* bytes)
 long table_store::append(const std::uint8_t* bytes)
 {
     require_writable();
+    if (mode_ == open_mode::shared) {
+        append_shared(bytes);
+        return count_;
+    }
     const long n = count_ + 1;
-    std::vector<std::pair<tag*, std::string>> keys;
-    for (auto& t : tags_) {
+    {
+        // A failing key fails the append; the tags take the record when it is written.
         std::string k;
-        if (key_for(*t, bytes, n, k)) keys.emplace_back(t.get(), std::move(k));
+        for (auto& t : tags_)
+            if (t->raw_fields.empty()) key_for(*t, bytes, n, k);
     }
     if (appended_.size() >= append_flush_bytes) flush_appends();
     appended_.insert(appended_.end(), bytes, bytes + layout_.record_length);
     count_ = n;
     written_ = true;
-    for (auto& [t, k] : keys)
-        t->insert(k, n);
     ++gen_;
     return n;
 }
@@ -301,6 +360,24 @@ long table_store::append(const std::uint8_t* bytes)
 void table_store::flush_appends()
 {
     if (appended_.empty()) return;
+    // Keys of the buffered records, all tags at once. A key that fails now (it worked
+    // when the record was written) leaves the record out of that tag.
+    const std::size_t rl = layout_.record_length;
+    std::vector<std::pair<std::string, std::vector<std::uint32_t>>> keys(tags_.size());
+    std::string k;
+    for (long n = disk_count_ + 1; n <= count_; ++n) {
+        const std::uint8_t* rec =
+            appended_.data() + static_cast<std::size_t>(n - disk_count_ - 1) * rl;
+        for (std::size_t i = 0; i < tags_.size(); ++i) {
+            try {
+                if (!key_for(*tags_[i], rec, n, k)) continue;
+            } catch (const error&) {
+                continue;
+            }
+            keys[i].first += k;
+            keys[i].second.push_back(static_cast<std::uint32_t>(n));
+        }
+    }
     appended_.push_back(0x1A);
     file_.write_at(layout_.header_length +
                        static_cast<std::uint64_t>(disk_count_) * layout_.record_length,
@@ -312,6 +389,13 @@ void table_store::flush_appends()
     file_.write_at(1, h + 1, 7);
     header_dirty_ = false;
     ++gen_;
+    for (std::size_t i = 0; i < tags_.size(); ++i) {
+        tag& t = *tags_[i];
+        t.insert_many(keys[i].first, keys[i].second);
+        const std::size_t kl = static_cast<std::size_t>(t.key_length());
+        for (std::size_t j = 0; j < keys[i].second.size(); ++j)
+            index_changed(t, true, keys[i].first.substr(j * kl, kl), keys[i].second[j]);
+    }
 }
 
 void table_store::flush()
@@ -320,11 +404,21 @@ void table_store::flush()
     if (!appended_.empty()) {
         flush_appends();
     } else if (header_dirty_) {
+        // Others may have appended since: their count stands.
+        const bool shared = mode_ == open_mode::shared && !table_locked_;
+        if (shared) file_.lock_region(table_file::header_lock_offset, 1, true);
+        if (mode_ == open_mode::shared) {
+            before_own_write();
+            refresh();
+        }
         std::uint8_t h[8] = {layout_.version};
         put_count_and_date(h, count_);
         file_.write_at(1, h + 1, 7);
         header_dirty_ = false;
+        if (mode_ == open_mode::shared) note_own_write();
+        if (shared) file_.unlock_region(table_file::header_lock_offset, 1);
     }
+    flush_index(false);
 }
 
 std::string table_store::memo_bytes(const field_layout& f, const std::uint8_t* rec) const
@@ -527,6 +621,13 @@ bool table_store::build_keys_in_parallel(const tag& t, std::string& keys,
 
 void table_store::build_tag(tag& t)
 {
+    const bool persisted = t.persisted;
+    struct keep_flag
+    {
+        tag& t;
+        bool persisted;
+        ~keep_flag() { t.persisted = persisted; }
+    } keep{t, persisted};
     std::string keys;
     std::vector<std::uint32_t> recnos;
     std::vector<std::string> varying; // character keys before the key length is known
@@ -572,7 +673,7 @@ void table_store::build_tag(tag& t)
     t.build(keys, recnos);
 }
 
-void table_store::add_tag(const tag_def& def)
+void table_store::add_memory_tag(const tag_def& def)
 {
     if (def.name.empty() || def.name.size() > 10)
         throw error(err_invalid_structure, "Invalid tag name '" + def.name + "'.");
@@ -580,12 +681,40 @@ void table_store::add_tag(const tag_def& def)
     build_tag(*t);
     for (auto& old : tags_) {
         if (upper_ascii(old->def().name) == upper_ascii(def.name)) {
+            t->persisted = old->persisted;
+            if (t->persisted) index_stale_ = true;
             old->mark_dropped();
             old = t;
+            foreign_.clear();
             return;
         }
     }
     tags_.push_back(t);
+    foreign_.clear();
+}
+
+void table_store::add_tag(const tag_def& def)
+{
+    if (def.name.empty() || def.name.size() > 10)
+        throw error(err_invalid_structure, "Invalid tag name '" + def.name + "'.");
+    auto t = compile_tag(def);
+    build_tag(*t);
+    t->persisted = true;
+    // The file is written first: when that fails, the tags stay as they were.
+    auto next = tags_;
+    bool replaced = false;
+    for (auto& old : next) {
+        if (upper_ascii(old->def().name) == upper_ascii(def.name)) {
+            old = t;
+            replaced = true;
+        }
+    }
+    if (!replaced) next.push_back(t);
+    if (!read_only_) write_index(next);
+    for (auto& old : tags_)
+        if (upper_ascii(old->def().name) == upper_ascii(def.name)) old->mark_dropped();
+    tags_ = std::move(next);
+    foreign_.clear();
 }
 
 void table_store::drop_tag(std::string_view name)
@@ -593,8 +722,12 @@ void table_store::drop_tag(std::string_view name)
     std::string u = upper_ascii(name);
     for (auto it = tags_.begin(); it != tags_.end(); ++it) {
         if (upper_ascii((*it)->def().name) == u) {
+            auto next = tags_;
+            next.erase(next.begin() + (it - tags_.begin()));
+            if ((*it)->persisted && !read_only_) write_index(next);
             (*it)->mark_dropped();
-            tags_.erase(it);
+            tags_ = std::move(next);
+            foreign_.clear();
             return;
         }
     }
@@ -603,9 +736,14 @@ void table_store::drop_tag(std::string_view name)
 
 void table_store::drop_all_tags()
 {
+    bool persisted = false;
+    for (auto& t : tags_)
+        persisted = persisted || t->persisted;
+    if (persisted && !read_only_) write_index({});
     for (auto& t : tags_)
         t->mark_dropped();
     tags_.clear();
+    foreign_.clear();
 }
 
 void table_store::zap()
@@ -627,8 +765,12 @@ void table_store::zap()
         memo_file::create(memo_path_, bs);
         memo_.emplace(memo_path_, true);
     }
-    for (auto& t : tags_)
+    bool persisted = false;
+    for (auto& t : tags_) {
         t->clear();
+        persisted = persisted || t->persisted;
+    }
+    if (persisted) write_index(tags_);
     ++gen_;
     ++structure_gen_;
 }

@@ -3,6 +3,7 @@
 // of this process that has the file open: layout, records (read through a few large
 // windows, appends buffered), memo file, tags kept current on every write.
 
+#include "xbase/cdx_file.h"
 #include "xbase/dbf_layout.h"
 #include "xbase/memo_file.h"
 #include "xbase/table.h"
@@ -20,6 +21,8 @@ namespace xbase::detail {
 // Writes an empty table file with `layout` (and its memo file when it has memo fields).
 void create_files(const std::filesystem::path& file, const table_layout& layout);
 std::filesystem::path memo_path_for(const std::filesystem::path& table_file);
+// The table's compound index file: <stem>.cdx, found without regard to case.
+std::filesystem::path index_path_for(const std::filesystem::path& table_file);
 
 class table_store : public std::enable_shared_from_this<table_store>
 {
@@ -75,9 +78,26 @@ public:
     // Tags.
     const std::vector<std::shared_ptr<tag>>& tags() const noexcept { return tags_; }
     std::shared_ptr<tag> find_tag(std::string_view name) const;
+    // add_tag, drop_tag, drop_all_tags and replace_tags change the index file as well;
+    // add_memory_tag builds a tag that lives in memory only (open_options::tags).
     void add_tag(const tag_def& def);
+    void add_memory_tag(const tag_def& def);
     void drop_tag(std::string_view name);
     void drop_all_tags();
+    void replace_tags(const std::vector<tag_def>& defs);
+    const std::filesystem::path& index_path() const noexcept { return cdx_path_; }
+
+    // Shared use: locks of this store (see table_file). A record lock is kept until
+    // unlocked; a write to a record this store has not locked locks it for the write.
+    bool lock_record(long n);
+    bool lock_table();
+    void unlock_record(long n);
+    void unlock_all();
+    bool record_locked(long n) const;
+    bool table_locked() const noexcept { return table_locked_; }
+    // Takes in rows other processes appended (shared use): reads the header's record
+    // count and indexes the new records. Cheap when nothing changed.
+    void refresh();
     // The key of a record for a tag; false when the tag's filter leaves it out.
     // Without the filter: the key it would have.
     bool key_for(const tag& t, const std::uint8_t* rec, long recno, std::string& out,
@@ -117,6 +137,23 @@ private:
     void unmap();
     std::shared_ptr<tag> compile_tag(const tag_def& def);
 
+    // The index file (cdx_link.cpp).
+    void open_index(const open_options& options);
+    std::shared_ptr<tag> load_index_tag(cdx_file& c, int i);
+    void write_index(const std::vector<std::shared_ptr<tag>>& tags);
+    void index_changed(const tag& t, bool added, const std::string& key, long recno);
+    void flush_index(bool closing);
+    void go_stale();
+    bool ensure_mirror();
+    void set_index_flag(bool on);
+    void note_own_write();
+    void before_own_write();
+    bool written_by_others() const;
+    std::uint64_t region_start() const;
+    void append_shared(const std::uint8_t* bytes);
+    void take_in(long new_count);
+    void rekey_foreign();
+
     std::filesystem::path path_;
     std::filesystem::path memo_path_;
     table_file file_;
@@ -137,6 +174,25 @@ private:
     std::uint64_t gen_ = 1;
     std::uint64_t structure_gen_ = 1;
     std::vector<std::shared_ptr<tag>> tags_;
+
+    std::filesystem::path cdx_path_;
+    std::unique_ptr<cdx_file> cdx_; // kept current key by key (exclusive use)
+    bool index_stale_ = false;      // the file lags the persisted tags: rewrite it
+    bool mirror_failed_ = false;
+    long mirrored_changes_ = 0;  // since the last flush
+    std::int64_t own_mtime_ = 0; // the table file's time after this store's last write
+    bool had_company_ = false;   // another user may have written: rebuild before storing
+    // Rows other users appended, with the keys taken in for them: they are keyed again
+    // when the file changes, as appending a blank row and filling it are two writes.
+    struct foreign_row
+    {
+        long recno;
+        std::vector<std::pair<bool, std::string>> keys; // per tag: in it, key
+    };
+    std::vector<foreign_row> foreign_;
+    std::int64_t seen_mtime_ = 0;
+    std::vector<long> record_locks_;
+    bool table_locked_ = false;
 };
 
 } // namespace xbase::detail

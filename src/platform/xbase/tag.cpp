@@ -172,6 +172,61 @@ void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recno
     ++version_;
 }
 
+void tag::insert_many(const std::string& keys, const std::vector<std::uint32_t>& recnos)
+{
+    if (recnos.empty()) return;
+    if (recnos.size() < 8) {
+        for (std::size_t i = 0; i < recnos.size(); ++i)
+            insert(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i]);
+        return;
+    }
+    const std::size_t es = static_cast<std::size_t>(entry_size_);
+    std::vector<std::uint8_t> added(recnos.size() * es);
+    for (std::size_t i = 0; i < recnos.size(); ++i)
+        make_entry(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i],
+                   added.data() + i * es);
+    std::vector<std::uint32_t> order(recnos.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::memcmp(added.data() + a * es, added.data() + b * es, es) < 0;
+    });
+    std::vector<std::uint8_t> merged;
+    merged.reserve((count_ + recnos.size()) * es);
+    std::size_t i = 0;
+    for (std::uint32_t j : order) {
+        const std::uint8_t* e = added.data() + j * es;
+        while (i < count_ && std::memcmp(entries_.data() + i * es, e, es) < 0) {
+            merged.insert(merged.end(), entries_.data() + i * es, entries_.data() + (i + 1) * es);
+            ++i;
+        }
+        if (i < count_ && std::memcmp(entries_.data() + i * es, e, es) == 0) continue;
+        if (!merged.empty() && std::memcmp(merged.data() + merged.size() - es, e, es) == 0)
+            continue;
+        merged.insert(merged.end(), e, e + es);
+    }
+    merged.insert(merged.end(), entries_.data() + i * es, entries_.data() + count_ * es);
+    entries_ = std::move(merged);
+    count_ = entries_.size() / es;
+    ++version_;
+}
+
+bool tag::build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos)
+{
+    const std::size_t n = recnos.size();
+    if (keys.size() != n * static_cast<std::size_t>(key_length_)) return false;
+    std::vector<std::uint8_t> out(n * entry_size_);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t* e = out.data() + i * entry_size_;
+        make_entry(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i], e);
+        if (i > 0 && std::memcmp(e - entry_size_, e, entry_size_) >= 0) return false;
+    }
+    entries_ = std::move(out);
+    count_ = n;
+    ++version_;
+    return true;
+}
+
 void tag::clear()
 {
     entries_.clear();

@@ -43,6 +43,8 @@ public:
     // Fields of the table copied as they are: set when the key is a sum of character
     // fields, so that building it needs no evaluation.
     std::vector<std::pair<int, int>> raw_fields; // (offset in record, width)
+    // Stored in the table's index file (not only in memory).
+    bool persisted = false;
 
     std::size_t size() const noexcept { return count_; }
     const std::uint8_t* key_at(std::size_t i) const noexcept
@@ -58,10 +60,16 @@ public:
     // The entry of (key, recno); npos when absent.
     std::size_t find(std::string_view key, long recno) const noexcept;
     void insert(std::string_view key, long recno);
+    // Adds many entries at once: `keys` (count * key_length bytes) of `recnos`, merged
+    // in one pass.
+    void insert_many(const std::string& keys, const std::vector<std::uint32_t>& recnos);
     bool erase(std::string_view key, long recno);
     // Replaces all entries by `keys` (count * key_length bytes) of the records `recnos`,
     // sorted here.
     void build(const std::string& keys, const std::vector<std::uint32_t>& recnos);
+    // The same for entries already in order (as an index file gives them); false, with
+    // the tag unchanged, when they are not strictly ascending.
+    bool build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos);
     void clear();
 
 private:

@@ -34,6 +34,19 @@ TEST_F(damaged, a_count_larger_than_the_file_opens_what_is_there)
     EXPECT_EQ(t->get(0).as_string(), "cccc");
 }
 
+TEST_F(damaged, a_count_smaller_than_the_file_is_trusted)
+{
+    // As other engines do: records past the stated count are left behind by a crash.
+    auto p = three();
+    std::string b = bytes_of(p);
+    put_count(b, 2);
+    write_bytes(p, b);
+    auto t = table::open(p);
+    EXPECT_EQ(t->reccount(), 2);
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2}));
+    EXPECT_EQ(error_number([&] { t->go(3); }), err_record_out_of_range);
+}
+
 TEST_F(damaged, a_table_cut_within_its_records_drops_the_partial_one)
 {
     auto p = three();
@@ -103,20 +116,32 @@ TEST_F(damaged, a_missing_memo_file_is_error_41)
 
 TEST_F(damaged, record_count_repair_follows_the_file_size)
 {
-    // 1000 bytes, header 200, record length 100: (1000 - 200 - 1) / 100 = 7.99 -> 8.
+    // Header 200, record length 100: whole records only, a torn one does not count.
+    struct row
+    {
+        std::size_t size;
+        long count;
+    };
+    for (row c :
+         {row{1001, 8}, row{1000, 8}, row{1099, 8}, row{1100, 9}, row{250, 0}, row{150, 0}}) {
+        SCOPED_TRACE(c.size);
+        std::string b(c.size, '\0');
+        b[0] = 0x03;
+        b[8] = static_cast<char>(200);
+        b[10] = 100;
+        put_count(b, 3);
+        write_bytes(file("r.dbf"), b);
+        auto r = repair_record_count(file("r.dbf"));
+        EXPECT_EQ(r.what, repair_result::repaired);
+        EXPECT_EQ(r.count, c.count);
+        EXPECT_EQ(read_header(file("r.dbf")).record_count, c.count);
+        r = repair_record_count(file("r.dbf"));
+        EXPECT_EQ(r.what, repair_result::correct);
+        EXPECT_EQ(r.count, c.count);
+    }
     std::string b(1000, '\0');
     b[0] = 0x03;
     b[8] = static_cast<char>(200);
-    b[10] = 100;
-    put_count(b, 3);
-    write_bytes(file("r.dbf"), b);
-    auto r = repair_record_count(file("r.dbf"));
-    EXPECT_EQ(r.what, repair_result::repaired);
-    EXPECT_EQ(r.count, 8);
-    EXPECT_EQ(read_header(file("r.dbf")).record_count, 8);
-    r = repair_record_count(file("r.dbf"));
-    EXPECT_EQ(r.what, repair_result::correct);
-    EXPECT_EQ(r.count, 8);
     EXPECT_EQ(repair_record_count(file("none.dbf")).what, repair_result::not_found);
     write_bytes(file("short.dbf"), "abc");
     EXPECT_EQ(repair_record_count(file("short.dbf")).what, repair_result::bad_header);

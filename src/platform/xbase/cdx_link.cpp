@@ -1,0 +1,495 @@
+// The link between a table's storage and its compound index file: loading the tags at
+// open, keeping the file current, writing it whole, and the shared-use locks and
+// appends that keep several users' rows and tags apart.
+
+#include "text/strings.h"
+#include "xbase/error.h"
+#include "xbase/table_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+namespace xbase::detail {
+
+namespace {
+
+std::string upper_ascii(std::string_view s)
+{
+    std::string r(s);
+    for (auto& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+[[noreturn]] void index_missing(const std::filesystem::path& p, const std::string& why)
+{
+    throw error(err_index_missing, "Structural index file " + p.string() + ": " + why);
+}
+
+cdx_key_kind file_kind(key_kind k)
+{
+    switch (k) {
+    case key_kind::number:
+        return cdx_key_kind::number;
+    case key_kind::logical:
+        return cdx_key_kind::logical;
+    default:
+        return cdx_key_kind::character;
+    }
+}
+
+// Records whose keys are compared with the file's at open: enough to tell a file of
+// another table or one left behind by a crash, few enough to keep open fast.
+constexpr long sample_records = 32;
+
+} // namespace
+
+std::filesystem::path index_path_for(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    const std::string stem = upper_ascii(p.stem().string());
+    for (const char* ext : {".cdx", ".CDX"}) {
+        auto c = p;
+        c.replace_extension(ext);
+        if (std::filesystem::exists(c, ec)) return c;
+    }
+    auto folder = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const auto name = e.path().filename();
+        if (upper_ascii(name.stem().string()) == stem &&
+            upper_ascii(name.extension().string()) == ".CDX")
+            return e.path();
+    }
+    auto c = p;
+    const auto ext = p.extension().string();
+    c.replace_extension(!ext.empty() && ext == upper_ascii(ext) && ext != "." ? ".CDX" : ".cdx");
+    return c;
+}
+
+std::shared_ptr<tag> table_store::load_index_tag(cdx_file& c, int i)
+{
+    const cdx_tag_def& d = c.tags()[i];
+    tag_def def(d.name, d.key_expression, d.filter_expression, d.unique, d.descending);
+    std::shared_ptr<tag> t;
+    try {
+        t = compile_tag(def);
+    } catch (const std::exception& e) {
+        index_missing(c.path(), "tag " + d.name + ": " + e.what());
+    }
+    const int want = t->kind() == key_kind::number ? 8 : t->kind() == key_kind::logical ? 1 : 0;
+    if ((want && d.key_length != want) ||
+        (!want && t->key_length() > 0 && t->key_length() != d.key_length))
+        index_missing(c.path(), "tag " + d.name + " does not match its key");
+    if (t->key_length() != d.key_length) {
+        auto fixed = std::make_shared<tag>(t->def(), t->key(),
+                                           t->filter() ? std::optional<expression>(*t->filter())
+                                                       : std::nullopt,
+                                           t->kind(), d.key_length);
+        fixed->raw_fields = t->raw_fields;
+        t = std::move(fixed);
+    }
+    t->persisted = true;
+    if (d.unique) {
+        // The file holds one record per key; the tag in memory holds them all, so that
+        // the next record of a key takes over when the first is deleted.
+        build_tag(*t);
+        return t;
+    }
+    cdx_entries e = c.load(i, file_kind(t->kind()));
+    if (!t->build_sorted(e.keys(), e.recnos())) index_missing(c.path(), "tag " + d.name);
+    if (!t->filter() && static_cast<long>(t->size()) != count_)
+        index_missing(c.path(), "tag " + d.name + " does not cover the table");
+    std::string k;
+    const long step = std::max(1L, count_ / sample_records);
+    for (long n = 1; n <= count_; n += step) {
+        const bool in = key_for(*t, record(n), n, k);
+        if (in != (t->find(k, n) != tag::npos))
+            index_missing(c.path(),
+                          "tag " + d.name + " does not match record " + std::to_string(n));
+    }
+    return t;
+}
+
+void table_store::open_index(const open_options& options)
+{
+    cdx_path_ = index_path_for(path_);
+    own_mtime_ = file_.mtime_ns();
+    if (mode_ == open_mode::shared && !read_only_ && !file_.alone()) had_company_ = true;
+    std::error_code ec;
+    if (options.ignore_index || !std::filesystem::exists(cdx_path_, ec)) return;
+    const bool mirror = mode_ == open_mode::exclusive && !read_only_;
+    auto c = cdx_file::open(cdx_path_, static_cast<std::uint32_t>(count_), mirror);
+    std::vector<std::shared_ptr<tag>> loaded;
+    for (int i = 0; i < static_cast<int>(c->tags().size()); ++i)
+        loaded.push_back(load_index_tag(*c, i));
+    tags_ = std::move(loaded);
+    if (mirror) cdx_ = std::move(c);
+}
+
+void table_store::set_index_flag(bool on)
+{
+    if (read_only_) return;
+    const std::uint8_t flags =
+        static_cast<std::uint8_t>(on ? (layout_.flags | 0x01) : (layout_.flags & ~0x01));
+    if (flags == layout_.flags) return;
+    layout_.flags = flags;
+    file_.write_at(28, &flags, 1);
+}
+
+void table_store::write_index(const std::vector<std::shared_ptr<tag>>& tags)
+{
+    require_writable();
+    std::vector<cdx_tag> out;
+    for (const auto& t : tags) {
+        if (!t->persisted) continue;
+        cdx_tag c;
+        c.def = {upper_ascii(t->def().name),
+                 t->def().key,
+                 text::alltrim(t->def().filter),
+                 t->def().unique,
+                 t->def().descending,
+                 t->key_length()};
+        c.kind = file_kind(t->kind());
+        c.entries = cdx_entries(t->key_length());
+        c.entries.reserve(t->size());
+        const std::size_t kl = static_cast<std::size_t>(t->key_length());
+        for (std::size_t i = 0; i < t->size(); ++i) {
+            std::string_view key(reinterpret_cast<const char*>(t->key_at(i)), kl);
+            // Entries are sorted by key, then record: the first of a key is the lowest.
+            if (t->def().unique && i > 0 && std::memcmp(t->key_at(i - 1), t->key_at(i), kl) == 0)
+                continue;
+            c.entries.add(key, static_cast<std::uint32_t>(t->recno_at(i)));
+        }
+        out.push_back(std::move(c));
+    }
+    cdx_.reset();
+    mirror_failed_ = false;
+    std::error_code ec;
+    if (out.empty()) {
+        std::filesystem::remove(cdx_path_, ec);
+        set_index_flag(false);
+    } else {
+        try {
+            write_cdx(cdx_path_, out);
+        } catch (const std::invalid_argument& e) {
+            throw error(err_invalid_structure,
+                        std::string("Index tag cannot be stored: ") + e.what());
+        }
+        set_index_flag(true);
+    }
+    index_stale_ = false;
+}
+
+bool table_store::ensure_mirror()
+{
+    if (cdx_) return true;
+    if (mirror_failed_ || mode_ != open_mode::exclusive || read_only_) return false;
+    try {
+        auto c = cdx_file::open(cdx_path_, static_cast<std::uint32_t>(count_), true);
+        for (const auto& t : tags_) {
+            if (!t->persisted || t->def().unique) continue;
+            int i = c->find_tag(t->def().name);
+            if (i < 0) throw error(err_index_missing, "tag missing");
+            if (c->load(i, file_kind(t->kind())).size() != t->size())
+                throw error(err_index_missing, "tag differs");
+        }
+        cdx_ = std::move(c);
+        return true;
+    } catch (const std::exception&) {
+        mirror_failed_ = true;
+        return false;
+    }
+}
+
+void table_store::go_stale()
+{
+    if (index_stale_) return;
+    index_stale_ = true;
+    if (mode_ != open_mode::exclusive || read_only_) return;
+    // Until it is written whole, the file carries the mark of a change stopped halfway,
+    // so that a process that dies first leaves an index that is rebuilt.
+    cdx_.reset();
+    try {
+        table_file f(cdx_path_, true);
+        const std::uint8_t mark[4] = {1, 0, 0, 0};
+        f.write_at(16, mark, 4);
+    } catch (const error&) {
+        // No file to mark: it is written at the next flush.
+    }
+}
+
+void table_store::index_changed(const tag& t, bool added, const std::string& key, long recno)
+{
+    if (!t.persisted) return;
+    // Key by key for a few changes; for many (a batch of appends) the file is written
+    // whole at flush, which is far faster than a page update per key.
+    constexpr long mirrored_most = 256;
+    if (t.def().unique || index_stale_ || ++mirrored_changes_ > mirrored_most ||
+        !ensure_mirror()) {
+        go_stale();
+        return;
+    }
+    try {
+        int i = cdx_->find_tag(t.def().name);
+        if (i < 0) throw error(err_index_missing, "tag missing");
+        cdx_->set_reccount(static_cast<std::uint32_t>(count_));
+        if (added)
+            cdx_->insert(i, key, static_cast<std::uint32_t>(recno));
+        else
+            cdx_->erase(i, key, static_cast<std::uint32_t>(recno));
+    } catch (const std::exception&) {
+        // The file keeps its damage mark; it is written whole from the tags instead.
+        cdx_.reset();
+        mirror_failed_ = true;
+        go_stale();
+    }
+}
+
+void table_store::flush_index(bool closing)
+{
+    if (read_only_) return;
+    mirrored_changes_ = 0;
+    if (cdx_ && !index_stale_) {
+        try {
+            cdx_->flush();
+        } catch (const std::exception&) {
+            cdx_.reset();
+            mirror_failed_ = true;
+            index_stale_ = true;
+        }
+    }
+    if (!index_stale_) return;
+    if (mode_ == open_mode::shared) {
+        // Users read the file at open only, so it may be replaced under them. When others
+        // may have written, the tags are built again from the records, under the header
+        // lock so that no append lands halfway.
+        if (!had_company_ && !file_.alone()) had_company_ = true;
+        if (had_company_ || written_by_others()) {
+            const std::uint64_t header = table_file::header_lock_offset;
+            const bool own_lock = table_locked_;
+            if (!own_lock) file_.lock_region(header, 1, true);
+            try {
+                refresh();
+                for (auto& t : tags_)
+                    build_tag(*t);
+                foreign_.clear();
+                write_index(tags_);
+            } catch (...) {
+                if (!own_lock) file_.unlock_region(header, 1);
+                throw;
+            }
+            if (!own_lock) file_.unlock_region(header, 1);
+            return;
+        }
+    }
+    (void)closing;
+    write_index(tags_);
+}
+
+void table_store::note_own_write()
+{
+    own_mtime_ = file_.mtime_ns();
+}
+
+void table_store::before_own_write()
+{
+    // A change of the file since this store's last write is another user's.
+    if (mode_ == open_mode::shared && file_.mtime_ns() != own_mtime_) had_company_ = true;
+}
+
+bool table_store::written_by_others() const
+{
+    return file_.mtime_ns() != own_mtime_;
+}
+
+void table_store::replace_tags(const std::vector<tag_def>& defs)
+{
+    std::vector<std::shared_ptr<tag>> built;
+    for (const auto& def : defs) {
+        if (def.name.empty() || def.name.size() > 10)
+            throw error(err_invalid_structure, "Invalid tag name '" + def.name + "'.");
+        for (const auto& b : built)
+            if (upper_ascii(b->def().name) == upper_ascii(def.name))
+                throw error(err_invalid_structure, "Tag " + def.name + " is given twice.");
+        auto t = compile_tag(def);
+        build_tag(*t);
+        t->persisted = true;
+        built.push_back(std::move(t));
+    }
+    write_index(built);
+    for (auto& t : tags_)
+        t->mark_dropped();
+    tags_ = std::move(built);
+    foreign_.clear();
+}
+
+// ---- shared use
+
+std::uint64_t table_store::region_start() const
+{
+    const std::uint64_t top = table_file::header_lock_offset;
+    const std::uint64_t most = (top - static_cast<std::uint64_t>(layout_.header_length)) /
+                               std::max<std::uint64_t>(1, layout_.record_length);
+    return top - most;
+}
+
+bool table_store::record_locked(long n) const
+{
+    return table_locked_ ||
+           std::find(record_locks_.begin(), record_locks_.end(), n) != record_locks_.end();
+}
+
+bool table_store::lock_record(long n)
+{
+    if (mode_ == open_mode::exclusive || record_locked(n)) return true;
+    if (!file_.lock_region(table_file::header_lock_offset - static_cast<std::uint64_t>(n), 1,
+                           false))
+        return false;
+    record_locks_.push_back(n);
+    return true;
+}
+
+bool table_store::lock_table()
+{
+    if (mode_ == open_mode::exclusive || table_locked_) return true;
+    const std::uint64_t start = region_start();
+    if (!file_.lock_region(start, table_file::header_lock_offset - start + 1, false)) return false;
+    table_locked_ = true;
+    return true;
+}
+
+void table_store::unlock_record(long n)
+{
+    auto it = std::find(record_locks_.begin(), record_locks_.end(), n);
+    if (it == record_locks_.end()) return;
+    record_locks_.erase(it);
+    if (!table_locked_)
+        file_.unlock_region(table_file::header_lock_offset - static_cast<std::uint64_t>(n), 1);
+}
+
+void table_store::unlock_all()
+{
+    if (mode_ == open_mode::exclusive) return;
+    if (table_locked_ || !record_locks_.empty()) {
+        const std::uint64_t start = region_start();
+        file_.unlock_region(start, table_file::header_lock_offset - start + 1);
+    }
+    record_locks_.clear();
+    table_locked_ = false;
+}
+
+void table_store::take_in(long new_count)
+{
+    const long from = count_ + 1;
+    count_ = disk_count_ = new_count;
+    had_company_ = true;
+    ++gen_;
+    constexpr std::size_t kept_most = 65536;
+    for (long n = from; n <= new_count; ++n) {
+        const std::uint8_t* rec = record(n);
+        foreign_row row{n, {}};
+        for (auto& t : tags_) {
+            std::string k;
+            const bool in = key_for(*t, rec, n, k);
+            if (in) {
+                t->insert(k, n);
+                if (t->persisted) index_stale_ = true;
+            }
+            row.keys.emplace_back(in, std::move(k));
+        }
+        foreign_.push_back(std::move(row));
+    }
+    if (foreign_.size() > kept_most)
+        foreign_.erase(foreign_.begin(),
+                       foreign_.begin() + static_cast<long>(foreign_.size() - kept_most));
+}
+
+void table_store::rekey_foreign()
+{
+    std::string k;
+    for (auto& row : foreign_) {
+        if (row.keys.size() != tags_.size()) continue; // the tags changed meanwhile
+        const std::uint8_t* rec = record(row.recno);
+        for (std::size_t i = 0; i < tags_.size(); ++i) {
+            tag& t = *tags_[i];
+            const bool in = key_for(t, rec, row.recno, k);
+            auto& [was_in, was] = row.keys[i];
+            if (in == was_in && (!in || k == was)) continue;
+            if (was_in) t.erase(was, row.recno);
+            if (in) t.insert(k, row.recno);
+            was_in = in;
+            was = k;
+            if (t.persisted) index_stale_ = true;
+        }
+    }
+    ++gen_;
+}
+
+void table_store::refresh()
+{
+    if (mode_ != open_mode::shared || !appended_.empty()) return;
+    const std::int64_t mtime = file_.mtime_ns();
+    if (mtime != own_mtime_ && mtime != seen_mtime_) {
+        seen_mtime_ = mtime;
+        had_company_ = true;
+        if (!foreign_.empty()) rekey_foreign();
+    }
+    std::uint8_t c[4];
+    if (file_.read_at(4, c, 4) != 4) return;
+    const long stated = static_cast<long>(c[0] | (c[1] << 8) | (c[2] << 16) |
+                                          (static_cast<std::uint32_t>(c[3]) << 24));
+    if (stated <= count_) return;
+    // Only records the file holds whole: a writer updates the count after the record.
+    const std::uint64_t size = file_.size();
+    const long available =
+        size > static_cast<std::uint64_t>(layout_.header_length)
+            ? static_cast<long>((size - layout_.header_length) / layout_.record_length)
+            : 0;
+    take_in(std::min(stated, available));
+}
+
+void table_store::append_shared(const std::uint8_t* bytes)
+{
+    // Count and end of file belong to whoever holds the header lock: the count is read
+    // again under it, so that two users appending at once both keep their rows.
+    const std::uint64_t header = table_file::header_lock_offset;
+    const bool own_lock = table_locked_;
+    if (!own_lock && !file_.lock_region(header, 1, true))
+        throw error(err_record_locked, "Record is in use by another user.");
+    try {
+        before_own_write();
+        refresh();
+        const long n = count_ + 1;
+        std::vector<std::pair<tag*, std::string>> keys;
+        for (auto& t : tags_) {
+            std::string k;
+            if (key_for(*t, bytes, n, k)) keys.emplace_back(t.get(), std::move(k));
+        }
+        const std::size_t rl = layout_.record_length;
+        std::vector<std::uint8_t> out(bytes, bytes + rl);
+        out.push_back(0x1A);
+        file_.write_at(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, out.data(),
+                       out.size());
+        std::uint8_t h[8] = {layout_.version};
+        put_count_and_date(h, n);
+        file_.write_at(1, h + 1, 7);
+        count_ = disk_count_ = n;
+        written_ = true;
+        header_dirty_ = false;
+        note_own_write();
+        for (auto& [t, k] : keys) {
+            t->insert(k, n);
+            index_changed(*t, true, k, n);
+        }
+        ++gen_;
+    } catch (...) {
+        if (!own_lock) file_.unlock_region(header, 1);
+        throw;
+    }
+    if (!own_lock) file_.unlock_region(header, 1);
+}
+
+} // namespace xbase::detail

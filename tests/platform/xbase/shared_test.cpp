@@ -1,0 +1,205 @@
+// Shared use by two processes (fork): appends at once lose no row, record and table
+// locks keep the other writer out until released, and open conflicts give their errors.
+
+#include "table_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+namespace {
+
+using namespace xbase;
+using xbase_test::temp_folder;
+
+// A child process running `body`, and two pipes to step it: the parent says "go" and
+// waits for the child's "done" at each step.
+class child_process
+{
+public:
+    template <class F> explicit child_process(F&& body)
+    {
+        if (::pipe(to_child_) != 0 || ::pipe(to_parent_) != 0) std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int code = 0;
+            try {
+                body(*this);
+            } catch (...) {
+                code = 1;
+            }
+            ::_exit(code);
+        }
+    }
+    ~child_process()
+    {
+        if (pid_ > 0) wait();
+    }
+    // In the child: wait for the parent, report to it.
+    void wait_for_parent()
+    {
+        char c;
+        if (::read(to_child_[0], &c, 1) != 1) ::_exit(2);
+    }
+    void tell_parent() { (void)!::write(to_parent_[1], "x", 1); }
+    // In the parent.
+    void tell_child() { (void)!::write(to_child_[1], "x", 1); }
+    void wait_for_child()
+    {
+        char c;
+        ASSERT_EQ(::read(to_parent_[0], &c, 1), 1);
+    }
+    int wait()
+    {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    int to_child_[2]{};
+    int to_parent_[2]{};
+    pid_t pid_ = -1;
+};
+
+class shared_use : public temp_folder
+{
+protected:
+    std::filesystem::path indexed()
+    {
+        auto p = file("t.dbf");
+        table::create(p, parse_field_list("code C(10); n N(6)"));
+        auto t = open_exclusive(p);
+        t->add_tag(tag_def("CODE", "code"));
+        return p;
+    }
+    static void append_rows(table& t, const std::string& prefix, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            t.append_blank();
+            t.set("code", value(prefix + std::to_string(i)));
+            t.set("n", value(static_cast<double>(i)));
+        }
+    }
+};
+
+TEST_F(shared_use, appends_at_once_lose_no_row)
+{
+    auto p = indexed();
+    constexpr int each = 400;
+    child_process child([&](child_process& c) {
+        auto t = table::open(p);
+        c.tell_parent();
+        c.wait_for_parent();
+        append_rows(*t, "C", each);
+    });
+    auto t = table::open(p);
+    child.wait_for_child();
+    child.tell_child();
+    append_rows(*t, "P", each);
+    ASSERT_EQ(child.wait(), 0);
+    // The other's rows show after the next read, in tag order as well.
+    t->set_order("code");
+    t->go_top();
+    EXPECT_EQ(t->reccount(), 2 * each);
+    std::set<std::string> codes;
+    for (t->go_top(); !t->eof(); t->skip())
+        codes.insert(t->get("code").as_string());
+    EXPECT_EQ(codes.size(), 2u * each);
+    EXPECT_TRUE(t->seek(value("C17")));
+    t.reset();
+    // The last user wrote the index file, with everyone's rows.
+    auto again = table::open(p);
+    again->set_order("code");
+    EXPECT_EQ(walk(*again).size(), 2u * each);
+    EXPECT_TRUE(again->seek(value("P399")));
+}
+
+TEST_F(shared_use, a_record_lock_keeps_the_other_writer_out_until_released)
+{
+    auto p = indexed();
+    {
+        auto t = open_exclusive(p);
+        append_rows(*t, "A", 5);
+    }
+    child_process child([&](child_process& c) {
+        auto t = table::open(p);
+        if (!t->lock_record(3)) ::_exit(3);
+        c.tell_parent();
+        c.wait_for_parent();
+        t->unlock(3);
+        if (!t->lock_table()) ::_exit(4);
+        c.tell_parent();
+        c.wait_for_parent();
+        t->unlock();
+        c.tell_parent();
+        c.wait_for_parent();
+    });
+    auto t = table::open(p);
+    child.wait_for_child();
+    t->go(3);
+    EXPECT_FALSE(t->lock_record());
+    EXPECT_EQ(error_number([&] { t->set("code", value("mine")); }), err_record_locked);
+    EXPECT_EQ(error_number([&] { t->remove(); }), err_record_locked);
+    t->go(2);
+    EXPECT_TRUE(t->lock_record()); // another record is free
+    t->unlock();
+    child.tell_child();
+    child.wait_for_child(); // now the child holds the table
+    EXPECT_FALSE(t->lock_record(2));
+    EXPECT_FALSE(t->lock_table());
+    child.tell_child();
+    child.wait_for_child(); // released
+    t->go(3);
+    t->set("code", value("mine"));
+    EXPECT_TRUE(t->lock_table());
+    EXPECT_TRUE(t->record_locked(4));
+    t->unlock();
+    child.tell_child();
+    EXPECT_EQ(child.wait(), 0);
+    t->go(3);
+    EXPECT_EQ(t->get("code").as_string(), "mine      ");
+}
+
+TEST_F(shared_use, exclusive_and_shared_conflicts_have_their_own_errors)
+{
+    auto p = indexed();
+    {
+        child_process child([&](child_process& c) {
+            open_options o;
+            o.mode = open_mode::exclusive;
+            auto t = table::open(p, o);
+            c.tell_parent();
+            c.wait_for_parent();
+        });
+        child.wait_for_child();
+        EXPECT_EQ(error_number([&] { table::open(p); }), err_access_denied);
+        child.tell_child();
+        EXPECT_EQ(child.wait(), 0);
+    }
+    // Forked before this process opens the table, so that it holds nothing of ours.
+    child_process child([&](child_process& c) {
+        c.wait_for_parent();
+        open_options o;
+        o.mode = open_mode::exclusive;
+        int got = 0;
+        try {
+            table::open(p, o);
+        } catch (const error& e) {
+            got = e.number();
+        }
+        auto shared = table::open(p); // shared beside shared is fine
+        ::_exit(got == err_access_denied ? 0 : 5);
+    });
+    auto t = table::open(p);
+    // In this process: error 3; elsewhere: 1705.
+    open_options exclusive;
+    exclusive.mode = open_mode::exclusive;
+    EXPECT_EQ(error_number([&] { table::open(p, exclusive); }), err_file_in_use);
+    child.tell_child();
+    EXPECT_EQ(child.wait(), 0);
+}
+
+} // namespace
