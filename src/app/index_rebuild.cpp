@@ -274,6 +274,8 @@ table* open_master(session& s, const fs::path& file, const std::string& alias,
             if (errIndexLock(error_number(e), name, index_lock_stage::open) !=
                 index_lock_action::go_on)
                 break;
+            // A missing or damaged index file: open without it and build it anew.
+            o.ignore_index = true;
         }
     }
     return nullptr;

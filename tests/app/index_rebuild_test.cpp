@@ -112,6 +112,24 @@ TEST_F(index_rebuild, builds_tags_of_master_table_and_reports_them)
     EXPECT_FALSE(session_.used("alpha")); // a master table is closed again
 }
 
+TEST_F(index_rebuild, a_damaged_index_file_is_built_anew)
+{
+    make_tables();
+    indexrebuild(session_, "alpha", true, folders());
+    const fs::path cdx = data_ / "alpha.cdx";
+    ASSERT_TRUE(fs::exists(cdx));
+    fs::resize_file(cdx, fs::file_size(cdx) / 2 + 100); // pages cut off
+    EXPECT_THROW(xbase::table::open(data_ / "alpha.dbf"), xbase::error);
+
+    prompter_.statuses.clear();
+    auto r = indexrebuild(session_, "alpha", true, folders());
+    EXPECT_EQ(r.tags["alpha"], (std::vector<std::string>{"nummer", "naam"}));
+    EXPECT_EQ(prompter_.statuses.front(), "Herstellen index");
+    auto t = xbase::table::open(data_ / "alpha.dbf");
+    EXPECT_TRUE(t->has_tag("nummer"));
+    EXPECT_TRUE(t->has_tag("naam"));
+}
+
 TEST_F(index_rebuild, document_table_is_rebuilt_in_place_packed_and_ordered)
 {
     make_tables();
