@@ -37,8 +37,8 @@ template <class List> item* find_in(const List& items, std::string_view name)
 
 // ---- item
 
-item::item(manager& owner, item_spec spec, QWidget* container)
-    : owner_(owner), spec_(std::move(spec)), container_(container)
+item::item(manager& owner, item_spec def, QWidget* container)
+    : owner_(owner), spec_(std::move(def)), container_(container)
 {
     action_ = new QAction();
     action_->setObjectName(QString::fromStdString(spec_.name));
@@ -131,7 +131,7 @@ void item::set_skip_for(condition skip_for)
     evaluate();
 }
 
-item& item::add(item_spec spec)
+item& item::add(item_spec def)
 {
     if (!submenu_) {
         submenu_ = std::make_unique<QMenu>();
@@ -146,7 +146,7 @@ item& item::add(item_spec spec)
                                          ? QToolButton::MenuButtonPopup
                                          : QToolButton::InstantPopup);
     }
-    items_.push_back(std::make_unique<item>(owner_, std::move(spec), submenu_.get()));
+    items_.push_back(std::make_unique<item>(owner_, std::move(def), submenu_.get()));
     return *items_.back();
 }
 
@@ -223,9 +223,9 @@ void pad::set_skip_for(condition skip_for)
     evaluate();
 }
 
-item& pad::add(item_spec spec)
+item& pad::add(item_spec def)
 {
-    items_.push_back(std::make_unique<item>(owner_, std::move(spec), menu_.get()));
+    items_.push_back(std::make_unique<item>(owner_, std::move(def), menu_.get()));
     return *items_.back();
 }
 
@@ -283,9 +283,9 @@ int toolbar::width() const
     return bar_->isVisible() ? bar_->width() : bar_->sizeHint().width();
 }
 
-item& toolbar::add(item_spec spec)
+item& toolbar::add(item_spec def)
 {
-    items_.push_back(std::make_unique<item>(owner_, std::move(spec), bar_.data()));
+    items_.push_back(std::make_unique<item>(owner_, std::move(def), bar_.data()));
     return *items_.back();
 }
 

@@ -54,7 +54,7 @@ class manager;
 class item
 {
 public:
-    item(manager& owner, item_spec spec, QWidget* container);
+    item(manager& owner, item_spec def, QWidget* container);
     ~item();
     item(const item&) = delete;
     item& operator=(const item&) = delete;
@@ -83,7 +83,7 @@ public:
     void set_checked(bool on);
     void set_skip_for(condition skip_for);
 
-    item& add(item_spec spec);
+    item& add(item_spec def);
     const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
     item* find(std::string_view name) const;
 
@@ -126,7 +126,7 @@ public:
     void set_enabled(bool on);
     void set_skip_for(condition skip_for);
 
-    item& add(item_spec spec);
+    item& add(item_spec def);
     const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
     item* find(std::string_view name) const;
 
@@ -160,7 +160,7 @@ public:
     // Width in pixels as laid out (its size hint while hidden).
     int width() const;
 
-    item& add(item_spec spec);
+    item& add(item_spec def);
     const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
     item* find(std::string_view name) const;
 
