@@ -243,30 +243,16 @@ void table::set_bof()
 
 void table::go_top()
 {
-    store_->flush_pending();
-    store_->refresh();
-    check_structure();
-    found_ = false;
-    if (tag* t = order_tag()) {
-        order_->pos = tag::npos;
-        if (t->size() == 0) {
-            set_eof();
-            bof_ = true;
-            return;
-        }
-        std::size_t start = order_->descending ? t->size() - 1 : 0;
-        if (!seek_entry(start, order_->descending ? -1 : 1)) bof_ = true;
-        return;
-    }
-    for (long n = 1; n <= store_->count(); ++n) {
-        position(n);
-        if (passes()) return;
-    }
-    set_eof();
-    bof_ = true;
+    go_end(true);
 }
 
 void table::go_bottom()
+{
+    go_end(false);
+}
+
+// The first (top) or last visible record of the current order.
+void table::go_end(bool top)
 {
     store_->flush_pending();
     store_->refresh();
@@ -279,12 +265,15 @@ void table::go_bottom()
             bof_ = true;
             return;
         }
-        std::size_t start = order_->descending ? 0 : t->size() - 1;
-        if (!seek_entry(start, order_->descending ? 1 : -1)) bof_ = true;
+        // A descending order walks the tag from its far end.
+        const bool from_front = top != order_->descending;
+        const std::size_t start = from_front ? 0 : t->size() - 1;
+        if (!seek_entry(start, from_front ? 1 : -1)) bof_ = true;
         return;
     }
-    for (long n = store_->count(); n >= 1; --n) {
-        position(n);
+    const long count = store_->count();
+    for (long i = 0; i < count; ++i) {
+        position(top ? i + 1 : count - i);
         if (passes()) return;
     }
     set_eof();

@@ -252,6 +252,7 @@ private:
     void position(long n);              // current record without visibility tests
     void set_eof();
     void set_bof();
+    void go_end(bool top);
     bool passes() const; // not deleted, and the filter hook says yes
     void skip_physical(long n);
     void skip_ordered(long n);
