@@ -50,45 +50,42 @@ void tag::make_entry(std::string_view key, long recno, std::uint8_t* out) const
     out[key_length_ + 3] = r & 0xFF;
 }
 
-std::size_t tag::search(const std::uint8_t* entry) const noexcept
+namespace {
+
+// The first of `count` sorted entries for which `below` is false.
+template <class Below> std::size_t first_not_below(std::size_t count, Below below) noexcept
 {
-    std::size_t lo = 0, hi = count_;
+    std::size_t lo = 0, hi = count;
     while (lo < hi) {
-        std::size_t mid = (lo + hi) / 2;
-        if (std::memcmp(key_at(mid), entry, entry_size_) < 0)
+        const std::size_t mid = (lo + hi) / 2;
+        if (below(mid))
             lo = mid + 1;
         else
             hi = mid;
     }
     return lo;
+}
+
+} // namespace
+
+std::size_t tag::search(const std::uint8_t* entry) const noexcept
+{
+    return first_not_below(
+        count_, [&](std::size_t i) { return std::memcmp(key_at(i), entry, entry_size_) < 0; });
 }
 
 std::size_t tag::lower_bound(std::string_view prefix) const noexcept
 {
-    std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
-    std::size_t lo = 0, hi = count_;
-    while (lo < hi) {
-        std::size_t mid = (lo + hi) / 2;
-        if (std::memcmp(key_at(mid), prefix.data(), n) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
+    const std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
+    return first_not_below(
+        count_, [&](std::size_t i) { return std::memcmp(key_at(i), prefix.data(), n) < 0; });
 }
 
 std::size_t tag::upper_bound(std::string_view prefix) const noexcept
 {
-    std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
-    std::size_t lo = 0, hi = count_;
-    while (lo < hi) {
-        std::size_t mid = (lo + hi) / 2;
-        if (std::memcmp(key_at(mid), prefix.data(), n) <= 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
+    const std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
+    return first_not_below(
+        count_, [&](std::size_t i) { return std::memcmp(key_at(i), prefix.data(), n) <= 0; });
 }
 
 std::size_t tag::find(std::string_view key, long recno) const noexcept
