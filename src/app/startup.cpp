@@ -3,7 +3,9 @@
 #include "app/frmsplash.h"
 #include "app/ini_file.h"
 #include "app/mainwindow.h"
+#include "app/paths.h"
 #include "app/questions.h"
+#include "app/temp_tables.h"
 #include "files/folders.h"
 #include "files/lookup.h"
 #include "ipc/handover.h"
@@ -276,6 +278,7 @@ int tarnok_main(QApplication& qapp, const std::vector<std::string>& args, startu
     QObject::connect(&tab, &QShortcut::activated, &window, [a = app.get()] { a->keytab(); });
 
     // 15. and 16.
+    set_temp_table_paths(gettemppad());
     app->global->progparameter.clear();
     window.on_close_request = [a = app.get()] { a->end_wait(); };
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) == 0) {
