@@ -3,6 +3,7 @@
 #include "app/frmsplash.h"
 #include "app/ini_file.h"
 #include "app/mainwindow.h"
+#include "app/program_version.h"
 #include "app/questions.h"
 #include "files/folders.h"
 #include "files/lookup.h"
@@ -26,10 +27,6 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#ifndef TARNOK_VERSION
-#define TARNOK_VERSION "8.0.0"
-#endif
 
 namespace tarnok {
 
@@ -246,7 +243,7 @@ int tarnok_main(QApplication& qapp, const std::vector<std::string>& args, startu
     // 13. The application object.
     hooks.app.login_name = hooks.app.login_name ? hooks.app.login_name : login_name;
     if (!hooks.app.ask_file) hooks.app.ask_file = ask_file;
-    if (!hooks.app.program_version) hooks.app.program_version = [] { return TARNOK_VERSION; };
+    if (!hooks.app.program_version) hooks.app.program_version = build_version;
     auto app = std::make_unique<application>(window, glstartdir, hooks.app);
     if (!app->init()) {
         app.reset();
