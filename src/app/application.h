@@ -46,7 +46,8 @@ struct application_hooks
     ask_file_function ask_file;
     std::function<std::string()> login_name; // empty: no login name to be had
     std::string user_prefix = "ZPT";
-    std::function<std::string()> program_version; // "8.0.1"
+    // The product version ("8.0.1"); the start gives it the version of the build.
+    std::function<std::string()> program_version;
     // Step seams of the initialisation that wait for their subsystems.
     std::function<void(application&)> components;    // controls and components, file types
     std::function<void(application&)> autocorrectie; // the auto-correct pairs
