@@ -71,6 +71,7 @@ application::~application()
         cleanup(true);
         cleanup2();
     }
+    delete frmafdrukken.data();
     if (oapp == this) oapp = nullptr;
 }
 
@@ -121,10 +122,7 @@ bool application::init(std::string_view mode)
     arecent->load(*settings);
 
     default_->setkey(username, "algemeen", "Username", xbase::value(username));
-    if (hooks_.program_version) {
-        global->versie = hooks_.program_version();
-        setmainwindowcaption(std::string(main_caption) + " " + text::left(global->versie, 3));
-    }
+    setprogramversion();
     files::set_data_folder(global->datadirectory);
 
     global->tari = 12;
@@ -164,6 +162,10 @@ void application::bind_commands()
                   [](const std::vector<argument>&) { return argument(isbestekactive()); });
     commands.bind("gcstatehandler.isopenbestek",
                   [this](const std::vector<argument>&) { return argument(isopenbestek(*this)); });
+    commands.bind("oapp.schermindelen", [this](const std::vector<argument>& a) {
+        schermindelen(static_cast<int>(commandbar::number_argument(a, 0)));
+        return argument(true);
+    });
     commands.bind("oapp.destroy", [this](const std::vector<argument>&) {
         destroy();
         return argument(true);
@@ -324,6 +326,7 @@ void application::cleanup2()
     palette.setColor(QPalette::Window, Qt::white);
     window_.setPalette(palette);
     end_wait();
+    delete frmafdrukken.data();
     delete goKelm;
     goKelm = nullptr;
     isclean = true;
@@ -350,6 +353,13 @@ void application::register_form(std::string_view form_file, form_factory factory
     factories_.emplace_back(std::string(form_file), std::move(factory));
 }
 
+const form_factory* application::factory_of(std::string_view form_file) const
+{
+    for (const auto& [name, f] : factories_)
+        if (same_nocase(name, form_file) && f) return &f;
+    return nullptr;
+}
+
 void application::doform(std::string form_file, std::vector<form_argument> args)
 {
     if (on_doform) on_doform(form_file, args);
@@ -374,14 +384,12 @@ void application::doform(std::string form_file, std::vector<form_argument> args)
     if (args.size() == 1)
         if (const auto* s = std::get_if<std::string>(&args[0]); s && s->empty()) args.clear();
 
-    const form_factory* factory = nullptr;
-    for (const auto& [name, f] : factories_)
-        if (same_nocase(name, form_file)) factory = &f;
+    const form_factory* factory = factory_of(form_file);
 
     // The row is added before the form opens; a nested doform keeps it (its ticket).
     const int ticket = ++last_ticket_;
     forms.push_back(form_row{{}, {}, form_file, ticket});
-    QWidget* form = (factory && *factory) ? (*factory)(args) : nullptr;
+    QWidget* form = factory ? (*factory)(args) : nullptr;
     const auto row = std::find_if(forms.begin(), forms.end(),
                                   [ticket](const form_row& r) { return r.ticket == ticket; });
     if (row != forms.end()) {

@@ -46,7 +46,8 @@ struct application_hooks
     ask_file_function ask_file;
     std::function<std::string()> login_name; // empty: no login name to be had
     std::string user_prefix = "ZPT";
-    std::function<std::string()> program_version; // "8.0.1"
+    // The product version ("8.0.1"); the start gives it the version of the build.
+    std::function<std::string()> program_version;
     // Step seams of the initialisation that wait for their subsystems.
     std::function<void(application&)> components;    // controls and components, file types
     std::function<void(application&)> autocorrectie; // the auto-correct pairs
@@ -111,6 +112,22 @@ public:
 
     static bool is_document(const QWidget* form);
 
+    // Window utilities.
+    // Arranges the windows of the main window's document area: 0 side by side, 1 one
+    // above the other, 2 cascaded. The explorer and the master-data forms are hidden
+    // meanwhile. Nothing without an active document window; errors are passed over.
+    void schermindelen(int arrangement);
+    // Makes the one hidden print-preview form into `frmafdrukken` (from the factory
+    // registered as "viewpro", without arguments) unless a form "FRMAFDRUKKEN" is open.
+    void loadfrmafdrukken();
+    // The product version (the hook `program_version`) into global `versie`, and a blank
+    // and its first three characters after the caption; nothing without a version.
+    void setprogramversion();
+    // The number and trimmed description `omschrijf` of a calculation set (-1: the
+    // active one) from the open table `calcsets`; empty when calculation sets are off,
+    // the set is not above 0 or not in the table.
+    std::string getcalcdirname(double set = -1);
+
     // Members.
     xbase::session session;
     std::unique_ptr<default_store> default_;
@@ -129,6 +146,8 @@ public:
     std::string oldmainwindowcaption, oldmainwindowicon;
     int screenwindowstate = 2;
     std::string username = "common";
+    // The hidden print-preview instance (loadfrmafdrukken).
+    QPointer<QWidget> frmafdrukken;
 
     QMainWindow& mainwindow() const noexcept { return window_; }
     const std::filesystem::path& program_folder() const noexcept { return program_folder_; }
@@ -139,6 +158,7 @@ private:
     std::string decide_username() const;
     void bind_commands();
     std::string ini(std::string_view section, std::string_view key) const;
+    const form_factory* factory_of(std::string_view form_file) const;
 
     QMainWindow& window_;
     std::filesystem::path program_folder_;

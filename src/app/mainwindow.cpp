@@ -1,14 +1,17 @@
 #include "app/mainwindow.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QScreen>
 
 namespace tarnok {
 
-main_window::main_window(QWidget* parent) : QMainWindow(parent)
+main_window::main_window(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this))
 {
     setWindowTitle(QString::fromUtf8(main_caption));
     setObjectName("mainwindow");
+    area_->setObjectName("documentarea");
+    setCentralWidget(area_);
 }
 
 void main_window::show_maximised()

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QMdiArea;
+
 namespace tarnok {
 
 inline constexpr const char* main_caption = "Z&P Tarnok";
@@ -24,9 +26,15 @@ public:
     // Maximised; also where no window manager acts on the request.
     void show_maximised();
 
+    // The area that holds the document windows (the central widget).
+    QMdiArea* mdi_area() const noexcept { return area_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QMdiArea* area_;
 };
 
 } // namespace tarnok

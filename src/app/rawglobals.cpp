@@ -7,6 +7,7 @@
 #include "text/number.h"
 #include "text/strings.h"
 
+#include <span>
 #include <system_error>
 
 namespace tarnok {
@@ -84,6 +85,14 @@ const number_setting number_settings[] = {
     {"aantalrecentfiles", &g::recentfiles, 8},
 };
 
+// Bound by name like the settings above, but not read from the settings at start.
+const logical_setting logical_properties_only[] = {
+    {"Tabbalk", &g::tabbalk, false},
+};
+const number_setting number_properties_only[] = {
+    {"proxy", &g::proxy, 0},
+};
+
 const colour_setting colour_settings[] = {
     {"fcBackGround", &g::fcbackground},
     {"fcLines", &g::fclines},
@@ -125,6 +134,17 @@ std::string plain_password(const std::string& stored)
     }
 }
 
+// The property of the first setting in `lists` named `name`.
+template <class Setting, class Property>
+Property* by_name(rawglobals& g, std::string_view name,
+                  std::initializer_list<std::span<const Setting>> lists)
+{
+    for (const auto& list : lists)
+        for (const auto& s : list)
+            if (same(s.key, name)) return &(g.*s.property);
+    return nullptr;
+}
+
 } // namespace
 
 rawglobals::rawglobals(std::string name, rawglobals_env env) : env_(std::move(env))
@@ -134,16 +154,18 @@ rawglobals::rawglobals(std::string name, rawglobals_env env) : env_(std::move(en
 
 bool* rawglobals::logical_property(std::string_view name)
 {
-    for (const auto& s : logical_settings)
-        if (same(s.key, name)) return &(this->*s.property);
-    return nullptr;
+    return by_name<logical_setting, bool>(*this, name,
+                                          {logical_settings, logical_properties_only});
+}
+
+double* rawglobals::number_property(std::string_view name)
+{
+    return by_name<number_setting, double>(*this, name, {number_settings, number_properties_only});
 }
 
 long* rawglobals::colour_property(std::string_view name)
 {
-    for (const auto& s : colour_settings)
-        if (same(s.key, name)) return &(this->*s.property);
-    return nullptr;
+    return by_name<colour_setting, long>(*this, name, {colour_settings});
 }
 
 std::string rawglobals::setting_text(std::string_view key, std::string_view default_value)
@@ -380,14 +402,18 @@ void rawglobals::read_service()
     if (ini_on("diversen", "geenupdates")) checkupdates = false;
 }
 
+double calcset_number(const rawglobals& global, double set)
+{
+    if (set != -1) return set;
+    if (global.activecalcset < 1 ||
+        global.activecalcset > static_cast<int>(global.calcsets.size()))
+        return 0;
+    return global.calcsets[static_cast<std::size_t>(global.activecalcset - 1)].number;
+}
+
 std::string getcalcdir(const rawglobals& global, double set)
 {
-    if (set == -1) {
-        if (global.activecalcset < 1 ||
-            global.activecalcset > static_cast<int>(global.calcsets.size()))
-            return {};
-        set = global.calcsets[static_cast<std::size_t>(global.activecalcset - 1)].number;
-    }
+    set = calcset_number(global, set);
     if (!global.iscalcsets || set <= 0) return {};
     for (const auto& row : global.calcsets) {
         if (row.number != set || row.folder.empty()) continue;

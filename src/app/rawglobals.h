@@ -41,8 +41,9 @@ public:
     void init(std::string username);
 
     // The property of a setting-bound control, by its name without prefix (any case);
-    // nullptr when there is none.
+    // nullptr when there is none. number_property serves the switches kept as 0 or 1.
     bool* logical_property(std::string_view name);
+    double* number_property(std::string_view name);
     long* colour_property(std::string_view name);
 
     std::string username = "common";
@@ -155,6 +156,10 @@ private:
 
     rawglobals_env env_;
 };
+
+// The number of a calculation set: `set` itself, or for -1 the number of the active row
+// (0 when no row is active).
+double calcset_number(const rawglobals& global, double set);
 
 // The folder of a calculation set (-1: the active one) with a trailing separator, when
 // calculation sets are on and it holds pakk95.dbf, tari.dbf and pm95.dbf; else empty.

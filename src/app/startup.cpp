@@ -4,6 +4,7 @@
 #include "app/ini_file.h"
 #include "app/mainwindow.h"
 #include "app/paths.h"
+#include "app/program_version.h"
 #include "app/questions.h"
 #include "app/temp_tables.h"
 #include "files/folders.h"
@@ -28,10 +29,6 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#ifndef TARNOK_VERSION
-#define TARNOK_VERSION "8.0.0"
-#endif
 
 namespace tarnok {
 
@@ -248,7 +245,7 @@ int tarnok_main(QApplication& qapp, const std::vector<std::string>& args, startu
     // 13. The application object.
     hooks.app.login_name = hooks.app.login_name ? hooks.app.login_name : login_name;
     if (!hooks.app.ask_file) hooks.app.ask_file = ask_file;
-    if (!hooks.app.program_version) hooks.app.program_version = [] { return TARNOK_VERSION; };
+    if (!hooks.app.program_version) hooks.app.program_version = build_version;
     auto app = std::make_unique<application>(window, glstartdir, hooks.app);
     if (!app->init()) {
         app.reset();

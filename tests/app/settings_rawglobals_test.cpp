@@ -128,6 +128,13 @@ TEST_F(rawglobals_test, stored_settings_and_colour_rules)
     EXPECT_EQ(bound, &g.isautoopslaan);
     EXPECT_EQ(g.colour_property("FCLINES"), &g.fclines);
     EXPECT_EQ(g.logical_property("onbekend"), nullptr);
+    EXPECT_EQ(g.number_property("Proxy"), &g.proxy);
+
+    // Bound by name, but off at every start whatever was stored.
+    set("Tabbalk", value(true));
+    g.init(user);
+    EXPECT_EQ(g.logical_property("tabbalk"), &g.tabbalk);
+    EXPECT_FALSE(g.tabbalk);
 }
 
 TEST_F(rawglobals_test, ini_switches_and_folders)

@@ -3,6 +3,7 @@
 // reports progress. The program talks to the process-wide current prompter, so
 // tests can answer from a script instead of a person.
 
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -34,6 +35,11 @@ public:
     virtual double progress_value() const = 0;
     virtual void progress_set(double value) = 0;
     virtual void progress_close() = 0;
+
+    // The colour chooser, opened on `initial`; the chosen colour, nothing when cancelled.
+    // Colours are Windows colour numbers (red + 256 * green + 65536 * blue). A prompter
+    // that cannot show one answers as cancelled.
+    virtual std::optional<long> choose_colour(long initial) { return std::nullopt; }
 };
 
 // The prompter the program uses. Until one is installed this is a prompter that

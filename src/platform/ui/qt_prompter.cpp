@@ -2,7 +2,10 @@
 
 #include "platform/ui/progress_window.h"
 
+#include "gdi/colours.h"
+
 #include <QApplication>
+#include <QColorDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -163,6 +166,13 @@ void qt_prompter::progress_close()
         window_->dismiss();
         window_.reset();
     }
+}
+
+std::optional<long> qt_prompter::choose_colour(long initial)
+{
+    const QColor c = QColorDialog::getColor(gdi::colour(initial), QApplication::activeWindow());
+    if (!c.isValid()) return std::nullopt;
+    return gdi::windows_colour(c);
 }
 
 void qt_prompter::set_status_sink(std::function<void(const std::string&)> sink)

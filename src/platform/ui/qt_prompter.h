@@ -30,6 +30,8 @@ public:
     double progress_value() const override;
     void progress_set(double value) override;
     void progress_close() override;
+    // Qt's colour dialog over the active window.
+    std::optional<long> choose_colour(long initial) override;
 
     // Where status texts go once the main window has its own panels.
     void set_status_sink(std::function<void(const std::string&)> sink);

@@ -44,4 +44,13 @@ void scripted_prompter::progress_close()
     progress_events.push_back("close");
 }
 
+std::optional<long> scripted_prompter::choose_colour(long initial)
+{
+    colours_offered.push_back(initial);
+    if (colours_.empty()) throw std::logic_error("unexpected colour chooser");
+    const std::optional<long> c = colours_.front();
+    colours_.pop_front();
+    return c;
+}
+
 } // namespace ui

@@ -22,6 +22,8 @@ public:
 
     // Queues the answer for the next question.
     void answer(button b) { answers_.push_back(b); }
+    // Queues the answer of the next colour chooser; nothing is a cancel.
+    void answer_colour(std::optional<long> colour) { colours_.push_back(colour); }
 
     // A question with no queued answer throws std::logic_error: the test did not
     // expect it.
@@ -33,6 +35,8 @@ public:
     double progress_value() const override { return value_; }
     void progress_set(double value) override;
     void progress_close() override;
+    // Records the colour offered; unexpected without a queued answer (std::logic_error).
+    std::optional<long> choose_colour(long initial) override;
 
     std::size_t answers_left() const { return answers_.size(); }
 
@@ -40,9 +44,12 @@ public:
     std::vector<std::string> statuses;
     // "open <maximum> <title>", "set <value>", "close", in order.
     std::vector<std::string> progress_events;
+    // The colours the chooser was opened on, in order.
+    std::vector<long> colours_offered;
 
 private:
     std::deque<button> answers_;
+    std::deque<std::optional<long>> colours_;
     bool showing_ = false;
     double value_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -70,6 +71,17 @@ TEST(scripted_prompter, records_and_refuses_unexpected_questions)
     ASSERT_EQ(p.questions.size(), 2u);
     EXPECT_EQ(p.questions[0].text, "Opslaan?");
     EXPECT_EQ(p.questions[0].code, 35);
+}
+
+TEST(scripted_prompter, answers_the_colour_chooser_from_its_queue)
+{
+    ui::scripted_prompter p;
+    p.answer_colour(255);
+    p.answer_colour(std::nullopt);
+    EXPECT_EQ(p.choose_colour(16777215), 255);
+    EXPECT_EQ(p.choose_colour(255), std::nullopt);
+    EXPECT_THROW(p.choose_colour(0), std::logic_error);
+    EXPECT_EQ(p.colours_offered, (std::vector<long>{16777215, 255, 0}));
 }
 
 // Clicks the button with `caption` of the message box that opens next, and
@@ -160,6 +172,32 @@ TEST(qt_prompter, progress_window_opens_moves_and_closes)
     p.progress_close();
     EXPECT_FALSE(p.progress_showing());
     EXPECT_EQ(p.window(), nullptr);
+}
+
+TEST(qt_prompter, colour_dialog_answers_a_windows_colour_number_or_nothing)
+{
+    application();
+    ui::qt_prompter p;
+    struct row
+    {
+        bool accept;
+        std::optional<long> answer;
+    };
+    // RGB(0, 128, 192) chosen; then the same dialog cancelled.
+    for (const row r : {row{true, 12615680L}, row{false, std::nullopt}}) {
+        QColor offered;
+        QTimer::singleShot(0, [&offered, r] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QColorDialog*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                offered = dialog->currentColor();
+                dialog->setCurrentColor(QColor(0, 128, 192));
+                r.accept ? dialog->accept() : dialog->reject();
+            }
+        });
+        EXPECT_EQ(p.choose_colour(255), r.answer);
+        EXPECT_EQ(offered, QColor(255, 0, 0));
+    }
 }
 
 } // namespace
