@@ -4,6 +4,7 @@
 #include "app/ini_file.h"
 #include "app/mainwindow.h"
 #include "app/questions.h"
+#include "app/rtfbox.h"
 #include "app/window_state.h"
 #include "files/folders.h"
 #include "files/lookup.h"
@@ -131,6 +132,7 @@ bool application::init(std::string_view mode)
     if (hooks_.components) hooks_.components(*this);
     // The keyboard repeat of the system is left as the user set it.
     if (hooks_.autocorrectie) hooks_.autocorrectie(*this);
+    if (first && !rtfbox) rtfbox = std::make_unique<frmrtf>();
     global->pagewidth = 11904;
 
     const fs::path data = global->datadirectory;

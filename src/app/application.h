@@ -30,6 +30,7 @@ namespace tarnok {
 
 class kelm;
 class application;
+class frmrtf;
 
 using form_argument = commandbar::argument;
 
@@ -135,6 +136,7 @@ public:
     std::unique_ptr<settings_access> settings;
     std::unique_ptr<class vertaal> vertaal;
     std::unique_ptr<recent_files> arecent;
+    std::unique_ptr<frmrtf> rtfbox; // the hidden rich-text box, made at the first init
     commandbar::bound_commands commands;
 
     std::vector<form_row> forms{form_row{}};

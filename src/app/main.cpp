@@ -2,6 +2,7 @@
 #include "app/questions.h"
 #include "app/startup.h"
 #include "app/tabellenopenen.h"
+#include "app/timing_log.h"
 #include "app/xtest.h"
 #include "files/folders.h"
 
@@ -47,5 +48,6 @@ int main(int argc, char* argv[])
     hooks.tabellenopenen = [](tarnok::application& a) {
         reported([&] { tarnok::tabellenopenen(a.session, *a.global); });
     };
+    hooks.setlog = [](tarnok::application&, const std::string& text) { tarnok::setlog(text); };
     return tarnok::tarnok_main(app, args, std::move(hooks));
 }

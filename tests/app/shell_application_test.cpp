@@ -2,6 +2,8 @@
 #include "app/application.h"
 #include "app/ini_file.h"
 #include "app/mainwindow.h"
+#include "app/rtfbox.h"
+#include "app/search_path.h"
 #include "menus/kelm.h"
 #include "platform/ui/scripted_prompter.h"
 #include "qt_app.h"
@@ -269,6 +271,12 @@ TEST_F(init_test, a_complete_data_folder_gives_a_usable_object_with_its_caption_
         EXPECT_EQ(fs::path(app.global->datadirectory), data_);
         EXPECT_EQ(app.settings->text("Username"), "ZPTjan");
         EXPECT_TRUE(prompter_.questions.empty());
+        // The hidden rich-text box is there, and the search path starts with the data folder.
+        ASSERT_NE(app.rtfbox, nullptr);
+        EXPECT_EQ(tarnok::rtf2tekst("{\\rtf1 Hallo}"), "Hallo");
+        ASSERT_FALSE(tarnok::search_path().empty());
+        EXPECT_EQ(tarnok::search_path().front(), data_);
+        EXPECT_EQ(tarnok::search_path().back(), root_);
 
         app.domenu(true);
         ASSERT_NE(tarnok::goKelm, nullptr);

@@ -1,0 +1,78 @@
+#include "app/catalogue_codes.h"
+
+#include "app/application.h"
+#include "app/search_path.h"
+
+#include <QVariant>
+#include <QWidget>
+
+#include <array>
+#include <string_view>
+
+namespace tarnok {
+
+namespace {
+
+struct abb_file
+{
+    std::string_view stem;
+    std::string_view title;
+};
+
+// Newest first.
+constexpr std::array<abb_file, 6> abb_files{{
+    {"abb-2010-12", "Algemeen Besteksbestand 2010-12"},
+    {"abb-2008-05", "Algemeen Besteksbestand 2008-05"},
+    {"abb-2007-10", "Algemeen Besteksbestand 2007-10"},
+    {"abb-2005-10", "Algemeen Besteksbestand 2005-10"},
+    {"abb-2002-12", "Algemeen Besteksbestand 2002-12"},
+    {"abb-9811", "Algemeen Besteksbestand 1998-11"},
+}};
+
+const abb_file* newest_abb()
+{
+    for (const abb_file& f : abb_files)
+        if (find_on_search_path(std::string(f.stem) + ".bst")) return &f;
+    return nullptr;
+}
+
+bool has_locals(const QWidget* w)
+{
+    return w && w->property("locals").toBool();
+}
+
+} // namespace
+
+int s_versie_of(const QWidget& document)
+{
+    return document.property("s_versie").toInt();
+}
+
+std::string last_paragraaf_10()
+{
+    if (!oapp) return "  ";
+    QWidget* document = oapp->getactivebestek();
+    if (!has_locals(document)) document = oapp->getactivebestek(1);
+    if (!has_locals(document)) return "  ";
+    return s_versie_of(*document) >= 2005 ? "07" : "11";
+}
+
+std::string abb_bestek()
+{
+    const abb_file* f = newest_abb();
+    return f ? std::string(f->stem) + ".bst" : "****";
+}
+
+std::string abb_bestek_d()
+{
+    const abb_file* f = newest_abb();
+    return f ? std::string(f->stem) + ".zpd" : "***d";
+}
+
+std::string abb_titel()
+{
+    const abb_file* f = newest_abb();
+    return f ? std::string(f->title) : "****";
+}
+
+} // namespace tarnok
