@@ -3,6 +3,7 @@
 // window's print command once it has made the print copy `zp` (and, in the
 // administration module, the copy `admi`).
 
+#include "app/temp_tables.h"
 #include "xbase/session.h"
 
 #include <functional>
@@ -18,8 +19,8 @@ struct print_context
     // The print dialog `frmafdrukraw` with its dialog kind and view mode; it returns
     // when the dialog has closed. Empty: there is no print dialog.
     std::function<void(const std::string& kind, const std::string& view_mode)> frmafdrukraw;
-    // Deletes the print line table; empty: nothing to delete.
-    std::function<void()> delrawtemp;
+    // Deletes the print line table.
+    std::function<void()> delrawtemp = &tarnok::delrawtemp;
 };
 
 // Opens the print dialog for the report kind ("termijnstaat2" opens "termijnstaat"); a

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,6 +101,30 @@ TEST_F(print_entry, unknown_kinds_open_nothing)
         tarnok::print(context_, kind);
         EXPECT_EQ(events_, std::vector<std::string>{"delrawtemp"});
     }
+}
+
+TEST_F(print_entry, the_print_line_table_is_gone_before_and_after_the_dialog)
+{
+    fs::create_directories(temp_);
+    tarnok::set_temp_table_paths(temp_.string());
+    auto print_table_files = [this] {
+        int n = 0;
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            n += fs::exists(temp_ / (std::string("_rawtemp") + ext));
+        return n;
+    };
+    for (const char* ext : {".dbf", ".cdx", ".fpt"})
+        std::ofstream(temp_ / (std::string("_rawtemp") + ext)) << "left over";
+    tarnok::print_context context; // deletes the real print line table
+    context.session = &session_;
+    context.frmafdrukraw = [&](const std::string&, const std::string&) {
+        events_.push_back("files at dialog: " + std::to_string(print_table_files()));
+        std::ofstream(temp_ / "_rawtemp.dbf") << "made by the report";
+    };
+    tarnok::print(context, "postenboek");
+    EXPECT_EQ(events_, std::vector<std::string>{"files at dialog: 0"});
+    EXPECT_EQ(print_table_files(), 0);
+    tarnok::_rawtemp.clear();
 }
 
 TEST_F(print_entry, the_print_copy_returns_to_its_row_in_order_zp1)
