@@ -25,7 +25,7 @@ struct index_folders
 struct index_report
 {
     std::vector<std::string> rebuilt;                     // stems (or document names), in order
-    std::vector<std::string> passed_over;                 // after an error
+    std::vector<std::string> passed_over;                 // after an error; old tags stand
     std::map<std::string, std::vector<std::string>> tags; // built, by stem
     bool ended = false;                                   // the run was ended early
 };
@@ -45,8 +45,10 @@ std::vector<index_definition> read_index_definitions(const std::filesystem::path
 // tables are saved in temp.vue and restored at the end, and with "all" closed meanwhile.
 // A document name rebuilds the selected table of `s` in place (reopened exclusively under
 // its alias); after "bestek" its order is zp1. The selected alias is selected again.
-// The old tags of a table stay until its new ones are built: each new tag replaces the
-// old tag of its name, and tags without a definition go only after the last one.
+// A table's new tags are installed together: its index file is replaced only by a
+// complete new one, and a failure leaves the old file as it was (the table is then passed
+// over). A definition that cannot be built (its key or filter does not compile) keeps the
+// old tag of its name; tags without a definition, or whose condition is false, go.
 index_report indexrebuild(xbase::session& s, std::string_view table = {}, bool close_tables = true,
                           const index_folders& folders = {});
 
