@@ -447,6 +447,20 @@ void indexbst(session& s, const index_folders& folders)
     indexrebuild(s, "bestek", false, folders);
 }
 
+int catalogue_index_check(const fs::path& data_folder, const std::function<void()>& rebuild)
+{
+    int runs = 0;
+    for (const char* cat : {"cat2000", "cat2005", "cat2010"}) {
+        const std::string stem = cat;
+        if (files::exists_nocase(data_folder / (stem + ".dbf")) &&
+            !files::exists_nocase(data_folder / (stem + ".cdx"))) {
+            rebuild();
+            ++runs;
+        }
+    }
+    return runs;
+}
+
 int ensure_tags(session& s, std::string_view alias, std::string_view stem,
                 const fs::path& data_folder)
 {

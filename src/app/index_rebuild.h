@@ -6,6 +6,7 @@
 #include "xbase/session.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -54,6 +55,12 @@ index_report indexrebuild(xbase::session& s, std::string_view table = {}, bool c
 
 // The tags of the selected document table rebuilt in place, order zp1.
 void indexbst(xbase::session& s, const index_folders& folders = {});
+
+// The start's check of the RAW catalogues: for cat2000, cat2005 and cat2010 in turn, each
+// looked at after the rebuild before it, `rebuild` runs when the table is in
+// `data_folder` without its index file. Returns how often it ran (at most three times).
+int catalogue_index_check(const std::filesystem::path& data_folder,
+                          const std::function<void()>& rebuild);
 
 // What errIndexLock tells the rebuild to do after its message.
 enum class index_lock_action { pass_over, go_on, end_run };

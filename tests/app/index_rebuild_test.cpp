@@ -518,6 +518,55 @@ TEST_F(index_rebuild, sample_data_folder_rebuilds_twice_without_a_question)
     EXPECT_TRUE(prompter_.questions.empty());
 }
 
+struct catalogue_case
+{
+    const char* name;
+    std::vector<const char*> removed;       // index files of the sample taken away
+    std::vector<const char*> without_index; // catalogues added as copies of cat2010
+    int runs;                               // rebuilds at the start
+};
+
+class catalogue_index : public index_rebuild, public ::testing::WithParamInterface<catalogue_case>
+{
+};
+
+TEST_P(catalogue_index, a_catalogue_without_its_index_rebuilds_the_master_tables)
+{
+    copy_sample();
+    const auto built = index_files(data_);
+    for (const char* f : GetParam().removed)
+        fs::remove(data_ / f);
+    for (const char* stem : GetParam().without_index)
+        for (const char* ext : {".dbf", ".fpt"})
+            fs::copy_file(data_ / (std::string("cat2010") + ext),
+                          data_ / (stem + std::string(ext)));
+
+    int runs = tarnok::catalogue_index_check(
+        data_, [&] { EXPECT_FALSE(indexrebuild(session_, "", true, folders()).ended); });
+
+    EXPECT_EQ(runs, GetParam().runs);
+    EXPECT_TRUE(prompter_.questions.empty());
+    // Every index file the sample had is back as it was built.
+    const auto now = index_files(data_);
+    for (const auto& [name, bytes] : built) {
+        ASSERT_TRUE(now.count(name)) << name;
+        EXPECT_TRUE(now.at(name) == bytes) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, catalogue_index,
+    ::testing::Values(catalogue_case{"complete", {}, {}, 0},
+                      catalogue_case{"no_cat2010_index", {"cat2010.cdx"}, {}, 1},
+                      // Other master tables without an index come back with it.
+                      catalogue_case{"with_others", {"cat2010.cdx", "prijsidx.cdx"}, {}, 1},
+                      // The first rebuild makes cat2010's index: it is not run again for it.
+                      catalogue_case{"two_without", {"cat2010.cdx"}, {"cat2000"}, 1},
+                      // A catalogue without definitions never gets its index: each check
+                      // that finds it so rebuilds again, at every start.
+                      catalogue_case{"none_defined", {}, {"cat2000", "cat2005"}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(index_rebuild, ensure_tags_adds_what_the_definitions_give)
 {
     make_tables();
