@@ -73,7 +73,8 @@ index_lock_action errIndexLock(int number, const std::string& name, index_lock_s
 
 // Adds to the table under `alias` the tags that its definitions (rows whose `file` is
 // exactly `stem`) give and that it lacks, conditions permitting; returns how many. For
-// tables opened while the engine keeps tags in memory only.
+// a table opened without its index file, or whose index file lacks them, where the
+// rebuild cannot run; the engine writes them to the index file.
 int ensure_tags(xbase::session& s, std::string_view alias, std::string_view stem,
                 const std::filesystem::path& data_folder = {});
 

@@ -169,6 +169,28 @@ TEST_F(index_rebuild, indexbst_rebuilds_the_selected_document_in_zp1_order)
     EXPECT_TRUE(prompter_.questions.empty());
 }
 
+TEST_F(index_rebuild, document_with_a_damaged_index_file_is_rebuilt_in_place)
+{
+    make_tables();
+    open_document().add_tag({"zp1", "deel+regel"});
+    session_.close_all();
+    damage(root_ / "_doc.cdx");
+    // As the document's open leaves it: shared, the index file unread.
+    xbase::open_options o;
+    o.ignore_index = true;
+    session_.open(root_ / "_doc.dbf", "_doc", o);
+
+    tarnok::indexbst(session_, folders());
+
+    ASSERT_TRUE(session_.used("_doc"));
+    EXPECT_EQ(session_.get("_doc").mode(), xbase::open_mode::exclusive);
+    EXPECT_EQ(text::lower(session_.get("_doc").order()), "zp1");
+    EXPECT_EQ(prompter_.statuses, (std::vector<std::string>{"Herstellen index"}));
+    session_.close_all();
+    EXPECT_EQ(tag_names(*xbase::table::open(root_ / "_doc.dbf")),
+              (std::vector<std::string>{"zp1"}));
+}
+
 TEST_F(index_rebuild, conditions_decide_which_tags_are_built)
 {
     make_index({{"bestek", "always", "deel"},
