@@ -1,10 +1,11 @@
+#include "folder_contents.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,16 +48,6 @@ TEST(MkdataTool, BuildsTheShippedFolder)
     fs::remove_all(out);
 }
 
-std::map<std::string, std::string> contents(const fs::path& dir)
-{
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        out[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
-    }
-    return out;
-}
-
 TEST(MkdataTool, TwoRunsGiveTheSameBytes)
 {
     const auto one = scratch("mkdata_tool_one"), two = scratch("mkdata_tool_two");
@@ -66,7 +57,7 @@ TEST(MkdataTool, TwoRunsGiveTheSameBytes)
     const std::string source = std::string("'") + TARNOK_DATA_DIR + "' '";
     ASSERT_EQ(run(source + one.string() + "'", "TZ=Etc/GMT+12").status, 0);
     ASSERT_EQ(run(source + two.string() + "'", "TZ=Etc/GMT-14").status, 0);
-    const auto first = contents(one), second = contents(two);
+    const auto first = folder_contents(one), second = folder_contents(two);
     fs::remove_all(one);
     fs::remove_all(two);
     EXPECT_EQ(first.size(), second.size());
