@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
+#include <optional>
 #include <span>
 #include <sstream>
 
@@ -88,12 +88,44 @@ xbase::tag_def make_tag(const index_definition& d)
                           options.find("DESC") != std::string::npos);
 }
 
-// A table's tags after its definitions were built: those without a definition go.
-void drop_stale_tags(table& t, const std::set<std::string>& keep)
+// What replace_tags would refuse of one definition, so that a definition that cannot be
+// built costs only its own tag: the key and filter must compile, the name must fit.
+void check_definition(const table& t, const xbase::tag_def& def)
 {
-    for (const auto& old : t.tags())
-        if (!keep.count(text::upper(old.name))) t.drop_tag(old.name);
+    if (def.name.empty() || def.name.size() > 10)
+        throw xbase::error(xbase::err_invalid_structure, "Invalid tag name '" + def.name + "'.");
+    xbase::expression::compile(def.key, t);
+    if (!text::alltrim(def.filter).empty()) xbase::expression::compile(def.filter, t);
 }
+
+// The set a table's tags are replaced by; a later definition of a name takes the place
+// of the earlier one, as building them one after another would.
+class tag_set
+{
+public:
+    void put(xbase::tag_def def)
+    {
+        for (auto& d : defs_)
+            if (same_name(d.name, def.name)) {
+                d = std::move(def);
+                return;
+            }
+        defs_.push_back(std::move(def));
+    }
+    bool has(std::string_view name) const
+    {
+        return std::any_of(defs_.begin(), defs_.end(),
+                           [&](const auto& d) { return same_name(d.name, name); });
+    }
+    const std::vector<xbase::tag_def>& defs() const { return defs_; }
+
+private:
+    static bool same_name(std::string_view a, std::string_view b)
+    {
+        return text::upper(a) == text::upper(b);
+    }
+    std::vector<xbase::tag_def> defs_;
+};
 
 void remove_empty_numbers(table& t)
 {
@@ -235,6 +267,25 @@ namespace {
 
 using definition_range = std::span<const index_definition>;
 
+// Opens `file` exclusively under `alias`; a missing or damaged index file is no obstacle,
+// as the tags are built anew. nullptr (after the message) when the open fails.
+table* open_exclusive(session& s, const fs::path& file, const std::string& alias,
+                      xbase::open_options o, const std::string& name)
+{
+    o.mode = xbase::open_mode::exclusive;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            return &s.open(file, alias, o);
+        } catch (const std::exception& e) {
+            if (errIndexLock(error_number(e), name, index_lock_stage::open) !=
+                index_lock_action::go_on)
+                break;
+            o.ignore_index = true;
+        }
+    }
+    return nullptr;
+}
+
 // The selected document table, reopened exclusively under its alias when it is shared;
 // nullptr (after the message) when that fails.
 table* open_document(session& s, const std::string& alias, const std::string& name)
@@ -247,43 +298,22 @@ table* open_document(session& s, const std::string& alias, const std::string& na
     xbase::open_options o;
     o.tags = t->tags();
     s.close(alias);
+    if (table* reopened = open_exclusive(s, file, alias, o, name)) return reopened;
     try {
-        o.mode = xbase::open_mode::exclusive;
-        return &s.open(file, alias, o);
-    } catch (const std::exception& e) {
-        errIndexLock(error_number(e), name, index_lock_stage::open);
-        try {
-            o.mode = xbase::open_mode::shared;
-            s.open(file, alias, o);
-        } catch (const std::exception&) {
-            // The caller finds its table closed; nothing more can be done here.
-        }
-        return nullptr;
-    }
-}
-
-table* open_master(session& s, const fs::path& file, const std::string& alias,
-                   const std::string& name)
-{
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            return &s.open(file, alias, o);
-        } catch (const std::exception& e) {
-            if (errIndexLock(error_number(e), name, index_lock_stage::open) !=
-                index_lock_action::go_on)
-                break;
-            // A missing or damaged index file: open without it and build it anew.
-            o.ignore_index = true;
-        }
+        o.mode = xbase::open_mode::shared;
+        s.open(file, alias, o);
+    } catch (const std::exception&) {
+        // The caller finds its table closed; nothing more can be done here.
     }
     return nullptr;
 }
 
-// Packs `t` and builds the tags of `defs`; returns the names built.
-std::vector<std::string> rebuild_table(session& s, table& t, const std::string& alias,
-                                       definition_range defs, bool document, bool& status_shown)
+// Packs `t` and replaces its tags by those of `defs` in one step, so that the index file
+// is either the old one or the complete new one. Empty when the old tags stayed.
+std::optional<std::vector<std::string>> rebuild_table(session& s, table& t,
+                                                      const std::string& alias,
+                                                      definition_range defs, bool document,
+                                                      bool& status_shown)
 {
     const std::string lower_file = text::lower(defs.front().file);
     const std::string& name = defs.front().file_oms;
@@ -293,8 +323,9 @@ std::vector<std::string> rebuild_table(session& s, table& t, const std::string& 
     } catch (const std::exception& e) {
         errIndexLock(error_number(e), name, index_lock_stage::tag);
     }
+    const std::vector<xbase::tag_def> old = t.tags();
     std::vector<std::string> built;
-    std::set<std::string> keep;
+    tag_set next;
     for (const index_definition& d : defs) {
         if (!document) {
             zetmessage("Reorganiseren van  " + d.file_oms + " - " + d.index_oms);
@@ -303,16 +334,24 @@ std::vector<std::string> rebuild_table(session& s, table& t, const std::string& 
         try {
             s.select(alias);
             if (!condition_holds(s, d.condition)) continue;
-            t.add_tag(make_tag(d));
+            xbase::tag_def def = make_tag(d);
+            check_definition(t, def);
+            next.put(std::move(def));
             built.push_back(d.tag);
         } catch (const std::exception& e) {
             errIndexLock(error_number(e), name, index_lock_stage::tag);
+            // The old tag of the name stands in for a definition that cannot be built.
+            if (next.has(d.tag)) continue;
+            for (const auto& o : old)
+                if (text::upper(o.name) == text::upper(d.tag)) next.put(o);
         }
-        keep.insert(text::upper(d.tag));
     }
-    // A definition that failed keeps the old tag of its name: the new set is only as
-    // complete as that.
-    drop_stale_tags(t, keep);
+    try {
+        t.replace_tags(next.defs());
+    } catch (const std::exception& e) {
+        errIndexLock(error_number(e), name, index_lock_stage::tag);
+        return std::nullopt;
+    }
     return built;
 }
 
@@ -377,14 +416,19 @@ index_report indexrebuild(session& s, std::string_view table_arg, bool close_tab
                 auto file = files::find_nocase(data / (stem + ".dbf"));
                 if (!file) continue;
                 alias = stem;
-                t = open_master(s, *file, alias, name);
+                t = open_exclusive(s, *file, alias, {}, name);
             }
             if (!t) {
                 report.passed_over.push_back(stem);
                 continue;
             }
-            report.tags[stem] = rebuild_table(s, *t, alias, group, document, status_shown);
-            report.rebuilt.push_back(stem);
+            auto built = rebuild_table(s, *t, alias, group, document, status_shown);
+            if (built) {
+                report.tags[stem] = std::move(*built);
+                report.rebuilt.push_back(stem);
+            } else {
+                report.passed_over.push_back(stem);
+            }
             if (!document) s.close(alias);
         }
 
@@ -401,6 +445,20 @@ index_report indexrebuild(session& s, std::string_view table_arg, bool close_tab
 void indexbst(session& s, const index_folders& folders)
 {
     indexrebuild(s, "bestek", false, folders);
+}
+
+int catalogue_index_check(const fs::path& data_folder, const std::function<void()>& rebuild)
+{
+    int runs = 0;
+    for (const char* cat : {"cat2000", "cat2005", "cat2010"}) {
+        const std::string stem = cat;
+        if (files::exists_nocase(data_folder / (stem + ".dbf")) &&
+            !files::exists_nocase(data_folder / (stem + ".cdx"))) {
+            rebuild();
+            ++runs;
+        }
+    }
+    return runs;
 }
 
 int ensure_tags(session& s, std::string_view alias, std::string_view stem,

@@ -6,6 +6,7 @@
 #include "xbase/session.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ struct index_folders
 struct index_report
 {
     std::vector<std::string> rebuilt;                     // stems (or document names), in order
-    std::vector<std::string> passed_over;                 // after an error
+    std::vector<std::string> passed_over;                 // after an error; old tags stand
     std::map<std::string, std::vector<std::string>> tags; // built, by stem
     bool ended = false;                                   // the run was ended early
 };
@@ -45,13 +46,21 @@ std::vector<index_definition> read_index_definitions(const std::filesystem::path
 // tables are saved in temp.vue and restored at the end, and with "all" closed meanwhile.
 // A document name rebuilds the selected table of `s` in place (reopened exclusively under
 // its alias); after "bestek" its order is zp1. The selected alias is selected again.
-// The old tags of a table stay until its new ones are built: each new tag replaces the
-// old tag of its name, and tags without a definition go only after the last one.
+// A table's new tags are installed together: its index file is replaced only by a
+// complete new one, and a failure leaves the old file as it was (the table is then passed
+// over). A definition that cannot be built (its key or filter does not compile) keeps the
+// old tag of its name; tags without a definition, or whose condition is false, go.
 index_report indexrebuild(xbase::session& s, std::string_view table = {}, bool close_tables = true,
                           const index_folders& folders = {});
 
 // The tags of the selected document table rebuilt in place, order zp1.
 void indexbst(xbase::session& s, const index_folders& folders = {});
+
+// The start's check of the RAW catalogues: for cat2000, cat2005 and cat2010 in turn, each
+// looked at after the rebuild before it, `rebuild` runs when the table is in
+// `data_folder` without its index file. Returns how often it ran (at most three times).
+int catalogue_index_check(const std::filesystem::path& data_folder,
+                          const std::function<void()>& rebuild);
 
 // What errIndexLock tells the rebuild to do after its message.
 enum class index_lock_action { pass_over, go_on, end_run };
@@ -64,7 +73,8 @@ index_lock_action errIndexLock(int number, const std::string& name, index_lock_s
 
 // Adds to the table under `alias` the tags that its definitions (rows whose `file` is
 // exactly `stem`) give and that it lacks, conditions permitting; returns how many. For
-// tables opened while the engine keeps tags in memory only.
+// a table opened without its index file, or whose index file lacks them, where the
+// rebuild cannot run; the engine writes them to the index file.
 int ensure_tags(xbase::session& s, std::string_view alias, std::string_view stem,
                 const std::filesystem::path& data_folder = {});
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/frmsplash.h"
+#include "app/index_rebuild.h"
 #include "app/ini_file.h"
 #include "app/mainwindow.h"
 #include "app/paths.h"
@@ -316,10 +317,7 @@ int tarnok_main(QApplication& qapp, const std::vector<std::string>& args, startu
     // 18. to 21. The data folder's tables.
     app->opstartstatus("Databases openen...");
     const fs::path data = app->global->datadirectory;
-    for (const char* cat : {"cat2000", "cat2005", "cat2010"})
-        if (files::exists_nocase(data / (std::string(cat) + ".dbf")) &&
-            !files::exists_nocase(data / (std::string(cat) + ".cdx")) && hooks.index_rebuild)
-            hooks.index_rebuild(*app);
+    if (hooks.index_rebuild) catalogue_index_check(data, [&] { hooks.index_rebuild(*app); });
     if (hooks.xtest) hooks.xtest(*app);
     if (hooks.tabellenopenen) hooks.tabellenopenen(*app);
 

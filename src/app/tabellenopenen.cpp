@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <set>
 
 namespace tarnok {
 
@@ -33,7 +34,10 @@ const char* const local_files[] = {"_element.dbf",   "_element.cdx",   "_element
 class opener
 {
 public:
-    opener(session& s, fs::path data) : s_(s), data_(std::move(data)) {}
+    opener(session& s, fs::path data, fs::path temp)
+        : s_(s), data_(std::move(data)), temp_(std::move(temp))
+    {
+    }
 
     std::optional<fs::path> find(std::string_view file, const fs::path& folder) const
     {
@@ -41,16 +45,25 @@ public:
     }
     std::optional<fs::path> find(std::string_view file) const { return find(file, data_); }
 
-    // Opens shared under `alias` with `order`; a missing file is the engine's error.
+    // Opens shared under `alias` with `order`; a missing file is the engine's error. A
+    // damaged index file of the data folder is rebuilt first; one that stays damaged, or
+    // one of the local copy, is left unread and the tags come from the definitions.
     table& open(const fs::path& file, std::string_view alias, std::string_view order = {})
     {
         s_.close(alias);
-        table& t = s_.open(file, alias);
-        if (!order.empty()) {
-            if (!t.has_tag(order)) ensure_tags(s_, alias, file.stem().string(), data_);
-            t.set_order(order);
+        table* t = open_unless_index_damaged(file, alias);
+        if (!t && in_data_folder(file) && rebuild(file.stem().string()))
+            t = open_unless_index_damaged(file, alias);
+        if (!t) {
+            xbase::open_options o;
+            o.ignore_index = true;
+            t = &s_.open(file, alias, o);
         }
-        return t;
+        if (!order.empty()) {
+            if (!t->has_tag(order)) ensure_tags(s_, alias, file.stem().string(), data_);
+            t->set_order(order);
+        }
+        return *t;
     }
     table& open_required(std::string_view stem, std::string_view alias, std::string_view order)
     {
@@ -64,9 +77,33 @@ public:
         open(*f, alias, order);
         return true;
     }
+    // The index rebuild of a data-folder table, once a run; false when it was done.
+    bool rebuild(const std::string& stem)
+    {
+        if (!rebuilt_.insert(text::lower(stem)).second) return false;
+        indexrebuild(s_, stem, false, {data_, temp_});
+        return true;
+    }
 
     session& s_;
-    fs::path data_;
+    fs::path data_, temp_;
+
+private:
+    table* open_unless_index_damaged(const fs::path& file, std::string_view alias)
+    {
+        try {
+            return &s_.open(file, alias);
+        } catch (const xbase::error& e) {
+            if (e.number() != xbase::err_index_missing) throw;
+            return nullptr;
+        }
+    }
+    bool in_data_folder(const fs::path& file) const
+    {
+        std::error_code ec;
+        return fs::equivalent(file.parent_path(), data_, ec);
+    }
+    std::set<std::string> rebuilt_;
 };
 
 } // namespace
@@ -154,11 +191,17 @@ bool element_tags_missing(const opener& o, bool issap)
         return true;
     xbase::open_options ro;
     ro.read_only = true;
-    auto e = table::open(*element, ro);
-    if (!among_first_tags(*e, "tari_n") || (issap && !among_first_tags(*e, "tari_sap")))
-        return true;
-    auto k = table::open(*koppeling, ro);
-    return !among_first_tags(*k, "pmn");
+    try {
+        auto e = table::open(*element, ro);
+        if (!among_first_tags(*e, "tari_n") || (issap && !among_first_tags(*e, "tari_sap")))
+            return true;
+        auto k = table::open(*koppeling, ro);
+        return !among_first_tags(*k, "pmn");
+    } catch (const xbase::error& e) {
+        // A damaged index file counts as missing.
+        if (e.number() == xbase::err_index_missing) return true;
+        throw;
+    }
 }
 
 } // namespace
@@ -166,8 +209,8 @@ bool element_tags_missing(const opener& o, bool issap)
 tabellen_result tabellenopenen(session& s, const tabellen_context& c)
 {
     tabellen_result r;
-    opener o(s, c.data_folder.empty() ? files::data_folder() : c.data_folder);
     const fs::path temp = c.temp_folder.empty() ? files::temp_folder() : c.temp_folder;
+    opener o(s, c.data_folder.empty() ? files::data_folder() : c.data_folder, temp);
 
     r.v_isbestek = o.open_if_present("cat2010", "cat", {}) ||
                    o.open_if_present("cat2005", "cat", {}) ||
@@ -222,8 +265,8 @@ tabellen_result tabellenopenen(session& s, const tabellen_context& c)
     }
     if (!s.used("tari")) {
         if (element_tags_missing(o, c.issap)) {
-            indexrebuild(s, "_element", false, {o.data_, temp});
-            indexrebuild(s, "_koppeling", false, {o.data_, temp});
+            o.rebuild("_element");
+            o.rebuild("_koppeling");
             r.rebuilt = true;
         }
         o.open_required("_element", "tari", "tari_n");

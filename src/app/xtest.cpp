@@ -63,12 +63,20 @@ private:
         return files::find_nocase(data_ / (std::string(stem) + ".dbf"));
     }
     bool exists(std::string_view stem) const { return find(stem).has_value(); }
+    // A damaged index file is rebuilt first, as the engine cannot open the table with it.
     table& open_exclusive(std::string_view stem)
     {
         s_.close(stem);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        return s_.open(find(stem).value_or(data_ / (std::string(stem) + ".dbf")), stem, o);
+        const fs::path file = find(stem).value_or(data_ / (std::string(stem) + ".dbf"));
+        try {
+            return s_.open(file, stem, o);
+        } catch (const xbase::error& e) {
+            if (e.number() != xbase::err_index_missing) throw;
+        }
+        tags(stem);
+        return s_.open(file, stem, o);
     }
     void tags(std::string_view stem)
     {
@@ -329,6 +337,7 @@ void upgrade::mark_code_page(const fs::path& file)
     try {
         xbase::open_options ro;
         ro.read_only = true;
+        ro.ignore_index = true;
         // Opening tells a table from a packed document file, whose bytes stay untouched.
         table::open(file, ro).reset();
         if (xbase::read_header(file).code_page != xbase::code_page_1252)

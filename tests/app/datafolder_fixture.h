@@ -10,7 +10,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,28 @@ protected:
     ui::scripted_prompter prompter_;
     ui::scoped_prompter installed_{prompter_};
 };
+
+inline std::string file_bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every index file of a folder, by name, with its bytes.
+inline std::map<std::string, std::string> index_files(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".cdx" || e.path().extension() == ".CDX")
+            out[e.path().filename().string()] = file_bytes(e.path());
+    return out;
+}
+
+// Cuts an index file short, as a crash in the middle of writing it would.
+inline void damage(const fs::path& cdx)
+{
+    fs::resize_file(cdx, fs::file_size(cdx) / 2 + 100);
+}
 
 inline std::string trimmed(const value& v)
 {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -168,6 +169,28 @@ TEST_F(index_rebuild, indexbst_rebuilds_the_selected_document_in_zp1_order)
     EXPECT_TRUE(prompter_.questions.empty());
 }
 
+TEST_F(index_rebuild, document_with_a_damaged_index_file_is_rebuilt_in_place)
+{
+    make_tables();
+    open_document().add_tag({"zp1", "deel+regel"});
+    session_.close_all();
+    damage(root_ / "_doc.cdx");
+    // As the document's open leaves it: shared, the index file unread.
+    xbase::open_options o;
+    o.ignore_index = true;
+    session_.open(root_ / "_doc.dbf", "_doc", o);
+
+    tarnok::indexbst(session_, folders());
+
+    ASSERT_TRUE(session_.used("_doc"));
+    EXPECT_EQ(session_.get("_doc").mode(), xbase::open_mode::exclusive);
+    EXPECT_EQ(text::lower(session_.get("_doc").order()), "zp1");
+    EXPECT_EQ(prompter_.statuses, (std::vector<std::string>{"Herstellen index"}));
+    session_.close_all();
+    EXPECT_EQ(tag_names(*xbase::table::open(root_ / "_doc.dbf")),
+              (std::vector<std::string>{"zp1"}));
+}
+
 TEST_F(index_rebuild, conditions_decide_which_tags_are_built)
 {
     make_index({{"bestek", "always", "deel"},
@@ -212,6 +235,160 @@ TEST_F(index_rebuild, a_failing_definition_keeps_the_old_tag_and_says_so)
     xbase::table& d = session_.get("_doc");
     EXPECT_EQ(tag_names(d), (std::vector<std::string>{"zp1", "zp2"}));
     EXPECT_EQ(d.tags()[0].key, "deel");
+}
+
+// A definition of alpha that cannot be built beside two that can: "nummer" is defined
+// anew, "extra" is new.
+struct unbuildable_case
+{
+    const char* name;
+    const char* tag;
+    const char* key;
+    const char* filter = "";
+};
+
+class unbuildable_definition : public index_rebuild,
+                               public ::testing::WithParamInterface<unbuildable_case>
+{
+};
+
+TEST_P(unbuildable_definition, keeps_the_old_tag_of_its_name_and_builds_the_rest)
+{
+    make_tables();
+    indexrebuild(session_, "alpha", true, folders());
+    make_index({{"alpha", "nummer", "UPPER(nummer)"},
+                {"alpha", GetParam().tag, GetParam().key, GetParam().filter},
+                {"alpha", "extra", "naam+nummer"}});
+    prompter_.answer(ui::button::ok);
+    auto r = indexrebuild(session_, "alpha", true, folders());
+
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(
+        prompter_.questions[0].text.rfind("Er is een probleem met alpha oms.dbf. (fout: ", 0), 0u);
+    EXPECT_EQ(r.rebuilt, (std::vector<std::string>{"alpha"}));
+    EXPECT_EQ(r.tags["alpha"], (std::vector<std::string>{"nummer", "extra"}));
+    // What the index file holds, read by a fresh open.
+    auto t = open("alpha");
+    std::map<std::string, std::string> keys;
+    for (const auto& d : t->tags())
+        keys[text::lower(d.name)] = d.key;
+    const bool old_naam_kept = text::lower(std::string(GetParam().tag)) == "naam";
+    std::map<std::string, std::string> want = {{"nummer", "UPPER(nummer)"},
+                                               {"extra", "naam+nummer"}};
+    if (old_naam_kept) want["naam"] = "UPPER(naam)";
+    EXPECT_EQ(keys, want);
+    if (old_naam_kept) {
+        t->set_order("naam");
+        t->go_top();
+        EXPECT_EQ(trimmed(t->get("naam")), "een");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(faults, unbuildable_definition,
+                         ::testing::Values(unbuildable_case{"syntax", "naam", "UPPER(naam"},
+                                           unbuildable_case{"field", "naam", "UPPER(nosuch)"},
+                                           unbuildable_case{"function", "naam", "NOSUCHFN(naam)"},
+                                           unbuildable_case{"filter", "naam", "naam", "naam = "},
+                                           unbuildable_case{"kind", "naam", "naam + 1"},
+                                           // A tag without a name: no old tag stands in for it.
+                                           unbuildable_case{"no_name", "", "naam"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(index_rebuild, a_key_failing_on_a_row_leaves_the_old_index_file_byte_for_byte)
+{
+    // The key divides by 5 - n: the blank record is fine, the third row is not.
+    make("gamma", "nummer C(4); n N(2)", {{"a", 1}, {"b", 2}, {"c", 5}});
+    make_index({{"gamma", "nummer", "nummer"}, {"gamma", "n", "STR(n,2)"}});
+    indexrebuild(session_, "gamma", true, folders());
+    const fs::path cdx = data_ / "gamma.cdx";
+    const std::string before = file_bytes(cdx);
+    ASSERT_FALSE(before.empty());
+
+    make_index({{"gamma", "nummer", "UPPER(nummer)"},
+                {"gamma", "ratio", "STR(100/(5-n),6)"},
+                {"gamma", "extra", "nummer+STR(n,2)"}});
+    prompter_.answer(ui::button::ok);
+    auto r = indexrebuild(session_, "gamma", true, folders());
+
+    EXPECT_EQ(r.passed_over, (std::vector<std::string>{"gamma"}));
+    EXPECT_TRUE(r.rebuilt.empty());
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_NE(prompter_.questions[0].text.find("(fout: 1307)"), std::string::npos)
+        << prompter_.questions[0].text;
+    EXPECT_TRUE(file_bytes(cdx) == before) << "the index file changed";
+    auto t = open("gamma");
+    EXPECT_EQ(tag_names(*t), (std::vector<std::string>{"n", "nummer"}));
+    t->set_order("nummer");
+    t->go_top();
+    EXPECT_EQ(t->key_value("nummer"), value("a   "));
+}
+
+TEST_F(index_rebuild, a_damaged_index_whose_rebuild_fails_is_tried_again_next_time)
+{
+    make("gamma", "nummer C(4); n N(2)", {{"a", 1}, {"c", 5}});
+    make_index({{"gamma", "nummer", "nummer"}});
+    indexrebuild(session_, "gamma", true, folders());
+    damage(data_ / "gamma.cdx");
+    make_index({{"gamma", "ratio", "STR(100/(5-n),6)"}});
+    prompter_.answer(ui::button::ok);
+    EXPECT_EQ(indexrebuild(session_, "gamma", true, folders()).passed_over,
+              (std::vector<std::string>{"gamma"}));
+    // Still reported as missing, so that the start and the menu rebuild it.
+    try {
+        open("gamma");
+        FAIL() << "expected the index to count as missing";
+    } catch (const xbase::error& e) {
+        EXPECT_EQ(e.number(), xbase::err_index_missing);
+    }
+    make_index({{"gamma", "nummer", "nummer"}});
+    EXPECT_EQ(indexrebuild(session_, "gamma", true, folders()).rebuilt,
+              (std::vector<std::string>{"gamma"}));
+    EXPECT_TRUE(open("gamma")->has_tag("nummer"));
+}
+
+TEST_F(index_rebuild, tags_survive_close_and_reopen)
+{
+    make("delta", "nummer C(4); naam C(8); n N(3)",
+         {{"b", "beer", 2}, {"a", "aap", 3}, {"c", "aap", 1}, {"d", "ezel", 4}});
+    make_index({{"delta", "nummer", "nummer"},
+                {"delta", "naam", "naam", "", "", true},
+                {"delta", "groot", "STR(n,3)", "n > 1", "", false, "DESCENDING"}});
+    indexrebuild(session_, "delta", true, folders());
+    ASSERT_FALSE(session_.used("delta"));
+
+    xbase::table& t = session_.open(data_ / "delta.dbf", "delta");
+    auto walk = [&](const char* order) {
+        t.set_order(order);
+        std::string seen;
+        for (t.go_top(); !t.eof(); t.skip())
+            seen += trimmed(t.get("nummer"));
+        return seen;
+    };
+    EXPECT_EQ(walk("nummer"), "abcd");
+    EXPECT_EQ(walk("naam"), "abd");  // one entry per name: the first record of "aap"
+    EXPECT_EQ(walk("groot"), "dab"); // n > 1 only, highest first
+    t.set_order("nummer");
+    EXPECT_TRUE(t.seek(value("c")));
+    EXPECT_EQ(t.recno(), 3);
+    EXPECT_EQ(tag_names(t), (std::vector<std::string>{"groot", "naam", "nummer"}));
+}
+
+// mkdata builds the sample folder's tags from the same definitions, so each run of the
+// rebuild must give its files back unchanged.
+TEST_F(index_rebuild, rebuilding_twice_gives_the_same_index_bytes)
+{
+    copy_sample();
+    const auto built = index_files(data_);
+    ASSERT_FALSE(built.empty());
+    for (int run = 1; run <= 2; ++run) {
+        indexrebuild(session_, "", true, folders());
+        const auto now = index_files(data_);
+        EXPECT_EQ(now.size(), built.size());
+        for (const auto& [name, bytes] : built) {
+            ASSERT_TRUE(now.count(name)) << name;
+            EXPECT_TRUE(now.at(name) == bytes) << name << " differs after run " << run;
+        }
+    }
 }
 
 TEST_F(index_rebuild, empty_numbers_of_tari_are_deleted_then_removed)
@@ -362,6 +539,55 @@ TEST_F(index_rebuild, sample_data_folder_rebuilds_twice_without_a_question)
     }
     EXPECT_TRUE(prompter_.questions.empty());
 }
+
+struct catalogue_case
+{
+    const char* name;
+    std::vector<const char*> removed;       // index files of the sample taken away
+    std::vector<const char*> without_index; // catalogues added as copies of cat2010
+    int runs;                               // rebuilds at the start
+};
+
+class catalogue_index : public index_rebuild, public ::testing::WithParamInterface<catalogue_case>
+{
+};
+
+TEST_P(catalogue_index, a_catalogue_without_its_index_rebuilds_the_master_tables)
+{
+    copy_sample();
+    const auto built = index_files(data_);
+    for (const char* f : GetParam().removed)
+        fs::remove(data_ / f);
+    for (const char* stem : GetParam().without_index)
+        for (const char* ext : {".dbf", ".fpt"})
+            fs::copy_file(data_ / (std::string("cat2010") + ext),
+                          data_ / (stem + std::string(ext)));
+
+    int runs = tarnok::catalogue_index_check(
+        data_, [&] { EXPECT_FALSE(indexrebuild(session_, "", true, folders()).ended); });
+
+    EXPECT_EQ(runs, GetParam().runs);
+    EXPECT_TRUE(prompter_.questions.empty());
+    // Every index file the sample had is back as it was built.
+    const auto now = index_files(data_);
+    for (const auto& [name, bytes] : built) {
+        ASSERT_TRUE(now.count(name)) << name;
+        EXPECT_TRUE(now.at(name) == bytes) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, catalogue_index,
+    ::testing::Values(catalogue_case{"complete", {}, {}, 0},
+                      catalogue_case{"no_cat2010_index", {"cat2010.cdx"}, {}, 1},
+                      // Other master tables without an index come back with it.
+                      catalogue_case{"with_others", {"cat2010.cdx", "prijsidx.cdx"}, {}, 1},
+                      // The first rebuild makes cat2010's index: it is not run again for it.
+                      catalogue_case{"two_without", {"cat2010.cdx"}, {"cat2000"}, 1},
+                      // A catalogue without definitions never gets its index: each check
+                      // that finds it so rebuilds again, at every start.
+                      catalogue_case{"none_defined", {}, {"cat2000", "cat2005"}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(index_rebuild, ensure_tags_adds_what_the_definitions_give)
 {

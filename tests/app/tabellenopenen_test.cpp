@@ -7,6 +7,7 @@
 
 #include "text/strings.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -260,6 +261,194 @@ TEST_F(shared_tables, global_settings_give_the_switches_and_take_the_results)
         EXPECT_EQ(path_of("tari"), (data / "_element.dbf").string());
         EXPECT_TRUE(session_.used("levprijs"));
     }
+}
+
+// What the start finds of an index file on a copy of the sample folder.
+enum class index_state { as_built, missing, damaged };
+
+struct calcsets_case
+{
+    const char* name;
+    index_state cdx;
+    bool opened;
+};
+
+class calcsets_index : public shared_tables, public ::testing::WithParamInterface<calcsets_case>
+{
+};
+
+TEST_P(calcsets_index, decides_whether_calcsets_is_opened)
+{
+    copy_sample();
+    const fs::path cdx = data_ / "calcsets.cdx";
+    if (GetParam().cdx == index_state::missing) fs::remove(cdx);
+    if (GetParam().cdx == index_state::damaged) damage(cdx);
+
+    tabellenopenen(session_, context());
+
+    EXPECT_TRUE(prompter_.questions.empty());
+    EXPECT_TRUE(session_.used("tari"));
+    ASSERT_EQ(session_.used("calcsets"), GetParam().opened);
+    if (GetParam().opened) {
+        EXPECT_EQ(text::lower(session_.get("calcsets").order()), "nummer");
+        session_.close_all();
+        EXPECT_TRUE(open("calcsets")->has_tag("nummer")); // the file reads again
+    } else {
+        EXPECT_FALSE(fs::exists(cdx)); // left as it was found
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, calcsets_index,
+    ::testing::Values(calcsets_case{"with_index", index_state::as_built, true},
+                      calcsets_case{"without_index", index_state::missing, false},
+                      calcsets_case{"damaged_index", index_state::damaged, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The element tables' index as the start may find it; each needs the rebuild.
+struct element_index_case
+{
+    const char* name;
+    std::function<void(const fs::path& data)> spoil;
+    bool issap = false;
+};
+
+class element_index : public shared_tables,
+                      public ::testing::WithParamInterface<element_index_case>
+{
+};
+
+void keep_tags(const fs::path& table, const std::vector<xbase::tag_def>& tags)
+{
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table::open(table, o)->replace_tags(tags);
+}
+
+TEST_P(element_index, is_rebuilt_before_the_element_tables_open)
+{
+    copy_sample();
+    GetParam().spoil(data_);
+    auto c = context();
+    c.issap = GetParam().issap;
+
+    auto r = tabellenopenen(session_, c);
+
+    EXPECT_TRUE(r.rebuilt);
+    EXPECT_TRUE(prompter_.questions.empty());
+    EXPECT_EQ(text::lower(session_.get("tari").order()), "tari_n");
+    EXPECT_EQ(text::lower(session_.get("pm").order()), "pmn");
+    session_.close_all();
+    auto element = open("_element");
+    for (const char* tag : {"tari_n", "tari_c", "tari_sap"})
+        EXPECT_TRUE(element->has_tag(tag)) << tag;
+    EXPECT_TRUE(open("_koppeling")->has_tag("pmn"));
+    // Once rebuilt, the next start finds nothing to do.
+    element.reset();
+    EXPECT_FALSE(tabellenopenen(session_, c).rebuilt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, element_index,
+    ::testing::Values(
+        element_index_case{"no_element_index",
+                           [](const fs::path& d) { fs::remove(d / "_element.cdx"); }},
+        element_index_case{"no_koppeling_index",
+                           [](const fs::path& d) { fs::remove(d / "_koppeling.cdx"); }},
+        element_index_case{"damaged_element_index",
+                           [](const fs::path& d) { damage(d / "_element.cdx"); }},
+        element_index_case{"damaged_koppeling_index",
+                           [](const fs::path& d) { damage(d / "_koppeling.cdx"); }},
+        element_index_case{
+            "no_tari_n",
+            [](const fs::path& d) {
+                keep_tags(d / "_element.dbf", {{"tari_c", "STR(calcset,6)+nummer"}});
+            }},
+        element_index_case{"tari_n_after_ten_tags",
+                           [](const fs::path& d) {
+                               std::vector<xbase::tag_def> tags;
+                               for (int i = 0; i < 10; ++i)
+                                   tags.push_back({"a" + std::to_string(i), "nummer"});
+                               tags.push_back({"tari_n", "STR(calcset,6)+nivo+nummer"});
+                               keep_tags(d / "_element.dbf", tags);
+                           }},
+        element_index_case{"no_tari_sap_for_kramel",
+                           [](const fs::path& d) {
+                               keep_tags(d / "_element.dbf",
+                                         {{"tari_n", "STR(calcset,6)+nivo+nummer"},
+                                          {"tari_c", "STR(calcset,6)+nummer"}});
+                           },
+                           true},
+        element_index_case{
+            "no_pmn",
+            [](const fs::path& d) {
+                keep_tags(d / "_koppeling.dbf", {{"pmn2", "STR(tcalcset,6)+tnivo+tarief"}});
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(shared_tables, complete_element_index_is_left_alone)
+{
+    copy_sample();
+    const auto before = index_files(data_);
+    auto c = context();
+    c.issap = true;
+    EXPECT_FALSE(tabellenopenen(session_, c).rebuilt);
+    session_.close_all();
+    EXPECT_TRUE(index_files(data_) == before);
+}
+
+// A damaged index file of any table opened at start is rebuilt, and the table opens.
+class damaged_index : public shared_tables, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(damaged_index, is_rebuilt_and_the_table_opens)
+{
+    copy_sample();
+    const std::string stem = GetParam();
+    damage(data_ / (stem + ".cdx"));
+    auto c = context();
+    c.levprijzen = true;
+
+    ASSERT_NO_THROW(tabellenopenen(session_, c));
+
+    EXPECT_TRUE(prompter_.questions.empty());
+    // Through the index rebuild, which says so on the status bar.
+    EXPECT_NE(std::find(prompter_.statuses.begin(), prompter_.statuses.end(), "Herstellen index"),
+              prompter_.statuses.end());
+    const std::string alias = stem == "cat2010" ? "cat" : stem;
+    ASSERT_TRUE(session_.used(alias));
+    session_.close_all();
+    EXPECT_NO_THROW(open(stem)) << "the index file of " << stem << " is still damaged";
+}
+
+INSTANTIATE_TEST_SUITE_P(tables, damaged_index,
+                         ::testing::Values("cat2010", "levprijs", "prijsidx", "ptari", "medew",
+                                           "reken"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(shared_tables, damaged_local_copy_index_is_built_anew)
+{
+    copy_sample();
+    auto c = context();
+    c.localdata_elementen = "1";
+    tabellenopenen(session_, c);
+    session_.close_all();
+    damage(temp_ / "_element.cdx");
+    // Newer than the data folder's, so that it is not copied again.
+    fs::last_write_time(temp_ / "_element.cdx",
+                        fs::last_write_time(data_ / "_element.cdx") + std::chrono::hours(1));
+
+    auto r = tabellenopenen(session_, c);
+
+    EXPECT_TRUE(r.local_copy);
+    EXPECT_FALSE(r.copied);
+    EXPECT_EQ(path_of("tari"), (temp_ / "_element.dbf").string());
+    EXPECT_EQ(text::lower(session_.get("tari").order()), "tari_n");
+    session_.close_all();
+    xbase::open_options ro;
+    ro.read_only = true;
+    EXPECT_NO_THROW(xbase::table::open(temp_ / "_element.dbf", ro));
 }
 
 TEST(file_stamps, date_then_time_or_the_old_default)

@@ -279,6 +279,27 @@ TEST_F(schema_upgrade, kept_columns_are_logged)
     EXPECT_EQ(field_spec("_koppeling", "hoeveelhd"), "hoeveelhd N(11,2)");
 }
 
+TEST_F(schema_upgrade, damaged_index_files_do_not_stop_it)
+{
+    copy_sample();
+    set_version("8.0.59");
+    const char* const damaged[] = {"tsoort", "medew", "prijsidx", "_element", "dinschr2015"};
+    for (const char* stem : damaged)
+        damage(data_ / (std::string(stem) + ".cdx"));
+    xbase::write_code_page(data_ / "dinschr2015.dbf", 0x02);
+
+    auto r = run();
+
+    EXPECT_TRUE(r.upgraded);
+    EXPECT_EQ(stamp(), "8.0.60");
+    EXPECT_TRUE(prompter_.questions.empty());
+    // The master tables it opened have their index again.
+    for (const char* stem : {"tsoort", "medew", "prijsidx", "_element"})
+        EXPECT_NO_THROW(open(stem)) << stem;
+    // A template's damaged index does not keep its code page from being marked.
+    EXPECT_EQ(xbase::read_header(data_ / "dinschr2015.dbf").code_page, xbase::code_page_1252);
+}
+
 TEST(version_compare, orders_parts_as_numbers)
 {
     EXPECT_EQ(tarnok::compare_versions("8.0.60", "8.0.60"), 0);

@@ -1,3 +1,5 @@
+#include "folder_contents.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,11 +25,12 @@ fs::path scratch(const std::string& name)
     return fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
 }
 
-run_result run(const std::string& args)
+run_result run(const std::string& args, const std::string& env = {})
 {
     const auto log = scratch("mkdata_tool.log");
     const int rc = std::system(
-        (std::string(MKDATA_EXE) + " " + args + " >'" + log.string() + "' 2>&1").c_str());
+        (env + " " + std::string(MKDATA_EXE) + " " + args + " >'" + log.string() + "' 2>&1")
+            .c_str());
     std::ifstream in(log);
     run_result r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, {std::istreambuf_iterator<char>(in), {}}};
     fs::remove(log);
@@ -43,6 +46,28 @@ TEST(MkdataTool, BuildsTheShippedFolder)
     EXPECT_TRUE(fs::exists(out / "index.dbf"));
     EXPECT_EQ(run(std::string("--check '") + TARNOK_DATA_DIR + "'").status, 0);
     fs::remove_all(out);
+}
+
+TEST(MkdataTool, TwoRunsGiveTheSameBytes)
+{
+    const auto one = scratch("mkdata_tool_one"), two = scratch("mkdata_tool_two");
+    fs::remove_all(one);
+    fs::remove_all(two);
+    // Time zones a day apart: a date of the day of writing would differ.
+    const std::string source = std::string("'") + TARNOK_DATA_DIR + "' '";
+    ASSERT_EQ(run(source + one.string() + "'", "TZ=Etc/GMT+12").status, 0);
+    ASSERT_EQ(run(source + two.string() + "'", "TZ=Etc/GMT-14").status, 0);
+    const auto first = folder_contents(one), second = folder_contents(two);
+    fs::remove_all(one);
+    fs::remove_all(two);
+    EXPECT_EQ(first.size(), second.size());
+    int indexes = 0;
+    for (const auto& [name, bytes] : first) {
+        if (fs::path(name).extension() == ".cdx") ++indexes;
+        ASSERT_TRUE(second.count(name)) << name;
+        EXPECT_TRUE(bytes == second.at(name)) << name << " differs between two runs";
+    }
+    EXPECT_GT(indexes, 0);
 }
 
 TEST(MkdataTool, FaultNamesFileAndLineAndFails)

@@ -4,6 +4,8 @@
 
 #include "platform/text/strings.h"
 
+#include "folder_contents.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -23,16 +25,6 @@ fs::path fresh_dir(const std::string& name)
     const auto dir = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     return dir;
-}
-
-std::map<std::string, std::string> contents(const fs::path& dir)
-{
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        out[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
-    }
-    return out;
 }
 
 const mkdata::data_folder& shipped()
@@ -58,9 +50,9 @@ TEST(MkdataWriter, SameTextGivesSameBytes)
 {
     const auto again = fresh_dir("mkdata_again");
     // A later day must not show in the files: the header date is fixed.
-    const auto first = contents(built());
+    const auto first = folder_contents(built());
     mkdata::build(shipped(), again);
-    const auto second = contents(again);
+    const auto second = folder_contents(again);
     fs::remove_all(again);
     ASSERT_FALSE(first.empty());
     ASSERT_EQ(first.size(), second.size());
