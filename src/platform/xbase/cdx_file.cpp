@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -201,6 +202,8 @@ std::unique_ptr<cdx_file> cdx_file::open(const std::filesystem::path& path, std:
         st.st_size % cdx_page_size != 0 || st.st_size > static_cast<off_t>(0xFFFFFE00u))
         cdx_damaged("bad file size");
     d->file_end = static_cast<std::uint32_t>(st.st_size);
+    if (void* m = ::mmap(nullptr, cdx_page_size, PROT_READ, MAP_SHARED, d->fd, 0); m != MAP_FAILED)
+        d->head = static_cast<const std::uint8_t*>(m);
     std::uint8_t header[cdx_header_size];
     d->read(0, header, cdx_header_size);
     d->load_directory(header);
@@ -251,6 +254,35 @@ void cdx_file::set_kind(int tag, cdx_key_kind kind)
 void cdx_file::set_reccount(std::uint32_t reccount) noexcept
 {
     d_->reccount = reccount;
+}
+
+std::uint32_t cdx_file::version() const noexcept
+{
+    return d_->version;
+}
+
+std::uint32_t cdx_file::stored_version() const
+{
+    return d_->stored(cdx_at_version);
+}
+
+bool cdx_file::stored_pending() const
+{
+    return d_->stored(cdx_at_pending) != 0;
+}
+
+void cdx_file::announce_change()
+{
+    if (!d_->writable) return;
+    std::uint8_t word[4];
+    put_le(word, d_->stored(cdx_at_version) + 1, 4);
+    d_->write(cdx_at_version, word, 4);
+}
+
+void cdx_file::discard() noexcept
+{
+    d_->broken = true;
+    d_->touched.clear();
 }
 
 cdx_entries cdx_file::load(int tag, cdx_key_kind kind)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace xbase {
@@ -70,9 +71,28 @@ struct cdx_file::impl
     std::uint32_t generation = 1;
     std::vector<std::uint32_t> free_pages;
 
+    // The header's first page mapped, so that the change counter of a file shared with
+    // others is read without a system call; null when the system cannot map it.
+    const std::uint8_t* head = nullptr;
+
     ~impl()
     {
+        if (head) ::munmap(const_cast<std::uint8_t*>(head), cdx_page_size);
         if (fd >= 0) ::close(fd);
+    }
+
+    std::uint32_t stored(int at) const
+    {
+        std::uint8_t word[4] = {};
+        if (head) {
+            // Another process writes it: read it anew each time.
+            const volatile std::uint8_t* p = head + at;
+            for (int i = 0; i < 4; ++i)
+                word[i] = p[i];
+        } else if (::pread(fd, word, 4, at) != 4) {
+            cdx_damaged("short read");
+        }
+        return get_le(word, 4);
     }
 
     // Pages are read through a window of the file: loading a tag walks its leaves,

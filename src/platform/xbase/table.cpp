@@ -284,6 +284,8 @@ void table::skip(long n)
 {
     store_->flush_pending();
     check_structure();
+    // Others' changes of the keys move records in tag order.
+    if (order_tag()) store_->sync_index();
     if (order_tag())
         skip_ordered(n);
     else

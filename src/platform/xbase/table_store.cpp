@@ -285,6 +285,13 @@ void table_store::write_record(long n, const std::uint8_t* bytes)
         }
     } unlock{lock_here ? this : nullptr, n};
     written_ = true;
+    // In shared use the index file changes with the record, under the index lock, from
+    // the tags as the other users left them.
+    std::optional<index_lock> shared_index;
+    if (index_shared() && n <= disk_count_) {
+        shared_index.emplace(*this, true);
+        sync_index();
+    }
     const std::size_t rl = layout_.record_length;
     // Every key is computed before anything changes, so that a key that fails to
     // evaluate (or a failing write) leaves record and tags as they were.
@@ -332,6 +339,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes)
             index_changed(*c.t, true, c.is, n);
         }
     }
+    if (shared_index) finish_shared_change();
     ++gen_;
 }
 
@@ -675,6 +683,8 @@ void table_store::build_tag(tag& t)
 
 void table_store::add_memory_tag(const tag_def& def)
 {
+    // Buffered rows are keyed when written: written first, they are built in once.
+    flush_pending();
     if (def.name.empty() || def.name.size() > 10)
         throw error(err_invalid_structure, "Invalid tag name '" + def.name + "'.");
     auto t = compile_tag(def);
@@ -695,6 +705,11 @@ void table_store::add_memory_tag(const tag_def& def)
 
 void table_store::add_tag(const tag_def& def)
 {
+    // Buffered rows are keyed when written: written first, they are built in once.
+    flush_pending();
+    // In shared use the file is written from the tags as the other users left them.
+    index_lock lock(*this, true);
+    sync_index();
     if (def.name.empty() || def.name.size() > 10)
         throw error(err_invalid_structure, "Invalid tag name '" + def.name + "'.");
     auto t = compile_tag(def);
@@ -719,6 +734,9 @@ void table_store::add_tag(const tag_def& def)
 
 void table_store::drop_tag(std::string_view name)
 {
+    // In shared use the file is written from the tags as the other users left them.
+    index_lock lock(*this, true);
+    sync_index();
     std::string u = upper_ascii(name);
     for (auto it = tags_.begin(); it != tags_.end(); ++it) {
         if (upper_ascii((*it)->def().name) == u) {
@@ -736,6 +754,9 @@ void table_store::drop_tag(std::string_view name)
 
 void table_store::drop_all_tags()
 {
+    // In shared use the file is written from the tags as the other users left them.
+    index_lock lock(*this, true);
+    sync_index();
     bool persisted = false;
     for (auto& t : tags_)
         persisted = persisted || t->persisted;

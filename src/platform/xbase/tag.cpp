@@ -231,4 +231,11 @@ void tag::clear()
     ++version_;
 }
 
+void tag::take_entries(tag& other)
+{
+    entries_.swap(other.entries_);
+    count_ = other.count_;
+    ++version_;
+}
+
 } // namespace xbase::detail

@@ -71,6 +71,8 @@ public:
     // the tag unchanged, when they are not strictly ascending.
     bool build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos);
     void clear();
+    // Takes the entries of `other`, a tag of the same key length, as one change.
+    void take_entries(tag& other);
 
 private:
     std::size_t search(const std::uint8_t* entry) const noexcept; // first >= entry
