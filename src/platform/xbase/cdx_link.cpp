@@ -72,12 +72,7 @@ std::shared_ptr<tag> table_store::load_index_tag(cdx_file& c, int i)
         (!want && t->key_length() > 0 && t->key_length() != d.key_length))
         index_missing(c.path(), "tag " + d.name + " does not match its key");
     if (t->key_length() != d.key_length) {
-        auto fixed = std::make_shared<tag>(t->def(), t->key(),
-                                           t->filter() ? std::optional<expression>(*t->filter())
-                                                       : std::nullopt,
-                                           t->kind(), d.key_length);
-        fixed->raw_fields = t->raw_fields;
-        t = std::move(fixed);
+        t = std::make_shared<tag>(t->resized(d.key_length));
     }
     t->persisted = true;
     if (d.unique) {

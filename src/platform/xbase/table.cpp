@@ -514,12 +514,12 @@ void table::set(int field, const value& v)
                                 : nullptr) {
         // Nothing needs the old bytes of a record still in the append buffer.
         store_->put_field(field, rec, v);
-        store_->write_record(recno_, rec);
+        store_->write_record(recno_, rec, field);
         return;
     }
     writable_record(scratch_);
     store_->put_field(field, scratch_.data(), v);
-    store_->write_record(recno_, scratch_.data());
+    store_->write_record(recno_, scratch_.data(), field);
 }
 
 void table::append_blank()

@@ -69,8 +69,10 @@ public:
         return appended_.data() +
                static_cast<std::size_t>(n - disk_count_ - 1) * layout_.record_length;
     }
-    // Writes record n (tags kept current); throws 111 when read-only.
-    void write_record(long n, const std::uint8_t* bytes);
+    // Writes record n (tags kept current); throws 111 when read-only. `changed_field`:
+    // the only field that differs from the record as stored, or -1 (any, the deleted
+    // flag included).
+    void write_record(long n, const std::uint8_t* bytes, int changed_field = -1);
     // Appends; returns its number.
     long append(const std::uint8_t* bytes);
     void flush();
@@ -197,6 +199,13 @@ private:
     bool written_ = false; // synced to disk at close
     std::vector<std::uint8_t> blank_;
     std::vector<std::uint8_t> appended_;
+    // Per buffered record and tag (record-major): the key as its last write computed it,
+    // so that writing the buffer need not compute it again. pending_in_: 0 not known,
+    // 1 in the tag with pending_keys_' key, 2 left out by the filter.
+    std::vector<std::string> pending_keys_;
+    std::vector<std::uint8_t> pending_in_;
+    std::vector<std::string> key_scratch_;
+    std::vector<std::uint8_t> in_scratch_;
     const std::uint8_t* map_ = nullptr; // the file, read through a map
     std::uint64_t mapped_ = 0;
     std::vector<std::uint8_t> fallback_[4]; // records read one by one when mapping fails
