@@ -71,13 +71,17 @@ struct cdx_file::impl
     std::uint32_t generation = 1;
     std::vector<std::uint32_t> free_pages;
 
-    // The header's first page mapped, so that the change counter of a file shared with
-    // others is read without a system call; null when the system cannot map it.
+    // The file as it was opened, mapped for reading (writes show in it); pages added
+    // since are read through the window. Null when the system cannot map it.
+    const std::uint8_t* mapped = nullptr;
+    std::uint64_t mapped_length = 0;
+    // The header's first page: the change counter of a file shared with others is read
+    // from it without a system call; null when the system cannot map it.
     const std::uint8_t* head = nullptr;
 
     ~impl()
     {
-        if (head) ::munmap(const_cast<std::uint8_t*>(head), cdx_page_size);
+        if (mapped) ::munmap(const_cast<std::uint8_t*>(mapped), mapped_length);
         if (fd >= 0) ::close(fd);
     }
 
@@ -105,6 +109,12 @@ struct cdx_file::impl
     {
         if (at < cdx_header_size && at != 0) cdx_damaged("page inside the header");
         if (static_cast<std::uint64_t>(at) + n > file_end) cdx_damaged("page beyond the end");
+        if (static_cast<std::uint64_t>(at) + n <= mapped_length) {
+            // A walk of a tree goes back and forth between its leaves and the nodes above
+            // them, which a window would read again each time.
+            std::memcpy(out, mapped + at, n);
+            return;
+        }
         if (n <= window_size) {
             if (at < window_at || at + static_cast<std::uint64_t>(n) > window_at + window.size()) {
                 const std::uint64_t want = std::min<std::uint64_t>(window_size, file_end - at);
@@ -162,7 +172,7 @@ struct cdx_file::impl
         }
         std::uint8_t page[cdx_page_size];
         read(at, page, cdx_page_size);
-        cdx_decode(page, at, t.def.key_length, t.pad, max_recno, scratch);
+        cdx_decode(page, at, t.def.key_length, t.pad, max_recno, scratch, false);
         return scratch;
     }
 
