@@ -86,7 +86,9 @@ void cdx_file::impl::walk(
                 // Keys ascend (checked next): when the first and the last are within the
                 // page's range, all are.
                 if (i == 0 || i + 1 == count) within(k, n.recnos[i]);
-                const std::uint8_t* before = i ? n.key(i - 1, kl) : have_prev ? prev.data() : nullptr;
+                const std::uint8_t* before = i           ? n.key(i - 1, kl)
+                                             : have_prev ? prev.data()
+                                                         : nullptr;
                 if (before) {
                     const std::uint32_t before_recno = i ? n.recnos[i - 1] : prev_recno;
                     const int c = cdx_compare(before, before_recno, k, n.recnos[i], kl);

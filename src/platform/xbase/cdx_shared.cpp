@@ -5,6 +5,7 @@
 // (cdx_link.cpp).
 
 #include "text/strings.h"
+#include "xbase/dbf_layout.h"
 #include "xbase/error.h"
 #include "xbase/table_store.h"
 
@@ -15,24 +16,12 @@ namespace xbase::detail {
 
 namespace {
 
-bool iequal_ascii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // Whether a tag read from the file is the one held in memory, so that the tables'
 // orders on it stay.
 bool same_definition(const tag& a, const tag& b)
 {
     const tag_def &x = a.def(), &y = b.def();
-    return iequal_ascii(x.name, y.name) && x.key == y.key &&
+    return name_equal(x.name, y.name) && x.key == y.key &&
            text::alltrim(x.filter) == text::alltrim(y.filter) && x.unique == y.unique &&
            x.descending == y.descending && a.kind() == b.kind() &&
            a.key_length() == b.key_length();

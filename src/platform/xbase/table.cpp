@@ -20,22 +20,6 @@ struct table::order_state
     std::uint64_t version = 0;
 };
 
-namespace {
-
-bool iequal(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-} // namespace
-
 std::unique_ptr<table> table::open(const std::filesystem::path& file, const open_options& options)
 {
     auto store = detail::table_store::open(file, options);
@@ -135,7 +119,7 @@ long table::reccount() const noexcept
 
 int table::find_field(std::string_view alias, std::string_view name) const
 {
-    if (!alias.empty() && !iequal(alias, alias_)) return -1;
+    if (!alias.empty() && !detail::name_equal(alias, alias_)) return -1;
     return field_index(name);
 }
 
