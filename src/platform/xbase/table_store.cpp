@@ -320,7 +320,10 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
     // In shared use the index file changes with the record, under the index lock, from
     // the tags as the other users left them.
     std::optional<index_lock> shared_index;
-    if (index_shared() && n <= disk_count_) {
+    const bool keyed = std::any_of(tags_.begin(), tags_.end(), [&](const auto& t) {
+        return changed_field < 0 || t->reads(changed_field);
+    });
+    if (index_shared() && n <= disk_count_ && keyed) {
         shared_index.emplace(*this, true);
         sync_index();
     }
