@@ -10,7 +10,6 @@
 #include "xbase/table_store.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace xbase::detail {
 
@@ -25,14 +24,6 @@ bool same_definition(const tag& a, const tag& b)
            text::alltrim(x.filter) == text::alltrim(y.filter) && x.unique == y.unique &&
            x.descending == y.descending && a.kind() == b.kind() &&
            a.key_length() == b.key_length();
-}
-
-// The record number of the first entry of `key`, 0 when none.
-long first_of_key(const tag& t, std::string_view key)
-{
-    const std::size_t i = t.lower_bound(key);
-    if (i >= t.size() || std::memcmp(t.key_at(i), key.data(), key.size()) != 0) return 0;
-    return t.recno_at(i);
 }
 
 } // namespace
@@ -155,7 +146,6 @@ void table_store::reload_index()
     tags_ = std::move(next);
     index_seen_ = c->version();
     cdx_ = std::move(c);
-    index_stale_ = false;
     foreign_.clear();
     ++gen_;
 }
@@ -167,28 +157,17 @@ void table_store::shared_index_changed(const tag& t, bool added, const std::stri
         const int i = cdx_->find_tag(t.def().name);
         if (i < 0) throw error(err_index_missing, "tag missing");
         cdx_->set_reccount(static_cast<std::uint32_t>(count_));
-        const auto r = static_cast<std::uint32_t>(recno);
-        if (!t.def().unique) {
-            if (added)
-                cdx_->insert(i, key, r);
-            else
-                cdx_->erase(i, key, r);
+        // A unique tag holds the first record of each key: it is written whole when this
+        // user flushes (the others build theirs from the records when they read the file).
+        if (t.def().unique) {
+            index_stale_ = true;
             return;
         }
-        // The file holds the first record of each key; the tag in memory (already
-        // changed) holds them all.
-        const long first = first_of_key(t, key);
-        if (added) {
-            if (first != recno) return;
-            const std::size_t at = t.find(key, recno);
-            if (at + 1 < t.size() && std::memcmp(t.key_at(at + 1), key.data(), key.size()) == 0)
-                cdx_->erase(i, key, static_cast<std::uint32_t>(t.recno_at(at + 1)));
+        const auto r = static_cast<std::uint32_t>(recno);
+        if (added)
             cdx_->insert(i, key, r);
-        } else {
-            if (first != 0 && first < recno) return;
+        else
             cdx_->erase(i, key, r);
-            if (first != 0) cdx_->insert(i, key, static_cast<std::uint32_t>(first));
-        }
     } catch (const std::exception&) {
         leave_shared_index();
     }
