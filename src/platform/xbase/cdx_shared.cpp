@@ -153,12 +153,14 @@ void table_store::reload_index()
 void table_store::shared_index_changed(const tag& t, bool added, const std::string& key,
                                        long recno)
 {
+    // The others read the tags again even when the file keeps its entries.
+    shared_changed_ = true;
     try {
         const int i = cdx_->find_tag(t.def().name);
         if (i < 0) throw error(err_index_missing, "tag missing");
         cdx_->set_reccount(static_cast<std::uint32_t>(count_));
         // A unique tag holds the first record of each key: it is written whole when this
-        // user flushes (the others build theirs from the records when they read the file).
+        // user flushes; the others build theirs from the records when they read the file.
         if (t.def().unique) {
             index_stale_ = true;
             return;
@@ -177,9 +179,13 @@ void table_store::finish_shared_change()
 {
     if (!index_shared()) return;
     try {
+        const std::uint32_t before = cdx_->version();
         cdx_->flush();
-        index_seen_ = cdx_->version();
+        if (shared_changed_ && cdx_->version() == before) cdx_->announce_change();
+        shared_changed_ = false;
+        index_seen_ = cdx_->stored_version();
     } catch (const std::exception&) {
+        shared_changed_ = false;
         leave_shared_index();
     }
 }

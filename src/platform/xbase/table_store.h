@@ -219,6 +219,7 @@ private:
     // file every user reads and writes.
     std::unique_ptr<cdx_file> cdx_;
     std::uint32_t index_seen_ = 0; // the file's change counter as the tags reflect it
+    bool shared_changed_ = false;  // a tag changed since the last bump of the counter
     int index_lock_depth_ = 0;
     bool index_lock_shared_ = false;
     bool index_stale_ = false; // the file lags the persisted tags: rewrite it

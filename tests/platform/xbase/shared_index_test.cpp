@@ -139,6 +139,24 @@ TEST_F(shared_index, a_skip_in_tag_order_sees_another_users_change)
     EXPECT_EQ(child.wait(), 0);
 }
 
+TEST_F(shared_index, a_change_only_a_unique_tag_sees_shows_as_well)
+{
+    auto p = six_rows();
+    child_process child([&](child_process& c) {
+        c.wait_for_parent();
+        auto t = table::open(p);
+        t->go(4);
+        t->set("grp", value("G7"));
+        c.tell_parent();
+    });
+    auto t = table::open(p);
+    EXPECT_EQ(found_at(*t, "GRP", value("G7")), 0);
+    child.tell_child();
+    child.wait_for_child();
+    EXPECT_EQ(found_at(*t, "GRP", value("G7")), 4);
+    EXPECT_EQ(child.wait(), 0);
+}
+
 TEST_F(shared_index, appends_and_replaces_from_two_users_leave_a_file_that_matches_the_table)
 {
     auto p = six_rows();
