@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -79,19 +80,28 @@ void cdx_file::impl::walk(
         if (n.leaf()) {
             if (leaf_depth < 0) leaf_depth = depth;
             if (leaf_depth != depth) cdx_damaged("leaves at different depths");
-            for (std::size_t i = 0; i < n.count(); ++i) {
+            const std::size_t count = n.count();
+            for (std::size_t i = 0; i < count; ++i) {
                 const std::uint8_t* k = n.key(i, kl);
-                within(k, n.recnos[i]);
-                if (have_prev) {
-                    const int c = cdx_compare(prev.data(), prev_recno, k, n.recnos[i], kl);
+                // Keys ascend (checked next): when the first and the last are within the
+                // page's range, all are.
+                if (i == 0 || i + 1 == count) within(k, n.recnos[i]);
+                const std::uint8_t* before = i           ? n.key(i - 1, kl)
+                                             : have_prev ? prev.data()
+                                                         : nullptr;
+                if (before) {
+                    const std::uint32_t before_recno = i ? n.recnos[i - 1] : prev_recno;
+                    const int c = cdx_compare(before, before_recno, k, n.recnos[i], kl);
                     if (c >= 0) cdx_damaged("keys out of order");
-                    if (unique && std::memcmp(prev.data(), k, prev.size()) == 0)
+                    if (unique && std::memcmp(before, k, prev.size()) == 0)
                         cdx_damaged("a key twice in a unique tag");
                 }
-                std::memcpy(prev.data(), k, prev.size());
-                prev_recno = n.recnos[i];
-                have_prev = true;
                 visit(k, n.recnos[i]);
+            }
+            if (count) {
+                std::memcpy(prev.data(), n.key(count - 1, kl), prev.size());
+                prev_recno = n.recnos[count - 1];
+                have_prev = true;
             }
             return;
         }
@@ -201,6 +211,11 @@ std::unique_ptr<cdx_file> cdx_file::open(const std::filesystem::path& path, std:
         st.st_size % cdx_page_size != 0 || st.st_size > static_cast<off_t>(0xFFFFFE00u))
         cdx_damaged("bad file size");
     d->file_end = static_cast<std::uint32_t>(st.st_size);
+    if (void* m = ::mmap(nullptr, d->file_end, PROT_READ, MAP_SHARED, d->fd, 0); m != MAP_FAILED) {
+        d->mapped = static_cast<const std::uint8_t*>(m);
+        d->mapped_length = d->file_end;
+        d->head = d->mapped;
+    }
     std::uint8_t header[cdx_header_size];
     d->read(0, header, cdx_header_size);
     d->load_directory(header);
@@ -251,6 +266,35 @@ void cdx_file::set_kind(int tag, cdx_key_kind kind)
 void cdx_file::set_reccount(std::uint32_t reccount) noexcept
 {
     d_->reccount = reccount;
+}
+
+std::uint32_t cdx_file::version() const noexcept
+{
+    return d_->version;
+}
+
+std::uint32_t cdx_file::stored_version() const
+{
+    return d_->stored(cdx_at_version);
+}
+
+bool cdx_file::stored_pending() const
+{
+    return d_->stored(cdx_at_pending) != 0;
+}
+
+void cdx_file::announce_change()
+{
+    if (!d_->writable) return;
+    std::uint8_t word[4];
+    put_le(word, d_->stored(cdx_at_version) + 1, 4);
+    d_->write(cdx_at_version, word, 4);
+}
+
+void cdx_file::discard() noexcept
+{
+    d_->broken = true;
+    d_->touched.clear();
 }
 
 cdx_entries cdx_file::load(int tag, cdx_key_kind kind)

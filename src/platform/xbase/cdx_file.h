@@ -118,6 +118,21 @@ public:
     // against a process that dies, not against a machine that does).
     void flush();
 
+    // The change counter of the header, bumped by every flush that wrote a change (other
+    // xBase tools bump it too): as this object last read or wrote it, and as the file
+    // holds it now, with whether the file is marked halfway through a change. Users of
+    // one file compare them to see that another user changed it.
+    std::uint32_t version() const noexcept;
+    std::uint32_t stored_version() const;
+    bool stored_pending() const;
+    // Bumps the counter in the file and nothing else, so that the other users read the
+    // file again (one about to be replaced, or one that a failed change left marked).
+    // Does nothing on a file opened for reading.
+    void announce_change();
+    // Gives up the changes not written yet: the file keeps its mark (when a change was
+    // begun) and this object takes no more changes.
+    void discard() noexcept;
+
 private:
     struct impl;
     explicit cdx_file(std::unique_ptr<impl> d);

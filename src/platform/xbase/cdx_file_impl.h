@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace xbase {
@@ -70,9 +71,32 @@ struct cdx_file::impl
     std::uint32_t generation = 1;
     std::vector<std::uint32_t> free_pages;
 
+    // The file as it was opened, mapped for reading (writes show in it); pages added
+    // since are read through the window. Null when the system cannot map it.
+    const std::uint8_t* mapped = nullptr;
+    std::uint64_t mapped_length = 0;
+    // The header's first page: the change counter of a file shared with others is read
+    // from it without a system call; null when the system cannot map it.
+    const std::uint8_t* head = nullptr;
+
     ~impl()
     {
+        if (mapped) ::munmap(const_cast<std::uint8_t*>(mapped), mapped_length);
         if (fd >= 0) ::close(fd);
+    }
+
+    std::uint32_t stored(int at) const
+    {
+        std::uint8_t word[4] = {};
+        if (head) {
+            // Another process writes it: read it anew each time.
+            const volatile std::uint8_t* p = head + at;
+            for (int i = 0; i < 4; ++i)
+                word[i] = p[i];
+        } else if (::pread(fd, word, 4, at) != 4) {
+            cdx_damaged("short read");
+        }
+        return get_le(word, 4);
     }
 
     // Pages are read through a window of the file: loading a tag walks its leaves,
@@ -85,6 +109,12 @@ struct cdx_file::impl
     {
         if (at < cdx_header_size && at != 0) cdx_damaged("page inside the header");
         if (static_cast<std::uint64_t>(at) + n > file_end) cdx_damaged("page beyond the end");
+        if (static_cast<std::uint64_t>(at) + n <= mapped_length) {
+            // A walk of a tree goes back and forth between its leaves and the nodes above
+            // them, which a window would read again each time.
+            std::memcpy(out, mapped + at, n);
+            return;
+        }
         if (n <= window_size) {
             if (at < window_at || at + static_cast<std::uint64_t>(n) > window_at + window.size()) {
                 const std::uint64_t want = std::min<std::uint64_t>(window_size, file_end - at);
@@ -142,7 +172,7 @@ struct cdx_file::impl
         }
         std::uint8_t page[cdx_page_size];
         read(at, page, cdx_page_size);
-        cdx_decode(page, at, t.def.key_length, t.pad, max_recno, scratch);
+        cdx_decode(page, at, t.def.key_length, t.pad, max_recno, scratch, false);
         return scratch;
     }
 

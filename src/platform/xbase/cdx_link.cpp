@@ -29,18 +29,6 @@ std::string upper_ascii(std::string_view s)
     throw error(err_index_missing, "Structural index file " + p.string() + ": " + why);
 }
 
-cdx_key_kind file_kind(key_kind k)
-{
-    switch (k) {
-    case key_kind::number:
-        return cdx_key_kind::number;
-    case key_kind::logical:
-        return cdx_key_kind::logical;
-    default:
-        return cdx_key_kind::character;
-    }
-}
-
 // Records whose keys are compared with the file's at open: enough to tell a file of
 // another table or one left behind by a crash, few enough to keep open fast.
 constexpr long sample_records = 32;
@@ -84,21 +72,18 @@ std::shared_ptr<tag> table_store::load_index_tag(cdx_file& c, int i)
         (!want && t->key_length() > 0 && t->key_length() != d.key_length))
         index_missing(c.path(), "tag " + d.name + " does not match its key");
     if (t->key_length() != d.key_length) {
-        auto fixed = std::make_shared<tag>(t->def(), t->key(),
-                                           t->filter() ? std::optional<expression>(*t->filter())
-                                                       : std::nullopt,
-                                           t->kind(), d.key_length);
-        fixed->raw_fields = t->raw_fields;
-        t = std::move(fixed);
+        t = std::make_shared<tag>(t->resized(d.key_length));
     }
     t->persisted = true;
     if (d.unique) {
         // The file holds one record per key; the tag in memory holds them all, so that
-        // the next record of a key takes over when the first is deleted.
+        // the next record of a key takes over when the first is deleted. In shared use
+        // the file's pages are changed in place, so they are checked as well.
+        if (mode_ == open_mode::shared) c.load(i, index_file_kind(t->kind()));
         build_tag(*t);
         return t;
     }
-    cdx_entries e = c.load(i, file_kind(t->kind()));
+    cdx_entries e = c.load(i, index_file_kind(t->kind()));
     if (!t->build_sorted(e.keys(), e.recnos())) index_missing(c.path(), "tag " + d.name);
     if (!t->filter() && static_cast<long>(t->size()) != count_)
         index_missing(c.path(), "tag " + d.name + " does not cover the table");
@@ -120,6 +105,10 @@ void table_store::open_index(const open_options& options)
     if (mode_ == open_mode::shared && !read_only_ && !file_.alone()) had_company_ = true;
     std::error_code ec;
     if (options.ignore_index || !std::filesystem::exists(cdx_path_, ec)) return;
+    if (mode_ == open_mode::shared) {
+        open_shared_index();
+        return;
+    }
     const bool mirror = mode_ == open_mode::exclusive && !read_only_;
     auto c = cdx_file::open(cdx_path_, static_cast<std::uint32_t>(count_), mirror);
     std::vector<std::shared_ptr<tag>> loaded;
@@ -142,6 +131,7 @@ void table_store::set_index_flag(bool on)
 void table_store::write_index(const std::vector<std::shared_ptr<tag>>& tags)
 {
     require_writable();
+    index_lock lock(*this, true);
     std::vector<cdx_tag> out;
     for (const auto& t : tags) {
         if (!t->persisted) continue;
@@ -152,7 +142,7 @@ void table_store::write_index(const std::vector<std::shared_ptr<tag>>& tags)
                  t->def().unique,
                  t->def().descending,
                  t->key_length()};
-        c.kind = file_kind(t->kind());
+        c.kind = index_file_kind(t->kind());
         c.entries = cdx_entries(t->key_length());
         c.entries.reserve(t->size());
         const std::size_t kl = static_cast<std::size_t>(t->key_length());
@@ -165,10 +155,15 @@ void table_store::write_index(const std::vector<std::shared_ptr<tag>>& tags)
         }
         out.push_back(std::move(c));
     }
-    cdx_.reset();
+    // A shared file stays in use until its successor is complete.
+    if (mode_ == open_mode::shared)
+        announce_replacement();
+    else
+        cdx_.reset();
     mirror_failed_ = false;
     std::error_code ec;
     if (out.empty()) {
+        cdx_.reset();
         std::filesystem::remove(cdx_path_, ec);
         set_index_flag(false);
     } else {
@@ -179,6 +174,18 @@ void table_store::write_index(const std::vector<std::shared_ptr<tag>>& tags)
                         std::string("Index tag cannot be stored: ") + e.what());
         }
         set_index_flag(true);
+        if (mode_ == open_mode::shared) {
+            // The new file is the one all users change from now on.
+            try {
+                cdx_ = open_index_file();
+                for (const auto& t : tags)
+                    if (int i = t->persisted ? cdx_->find_tag(t->def().name) : -1; i >= 0)
+                        cdx_->set_kind(i, index_file_kind(t->kind()));
+                index_seen_ = cdx_->version();
+            } catch (const error&) {
+                cdx_.reset();
+            }
+        }
     }
     index_stale_ = false;
 }
@@ -193,7 +200,7 @@ bool table_store::ensure_mirror()
             if (!t->persisted || t->def().unique) continue;
             int i = c->find_tag(t->def().name);
             if (i < 0) throw error(err_index_missing, "tag missing");
-            if (c->load(i, file_kind(t->kind())).size() != t->size())
+            if (c->load(i, index_file_kind(t->kind())).size() != t->size())
                 throw error(err_index_missing, "tag differs");
         }
         cdx_ = std::move(c);
@@ -224,6 +231,10 @@ void table_store::go_stale()
 void table_store::index_changed(const tag& t, bool added, const std::string& key, long recno)
 {
     if (!t.persisted) return;
+    if (index_shared()) {
+        shared_index_changed(t, added, key, recno);
+        return;
+    }
     // Key by key for a few changes; for many (a batch of appends) the file is written
     // whole at flush, which is far faster than a page update per key.
     constexpr long mirrored_most = 256;
@@ -272,6 +283,7 @@ void table_store::flush_index(bool closing)
             const bool own_lock = table_locked_;
             if (!own_lock) file_.lock_region(header, 1, true);
             try {
+                index_lock lock(*this, true);
                 refresh();
                 for (auto& t : tags_)
                     build_tag(*t);
@@ -307,6 +319,12 @@ bool table_store::written_by_others() const
 
 void table_store::replace_tags(const std::vector<tag_def>& defs)
 {
+    // Buffered rows are keyed when written: written first, they are built in once.
+    flush_pending();
+    // In shared use the tags are built from the records as they are now, and no user
+    // changes the file until its successor is in place.
+    index_lock lock(*this, true);
+    sync_index();
     std::vector<std::shared_ptr<tag>> built;
     for (const auto& def : defs) {
         if (def.name.empty() || def.name.size() > 10)
@@ -396,7 +414,8 @@ void table_store::take_in(long new_count)
             const bool in = key_for(*t, rec, n, k);
             if (in) {
                 t->insert(k, n);
-                if (t->persisted) index_stale_ = true;
+                // In the shared file the writer has put them (or will, under the lock).
+                if (t->persisted && !index_shared()) index_stale_ = true;
             }
             row.keys.emplace_back(in, std::move(k));
         }
@@ -431,11 +450,14 @@ void table_store::rekey_foreign()
 void table_store::refresh()
 {
     if (mode_ != open_mode::shared || !appended_.empty()) return;
+    sync_index();
     const std::int64_t mtime = file_.mtime_ns();
     if (mtime != own_mtime_ && mtime != seen_mtime_) {
         seen_mtime_ = mtime;
         had_company_ = true;
-        if (!foreign_.empty()) rekey_foreign();
+        // Without a shared index file the rows others appended are keyed here again, as
+        // appending a blank row and filling it are two writes.
+        if (!foreign_.empty() && !index_shared()) rekey_foreign();
     }
     std::uint8_t c[4];
     if (file_.read_at(4, c, 4) != 4) return;
@@ -460,6 +482,7 @@ void table_store::append_shared(const std::uint8_t* bytes)
     if (!own_lock && !file_.lock_region(header, 1, true))
         throw error(err_record_locked, "Record is in use by another user.");
     try {
+        index_lock lock(*this, true);
         before_own_write();
         refresh();
         const long n = count_ + 1;
@@ -484,6 +507,7 @@ void table_store::append_shared(const std::uint8_t* bytes)
             t->insert(k, n);
             index_changed(*t, true, k, n);
         }
+        finish_shared_change();
         ++gen_;
     } catch (...) {
         if (!own_lock) file_.unlock_region(header, 1);

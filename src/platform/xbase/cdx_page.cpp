@@ -65,7 +65,7 @@ void cdx_recount(cdx_node& n, int key_length, std::uint8_t pad)
 }
 
 void cdx_decode(const std::uint8_t* p, std::uint32_t offset, int key_length, std::uint8_t pad,
-                std::uint32_t max_recno, cdx_node& out)
+                std::uint32_t max_recno, cdx_node& out, bool measure)
 {
     const auto kl = static_cast<std::size_t>(key_length);
     out.offset = offset;
@@ -136,7 +136,7 @@ void cdx_decode(const std::uint8_t* p, std::uint32_t offset, int key_length, std
         if (recno == 0 || recno > max_recno) cdx_damaged("record number out of range");
         out.recnos[i] = recno;
     }
-    cdx_recount(out, key_length, pad);
+    if (measure) cdx_recount(out, key_length, pad);
 }
 
 void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* p)

@@ -104,9 +104,10 @@ int cdx_leaf_bytes(const cdx_node& n, int key_length);
 // Recomputes stored and max_recno of a leaf.
 void cdx_recount(cdx_node& n, int key_length, std::uint8_t pad);
 
-// Decodes and checks one page on its own. Throws err_index_missing.
+// Decodes and checks one page on its own. Throws err_index_missing. Without `measure`
+// a leaf's stored and max_recno are left unset: enough for a page that is only read.
 void cdx_decode(const std::uint8_t* page, std::uint32_t offset, int key_length, std::uint8_t pad,
-                std::uint32_t max_recno, cdx_node& out);
+                std::uint32_t max_recno, cdx_node& out, bool measure = true);
 void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* page);
 
 // Grows a run of sorted entries and tells what size a leaf of them would take.

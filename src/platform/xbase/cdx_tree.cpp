@@ -444,7 +444,9 @@ void cdx_file::flush()
         t.header_dirty = false;
     }
     std::uint8_t word[4];
-    put_le(word, ++d.version, 4);
+    // Past what the file holds, so that every user sees the counter move.
+    d.version = std::max(d.version, d.stored(cdx_at_version)) + 1;
+    put_le(word, d.version, 4);
     d.write(cdx_at_version, word, 4);
     put_le(word, 0, 4);
     d.write(cdx_at_pending, word, 4);

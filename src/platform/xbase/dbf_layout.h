@@ -72,4 +72,7 @@ bool as_older_field(field_def& f);
 // The fixed width of a kind (0 when the definition gives it).
 int fixed_width(field_type type, table_variant variant);
 
+// Names (of fields, tags, aliases) compared as xBase does: without regard to ASCII case.
+bool name_equal(std::string_view a, std::string_view b);
+
 } // namespace xbase::detail

@@ -56,6 +56,10 @@ public:
     // The kind of every non-null result, known at compile time from the fields'
     // kinds and the operators; value_kind::null when it depends on the data.
     value_kind result_kind() const noexcept;
+    // Whether evaluating it can never fail, whatever the records hold (known for
+    // literals, fields, + on texts, comparisons, AND/OR/NOT, IIF, STR and EMPTY over
+    // operands of known kinds); false when that is not known.
+    bool total() const noexcept;
 
 private:
     expression(std::string source, std::shared_ptr<const detail::node> root);

@@ -67,6 +67,7 @@ public:
         return true;
     }
     const value* constant() const noexcept override { return &v_; }
+    bool total() const noexcept override { return true; }
 
 private:
     value v_;
@@ -81,6 +82,7 @@ public:
     {
         return c.scope.append_field_text(handle_, out);
     }
+    bool total() const noexcept override { return kind() != vk::null; }
 
 private:
     int handle_;
@@ -111,6 +113,12 @@ public:
         }
         return true;
     }
+    bool total() const noexcept override
+    {
+        return std::all_of(parts_.begin(), parts_.end(), [](const node_ptr& p) {
+            return p->total() && p->kind() == vk::character;
+        });
+    }
 
 private:
     node_list parts_;
@@ -137,6 +145,10 @@ public:
             return !v.as_logical();
         }
         return {};
+    }
+    bool total() const noexcept override
+    {
+        return operand_->total() && operand_->kind() == kind();
     }
 
 private:
@@ -301,6 +313,13 @@ public:
             return {};
         }
     }
+    bool total() const noexcept override
+    {
+        const vk a = left_->kind(), b = right_->kind();
+        const bool same = a == b && (a == vk::character || a == vk::number || a == vk::date);
+        return same && left_->total() && right_->total() &&
+               (op_ != binary_op::contains || a == vk::character);
+    }
 
 private:
     binary_op op_;
@@ -325,6 +344,11 @@ public:
         if (a.is_null() || b.is_null()) return {};
         return is_and_;
     }
+    bool total() const noexcept override
+    {
+        return left_->kind() == vk::logical && right_->kind() == vk::logical && left_->total() &&
+               right_->total();
+    }
 
 private:
     bool is_and_;
@@ -344,6 +368,11 @@ public:
     bool append(const eval_context& c, std::string& out) const override
     {
         return pick(c).append(c, out);
+    }
+    bool total() const noexcept override
+    {
+        return kind() != vk::null && condition_->kind() == vk::logical && condition_->total() &&
+               true_->total() && false_->total();
     }
 
 private:
@@ -498,6 +527,11 @@ bool expression::evaluate_text(const eval_scope& scope, std::string& out,
 value_kind expression::result_kind() const noexcept
 {
     return root_->kind();
+}
+
+bool expression::total() const noexcept
+{
+    return root_->total();
 }
 
 } // namespace xbase

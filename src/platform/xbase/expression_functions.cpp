@@ -567,6 +567,22 @@ public:
     {
     }
     value eval(const eval_context& c) const override { return impl_(c, args_); }
+    bool total() const noexcept override
+    {
+        if (!std::all_of(args_.begin(), args_.end(),
+                         [](const node_ptr& a) { return a->total() && a->kind() != vk::null; }))
+            return false;
+        if (impl_ == f_empty) return true;
+        if (impl_ != f_str || args_[0]->kind() != vk::number) return false;
+        // Width and decimals as literals within their range.
+        auto literal_within = [&](std::size_t i, double low, double high) {
+            if (i >= args_.size()) return true;
+            const value* v = args_[i]->constant();
+            return v && v->kind() == vk::number && v->as_number() >= low &&
+                   v->as_number() < high + 1;
+        };
+        return literal_within(1, 1, 255) && literal_within(2, 0, 18);
+    }
 
 private:
     function_impl impl_;

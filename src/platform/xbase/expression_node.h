@@ -30,6 +30,9 @@ public:
     virtual bool append(const eval_context& c, std::string& out) const;
     // The value of a literal, so that operators need not copy it per record.
     virtual const value* constant() const noexcept { return nullptr; }
+    // Evaluating it cannot fail, whatever the fields hold: said only of literals, fields,
+    // and the operators and functions below whose operands are such and of known kinds.
+    virtual bool total() const noexcept { return false; }
 
     // Kind of every non-null result; value_kind::null when only the data tells.
     value_kind kind() const noexcept { return kind_; }

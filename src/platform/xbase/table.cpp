@@ -20,22 +20,6 @@ struct table::order_state
     std::uint64_t version = 0;
 };
 
-namespace {
-
-bool iequal(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-} // namespace
-
 std::unique_ptr<table> table::open(const std::filesystem::path& file, const open_options& options)
 {
     auto store = detail::table_store::open(file, options);
@@ -135,7 +119,7 @@ long table::reccount() const noexcept
 
 int table::find_field(std::string_view alias, std::string_view name) const
 {
-    if (!alias.empty() && !iequal(alias, alias_)) return -1;
+    if (!alias.empty() && !detail::name_equal(alias, alias_)) return -1;
     return field_index(name);
 }
 
@@ -284,6 +268,8 @@ void table::skip(long n)
 {
     store_->flush_pending();
     check_structure();
+    // Others' changes of the keys move records in tag order.
+    if (order_tag()) store_->sync_index();
     if (order_tag())
         skip_ordered(n);
     else
@@ -512,12 +498,12 @@ void table::set(int field, const value& v)
                                 : nullptr) {
         // Nothing needs the old bytes of a record still in the append buffer.
         store_->put_field(field, rec, v);
-        store_->write_record(recno_, rec);
+        store_->write_record(recno_, rec, field);
         return;
     }
     writable_record(scratch_);
     store_->put_field(field, scratch_.data(), v);
-    store_->write_record(recno_, scratch_.data());
+    store_->write_record(recno_, scratch_.data(), field);
 }
 
 void table::append_blank()

@@ -175,8 +175,9 @@ public:
     //
     // Tags live in the table's compound index file (<stem>.cdx, found without regard to
     // case), read at open and kept current on every change; add_tag, drop_tag and
-    // drop_all_tags rewrite it at once. In shared use the file is written when the last
-    // user flushes or closes (rebuilt from the records when others wrote meanwhile).
+    // drop_all_tags rewrite it at once. In shared use the file is what all users share:
+    // each writes its key changes into it at once, under the index lock, and the others
+    // read the tags again from it when its change counter moved (see refresh).
     void add_tag(const tag_def& def);
     void drop_tag(std::string_view name);
     void drop_all_tags();
@@ -213,8 +214,9 @@ public:
     bool lock_table();
     bool record_locked(long n = 0) const; // by this table's storage
     void unlock(long n = 0);              // 0: every lock
-    // Takes in what other users appended since (also done by go_top, go_bottom, go and
-    // seek in shared use).
+    // Takes in what other users appended since, and their changes of the tags (also
+    // done by go_top, go_bottom, go past the last record and seek in shared use; a skip
+    // in tag order takes in the tags' changes).
     void refresh();
 
     // Structure changes (exclusive only): the table is rewritten with the new fields,

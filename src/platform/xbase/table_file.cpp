@@ -144,14 +144,14 @@ bool table_file::alone()
     return true;
 }
 
-bool table_file::lock_region(std::uint64_t offset, std::uint64_t length, bool wait)
+bool table_file::lock_region(std::uint64_t offset, std::uint64_t length, bool wait, bool shared)
 {
     struct flock fl
     {
     };
     // A read-only descriptor can only take read locks; they still conflict with the
     // writers' locks, which is what a reader locking a record wants.
-    fl.l_type = writable_ ? F_WRLCK : F_RDLCK;
+    fl.l_type = writable_ && !shared ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(offset);
     fl.l_len = static_cast<off_t>(length);

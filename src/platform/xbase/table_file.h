@@ -8,8 +8,13 @@
 //   whole table        0x7FFFFFFE - max .. 0x7FFFFFFE (max: the records that fit below
 //                      2 GB), i.e. the header and every possible record
 //   open mode          0x7FFFFFFF          read lock: shared use; write lock: exclusive
-// FoxPro itself keeps exclusive use by the system's share modes; the open-mode byte is
-// ours, just above its region.
+//   index file         0x80000000          read lock while a user loads the compound index
+//                                          file, write lock while one changes it (key by key
+//                                          or whole) together with the records and record
+//                                          count the change belongs to
+// FoxPro itself keeps exclusive use by the system's share modes; the open-mode and index
+// bytes are ours, just above its region. The index lock is taken last (after a record or
+// the header lock), and nobody waits for another lock while holding it.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +41,12 @@ public:
     bool alone();
 
     // Region locks (see above), one byte at `offset` or `length` bytes from it. wait:
-    // block until granted; otherwise false when another open holds it.
-    bool lock_region(std::uint64_t offset, std::uint64_t length, bool wait);
+    // block until granted; otherwise false when another open holds it. A shared lock
+    // (always so on a read-only open) excludes only the others' exclusive ones.
+    bool lock_region(std::uint64_t offset, std::uint64_t length, bool wait, bool shared = false);
     void unlock_region(std::uint64_t offset, std::uint64_t length);
     static constexpr std::uint64_t header_lock_offset = 0x7FFFFFFE;
+    static constexpr std::uint64_t index_lock_offset = 0x80000000;
 
     // Reads up to n bytes at offset; returns the count (short at the end of the file).
     std::size_t read_at(std::uint64_t offset, void* buf, std::size_t n) const;

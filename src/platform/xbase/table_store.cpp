@@ -76,6 +76,36 @@ public:
     long recno_;
 };
 
+// Notes the fields an expression binds while it is compiled.
+class field_recorder : public eval_scope
+{
+public:
+    explicit field_recorder(const eval_scope& inner) : inner_(inner) {}
+    int find_field(std::string_view alias, std::string_view name) const override
+    {
+        const int f = inner_.find_field(alias, name);
+        if (f >= 0) fields.push_back(f);
+        return f;
+    }
+    value field_value(int handle) const override { return inner_.field_value(handle); }
+    long recno(std::string_view alias) const override { return inner_.recno(alias); }
+    bool deleted(std::string_view alias) const override { return inner_.deleted(alias); }
+
+    mutable std::vector<int> fields;
+
+private:
+    const eval_scope& inner_;
+};
+
+// Whether an expression may call RECNO() (a name of four letters or more abbreviates).
+bool reads_record_number(std::string_view source)
+{
+    std::string u(source);
+    for (auto& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u.find("RECN") != std::string::npos;
+}
+
 } // namespace
 
 std::filesystem::path memo_path_for(const std::filesystem::path& p)
@@ -220,6 +250,8 @@ void table_store::load_layout()
     blank_record(layout_, blank_.data());
     unmap();
     appended_.clear();
+    pending_keys_.clear();
+    pending_in_.clear();
     memo_.reset();
     memo_path_ = memo_path_for(path_);
     if (layout_.has_memo) memo_.emplace(memo_path_, !read_only_);
@@ -268,7 +300,7 @@ void table_store::require_exclusive(const char* what) const
     require_writable();
 }
 
-void table_store::write_record(long n, const std::uint8_t* bytes)
+void table_store::write_record(long n, const std::uint8_t* bytes, int changed_field)
 {
     require_writable();
     // In shared use a record is written under its lock: the caller's, or one taken here.
@@ -285,6 +317,16 @@ void table_store::write_record(long n, const std::uint8_t* bytes)
         }
     } unlock{lock_here ? this : nullptr, n};
     written_ = true;
+    // In shared use the index file changes with the record, under the index lock, from
+    // the tags as the other users left them.
+    std::optional<index_lock> shared_index;
+    const bool keyed = std::any_of(tags_.begin(), tags_.end(), [&](const auto& t) {
+        return changed_field < 0 || t->reads(changed_field);
+    });
+    if (index_shared() && n <= disk_count_ && keyed) {
+        shared_index.emplace(*this, true);
+        sync_index();
+    }
     const std::size_t rl = layout_.record_length;
     // Every key is computed before anything changes, so that a key that fails to
     // evaluate (or a failing write) leaves record and tags as they were.
@@ -298,6 +340,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes)
     if (!tags_.empty() && n <= disk_count_) {
         std::vector<std::uint8_t> old(record(n), record(n) + rl);
         for (auto& t : tags_) {
+            if (changed_field >= 0 && !t->reads(changed_field)) continue;
             change c{t.get(), false, false, {}, {}};
             c.was_in = key_for(*t, old.data(), n, c.was);
             c.is_in = key_for(*t, bytes, n, c.is);
@@ -307,10 +350,25 @@ void table_store::write_record(long n, const std::uint8_t* bytes)
     }
     if (n > disk_count_) {
         // Still in the append buffer, hence in no tag yet: its keys are taken when the
-        // buffer is written; computed here only so that a failing key fails this write.
-        std::string k;
-        for (auto& t : tags_)
-            if (t->raw_fields.empty()) key_for(*t, bytes, n, k);
+        // buffer is written; computed here only so that a failing key fails this write,
+        // for the tags whose key or filter reads what changed.
+        // They are kept for then once this write succeeded.
+        const std::size_t count = tags_.size();
+        const std::size_t at = static_cast<std::size_t>(n - disk_count_ - 1) * count;
+        key_scratch_.resize(count);
+        in_scratch_.assign(count, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const tag& t = *tags_[i];
+            if (!t.cannot_fail && (changed_field < 0 || t.reads(changed_field)))
+                in_scratch_[i] = key_for(t, bytes, n, key_scratch_[i]) ? 1 : 2;
+        }
+        if (pending_in_.size() >= at + count) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!in_scratch_[i]) continue;
+                pending_in_[at + i] = in_scratch_[i];
+                std::swap(pending_keys_[at + i], key_scratch_[i]);
+            }
+        }
         std::uint8_t* dest = appended_.data() + static_cast<std::size_t>(n - disk_count_ - 1) * rl;
         if (dest != bytes) std::memcpy(dest, bytes, rl);
         ++gen_;
@@ -332,6 +390,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes)
             index_changed(*c.t, true, c.is, n);
         }
     }
+    if (shared_index) finish_shared_change();
     ++gen_;
 }
 
@@ -345,12 +404,18 @@ long table_store::append(const std::uint8_t* bytes)
     const long n = count_ + 1;
     {
         // A failing key fails the append; the tags take the record when it is written.
+        const bool blank = std::memcmp(bytes, blank_.data(), blank_.size()) == 0;
         std::string k;
-        for (auto& t : tags_)
-            if (t->raw_fields.empty()) key_for(*t, bytes, n, k);
+        for (auto& t : tags_) {
+            if (t->cannot_fail || (blank && t->blank_checked)) continue;
+            key_for(*t, bytes, n, k);
+            if (blank && !t->reads_record_number) t->blank_checked = true;
+        }
     }
     if (appended_.size() >= append_flush_bytes) flush_appends();
     appended_.insert(appended_.end(), bytes, bytes + layout_.record_length);
+    pending_keys_.resize(pending_keys_.size() + tags_.size());
+    pending_in_.resize(pending_in_.size() + tags_.size(), 0);
     count_ = n;
     written_ = true;
     ++gen_;
@@ -363,12 +428,22 @@ void table_store::flush_appends()
     // Keys of the buffered records, all tags at once. A key that fails now (it worked
     // when the record was written) leaves the record out of that tag.
     const std::size_t rl = layout_.record_length;
-    std::vector<std::pair<std::string, std::vector<std::uint32_t>>> keys(tags_.size());
+    const std::size_t count = tags_.size();
+    std::vector<std::pair<std::string, std::vector<std::uint32_t>>> keys(count);
+    const bool known =
+        pending_in_.size() == static_cast<std::size_t>(count_ - disk_count_) * count;
     std::string k;
     for (long n = disk_count_ + 1; n <= count_; ++n) {
-        const std::uint8_t* rec =
-            appended_.data() + static_cast<std::size_t>(n - disk_count_ - 1) * rl;
-        for (std::size_t i = 0; i < tags_.size(); ++i) {
+        const std::size_t row = static_cast<std::size_t>(n - disk_count_ - 1);
+        const std::uint8_t* rec = appended_.data() + row * rl;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (const std::uint8_t in = known ? pending_in_[row * count + i] : 0) {
+                if (in == 1) {
+                    keys[i].first += pending_keys_[row * count + i];
+                    keys[i].second.push_back(static_cast<std::uint32_t>(n));
+                }
+                continue;
+            }
             try {
                 if (!key_for(*tags_[i], rec, n, k)) continue;
             } catch (const error&) {
@@ -383,6 +458,8 @@ void table_store::flush_appends()
                        static_cast<std::uint64_t>(disk_count_) * layout_.record_length,
                    appended_.data(), appended_.size());
     appended_.clear();
+    pending_keys_.clear();
+    pending_in_.clear();
     disk_count_ = count_;
     std::uint8_t h[8] = {layout_.version};
     put_count_and_date(h, count_);
@@ -392,6 +469,8 @@ void table_store::flush_appends()
     for (std::size_t i = 0; i < tags_.size(); ++i) {
         tag& t = *tags_[i];
         t.insert_many(keys[i].first, keys[i].second);
+        // A file that is written whole at flush takes no key by key changes.
+        if (!t.persisted || (index_stale_ && !index_shared())) continue;
         const std::size_t kl = static_cast<std::size_t>(t.key_length());
         for (std::size_t j = 0; j < keys[i].second.size(); ++j)
             index_changed(t, true, keys[i].first.substr(j * kl, kl), keys[i].second[j]);
@@ -457,10 +536,11 @@ std::shared_ptr<tag> table_store::find_tag(std::string_view name) const
 std::shared_ptr<tag> table_store::compile_tag(const tag_def& def)
 {
     record_scope scope(*this, blank_.data(), 0);
-    expression key = expression::compile(def.key, scope);
+    field_recorder compiling(scope);
+    expression key = expression::compile(def.key, compiling);
     std::optional<expression> filter;
     std::string trimmed = text::alltrim(def.filter);
-    if (!trimmed.empty()) filter = expression::compile(trimmed, scope);
+    if (!trimmed.empty()) filter = expression::compile(trimmed, compiling);
     value_kind vk = key.result_kind();
     value sample = key.evaluate(scope);
     if (vk == value_kind::null) vk = sample.kind();
@@ -485,6 +565,21 @@ std::shared_ptr<tag> table_store::compile_tag(const tag_def& def)
     }
     auto t = std::make_shared<tag>(def, std::move(key), std::move(filter), kind, length);
     if (kind == key_kind::character) t->raw_fields = raw_key_fields(layout_, def.key);
+    t->fields_read = std::move(compiling.fields);
+    std::sort(t->fields_read.begin(), t->fields_read.end());
+    t->fields_read.erase(std::unique(t->fields_read.begin(), t->fields_read.end()),
+                         t->fields_read.end());
+    t->reads_record_number = reads_record_number(def.key) || reads_record_number(trimmed);
+    const value_kind rk = t->key().result_kind();
+    const bool kind_fits =
+        kind == key_kind::character ? rk == value_kind::character
+        : kind == key_kind::logical
+            ? rk == value_kind::logical
+            : rk == value_kind::number || rk == value_kind::date || rk == value_kind::datetime;
+    t->cannot_fail = !t->raw_fields.empty() ||
+                     (kind_fits && t->key().total() &&
+                      (!t->filter() || (t->filter()->result_kind() == value_kind::logical &&
+                                        t->filter()->total())));
     return t;
 }
 
@@ -661,10 +756,7 @@ void table_store::build_tag(tag& t)
         for (const auto& s : varying)
             length = std::max(length, s.size());
         length = std::min<std::size_t>(length, 240);
-        auto rebuilt = std::make_shared<tag>(
-            t.def(), t.key(), t.filter() ? std::optional<expression>(*t.filter()) : std::nullopt,
-            key_kind::character, static_cast<int>(length));
-        t = std::move(*rebuilt);
+        t = t.resized(static_cast<int>(length));
         for (auto& s : varying) {
             s.resize(length, ' ');
             keys += s;
@@ -675,6 +767,8 @@ void table_store::build_tag(tag& t)
 
 void table_store::add_memory_tag(const tag_def& def)
 {
+    // Buffered rows are keyed when written: written first, they are built in once.
+    flush_pending();
     if (def.name.empty() || def.name.size() > 10)
         throw error(err_invalid_structure, "Invalid tag name '" + def.name + "'.");
     auto t = compile_tag(def);
@@ -695,6 +789,11 @@ void table_store::add_memory_tag(const tag_def& def)
 
 void table_store::add_tag(const tag_def& def)
 {
+    // Buffered rows are keyed when written: written first, they are built in once.
+    flush_pending();
+    // In shared use the file is written from the tags as the other users left them.
+    index_lock lock(*this, true);
+    sync_index();
     if (def.name.empty() || def.name.size() > 10)
         throw error(err_invalid_structure, "Invalid tag name '" + def.name + "'.");
     auto t = compile_tag(def);
@@ -719,6 +818,11 @@ void table_store::add_tag(const tag_def& def)
 
 void table_store::drop_tag(std::string_view name)
 {
+    // The keys kept for buffered records are per tag.
+    flush_pending();
+    // In shared use the file is written from the tags as the other users left them.
+    index_lock lock(*this, true);
+    sync_index();
     std::string u = upper_ascii(name);
     for (auto it = tags_.begin(); it != tags_.end(); ++it) {
         if (upper_ascii((*it)->def().name) == u) {
@@ -736,6 +840,11 @@ void table_store::drop_tag(std::string_view name)
 
 void table_store::drop_all_tags()
 {
+    // The keys kept for buffered records are per tag.
+    flush_pending();
+    // In shared use the file is written from the tags as the other users left them.
+    index_lock lock(*this, true);
+    sync_index();
     bool persisted = false;
     for (auto& t : tags_)
         persisted = persisted || t->persisted;
@@ -750,6 +859,8 @@ void table_store::zap()
 {
     require_exclusive("zap");
     appended_.clear();
+    pending_keys_.clear();
+    pending_in_.clear();
     count_ = disk_count_ = 0;
     unmap();
     file_.truncate(layout_.header_length);

@@ -24,6 +24,19 @@ std::filesystem::path memo_path_for(const std::filesystem::path& table_file);
 // The table's compound index file: <stem>.cdx, found without regard to case.
 std::filesystem::path index_path_for(const std::filesystem::path& table_file);
 
+// The kind of a tag's keys as the index file's pages need it.
+inline cdx_key_kind index_file_kind(key_kind k)
+{
+    switch (k) {
+    case key_kind::number:
+        return cdx_key_kind::number;
+    case key_kind::logical:
+        return cdx_key_kind::logical;
+    default:
+        return cdx_key_kind::character;
+    }
+}
+
 class table_store : public std::enable_shared_from_this<table_store>
 {
 public:
@@ -56,8 +69,10 @@ public:
         return appended_.data() +
                static_cast<std::size_t>(n - disk_count_ - 1) * layout_.record_length;
     }
-    // Writes record n (tags kept current); throws 111 when read-only.
-    void write_record(long n, const std::uint8_t* bytes);
+    // Writes record n (tags kept current); throws 111 when read-only. `changed_field`:
+    // the only field that differs from the record as stored, or -1 (any, the deleted
+    // flag included).
+    void write_record(long n, const std::uint8_t* bytes, int changed_field = -1);
     // Appends; returns its number.
     long append(const std::uint8_t* bytes);
     void flush();
@@ -96,8 +111,11 @@ public:
     bool record_locked(long n) const;
     bool table_locked() const noexcept { return table_locked_; }
     // Takes in rows other processes appended (shared use): reads the header's record
-    // count and indexes the new records. Cheap when nothing changed.
+    // count and indexes the new records, and reads the tags again from the index file
+    // when another user changed it. Cheap when nothing changed.
     void refresh();
+    // Only the second part of refresh().
+    void sync_index();
     // The key of a record for a tag; false when the tag's filter leaves it out.
     // Without the filter: the key it would have.
     bool key_for(const tag& t, const std::uint8_t* rec, long recno, std::string& out,
@@ -154,6 +172,20 @@ private:
     void take_in(long new_count);
     void rekey_foreign();
 
+    // The index file as the shared truth in shared use (cdx_shared.cpp): every user
+    // writes its key changes into the file under the index lock and bumps its change
+    // counter; the others read the tags again when the counter moved.
+    class index_lock;
+    bool index_shared() const noexcept { return mode_ == open_mode::shared && cdx_ != nullptr; }
+    std::unique_ptr<cdx_file> open_index_file();
+    void open_shared_index();
+    void reload_index();
+    void reread_count();
+    void shared_index_changed(const tag& t, bool added, const std::string& key, long recno);
+    void finish_shared_change();
+    void leave_shared_index();
+    void announce_replacement();
+
     std::filesystem::path path_;
     std::filesystem::path memo_path_;
     table_file file_;
@@ -167,6 +199,13 @@ private:
     bool written_ = false; // synced to disk at close
     std::vector<std::uint8_t> blank_;
     std::vector<std::uint8_t> appended_;
+    // Per buffered record and tag (record-major): the key as its last write computed it,
+    // so that writing the buffer need not compute it again. pending_in_: 0 not known,
+    // 1 in the tag with pending_keys_' key, 2 left out by the filter.
+    std::vector<std::string> pending_keys_;
+    std::vector<std::uint8_t> pending_in_;
+    std::vector<std::string> key_scratch_;
+    std::vector<std::uint8_t> in_scratch_;
     const std::uint8_t* map_ = nullptr; // the file, read through a map
     std::uint64_t mapped_ = 0;
     std::vector<std::uint8_t> fallback_[4]; // records read one by one when mapping fails
@@ -176,8 +215,14 @@ private:
     std::vector<std::shared_ptr<tag>> tags_;
 
     std::filesystem::path cdx_path_;
-    std::unique_ptr<cdx_file> cdx_; // kept current key by key (exclusive use)
-    bool index_stale_ = false;      // the file lags the persisted tags: rewrite it
+    // Kept current key by key: in exclusive use a mirror of the tags, in shared use the
+    // file every user reads and writes.
+    std::unique_ptr<cdx_file> cdx_;
+    std::uint32_t index_seen_ = 0; // the file's change counter as the tags reflect it
+    bool shared_changed_ = false;  // a tag changed since the last bump of the counter
+    int index_lock_depth_ = 0;
+    bool index_lock_shared_ = false;
+    bool index_stale_ = false; // the file lags the persisted tags: rewrite it
     bool mirror_failed_ = false;
     long mirrored_changes_ = 0;  // since the last flush
     std::int64_t own_mtime_ = 0; // the table file's time after this store's last write
@@ -193,6 +238,22 @@ private:
     std::int64_t seen_mtime_ = 0;
     std::vector<long> record_locks_;
     bool table_locked_ = false;
+};
+
+// The index lock of a store (see table_file.h) for the span of a scope: read to load the
+// index file, write to change it. Nested holds of one store share the outermost; nothing
+// in exclusive use.
+class table_store::index_lock
+{
+public:
+    index_lock(table_store& s, bool write);
+    ~index_lock();
+    index_lock(const index_lock&) = delete;
+    index_lock& operator=(const index_lock&) = delete;
+
+private:
+    table_store& s_;
+    bool held_ = false;
 };
 
 } // namespace xbase::detail

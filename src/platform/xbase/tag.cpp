@@ -231,4 +231,22 @@ void tag::clear()
     ++version_;
 }
 
+tag tag::resized(int key_length) const
+{
+    tag t(def_, key_, filter_, kind_, key_length);
+    t.raw_fields = raw_fields;
+    t.fields_read = fields_read;
+    t.reads_record_number = reads_record_number;
+    t.cannot_fail = cannot_fail;
+    t.persisted = persisted;
+    return t;
+}
+
+void tag::take_entries(tag& other)
+{
+    entries_.swap(other.entries_);
+    count_ = other.count_;
+    ++version_;
+}
+
 } // namespace xbase::detail

@@ -8,6 +8,7 @@
 #include "xbase/expression.h"
 #include "xbase/table.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,8 +44,22 @@ public:
     // Fields of the table copied as they are: set when the key is a sum of character
     // fields, so that building it needs no evaluation.
     std::vector<std::pair<int, int>> raw_fields; // (offset in record, width)
+    // Key and filter cannot fail on any record (see expression::total), so that a write
+    // need not compute them to learn that.
+    bool cannot_fail = false;
     // Stored in the table's index file (not only in memory).
     bool persisted = false;
+    // The fields (by index) that key and filter read, ascending: a change of another
+    // field leaves the record's key and whether the tag holds it as they were.
+    std::vector<int> fields_read;
+    bool reads(int field) const noexcept
+    {
+        return std::binary_search(fields_read.begin(), fields_read.end(), field);
+    }
+    // Key and filter evaluate on the blank record (checked once; not for keys that read
+    // the record number, which differs from one appended record to the next).
+    bool blank_checked = false;
+    bool reads_record_number = false;
 
     std::size_t size() const noexcept { return count_; }
     const std::uint8_t* key_at(std::size_t i) const noexcept
@@ -71,6 +86,10 @@ public:
     // the tag unchanged, when they are not strictly ascending.
     bool build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos);
     void clear();
+    // Takes the entries of `other`, a tag of the same key length, as one change.
+    void take_entries(tag& other);
+    // The same tag, without entries, for keys of another length.
+    tag resized(int key_length) const;
 
 private:
     std::size_t search(const std::uint8_t* entry) const noexcept; // first >= entry

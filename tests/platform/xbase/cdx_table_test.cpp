@@ -287,6 +287,26 @@ TEST_F(cdx_table, unique_tags_keep_the_first_record_of_a_key)
     EXPECT_EQ(t->recno(), 102);
 }
 
+TEST_F(cdx_table, tags_built_while_appended_rows_are_buffered_hold_each_row_once)
+{
+    auto p = file("t.dbf");
+    table::create(p, parse_field_list("code C(8); amount N(8,2); day D"));
+    {
+        auto t = open_exclusive(p);
+        for (int i = 1; i <= 50; ++i)
+            add_row(*t, i); // still in the append buffer
+        t->add_tag(tag_def("CODE", "code", "", true));
+        t->replace_tags({tag_def("CODE", "code", "", true), tag_def("AMOUNT", "amount")});
+        t->set_order("AMOUNT");
+        EXPECT_EQ(walk(*t).size(), 50u);
+    }
+    auto t = table::open(p);
+    t->set_order("AMOUNT");
+    EXPECT_EQ(walk(*t).size(), 50u);
+    t->set_order("CODE");
+    EXPECT_EQ(walk(*t).size(), 50u);
+}
+
 TEST_F(cdx_table, an_outside_reader_reads_the_file_a_table_keeps)
 {
     const char* reader = "/usr/bin/index_dump";

@@ -1,68 +1,16 @@
 // Shared use by two processes (fork): appends at once lose no row, record and table
 // locks keep the other writer out until released, and open conflicts give their errors.
 
+#include "child_process.h"
 #include "table_fixture.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 
 namespace {
 
 using namespace xbase;
+using xbase_test::child_process;
 using xbase_test::temp_folder;
-
-// A child process running `body`, and two pipes to step it: the parent says "go" and
-// waits for the child's "done" at each step.
-class child_process
-{
-public:
-    template <class F> explicit child_process(F&& body)
-    {
-        if (::pipe(to_child_) != 0 || ::pipe(to_parent_) != 0) std::abort();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            int code = 0;
-            try {
-                body(*this);
-            } catch (...) {
-                code = 1;
-            }
-            ::_exit(code);
-        }
-    }
-    ~child_process()
-    {
-        if (pid_ > 0) wait();
-    }
-    // In the child: wait for the parent, report to it.
-    void wait_for_parent()
-    {
-        char c;
-        if (::read(to_child_[0], &c, 1) != 1) ::_exit(2);
-    }
-    void tell_parent() { (void)!::write(to_parent_[1], "x", 1); }
-    // In the parent.
-    void tell_child() { (void)!::write(to_child_[1], "x", 1); }
-    void wait_for_child()
-    {
-        char c;
-        ASSERT_EQ(::read(to_parent_[0], &c, 1), 1);
-    }
-    int wait()
-    {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    int to_child_[2]{};
-    int to_parent_[2]{};
-    pid_t pid_ = -1;
-};
 
 class shared_use : public temp_folder
 {

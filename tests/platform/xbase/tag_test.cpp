@@ -104,7 +104,8 @@ TEST_F(tags, tags_follow_appends_replaces_deletes_pack_and_zap)
     t->remove();
     t->pack();
     EXPECT_EQ(t->order(), "code");
-    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1})); // c is record 2 now
+    EXPECT_EQ(walk(*t),
+              (std::vector<long>{2, 1})); // the buffer written on the way // c is record 2 now
     EXPECT_TRUE(t->seek(value("d")));
     EXPECT_EQ(t->recno(), 1);
     t->zap();
@@ -265,11 +266,11 @@ TEST_F(tags, tags_can_be_added_replaced_and_dropped)
     EXPECT_FALSE(t->has_tag("code"));
     t->add_tag({"code", "code"});
     t->set_order("code");
-    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1}));
-    t->add_tag({"code", "n", "", false, true}); // same name: rebuilt
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1})); // the buffer written on the way
+    t->add_tag({"code", "n", "", false, true});     // same name: rebuilt
     EXPECT_EQ(t->tags().size(), 1u);
     t->set_order("code");
-    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1}));
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1})); // the buffer written on the way
     t->drop_tag("CODE");
     EXPECT_EQ(t->order(), "");
     EXPECT_EQ(error_number([&] { t->drop_tag("code"); }), 1683);
@@ -359,6 +360,48 @@ TEST_F(failing_keys, a_key_error_changes_nothing)
     EXPECT_EQ(walk(*t), (std::vector<long>{1, 2}));
     t->set_order("bad");
     EXPECT_EQ(walk(*t), (std::vector<long>{1, 2}));
+}
+
+// Appended rows are keyed when the buffer is written; until then each change still
+// fails when a key that reads the changed field cannot be evaluated.
+TEST_F(failing_keys, a_buffered_row_refuses_a_change_its_key_cannot_take)
+{
+    auto p = make("f.dbf", "code C(4); n N(4); note C(4)");
+    auto t = open_exclusive(p, {{"code", "code"}, {"bad", "iif(n > 5, n, code)"}});
+    t->append_blank();
+    t->set("code", value("x"));
+    EXPECT_NE(error_number([&] { t->set("n", value(9)); }), 0);
+    EXPECT_DOUBLE_EQ(t->get("n").as_number(), 0);
+    t->set("n", value(3));
+    t->set("note", value("memo")); // read by no key
+    t->append_blank();
+    t->set("code", value("a"));
+    t->set_order("bad");
+    EXPECT_EQ(walk(*t), (std::vector<long>{2, 1})); // the buffer written on the way
+    EXPECT_TRUE(t->seek(value("x")));
+    EXPECT_EQ(t->recno(), 1);
+}
+
+TEST_F(failing_keys, keys_known_never_to_fail)
+{
+    auto p = make("f.dbf", "code C(4); n N(4); day D; ok L");
+    auto t = open_exclusive(p);
+    const std::pair<const char*, bool> cases[] = {
+        {"code", true},
+        {"code+code", true},
+        {"str(n,6,2)", true},
+        {"iif(code='*','1','0')+code", true},
+        {"empty(code) and n=1", true},
+        {"!ok or day > day", true},
+        {"iif(n > 5, n, code)", false}, // the kinds of its branches differ
+        {"str(n,n)", false},            // a width only the record tells
+        {"str(n,300)", false},          // a width out of range
+        {"n/2", false},
+        {"val(code)", false},
+        {"substr(code,2)", false},
+    };
+    for (const auto& [source, total] : cases)
+        EXPECT_EQ(expression::compile(source, *t).total(), total) << source;
 }
 
 } // namespace

@@ -1,0 +1,231 @@
+// The compound index file as the shared truth of several users (shared use): a writer
+// changes the file in place under the index lock (see table_file.h) and bumps the change
+// counter of its header; a reader compares that counter at its refresh points and reads
+// the tags again from the file when it moved. Exclusive use keeps its own mirror
+// (cdx_link.cpp).
+
+#include "text/strings.h"
+#include "xbase/dbf_layout.h"
+#include "xbase/error.h"
+#include "xbase/table_store.h"
+
+#include <algorithm>
+
+namespace xbase::detail {
+
+namespace {
+
+// Whether a tag read from the file is the one held in memory, so that the tables'
+// orders on it stay.
+bool same_definition(const tag& a, const tag& b)
+{
+    const tag_def &x = a.def(), &y = b.def();
+    return name_equal(x.name, y.name) && x.key == y.key &&
+           text::alltrim(x.filter) == text::alltrim(y.filter) && x.unique == y.unique &&
+           x.descending == y.descending && a.kind() == b.kind() &&
+           a.key_length() == b.key_length();
+}
+
+} // namespace
+
+table_store::index_lock::index_lock(table_store& s, bool write) : s_(s)
+{
+    if (s_.mode_ != open_mode::shared) return;
+    const bool shared = !write;
+    if (s_.index_lock_depth_ == 0 || (s_.index_lock_shared_ && !shared)) {
+        s_.file_.lock_region(table_file::index_lock_offset, 1, true, shared);
+        s_.index_lock_shared_ = shared;
+    }
+    ++s_.index_lock_depth_;
+    held_ = true;
+}
+
+table_store::index_lock::~index_lock()
+{
+    if (!held_ || --s_.index_lock_depth_ > 0) return;
+    s_.file_.unlock_region(table_file::index_lock_offset, 1);
+}
+
+std::unique_ptr<cdx_file> table_store::open_index_file()
+{
+    const auto count = static_cast<std::uint32_t>(count_);
+    if (read_only_) return cdx_file::open(cdx_path_, count, false);
+    try {
+        return cdx_file::open(cdx_path_, count, true);
+    } catch (const error& e) {
+        // A file this user may only read: it reads it; its own changes then fail over
+        // to writing the file whole.
+        if (e.number() != err_access_denied) throw;
+        return cdx_file::open(cdx_path_, count, false);
+    }
+}
+
+void table_store::reread_count()
+{
+    std::uint8_t c[4];
+    if (file_.read_at(4, c, 4) != 4) return;
+    const long stated = static_cast<long>(c[0] | (c[1] << 8) | (c[2] << 16) |
+                                          (static_cast<std::uint32_t>(c[3]) << 24));
+    const std::uint64_t size = file_.size();
+    const long available =
+        size > static_cast<std::uint64_t>(layout_.header_length)
+            ? static_cast<long>((size - layout_.header_length) / layout_.record_length)
+            : 0;
+    const long n = std::min(stated, available);
+    if (n <= count_) return;
+    count_ = disk_count_ = n;
+    ++gen_;
+}
+
+void table_store::open_shared_index()
+{
+    // Under the lock the records counted and the file's entries belong together: an
+    // append writes both while holding it.
+    index_lock lock(*this, false);
+    reread_count();
+    auto c = open_index_file();
+    std::vector<std::shared_ptr<tag>> loaded;
+    for (int i = 0; i < static_cast<int>(c->tags().size()); ++i)
+        loaded.push_back(load_index_tag(*c, i));
+    tags_ = std::move(loaded);
+    index_seen_ = c->version();
+    cdx_ = std::move(c);
+}
+
+void table_store::sync_index()
+{
+    if (!index_shared()) return;
+    auto current = [&] {
+        return cdx_->stored_version() == index_seen_ && !cdx_->stored_pending();
+    };
+    if (current()) return;
+    index_lock lock(*this, false);
+    // A writer marks the file while it changes it; under the lock a mark is one left by a
+    // user that died halfway, which the reload reports.
+    if (current()) return;
+    reload_index();
+}
+
+void table_store::reload_index()
+{
+    reread_count();
+    std::unique_ptr<cdx_file> c;
+    std::vector<std::shared_ptr<tag>> next;
+    try {
+        c = open_index_file();
+        for (int i = 0; i < static_cast<int>(c->tags().size()); ++i)
+            next.push_back(load_index_tag(*c, i));
+    } catch (const error&) {
+        // A damaged file: the tags come from the records, and the file is written whole
+        // when this user flushes.
+        leave_shared_index();
+        for (auto& t : tags_)
+            build_tag(*t);
+        foreign_.clear();
+        ++gen_;
+        return;
+    }
+    for (auto& n : next) {
+        for (auto& old : tags_) {
+            if (old->persisted && !old->dropped() && same_definition(*old, *n)) {
+                old->take_entries(*n);
+                n = old;
+                break;
+            }
+        }
+    }
+    for (auto& old : tags_) {
+        if (!old->persisted) {
+            // Only in memory: others' changes are not in the file.
+            build_tag(*old);
+            next.push_back(old);
+        } else if (std::find(next.begin(), next.end(), old) == next.end()) {
+            old->mark_dropped();
+        }
+    }
+    tags_ = std::move(next);
+    index_seen_ = c->version();
+    cdx_ = std::move(c);
+    foreign_.clear();
+    ++gen_;
+}
+
+void table_store::shared_index_changed(const tag& t, bool added, const std::string& key,
+                                       long recno)
+{
+    // The others read the tags again even when the file keeps its entries.
+    shared_changed_ = true;
+    try {
+        const int i = cdx_->find_tag(t.def().name);
+        if (i < 0) throw error(err_index_missing, "tag missing");
+        cdx_->set_reccount(static_cast<std::uint32_t>(count_));
+        // A unique tag holds the first record of each key: it is written whole when this
+        // user flushes; the others build theirs from the records when they read the file.
+        if (t.def().unique) {
+            index_stale_ = true;
+            return;
+        }
+        const auto r = static_cast<std::uint32_t>(recno);
+        if (added)
+            cdx_->insert(i, key, r);
+        else
+            cdx_->erase(i, key, r);
+    } catch (const std::exception&) {
+        leave_shared_index();
+    }
+}
+
+void table_store::finish_shared_change()
+{
+    if (!index_shared()) return;
+    try {
+        const std::uint32_t before = cdx_->version();
+        cdx_->flush();
+        if (shared_changed_ && cdx_->version() == before) cdx_->announce_change();
+        shared_changed_ = false;
+        index_seen_ = cdx_->stored_version();
+    } catch (const std::exception&) {
+        shared_changed_ = false;
+        leave_shared_index();
+    }
+}
+
+void table_store::leave_shared_index()
+{
+    if (cdx_) {
+        try {
+            // The others read it again and find it marked, as this user does.
+            cdx_->discard();
+            cdx_->announce_change();
+        } catch (const std::exception&) {
+            // They find the mark at their next change.
+        }
+        cdx_.reset();
+    }
+    index_stale_ = true;
+    had_company_ = true;
+}
+
+void table_store::announce_replacement()
+{
+    // Users holding the old file see its counter move and open the new one.
+    try {
+        if (cdx_) {
+            cdx_->announce_change();
+            return;
+        }
+        table_file f(cdx_path_, true);
+        std::uint8_t word[4] = {};
+        if (f.read_at(8, word, 4) != 4) return;
+        std::uint32_t v = word[0] | (word[1] << 8) | (word[2] << 16) |
+                          (static_cast<std::uint32_t>(word[3]) << 24);
+        ++v;
+        for (int i = 0; i < 4; ++i, v >>= 8)
+            word[i] = static_cast<std::uint8_t>(v & 0xFF);
+        f.write_at(8, word, 4);
+    } catch (const std::exception&) {
+        // No old file, or one that cannot be written: nobody reads it.
+    }
+}
+
+} // namespace xbase::detail
