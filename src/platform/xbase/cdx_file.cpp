@@ -143,6 +143,9 @@ void cdx_file::impl::load_directory(const std::uint8_t* h)
             name.pop_back();
         entries.emplace_back(std::move(name), at);
     });
+    // Tags are listed in the order of their headers in the file: the order they were made.
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
     std::unordered_set<std::string> names;
     for (auto& [name, at] : entries) {
         if (name.empty() || !names.insert(upper_ascii(name)).second)

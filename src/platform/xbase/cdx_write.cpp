@@ -266,18 +266,24 @@ void write_cdx(const std::filesystem::path& path, std::span<const cdx_tag> tags)
             bad("expressions of tag " + t.def.name + " are too long");
         order.push_back(std::move(p));
     }
-    std::sort(order.begin(), order.end(),
-              [](const prepared& a, const prepared& b) { return a.name < b.name; });
-    for (std::size_t i = 1; i < order.size(); ++i)
-        if (order[i].name == order[i - 1].name) bad("tag " + order[i].name + " twice");
+    // The directory is sorted by name; the tags themselves follow in the order given, which
+    // is the order readers list them in (the order they were made).
+    std::vector<std::size_t> by_name(order.size());
+    for (std::size_t i = 0; i < by_name.size(); ++i)
+        by_name[i] = i;
+    std::sort(by_name.begin(), by_name.end(),
+              [&](std::size_t a, std::size_t b) { return order[a].name < order[b].name; });
+    for (std::size_t i = 1; i < by_name.size(); ++i)
+        if (order[by_name[i]].name == order[by_name[i - 1]].name)
+            bad("tag " + order[by_name[i]].name + " twice");
 
     // The directory: tag names blank-padded to 10 bytes, with the offset of each tag's header
     // as record number. Its pages come first; their number does not depend on the offsets
     // by more than the widest record number field, so it is counted with that one.
     constexpr int name_length = 10;
     std::string names;
-    for (const auto& p : order)
-        names += p.name + std::string(name_length - p.name.size(), ' ');
+    for (std::size_t i : by_name)
+        names += order[i].name + std::string(name_length - order[i].name.size(), ' ');
     const auto* name_keys = reinterpret_cast<const std::uint8_t*>(names.data());
 
     std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
@@ -302,12 +308,13 @@ void write_cdx(const std::filesystem::path& path, std::span<const cdx_tag> tags)
     }
 
     page_sink sink(tmp.fd, path, cdx_header_size + directory_pages * cdx_page_size);
-    std::vector<std::uint32_t> header_at;
-    for (const auto& p : order) {
+    std::vector<std::uint32_t> header_at(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const prepared& p = order[i];
         const cdx_tag& t = *p.tag;
         const std::uint8_t zero[cdx_header_size] = {};
         const std::uint32_t at = sink.append(zero, cdx_header_size);
-        header_at.push_back(at);
+        header_at[i] = at;
         const std::uint32_t root = build_tree(
             sink, reinterpret_cast<const std::uint8_t*>(t.entries.keys().data()),
             t.entries.recnos().data(), t.entries.size(), t.def.key_length, cdx_pad_byte(t.kind));
@@ -321,8 +328,11 @@ void write_cdx(const std::filesystem::path& path, std::span<const cdx_tag> tags)
     {
         // Now that the offsets are known, into the pages kept for it.
         page_sink dsink(tmp.fd, path, cdx_header_size);
+        std::vector<std::uint32_t> directory_at;
+        for (std::size_t i : by_name)
+            directory_at.push_back(header_at[i]);
         const std::uint32_t root =
-            build_tree(dsink, name_keys, header_at.data(), order.size(), name_length, ' ');
+            build_tree(dsink, name_keys, directory_at.data(), order.size(), name_length, ' ');
         dsink.finish();
         std::vector<std::uint8_t> h =
             tag_header(root, name_length, cdx_opt_compact | cdx_opt_compound | cdx_opt_structural,

@@ -332,9 +332,7 @@ TEST_F(cdx_file_damage, truncated_and_flipped_bytes)
         }
     };
 
-    // Sorted by name on disk: BEDRAG, LANG, NAAM.
-    std::sort(tags.begin(), tags.end(),
-              [](const cdx_tag& a, const cdx_tag& b) { return a.def.name < b.def.name; });
+    // Read back in the order written, names in capitals.
     for (auto& t : tags)
         for (char& c : t.def.name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

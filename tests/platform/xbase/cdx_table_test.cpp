@@ -60,15 +60,38 @@ protected:
             o.ignore_index = true;
             o.tags = three_tags();
             auto t = table::open(p, o);
-            for (const auto& name : {"AMOUNT", "CODE", "LIVE"}) {
-                t->set_order(name);
+            for (const auto& d : three_tags()) {
+                t->set_order(d.name);
                 rebuilt.push_back(walk(*t));
             }
         }
-        // The directory lists tags by name.
+        // Tags come back in the order they were made.
         EXPECT_EQ(stored, rebuilt);
     }
 };
+
+TEST_F(cdx_table, tags_keep_the_order_they_were_made_in_across_a_reopen)
+{
+    // Start-up checks look at a tag's position ("among the first ten"), so the order of the
+    // directory, which is sorted by name, must not leak into the table's list of tags.
+    auto p = filled("t.dbf", 20);
+    {
+        auto t = open_exclusive(p);
+        t->replace_tags({tag_def("ZETA", "code"), tag_def("ALPHA", "amount"),
+                         tag_def("MIDDLE", "dtos(day)")});
+    }
+    {
+        auto t = open_exclusive(p);
+        t->add_tag(tag_def("BETA", "code+dtos(day)"));
+    }
+    auto t = open_exclusive(p);
+    std::vector<std::string> names;
+    for (const auto& d : t->tags())
+        names.push_back(d.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ZETA", "ALPHA", "MIDDLE", "BETA"}));
+    t->set_order("ALPHA");
+    EXPECT_EQ(walk(*t).size(), 20u);
+}
 
 TEST_F(cdx_table, tags_are_stored_beside_the_table_and_read_at_open)
 {
@@ -82,7 +105,7 @@ TEST_F(cdx_table, tags_are_stored_beside_the_table_and_read_at_open)
     EXPECT_EQ(read_header(p).table_flags & 1, 1);
     auto t = table::open(p);
     ASSERT_TRUE(t->has_tag("code"));
-    EXPECT_TRUE(t->tags()[0].descending); // AMOUNT, by name
+    EXPECT_TRUE(t->tags()[1].descending); // AMOUNT, in the order made
     t->set_order("code");
     EXPECT_TRUE(t->seek(value("K5")));
     EXPECT_EQ(t->recno(), 5);
