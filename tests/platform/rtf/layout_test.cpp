@@ -258,6 +258,23 @@ TEST_F(layout, drawing_is_clipped_to_the_rectangle)
     EXPECT_LE(box.right(), 59);
 }
 
+TEST_F(layout, clipping_a_line_leaves_the_painters_clip_as_it_was)
+{
+    rtf::rich_edit e;
+    e.set_text("WWWWWWWWWWWWWWWWWWWW");
+    QImage image(400, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    e.draw_line(p, 0, QRectF(10, 5, 50, 30));
+    EXPECT_FALSE(p.hasClipping());
+    p.fillRect(image.rect(), Qt::black); // nothing of the line's clip is left
+    EXPECT_EQ(image.pixel(399, 39), qRgb(0, 0, 0));
+
+    p.setClipRect(QRect(0, 0, 200, 40));
+    e.draw_line(p, 0, QRectF(10, 5, 50, 30));
+    EXPECT_EQ(p.clipBoundingRect(), QRectF(0, 0, 200, 40));
+}
+
 TEST_F(layout, colours_and_backgrounds_are_drawn_hidden_text_is_not)
 {
     rtf::rich_edit e;
