@@ -40,7 +40,10 @@ const drawn_case cases[] = {
     {"item_fillin", "item_fillin.rtf", 96},
     {"item_fillin_band", "item_fillin.rtf", 96, 10, 30},
     {"colour_runs", "colour_runs.rtf", 96},
-    {"colour_runs_printer", "colour_runs.rtf", 600},
+    // In a font that no other drawing test uses: Qt sets up the glyph cache of a scaled
+    // font from the first glyph it draws, so printer pixels depend on what the process
+    // drew in that font before.
+    {"printer_lines", "printer_lines.rtf", 600},
     {"instruction_hidden", "instruction_hidden.rtf", 96},
     {"numbered", "numbered.rtf", 96},
     {"tabs_indents", "tabs_indents.rtf", 96},
