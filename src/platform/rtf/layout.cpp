@@ -257,9 +257,11 @@ QRectF text_layout::extent(int n) const
     const QTextLine line = pl.segments[dl.segment].text->lineAt(dl.qt_line);
     // Glyphs (italics above all) may reach beyond the advances by a part of the height.
     const double overhang = line.height() / 2;
-    const double left = pl.label && dl.segment == 0 && dl.qt_line == 0 ? pl.label_x : line.x();
-    return QRectF(left - overhang, 0, line.x() + line.naturalTextWidth() - left + 2 * overhang,
-                  line.height());
+    const QRectF text = line.naturalTextRect(); // where alignment puts the text
+    const double left = pl.label && dl.segment == 0 && dl.qt_line == 0
+                            ? std::min(pl.label_x, text.left())
+                            : text.left();
+    return QRectF(left - overhang, 0, text.right() - left + 2 * overhang, line.height());
 }
 
 void text_layout::draw(QPainter& painter, int n, QPointF origin) const
