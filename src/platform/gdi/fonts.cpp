@@ -75,6 +75,35 @@ QFont font(std::string_view windows_name, double points, bool bold, bool italic,
     return QFont(f, reference_device());
 }
 
+QFont unshaped(const QFont& f)
+{
+    static const QString ligature_free[] = {
+        QStringLiteral("Liberation Sans"),
+        QStringLiteral("Liberation Sans Narrow"),
+        QStringLiteral("Liberation Serif"),
+        QStringLiteral("Liberation Mono"),
+    };
+    const QString family = f.family();
+    if (std::find(std::begin(ligature_free), std::end(ligature_free), family) ==
+        std::end(ligature_free))
+        return f;
+    QFont out(f);
+    out.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    return out;
+}
+
+bool is_plain_latin(char16_t c)
+{
+    // The characters of 0x80-0x9F in code page 1252.
+    static constexpr char16_t windows_extras[] = {
+        0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+        0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    if (c < 0x100) return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c != 0xAD) || c == u'\t';
+    return c == 0x2028 || std::find(std::begin(windows_extras), std::end(windows_extras), c) !=
+                              std::end(windows_extras);
+}
+
 QPaintDevice* reference_device()
 {
     static QImage device = [] {

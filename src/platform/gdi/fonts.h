@@ -30,6 +30,15 @@ QString family_for(std::string_view windows_name);
 QFont font(std::string_view windows_name, double points, bool bold = false, bool italic = false,
            bool underline = false, bool strike = false);
 
+// The same font laid out without OpenType shaping (one glyph per character at its own
+// advance), which is several times faster. Only the Liberation families qualify: they have
+// no ligatures, so for characters of which is_plain_latin holds, glyphs and widths are
+// those of shaped text. Any other family comes back as it is.
+QFont unshaped(const QFont& f);
+// The printable characters of code page 1252 (but the soft hyphen, which shaping hides),
+// tab and line separator.
+bool is_plain_latin(char16_t c);
+
 // A 96-dpi paint device to lay text out and measure against, whatever the screen.
 QPaintDevice* reference_device();
 

@@ -115,6 +115,11 @@ std::u32string document::label_of(int i) const
 void document::append(std::u32string_view s, const char_format& format)
 {
     const std::uint16_t id = intern(format);
+    if (s.find_first_of(U"\r\n") == std::u32string_view::npos) { // the reader's runs
+        text_ += s;
+        format_ids_.insert(format_ids_.end(), s.size(), id);
+        return;
+    }
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char32_t c = s[i];
         if (c == U'\r' || c == U'\n') {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace rtf::detail {
 
@@ -40,14 +39,23 @@ QTextCharFormat make_qt_format(const char_format& f)
 }
 
 // Making fonts and formats is a good part of laying a text out, and a document uses few.
-QTextCharFormat qt_format(const char_format& f)
+// `plain`: the paragraph holds only characters that lay out alike without shaping.
+const QTextCharFormat& qt_format(const char_format& f, bool plain)
 {
-    static std::vector<std::pair<char_format, QTextCharFormat>> cache;
-    for (const auto& [key, value] : cache)
-        if (key == f) return value;
+    struct entry
+    {
+        char_format key;
+        bool plain;
+        QTextCharFormat value;
+    };
+    static std::vector<entry> cache;
+    for (const entry& e : cache)
+        if (e.plain == plain && e.key == f) return e.value;
     if (cache.size() >= 64) cache.clear();
-    cache.emplace_back(f, make_qt_format(f));
-    return cache.back().second;
+    QTextCharFormat q = make_qt_format(f);
+    if (plain) q.setFont(gdi::unshaped(q.font()), QTextCharFormat::FontPropertiesAll);
+    cache.push_back({f, plain, std::move(q)});
+    return cache.back().value;
 }
 
 char16_t layout_char(char32_t c)
@@ -87,27 +95,36 @@ void text_layout::lay_out(const document& doc, int p, double wrap_width,
 {
     paragraph_layout& pl = paragraphs_[p];
     const para_format& pf = doc.paragraph(p);
-    QString visible;
-    QList<QTextLayout::FormatRange> ranges;
-    std::unordered_map<const char_format*, QTextCharFormat> formats;
-    const char_format* current = nullptr;
+    struct run
+    {
+        int start, length;
+        const char_format* format;
+    };
+    std::vector<run> runs;
+    QString visible(pl.end - pl.start, Qt::Uninitialized);
+    QChar* out = visible.data();
+    int n = 0;
+    bool plain = true;
+    pl.visible.reserve(pl.end - pl.start);
     for (long i = pl.start; i < pl.end; ++i) {
         const char_format& f = doc.format_at(i);
         if (f.hidden) continue;
-        if (&f != current) {
-            auto it = formats.find(&f);
-            if (it == formats.end()) it = formats.emplace(&f, qt_format(f)).first;
-            ranges.append({static_cast<int>(visible.size()), 0, it->second});
-            current = &f;
-        }
-        visible.append(QChar(layout_char(doc.chars()[i])));
-        ++ranges.back().length;
+        if (runs.empty() || &f != runs.back().format) runs.push_back({n, 0, &f});
+        ++runs.back().length;
+        const char16_t c = layout_char(doc.chars()[i]);
+        plain = plain && gdi::is_plain_latin(c);
+        out[n++] = QChar(c);
         pl.visible.push_back(i - pl.start);
     }
+    visible.truncate(n);
+    QList<QTextLayout::FormatRange> ranges;
+    ranges.reserve(static_cast<qsizetype>(runs.size()));
+    for (const run& r : runs)
+        ranges.append({r.start, r.length, qt_format(*r.format, plain)});
     // An empty last paragraph takes the format of the break before it.
     const char_format first =
         doc.size() > 0 ? doc.format_at(std::min(pl.start, doc.size() - 1)) : char_format{};
-    const QFont base = qt_format(first).font();
+    const QFont base = qt_format(first, plain).font();
 
     const double indent = pf.indent / twips;
     const double rest = (pf.indent + pf.hanging) / twips;
@@ -118,7 +135,7 @@ void text_layout::lay_out(const document& doc, int p, double wrap_width,
         for (char32_t c : label)
             text.append(QChar(layout_char(c)));
         pl.label = std::make_unique<QTextLayout>(text, base, gdi::reference_device());
-        pl.label->setFormats({{0, static_cast<int>(text.size()), qt_format(first)}});
+        pl.label->setFormats({{0, static_cast<int>(text.size()), qt_format(first, plain)}});
         pl.label->beginLayout();
         QTextLine l = pl.label->createLine();
         l.setPosition(QPointF(0, 0));
@@ -240,9 +257,11 @@ QRectF text_layout::extent(int n) const
     const QTextLine line = pl.segments[dl.segment].text->lineAt(dl.qt_line);
     // Glyphs (italics above all) may reach beyond the advances by a part of the height.
     const double overhang = line.height() / 2;
-    const double left = pl.label && dl.segment == 0 && dl.qt_line == 0 ? pl.label_x : line.x();
-    return QRectF(left - overhang, 0, line.x() + line.naturalTextWidth() - left + 2 * overhang,
-                  line.height());
+    const QRectF text = line.naturalTextRect(); // where alignment puts the text
+    const double left = pl.label && dl.segment == 0 && dl.qt_line == 0
+                            ? std::min(pl.label_x, text.left())
+                            : text.left();
+    return QRectF(left - overhang, 0, text.right() - left + 2 * overhang, line.height());
 }
 
 void text_layout::draw(QPainter& painter, int n, QPointF origin) const

@@ -3,6 +3,8 @@
 #include "platform/rtf/cp1252_table.h"
 #include "platform/text/strings.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -33,7 +35,7 @@ bool is_skipped_destination(std::string_view w)
 {
     using namespace std::string_view_literals;
     // clang-format off
-    static constexpr std::string_view names[] = {
+    static constexpr std::array unsorted = {
         "stylesheet"sv, "info"sv, "pict"sv, "header"sv, "headerl"sv, "headerr"sv, "headerf"sv,
         "footer"sv, "footerl"sv, "footerr"sv, "footerf"sv, "footnote"sv, "annotation"sv,
         "atnid"sv, "atnauthor"sv, "fldinst"sv, "objdata"sv, "objclass"sv, "objname"sv,
@@ -48,9 +50,13 @@ bool is_skipped_destination(std::string_view w)
         "background"sv, "ftnsep"sv, "ftnsepc"sv, "aftnsep"sv,
     };
     // clang-format on
-    for (std::string_view n : names)
-        if (w == n) return true;
-    return false;
+    // Every control word is looked up here.
+    static const auto names = [] {
+        auto sorted = unsorted;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    return std::binary_search(names.begin(), names.end(), w);
 }
 
 class parser
@@ -80,7 +86,7 @@ public:
                 control();
             } else if (c == '\r' || c == '\n') {
                 ++pos_;
-            } else {
+            } else if (!ascii_text()) {
                 std::size_t p = pos_;
                 const char32_t u = text::decode_utf8(in_, p);
                 pos_ = p;
@@ -92,6 +98,27 @@ public:
     }
 
 private:
+    // A stretch of plain ASCII text taken at once, as most of a stored text is; false
+    // when what follows must go through character().
+    bool ascii_text()
+    {
+        if (cur_.where != dest::text || skip_ > 0 || high_surrogate_) return false;
+        std::size_t end = pos_;
+        while (end < in_.size() && is_plain_ascii(in_[end]))
+            ++end;
+        if (end == pos_) return false;
+        begin_text();
+        for (std::size_t i = pos_; i < end; ++i)
+            pending_ += static_cast<char32_t>(in_[i]);
+        pos_ = end;
+        return true;
+    }
+
+    static bool is_plain_ascii(char c)
+    {
+        return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
+    }
+
     void open_group()
     {
         skip_ = 0;
@@ -513,6 +540,13 @@ private:
 
     void emit_text(char32_t c)
     {
+        begin_text();
+        pending_ += c;
+    }
+
+    // Text follows: a waiting break or label first, and a new run when the format changed.
+    void begin_text()
+    {
         begin_content();
         if (dirty_) {
             char_format f = resolve(cur_);
@@ -522,7 +556,6 @@ private:
             }
             dirty_ = false;
         }
-        pending_ += c;
     }
 
     void flush_text()

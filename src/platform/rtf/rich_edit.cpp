@@ -388,11 +388,19 @@ void rich_edit::draw_line(QPainter& painter, int line, const QRectF& rect, doubl
 {
     if (line < 0 || line >= line_count() || scale <= 0) return;
     const detail::text_layout& l = layout();
-    // Most lines fit their cell: they need no clipping and no transform.
-    if (scale == 1 && painter.transform().isIdentity() &&
-        rect.contains(l.extent(line).translated(rect.topLeft()))) {
-        l.draw(painter, line, rect.topLeft());
-        return;
+    if (scale == 1 && painter.transform().isIdentity()) {
+        // Most lines fit their cell: they need no clipping and no transform.
+        if (rect.contains(l.extent(line).translated(rect.topLeft()))) {
+            l.draw(painter, line, rect.topLeft());
+            return;
+        }
+        // Cheaper than save() and restore(), which copy the whole painter state.
+        if (!painter.hasClipping()) {
+            painter.setClipRect(rect);
+            l.draw(painter, line, rect.topLeft());
+            painter.setClipRect(QRectF(), Qt::NoClip);
+            return;
+        }
     }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);

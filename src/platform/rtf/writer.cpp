@@ -76,8 +76,11 @@ class writer
 public:
     writer(const document& doc, const char_format& base) : doc_(doc)
     {
+        const char_format* last = nullptr;
         for (long i = 0; i < doc.size(); ++i) {
             const char_format& f = doc.format_at(i);
+            if (&f == last) continue; // runs share their format
+            last = &f;
             add_font(f.font);
             add_colour(f.colour);
             add_colour(f.background);

@@ -1,8 +1,11 @@
 #include "platform/gdi/fonts.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,52 @@ TEST_F(fonts, no_kerning_so_widths_add_up)
 {
     const QFont f = gdi::font("Times New Roman", 10);
     EXPECT_DOUBLE_EQ(gdi::text_width(f, "AV"), gdi::text_width(f, "A") + gdi::text_width(f, "V"));
+}
+
+// Glyphs and their positions of a one-line layout, to compare two fonts by.
+QString laid_out(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font, gdi::reference_device());
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QString out;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        out += run.rawFont().familyName() + ':';
+        const auto glyphs = run.glyphIndexes();
+        const auto positions = run.positions();
+        for (int i = 0; i < glyphs.size(); ++i)
+            out += QString::asprintf(" %u@%.6f", glyphs[i], positions[i].x());
+    }
+    for (int i = 0; i <= text.size(); ++i)
+        out += QString::asprintf(" %.6f", line.cursorToX(i));
+    return out;
+}
+
+// Layout without shaping is only a speed-up: a font package with ligatures (which
+// DejaVu Sans has) would change glyphs and widths, and so the line breaks.
+TEST_F(fonts, unshaped_plain_latin_lays_out_as_shaped)
+{
+    QString plain;
+    for (char16_t c = 0; c < 0x2200; ++c)
+        if (gdi::is_plain_latin(c)) plain += QChar(c);
+    ASSERT_EQ(plain.size(), 0x7F - 0x20 + 0x100 - 0xA0 - 1 + 27 + 2); // + tab, line separator
+    // Every character after and before the letters that start and end ligatures.
+    QString text = QStringLiteral("ffi ffl fft ff fi fl ft st ct Th ij IJ ");
+    for (QChar c : plain)
+        text += QStringLiteral("f") + c + QStringLiteral("i") + c + QStringLiteral("l ");
+    for (const char* name : {"Arial", "Arial Narrow", "Times New Roman", "Courier New"})
+        for (int style = 0; style < 4; ++style) {
+            const QFont shaped = gdi::font(name, 9, style & 1, style & 2);
+            const QFont unshaped = gdi::unshaped(shaped);
+            ASSERT_TRUE(unshaped.styleStrategy() & QFont::PreferNoShaping);
+            EXPECT_EQ(laid_out(text, unshaped), laid_out(text, shaped)) << name << " " << style;
+        }
+    const QFont ligatures = gdi::font("Tahoma", 9);
+    EXPECT_EQ(gdi::unshaped(ligatures), ligatures);
 }
 
 } // namespace

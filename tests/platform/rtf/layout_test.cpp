@@ -258,6 +258,35 @@ TEST_F(layout, drawing_is_clipped_to_the_rectangle)
     EXPECT_LE(box.right(), 59);
 }
 
+TEST_F(layout, an_aligned_line_is_clipped_where_it_really_stands)
+{
+    // Indented and right-aligned at a wrap width of 300, the short text stands far right
+    // of where a left-aligned one would: a cell of 100 pixels must still clip it.
+    rtf::rich_edit e;
+    e.set_rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\li300\\qr\\f0\\fs20 WWW}");
+    e.set_wrap_width(300);
+    ASSERT_GT(e.x_from_char(0), 200);
+    const QRect box = ink(draw(e, 0, {400, 40}, QRectF(20, 5, 100, 30)));
+    EXPECT_TRUE(box.isEmpty() || box.right() < 120) << box.right();
+}
+
+TEST_F(layout, clipping_a_line_leaves_the_painters_clip_as_it_was)
+{
+    rtf::rich_edit e;
+    e.set_text("WWWWWWWWWWWWWWWWWWWW");
+    QImage image(400, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    e.draw_line(p, 0, QRectF(10, 5, 50, 30));
+    EXPECT_FALSE(p.hasClipping());
+    p.fillRect(image.rect(), Qt::black); // nothing of the line's clip is left
+    EXPECT_EQ(image.pixel(399, 39), qRgb(0, 0, 0));
+
+    p.setClipRect(QRect(0, 0, 200, 40));
+    e.draw_line(p, 0, QRectF(10, 5, 50, 30));
+    EXPECT_EQ(p.clipBoundingRect(), QRectF(0, 0, 200, 40));
+}
+
 TEST_F(layout, colours_and_backgrounds_are_drawn_hidden_text_is_not)
 {
     rtf::rich_edit e;
