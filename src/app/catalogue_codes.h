@@ -1,6 +1,6 @@
 #pragma once
 // The codes that depend on the RAW catalogue year of the active document and on the
-// newest general specification file ("abb-…") present.
+// newest general bestek file ("abb-…", Algemeen Besteksbestand) present.
 
 #include <string>
 
@@ -17,7 +17,7 @@ int s_versie_of(const QWidget& document);
 // document window.
 std::string last_paragraaf_10();
 
-// The newest general specification file present in the current folder or on the search
+// The newest general bestek file present in the current folder or on the search
 // path ("abb-2010-12.bst"), "****" when there is none.
 std::string abb_bestek();
 // Its template companion ("abb-2010-12.zpd"); "***d" when there is no file.

@@ -1,7 +1,7 @@
 #pragma once
-// `startbestekservice`: starts a manufacturer's specification-service program, named by
+// `startbestekservice`: starts a manufacturer's bestek-service program, named by
 // the catalogue tree or by the manufacturer's row of gwwindex.dbf. Only a program that
-// lies inside the specification-service folder is started, by its resolved path, with
+// lies inside the bestek-service folder is started, by its resolved path, with
 // its parameters as separate arguments and never through a shell.
 
 #include <filesystem>
