@@ -103,7 +103,7 @@ TEST_F(service_start, programs_outside_the_folder_are_refused)
     fs::create_symlink(root_ / "outside" / "evil.exe", service_ / "link.exe");
     fs::create_symlink(root_ / "outside", service_ / "linked");
     const std::string outside = (root_ / "outside" / "evil.exe").string();
-    for (const std::string command :
+    for (const std::string& command :
          {std::string("\\prg\\bestekservice\\..\\outside\\evil.exe"),
           std::string("..\\outside\\evil.exe a"), std::string("link.exe"),
           std::string("linked\\evil.exe"), outside, std::string("geen.exe"), std::string("fabr"),
