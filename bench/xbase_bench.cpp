@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -220,20 +221,6 @@ void open_with_index_file(benchmark::State& state)
 }
 BENCHMARK(open_with_index_file)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void seek_and_skip(benchmark::State& state)
-{
-    auto t = table::open(fifty_indexed());
-    t->set_order("zp3");
-    std::mt19937 rng(9);
-    long moved = 0;
-    for (auto _ : state) {
-        t->seek(value(std::to_string(rng() % 1000000)), {false, true});
-        for (int i = 0; i < 20 && !t->eof(); ++i, ++moved)
-            t->skip();
-    }
-    state.SetItemsProcessed(moved);
-}
-BENCHMARK(seek_and_skip)->UseRealTime();
 
 // A second process holding the table shared for as long as it lives.
 class shared_holder
@@ -300,9 +287,11 @@ BENCHMARK(append_four_tags)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void seek_and_skip_beside_another_process(benchmark::State& state)
+// Seek and 20 skips in tag order, alone (0) or with a second process holding the table (1).
+void seek_and_skip(benchmark::State& state)
 {
-    shared_holder holder(fifty_indexed());
+    std::optional<shared_holder> holder;
+    if (state.range(0) != 0) holder.emplace(fifty_indexed());
     auto t = table::open(fifty_indexed());
     t->set_order("zp3");
     std::mt19937 rng(9);
@@ -314,6 +303,6 @@ void seek_and_skip_beside_another_process(benchmark::State& state)
     }
     state.SetItemsProcessed(moved);
 }
-BENCHMARK(seek_and_skip_beside_another_process)->UseRealTime();
+BENCHMARK(seek_and_skip)->Arg(0)->Arg(1)->ArgName("second_process")->UseRealTime();
 
 } // namespace
