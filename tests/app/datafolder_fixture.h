@@ -3,8 +3,8 @@
 // engine, the sample data folder copied in on demand, and a scripted prompter.
 
 #include "platform/ui/scripted_prompter.h"
-#include "xbase/session.h"
-#include "xbase/table.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 
 #include <gtest/gtest.h>
 
