@@ -4,6 +4,8 @@
 
 #include "platform/xbase/table.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,9 +22,8 @@ class temp_folder_test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tk_settings_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_config_ = old;
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     }
@@ -32,7 +33,6 @@ protected:
             ::unsetenv("XDG_CONFIG_HOME");
         else
             ::setenv("XDG_CONFIG_HOME", old_config_.c_str(), 1);
-        fs::remove_all(root_);
     }
 
     // One row of settings.dbf as stored.
@@ -57,6 +57,7 @@ protected:
         return rows;
     }
 
+    QTemporaryDir dir_; // removed with the fixture
     fs::path root_;
     std::string old_config_;
 };

@@ -106,7 +106,7 @@ public:
     void put(xbase::tag_def def)
     {
         for (auto& d : defs_)
-            if (same_name(d.name, def.name)) {
+            if (text::same_nocase(d.name, def.name, text::trimming::none)) {
                 d = std::move(def);
                 return;
             }
@@ -114,16 +114,13 @@ public:
     }
     bool has(std::string_view name) const
     {
-        return std::any_of(defs_.begin(), defs_.end(),
-                           [&](const auto& d) { return same_name(d.name, name); });
+        return std::any_of(defs_.begin(), defs_.end(), [&](const auto& d) {
+            return text::same_nocase(d.name, name, text::trimming::none);
+        });
     }
     const std::vector<xbase::tag_def>& defs() const { return defs_; }
 
 private:
-    static bool same_name(std::string_view a, std::string_view b)
-    {
-        return text::upper(a) == text::upper(b);
-    }
     std::vector<xbase::tag_def> defs_;
 };
 
@@ -343,7 +340,7 @@ std::optional<std::vector<std::string>> rebuild_table(session& s, table& t,
             // The old tag of the name stands in for a definition that cannot be built.
             if (next.has(d.tag)) continue;
             for (const auto& o : old)
-                if (text::upper(o.name) == text::upper(d.tag)) next.put(o);
+                if (text::same_nocase(o.name, d.tag, text::trimming::none)) next.put(o);
         }
     }
     try {

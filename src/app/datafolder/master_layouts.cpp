@@ -21,11 +21,6 @@ field_def fd(std::string_view text_form)
     return xbase::parse_field_list(text_form).front();
 }
 
-bool same_name(std::string_view a, std::string_view b)
-{
-    return text::upper(a) == text::upper(b);
-}
-
 bool is_numeric(field_type t)
 {
     return t == field_type::numeric || t == field_type::floating;
@@ -114,7 +109,8 @@ layout_plan::layout_plan(const table& t)
 int layout_plan::index_of(std::string_view name) const
 {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (same_name(fields_[i].def.name, name)) return static_cast<int>(i);
+        if (text::same_nocase(fields_[i].def.name, name, text::trimming::none))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -127,7 +123,7 @@ const field_def* layout_plan::find(std::string_view name) const
 bool layout_plan::existed(std::string_view name) const
 {
     for (const auto& n : original_)
-        if (same_name(n, name)) return true;
+        if (text::same_nocase(n, name, text::trimming::none)) return true;
     return false;
 }
 
@@ -201,7 +197,7 @@ bool among_first_tags(const table& t, std::string_view name)
 {
     auto tags = t.tags();
     for (std::size_t i = 0; i < tags.size() && i < 10; ++i)
-        if (same_name(tags[i].name, name)) return true;
+        if (text::same_nocase(tags[i].name, name, text::trimming::none)) return true;
     return false;
 }
 

@@ -16,11 +16,6 @@ using xbase::table;
 
 namespace {
 
-bool same_name(std::string_view a, std::string_view b)
-{
-    return text::upper(text::alltrim(a)) == text::upper(text::alltrim(b));
-}
-
 bool is_index_missing(int number)
 {
     return number == xbase::err_index_missing || number == xbase::err_tag_not_found;
@@ -68,7 +63,7 @@ bool tbselect(session& s, std::string_view table_name, std::string_view order)
     } catch (const xbase::error&) {
         // Reported by the result: the caller tests it.
     }
-    return s.has_current() && same_name(s.selected_alias(), name);
+    return s.has_current() && text::same_nocase(s.selected_alias(), name, text::trimming::both);
 }
 
 errnoindex_result errnoindex(session& s, const fs::path& file, std::string_view alias,

@@ -142,7 +142,7 @@ void getfixexehc(const amount_row& row, const amount_row* previous, std::string&
     }
 
     const std::string money = geteenheid(currency, currency);
-    const bool money_unit = text::upper(text::rtrim(unit)) == text::upper(text::rtrim(currency));
+    const bool money_unit = text::same_nocase(unit, currency, text::trimming::right);
     if (text_or_head && (money_unit || text::left(ind, 1) == "9")) {
         if (text::left(ind, 2) == "91" && text::left(ind, 3) != "919") {
             unit = "    ";

@@ -27,11 +27,6 @@ std::string trim_blanks(std::string_view s)
     return std::string(s.substr(b, s.find_last_not_of(" \t") - b + 1));
 }
 
-bool same_name(std::string_view a, std::string_view b)
-{
-    return text::upper(trim_blanks(a)) == text::upper(trim_blanks(b));
-}
-
 // Files written on Windows are in its code page; ours in UTF-8.
 std::string as_utf8(const std::string& line)
 {
@@ -76,12 +71,14 @@ std::string leesrawini(const fs::path& file, std::string_view section, std::stri
             const std::string name = t.substr(1, close == std::string::npos ? t.npos : close - 1);
             // The first section of a name is the one the profile functions read.
             if (in_section) return {};
-            in_section = same_name(name, section);
+            in_section = text::same_nocase(name, section, text::trimming::both_and_tabs);
             continue;
         }
         if (!in_section) continue;
         const auto eq = t.find('=');
-        if (eq == std::string::npos || !same_name(t.substr(0, eq), key)) continue;
+        if (eq == std::string::npos ||
+            !text::same_nocase(t.substr(0, eq), key, text::trimming::both_and_tabs))
+            continue;
         std::string v = trim_blanks(t.substr(eq + 1));
         if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
             v = v.substr(1, v.size() - 2);

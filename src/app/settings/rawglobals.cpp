@@ -106,11 +106,6 @@ const colour_setting colour_settings[] = {
     {"fcKeuringsplan", &g::fckeuringsplan},
 };
 
-bool same(std::string_view a, std::string_view b)
-{
-    return text::upper(a) == text::upper(b);
-}
-
 bool is_folder(const fs::path& p)
 {
     std::error_code ec;
@@ -141,7 +136,7 @@ Property* by_name(rawglobals& g, std::string_view name,
 {
     for (const auto& list : lists)
         for (const auto& s : list)
-            if (same(s.key, name)) return &(g.*s.property);
+            if (text::same_nocase(s.key, name, text::trimming::none)) return &(g.*s.property);
     return nullptr;
 }
 

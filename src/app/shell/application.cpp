@@ -27,16 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string upper(std::string_view s)
-{
-    return text::upper(s);
-}
-
-bool same_nocase(std::string_view a, std::string_view b)
-{
-    return upper(a) == upper(b);
-}
-
 splash_facts facts_of(const rawglobals& g)
 {
     splash_facts f;
@@ -91,7 +81,7 @@ std::string application::decide_username() const
 
 bool application::init(std::string_view mode)
 {
-    const bool first = !same_nocase(mode, "reset");
+    const bool first = !text::same_nocase(mode, "reset", text::trimming::none);
     auto ini_fn = [](std::string_view s, std::string_view k) { return leesrawini(s, k); };
     opstartstatus("Instellingen inlezen...");
     if (first) vertaal = std::make_unique<tarnok::vertaal>(program_folder_, ini_fn);
@@ -348,7 +338,7 @@ bool application::is_document(const QWidget* form)
 void application::register_form(std::string_view form_file, form_factory factory)
 {
     for (auto& [name, f] : factories_)
-        if (same_nocase(name, form_file)) {
+        if (text::same_nocase(name, form_file, text::trimming::none)) {
             f = std::move(factory);
             return;
         }
@@ -358,25 +348,28 @@ void application::register_form(std::string_view form_file, form_factory factory
 const form_factory* application::factory_of(std::string_view form_file) const
 {
     for (const auto& [name, f] : factories_)
-        if (same_nocase(name, form_file) && f) return &f;
+        if (text::same_nocase(name, form_file, text::trimming::none) && f) return &f;
     return nullptr;
 }
 
 void application::doform(std::string form_file, std::vector<form_argument> args)
 {
     if (on_doform) on_doform(form_file, args);
-    if (same_nocase(form_file, "catalogus") && global && global->verkennerbuitenmain)
+    if (text::same_nocase(form_file, "catalogus", text::trimming::none) && global &&
+        global->verkennerbuitenmain)
         form_file = "catalogustop";
     // The previous document window's cell edit ends first; it comes with the grid.
     forms.erase(std::remove_if(forms.begin(), forms.end(),
                                [](const form_row& r) { return !r.form && r.ticket == 0; }),
                 forms.end());
 
-    const bool document = same_nocase(form_file, "bestek1") || same_nocase(form_file, "frmbestek");
+    const bool document = text::same_nocase(form_file, "bestek1", text::trimming::none) ||
+                          text::same_nocase(form_file, "frmbestek", text::trimming::none);
     if (!document) {
         for (const auto& row : forms)
-            if (row.form && same_nocase(row.form_file, form_file)) {
-                if (same_nocase(form_file, "frmreed")) row.form->show();
+            if (row.form && text::same_nocase(row.form_file, form_file, text::trimming::none)) {
+                if (text::same_nocase(form_file, "frmreed", text::trimming::none))
+                    row.form->show();
                 row.form->raise();
                 row.form->activateWindow();
                 return;
@@ -445,7 +438,8 @@ void application::keytab()
 QWidget* application::isformactive(std::string_view window_name) const
 {
     for (const auto& row : forms)
-        if (row.form && same_nocase(row.window_name, window_name)) return row.form;
+        if (row.form && text::same_nocase(row.window_name, window_name, text::trimming::none))
+            return row.form;
     return nullptr;
 }
 
@@ -453,7 +447,8 @@ std::string application::getnewbestek() const
 {
     int count = 0;
     for (const auto& row : forms)
-        if (row.form && upper(row.form->windowTitle().toStdString()).rfind("NIEUW: ", 0) == 0)
+        if (row.form &&
+            text::upper(row.form->windowTitle().toStdString()).rfind("NIEUW: ", 0) == 0)
             ++count;
     return "NIEUW: " + std::to_string(count + 1);
 }

@@ -144,7 +144,7 @@ bool wspell::check_from(long position)
             chars.substr(previous_end, at - previous_end).find_first_not_of(U" \t") ==
             std::u32string::npos;
         const bool doubled = catchdoubledwords && !previous_word_.empty() && blanks_between &&
-                             text::lower(previous_word_) == text::lower(word);
+                             text::same_nocase(previous_word_, word, text::trimming::none);
         previous_word_ = word;
         previous_end = end;
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,8 @@ class catalogue_codes : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tk_abb_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
         fs::create_directories(root_ / "current");
         fs::create_directories(root_ / "data");
         old_current_ = QDir::currentPath();
@@ -35,11 +35,11 @@ protected:
     {
         QDir::setCurrent(old_current_);
         files::set_data_folder(old_data_);
-        fs::remove_all(root_);
     }
 
     void touch(const fs::path& file) { std::ofstream(file) << "x"; }
 
+    QTemporaryDir dir_; // removed with the fixture
     fs::path root_;
     QString old_current_;
     fs::path old_data_;

@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -27,9 +28,8 @@ protected:
     void SetUp() override
     {
         test_application();
-        std::string pattern = (fs::temp_directory_path() / "tk_handover_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
         for (const char* d : {"home", "config", "cache", "runtime", "tmp"})
             fs::create_directories(root_ / d);
         fs::permissions(root_ / "runtime", fs::perms::owner_all);
@@ -50,7 +50,6 @@ protected:
             first_.kill();
             first_.waitForFinished();
         }
-        fs::remove_all(root_);
     }
 
     QString path(const char* sub) const { return QString::fromStdString((root_ / sub).string()); }
@@ -104,6 +103,7 @@ protected:
     }
 
     sample_data_lock lock_; // first: held until the processes below are gone
+    QTemporaryDir dir_;     // removed with the fixture
     fs::path root_;
     QProcessEnvironment env_;
     QProcess first_;
