@@ -7,6 +7,7 @@
 #include "app/settings/ini_file.h"
 #include "app/shell/mainwindow.h"
 #include "app/startup/program_version.h"
+#include "app/startup/shutdown_signals.h"
 #include "app/windows/frmsplash.h"
 #include "menus/kelm.h"
 #include "menus/statusbar.h"
@@ -21,14 +22,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QShortcut>
-#include <QSocketNotifier>
 
 #include <array>
-#include <csignal>
 #include <fstream>
+#include <optional>
 
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace tarnok {
@@ -63,16 +62,6 @@ std::optional<command_word> word_of(std::string_view arg)
     if (w == "DEV") return command_word::dev;
     if (w == "ACC") return command_word::acc;
     return std::nullopt;
-}
-
-// Shutdown requests of the system (SIGTERM, SIGINT, SIGHUP) end the event wait as the
-// close box does; the handler only writes a byte that the event loop reads.
-int signal_pipe[2] = {-1, -1};
-
-extern "C" void on_signal(int)
-{
-    const char b = 1;
-    [[maybe_unused]] auto n = ::write(signal_pipe[1], &b, 1);
 }
 
 void append_log(const std::string& line)
@@ -203,148 +192,226 @@ void status_text(QMainWindow& window, const std::string& text)
         window.statusBar()->showMessage(QString::fromStdString(text));
 }
 
-int tarnok_main(QApplication& qapp, const std::vector<std::string>& args, startup_hooks hooks)
-{
-    ui::qt_prompter prompter;
-    ui::scoped_prompter installed(prompter);
+namespace {
 
+// One run of the program, its start-up order as named steps. Members live as long as
+// the run, in the order they are made.
+class startup_run
+{
+public:
+    explicit startup_run(startup_hooks hooks) : hooks_(std::move(hooks)) {}
+
+    int run(const std::vector<std::string>& args)
+    {
+        show_splash();
+        read_ini_file(args);
+        open_main_window();
+        enter_temp_folder();
+        if (!take_single_instance(args)) return 0;
+        if (!make_application()) return 0;
+        build_menus();
+        bind_program_keys();
+        prepare_run();
+        if (!apply_command_word()) return 0;
+        open_data_folder();
+        serve_and_wait();
+        end();
+        return 0;
+    }
+
+private:
     // 1. The splash.
-    varsplash = new frmsplash(2);
-    varsplash->show();
-    varsplash->bezig("Initialiseren...");
+    void show_splash()
+    {
+        varsplash = new frmsplash(2);
+        varsplash->show();
+        varsplash->bezig("Initialiseren...");
+    }
 
     // 3. The INI file.
-    const fs::path glstartdir = QCoreApplication::applicationDirPath().toStdString();
-    const command_line cl =
-        parse_command_line(args, [](const fs::path& p) { return files::exists_nocase(p); });
-    fs::path ini = cl.gctarnokini.empty() ? fs::path() : files::resolve_nocase(cl.gctarnokini);
-    set_rawini_file(rawini_file(ini, glstartdir));
+    void read_ini_file(const std::vector<std::string>& args)
+    {
+        glstartdir_ = QCoreApplication::applicationDirPath().toStdString();
+        cl_ = parse_command_line(args, [](const fs::path& p) { return files::exists_nocase(p); });
+        const fs::path ini =
+            cl_.gctarnokini.empty() ? fs::path() : files::resolve_nocase(cl_.gctarnokini);
+        set_rawini_file(rawini_file(ini, glstartdir_));
+    }
 
     // 4. The main window, with a blank caption until the guard is taken.
-    main_window window;
-    window.setWindowTitle(" ");
-    window.show_maximised();
-
-    // 6. The current folder is the temp folder.
-    QDir::setCurrent(QString::fromStdString(files::temp_folder().string()));
-    // 8. The extension libraries are linked into the program; the line stays for the user.
-    varsplash->bezig("Libraries openen...");
-
-    // 12. Single instance.
-    const std::string service = ipc::user_scoped_name(std::string(handover_service));
-    mutex_guard guard(main_caption);
-    if (guard.already_exists()) {
-        window.hide();
-        if (!args.empty())
-            if (auto request = handover_request(args[0])) ipc::send_request(service, *request);
-        guard.displayinstance(service);
-        splashweg();
-        return 0;
+    void open_main_window()
+    {
+        window_.setWindowTitle(" ");
+        window_.show_maximised();
     }
-    window.setWindowTitle(main_caption);
+
+    // 6. The current folder is the temp folder. 8. The extension libraries are linked
+    // into the program; the line stays for the user.
+    void enter_temp_folder()
+    {
+        QDir::setCurrent(QString::fromStdString(files::temp_folder().string()));
+        varsplash->bezig("Libraries openen...");
+    }
+
+    // 12. Single instance: a second start hands its file over and ends.
+    bool take_single_instance(const std::vector<std::string>& args)
+    {
+        guard_.emplace(main_caption);
+        if (guard_->already_exists()) {
+            window_.hide();
+            if (!args.empty())
+                if (auto request = handover_request(args[0]))
+                    ipc::send_request(service_, *request);
+            guard_->displayinstance(service_);
+            splashweg();
+            return false;
+        }
+        window_.setWindowTitle(main_caption);
+        return true;
+    }
 
     // 13. The application object.
-    hooks.app.login_name = hooks.app.login_name ? hooks.app.login_name : login_name;
-    if (!hooks.app.ask_file) hooks.app.ask_file = ask_file;
-    if (!hooks.app.program_version) hooks.app.program_version = build_version;
-    auto app = std::make_unique<application>(window, glstartdir, hooks.app);
-    if (!app->init()) {
-        app.reset();
-        splashweg();
-        return 0;
+    bool make_application()
+    {
+        application_hooks& h = hooks_.app;
+        if (!h.login_name) h.login_name = login_name;
+        if (!h.ask_file) h.ask_file = ask_file;
+        if (!h.program_version) h.program_version = build_version;
+        app_ = std::make_unique<application>(window_, glstartdir_, h);
+        if (!app_->init()) {
+            app_.reset();
+            splashweg();
+            return false;
+        }
+        if (std::getenv("TARNOK_HANDOVER_LOG"))
+            app_->on_doform = [](const std::string& form, const std::vector<form_argument>& a) {
+                std::string line = "doform|" + form;
+                for (const auto& x : a)
+                    line += "|" + text_of(x);
+                append_log(line);
+            };
+        if (hooks_.register_forms) hooks_.register_forms(*app_);
+        return true;
     }
-    if (std::getenv("TARNOK_HANDOVER_LOG"))
-        app->on_doform = [](const std::string& form, const std::vector<form_argument>& a) {
-            std::string line = "doform|" + form;
-            for (const auto& x : a)
-                line += "|" + text_of(x);
-            append_log(line);
-        };
-    if (hooks.register_forms) hooks.register_forms(*app);
 
     // 14. The menu builder; its status bar takes the status texts.
-    app->domenu(true);
-    prompter.set_status_sink([&window](const std::string& text) { status_text(window, text); });
+    void build_menus()
+    {
+        app_->domenu(true);
+        prompter_.set_status_sink([this](const std::string& text) { status_text(window_, text); });
+    }
 
     // 5. The two program-wide keys.
-    QShortcut next_window(QKeySequence(Qt::CTRL | Qt::Key_F6), &window);
-    next_window.setContext(Qt::ApplicationShortcut);
-    QObject::connect(&next_window, &QShortcut::activated, &window,
-                     [a = app.get()] { a->getnextbestek(); });
-    QShortcut tab(QKeySequence(Qt::CTRL | Qt::Key_Tab), &window);
-    tab.setContext(Qt::ApplicationShortcut);
-    QObject::connect(&tab, &QShortcut::activated, &window, [a = app.get()] { a->keytab(); });
-
-    // 15. and 16.
-    set_temp_table_paths(gettemppad());
-    app->global->progparameter.clear();
-    window.on_close_request = [a = app.get()] { a->end_wait(); };
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) == 0) {
-        for (int sig : {SIGTERM, SIGINT, SIGHUP})
-            std::signal(sig, on_signal);
+    void bind_program_keys()
+    {
+        application* a = app_.get();
+        next_window_.emplace(QKeySequence(Qt::CTRL | Qt::Key_F6), &window_);
+        next_window_->setContext(Qt::ApplicationShortcut);
+        QObject::connect(&*next_window_, &QShortcut::activated, &window_,
+                         [a] { a->getnextbestek(); });
+        tab_.emplace(QKeySequence(Qt::CTRL | Qt::Key_Tab), &window_);
+        tab_->setContext(Qt::ApplicationShortcut);
+        QObject::connect(&*tab_, &QShortcut::activated, &window_, [a] { a->keytab(); });
     }
-    QSocketNotifier notifier(signal_pipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [a = app.get()] {
-        char b;
-        [[maybe_unused]] auto n = ::read(signal_pipe[0], &b, 1);
-        a->end_wait();
-    });
 
-    // 17. The command-line word.
-    switch (cl.word) {
-    case command_word::beheerder:
-        app->global->isbeheerder = true;
-        break;
-    case command_word::imp_sap:
-        splashweg();
-        if (hooks.imp_kramel) hooks.imp_kramel(*app);
-        window.on_close_request = nullptr;
-        return 0;
-    case command_word::test:
-        app->global->progparameter = "TEST";
-        break;
-    case command_word::dev:
-        app->global->progparameter = "DEV";
-        break;
-    case command_word::acc:
-        app->global->progparameter = "ACC";
-        break;
-    case command_word::none:
-        if (!cl.document.empty()) app->global->progparameter = cl.document;
-        break;
+    // 15. and 16. The temporary tables; the close box and the system's shutdown requests
+    // end the event wait.
+    void prepare_run()
+    {
+        set_temp_table_paths(gettemppad());
+        app_->global->progparameter.clear();
+        window_.on_close_request = [a = app_.get()] { a->end_wait(); };
+        signals_.emplace([a = app_.get()] { a->end_wait(); });
+    }
+
+    // 17. The command-line word; false when the run ends with it.
+    bool apply_command_word()
+    {
+        rawglobals& g = *app_->global;
+        switch (cl_.word) {
+        case command_word::beheerder:
+            g.isbeheerder = true;
+            break;
+        case command_word::imp_sap:
+            splashweg();
+            if (hooks_.imp_kramel) hooks_.imp_kramel(*app_);
+            window_.on_close_request = nullptr;
+            return false;
+        case command_word::test:
+            g.progparameter = "TEST";
+            break;
+        case command_word::dev:
+            g.progparameter = "DEV";
+            break;
+        case command_word::acc:
+            g.progparameter = "ACC";
+            break;
+        case command_word::none:
+            if (!cl_.document.empty()) g.progparameter = cl_.document;
+            break;
+        }
+        return true;
     }
 
     // 18. to 21. The data folder's tables.
-    app->opstartstatus("Databases openen...");
-    const fs::path data = app->global->datadirectory;
-    if (hooks.index_rebuild) catalogue_index_check(data, [&] { hooks.index_rebuild(*app); });
-    if (hooks.xtest) hooks.xtest(*app);
-    if (hooks.tabellenopenen) hooks.tabellenopenen(*app);
+    void open_data_folder()
+    {
+        app_->opstartstatus("Databases openen...");
+        const fs::path data = app_->global->datadirectory;
+        if (hooks_.index_rebuild)
+            catalogue_index_check(data, [this] { hooks_.index_rebuild(*app_); });
+        if (hooks_.xtest) hooks_.xtest(*app_);
+        if (hooks_.tabellenopenen) hooks_.tabellenopenen(*app_);
+    }
 
-    // 22. to 24.
-    window.on_resize = [a = app.get()] { a->screenresize(); };
-    zetmessage();
-    ipc::handover_server server(
-        service, [a = app.get()](const std::string& r) { return handle_handover(*a, r); });
-    server.listen();
-    append_log("listening");
-    if (hooks.readscreenposition) hooks.readscreenposition(*app);
-    if (hooks.setlog) hooks.setlog(*app, "Start");
-    app->do_loop();
+    // 22. to 24. The hand-over server, the screen position, the event loop.
+    void serve_and_wait()
+    {
+        window_.on_resize = [a = app_.get()] { a->screenresize(); };
+        zetmessage();
+        server_.emplace(service_,
+                        [a = app_.get()](const std::string& r) { return handle_handover(*a, r); });
+        server_->listen();
+        append_log("listening");
+        if (hooks_.readscreenposition) hooks_.readscreenposition(*app_);
+        if (hooks_.setlog) hooks_.setlog(*app_, "Start");
+        app_->do_loop();
+    }
 
     // 25. The ending.
-    if (hooks.setlog) hooks.setlog(*app, "Sluiten");
-    if (hooks.setscreenposition) hooks.setscreenposition(*app);
-    window.on_close_request = nullptr;
-    window.on_resize = nullptr;
-    app.reset();
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        std::signal(sig, SIG_DFL);
-    window.hide();
-    guard.release();
-    append_log("ended");
+    void end()
+    {
+        if (hooks_.setlog) hooks_.setlog(*app_, "Sluiten");
+        if (hooks_.setscreenposition) hooks_.setscreenposition(*app_);
+        window_.on_close_request = nullptr;
+        window_.on_resize = nullptr;
+        app_.reset();
+        signals_.reset();
+        window_.hide();
+        guard_->release();
+        append_log("ended");
+    }
+
+    startup_hooks hooks_;
+    ui::qt_prompter prompter_;
+    ui::scoped_prompter installed_{prompter_};
+    fs::path glstartdir_;
+    command_line cl_;
+    main_window window_;
+    const std::string service_ = ipc::user_scoped_name(std::string(handover_service));
+    std::optional<mutex_guard> guard_;
+    std::unique_ptr<application> app_;
+    std::optional<QShortcut> next_window_, tab_;
+    std::optional<shutdown_signals> signals_;
+    std::optional<ipc::handover_server> server_;
+};
+
+} // namespace
+
+int tarnok_main(QApplication& qapp, const std::vector<std::string>& args, startup_hooks hooks)
+{
     (void)qapp;
-    return 0;
+    return startup_run(std::move(hooks)).run(args);
 }
 
 } // namespace tarnok
