@@ -1,4 +1,4 @@
-#include "app/questions.h"
+#include "app/procedures/questions.h"
 #include "document/bestek.h"
 #include "document/document_table.h"
 #include "platform/text/number.h"

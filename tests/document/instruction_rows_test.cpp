@@ -1,7 +1,7 @@
 #include "document_fixture.h"
 
-#include "app/index_rebuild.h"
-#include "app/records.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/records.h"
 #include "document/bestek.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
