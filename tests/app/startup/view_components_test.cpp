@@ -1,5 +1,6 @@
 // The start's choice of the view control build, with both built libraries copied into a
 // program folder of the test's own and the registry in a config folder of its own.
+#include "../app_object_fixture.h"
 #include "../qt_app.h"
 #include "app/startup/view_components.h"
 #include "platform/registry/registry.h"
@@ -136,6 +137,22 @@ TEST_F(view_components, with_neither_no_window_opens_and_the_message_says_why)
     EXPECT_NE(prompter.questions[0].text.find("geen document"), std::string::npos);
     EXPECT_NE(prompter.questions[0].text.find("zpviewer.so"), std::string::npos);
     EXPECT_EQ(prompter.questions[0].code, 48);
+}
+
+// The initialisation's step, on an application object whose program folder holds both
+// (the fixture keeps the registry in its own config folder).
+using view_components_step = app_test::app_object_test;
+
+TEST_F(view_components_step, sets_global_zpedit_and_keeps_the_library_on_oapp)
+{
+    fs::copy_file(ZPEDIT_LIBRARY, app_->program_folder() / "zpedit.so");
+    fs::copy_file(ZPVIEWER_LIBRARY, app_->program_folder() / "zpviewer.so");
+    make_globals().zpedit = false;
+    load_view_components(*app_);
+    ASSERT_TRUE(app_->viewlib);
+    EXPECT_TRUE(app_->global->zpedit);
+    EXPECT_TRUE(app_->viewlib->edit());
+    EXPECT_TRUE(view_control_available(app_->viewlib.get()));
 }
 
 } // namespace
