@@ -88,6 +88,13 @@ TEST_F(view_components, a_missing_class_key_is_registered_by_the_library)
     registry::store after;
     EXPECT_EQ(after.read_string(registry::hive::classes_root, class_key + "\\InprocServer32", ""),
               (folder() / "ZPEDIT.so").string());
+    // The unregister entry takes the key away again.
+    QLibrary edit(QString::fromStdString((folder() / "ZPEDIT.so").string()));
+    const auto unregister =
+        reinterpret_cast<viewctl::register_function>(edit.resolve("DllUnregisterServer"));
+    ASSERT_NE(unregister, nullptr);
+    EXPECT_EQ(unregister(), 0);
+    EXPECT_FALSE(class_key_present());
 }
 
 TEST_F(view_components, a_register_entry_answering_non_zero_gives_the_viewer)
