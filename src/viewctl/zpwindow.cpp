@@ -346,12 +346,16 @@ void zp_window::wheelEvent(QWheelEvent* e)
     pass_wheel_to_parent(*e);
 }
 
+short wheel_direction(int vertical_delta, int lines_per_notch)
+{
+    return (vertical_delta > 0 ? 1 : -1) * lines_per_notch >= 0 ? 1 : -1;
+}
+
 void zp_window::raise_mouse_wheel(int vertical_delta)
 {
     // A wheel turned sideways only has no direction.
     if (vertical_delta == 0) return;
-    const int lines = QApplication::wheelScrollLines();
-    short direction = (vertical_delta > 0 ? 1 : -1) * lines >= 0 ? 1 : -1;
+    short direction = wheel_direction(vertical_delta, QApplication::wheelScrollLines());
     short shift = 0;
     float x = 0, y = 0;
     events_->MouseWheel(direction, shift, x, y);

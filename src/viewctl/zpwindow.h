@@ -15,6 +15,9 @@ namespace viewctl {
 
 enum class build { edit, viewer };
 
+// The viewer's wheel direction: the sign of delta times lines per notch, +1 for 0 or more.
+short wheel_direction(int vertical_delta, int lines_per_notch);
+
 class zp_window final : public QWidget, public zpwindow, public zpwindow_edit
 {
     Q_OBJECT

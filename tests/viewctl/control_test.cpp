@@ -1,5 +1,6 @@
 // Mouse, paint, Scroll, wheel, saved state and caret of both builds.
 #include "control_fixture.h"
+#include "viewctl/zpwindow.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -146,6 +147,22 @@ TEST_P(view_control, the_viewer_raises_mouse_wheel_after_its_parent_had_the_whee
         want = {{"parent wheel", {120}}, {"parent wheel", {-240}}, {"parent wheel", {0}}};
     EXPECT_EQ(events.log, want);
     widget()->setParent(parent.get());
+}
+
+TEST(wheel_direction, the_lines_per_notch_setting_decides_it)
+{
+    struct lines_case
+    {
+        int delta, lines, direction;
+        const char* why;
+    };
+    const lines_case cases[] = {
+        {120, 3, 1, "away from the user"},           {-120, 3, -1, "towards the user"},
+        {-240, 0, 1, "no lines: always +1"},         {120, -1, -1, "a page at a time: reversed"},
+        {-120, -1, 1, "a page at a time: reversed"},
+    };
+    for (const lines_case& c : cases)
+        EXPECT_EQ(viewctl::wheel_direction(c.delta, c.lines), c.direction) << c.why;
 }
 
 TEST_P(view_control, saved_state_has_ten_entries_in_order_and_a_load_keeps_what_is_missing)
