@@ -1,15 +1,12 @@
 #include "app/startup/view_components.h"
 
-#include "app/shell/application.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
 #include "platform/files/lookup.h"
 #include "platform/registry/registry.h"
+#include "platform/text/strings.h"
 
-#include <QFileInfo>
-
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace tarnok {
@@ -20,10 +17,7 @@ namespace {
 
 bool is_edit_build(std::string_view file)
 {
-    std::string upper(file);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return upper == "ZPEDIT.OCX";
+    return text::same_nocase(file, "ZPEDIT.OCX", text::trimming::none);
 }
 
 QString qt_path(const fs::path& p)
@@ -35,9 +29,7 @@ QString qt_path(const fs::path& p)
 
 fs::path control_library(const fs::path& folder, std::string_view file)
 {
-    std::string stem = fs::path(file).stem().string();
-    std::transform(stem.begin(), stem.end(), stem.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string stem = text::lower_ascii(fs::path(file).stem().string());
     const auto found = files::find_nocase(folder / (stem + ".so"));
     return found && fs::is_regular_file(*found) ? *found : fs::path();
 }
