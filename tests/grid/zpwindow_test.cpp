@@ -3,7 +3,9 @@
 #include "recording_window.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace {
@@ -135,6 +137,22 @@ TEST_F(host_wrapper, mouse_events_reach_the_window_and_the_wheel_does_not)
     wrapper.MouseWheel(d, s, x, y);
     EXPECT_EQ(window.calls, (calls{"mousedown 1 2 12 34", "mousemove 1 2 12 34",
                                    "mouseup 1 2 12 34", "rightclick", "dblclick"}));
+}
+
+TEST_F(host_wrapper, drags_over_and_onto_the_control_reach_the_window)
+{
+    QMimeData data;
+    data.setText("regels");
+    QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(&window.control(), &enter);
+    QDragMoveEvent over(QPoint(30, 40), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&window.control(), &over);
+    QDropEvent drop(QPointF(30, 40), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(&window.control(), &drop);
+    EXPECT_EQ(window.calls, (calls{"dragover", "dragdrop"}));
 }
 
 TEST(zptooltip, the_container_is_invisible)
