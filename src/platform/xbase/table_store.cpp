@@ -254,7 +254,8 @@ void table_store::load_layout()
     pending_in_.clear();
     memo_.reset();
     memo_path_ = memo_path_for(path_);
-    if (layout_.has_memo) memo_.emplace(memo_path_, !read_only_);
+    if (layout_.has_memo)
+        memo_.emplace(memo_path_, !read_only_, mode_ == open_mode::shared && !read_only_);
     ++gen_;
 }
 
