@@ -294,6 +294,12 @@ void cdx_file::announce_change()
     d_->write(cdx_at_version, word, 4);
 }
 
+void cdx_file::begin_change()
+{
+    if (d_->broken) cdx_damaged("a change failed halfway");
+    d_->begin_change();
+}
+
 void cdx_file::discard() noexcept
 {
     d_->broken = true;

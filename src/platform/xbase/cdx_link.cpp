@@ -228,6 +228,34 @@ void table_store::go_stale()
     }
 }
 
+void table_store::before_keyed_write()
+{
+    // Mark, records, keys, and the mark cleared: a process that dies anywhere in between
+    // leaves an index that the next user rebuilds, never one that looks right and is not.
+    if (read_only_ || index_stale_) return;
+    if (index_shared()) {
+        try {
+            cdx_->begin_change();
+        } catch (const std::exception&) {
+            leave_shared_index();
+        }
+        return;
+    }
+    if (mode_ != open_mode::exclusive) return;
+    if (std::none_of(tags_.begin(), tags_.end(), [](const auto& t) { return t->persisted; }))
+        return;
+    try {
+        if (ensure_mirror()) {
+            cdx_->begin_change();
+            return;
+        }
+    } catch (const std::exception&) {
+        cdx_.reset();
+        mirror_failed_ = true;
+    }
+    go_stale();
+}
+
 void table_store::index_changed(const tag& t, bool added, const std::string& key, long recno)
 {
     if (!t.persisted) return;
@@ -491,6 +519,7 @@ void table_store::append_shared(const std::uint8_t* bytes)
             std::string k;
             if (key_for(*t, bytes, n, k)) keys.emplace_back(t.get(), std::move(k));
         }
+        if (!keys.empty()) before_keyed_write();
         const std::size_t rl = layout_.record_length;
         std::vector<std::uint8_t> out(bytes, bytes + rl);
         out.push_back(0x1A);

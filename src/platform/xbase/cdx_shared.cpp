@@ -194,7 +194,9 @@ void table_store::leave_shared_index()
 {
     if (cdx_) {
         try {
-            // The others read it again and find it marked, as this user does.
+            // The others read it again and find it marked, as this user does; it stays
+            // marked until this user writes it whole.
+            cdx_->begin_change();
             cdx_->discard();
             cdx_->announce_change();
         } catch (const std::exception&) {

@@ -375,6 +375,9 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         ++gen_;
         return;
     } else {
+        if (std::any_of(changes.begin(), changes.end(),
+                        [](const change& c) { return c.t->persisted; }))
+            before_keyed_write();
         // The map shows what is written here.
         if (mode_ == open_mode::shared) before_own_write();
         file_.write_at(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, bytes, rl);
@@ -454,6 +457,8 @@ void table_store::flush_appends()
             keys[i].second.push_back(static_cast<std::uint32_t>(n));
         }
     }
+    if (std::any_of(keys.begin(), keys.end(), [](const auto& k) { return !k.second.empty(); }))
+        before_keyed_write();
     appended_.push_back(0x1A);
     file_.write_at(layout_.header_length +
                        static_cast<std::uint64_t>(disk_count_) * layout_.record_length,

@@ -159,6 +159,7 @@ private:
     void open_index(const open_options& options);
     std::shared_ptr<tag> load_index_tag(cdx_file& c, int i);
     void write_index(const std::vector<std::shared_ptr<tag>>& tags);
+    void before_keyed_write();
     void index_changed(const tag& t, bool added, const std::string& key, long recno);
     void flush_index(bool closing);
     void go_stale();
