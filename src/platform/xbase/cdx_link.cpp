@@ -331,18 +331,22 @@ void table_store::flush_index(bool closing)
 
 void table_store::note_own_write()
 {
-    own_mtime_ = file_.mtime_ns();
+    // With the shared index file the others' changes are told by its counter and the
+    // record count (see reload_index, take_in): the file's time is not asked then.
+    own_mtime_ = index_shared() ? -1 : file_.mtime_ns();
 }
 
 void table_store::before_own_write()
 {
     // A change of the file since this store's last write is another user's.
-    if (mode_ == open_mode::shared && file_.mtime_ns() != own_mtime_) had_company_ = true;
+    if (mode_ == open_mode::shared && !index_shared() && file_.mtime_ns() != own_mtime_)
+        had_company_ = true;
 }
 
 bool table_store::written_by_others() const
 {
-    return file_.mtime_ns() != own_mtime_;
+    // Not asked with the shared index file: others' changes set had_company_ there.
+    return own_mtime_ != -1 && file_.mtime_ns() != own_mtime_;
 }
 
 void table_store::replace_tags(const std::vector<tag_def>& defs)
@@ -479,7 +483,7 @@ void table_store::refresh()
 {
     if (mode_ != open_mode::shared || !appended_.empty()) return;
     sync_index();
-    const std::int64_t mtime = file_.mtime_ns();
+    const std::int64_t mtime = index_shared() ? seen_mtime_ : file_.mtime_ns();
     if (mtime != own_mtime_ && mtime != seen_mtime_) {
         seen_mtime_ = mtime;
         had_company_ = true;

@@ -108,6 +108,8 @@ void table_store::sync_index()
 
 void table_store::reload_index()
 {
+    // Only another user moves the counter.
+    had_company_ = true;
     reread_count();
     std::unique_ptr<cdx_file> c;
     std::vector<std::shared_ptr<tag>> next;

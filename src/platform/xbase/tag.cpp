@@ -119,6 +119,30 @@ bool tag::erase(std::string_view key, long recno)
     return true;
 }
 
+bool tag::move(std::string_view old_key, std::string_view new_key, long recno)
+{
+    const std::size_t from = find(old_key, recno);
+    if (from == npos) {
+        insert(new_key, recno);
+        return false;
+    }
+    std::vector<std::uint8_t> e(entry_size_);
+    make_entry(new_key, recno, e.data());
+    // Only the entries between the old place and the new one shift.
+    std::size_t to = search(e.data());
+    std::uint8_t* base = entries_.data();
+    const std::size_t es = static_cast<std::size_t>(entry_size_);
+    if (to > from) {
+        --to;
+        std::memmove(base + from * es, base + (from + 1) * es, (to - from) * es);
+    } else if (to < from) {
+        std::memmove(base + (to + 1) * es, base + to * es, (from - to) * es);
+    }
+    std::memcpy(base + to * es, e.data(), es);
+    ++version_;
+    return true;
+}
+
 void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recnos)
 {
     const std::size_t n = recnos.size();

@@ -79,6 +79,8 @@ public:
     // in one pass.
     void insert_many(const std::string& keys, const std::vector<std::uint32_t>& recnos);
     bool erase(std::string_view key, long recno);
+    // erase(old_key) and insert(new_key) as one change (false: the old entry was absent).
+    bool move(std::string_view old_key, std::string_view new_key, long recno);
     // Replaces all entries by `keys` (count * key_length bytes) of the records `recnos`,
     // sorted here.
     void build(const std::string& keys, const std::vector<std::uint32_t>& recnos);
