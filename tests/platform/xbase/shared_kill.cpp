@@ -160,6 +160,7 @@ std::map<long, row> read_journal(const fs::path& log)
 struct figures
 {
     int kills = 0;
+    int interrupted = 0;  // kills that came between a change's start and its flush
     int reported = 0;     // the next open found the index marked damaged, and rebuilt it
     int tags_wrong = 0;   // a tag that disagrees with the records, not reported
     int rows_lost = 0;    // committed rows missing
@@ -333,8 +334,12 @@ int main(int argc, char** argv)
         }
         for (const auto& [id, r] : read_journal(steady_log))
             journals["S"][id] = r;
-        for (const auto& [id, r] : read_journal(victim_log))
+        bool cut = false;
+        for (const auto& [id, r] : read_journal(victim_log)) {
             journals["V"][id] = r;
+            cut = cut || !r.pending_field.empty();
+        }
+        if (cut) ++fig.interrupted;
         fs::remove(steady_log);
         fs::remove(victim_log);
         check(p, journals, fig);
@@ -344,9 +349,10 @@ int main(int argc, char** argv)
                         fig.kills, fig.rows, fig.reported, fig.tags_wrong, fig.rows_lost,
                         fig.fields_wrong);
     }
-    std::printf("kills %d, rows %ld, index reported damaged and rebuilt %d, tags wrong "
-                "unreported %d, committed rows lost %d, fields or memos wrong %d\n",
-                fig.kills, fig.rows, fig.reported, fig.tags_wrong, fig.rows_lost,
+    std::printf("kills %d (%d within a change), rows %ld, index reported damaged at the next "
+                "open and rebuilt %d, tags wrong unreported %d, committed rows lost %d, fields "
+                "or memos wrong %d\n",
+                fig.kills, fig.interrupted, fig.rows, fig.reported, fig.tags_wrong, fig.rows_lost,
                 fig.fields_wrong);
     fs::remove_all(dir);
     return fig.tags_wrong + fig.rows_lost + fig.fields_wrong == 0 ? 0 : 1;
