@@ -1,5 +1,6 @@
 #include "platform/xbase/memo_file.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 
 #include <algorithm>
@@ -43,10 +44,7 @@ memo_file::memo_file(const std::filesystem::path& path, bool writable)
 {
     unsigned char h[8];
     if (file_.read_at(0, h, 8) != 8) memo_invalid(path);
-    std::string ext = path.extension().string();
-    for (auto& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    dbt_ = ext == ".dbt";
+    dbt_ = text::lower_ascii(path.extension().string()) == ".dbt";
     if (dbt_) {
         next_free_ = h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<std::uint32_t>(h[3]) << 24);
         block_size_ = 512;
