@@ -124,7 +124,7 @@ void write_code_page(const std::filesystem::path& file, std::uint8_t code_page)
     if (!f) throw error(err_access_denied, "File access is denied: " + file.string());
     f.seekp(29);
     f.put(static_cast<char>(code_page));
-    if (!f) throw error(1105, "Error writing to file " + file.string());
+    if (!f) throw error(err_write_failed, "Error writing to file " + file.string());
 }
 
 repair_result repair_record_count(const std::filesystem::path& file)

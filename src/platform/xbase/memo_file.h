@@ -17,7 +17,7 @@ class memo_file
 public:
     static constexpr int default_block_size = 64;
 
-    // Opens; throws 41 when it is missing or its header is unreadable.
+    // Opens; throws `err_memo_damaged` (41) when it is missing or its header is unreadable.
     memo_file(const std::filesystem::path& path, bool writable);
     // Creates (truncates) an empty memo file.
     static void create(const std::filesystem::path& path, int block_size = default_block_size);
