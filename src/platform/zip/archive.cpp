@@ -44,13 +44,6 @@ bool readable_file(const fs::path& file)
     return in.good();
 }
 
-bool starts_like_zip(const fs::path& archive)
-{
-    std::ifstream in(archive, std::ios::binary);
-    std::array<char, 2> sig{};
-    return in.read(sig.data(), sig.size()) && sig[0] == 'P' && sig[1] == 'K';
-}
-
 bool is_link(zip_t* za, zip_uint64_t index)
 {
     zip_uint8_t opsys = 0;
@@ -160,6 +153,13 @@ bool writer::close()
     return ok;
 }
 
+bool looks_like_zip(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 2> sig{};
+    return in.read(sig.data(), sig.size()) && sig[0] == 'P' && sig[1] == 'K';
+}
+
 bool plain_member_name(const std::string& name)
 {
     if (name.empty() || name == ".") return false;
@@ -172,7 +172,7 @@ bool plain_member_name(const std::string& name)
 unpack_result unpack_all(const fs::path& archive, const fs::path& folder)
 {
     unpack_result result;
-    if (!starts_like_zip(archive)) return result; // not_zip
+    if (!looks_like_zip(archive)) return result; // not_zip
     result.status = unpack_status::damaged;
     int error = 0;
     zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);

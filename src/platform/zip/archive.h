@@ -57,6 +57,9 @@ struct unpack_result
 unpack_result unpack_all(const std::filesystem::path& archive,
                          const std::filesystem::path& folder);
 
+// Whether `file` begins as a ZIP archive does (a plain table never does).
+bool looks_like_zip(const std::filesystem::path& file);
+
 // Whether `name` is a member name that unpack_all writes.
 bool plain_member_name(const std::string& name);
 
