@@ -9,6 +9,7 @@
 // does changes the document file or the window's state; a backup that cannot be written
 // says so in the status bar.
 
+#include "document/document_host.h"
 #include "platform/text/date.h"
 
 #include <filesystem>
@@ -22,19 +23,11 @@ namespace tarnok {
 
 class zipfll;
 
-// What these operations need of the document window and the program around it.
-class backup_host
+// What these operations need of the document window beyond its document_host share.
+class backup_host : public document_host
 {
 public:
-    virtual ~backup_host() = default;
-
     virtual xbase::session& session() = 0;
-    // Alias of the document table; its companions are open under it + "admi" and so on.
-    virtual std::string name() const = 0;
-    // The document path, or "NIEUW: " and a number for a document not stored yet.
-    virtual std::string originalfilename() const = 0;
-    // The working set's path without extension.
-    virtual std::string temporyfilename() const = 0;
     // locals.save: the settings object into the settings records of the working table.
     virtual void locals_save() = 0;
     // The window's container member when ZIP support is present (oapp.global.zip).

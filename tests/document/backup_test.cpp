@@ -44,6 +44,16 @@ public:
     std::string alias() const { return fs::path(working_).filename().string(); }
 
     xbase::session& session() override { return s; }
+    bool ischanged() const override { return true; }
+    void set_ischanged(bool) override {}
+    std::string fontname() const override { return "Arial"; }
+    void set_fontname(const std::string&) override {}
+    double fontsize() const override { return 10; }
+    void set_fontsize(double) override {}
+    bool font_installed(std::string_view) const override { return true; }
+    void set_uitversie7(bool) override {}
+    void sheet_startedit(std::string_view) override {}
+    void scm_verversen() override {}
     std::string name() const override { return alias(); }
     std::string originalfilename() const override { return original_; }
     std::string temporyfilename() const override { return working_; }
