@@ -13,7 +13,13 @@ inline xbase::field_def n(const char* name, int width, int decimals = 0)
 {
     return {name, xbase::field_type::numeric, width, decimals};
 }
-inline xbase::field_def l(const char* name) { return {name, xbase::field_type::logical, 1}; }
-inline xbase::field_def m(const char* name) { return {name, xbase::field_type::memo, 10}; }
+inline xbase::field_def l(const char* name)
+{
+    return {name, xbase::field_type::logical, 1};
+}
+inline xbase::field_def m(const char* name)
+{
+    return {name, xbase::field_type::memo, 10};
+}
 
 } // namespace tarnok::document::detail
