@@ -63,6 +63,16 @@ public:
     bool editor_blocks() override { return blocks; }
 };
 
+// A row given by field names, in the order of `fields`; the others stay blank.
+inline std::vector<value> row_values(const std::vector<xbase::field_def>& fields,
+                                     const std::map<std::string, value>& values)
+{
+    std::vector<value> out(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (auto it = values.find(fields[i].name); it != values.end()) out[i] = it->second;
+    return out;
+}
+
 class document_folder : public ::testing::Test
 {
 protected:

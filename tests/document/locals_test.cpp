@@ -12,14 +12,6 @@ namespace {
 using fields_t = std::vector<xbase::field_def>;
 using row_t = std::map<std::string, value>;
 
-std::vector<value> in_order(const fields_t& fields, const row_t& values)
-{
-    std::vector<value> out(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (auto it = values.find(fields[i].name); it != values.end()) out[i] = it->second;
-    return out;
-}
-
 row_t settings_row(const std::string& part, const std::string& line, row_t more = {})
 {
     more["bestekdeel"] = part;
@@ -44,7 +36,7 @@ protected:
     {
         std::vector<std::vector<value>> values;
         for (const auto& r : rows)
-            values.push_back(in_order(f, r));
+            values.push_back(row_values(f, r));
         make_document(f, values);
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
         session_.select(host_.alias);
@@ -343,11 +335,11 @@ TEST_F(locals_test, save_creates_missing_rows_and_the_type_row_from_the_general_
     // The general bestek file of the data folder carries the type row to copy.
     const auto f = tarnok::document::document_fields();
     fill_table(data_ / "abb-2010-12.bst", f,
-               {in_order(f, settings_row("00", "10",
-                                         {{"regelnr", 0.0},
-                                          {"hoofdcode", "1234"},
-                                          {"eenheid", "2010"},
-                                          {"opmaakcode", "B"}}))});
+               {row_values(f, settings_row("00", "10",
+                                           {{"regelnr", 0.0},
+                                            {"hoofdcode", "1234"},
+                                            {"eenheid", "2010"},
+                                            {"opmaakcode", "B"}}))});
     document({settings_row("23", "", {{"regelnr", 1.0}, {"tekstrtf", "Deel 2.2"}})});
     host_.original = (data_ / "werk.bst").string();
     auto l = init();

@@ -27,14 +27,10 @@ void set_spec(std::vector<xbase::field_def>& fields, const std::string& list)
             if (f.name == def.name) f = def;
 }
 
-// A row given by field names, in the table's field order.
 std::vector<value> row(const std::vector<xbase::field_def>& fields,
                        const std::map<std::string, value>& values)
 {
-    std::vector<value> out(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (auto it = values.find(fields[i].name); it != values.end()) out[i] = it->second;
-    return out;
+    return row_values(fields, values);
 }
 
 // Positions 36-43 hold the price in cents, 44-51 the production norm in thousandths.
@@ -280,6 +276,33 @@ TEST_F(schema_upgrade, a_table_with_tekstrtf_reports_the_text_cut_at_position_10
     EXPECT_EQ(report.cut[0].indicatief, "000001  ");
     EXPECT_EQ(report.cut[0].text, "tot het einde");
     EXPECT_EQ(column(session_.current(), "tekst")[0], value(std::string(100, 'a')));
+}
+
+TEST_F(schema_upgrade, an_old_layout_table_is_converted_before_tekst_is_narrowed)
+{
+    auto f = tarnok::document::document_fields();
+    f.resize(f.size() - 3); // no tekstrtf, niet, maxvrij
+    set_spec(f, "tekst C(120)");
+    const std::string paragraph = std::string(100, 'p') + " tot het einde";
+    const std::string setting = std::string(100, 's') + "XYZ";
+    make_document(
+        f,
+        {row(f,
+             {{"bestekdeel", "05"}, {"indicatief", "0101"}, {"regelnr", 1}, {"tekst", paragraph}}),
+         row(f, {{"bestekdeel", "03"},
+                 {"indicatief", "000001"},
+                 {"regelnr", 1},
+                 {"tekst", setting}})});
+    const auto report = testbestek1(session_, host_, settings_);
+    xbase::table& t = session_.current();
+    EXPECT_EQ(spec(t, "tekst"), "tekst C(100)");
+    ASSERT_TRUE(tarnok::document::seek_row(t, "050101"));
+    EXPECT_EQ(t.get("tekstrtf").as_string(), paragraph);
+    // The settings row keeps its text, and what did not fit is reported.
+    ASSERT_EQ(report.cut.size(), 1u);
+    EXPECT_EQ(report.cut[0].bestekdeel, "03");
+    EXPECT_EQ(report.cut[0].text, "XYZ");
+    EXPECT_TRUE(host_.uitversie7);
 }
 
 TEST_F(schema_upgrade, a_rewrite_that_fails_part_way_leaves_the_table_as_it_was)
