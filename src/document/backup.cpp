@@ -1,6 +1,7 @@
 #include "document/backup.h"
 
 #include "document/container.h"
+#include "document/locals.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
@@ -45,7 +46,7 @@ bool write_backup(backup_host& host, text::date day)
     const std::string name = host.name();
     xbase::position_guard keep(s);
     xbase::table& doc = s.select(name);
-    host.locals_save();
+    host.window_locals().save();
 
     const fs::path folder = snapshot_folder(host.temporyfilename());
     fs::create_directories(folder);
@@ -144,8 +145,8 @@ std::string statusonderdeel_text(const std::string& fold_mode, int fold_all, int
 
 void zetstatusonderdeel(backup_host& host)
 {
-    host.statusbarzetplaatstekst(
-        statusonderdeel_text(host.fold_mode(), host.fold_all(), host.fold_romp()));
+    const locals& l = host.window_locals();
+    host.statusbarzetplaatstekst(statusonderdeel_text(l.fold_mode, l.fold_all, l.fold_romp));
 }
 
 } // namespace tarnok

@@ -21,6 +21,7 @@ class session;
 
 namespace tarnok {
 
+class locals;
 class zipfll;
 
 // What these operations need of the document window beyond its document_host share.
@@ -28,16 +29,13 @@ class backup_host : public document_host
 {
 public:
     virtual xbase::session& session() = 0;
-    // locals.save: the settings object into the settings records of the working table.
-    virtual void locals_save() = 0;
+    // The window's settings object: written into the working table before a snapshot,
+    // its module and view named in the status bar.
+    virtual locals& window_locals() = 0;
     // The window's container member when ZIP support is present (oapp.global.zip).
     virtual zipfll* zip() = 0;
     // oapp.foutopgetreden: an error shown in the error window is pending.
     virtual bool foutopgetreden() const = 0;
-    // The module and views of locals.
-    virtual std::string fold_mode() const = 0;
-    virtual int fold_all() const = 0;
-    virtual int fold_romp() const = 0;
     // oapp.statusbarzetplaatstekst: the position panel of the status bar.
     virtual void statusbarzetplaatstekst(const std::string& text) = 0;
     // zetmessage: the message panel of the status bar.

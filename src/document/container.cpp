@@ -185,4 +185,12 @@ std::string zipfll::openbestand(const std::string& tcopenbestek)
     return outcome_ == unpack_outcome::damaged ? std::string() : tcopenbestek;
 }
 
+std::optional<fs::path> openbestand(const fs::path& document)
+{
+    zipfll zip;
+    const std::string table = zip.openbestand(document.string());
+    if (table.empty()) return std::nullopt;
+    return fs::u8path(table);
+}
+
 } // namespace tarnok

@@ -9,6 +9,7 @@
 // tells a plain document from a damaged container.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,5 +62,10 @@ public:
 private:
     unpack_outcome outcome_ = unpack_outcome::plain;
 };
+
+// `zip.openbestand` for callers that only read a document file: the table to read (the
+// file itself when plain, a fresh unpacked copy in the temp folder that the caller owns),
+// nothing for a damaged container.
+std::optional<std::filesystem::path> openbestand(const std::filesystem::path& document);
 
 } // namespace tarnok

@@ -1,6 +1,9 @@
 #include "document/backup.h"
 
+#include "app/index_rebuild.h"
 #include "document/container.h"
+#include "document/document_table.h"
+#include "document/locals.h"
 #include "file_set.h"
 #include "platform/xbase/session.h"
 #include "platform/zip/archive.h"
@@ -19,9 +22,7 @@ public:
     fake_window(std::string original, std::string working, bool with_zip)
         : original_(std::move(original)), working_(std::move(working)), with_zip_(with_zip)
     {
-        const auto fields = xbase::parse_field_list("bestekdeel C(2); indicatief C(8); "
-                                                    "regelnr N(3); tekstrtf M");
-        xbase::table::create(working_ + ".bst", fields);
+        tarnok::document::create_document_table(working_ + ".bst");
         xbase::table::create(working_ + "admi.bwk",
                              xbase::parse_field_list("post C(6); opmerking M"));
         xbase::open_options ex;
@@ -35,10 +36,13 @@ public:
         }
         doc.go(2);
         doc.remove(); // left out of the snapshot
+        tarnok::indexbst(s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
         auto& admi = s.open(working_ + "admi.bwk", alias() + "admi", ex);
         admi.append_blank();
         admi.set("opmerking", xbase::value(std::string("afspraak")));
         s.select(alias());
+        settings.data_folder = SAMPLE_DATA_DIR;
+        l = std::make_unique<tarnok::locals>(s, *this, settings);
     }
 
     std::string alias() const { return fs::path(working_).filename().string(); }
@@ -57,20 +61,16 @@ public:
     std::string name() const override { return alias(); }
     std::string originalfilename() const override { return original_; }
     std::string temporyfilename() const override { return working_; }
-    void locals_save() override { ++saves; }
+    tarnok::locals& window_locals() override { return *l; }
     tarnok::zipfll* zip() override { return with_zip_ ? &zip_ : nullptr; }
     bool foutopgetreden() const override { return error_pending; }
-    std::string fold_mode() const override { return mode; }
-    int fold_all() const override { return all; }
-    int fold_romp() const override { return romp; }
     void statusbarzetplaatstekst(const std::string& t) override { position_text = t; }
     void zetmessage(const std::string& t) override { messages.push_back(t); }
 
     xbase::session s;
-    int saves = 0;
+    tarnok::document_settings settings;
+    std::unique_ptr<tarnok::locals> l;
     bool error_pending = false;
-    std::string mode;
-    int all = 0, romp = 0;
     std::string position_text = "unset";
     std::vector<std::string> messages;
 
@@ -100,7 +100,9 @@ TEST_F(backup, a_stored_document_is_packed_beside_itself_and_the_snapshot_goes)
     t.set_filter([&] { return t.get("regelnr").as_number() != 3; });
 
     ASSERT_TRUE(tarnok::reservekopie(w, march5));
-    EXPECT_EQ(w.saves, 1);
+    // locals.save wrote the settings records into the working table first.
+    EXPECT_TRUE(tarnok::document::seek_row(t, "0120"));
+    t.go(4);
     EXPECT_TRUE(w.messages.empty());
     const fs::path zpr = docs / "Weg (Reservekopie).zpr";
     EXPECT_EQ(zip_members(zpr), "Weg 05-03-2024.bst\nWeg 05-03-2024.fpt\n"
@@ -116,9 +118,13 @@ TEST_F(backup, a_stored_document_is_packed_beside_itself_and_the_snapshot_goes)
     const std::string back = zip.uitpakken(zpr.string(), work("_BACK0001"));
     ASSERT_FALSE(back.empty());
     auto copy = xbase::table::open(back);
-    EXPECT_EQ(copy->reccount(), 4);
-    copy->go(1);
-    EXPECT_EQ(copy->get("tekstrtf").as_string(), "regel 1");
+    std::vector<std::string> texts;
+    for (long n = 1; n <= copy->reccount(); ++n) {
+        copy->go(n);
+        if (copy->get("bestekdeel").as_string() == "23")
+            texts.push_back(copy->get("tekstrtf").as_string());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"regel 1", "regel 3", "regel 4", "regel 5"}));
     auto admi = xbase::table::open(work("_BACK0001") + "admi.bwk");
     EXPECT_EQ(admi->reccount(), 1);
 }
@@ -155,7 +161,7 @@ TEST_F(backup, a_backup_that_cannot_be_written_says_so_and_changes_nothing)
     EXPECT_FALSE(tarnok::reservekopie(w, march5));
     EXPECT_EQ(w.messages, std::vector<std::string>{"Er kon geen reservekopie worden gemaakt."});
     EXPECT_EQ(slurp(docs / "Weg (Reservekopie).zpr"), "earlier backup");
-    EXPECT_EQ(w.s.get(w.alias()).reccount(), 5);
+    EXPECT_EQ(w.s.selected_alias(), w.alias());
 
     zipfile::testing::fail_add_after(-1);
     w.s.close(w.alias()); // the document table is gone: an error inside, ignored
@@ -224,11 +230,11 @@ TEST(status_text, by_module_and_view)
     char tmpl[] = "/tmp/document_status_XXXXXX";
     fs::path folder = mkdtemp(tmpl);
     fake_window w((folder / "Weg.bst").string(), (folder / "_W0000001").string(), false);
-    w.mode = "ADMI";
-    w.romp = 6;
+    w.l->fold_mode = "ADMI";
+    w.l->fold_romp = 6;
     tarnok::zetstatusonderdeel(w);
     EXPECT_EQ(w.position_text, "ZID-Udozazevodeva  -  Kostenverdeling");
-    w.mode = "";
+    w.l->fold_mode = "";
     tarnok::zetstatusonderdeel(w);
     EXPECT_EQ(w.position_text, ""); // an empty text clears the panel
     fs::remove_all(folder);

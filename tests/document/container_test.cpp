@@ -133,6 +133,14 @@ TEST_F(container, openbestand_gives_a_plain_table_itself_and_a_container_unpacke
     EXPECT_EQ(fs::path(copy).stem().string().size(), 9u); // "_" and eight
     EXPECT_EQ(slurp(copy), slurp(work() + ".bst"));
     EXPECT_TRUE(fs::exists(fs::path(copy).replace_extension().string() + "admi.bwk"));
+
+    // The same for readers that take a path.
+    EXPECT_EQ(tarnok::openbestand(plain), plain);
+    auto unpacked = tarnok::openbestand(doc() + ".bst");
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(slurp(*unpacked), slurp(work() + ".bst"));
+    spit(docs / "broken.bst", "PK\x03\x04 and nothing more");
+    EXPECT_EQ(tarnok::openbestand(docs / "broken.bst"), std::nullopt);
 }
 
 TEST_F(container, damaged_containers_are_refused_and_leave_nothing)
