@@ -1,4 +1,5 @@
 #include "document_fixture.h"
+#include "row_values.h"
 
 #include "app/index_rebuild.h"
 #include "document/admi_check.h"
@@ -7,8 +8,6 @@
 
 namespace document_test {
 namespace {
-
-using row_t = std::map<std::string, value>;
 
 class admi_check : public document_folder
 {
