@@ -29,14 +29,14 @@ bool has_content(const xbase::table& t)
     return false;
 }
 
+} // namespace
+
 std::string row_text(const xbase::table& t)
 {
     std::string s = t.has_field("tekstrtf") ? t.get("tekstrtf").as_string() : std::string();
     if (text::alltrim(s).empty()) s = text::rtrim(t.get("tekst").as_string());
     return s;
 }
-
-} // namespace
 
 normaliser::normaliser(xbase::session& s, document_host& host, locals& l,
                        const document_settings& settings, calc_interface& calc,
@@ -178,8 +178,6 @@ normalise_result normaliser::result()
     return r;
 }
 
-namespace {
-
 fs::path existing(const fs::path& p)
 {
     std::error_code ec;
@@ -194,8 +192,6 @@ std::unique_ptr<xbase::table> open_source(const fs::path& file)
     auto src = xbase::table::open(file, o);
     return src;
 }
-
-} // namespace
 
 void normaliser::run_document_steps_before_items()
 {
@@ -297,6 +293,7 @@ void normaliser::run_document_steps_before_items()
     // 5. Contribution form: without the file only the documents that may not carry it
     // lose it.
     if (!((l.s_isbstk || l.s_overeenkomst) && two_character_defi())) delete_part("50");
+    contribution_form();
     progress(30, 100, "Bestek openen");
     // 6. Provision titles: the first head row of each line code of part 30.
     std::string previous_code;
@@ -369,6 +366,9 @@ void normaliser::run_document_steps_after_items()
     }
     for (auto& [p, paragraph, txt] : titles)
         add_rows(p, paragraph, txt, {});
+    refresh_fixed_paragraphs();
+    new_tender_parts();
+    renumber_part1_paragraph04();
     progress(50, 100, "Bestek openen");
     // 16. New documents: settings rows.
     if (nieuw) {
@@ -401,6 +401,7 @@ void normaliser::run_document_steps_after_items()
         t.set("regelnr", 1.0);
     }
     t.set("hoeveelhd", 2000.0);
+    tail_units();
     progress(55, 100, "Bestek openen");
     // 20. Tail-items heading.
     if (!exists("239     00") && eight_character_codes() && !t.has_field("d831")) {
@@ -455,11 +456,17 @@ void normaliser::run_document_steps_after_items()
     if (notice())
         for (auto p : {"39", "22", "40"})
             delete_part(p);
+    registration_forms();
     // 26. The administration companion.
     testbestekadmi(s, host, l, settings);
     s.select(host.name());
     t.clear_filter();
     t.set_order(tag_zp1);
+    tariff_list();
+    surcharge_items();
+    layered_calculation();
+    cost_split_rows();
+    deficode_work_packages();
     progress(80, 100, "Bestek openen");
     // 32. Empty fill-in rows.
     each(
@@ -480,6 +487,7 @@ void normaliser::run_document_steps_after_items()
                     t.set("hoofdcode", "5143" + text::substr(h, 5));
             },
             "23");
+    new_document_calculation();
     // 36. Stray settings rows, head rows of deficode positions, amounts of headings.
     for (t.go_top(); !t.eof(); t.skip()) {
         if (part() == "00" && (text::alltrim(code()).empty() || text::left(code(), 1) == "0"))
@@ -510,10 +518,13 @@ void normaliser::run_document_steps_after_items()
             !text::alltrim(t.get("opmaakcode").as_string()).empty())
             t.set("opmaakcode", "");
     }
+    catalogue_year_in_tender_texts();
     // 40. A sub-order holds no general parts.
     if (l.s_deelopdracht)
         for (auto p : {"10", "11", "21", "30", "38", "39", "40"})
             delete_part(p);
+    new_document_texts();
+    tenderer_fields();
     // 43. Chapter rows of part 30.
     each(
         [&] {
@@ -522,6 +533,7 @@ void normaliser::run_document_steps_after_items()
                 t.set("indicatief", text::left(c, 2) + "  " + text::substr(c, 5));
         },
         "30");
+    calculation_line_ends();
 }
 
 } // namespace document::detail

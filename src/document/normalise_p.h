@@ -3,12 +3,22 @@
 
 #include "document/normalise.h"
 
+#include <filesystem>
+#include <memory>
+
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarnok::document::detail {
+
+// `p` when that file exists, else an empty path.
+std::filesystem::path existing(const std::filesystem::path& p);
+// A source table opened to be read only.
+std::unique_ptr<xbase::table> open_source(const std::filesystem::path& file);
+// A row's text: `tekstrtf`, or `tekst` when that is empty.
+std::string row_text(const xbase::table& t);
 
 class normaliser
 {
@@ -65,6 +75,26 @@ public:
     const normalise_context& context;
     bool nieuw;
     xbase::table& t;
+
+    // Steps of the document as a whole (normalise_parts.cpp), by the step they make.
+    void contribution_form();              // 5
+    void refresh_fixed_paragraphs();       // 13, first half
+    void new_tender_parts();               // 14
+    void renumber_part1_paragraph04();     // 15
+    void tail_units();                     // 18
+    void registration_forms();             // 25
+    void tariff_list();                    // 27
+    void surcharge_items();                // 28
+    void layered_calculation();            // 29
+    void cost_split_rows();                // 30
+    void deficode_work_packages();         // 31
+    void new_document_calculation();       // 35
+    void catalogue_year_in_tender_texts(); // 39
+    void new_document_texts();             // 41
+    void tenderer_fields();                // 42
+    void calculation_line_ends();          // 44
+    void replace_in_texts(const std::string& part, const std::string& from, const std::string& to);
+    void append_part_from(const std::filesystem::path& file, const std::string& part);
 
 private:
     void decide_first_line(bool agreement_open);

@@ -257,7 +257,8 @@ TEST_F(normalise, a_new_document_starts_its_settings_afresh)
                   own_template ? "Omschrijving van het sjabloon" : "")
             << own_template;
         ASSERT_TRUE(tarnok::document::seek_row(t, "03000003"));
-        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), own_template ? "" : "ARW 2005");
+        // Since April 2013 the tender rules are those of 2016.
+        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "ARW 2016");
         EXPECT_EQ(t.get("hoeveelhd").as_number(), 2000);
         ASSERT_TRUE(tarnok::document::seek_row(t, "03020005"));
         EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "05-03-2024 09:30:00");
@@ -304,6 +305,115 @@ TEST_F(normalise, the_administration_check_runs_and_the_version_is_stamped)
     ASSERT_TRUE(tarnok::document::seek_row(t, "0130"));
     EXPECT_EQ(text::substr(t.get("tekst").as_string(), 40, 8), "8.0.0000");
     EXPECT_EQ(text::left(t.get("tekst").as_string(), 5), "dbstk");
+}
+
+TEST_F(normalise, before_april_2013_a_new_document_keeps_the_rules_of_2005)
+{
+    make({type_row("2010", "B"), r("03", "000003", 1), r("23", "10001000", 0)});
+    context.now = text::datetime(text::date::from_ymd(2013, 3, 31), 0);
+    run(true);
+    xbase::table& t = session_.get(host_.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(t, "03000003"));
+    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "ARW 2005");
+}
+
+// One rule of the parts beside the items per case: its rows, what is set first, and what
+// the rows of a part are afterwards.
+struct part_case
+{
+    const char* why;
+    std::vector<row_t> rows;
+    std::function<void(tarnok::normalise_context&, tarnok::document_settings&)> setup;
+    bool nieuw;
+    std::string prefix;
+    std::vector<std::string> expected;
+};
+
+TEST_F(normalise, rules_of_the_parts_beside_the_items)
+{
+    const std::string fill_in = "Naam: {.....} te Delft";
+    const std::vector<part_case> cases = {
+        {"tariff list renewed, tariffs marked",
+         {type_row("2010", "B"), r("80", "", 1, {{"tekstrtf", "oud"}}),
+          r("80", "000001", 1, {{"tekstrtf", "Kraan"}, {"code_aanw", "0"}})},
+         {},
+         false,
+         "80|",
+         {"80||0||||0|0.00|", "80||1|Tarieven in dit bestek|||0|0.00|",
+          "80|000001|1|Kraan|||0|0.00|"}},
+        {"tenderer's name in the first fill-in field",
+         {type_row("2010", "B"), r("02", "010001", 1, {{"tekst", "Wegenbouw BV"}}),
+          r("40", "01", 1, {{"code_hvh", "n"}, {"code_aanw", "a"}, {"tekstrtf", fill_in}}),
+          r("40", "02", 1, {{"code_hvh", "w"}})},
+         {},
+         false,
+         "40|01",
+         {"40|01|1|Naam: {Wegenbouw BV}te Delft||c|0|0.00|"}},
+        {"before 2010 the tender texts name the year",
+         {type_row("2005", "B"), r("39", "01", 1, {{"tekstrtf", "RAW 2010 bepalingen"}})},
+         {},
+         false,
+         "39|",
+         {"39|01|1|RAW 2005 bepalingen|||0|0.00|"}},
+        {"a plain calculation line loses its closing return",
+         {type_row("2010", "B"), r("23", "100010CC", 1, {{"tekstrtf", "Graafmachine\r  "}})},
+         {},
+         false,
+         "23|100010CC",
+         {"23|100010CC|1|Graafmachine|||0|0.00|"}},
+        {"new calculation-only document loses group 96",
+         {type_row("2015", "B"), r("23", "96001000", 0), r("23", "96001000", 1)},
+         {},
+         true,
+         "23|96",
+         {}},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        context = {};
+        if (c.setup) c.setup(context, settings_);
+        make(c.rows, false, std::string(c.why).find("calculation-only") != std::string::npos);
+        run(c.nieuw);
+        EXPECT_EQ(rows_of(c.prefix), c.expected) << c.why;
+    }
+}
+
+TEST_F(normalise, work_packages_cost_splits_and_contribution_form)
+{
+    // The contribution form of the data folder replaces part 50, at the rate of 21%.
+    fill_table(data_ / "Bijdrageformulier.bst", tarnok::document::document_fields(),
+               values_in_order(tarnok::document::document_fields(),
+                               {r("50", "01", 1, {{"tekstrtf", "Bijdrage 19%"}})}));
+    make({type_row("2010", "B"), r("50", "01", 1, {{"tekstrtf", "oud formulier"}}),
+          r("23", "10001000", 0, {{"versie_rb", "1"}}),
+          r("23", "10001000", 1, {{"eenheid", "m2"}}), r("23", "100010FF", 1),
+          r("23", "10001001", 1, {{"defi_inh", "AB"}, {"wpakket", "WP1"}}),
+          r("23", "10001001", 2, {{"defi_inh", "AB"}}),
+          r("23", "10001001", 3, {{"defi_inh", "CD"}})});
+    const auto result = run();
+    EXPECT_EQ(rows_of("50|"), std::vector<std::string>{"50|01|1|Bijdrage 21%|||0|0.00|"});
+    xbase::table& t = session_.get(host_.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(t, "23100010FF"));
+    EXPECT_EQ(t.get("versie_rb").as_string(), "1");
+    std::vector<std::string> packages;
+    for (tarnok::document::seek_row(t, "2310001001");
+         !t.eof() && t.get("indicatief").as_string() == "10001001"; t.skip())
+        packages.push_back(text::rtrim(t.get("wpakket").as_string()));
+    // In zp1 the work package sorts before the main code: the other content comes first.
+    EXPECT_EQ(packages, (std::vector<std::string>{"", "WP1", "WP1"}));
+    EXPECT_EQ(result.removed, std::vector<std::string>{"50 01   1: oud formulier"});
+}
+
+TEST_F(normalise, a_new_tender_form_takes_the_standard_tender_parts)
+{
+    for (const char* f : {"dbstk2015.dbf", "dbstk2015.fpt"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+    make({type_row("2015", "Z"), r("39", "99", 1, {{"tekstrtf", "oud"}})});
+    run(true);
+    EXPECT_FALSE(has("39|99"));
+    EXPECT_GE(rows_of("39|").size(), 5u);
+    EXPECT_TRUE(has("40|"));
 }
 
 } // namespace
