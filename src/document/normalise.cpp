@@ -85,6 +85,16 @@ std::string normaliser::group() const
     return text::left(code(), 2);
 }
 
+void normaliser::put(std::string_view field, const xbase::value& v)
+{
+    const xbase::value now = t.get(field);
+    if (now.kind() == xbase::value_kind::character && v.kind() == xbase::value_kind::character
+            ? text::rtrim(now.as_string()) == text::rtrim(v.as_string())
+            : now == v)
+        return;
+    t.set(field, v);
+}
+
 void normaliser::remove_row()
 {
     if (has_content(t)) {

@@ -38,30 +38,30 @@ void normaliser::run_item_pass()
         const std::string unit = text_of("eenheid");
         if (real_item() && pos == "00") {
             if (nr <= 1 && unit_is_amount(unit)) {
-                if (text::upper(l.valuta_short) == "EUR") t.set("eenheid", "EUR");
-                if (group() != "95") t.set("hoeveelhd", 0.0);
+                if (text::upper(l.valuta_short) == "EUR") put("eenheid", "EUR");
+                if (group() != "95") put("hoeveelhd", 0.0);
             }
             if (nr > 1 && text::alltrim(unit).empty() && num("hoeveelhd") != 0) {
-                t.set("hoeveelhd", 0.0);
-                t.set("code_hvh", "");
+                put("hoeveelhd", 0.0);
+                put("code_hvh", "");
             }
             if (nr == 0 && text_of("code_hvh") == "I" && num("hoeveelhd") == 0) {
                 t.skip();
                 const double next = !t.eof() ? num("hoeveelhd") : 0;
                 t.go(here);
-                if (next != 0) t.set("hoeveelhd", next);
+                if (next != 0) put("hoeveelhd", next);
             }
             if (nr == 1) decide_first_line(agreement_open);
         }
         // 11.3 Further lines and deficode rows.
         if (real_item() && ((pos == "00" && nr > 1) || (pos > "00" && pos <= "99"))) {
             const std::string u = text::alltrim(text_of("eenheid"));
-            if (u.empty()) t.set("hoeveelhd", 0.0);
+            if (u.empty()) put("hoeveelhd", 0.0);
             const std::string hvh = text_of("code_hvh");
             if (num("hoeveelhd") == 0)
-                t.set("code_hvh", "");
+                put("code_hvh", "");
             else if (!u.empty() && hvh != "L" && hvh != "T" && hvh != "I")
-                t.set("code_hvh", "L");
+                put("code_hvh", "L");
         }
         // 11.4 Free-text marks.
         if (text_row) {
@@ -69,23 +69,23 @@ void normaliser::run_item_pass()
             const std::string h = t.get("hoofdcode").as_string();
             if (aard != "W" &&
                 (text::substr(h, 5, 2) == "99" || calculation_only() || aard.empty()))
-                t.set("aard_regel", "9");
+                put("aard_regel", "9");
             else if (group() == "91" && text::rtrim(h) == "000000" &&
                      text::left(code(), 3) < "918")
-                t.set("aard_regel", "9");
+                put("aard_regel", "9");
         }
         // 11.5 Headings of the tail items.
         const std::string heading = text::rtrim(text::left(code(), 6));
         if ((heading == "9" || heading == "91" || heading == "95" || heading == "96") &&
             pos == "00" && nr <= 1) {
-            t.set("aard_regel", "0");
+            put("aard_regel", "0");
             if (nr == 1)
-                t.set("tekstrtf",
-                      std::string(heading == "9" ? "STAARTPOSTEN"
-                                  : heading == "91"
-                                      ? (contract_2015() ? "KORTING" : "EENMALIGE KOSTEN")
-                                  : heading == "95" ? "STELPOSTEN"
-                                                    : "BIJDRAGEN"));
+                put("tekstrtf",
+                    std::string(heading == "9" ? "STAARTPOSTEN"
+                                : heading == "91"
+                                    ? (contract_2015() ? "KORTING" : "EENMALIGE KOSTEN")
+                                : heading == "95" ? "STELPOSTEN"
+                                                  : "BIJDRAGEN"));
         }
         // 11.6 Provisional sums: quantity and tender amount agree.
         if (real_item() && group() == "95" && pos == "00" && nr == 0) {
@@ -94,21 +94,21 @@ void normaliser::run_item_pass()
                 if (q != 0)
                     calc.setinschrijfbedrag(t, q);
                 else {
-                    t.set("hoeveelhd", amount);
+                    put("hoeveelhd", amount);
                     t.skip();
                     if (!t.eof() && code() == t.get("indicatief").as_string())
-                        t.set("hoeveelhd", amount);
+                        put("hoeveelhd", amount);
                     t.go(here);
                 }
             }
             if (!agreement_open && text::substr(code(), 6, 1) == "0" && text_of("code_hvh") != "V")
-                t.set("code_hvh", "V");
+                put("code_hvh", "V");
         }
         // 11.7 The contribution item carries the zero rate.
-        if (nieuw && text::left(code(), 6) == "960020") t.set("btw", 3.0);
+        if (nieuw && text::left(code(), 6) == "960020") put("btw", 3.0);
         // 11.8 Level of calculation lines.
         if (pos > "99" && pos <= "CC" && text::alltrim(text_of("nivo")).empty())
-            t.set("nivo", text_of("aard_regel") == "W" ? "01" : "00");
+            put("nivo", text_of("aard_regel") == "W" ? "01" : "00");
         t.go(here);
     }
 }
@@ -147,9 +147,9 @@ void normaliser::decide_first_line(bool agreement_open)
             if (!l.s_inschr) hvh = l.s_open && l.s_versie >= 2005 ? "O" : "N";
         }
     }
-    t.set("code_hvh", hvh);
+    put("code_hvh", hvh);
     t.skip(-1);
-    if (!t.bof() && t.get("indicatief").as_string() == c) t.set("code_hvh", hvh);
+    if (!t.bof() && t.get("indicatief").as_string() == c) put("code_hvh", hvh);
     t.go(first);
     fix_head_price(first);
 }
@@ -164,9 +164,9 @@ void normaliser::fix_head_price(long first)
     }
     const std::string unit = text::upper(text::alltrim(text_of("eenheid")));
     if (tail_item() || unit == "EUR" || unit == "GLD")
-        t.set("prijs", 1.0);
+        put("prijs", 1.0);
     else if (num("prijs") == 0 && num("hoeveelhd") != 0)
-        t.set("prijs", text::round(num("calcbedrag") / num("hoeveelhd"), 2));
+        put("prijs", text::round(num("calcbedrag") / num("hoeveelhd"), 2));
     t.go(first);
 }
 
@@ -184,15 +184,15 @@ void normaliser::run_2015_contracts()
             if (!real_item() || position() != "00" || regelnr() > 1) return;
             if (l.s_deelopdracht) {
                 if (tail_item() && group() != "95") {
-                    t.set("eenheid", "%");
-                    t.set("code_hvh", "");
+                    put("eenheid", "%");
+                    put("code_hvh", "");
                 } else if (group() == "95")
-                    t.set("eenheid", "EUR");
+                    put("eenheid", "EUR");
             } else if (!tail_item())
-                t.set("code_hvh", "F");
+                put("code_hvh", "F");
             else {
-                t.set("eenheid", "%");
-                t.set("code_hvh", "");
+                put("eenheid", "%");
+                put("code_hvh", "");
             }
         },
         "23");

@@ -1,6 +1,7 @@
 #pragma once
 // Private: the state of one normalisation run and the row helpers its steps share.
 
+#include "document/document_table.h"
 #include "document/normalise.h"
 
 #include <filesystem>
@@ -46,6 +47,9 @@ public:
     bool tail_item() const;       // item number beginning with "9"
     std::string group() const;    // first two characters of the line code
 
+    // Sets a field of the current row only when its value changes, so that a document
+    // normalised before is not written again.
+    void put(std::string_view field, const xbase::value& v);
     // Deletes the current row, noting it when it held content.
     void remove_row();
     // Appends rows of one group: a head row with `head` and lines with `lines` from 1.
@@ -112,10 +116,15 @@ private:
 
 template <class F> void normaliser::each(F f, const std::string& only)
 {
-    for (t.go_top(); !t.eof(); t.skip()) {
-        if (!only.empty() && part() != only) continue;
-        f();
+    if (only.empty()) {
+        for (t.go_top(); !t.eof(); t.skip())
+            f();
+        return;
     }
+    // zp1 begins with the part: its rows stand together.
+    if (!seek_row(t, only)) return;
+    for (; !t.eof() && part() == only; t.skip())
+        f();
 }
 
 } // namespace tarnok::document::detail

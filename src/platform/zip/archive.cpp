@@ -126,10 +126,15 @@ bool writer::add(const fs::path& file)
     zip_source_t* src = zip_source_file(d_->za, file.c_str(), 0, -1);
     if (!src) return false;
     const std::string name = file.filename().string();
-    if (zip_file_add(d_->za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    const zip_int64_t index =
+        zip_file_add(d_->za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
         zip_source_free(src);
         return false;
     }
+    // The fastest deflate level: tables of blank-padded records shrink well at any level,
+    // and a save waits for it.
+    zip_set_file_compression(d_->za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     ++d_->added;
     return true;
 }
