@@ -1,6 +1,6 @@
 // Document files on a working set of 50,000 rows: packing it into a container, unpacking
 // it again, and the content normalisation of the open road.
-#include "app/index_rebuild.h"
+#include "app/datafolder/index_rebuild.h"
 #include "document/container.h"
 #include "document/document_host.h"
 #include "document/document_table.h"

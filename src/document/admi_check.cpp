@@ -1,8 +1,8 @@
 #include "document/admi_check.h"
 
-#include "app/index_rebuild.h"
-#include "app/questions.h"
-#include "app/table_chores.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/procedures/questions.h"
+#include "app/datafolder/table_chores.h"
 #include "document/document_table.h"
 #include "document/table_rewrite.h"
 #include "platform/text/strings.h"

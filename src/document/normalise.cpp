@@ -1,6 +1,6 @@
 #include "document/normalise.h"
 
-#include "app/progress.h"
+#include "app/procedures/progress.h"
 #include "document/admi_check.h"
 #include "document/document_table.h"
 #include "document/normalise_p.h"

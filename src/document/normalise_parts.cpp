@@ -1,11 +1,11 @@
 // The normalisation steps that renew parts of the document beside the items: the
 // contribution form, fixed paragraphs, tender parts, tariffs, surcharge items, layered
 // calculation lines, the tender and new-document texts.
-#include "app/questions.h"
-#include "app/rtfbox.h"
+#include "app/procedures/questions.h"
 #include "document/document_table.h"
 #include "document/normalise_p.h"
 #include "platform/files/lookup.h"
+#include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
@@ -26,7 +26,7 @@ fs::path data_file(const document_settings& settings, const std::string& name)
 
 std::string plain(const std::string& text)
 {
-    return text.rfind("{\\rtf", 0) == 0 ? rtf2tekst(text) : text;
+    return text.rfind("{\\rtf", 0) == 0 ? rtf::read(text).plain_text() : text;
 }
 
 // The text with the first fill-in field (from `open` to `close`) holding `name`.

@@ -1,7 +1,7 @@
 #include "document_fixture.h"
 #include "row_values.h"
 
-#include "app/index_rebuild.h"
+#include "app/datafolder/index_rebuild.h"
 #include "document/admi_check.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"

@@ -1,6 +1,6 @@
 #include "document/backup.h"
 
-#include "app/index_rebuild.h"
+#include "app/datafolder/index_rebuild.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/locals.h"

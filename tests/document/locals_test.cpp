@@ -1,6 +1,6 @@
 #include "document_fixture.h"
 
-#include "app/index_rebuild.h"
+#include "app/datafolder/index_rebuild.h"
 #include "document/locals.h"
 #include "platform/text/strings.h"
 

@@ -1,6 +1,6 @@
 #include "document/forms/dialog_support.h"
 
-#include "app/application.h"
+#include "app/shell/application.h"
 #include "platform/files/folders.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "document/forms/frmnewbestek.h"
 
-#include "app/application.h"
-#include "app/dialog_setup.h"
-#include "app/questions.h"
+#include "app/shell/application.h"
+#include "app/dialogs/dialog_setup.h"
+#include "app/procedures/questions.h"
 #include "document/forms/dialog_support.h"
 #include "menus/kelm.h"
 #include "platform/files/lookup.h"

@@ -1,7 +1,7 @@
 #include "document/forms/frmreservekopie.h"
 
-#include "app/application.h"
-#include "app/dialog_setup.h"
+#include "app/shell/application.h"
+#include "app/dialogs/dialog_setup.h"
 #include "document/forms/dialog_support.h"
 
 #include <QCloseEvent>
