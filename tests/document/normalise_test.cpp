@@ -8,6 +8,7 @@
 #include "platform/text/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace document_test {
@@ -414,6 +415,35 @@ TEST_F(normalise, a_new_tender_form_takes_the_standard_tender_parts)
     EXPECT_FALSE(has("39|99"));
     EXPECT_GE(rows_of("39|").size(), 5u);
     EXPECT_TRUE(has("40|"));
+}
+
+TEST_F(normalise, the_erp_link_adds_surcharge_items_per_company_unit)
+{
+    settings_.issap = true;
+    make({type_row("2015", "B"), r("23", "90000000", 0, {{"tekstrtf", "oude toeslag"}}),
+          r("23", "10001000", 0), r("23", "10001000", 1, {{"eenheid", "m2"}})},
+         false, true);
+    std::array<std::string, 14> unit{}, empty{};
+    unit[0] = "A1";
+    unit[1] = "Wegen";
+    unit[2] = "10.00";
+    unit[3] = " 5.00";
+    unit[4] = " 2.50";
+    l->opslagen = {unit, empty};
+    const auto result = run();
+    // Made after the item pass: its rules reach these rows at the next open.
+    auto label = [&](const std::string& t, const std::string& value) {
+        return text::padr(t, 60) + value;
+    };
+    const auto items = rows_of("23|900");
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items[0], "23|9000  00|0|Toeslagen Wegen|||0|0.00|");
+    EXPECT_EQ(items[2], "23|90000000|0|" + label("Toeslag uren vast", "") + "|EUR||0|0.00|");
+    EXPECT_EQ(items[4], "23|90001000|0|" + label("Toeslagen uren", "1000") + "|EUR||0|0.00|");
+    EXPECT_EQ(items[7], "23|90002000|1|" + text::left(label("Toeslagen materialen", "500"), 50) +
+                            "|EUR||0|0.00|");
+    EXPECT_EQ(items[8], "23|90003000|0|" + label("Toeslagen diensten", "250") + "|EUR||0|0.00|");
+    EXPECT_EQ(result.removed, std::vector<std::string>{"23 90000000   0: oude toeslag"});
 }
 
 } // namespace
