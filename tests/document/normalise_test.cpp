@@ -362,6 +362,31 @@ TEST_F(normalise, rules_of_the_parts_beside_the_items)
          false,
          "23|100010CC",
          {"23|100010CC|1|Graafmachine|||0|0.00|"}},
+        {"paragraph 04 of part 1 numbered from 0 when it starts at 5",
+         {type_row("2010", "B"), r("11", "04", 0, {{"tekstrtf", "Titel"}}),
+          r("11", "040100", 5, {{"tekstrtf", "a"}}), r("11", "040100", 6, {{"tekstrtf", "b"}}),
+          r("11", "040200", 7, {{"tekstrtf", "c"}})},
+         {},
+         false,
+         "11|04",
+         {"11|04|0|Titel|||0|0.00|", "11|040100|0|a|||0|0.00|", "11|040100|1|b|||0|0.00|",
+          "11|040200|2|c|||0|0.00|"}},
+        {"tail items from 919990 on carry the currency",
+         {type_row("2010", "B"), r("23", "91999000", 0), r("23", "91999000", 1),
+          r("23", "95001000", 0), r("23", "95001000", 1)},
+         {},
+         false,
+         "23|9",
+         {"23|9     00|0||||0|0.00|", "23|9     00|1|STAARTPOSTEN|||0|0.00|",
+          "23|91999000|0||EUR|N|0|1.00|9", "23|91999000|1||EUR|N|0|0.00|9",
+          "23|95001000|0||EUR|V|0|1.00|9", "23|95001000|1||EUR|V|0|0.00|9"}},
+        {"registration form 70 numbered, a tab alone in a field gets a blank",
+         {type_row("2010", "B"),
+          r("60", "70A1", 1, {{"hoofdcode", "X1"}, {"tekst", "Naam {\t}"}})},
+         {},
+         false,
+         "60|",
+         {"60|70 001|1||||0|0.00|"}},
         {"new calculation-only document loses group 96",
          {type_row("2015", "B"), r("23", "96001000", 0), r("23", "96001000", 1)},
          {},
@@ -378,6 +403,17 @@ TEST_F(normalise, rules_of_the_parts_beside_the_items)
         run(c.nieuw);
         EXPECT_EQ(rows_of(c.prefix), c.expected) << c.why;
     }
+}
+
+TEST_F(normalise, a_registration_form_row_gets_its_item_text)
+{
+    make({type_row("2010", "B"),
+          r("60", "70A1", 1, {{"hoofdcode", "X1"}, {"tekst", "Naam {\t}"}})});
+    run();
+    xbase::table& t = session_.get(host_.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(t, "6070 001"));
+    EXPECT_EQ(text::rtrim(t.get("postext").as_string()), "A1X1");
+    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Naam { \t}");
 }
 
 TEST_F(normalise, work_packages_cost_splits_and_contribution_form)
