@@ -1,7 +1,8 @@
 #include "document/forms/frmreservekopie.h"
 
-#include "app/shell/application.h"
 #include "app/dialogs/dialog_setup.h"
+#include "app/procedures/questions.h"
+#include "app/shell/application.h"
 #include "document/forms/dialog_support.h"
 
 #include <QCloseEvent>
@@ -61,6 +62,7 @@ frmreservekopie::frmreservekopie(const std::string& path, bool working_copy_foun
 int frmreservekopie::ask(const std::string& path, bool working_copy_found, bool backup_found,
                          QWidget* parent)
 {
+    splashweg();
     frmreservekopie dialog(path, working_copy_found, backup_found, parent);
     const int result = dialog.exec();
     return result >= 1 && result <= 3 ? result : 3;

@@ -19,7 +19,8 @@ public:
     frmreservekopie(const std::string& path, bool working_copy_found, bool backup_found,
                     QWidget* parent = nullptr);
 
-    // Modal; the chosen option's number, 3 when the dialog ends otherwise.
+    // Modal, after closing a splash window still showing; the chosen option's number, 3
+    // when the dialog ends otherwise.
     static int ask(const std::string& path, bool working_copy_found, bool backup_found,
                    QWidget* parent = nullptr);
 
