@@ -308,6 +308,58 @@ TEST_F(normalise, the_administration_check_runs_and_the_version_is_stamped)
     EXPECT_EQ(text::left(t.get("tekst").as_string(), 5), "dbstk");
 }
 
+TEST_F(normalise, every_kind_of_document_is_stable_once_normalised)
+{
+    struct kind
+    {
+        const char* why;
+        std::vector<row_t> rows;
+        bool notice = false, calc_only = false, erp = false;
+    };
+    const std::vector<row_t> items = {
+        r("23", "10001000", 0, {{"hoeveelhd", 2.0}, {"calcbedrag", 9.0}}),
+        r("23", "10001000", 1, {{"eenheid", "m2"}, {"hoeveelhd", 2.0}}),
+        r("23", "10001100", 1, {{"eenheid", "st"}, {"hoeveelhd", 1.0}}),
+        r("23", "91001000", 0),
+        r("23", "91001000", 1, {{"eenheid", "EUR"}}),
+        r("23", "95001000", 0, {{"hoeveelhd", 50.0}}),
+        r("23", "95001000", 1),
+        r("30", "01010101", 0, {{"tekstrtf", "bepaling"}}),
+        r("30", "01010101", 1, {{"tekstrtf", "tekst"}})};
+    auto with = [&](row_t type) {
+        std::vector<row_t> v = {type};
+        v.insert(v.end(), items.begin(), items.end());
+        return v;
+    };
+    std::vector<row_t> notice_rows = {type_row("2015", "N"),
+                                      r("23", "100010000", 0, {{"hoeveelhd", 2.0}}),
+                                      r("23", "100010000", 1, {{"eenheid", "m"}})};
+    const std::vector<kind> kinds = {
+        {"specification", with(type_row("2010", "B"))},
+        {"agreement of 2015", with(type_row("2015", "O", "J"))},
+        {"sub-order", with(type_row("2015", "D"))},
+        {"notice", notice_rows, true},
+        {"tender form", with(type_row("2010", "Z"))},
+        {"calculation only", with(type_row("2015", "B")), false, true},
+        {"ERP link", with(type_row("2015", "B")), false, true, true},
+    };
+    for (const auto& k : kinds) {
+        session_.close_all();
+        fs::remove(working_copy());
+        settings_.issap = k.erp;
+        general_file();
+        make(k.rows, k.notice, k.calc_only);
+        if (k.erp) l->opslagen = {{"A1", "Wegen", "10.00", "5.00", "2.50"}};
+        run();
+        // Rows that the first open adds after the item pass get its rules at the next
+        // open, as the order of the steps has it; from then on nothing changes.
+        run();
+        const auto second = rows();
+        run();
+        EXPECT_EQ(rows(), second) << k.why;
+    }
+}
+
 TEST_F(normalise, before_april_2013_a_new_document_keeps_the_rules_of_2005)
 {
     make({type_row("2010", "B"), r("03", "000003", 1), r("23", "10001000", 0)});
