@@ -8,6 +8,7 @@
 #include "platform/xbase/session.h"
 #include "platform/zip/archive.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,8 +228,9 @@ TEST(status_text, by_module_and_view)
         EXPECT_EQ(tarnok::statusonderdeel_text(r.mode, r.all, r.romp), r.text)
             << r.mode << r.all << r.romp;
 
-    char tmpl[] = "/tmp/document_status_XXXXXX";
-    fs::path folder = mkdtemp(tmpl);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    fs::path folder = dir.path().toStdString();
     fake_window w((folder / "Weg.bst").string(), (folder / "_W0000001").string(), false);
     w.l->fold_mode = "ADMI";
     w.l->fold_romp = 6;
@@ -237,7 +239,6 @@ TEST(status_text, by_module_and_view)
     w.l->fold_mode = "";
     tarnok::zetstatusonderdeel(w);
     EXPECT_EQ(w.position_text, ""); // an empty text clears the panel
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/xbase/table.h"
 #include "platform/zip/archive.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -219,8 +220,9 @@ TEST_F(container, side_files_of_a_plain_table_of_the_same_stem_stay)
 
 TEST(working_stem, new_stems_are_unique_and_free)
 {
-    char tmpl[] = "/tmp/document_stem_XXXXXX";
-    fs::path folder = mkdtemp(tmpl);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    fs::path folder = dir.path().toStdString();
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         fs::path p = tarnok::new_working_stem(folder);
@@ -231,7 +233,6 @@ TEST(working_stem, new_stems_are_unique_and_free)
         EXPECT_TRUE(std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isalnum(c); }));
         EXPECT_TRUE(seen.insert(s).second);
     }
-    fs::remove_all(folder);
 }
 
 } // namespace

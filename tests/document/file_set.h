@@ -4,6 +4,7 @@
 
 #include "document/container.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,15 +82,14 @@ class scratch : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/document_files_XXXXXX";
-        root = mkdtemp(tmpl);
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString();
         temp = root / "temp";
         docs = root / "docs";
         fs::create_directories(temp);
         fs::create_directories(docs);
         setenv("TARNOK_TEMP", temp.c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     std::string work(const std::string& stem = "_WORK0001") const
     {
@@ -97,6 +97,7 @@ protected:
     }
     std::string doc(const std::string& stem = "Weg") const { return (docs / stem).string(); }
 
+    QTemporaryDir dir; // removed with the fixture
     fs::path root, temp, docs;
 };
 

@@ -1,6 +1,7 @@
 #include "document/forms/frmnewbestek.h"
 #include "document/forms/frmreservekopie.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -118,8 +119,8 @@ protected:
     void SetUp() override
     {
         app();
-        char tmpl[] = "/tmp/frmnewbestek_XXXXXX";
-        root = mkdtemp(tmpl);
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString();
         data = root / "data";
         templates = root / "sjablonen";
         fs::create_directories(data);
@@ -132,7 +133,6 @@ protected:
         touch(templates / "WEGEN" / "Weg Beton.ZPD");
         touch(templates / "leeg" / "lees mij.txt");
     }
-    void TearDown() override { fs::remove_all(root); }
     static void touch(const fs::path& p) { std::ofstream(p) << "x"; }
 
     std::vector<std::string> tab_texts(const tarnok::frmnewbestek& d) const
@@ -143,6 +143,7 @@ protected:
         return v;
     }
 
+    QTemporaryDir dir; // removed with the fixture
     fs::path root, data, templates;
 };
 

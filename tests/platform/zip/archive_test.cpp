@@ -1,5 +1,6 @@
 #include "platform/zip/archive.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -34,15 +35,14 @@ class zip_archive : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/zip_archive_XXXXXX";
-        root = mkdtemp(tmpl);
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString();
         out = root / "out";
         fs::create_directory(out);
     }
     void TearDown() override
     {
         zipfile::testing::fail_add_after(-1);
-        fs::remove_all(root);
     }
 
     // Everything below root except the given paths.
@@ -81,6 +81,7 @@ protected:
         return p;
     }
 
+    QTemporaryDir dir; // removed with the fixture
     fs::path root, out;
 };
 
