@@ -849,6 +849,12 @@ rsu_read_result imp_rsu(exchange_context& ctx, const rsu_read_args& args)
         }
     } else {
         read_file(file);
+        // A file that is no RAW text at all is refused before any question.
+        if (lines.empty() || left(lines[0], 6) != "001001") {
+            xakkoord(refused + "\nRegel 1", title, 64);
+            result.result = result.llsucces = false;
+            return result;
+        }
         if (kind == rsu_kind::rsu) {
             while (!lines.empty() && left(lines.back(), 2) != "40" &&
                    left(lines.back(), 2) != "50") {
