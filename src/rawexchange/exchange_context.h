@@ -53,6 +53,8 @@ struct exchange_context
     // `oapp.global.crowlicentienr` and `bestekdirectory`.
     std::string crowlicentienr;
     std::filesystem::path bestekdirectory;
+    // `oapp.global.defaultcode_aanw`: the settlement code of an item that names none.
+    std::string defaultcode_aanw = "V";
     // The date written into headers; empty: today.
     text::date today;
 

@@ -72,13 +72,12 @@ protected:
         return tarnok::raw::read_rows(
             t, [&](const doc_row& r) { return part.empty() || r.bestekdeel == part; });
     }
-    const doc_row* row(std::string_view part, std::string_view key, double line)
+    std::optional<doc_row> row(std::string_view part, std::string_view key, double line)
     {
-        static std::vector<doc_row> all;
-        all = rows(part);
+        const auto all = rows(part);
         for (const auto& r : all)
-            if (text::rtrim(r.indicatief) == key && r.regelnr == line) return &r;
-        return nullptr;
+            if (text::rtrim(r.indicatief) == key && r.regelnr == line) return r;
+        return std::nullopt;
     }
 };
 
@@ -192,13 +191,13 @@ TEST_F(reader, Version0312WithTabStopsFillInBlocksAndAThreeDigitTenderForm)
     EXPECT_EQ(text::rtrim(row("05", "01000100", 1)->tekst), "Vrije\ttekst\r");
     EXPECT_EQ(row("05", "01000100", 1)->opmaakcode, "V");
 
-    const doc_row* head = row("23", "22001000", 1);
+    const auto head = row("23", "22001000", 1);
     ASSERT_TRUE(head);
     EXPECT_EQ(text::rtrim(head->tekst), "Ontgraven van grond {tek 1}\r"); // "#" opens a field
     EXPECT_DOUBLE_EQ(head->hoeveelhd, 9999999.99);
     EXPECT_DOUBLE_EQ(row("23", "22001000", 0)->hoeveelhd, 9999999.99);
     EXPECT_EQ(row("23", "22001000", 0)->jaarmaand, "200507");
-    const doc_row* block = row("23", "22001010", 1);
+    const auto block = row("23", "22001010", 1);
     ASSERT_TRUE(block);
     EXPECT_EQ(block->code_aanw, "3");
     EXPECT_EQ(text::rtrim(block->tekst), "ontgraven grond {.....}\n");
@@ -269,7 +268,7 @@ TEST_F(reader, Version0309HasTheOlderLayout)
     EXPECT_EQ(text::rtrim(row("05", "01000100", 1)->tekst), "Oude vrije tekst\r");
     EXPECT_EQ(row("05", "01000100", 1)->opmaakcode, "V");
     EXPECT_EQ(text::rtrim(row("21", "01000100", 1)->tekst), "Algemeen\r");
-    const doc_row* item = row("23", "22001000", 1);
+    const auto item = row("23", "22001000", 1);
     ASSERT_TRUE(item);
     EXPECT_EQ(text::rtrim(item->hoofdcode), "711010");
     EXPECT_DOUBLE_EQ(item->hoeveelhd, 12.5);
@@ -300,7 +299,7 @@ TEST_F(reader, NoticeColumnsAreShiftedByOne)
     lines.push_back(rec({{1, "40"}, {3, "000000000"}, {12, "01"}, {15, "niet gelezen"}}));
     lines.push_back("500000000000N");
     ASSERT_TRUE(read(lines, "nsu", "dnota").result);
-    const doc_row* item = row("23", "220010100", 1);
+    const auto item = row("23", "220010100", 1);
     ASSERT_TRUE(item);
     EXPECT_DOUBLE_EQ(item->hoeveelhd, 9999999.99);
     EXPECT_EQ(row("23", "220010110", 1)->code_aanw, "3");
