@@ -4,6 +4,7 @@
 // calls into widgets and the system (dialogs, clipboard, disk space) as replaceable
 // functions, which the document window fills with the real ones and tests with a script.
 
+#include "document/locals.h"
 #include "xbase/session.h"
 
 #include "platform/text/date.h"
@@ -23,25 +24,19 @@ struct registration
     bool operator==(const registration&) const = default;
 };
 
-// The settings of the document (`locals`) that the exchange reads.
-struct exchange_locals
-{
-    int s_versie = 2010;
-    std::string crownrvanbestek;
-    bool s_open = false;
-    bool s_overeenkomst = false;
-    std::string valuta_short = "EUR";
-    std::string valuta_long = "euro";
-};
-
 // The document window as the exchange sees it; `frmbestek` implements it.
 class exchange_window
 {
 public:
     virtual ~exchange_window() = default;
-    // Alias of the document table in the context's session; also the window's name.
+    // Alias of the document table in the context's session.
     virtual std::string alias() const = 0;
-    virtual exchange_locals locals() const = 0;
+    // The document's settings object; the exchange reads `s_versie`, `crownrvanbestek`,
+    // `s_open`, `s_overeenkomst`, `valuta_short` and `valuta_long`.
+    virtual tarnok::locals& locals() = 0;
+    // The window's name.
+    virtual std::string name() const = 0;
+    // The registration values the document keeps for the writer.
     virtual registration registration_values() const = 0;
     virtual void set_registration_values(const registration& r) = 0;
 };

@@ -926,3 +926,41 @@ rsu_read_result imp_rsu(exchange_context& ctx, const rsu_read_args& args)
 }
 
 } // namespace tarnok::raw
+
+namespace tarnok::raw {
+
+rsu_read_result open_rsu(exchange_context& ctx, const std::filesystem::path& file,
+                         const std::filesystem::path& working_stem)
+{
+    const rsu_kind kind = kind_of_extension(file.extension().string());
+    const std::string templ = kind == rsu_kind::nsu   ? "dnota"
+                              : kind == rsu_kind::zsu ? "dinschr"
+                                                      : "dbstk";
+    const bool own = std::filesystem::exists(ctx.data_folder / ("_" + templ + ".dbf"));
+    const std::string stem = own ? "_" + templ : templ;
+    for (const char* ext : {".fpt", ".cdx"}) {
+        const auto from = ctx.data_folder / (stem + ext);
+        if (std::filesystem::exists(from)) {
+            auto to = working_stem;
+            to += ext;
+            std::filesystem::copy_file(from, to,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    auto table_file = working_stem;
+    table_file += ".bst";
+    std::filesystem::copy_file(ctx.data_folder / (stem + ".dbf"), table_file,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string alias = working_stem.filename().string();
+    xbase::table& t = ctx.session.open(table_file, alias, {.mode = xbase::open_mode::exclusive});
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string part = text::rtrim(t.get("bestekdeel").as_string());
+        const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
+                          text::alltrim(t.get("indicatief").as_string()).empty();
+        if (!keep) t.remove();
+    }
+    return imp_rsu(
+        ctx, {.tcrsufile = "\"" + file.string() + "\"", .tctmppathfile = working_stem.string()});
+}
+
+} // namespace tarnok::raw

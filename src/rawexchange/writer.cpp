@@ -896,7 +896,7 @@ bool exp_rsu(exchange_context& ctx, const rsu_write_target& target, const rsu_wr
 std::optional<std::filesystem::path> save_as_rsu(exchange_context& ctx, exchange_window& window,
                                                  std::filesystem::path target)
 {
-    const exchange_locals l = window.locals();
+    const tarnok::locals& l = window.locals();
     const std::string ext = target.extension().string();
     std::string stem = target.stem().string();
     if (stem.empty() || stem.back() != '0') stem += "0";
