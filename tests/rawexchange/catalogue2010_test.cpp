@@ -39,7 +39,15 @@ struct row
     std::string soort, code, pos, inh;
     double line;
     std::string tekst, bouwstof, aanw, unit, versie, muteer, status;
+    bool operator==(const row&) const = default;
 };
+
+void PrintTo(const row& r, std::ostream* os)
+{
+    *os << r.soort << "|" << r.code << "|" << r.pos << "|" << r.inh << "|" << r.line << "|"
+        << r.tekst << "|" << r.bouwstof << "|" << r.aanw << "|" << r.unit << "|" << r.versie << "|"
+        << r.muteer << "|" << r.status;
+}
 
 class catalogue2010 : public exchange_test
 {
@@ -110,23 +118,8 @@ TEST_F(catalogue2010, EveryNodeKindOfTheLineBuilder)
     };
     const auto got = rows();
     ASSERT_EQ(got.size(), expected.size());
-    for (std::size_t i = 0; i < std::min(got.size(), expected.size()); ++i) {
-        const row& g = got[i];
-        const row& e = expected[i];
-        SCOPED_TRACE("row " + std::to_string(i + 1) + " " + e.tekst);
-        EXPECT_EQ(g.soort, e.soort);
-        EXPECT_EQ(g.code, e.code);
-        EXPECT_EQ(g.pos, e.pos);
-        EXPECT_EQ(g.inh, e.inh);
-        EXPECT_DOUBLE_EQ(g.line, e.line);
-        EXPECT_EQ(g.tekst, e.tekst);
-        EXPECT_EQ(g.bouwstof, e.bouwstof);
-        EXPECT_EQ(g.aanw, e.aanw);
-        EXPECT_EQ(g.unit, e.unit);
-        EXPECT_EQ(g.versie, e.versie);
-        EXPECT_EQ(g.muteer, e.muteer);
-        EXPECT_EQ(g.status, e.status);
-    }
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], expected[i]) << "row " << i + 1;
 }
 
 TEST_F(catalogue2010, FilesThatCannotBeConvertedAreNamedAndLeftOut)
