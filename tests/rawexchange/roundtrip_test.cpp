@@ -5,6 +5,8 @@
 
 #include "rawexchange/document_rows.h"
 
+#include "document/conversion.h"
+
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 #include "platform/text/cp1252.h"
@@ -35,7 +37,10 @@ std::string plain_of(const std::vector<doc_row>& rows)
             out += c == '\n' ? ' ' : c;
         if (!r.tekstrtf.empty() && (out.empty() || out.back() != '\r')) out += '\r';
     }
-    return text::rtrim(out);
+    out = text::rtrim(out);
+    while (!out.empty() && out.back() == '\r')
+        out.pop_back();
+    return out;
 }
 
 struct kind_case
@@ -45,6 +50,9 @@ struct kind_case
     const char* extension;
     int zsu_answer; // 1 with amounts, 2 without
     bool clipboard;
+    // Read into a copy of the older text layout and joined into memo texts afterwards, as
+    // the opening road does.
+    bool convert = false;
 };
 
 class roundtrip : public exchange_test, public ::testing::WithParamInterface<kind_case>
@@ -71,7 +79,11 @@ protected:
         add(t, {{"bestekdeel", "00"},
                 {"indicatief", nsu() ? "208100000" : "20810000"},
                 {"tekst", "Opdrachtgever"}});
-        for (const char* part : {"05", "10", "21", "22", "32", "38"}) {
+        // Part 22 holds one line a row; the other text parts whole paragraphs.
+        add_line(t, "22", text_key("01      "), 0, "");
+        add_line(t, "22", text_key("01000100"), 1, "",
+                 {{"tekstrtf", rich("Deel 22 in een regel.")}});
+        for (const char* part : {"05", "10", "21", "32", "38"}) {
             add_line(t, part, text_key("01      "), 0, "");
             add_line(t, part, text_key("01000100"), 1, "",
                      {{"tekstrtf", rich(std::string("Deel ") + part + ". " + long_text)},
@@ -95,11 +107,12 @@ protected:
         add_item(t, key("22002000"), "Eigen post", "000000", "st", 3, "N",
                  {{"aard_regel", "9"}, {"defi_inh", "00"}, {"calcbedrag", 45.0}},
                  {{"tekst", ""},
-                  {"tekstrtf", rich("Eigen post met een langere omschrijving die over meer dan "
+                  {"tekstrtf", rich("{Eigen post met een langere omschrijving die over meer dan "
                                     "vijftig tekens loopt")}});
         add_line(t, "30", text_key("01020300"), 0, "", {{"opmaakcode", "L"}});
         add_line(t, "30", text_key("01020300"), 0, "VERREKENING\r", {{"aard_regel", "1"}});
-        add_line(t, "30", text_key("01020300"), 1, "",
+        add_line(t, "30", text_key("01020301"), 0, "", {{"opmaakcode", "L"}});
+        add_line(t, "30", text_key("01020301"), 1, "",
                  {{"tekstrtf", rich("De verrekening geschiedt per maand, op de wijze die het "
                                     "bestek voorschrijft.")},
                   {"aard_regel", "1"}});
@@ -160,13 +173,19 @@ TEST_P(roundtrip, RowsComeBackOnWhatTheRecordsCarry)
     }
 
     auto& back = stripped(c.templ, "TERUG");
-    (void)back;
+    if (c.convert)
+        for (const char* field : {"tekstrtf", "niet", "maxvrij"})
+            back.drop_field(field);
     auto result = tarnok::raw::imp_rsu(
         context(), {.tcrsufile = c.clipboard ? "_cliptext" : "\"" + file.string() + "\"",
                     .tctmppathfile = target_of("TERUG"),
                     .tnjaarversie = c.clipboard ? 2005 : 0});
     ASSERT_TRUE(result.result);
     ASSERT_TRUE(result.llsucces);
+    if (c.convert) {
+        tarnok::document_settings settings{.data_folder = data_};
+        ASSERT_TRUE(tarnok::document::converteernaarrtf(session_, "TERUG", settings));
+    }
 
     auto before = by_key(session_.get("DOC"), zsu());
     auto after = by_key(session_.get("TERUG"), zsu());
@@ -175,6 +194,8 @@ TEST_P(roundtrip, RowsComeBackOnWhatTheRecordsCarry)
         if (c.clipboard && part != "23") continue;
         if (nsu() && (part == "38" || part == "40"))
             continue; // a notice reads no free part 38 and no tender form
+        if (c.convert && part == "40")
+            continue; // the conversion puts the standard tender form in its place
         if (zsu() && text::substr(k, 8, 1) != "0" && text::substr(k, 8, 1) != " ") continue;
         ASSERT_TRUE(after.count(k)) << c.name << ": " << k;
         const auto& got = after[k];
@@ -200,7 +221,7 @@ TEST_P(roundtrip, RowsComeBackOnWhatTheRecordsCarry)
             };
             EXPECT_EQ(plain_of(from_line_1(got)), plain_of(from_line_1(rows)));
             if (text::rtrim(rows.front().hoofdcode) != "000000" && rows.front().regelnr == 0)
-                EXPECT_EQ(text::rtrim(got.front().tekst), text::rtrim(rows.front().tekst) + "\r");
+                EXPECT_EQ(plain_of({got.front()}), plain_of({rows.front()}));
         } else {
             EXPECT_EQ(plain_of(got), plain_of(rows));
         }
@@ -222,12 +243,15 @@ TEST_P(roundtrip, RowsComeBackOnWhatTheRecordsCarry)
         EXPECT_TRUE(before.count(k) || plain_of(rows).empty()) << c.name << ": unexpected " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(kinds, roundtrip,
-                         ::testing::Values(kind_case{"rsu", "dbstk", "rsu", 1, false},
-                                           kind_case{"nsu", "dnota", "nsu", 1, false},
-                                           kind_case{"zsu_amounts", "dinschr", "zsu", 1, false},
-                                           kind_case{"zsu_no_amounts", "dinschr", "zsu", 2, false},
-                                           kind_case{"clipboard", "dbstk", "rsu", 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    kinds, roundtrip,
+    ::testing::Values(kind_case{"rsu", "dbstk", "rsu", 1, false},
+                      kind_case{"nsu", "dnota", "nsu", 1, false},
+                      kind_case{"zsu_amounts", "dinschr", "zsu", 1, false},
+                      kind_case{"zsu_no_amounts", "dinschr", "zsu", 2, false},
+                      kind_case{"clipboard", "dbstk", "rsu", 1, true},
+                      kind_case{"rsu_converted", "dbstk", "rsu", 1, false, true},
+                      kind_case{"nsu_converted", "dnota", "nsu", 1, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
