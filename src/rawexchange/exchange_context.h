@@ -44,26 +44,26 @@ public:
 struct exchange_context
 {
     xbase::session& session;
-    std::filesystem::path data_folder;
+    std::filesystem::path data_folder{};
     // `oapp.global.crowlicentienr` and `bestekdirectory`.
-    std::string crowlicentienr;
-    std::filesystem::path bestekdirectory;
+    std::string crowlicentienr{};
+    std::filesystem::path bestekdirectory{};
     // `oapp.global.defaultcode_aanw`: the settlement code of an item that names none.
     std::string defaultcode_aanw = "V";
     // The date written into headers; empty: today.
-    text::date today;
+    text::date today{};
 
     // `frmzsu`: 1 with amounts, 2 without, 0 cancelled.
-    std::function<int()> frmzsu;
+    std::function<int()> frmzsu{};
     // The plain text of the system clipboard.
-    std::function<std::string()> get_clipboard;
-    std::function<void(const std::string&)> set_clipboard;
+    std::function<std::string()> get_clipboard{};
+    std::function<void(const std::string&)> set_clipboard{};
     // The file dialog for a further part of an RSU ("Open", filter "RSU-Bestanden :RSU",
     // starting in the folder); nothing when none is chosen.
     std::function<std::optional<std::filesystem::path>(const std::filesystem::path& folder)>
-        pick_rsu_part;
+        pick_rsu_part{};
     // Free bytes on the drive of a path; empty: asked of the file system.
-    std::function<std::uintmax_t(const std::filesystem::path&)> free_space;
+    std::function<std::uintmax_t(const std::filesystem::path&)> free_space{};
 };
 
 } // namespace tarnok::raw

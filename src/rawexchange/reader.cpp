@@ -15,7 +15,7 @@
 
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <unordered_map>
 
 namespace tarnok::raw {
 
@@ -153,7 +153,7 @@ private:
     int regulation_sub_ = 1;
     rsuinspring inspring_;
     std::vector<new_row> rows_;
-    std::multimap<std::string, std::size_t> by_key_;
+    std::unordered_map<std::string, std::vector<std::size_t>> by_key_;
 };
 
 void rsu_reader::set_version(std::string_view first_line)
@@ -220,17 +220,20 @@ std::string rsu_reader::handled(std::string t, long width, std::string_view end)
 
 new_row& rsu_reader::add(new_row r)
 {
-    by_key_.emplace(r.bestekdeel + r.indicatief, rows_.size());
+    by_key_[r.bestekdeel + r.indicatief].push_back(rows_.size());
     rows_.push_back(std::move(r));
     return rows_.back();
 }
 
 new_row* rsu_reader::find(std::string_view part, std::string_view key, double line)
 {
-    const auto range = by_key_.equal_range(std::string(part) + std::string(key));
-    for (auto it = range.first; it != range.second; ++it)
-        if (rows_[it->second].regelnr == line && !rows_[it->second].deleted)
-            return &rows_[it->second];
+    std::string k;
+    k.reserve(part.size() + key.size());
+    k.append(part).append(key);
+    const auto it = by_key_.find(k);
+    if (it == by_key_.end()) return nullptr;
+    for (const std::size_t at : it->second)
+        if (rows_[at].regelnr == line && !rows_[at].deleted) return &rows_[at];
     return nullptr;
 }
 
@@ -686,7 +689,7 @@ void rsu_reader::free_and_head_rules(new_row& r)
     const bool position_00 = text::right(key, 2) == "00";
     if (lowered && r.regelnr > 0 && kind_ != rsu_kind::zsu) r.regelnr += 1;
     previous_head_ = key;
-    new_row& added = add(r);
+    new_row& added = add(std::move(r));
     const std::size_t at = rows_.size() - 1;
     if (free && added.regelnr == 0 && !find("23", key, 1)) {
         new_row copy = rows_[at];
@@ -757,32 +760,45 @@ std::string regulation_name(std::string name)
 
 void store_rows(xbase::table& t, const std::vector<new_row>& rows)
 {
-    const bool has_jaarmaand = t.has_field("jaarmaand");
-    const bool has_prijs = t.has_field("prijs");
-    const bool has_btw = t.has_field("btw");
     const int width = t.field(t.require_field("indicatief")).width;
+    // Fields by index, and a blank appended row left alone where the value is blank too.
+    auto field = [&t](std::string_view name) { return t.field_index(name); };
+    const int bestekdeel = field("bestekdeel"), indicatief = field("indicatief"),
+              regelnr = field("regelnr"), tekst = field("tekst"), hoofdcode = field("hoofdcode"),
+              defi_inh = field("defi_inh"), eenheid = field("eenheid"),
+              hoeveelhd = field("hoeveelhd"), code_hvh = field("code_hvh"),
+              code_aanw = field("code_aanw"), aard_regel = field("aard_regel"),
+              opmaakcode = field("opmaakcode"), versie_rb = field("versie_rb"),
+              wpakket = field("wpakket"), calcset = field("calcset"), inspring = field("inspring"),
+              jaarmaand = field("jaarmaand"), prijs = field("prijs"), btw = field("btw");
+    auto put_text = [&t](int f, const std::string& v) {
+        if (f >= 0 && !v.empty()) t.set(f, xbase::value(v));
+    };
+    auto put_number = [&t](int f, double v) {
+        if (f >= 0 && v != 0) t.set(f, xbase::value(v));
+    };
     for (const auto& r : rows) {
         if (r.deleted) continue;
         t.append_blank();
-        t.set("bestekdeel", xbase::value(r.bestekdeel));
-        t.set("indicatief", xbase::value(padr(r.indicatief, width)));
-        t.set("regelnr", xbase::value(r.regelnr));
-        t.set("tekst", xbase::value(r.tekst));
-        t.set("hoofdcode", xbase::value(r.hoofdcode));
-        t.set("defi_inh", xbase::value(r.defi_inh));
-        t.set("eenheid", xbase::value(r.eenheid));
-        t.set("hoeveelhd", xbase::value(r.hoeveelhd));
-        t.set("code_hvh", xbase::value(r.code_hvh));
-        t.set("code_aanw", xbase::value(r.code_aanw));
-        t.set("aard_regel", xbase::value(r.aard_regel));
-        t.set("opmaakcode", xbase::value(r.opmaakcode));
-        t.set("versie_rb", xbase::value(r.versie_rb));
-        t.set("wpakket", xbase::value(r.wpakket));
-        t.set("calcset", xbase::value(r.calcset > 999999 ? 0.0 : r.calcset));
-        t.set("inspring", xbase::value(static_cast<double>(std::min(r.inspring, 9))));
-        if (has_jaarmaand) t.set("jaarmaand", xbase::value(r.jaarmaand));
-        if (has_prijs && r.prijs != 0) t.set("prijs", xbase::value(r.prijs));
-        if (has_btw && r.btw != 0) t.set("btw", xbase::value(static_cast<double>(r.btw)));
+        put_text(bestekdeel, r.bestekdeel);
+        put_text(indicatief, padr(r.indicatief, width));
+        put_number(regelnr, r.regelnr);
+        put_text(tekst, r.tekst);
+        put_text(hoofdcode, r.hoofdcode);
+        put_text(defi_inh, r.defi_inh);
+        put_text(eenheid, r.eenheid);
+        put_number(hoeveelhd, r.hoeveelhd);
+        put_text(code_hvh, r.code_hvh);
+        put_text(code_aanw, r.code_aanw);
+        put_text(aard_regel, r.aard_regel);
+        put_text(opmaakcode, r.opmaakcode);
+        put_text(versie_rb, r.versie_rb);
+        put_text(wpakket, r.wpakket);
+        put_number(calcset, r.calcset > 999999 ? 0.0 : r.calcset);
+        put_number(inspring, std::min(r.inspring, 9));
+        put_text(jaarmaand, r.jaarmaand);
+        put_number(prijs, r.prijs);
+        put_number(btw, r.btw);
     }
 }
 
@@ -896,6 +912,9 @@ rsu_read_result imp_rsu(exchange_context& ctx, const rsu_read_args& args)
 
     reader.read(std::move(lines));
     if (!clipboard) reader.finish_file();
+    // The tags are built anew at the end; kept up row by row they would cost more than
+    // the reading itself.
+    target.drop_all_tags();
     store_rows(target, reader.rows());
     if (!clipboard) {
         if (!reader.specification_number().empty())
@@ -929,10 +948,9 @@ rsu_read_result imp_rsu(exchange_context& ctx, const rsu_read_args& args)
 
 namespace tarnok::raw {
 
-rsu_read_result open_rsu(exchange_context& ctx, const std::filesystem::path& file,
-                         const std::filesystem::path& working_stem)
+void prepare_working_copy(exchange_context& ctx, rsu_kind kind,
+                          const std::filesystem::path& working_stem)
 {
-    const rsu_kind kind = kind_of_extension(file.extension().string());
     const std::string templ = kind == rsu_kind::nsu   ? "dnota"
                               : kind == rsu_kind::zsu ? "dinschr"
                                                       : "dbstk";
@@ -952,13 +970,21 @@ rsu_read_result open_rsu(exchange_context& ctx, const std::filesystem::path& fil
     std::filesystem::copy_file(ctx.data_folder / (stem + ".dbf"), table_file,
                                std::filesystem::copy_options::overwrite_existing);
     const std::string alias = working_stem.filename().string();
-    xbase::table& t = ctx.session.open(table_file, alias, {.mode = xbase::open_mode::exclusive});
+    xbase::open_options exclusive;
+    exclusive.mode = xbase::open_mode::exclusive;
+    xbase::table& t = ctx.session.open(table_file, alias, exclusive);
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string part = text::rtrim(t.get("bestekdeel").as_string());
         const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
                           text::alltrim(t.get("indicatief").as_string()).empty();
         if (!keep) t.remove();
     }
+}
+
+rsu_read_result open_rsu(exchange_context& ctx, const std::filesystem::path& file,
+                         const std::filesystem::path& working_stem)
+{
+    prepare_working_copy(ctx, kind_of_extension(file.extension().string()), working_stem);
     return imp_rsu(
         ctx, {.tcrsufile = "\"" + file.string() + "\"", .tctmppathfile = working_stem.string()});
 }

@@ -5,6 +5,7 @@
 // the table as it was.
 
 #include "rawexchange/exchange_context.h"
+#include "rawexchange/records.h"
 
 #include <string>
 
@@ -27,6 +28,12 @@ struct rsu_read_result
 };
 
 rsu_read_result imp_rsu(exchange_context& ctx, const rsu_read_args& args);
+
+// The working copy that opening an RSU, NSU or ZSU file reads into: the kind's template
+// (a "_" copy first) copied into `working_stem` (.bst, .fpt, .cdx), opened exclusively
+// under its stem, every row removed but those of parts 01 to 04 and those with no key.
+void prepare_working_copy(exchange_context& ctx, rsu_kind kind,
+                          const std::filesystem::path& working_stem);
 
 // The opening road of an RSU, NSU or ZSU file: the kind's template (a "_" copy first)
 // copied into `working_stem` (.bst, .fpt, .cdx), opened exclusively under its stem, every
