@@ -1,10 +1,10 @@
-#include "app/index_rebuild.h"
-#include "app/questions.h"
-#include "app/startup.h"
-#include "app/tabellenopenen.h"
-#include "app/timing_log.h"
-#include "app/xtest.h"
-#include "files/folders.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/tabellenopenen.h"
+#include "app/datafolder/xtest.h"
+#include "app/procedures/questions.h"
+#include "app/procedures/timing_log.h"
+#include "app/startup/startup.h"
+#include "platform/files/folders.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "document/conversion.h"
 
-#include "app/index_rebuild.h"
+#include "app/datafolder/index_rebuild.h"
 #include "document/conversion_steps.h"
 #include "document/document_table.h"
 #include "document/table_rewrite.h"

@@ -1,7 +1,7 @@
-#include "app/rtfbox.h"
 #include "document/conversion_steps_p.h"
 #include "document/document_table.h"
 #include "platform/files/folders.h"
+#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 
 #include <filesystem>
@@ -82,6 +82,12 @@ std::string rtf_of(const xbase::table& t)
     return t.get("tekstrtf").as_string();
 }
 
+// The plain text of a stored text, RTF or plain.
+std::string plain_of(const std::string& text)
+{
+    return text.starts_with("{\\rtf") ? rtf::read(text).plain_text() : text;
+}
+
 } // namespace
 
 tender_values read_tender_values(xbase::table& t)
@@ -140,7 +146,7 @@ void replace_tender_documents(xbase::table& t, const document_settings& settings
     }
     if (first_form_row(t, [&] { return t.get("code_hvh").as_string() == "r"; })) {
         const std::string text = rtf_of(t);
-        if (text::at("{", rtf2tekst(text)) > 0) {
+        if (text::at("{", plain_of(text)) > 0) {
             const long brace = text::at("{", text);
             t.set("tekstrtf", text::left(text, brace) + mapped_rules(rules));
         }

@@ -1,6 +1,7 @@
 #include "document/document_settings.h"
 
-#include "app/rawglobals.h"
+#include "app/settings/rawglobals.h"
+#include "platform/files/folders.h"
 
 namespace tarnok {
 
@@ -20,7 +21,19 @@ document_settings document_settings_of(const rawglobals& g)
     s.isadmi3 = g.isadmi3;
     s.isregistratie = g.isregistratie;
     s.isregistratie2 = g.isregistratie2;
+    s.search.data = g.datadirectory;
+    s.search.bestek = g.bestekdirectory;
+    s.search.program = files::program_folder();
     return s;
+}
+
+search_folders search_of(const document_settings& settings)
+{
+    search_folders f = settings.search;
+    if (f.data.empty() && f.bestek.empty() && f.program.empty()) f = default_search_folders();
+    if (settings.search.data.empty() && !settings.data_folder.empty())
+        f.data = settings.data_folder;
+    return f;
 }
 
 } // namespace tarnok

@@ -3,6 +3,8 @@
 // once from the global settings object and passed in, so that the operations do not
 // reach for the application object.
 
+#include "app/procedures/search_path.h"
+
 #include <filesystem>
 #include <string>
 
@@ -28,8 +30,14 @@ struct document_settings
 
     // Where index.dbf and the templates lie (empty: files::data_folder()).
     std::filesystem::path data_folder;
+    // Where the general bestek files are looked for; empty folders: those of the run,
+    // with `data_folder` as the data folder when it is set.
+    search_folders search;
 };
 
 document_settings document_settings_of(const rawglobals& global);
+
+// The search folders the settings give.
+search_folders search_of(const document_settings& settings);
 
 } // namespace tarnok

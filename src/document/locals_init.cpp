@@ -1,6 +1,6 @@
 #include "document/locals.h"
 
-#include "app/catalogue_codes.h"
+#include "app/procedures/catalogue_codes.h"
 #include "document/conversion.h"
 #include "document/document_table.h"
 #include "document/settings_rows_p.h"
@@ -67,7 +67,8 @@ void locals::Init()
     isregistratie = any_row(t, [&] { return t.get("bestekdeel").as_string() == "60"; });
     if (isregistratie) isregistratie2 = settings_.isregistratie2 && !find_row(t, "6010");
     const std::string file = text::upper(t.path().filename().string());
-    for (const std::string& abb : {abb_titel(), abb_bestek()})
+    for (const std::string& abb :
+         {abb_titel(search_of(settings_)), abb_bestek(search_of(settings_))})
         if (abb != "****" && text::at(text::upper(abb), file) > 0) isreadonly = true;
     read_decimals(t);
     read_column_layouts(t);

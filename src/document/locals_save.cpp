@@ -1,7 +1,7 @@
 #include "document/locals.h"
 
-#include "app/catalogue_codes.h"
-#include "app/search_path.h"
+#include "app/procedures/catalogue_codes.h"
+#include "app/procedures/search_path.h"
 #include "document/document_table.h"
 #include "document/settings_rows_p.h"
 #include "platform/text/number.h"
@@ -22,9 +22,9 @@ std::string digit_text(int d)
 }
 
 // The type record of the newest general bestek file (or its template companion).
-bool copy_type_row_from(const std::string& name, xbase::table& t)
+bool copy_type_row_from(const std::string& name, const search_folders& folders, xbase::table& t)
 {
-    const auto file = find_on_search_path(name);
+    const auto file = find_on_search_path(name, folders);
     if (!file) return false;
     try {
         xbase::open_options o;
@@ -88,7 +88,8 @@ void locals::save()
 void locals::write_type_row(xbase::table& t)
 {
     if (!find_row(t, "0010")) {
-        if (!copy_type_row_from(abb_bestek(), t) && !copy_type_row_from(abb_bestek_d(), t)) {
+        if (!copy_type_row_from(abb_bestek(search_of(settings_)), search_of(settings_), t) &&
+            !copy_type_row_from(abb_bestek_d(search_of(settings_)), search_of(settings_), t)) {
             t.append_blank();
             t.set("bestekdeel", "00");
             t.set("indicatief", "10");

@@ -1,6 +1,6 @@
 #include "document/schema_upgrade.h"
 
-#include "app/index_rebuild.h"
+#include "app/datafolder/index_rebuild.h"
 #include "document/conversion.h"
 #include "document/document_table.h"
 #include "document/field_kinds_p.h"

@@ -1,6 +1,6 @@
 #include "rawexchange/catalogue2010.h"
 
-#include "app/questions.h"
+#include "app/procedures/questions.h"
 
 #include "platform/text/number.h"
 #include "platform/text/strings.h"

@@ -4,7 +4,7 @@
 // layout. A file that does not parse, lacks an element the conversion needs, or holds a
 // code longer than two characters is named with its reason and left out whole.
 
-#include "xbase/session.h"
+#include "platform/xbase/session.h"
 
 #include <filesystem>
 #include <functional>

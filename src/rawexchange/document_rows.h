@@ -2,7 +2,7 @@
 // Rows of a document table as the RAW text procedures read them, in the table's order,
 // and the RAW catalogue of a catalogue year under the shared alias `cat`.
 
-#include "xbase/session.h"
+#include "platform/xbase/session.h"
 
 #include <filesystem>
 #include <functional>

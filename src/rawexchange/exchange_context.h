@@ -5,7 +5,7 @@
 // functions, which the document window fills with the real ones and tests with a script.
 
 #include "document/locals.h"
-#include "xbase/session.h"
+#include "platform/xbase/session.h"
 
 #include "platform/text/date.h"
 

@@ -3,15 +3,15 @@
 #include "rawexchange/records.h"
 #include "rawexchange/rsuinspring.h"
 
-#include "app/index_rebuild.h"
-#include "app/progress.h"
-#include "app/questions.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/procedures/progress.h"
+#include "app/procedures/questions.h"
 
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
-#include "xbase/guard.h"
+#include "platform/xbase/guard.h"
 
 #include <fstream>
 #include <iterator>

@@ -2,16 +2,16 @@
 
 #include "rawexchange/document_rows.h"
 
-#include "app/catalogue_line.h"
-#include "app/index_rebuild.h"
-#include "app/progress.h"
-#include "app/questions.h"
+#include "app/procedures/catalogue_line.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/procedures/progress.h"
+#include "app/procedures/questions.h"
 
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
-#include "xbase/guard.h"
+#include "platform/xbase/guard.h"
 
 #include <fstream>
 

@@ -3,16 +3,16 @@
 #include "rawexchange/document_rows.h"
 #include "rawexchange/line_breaking.h"
 
-#include "app/amounts.h"
-#include "app/progress.h"
-#include "app/questions.h"
+#include "app/procedures/amounts.h"
+#include "app/procedures/progress.h"
+#include "app/procedures/questions.h"
 
 #include "platform/rtf/reader.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
-#include "xbase/guard.h"
+#include "platform/xbase/guard.h"
 
 #include <fstream>
 #include <system_error>

@@ -9,7 +9,7 @@
 
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
-#include "xbase/session.h"
+#include "platform/xbase/session.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

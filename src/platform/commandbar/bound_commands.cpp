@@ -1,4 +1,6 @@
-#include "commandbar/bound_commands.h"
+#include "platform/commandbar/bound_commands.h"
+
+#include "platform/text/strings.h"
 
 #include <cctype>
 #include <charconv>
@@ -6,14 +8,6 @@
 namespace commandbar {
 
 namespace {
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool name_char(char c)
 {
@@ -58,7 +52,7 @@ public:
                 ++i_;
                 continue;
             }
-            return lower(out);
+            return text::lower_ascii(out);
         }
     }
 
@@ -75,7 +69,7 @@ public:
             return s;
         }
         if (c == '.') {
-            const std::string word = lower(t_.substr(i_, 3));
+            const std::string word = text::lower_ascii(t_.substr(i_, 3));
             if (word == ".t." || word == ".f.") {
                 i_ += 3;
                 return word == ".t.";
@@ -123,12 +117,12 @@ std::optional<call> parse_call(std::string_view text)
 
 void bound_commands::bind(std::string_view name, method m)
 {
-    methods_[lower(name)] = std::move(m);
+    methods_[text::lower_ascii(name)] = std::move(m);
 }
 
 bool bound_commands::bound(std::string_view name) const
 {
-    return methods_.count(lower(name)) > 0;
+    return methods_.count(text::lower_ascii(name)) > 0;
 }
 
 std::optional<argument> bound_commands::run(std::string_view text) const

@@ -1,6 +1,6 @@
-#include "xbase/cdx_file_impl.h"
+#include "platform/xbase/cdx_file_impl.h"
 
-#include "text/cp1252.h"
+#include "platform/text/cp1252.h"
 
 #include <algorithm>
 #include <cerrno>

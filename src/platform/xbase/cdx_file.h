@@ -6,7 +6,7 @@
 // damaged header or page, record numbers beyond the table) is xbase::error
 // err_index_missing, on which the caller rebuilds the index from its definitions.
 
-#include "xbase/cdx_key.h"
+#include "platform/xbase/cdx_key.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,9 +2,9 @@
 // Internal: the state of an open compound index file, shared by its reading part
 // (cdx_file.cpp) and its in-place changes (cdx_tree.cpp).
 
-#include "xbase/cdx_file.h"
-#include "xbase/cdx_page.h"
-#include "xbase/error.h"
+#include "platform/xbase/cdx_file.h"
+#include "platform/xbase/cdx_page.h"
+#include "platform/xbase/error.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,9 +2,9 @@
 // open, keeping the file current, writing it whole, and the shared-use locks and
 // appends that keep several users' rows and tags apart.
 
-#include "text/strings.h"
-#include "xbase/error.h"
-#include "xbase/table_store.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/table_store.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,10 +4,10 @@
 // the tags again from the file when it moved. Exclusive use keeps its own mirror
 // (cdx_link.cpp).
 
-#include "text/strings.h"
-#include "xbase/dbf_layout.h"
-#include "xbase/error.h"
-#include "xbase/table_store.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/dbf_layout.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/table_store.h"
 
 #include <algorithm>
 

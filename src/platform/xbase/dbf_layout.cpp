@@ -1,8 +1,8 @@
-#include "xbase/dbf_layout.h"
+#include "platform/xbase/dbf_layout.h"
 
-#include "text/cp1252.h"
-#include "text/number.h"
-#include "xbase/error.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+#include "platform/xbase/error.h"
 
 #include <algorithm>
 #include <charconv>

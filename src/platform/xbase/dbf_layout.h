@@ -2,8 +2,8 @@
 // Internal: the layout of a table file (header, field descriptors, record layout) and
 // the encoding of field values in a record.
 
-#include "xbase/dbf_format.h"
-#include "xbase/value.h"
+#include "platform/xbase/dbf_format.h"
+#include "platform/xbase/value.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
-#include "xbase/memo_file.h"
+#include "platform/xbase/memo_file.h"
 
-#include "xbase/error.h"
+#include "platform/xbase/error.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // blocks holding an 8-byte block header (kind, length) and the memo's bytes. A dBASE III
 // .dbt file (512-byte blocks, texts ended by 0x1A) is read and appended to as well.
 
-#include "xbase/table_file.h"
+#include "platform/xbase/table_file.h"
 
 #include <cstdint>
 #include <filesystem>

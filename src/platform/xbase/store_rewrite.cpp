@@ -1,11 +1,11 @@
 // Storing and converting field values, and rewriting a table file (pack, restructure).
 
-#include "xbase/table_store.h"
+#include "platform/xbase/table_store.h"
 
-#include "text/cp1252.h"
-#include "text/number.h"
-#include "text/strings.h"
-#include "xbase/error.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/error.h"
 
 #include <cstring>
 #include <system_error>

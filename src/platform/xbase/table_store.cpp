@@ -1,9 +1,9 @@
-#include "xbase/table_store.h"
+#include "platform/xbase/table_store.h"
 
-#include "text/cp1252.h"
-#include "text/number.h"
-#include "text/strings.h"
-#include "xbase/error.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/error.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,12 +3,12 @@
 // of this process that has the file open: layout, records (read through a few large
 // windows, appends buffered), memo file, tags kept current on every write.
 
-#include "xbase/cdx_file.h"
-#include "xbase/dbf_layout.h"
-#include "xbase/memo_file.h"
-#include "xbase/table.h"
-#include "xbase/table_file.h"
-#include "xbase/tag.h"
+#include "platform/xbase/cdx_file.h"
+#include "platform/xbase/dbf_layout.h"
+#include "platform/xbase/memo_file.h"
+#include "platform/xbase/table.h"
+#include "platform/xbase/table_file.h"
+#include "platform/xbase/tag.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "xbase/tag.h"
+#include "platform/xbase/tag.h"
 
 #include <algorithm>
 #include <bit>

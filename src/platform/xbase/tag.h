@@ -5,8 +5,8 @@
 // cp1252 blank-padded to the key length, numbers, dates and date-times as 8
 // order-preserving bytes of an IEEE double, logicals as 'T'/'F'.
 
-#include "xbase/expression.h"
-#include "xbase/table.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/table.h"
 
 #include <algorithm>
 #include <cstdint>

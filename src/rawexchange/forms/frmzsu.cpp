@@ -1,6 +1,6 @@
 #include "rawexchange/forms/frmzsu.h"
 
-#include "app/dialog_setup.h"
+#include "app/dialogs/dialog_setup.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -3,7 +3,7 @@
 
 #include "table_fixture.h"
 
-#include "xbase/dbf_format.h"
+#include "platform/xbase/dbf_format.h"
 
 #include <cstdio>
 #include <cstdlib>

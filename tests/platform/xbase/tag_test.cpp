@@ -1,6 +1,6 @@
 #include "table_fixture.h"
 
-#include "xbase/tag.h"
+#include "platform/xbase/tag.h"
 
 namespace {
 
