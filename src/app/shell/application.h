@@ -32,6 +32,7 @@ namespace tarnok {
 class kelm;
 class application;
 class frmrtf;
+class view_library;
 
 using form_argument = commandbar::argument;
 
@@ -139,6 +140,8 @@ public:
     std::unique_ptr<recent_files> arecent;
     std::unique_ptr<frmrtf> rtfbox; // the hidden rich-text box, made at the first init
     commandbar::bound_commands commands;
+    // The loaded build of the view control; none when neither loads.
+    std::shared_ptr<view_library> viewlib;
 
     std::vector<form_row> forms{form_row{}};
     std::string activebestek;
