@@ -5,6 +5,7 @@
 // recalculated), and tests record the calls with a double.
 
 #include <string>
+#include <string_view>
 
 namespace xbase {
 class table;
@@ -23,6 +24,11 @@ public:
     // `calc.recalcopslagelemententarief`: the surcharge elements of a tariff recalculated;
     // an empty tariff: of all tariffs.
     virtual void recalcopslagelemententarief(const std::string& tariff) = 0;
+    // `calc.addfromelement`: the element of the master data added to the item; line
+    // number -99 means the call comes from the SVH import (works on the selected table,
+    // records no undo step).
+    virtual void addfromelement(int calcset, std::string_view level, std::string_view element,
+                                std::string_view item, double line, std::string_view tekst) = 0;
 };
 
 class no_calc : public calc_interface
@@ -30,6 +36,8 @@ class no_calc : public calc_interface
 public:
     void setinschrijfbedrag(xbase::table&, double) override {}
     void recalcopslagelemententarief(const std::string&) override {}
+    void addfromelement(int, std::string_view, std::string_view, std::string_view, double,
+                        std::string_view) override {}
 };
 
 } // namespace tarnok

@@ -33,7 +33,7 @@ row_t type_row(const std::string& year, const std::string& kind, const std::stri
 }
 
 // Records the calculation calls.
-class recording_calc : public tarnok::calc_interface
+class recording_calc : public tarnok::no_calc
 {
 public:
     void setinschrijfbedrag(xbase::table& t, double amount) override
