@@ -13,8 +13,33 @@
 namespace viewctl {
 class zpwindow;
 }
+namespace xbase {
+class table;
+}
 
 namespace tarnok {
+
+class locals;
+
+// Program settings the grid reads (`oapp.global`).
+struct grid_globals
+{
+    bool issap = false, isvorda = false, levprijzen = false, gereedmelden = false;
+    bool zpedit = true;
+    int decimalenproductie = 5;
+    // The user's text colours (Windows colour numbers).
+    long fclockedtext = 0, fcedittarieven = 16711680, fctarieven = 0, fcwerkpakket = 128;
+    long fcinschrijfprijzen = 8388608, fckeuringsplan = 32768, fcaanwijzing = 8421504;
+    long fclines = 12632256;
+};
+
+// A scroll bar of the window as the grid sets and reads it.
+struct scroll_bar_state
+{
+    int min = 0, max = 0, value = 0, largechange = 1, smallchange = 1;
+    bool visible = true;
+    int top = 0, width = 17, height = 17;
+};
 
 class document_window
 {
@@ -33,11 +58,23 @@ public:
     // into the off-screen copy, that copy.
     gdi::device_context* hdc = nullptr;
 
+    grid_globals global;
+    // The window's client size, the document area's rows and the scroll bars.
+    int width = 800, height = 600;
+    int bestektop = 0, bestekbottom = 600;
+    int xpixeltocol = 7; // character width of the document font
+    scroll_bar_state hscroll, vscroll;
+
     // The view control the window holds; nullptr before it is made.
     virtual viewctl::zpwindow* view() = 0;
     virtual bool has_locals() const = 0; // the settings object exists
     virtual bool has_table() const = 0;  // the document table is open
     virtual void select_table() = 0;
+    // The settings object and the document table (selected, on its current record).
+    virtual tarnok::locals& getlocals() = 0;
+    virtual xbase::table& document_table() = 0;
+    // The document or its administration cannot be changed.
+    virtual bool readonly() const { return false; }
 
     // `locals.fontsizeoverig`: the document font size of the grid's texts.
     virtual double fontsizeoverig() const = 0;
@@ -67,6 +104,11 @@ public:
     virtual void bitmapterugzetten() = 0;
     virtual void afdrukken() = 0;
     virtual void kopafdrukken() = 0;
+    // `menubewerk`, `mypaint`, the busy mouse pointer and UpdateWindow of the window.
+    virtual void menubewerk() {}
+    virtual void mypaint() {}
+    virtual void set_busy(bool) {}
+    virtual void update_window() {}
 };
 
 } // namespace tarnok
