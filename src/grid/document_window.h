@@ -4,6 +4,9 @@
 // font and colours the drawing primitive uses, the device context everything is drawn
 // into, and the window's handlers the wrappers pass events to.
 
+#include "document/admi.h"
+#include "document/calc.h"
+#include "document/master_data.h"
 #include "platform/gdi/device_context.h"
 
 #include <QMimeData>
@@ -26,6 +29,9 @@ struct grid_globals
 {
     bool issap = false, isvorda = false, levprijzen = false, gereedmelden = false;
     bool zpedit = true;
+    bool v_isbestek = true; // the specification function is available
+    // Tariff amounts and texts of master-data elements cannot be changed.
+    bool istariefbedragnietaanpassen = false, istarieftekstnietaanpassen = false;
     int decimalenproductie = 5;
     // The user's text colours (Windows colour numbers).
     long fclockedtext = 0, fcedittarieven = 16711680, fctarieven = 0, fcwerkpakket = 128;
@@ -75,6 +81,14 @@ public:
     virtual xbase::table& document_table() = 0;
     // The document or its administration cannot be changed.
     virtual bool readonly() const { return false; }
+    // The window's administration table (alias: its name followed by "ADMI"); nullptr
+    // when it is not open.
+    virtual xbase::table* admi_table() { return nullptr; }
+    // The window's calculation engine, administration and the master data; they answer
+    // neutrally until their subsystems install their own.
+    virtual tarnok::calc& getcalc() { return neutral_calc_; }
+    virtual tarnok::admi& getadmi() { return neutral_admi_; }
+    virtual tarnok::master_data& getdata() { return neutral_data_; }
 
     // `locals.fontsizeoverig`: the document font size of the grid's texts.
     virtual double fontsizeoverig() const = 0;
@@ -109,6 +123,11 @@ public:
     virtual void mypaint() {}
     virtual void set_busy(bool) {}
     virtual void update_window() {}
+
+private:
+    neutral_calc neutral_calc_;
+    neutral_admi neutral_admi_;
+    neutral_master_data neutral_data_;
 };
 
 } // namespace tarnok

@@ -75,6 +75,11 @@ public:
     // Sheet side of opening a cell; with an empty name no column is being edited.
     // Cell editing itself is the cell editor's (it replaces this).
     void startedit(std::string_view kolomnaam);
+    // The figures a calculation line or a tariff-list row shows, for the current row;
+    // the current record is the same afterwards.
+    void berekentarief();
+    // The executed quantities of the current item row in the administration.
+    void berekenverwerkt();
     // Erases a column's cell on the row at y in the background colour, unless
     // `celnietwissen`.
     void wiscel(const tarnok::kolom& k, int y);
@@ -109,7 +114,8 @@ public:
     long kleurtariefgeenedit = 0, kleurwerkpakket = 0, kleurinschrijfprijs = 0;
     long kleurkeuringsplan = 0, kleuraanwijzing = 0, kleurlijnen = 0;
     double tariefprijs = 0, tariefbedrag = 0, tariefdeelprijs = 0;
-    std::string tarieftekst, tariefeenheid, tariefedittekst, tariefeditbedrag;
+    std::string tarieftekst, tariefeenheid;
+    bool tariefedittekst = false, tariefeditbedrag = false; // the text, the amount may change
     double verwerktdag = 0, verwerkttotaal = 0, verwerkttotaaltot = 0, verwerktprijs = 0;
     std::string verwerktgereed;
 
