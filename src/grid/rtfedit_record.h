@@ -21,7 +21,8 @@ struct record_view
     explicit record_view(const xbase::table& t) : t(t) {}
     std::string text(std::string_view field) const
     {
-        return t.has_field(field) ? document::field_text(t, field) : std::string();
+        if (!t.has_field(field) || t.get(field).kind() != xbase::value_kind::character) return {};
+        return document::field_text(t, field);
     }
     // The character field without trimming (positions count).
     std::string raw(std::string_view field) const

@@ -34,7 +34,7 @@ void sheet::berekentarief()
     if (r.part() == "80") {
         const xbase::position_guard keep(t);
         t.clear_filter();
-        const std::string name = text::rtrim(r.raw("indicatief") + r.raw("wpakket"));
+        const std::string name = text::rtrim(r.raw("indicatief")) + text::rtrim(r.raw("wpakket"));
         const double set = r.number("calcset");
         const bool by_supplier = window_.global.levprijzen && t.has_field("levnr");
         const std::string supplier = by_supplier ? r.text("levnr") : std::string();
@@ -74,6 +74,7 @@ void sheet::berekentarief()
     tariefedittekst = true;
     tariefeditbedrag = true;
     if (r.text("aard_regel") == "W") {
+        const double amount = text::round(r.number("calcbedrag"), 2);
         double quantity = r.number("hoeveelhd");
         if (quantity == 0) {
             // The item's quantity: the row after the item's first row of part "23".
@@ -83,7 +84,6 @@ void sheet::berekentarief()
                 if (!t.eof()) quantity = record_view(t).number("hoeveelhd");
             }
         }
-        const double amount = text::round(r.number("calcbedrag"), 2);
         tariefprijs = quantity == 0 ? 0 : text::round(amount / quantity, decimals);
         tariefbedrag = amount;
         return;
@@ -119,7 +119,9 @@ void sheet::berekenverwerkt()
         admi->set_order("pd");
         if (admi->seek(xbase::value(key))) {
             const record_view item(*admi);
-            if (item.logical("gereed") || item.text("gereed") == "1") verwerktgereed = "G";
+            if (item.logical("gereed") || item.number("gereed") != 0 ||
+                !text::alltrim(item.text("gereed")).empty())
+                verwerktgereed = "G";
             const double price = item.number("hoeveelhd");
             const int decimals = l.admi_hoevdecimalen;
             double before = 0, total = 0;

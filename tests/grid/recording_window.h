@@ -86,6 +86,15 @@ public:
     xbase::session& session() { return session_; }
     tarnok::locals& getlocals() override { return *locals_; }
     xbase::table& document_table() override { return *table_; }
+    tarnok::calc& getcalc() override { return calc ? *calc : tarnok::document_window::getcalc(); }
+    tarnok::master_data& getdata() override
+    {
+        return data ? *data : tarnok::document_window::getdata();
+    }
+    xbase::table* admi_table() override { return admi; }
+    tarnok::calc* calc = nullptr;
+    tarnok::master_data* data = nullptr;
+    xbase::table* admi = nullptr;
     void menubewerk() override { calls.push_back("menubewerk"); }
     void mypaint() override { calls.push_back("mypaint"); }
 

@@ -354,9 +354,12 @@ TEST_F(rtfedit_test, fill_in_fields_colour_their_text_and_hide_their_braces)
         long defisel = 0;
     };
     const std::vector<fill_case> cases = {
-        {"ab{cd}e", "ffbeebf"}, {"{}x", "bbf"},     {"a{bc", "fbee"},
-        {"a{b}c{d", "fbebfbe"}, {"}a{b}", "ffbff"}, // a "}" before its "{": the text after the "{"
-                                                    // stays fixed
+        {"ab{cd}e", "ffbeebf"},
+        {"{}x", "bbf"},
+        {"a{bc", "fbee"},
+        {"a{b}c{d", "fbebfbe"},
+        {"}a{b}", "ffbff"}, // a "}" before its "{": the text after the "{"
+                            // stays fixed
         {"a{b}c", "gbgbg", 2},
     };
     for (const fill_case& c : cases) {
