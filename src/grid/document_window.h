@@ -7,6 +7,7 @@
 #include "document/admi.h"
 #include "document/calc.h"
 #include "document/master_data.h"
+#include "grid/tekstcursor.h"
 #include "platform/gdi/device_context.h"
 
 #include <QMimeData>
@@ -29,7 +30,8 @@ struct grid_globals
 {
     bool issap = false, isvorda = false, levprijzen = false, gereedmelden = false;
     bool zpedit = true;
-    bool v_isbestek = true; // the specification function is available
+    int visualtheme = 0, customtheme = 0; // of the command bars
+    bool v_isbestek = true;               // the specification function is available
     // Tariff amounts and texts of master-data elements cannot be changed.
     bool istariefbedragnietaanpassen = false, istarieftekstnietaanpassen = false;
     int decimalenproductie = 5;
@@ -65,6 +67,7 @@ public:
     gdi::device_context* hdc = nullptr;
 
     grid_globals global;
+    tekstcursor cursor;
     // The window's client size, the document area's rows and the scroll bars.
     int width = 800, height = 600;
     int bestektop = 0, bestekbottom = 600;
@@ -119,6 +122,10 @@ public:
     virtual void afdrukken() = 0;
     virtual void kopafdrukken() = 0;
     // `menubewerk`, `mypaint`, the busy mouse pointer and UpdateWindow of the window.
+    // `edit.getkey`: the key of the current record as selections name rows.
+    virtual std::string getkey() = 0;
+    // `mypaint` with start row, end row and text only.
+    virtual void mypaint_lines(int, int, bool) { mypaint(); }
     virtual void menubewerk() {}
     virtual void mypaint() {}
     virtual void set_busy(bool) {}

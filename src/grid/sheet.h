@@ -80,6 +80,25 @@ public:
     void berekentarief();
     // The executed quantities of the current item row in the administration.
     void berekenverwerkt();
+    // Draws the current record as the screen line at y: every cell (tncol 0) or one;
+    // `llnoprint` only computes each cell's text and x.
+    void afdrukken(int tnrow, int tncol = 0, bool llnoprint = false, bool llwissen = false,
+                   bool lltariefberekenen = true);
+    // Places a text in a cell by alignment (default the column's), cut to fit.
+    void afdrukkenitem(const std::string& tctekst, int tnrow, tarnok::kolom& tokolom,
+                       std::optional<int> tnalignment = {}, int tnextra = 0, bool tltab = false);
+    // A 12 x 12 state icon from the temp folder in a cell.
+    void afdrukkenico(const std::string& tcico, int tnrow, const tarnok::kolom& tokolom,
+                      std::optional<int> tnalignment = {}, int tnextra = 0);
+    // Inverts a band over the cell's input field, tnx1 to tnx2 after its left edge.
+    void afdrukkeninvoerveld(const tarnok::kolom& tokolom, int tnx1, int tnx2, int tnrow,
+                             long tnkleur = 12320767);
+    // The text cursor's selection within the cell's text, highlighted.
+    void afdrukkenselectie(const std::string& tctekst, int tnrow, const tarnok::kolom& tokolom);
+    // Repaints the window after a store and keeps the cell being edited.
+    void postafdrukken(int tnrow = 0, const std::string& tctarief = {});
+    // The default text colour of the current record's screen line.
+    long regelkleur() const;
     // Erases a column's cell on the row at y in the background colour, unless
     // `celnietwissen`.
     void wiscel(const tarnok::kolom& k, int y);
@@ -106,7 +125,8 @@ public:
     int oldcursortop = 0;
     int verschuifkolom = 0, verschuifpositie = 0, verschuiftab = 0;
     bool tariefafprijzen = true, nietafdrukken = false, forceerafdrukken = false;
-    bool kopachtergrond = false, koplijnkleur = false, celnietwissen = false, noprint = false;
+    long kopachtergrond = 0, koplijnkleur = 0; // header background and line colour
+    bool celnietwissen = false, noprint = false;
     bool geenselect = false, huidigerecordgezet = false, kolomhoofdcode = false;
     std::string kolommenalle;
     int xpixeltocol = 7, xpixeltocolbold = 8;

@@ -564,9 +564,23 @@ void sheet::initkleur()
     kleurlijnen = g.fclines;
     const bool fixed = !l.s_tari_aut && (l.fold_mode == "BSTK" || l.fold_mode == "CALC");
     if (window_.readonly() || l.isreadonly || l.s_admin || fixed) {
-        kleuredit = kleurlocked;
-        kleurtariefedit = kleurlocked;
+        kleuredit = kleurtariefedit = kleurtariefgeenedit = kleurlocked;
+        kleurwerkpakket = kleurkeuringsplan = kleurlocked;
     }
+    // The header colours from the command bars' scheme by theme; the background's
+    // components start at 0, 0, 40.
+    int background = 111;
+    if (g.visualtheme == 2 || g.visualtheme == 4)
+        background = 1;
+    else if (g.visualtheme == 7 && g.customtheme == 7)
+        background = 3;
+    else if (g.visualtheme == 7 && g.customtheme == 4)
+        background = 2;
+    const int line = g.visualtheme == 2 || g.visualtheme == 4 ? 4 : 114;
+    int r = 0, gr = 0, b = 40;
+    translatecolor(window_.scheme_colour(background), r, gr, b);
+    kopachtergrond = r + gr * 256 + b * 65536;
+    koplijnkleur = window_.scheme_colour(line);
 }
 
 } // namespace tarnok

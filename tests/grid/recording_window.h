@@ -95,6 +95,13 @@ public:
     tarnok::calc* calc = nullptr;
     tarnok::master_data* data = nullptr;
     xbase::table* admi = nullptr;
+    // Tag zp1's key plus hoofdcode, without the tag: the fields it is made of.
+    std::string getkey() override
+    {
+        const xbase::table& t = *table_;
+        return t.get("bestekdeel").as_string() + t.get("indicatief").as_string() +
+               t.get("hoofdcode").as_string();
+    }
     void menubewerk() override { calls.push_back("menubewerk"); }
     void mypaint() override { calls.push_back("mypaint"); }
 
