@@ -24,6 +24,8 @@ class table;
 namespace tarnok {
 
 class locals;
+class rtfedit;
+class bestek;
 
 // Program settings the grid reads (`oapp.global`).
 struct grid_globals
@@ -68,6 +70,8 @@ public:
 
     grid_globals global;
     tekstcursor cursor;
+    // The window's rich-text line formatter; nullptr before it is made.
+    tarnok::rtfedit* rtf = nullptr;
     // The window's client size, the document area's rows and the scroll bars.
     int width = 800, height = 600;
     int bestektop = 0, bestekbottom = 600;
@@ -92,6 +96,8 @@ public:
     virtual tarnok::calc& getcalc() { return neutral_calc_; }
     virtual tarnok::admi& getadmi() { return neutral_admi_; }
     virtual tarnok::master_data& getdata() { return neutral_data_; }
+    // The content object; nullptr until the content operations install theirs.
+    virtual tarnok::bestek* getbestek() { return nullptr; }
 
     // `locals.fontsizeoverig`: the document font size of the grid's texts.
     virtual double fontsizeoverig() const = 0;

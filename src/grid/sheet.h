@@ -99,6 +99,14 @@ public:
     void postafdrukken(int tnrow = 0, const std::string& tctarief = {});
     // The default text colour of the current record's screen line.
     long regelkleur() const;
+    // A text cell of the current record: the display line of the screen line being drawn
+    // (`regelnr`, `eerste`: the record's first display line) through the formatter, by
+    // the row's kind.
+    void tekstcel_afdrukken(tarnok::kolom& k, int y);
+    // The screen line being drawn (`scm.regels(scm.index)`): its display line and
+    // whether it is the record's first; the screen manager sets them.
+    int scherm_regelnr = 0;
+    bool scherm_eerste = true;
     // Erases a column's cell on the row at y in the background colour, unless
     // `celnietwissen`.
     void wiscel(const tarnok::kolom& k, int y);
