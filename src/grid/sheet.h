@@ -107,6 +107,9 @@ public:
     // whether it is the record's first; the screen manager sets them.
     int scherm_regelnr = 0;
     bool scherm_eerste = true;
+    // The header band of the current layout: captions in 8 points (7 for rows taller
+    // than 15 pixels) and separators; afterwards the document font size again.
+    void kopafdrukken();
     // Erases a column's cell on the row at y in the background colour, unless
     // `celnietwissen`.
     void wiscel(const tarnok::kolom& k, int y);

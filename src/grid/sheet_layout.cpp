@@ -388,7 +388,7 @@ bool sheet::zethuidigeindeling(bool tngeenkop)
             .averageCharWidth();
     zethorizontalescrollbar();
     window_.menubewerk();
-    window_.kopafdrukken();
+    kopafdrukken();
     kolomnr = tekstkolom;
     if (tekstkolom == 0) startedit("");
     return true;

@@ -542,8 +542,6 @@ TEST_F(sheet_layout, the_full_form_sets_text_column_current_column_and_header)
     EXPECT_EQ(sh->kolom[6]->id, "vgtekst");
     EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "menubewerk"),
               window.calls.end());
-    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "kopafdrukken"),
-              window.calls.end());
     // The no-header form switches the columns only.
     row("30");
     window.calls.clear();
