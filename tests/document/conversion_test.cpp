@@ -210,6 +210,32 @@ TEST_F(conversion, joins_the_lines_of_an_old_layout_document)
     EXPECT_TRUE(session_.current().has_tag("zp1"));
 }
 
+TEST_F(conversion, each_header_group_joins_up_to_three_lines)
+{
+    const char* const groups[] = {"002001", "002011", "002021", "002026", "002031",
+                                  "002041", "002051", "002061", "002071", "002081",
+                                  "002087", "002093", "032001"};
+    std::vector<row_t> rows{r("00", "10", 0, "", {{"eenheid", "2010"}})};
+    for (const char* g : groups) {
+        std::string code = g;
+        for (const char* line : {"een", "twee", "drie"}) {
+            rows.push_back(r(code.substr(0, 2), code.substr(2), 1, std::string(g) + " " + line));
+            code.back() = static_cast<char>(code.back() + 1);
+        }
+    }
+    convert(rows);
+    for (const char* g : groups) {
+        SCOPED_TRACE(g);
+        const std::string code = g;
+        const auto n = find(code.substr(0, 2), code.substr(2), 1);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(field_of(*n, "tekstrtf"), code + " een\r" + code + " twee\r" + code + " drie");
+        std::string second = code;
+        second.back() = static_cast<char>(second.back() + 1);
+        EXPECT_FALSE(find(second.substr(0, 2), second.substr(2), 1));
+    }
+}
+
 TEST_F(conversion, a_multi_layer_build_up_keeps_whole_calculation_lines)
 {
     auto rows = old_document();

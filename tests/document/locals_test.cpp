@@ -386,5 +386,71 @@ TEST_F(locals_test, save_restores_filter_and_record)
     EXPECT_EQ(tarnok::document::field_text(t, "wpakket"), "23711020");
 }
 
+TEST_F(locals_test, the_administration_companion_gets_its_header_record)
+{
+    struct companion_case
+    {
+        const char* reason;
+        text::date first_date;
+        double total;
+        bool finished;
+        long records_after;
+        double aanneemsom;
+    };
+    const std::vector<companion_case> cases{
+        {"a dated first record: a blank header is appended", text::date::from_ymd(2024, 3, 1), 500,
+         true, 2, 0},
+        {"the header record is taken", text::date(), 12345.67, true, 1, 12345.67},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        session_.close_all();
+        const fs::path admi = fs::path(host_.temporary + "admi.bwk");
+        fill_table(admi,
+                   xbase::parse_field_list(
+                       "datum D; post C(8); wijziging C(1); totaal N(16,3); gereed L"),
+                   {{c.first_date.empty() ? value() : value(c.first_date), value(""), value(""),
+                     value(c.total), value(c.finished)}});
+        document({type_2010});
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        session_.open(admi, host_.alias + "admi", o);
+        session_.select(host_.alias);
+        auto l = init();
+        EXPECT_EQ(session_.get(host_.alias + "admi").reccount(), c.records_after);
+        EXPECT_EQ(l->admi_aanneemsom, c.aanneemsom);
+        EXPECT_EQ(l->s_admin, c.records_after == 1 && c.finished);
+        EXPECT_EQ(session_.selected_alias(), host_.alias);
+    }
+}
+
+TEST_F(locals_test, company_unit_surcharges_come_from_the_document_before_the_master)
+{
+    for (const char* f : {"bedrijfson.dbf", "bedrijfson.cdx"})
+        if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+    settings_.issap = true;
+    document(
+        {type_2010,
+         settings_row("03", "500002",
+                      {{"perc1", 1.5}, {"perc2", 2.5}, {"prijs", 3.5}, {"hvrtarief", 99.0}})});
+    auto l = init();
+    ASSERT_EQ(l->opslagen.size(), 2u);
+    EXPECT_EQ(l->opslagen[0][0], "01");
+    EXPECT_EQ(l->opslagen[0][2], " 8.00");
+    EXPECT_EQ(l->opslagen[0][11], "  0.00");
+    EXPECT_EQ(l->opslagen[1][1], "Vestiging Zuid");
+    EXPECT_EQ(l->opslagen[1][2], " 1.50");
+    EXPECT_EQ(l->opslagen[1][4], " 3.50");
+    EXPECT_EQ(l->opslagen[1][11], " 99.00");
+
+    l->opslagen[0][3] = " 6.25";
+    l->save();
+    xbase::table& t = session_.current();
+    ASSERT_TRUE(tarnok::document::seek_row(t, "03500001"));
+    EXPECT_EQ(t.get("perc2").as_number(), 6.25);
+    EXPECT_EQ(t.get("perc1").as_number(), 8.0);
+}
+
 } // namespace
 } // namespace document_test

@@ -197,6 +197,9 @@ TEST_F(schema_upgrade, brings_an_old_layout_table_to_the_current_fields)
         "vgselect",  "bouwstof",   "vdatum",     "vmutatie",   "tekstrtf",  "niet",
         "maxvrij"};
     EXPECT_EQ(appended, expected);
+    // Every field ends as the current layout has it.
+    for (const auto& def : tarnok::document::document_fields())
+        EXPECT_EQ(spec(t, def.name), xbase::to_string(def)) << def.name;
     EXPECT_TRUE(host_.uitversie7);
 }
 
