@@ -5,7 +5,7 @@
 // into, and the window's handlers the wrappers pass events to.
 
 #include "document/admi.h"
-#include "document/calc.h"
+#include "document/calc_interface.h"
 #include "document/master_data.h"
 #include "grid/tekstcursor.h"
 #include "platform/gdi/device_context.h"
@@ -93,7 +93,7 @@ public:
     virtual xbase::table* admi_table() { return nullptr; }
     // The window's calculation engine, administration and the master data; they answer
     // neutrally until their subsystems install their own.
-    virtual tarnok::calc& getcalc() { return neutral_calc_; }
+    virtual tarnok::calc_interface& getcalc() { return neutral_calc_; }
     virtual tarnok::admi& getadmi() { return neutral_admi_; }
     virtual tarnok::master_data& getdata() { return neutral_data_; }
     // The content object; nullptr until the content operations install theirs.
@@ -138,7 +138,7 @@ public:
     virtual void update_window() {}
 
 private:
-    neutral_calc neutral_calc_;
+    no_calc neutral_calc_;
     neutral_admi neutral_admi_;
     neutral_master_data neutral_data_;
 };

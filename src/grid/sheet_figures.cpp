@@ -23,7 +23,7 @@ void sheet::berekentarief()
 {
     xbase::table& t = window_.document_table();
     const locals& l = window_.getlocals();
-    calc& c = window_.getcalc();
+    calc_interface& c = window_.getcalc();
     const record_view r(t);
     const int decimals = l.prijs_decimals;
     auto surcharged = [&](const record_view& row, double price) {

@@ -86,13 +86,16 @@ public:
     xbase::session& session() { return session_; }
     tarnok::locals& getlocals() override { return *locals_; }
     xbase::table& document_table() override { return *table_; }
-    tarnok::calc& getcalc() override { return calc ? *calc : tarnok::document_window::getcalc(); }
+    tarnok::calc_interface& getcalc() override
+    {
+        return calc ? *calc : tarnok::document_window::getcalc();
+    }
     tarnok::master_data& getdata() override
     {
         return data ? *data : tarnok::document_window::getdata();
     }
     xbase::table* admi_table() override { return admi; }
-    tarnok::calc* calc = nullptr;
+    tarnok::calc_interface* calc = nullptr;
     tarnok::master_data* data = nullptr;
     xbase::table* admi = nullptr;
     // Tag zp1's key plus hoofdcode, without the tag: the fields it is made of.

@@ -9,7 +9,7 @@ namespace {
 using tarnok::sheet;
 
 // Unit price: the row's `prijs`; item quantity: a fixed number.
-class fake_calc : public tarnok::calc
+class fake_calc : public tarnok::no_calc
 {
 public:
     explicit fake_calc(xbase::table& t) : t(t) {}

@@ -810,3 +810,41 @@ TEST_F(sheet_layout, getkolom_by_name_and_alias)
 }
 
 } // namespace
+
+namespace {
+
+// The band between the top and the document bottom moves by a row; paints are passed
+// over meanwhile.
+TEST_F(sheet_layout, scrolling_moves_the_band_between_top_and_bottom)
+{
+    for (bool zpedit : {true, false}) {
+        SCOPED_TRACE(zpedit);
+        recording_window w;
+        w.global.zpedit = zpedit;
+        w.width = 600;
+        w.vscroll.width = 17;
+        w.bestekbottom = 200;
+        sheet s(w);
+        s.kantlijn = 10;
+        gdi::device_context& dc = *w.control().hdc();
+        dc.fill_rect(QRect(0, 0, 600, 300), Qt::white);
+        dc.fill_rect(QRect(10, 60, 50, 15), Qt::red);  // a line at 60
+        dc.fill_rect(QRect(10, 205, 50, 5), Qt::blue); // below the document bottom
+        s.scrollen(45, 400, 1);                        // up by a row
+        const QImage& img = dc.image();
+        EXPECT_EQ(img.pixel(20, 50) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_NE(img.pixel(20, 70) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(img.pixel(20, 207) & 0xFFFFFF, 0x0000FFu); // outside the band
+        EXPECT_EQ(img.pixel(5, 62) & 0xFFFFFF, 0xFFFFFFu);   // left of the grid
+        EXPECT_FALSE(w.ignoreonpaint);
+
+        dc.fill_rect(QRect(0, 0, 600, 300), Qt::white);
+        // Down, the band runs to the document bottom + 10.
+        dc.fill_rect(QRect(10, 190, 50, 5), Qt::blue);
+        s.scrollen(45, 400, -1);
+        EXPECT_EQ(img.pixel(20, 207) & 0xFFFFFF, 0x0000FFu);
+        EXPECT_NE(img.pixel(20, 192) & 0xFFFFFF, 0x0000FFu);
+    }
+}
+
+} // namespace
