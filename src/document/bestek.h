@@ -20,6 +20,9 @@ public:
     virtual void addaanwijzingen(bool selected_table = false) = 0;
     virtual void removeaanwijzingen(bool selected_table = false) = 0;
     virtual void insertnotawijzigingstekst() = 0;
+    // Copies the text lines of the current variation form over the other two; nothing
+    // until the content operations land.
+    virtual void gelijk60() {}
 };
 
 // The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the

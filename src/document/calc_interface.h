@@ -2,7 +2,7 @@
 // The calls that document operations make into the window's `calc` member (the
 // calculation engine). The window installs the engine's implementation; until that
 // exists, `no_calc` stands in and does nothing (no amount is written, nothing is
-// recalculated), and tests record the calls with a double.
+// recalculated, prices and quantities are 0), and tests record the calls with a double.
 
 #include <string>
 #include <string_view>
@@ -29,6 +29,12 @@ public:
     // records no undo step).
     virtual void addfromelement(int calcset, std::string_view level, std::string_view element,
                                 std::string_view item, double line, std::string_view tekst) = 0;
+    // `calc.gettariefbedrag2`: the unit price of the tariff of the current calculation
+    // line; the current record and filter are the same afterwards.
+    virtual double gettariefbedrag2() = 0;
+    // `calc.gethoeveelhd` with "hoeveelhd": the quantity of the item the current row
+    // belongs to.
+    virtual double gethoeveelhd(std::string_view field, bool flag) = 0;
 };
 
 class no_calc : public calc_interface
@@ -37,7 +43,11 @@ public:
     void setinschrijfbedrag(xbase::table&, double) override {}
     void recalcopslagelemententarief(const std::string&) override {}
     void addfromelement(int, std::string_view, std::string_view, std::string_view, double,
-                        std::string_view) override {}
+                        std::string_view) override
+    {
+    }
+    double gettariefbedrag2() override { return 0; }
+    double gethoeveelhd(std::string_view, bool) override { return 0; }
 };
 
 } // namespace tarnok

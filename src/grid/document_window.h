@@ -4,6 +4,10 @@
 // font and colours the drawing primitive uses, the device context everything is drawn
 // into, and the window's handlers the wrappers pass events to.
 
+#include "document/admi.h"
+#include "document/calc_interface.h"
+#include "document/master_data.h"
+#include "grid/tekstcursor.h"
 #include "platform/gdi/device_context.h"
 
 #include <QMimeData>
@@ -13,8 +17,39 @@
 namespace viewctl {
 class zpwindow;
 }
+namespace xbase {
+class table;
+}
 
 namespace tarnok {
+
+class locals;
+class rtfedit;
+class bestek;
+
+// Program settings the grid reads (`oapp.global`).
+struct grid_globals
+{
+    bool issap = false, isvorda = false, levprijzen = false, gereedmelden = false;
+    bool zpedit = true;
+    int visualtheme = 0, customtheme = 0; // of the command bars
+    bool v_isbestek = true;               // the specification function is available
+    // Tariff amounts and texts of master-data elements cannot be changed.
+    bool istariefbedragnietaanpassen = false, istarieftekstnietaanpassen = false;
+    int decimalenproductie = 5;
+    // The user's text colours (Windows colour numbers).
+    long fclockedtext = 0, fcedittarieven = 16711680, fctarieven = 0, fcwerkpakket = 128;
+    long fcinschrijfprijzen = 8388608, fckeuringsplan = 32768, fcaanwijzing = 8421504;
+    long fclines = 12632256;
+};
+
+// A scroll bar of the window as the grid sets and reads it.
+struct scroll_bar_state
+{
+    int min = 0, max = 0, value = 0, largechange = 1, smallchange = 1;
+    bool visible = true;
+    int top = 0, width = 17, height = 17;
+};
 
 class document_window
 {
@@ -33,11 +68,36 @@ public:
     // into the off-screen copy, that copy.
     gdi::device_context* hdc = nullptr;
 
+    grid_globals global;
+    tekstcursor cursor;
+    // The window's rich-text line formatter; nullptr before it is made.
+    tarnok::rtfedit* rtf = nullptr;
+    // The window's client size, the document area's rows and the scroll bars.
+    int width = 800, height = 600;
+    int bestektop = 0, bestekbottom = 600;
+    int xpixeltocol = 7; // character width of the document font
+    scroll_bar_state hscroll, vscroll;
+
     // The view control the window holds; nullptr before it is made.
     virtual viewctl::zpwindow* view() = 0;
     virtual bool has_locals() const = 0; // the settings object exists
     virtual bool has_table() const = 0;  // the document table is open
     virtual void select_table() = 0;
+    // The settings object and the document table (selected, on its current record).
+    virtual tarnok::locals& getlocals() = 0;
+    virtual xbase::table& document_table() = 0;
+    // The document or its administration cannot be changed.
+    virtual bool readonly() const { return false; }
+    // The window's administration table (alias: its name followed by "ADMI"); nullptr
+    // when it is not open.
+    virtual xbase::table* admi_table() { return nullptr; }
+    // The window's calculation engine, administration and the master data; they answer
+    // neutrally until their subsystems install their own.
+    virtual tarnok::calc_interface& getcalc() { return neutral_calc_; }
+    virtual tarnok::admi& getadmi() { return neutral_admi_; }
+    virtual tarnok::master_data& getdata() { return neutral_data_; }
+    // The content object; nullptr until the content operations install theirs.
+    virtual tarnok::bestek* getbestek() { return nullptr; }
 
     // `locals.fontsizeoverig`: the document font size of the grid's texts.
     virtual double fontsizeoverig() const = 0;
@@ -67,6 +127,20 @@ public:
     virtual void bitmapterugzetten() = 0;
     virtual void afdrukken() = 0;
     virtual void kopafdrukken() = 0;
+    // `menubewerk`, `mypaint`, the busy mouse pointer and UpdateWindow of the window.
+    // `edit.getkey`: the key of the current record as selections name rows.
+    virtual std::string getkey() = 0;
+    // `mypaint` with start row, end row and text only.
+    virtual void mypaint_lines(int, int, bool) { mypaint(); }
+    virtual void menubewerk() {}
+    virtual void mypaint() {}
+    virtual void set_busy(bool) {}
+    virtual void update_window() {}
+
+private:
+    no_calc neutral_calc_;
+    neutral_admi neutral_admi_;
+    neutral_master_data neutral_data_;
 };
 
 } // namespace tarnok

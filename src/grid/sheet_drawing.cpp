@@ -61,6 +61,12 @@ sheet::sheet(document_window& window) : window_(window)
     if (viewctl::zpwindow* view = window_.view()) window_.hdc = view->hdc();
     sethfont();
     getpixelspercm();
+    initkleur();
+    zetbasiskolommen();
+    margelinks = 0;
+    window_.hscroll.min = 0;
+    window_.hscroll.max = 0;
+    window_.hscroll.value = 0;
 }
 
 sheet::~sheet()

@@ -2,10 +2,17 @@
 // A document window for the grid's tests: a real view control (edit build) on a shown
 // parent, settings answered from fields, and every handler call recorded.
 
+#include "document/document_host.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/locals.h"
 #include "grid/document_window.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 #include "viewctl/zpwindow.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,12 +32,41 @@ inline QApplication& test_application()
     return *app;
 }
 
+// The window's side of the document operations, answering from fields.
+class grid_host : public tarnok::document_host
+{
+public:
+    std::string name() const override { return "_GRIDDOC1"; }
+    std::string originalfilename() const override { return "/tmp/voorbeeld.bst"; }
+    std::string temporyfilename() const override { return "/tmp/_griddoc1"; }
+    bool ischanged() const override { return changed; }
+    void set_ischanged(bool c) override { changed = c; }
+    std::string fontname() const override { return "Arial"; }
+    void set_fontname(const std::string&) override {}
+    double fontsize() const override { return 10; }
+    void set_fontsize(double) override {}
+    bool font_installed(std::string_view) const override { return true; }
+    void set_uitversie7(bool) override {}
+    void sheet_startedit(std::string_view) override {}
+    void scm_verversen() override {}
+    bool changed = false;
+};
+
 class recording_window : public tarnok::document_window
 {
 public:
-    recording_window()
+    // A window on an empty document table (rows are added with add_row) with default
+    // settings.
+    explicit recording_window(
+        const std::vector<xbase::field_def>& fields = tarnok::document::document_fields())
     {
         test_application();
+        const std::string file = dir_.filePath("_griddoc1.bst").toStdString();
+        tarnok::document::create_document_table(file, fields);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        table_ = &session_.open(file, host_.name(), o);
+        locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         parent_ = std::make_unique<QWidget>();
         parent_->resize(640, 400);
         control_ = new viewctl::zp_window(viewctl::build::edit, parent_.get());
@@ -39,6 +75,38 @@ public:
     }
 
     viewctl::zp_window& control() { return *control_; }
+
+    // Appends a row of field values and leaves it current.
+    void add_row(const std::vector<std::pair<std::string, xbase::value>>& values)
+    {
+        table_->append_blank();
+        for (const auto& [field, v] : values)
+            table_->set(field, v);
+    }
+    xbase::session& session() { return session_; }
+    tarnok::locals& getlocals() override { return *locals_; }
+    xbase::table& document_table() override { return *table_; }
+    tarnok::calc_interface& getcalc() override
+    {
+        return calc ? *calc : tarnok::document_window::getcalc();
+    }
+    tarnok::master_data& getdata() override
+    {
+        return data ? *data : tarnok::document_window::getdata();
+    }
+    xbase::table* admi_table() override { return admi; }
+    tarnok::calc_interface* calc = nullptr;
+    tarnok::master_data* data = nullptr;
+    xbase::table* admi = nullptr;
+    // Tag zp1's key plus hoofdcode, without the tag: the fields it is made of.
+    std::string getkey() override
+    {
+        const xbase::table& t = *table_;
+        return t.get("bestekdeel").as_string() + t.get("indicatief").as_string() +
+               t.get("hoofdcode").as_string();
+    }
+    void menubewerk() override { calls.push_back("menubewerk"); }
+    void mypaint() override { calls.push_back("mypaint"); }
 
     viewctl::zpwindow* view() override { return control_; }
     bool has_locals() const override { return locals; }
@@ -96,6 +164,12 @@ private:
         calls.push_back(std::string(name) + (ignoreonpaint ? " (ignoring paints)" : ""));
     }
 
+    QTemporaryDir dir_;
+    xbase::session session_;
+    grid_host host_;
+    tarnok::document_settings settings_;
+    xbase::table* table_ = nullptr;
+    std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<QWidget> parent_;
     viewctl::zp_window* control_ = nullptr;
 };

@@ -153,6 +153,16 @@ void device_context::fill_rect(const QRect& r, QColor c)
     touched(r);
 }
 
+void device_context::render(const QRect& clip, const std::function<void(QPainter&)>& draw)
+{
+    {
+        QPainter p(&image_);
+        p.setClipRect(clip);
+        draw(p);
+    }
+    touched(clip);
+}
+
 void device_context::move_to(int x, int y)
 {
     position_ = {x, y};

@@ -20,6 +20,8 @@
 #include <optional>
 #include <string_view>
 
+class QPainter;
+
 namespace gdi {
 
 // A font object: the context holds the selected one; a font lives while anyone holds it.
@@ -89,6 +91,9 @@ public:
     QRect scroll(const QRect& rect, int dx, int dy);
 
     QSize text_extent(std::string_view utf8) const;
+    // Lets `draw` paint into the image through a painter clipped to `clip`, as a
+    // format-range request renders into a context.
+    void render(const QRect& clip, const std::function<void(QPainter&)>& draw);
     static constexpr int logpixelsx = 96, logpixelsy = 96;
 
     // Told the rectangle, clipped to the image, each call touched.

@@ -1,0 +1,25 @@
+#pragma once
+// `admi`, the contract administration of a document window, as the grid calls it; its
+// own subsystem implements it. Until then `neutral_admi` answers that nothing is locked.
+
+#include <string>
+#include <string_view>
+
+namespace tarnok {
+
+class admi
+{
+public:
+    virtual ~admi() = default;
+    // Whether the date (yyyymmdd) lies in a closed billing period; with "notalk" no
+    // message is shown.
+    virtual bool istermijnlocked(const std::string& date, std::string_view talk) = 0;
+};
+
+class neutral_admi : public admi
+{
+public:
+    bool istermijnlocked(const std::string&, std::string_view) override { return false; }
+};
+
+} // namespace tarnok

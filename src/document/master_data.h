@@ -1,0 +1,26 @@
+#pragma once
+// `oapp.data`, the cost master data, as the document operations, the grid and the
+// columns call it; its own subsystem implements it. Until then `neutral_master_data`
+// finds no element.
+
+#include <string_view>
+
+namespace tarnok {
+
+class master_data
+{
+public:
+    virtual ~master_data() = default;
+    // Positions the element table on the element of that set, level and number; whether
+    // it was found.
+    virtual bool zoekelement(double calcset, std::string_view level, std::string_view number,
+                             bool external = false) = 0;
+};
+
+class neutral_master_data : public master_data
+{
+public:
+    bool zoekelement(double, std::string_view, std::string_view, bool) override { return false; }
+};
+
+} // namespace tarnok

@@ -1,0 +1,66 @@
+#pragma once
+// The fields of a document row as the formatter and the screen lines read them; a field
+// the table lacks reads as empty.
+
+#include "document/document_table.h"
+#include "platform/xbase/table.h"
+
+#include <string>
+
+namespace tarnok {
+
+inline std::string field_memo(const xbase::table& t, std::string_view field)
+{
+    if (!t.has_field(field)) return {};
+    const xbase::value v = t.get(field);
+    return v.kind() == xbase::value_kind::character ? v.as_string() : std::string();
+}
+
+struct record_view
+{
+    explicit record_view(const xbase::table& t) : t(t) {}
+    std::string text(std::string_view field) const
+    {
+        if (!t.has_field(field) || t.get(field).kind() != xbase::value_kind::character) return {};
+        return document::field_text(t, field);
+    }
+    // The character field without trimming (positions count).
+    std::string raw(std::string_view field) const
+    {
+        if (!t.has_field(field)) return {};
+        const xbase::value v = t.get(field);
+        return v.kind() == xbase::value_kind::character ? v.as_string() : std::string();
+    }
+    double number(std::string_view field) const
+    {
+        if (!t.has_field(field)) return 0;
+        const xbase::value v = t.get(field);
+        return v.kind() == xbase::value_kind::number ? v.as_number() : 0;
+    }
+    bool logical(std::string_view field) const
+    {
+        if (!t.has_field(field)) return false;
+        const xbase::value v = t.get(field);
+        return v.kind() == xbase::value_kind::logical && v.as_logical();
+    }
+    std::string part() const { return text("bestekdeel"); }
+    std::string indicatief() const { return raw("indicatief"); }
+    std::string position() const { return document::position_code(indicatief()); }
+    std::string item() const { return document::item_number(indicatief()); }
+    long regelnr() const { return long(number("regelnr")); }
+    // The n-th character (from 1) of indicatief; a blank beyond its end.
+    char ind(std::size_t n) const
+    {
+        const std::string s = indicatief();
+        return n <= s.size() ? s[n - 1] : ' ';
+    }
+    int field_width(std::string_view field) const
+    {
+        const int f = t.field_index(field);
+        return f < 0 ? 0 : t.field(f).width;
+    }
+
+    const xbase::table& t;
+};
+
+} // namespace tarnok

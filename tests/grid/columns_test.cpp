@@ -1,0 +1,170 @@
+// The item text column and the unit column's start of editing; the base column in a
+// text column.
+#include "document/bestek.h"
+#include "document/locals.h"
+#include "grid/columns/kolomposttekst.h"
+#include "grid/rtfedit.h"
+#include "grid/sheet.h"
+#include "recording_window.h"
+
+namespace {
+
+using tarnok::sheet;
+
+class recording_bestek : public tarnok::bestek
+{
+public:
+    void addaanwijzingen(bool) override {}
+    void removeaanwijzingen(bool) override {}
+    void insertnotawijzigingstekst() override {}
+    void gelijk60() override { ++copies; }
+    int copies = 0;
+};
+
+class text_window : public recording_window
+{
+public:
+    tarnok::bestek* getbestek() override { return &content; }
+    recording_bestek content;
+};
+
+class columns_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tarnok::register_grid_columns();
+        window.width = 1200;
+        window.getlocals().breedtetekstkolom = 9;
+        sh = std::make_unique<sheet>(window);
+        fe = std::make_unique<tarnok::rtfedit>(*sh);
+        window.rtf = fe.get();
+        sh->kantlijn = 10;
+    }
+    void line(const std::vector<std::pair<std::string, xbase::value>>& row, const std::string& t)
+    {
+        window.add_row(row);
+        sh->bestekdeel = "xx";
+        sh->zethuidigeindeling();
+        fe->recno = 0;
+        fe->opmaak(t, window.document_table().recno());
+        window.control().hdc()->fill_rect(QRect(0, 0, 1200, 400), Qt::white);
+    }
+    // First x with a pixel other than white in the row band, -1 for none.
+    int first_ink(int y)
+    {
+        const QImage& img = window.control().hdc()->image();
+        for (int x = 0; x < img.width(); ++x)
+            for (int row = y; row < y + 15; ++row)
+                if ((img.pixel(x, row) & 0xFFFFFF) != 0xFFFFFF) return x;
+        return -1;
+    }
+
+    text_window window;
+    std::unique_ptr<sheet> sh;
+    std::unique_ptr<tarnok::rtfedit> fe;
+};
+
+TEST_F(columns_test, the_catalogue_makes_the_registered_classes)
+{
+    line({{"bestekdeel", "23"}, {"indicatief", "01001001"}}, "");
+    EXPECT_NE(dynamic_cast<tarnok::kolomposttekst*>(sh->getkolom("posttekst")), nullptr);
+    EXPECT_NE(dynamic_cast<tarnok::kolomposteenheid*>(sh->getkolom("posteenheid")), nullptr);
+    EXPECT_EQ(sh->getkolom("posteenheid")->editlengte, 4);
+    EXPECT_EQ(*sh->getkolom("posttekst")->wijzigbaar(), true);
+    EXPECT_FALSE(sh->getkolom("postnr")->wijzigbaar().has_value());
+}
+
+TEST_F(columns_test, a_text_cell_shows_its_display_line_and_a_title_nothing)
+{
+    line({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"regelnr", 1}}, "WWWW");
+    tarnok::kolom& k = *sh->getkolom("posttekst");
+    sh->afdrukken(60);
+    const int left = int(sh->kantlijn + k.x - sh->margelinks);
+    EXPECT_GE(first_ink(60), left);
+    EXPECT_LT(first_ink(60), left + 10);
+    EXPECT_EQ(k.afdruk, "");
+    EXPECT_EQ(k.afdrukx, int(k.x - sh->margelinks));
+
+    // A part title is neither erased nor drawn by the column.
+    line({{"bestekdeel", "23"}, {"indicatief", ""}}, "Titel");
+    window.control().hdc()->fill_rect(QRect(0, 60, 1200, 15), Qt::black);
+    k.afdrukx = int(k.x);
+    k.afdrukken(60);
+    EXPECT_EQ(window.control().hdc()->image().pixel(left + 5, 65) & 0xFFFFFF, 0u);
+
+    // Rows the column leaves empty: head rows of other views, a form head.
+    for (const auto& row : std::vector<std::vector<std::pair<std::string, xbase::value>>>{
+             {{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 0}},
+             {{"bestekdeel", "60"}, {"indicatief", "10"}, {"regelnr", 0}, {"aard_regel", "1"}},
+             {{"bestekdeel", "23"}, {"indicatief", "010010ZZ"}, {"regelnr", 1}}}) {
+        line(row, "WWWW");
+        sh->afdrukken(60);
+        tarnok::kolom* text = sh->kolom[sh->tekstkolom];
+        const int x = int(sh->kantlijn + text->x);
+        const int ink = first_ink(60);
+        EXPECT_TRUE(ink < 0 || ink < x || ink > x + text->width) << ink;
+    }
+}
+
+TEST_F(columns_test, calculation_lines_indent_by_level_with_a_fold_icon)
+{
+    window.getlocals().level = true;
+    window.getlocals().fold_mode = "CALC";
+    line({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"regelnr", 1}, {"nivo", "2"}},
+         "IIII");
+    tarnok::kolom& k = *sh->getkolom("posttekst");
+    sh->afdrukken(60);
+    const int left = int(sh->kantlijn + k.x);
+    const int ink = first_ink(60);
+    EXPECT_GE(ink, left + 45);
+    EXPECT_LT(ink, left + 55);
+}
+
+TEST_F(columns_test, storing_a_variation_form_copies_it_to_the_others)
+{
+    for (const char* form : {"15", "12"}) {
+        window.add_row({{"bestekdeel", "60"}, {"indicatief", form}, {"regelnr", 1}});
+        sh->bestekdeel = "xx";
+        sh->zethuidigeindeling();
+        window.calls.clear();
+        sh->getkolom("posttekst") ? sh->getkolom("posttekst")->opslaan()
+                                  : sh->kolom[sh->tekstkolom]->opslaan();
+    }
+    EXPECT_EQ(window.content.copies, 1);
+}
+
+TEST_F(columns_test, a_budget_unit_opens_the_list)
+{
+    struct unit_case
+    {
+        const char* indicatief;
+        double regelnr;
+        bool object, unit;
+    };
+    for (const auto& c :
+         {unit_case{"99001000", 1, true, true}, unit_case{"99001000", 2, false, true},
+          unit_case{"01001000", 0, false, true}, unit_case{"010010CC", 1, false, false}}) {
+        window.add_row(
+            {{"bestekdeel", "23"}, {"indicatief", c.indicatief}, {"regelnr", c.regelnr}});
+        sh->bestekdeel = "xx";
+        sh->zethuidigeindeling();
+        tarnok::kolom& unit = *sh->getkolom("posteenheid");
+        unit.startedit("");
+        EXPECT_EQ(unit.editobject, c.object) << c.indicatief;
+        EXPECT_EQ(unit.isbestekeenheid, c.unit) << c.indicatief;
+        EXPECT_EQ(unit.editobjectname, "cboeenheid99");
+    }
+}
+
+TEST(base_kolom, an_unknown_class_makes_a_base_column_with_the_base_defaults)
+{
+    auto k = tarnok::make_kolom("kolomonbekend");
+    EXPECT_EQ(k->classname, "kolomonbekend");
+    EXPECT_EQ(k->breedte, 100);
+    EXPECT_EQ(k->captionalignment, 1);
+    EXPECT_EQ(k->achtergrondkleur, -1);
+    EXPECT_FALSE(k->caption.has_value());
+}
+
+} // namespace

@@ -1,0 +1,562 @@
+// The rich-text line formatter: loading, the look by kind, fill-in fields, instruction
+// text, writing back and the display lines.
+#include "document/locals.h"
+#include "grid/rtfedit.h"
+#include "grid/sheet.h"
+#include "recording_window.h"
+
+#include <functional>
+
+namespace {
+
+using tarnok::rtfedit;
+using tarnok::sheet;
+using field_values = std::vector<std::pair<std::string, xbase::value>>;
+
+constexpr long locked = 0x10, edit = 0x20, instruction = 0x30, package = 0x40;
+constexpr long tariff_edit = 0x50, tariff = 0x60, plan = 0x70, background = 0xFFFFFF;
+constexpr long grey = 0x808080;
+
+class rtfedit_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.background = background;
+        sh = std::make_unique<sheet>(window);
+        sh->kleurlocked = locked;
+        sh->kleuredit = edit;
+        sh->kleuraanwijzing = instruction;
+        sh->kleurwerkpakket = package;
+        sh->kleurtariefedit = tariff_edit;
+        sh->kleurtariefgeenedit = tariff;
+        sh->kleurkeuringsplan = plan;
+        fe = std::make_unique<rtfedit>(*sh);
+    }
+    // Adds the row, makes it current and loads its text.
+    void load(const field_values& fields, const std::string& text, bool layout = true)
+    {
+        window.add_row(fields);
+        fe->recno = 0;
+        fe->opmaak(text, window.document_table().recno(), layout);
+    }
+    long colour_at(long pos) const
+    {
+        const auto& c = fe->control().content().format_at(pos).colour;
+        return c ? long(c->colorref()) : 0;
+    }
+    const rtf::char_format& format_at(long pos) const
+    {
+        return fe->control().content().format_at(pos);
+    }
+    std::string text() const { return fe->control().text(); }
+
+    recording_window window;
+    tarnok::locals& l = window.getlocals();
+    std::unique_ptr<sheet> sh;
+    std::unique_ptr<rtfedit> fe;
+};
+
+struct look_case
+{
+    const char* name;
+    field_values fields;
+    std::string text;
+    long kleur;
+    long max_length = 0;
+    bool bold = false;
+    std::string shown = ""; // the loaded text when it differs
+    std::function<void(tarnok::locals&, sheet&)> setup = {};
+    bool italic = false;
+    bool fixed_text = false; // a catalogue text without fields shows fixed
+};
+
+TEST_F(rtfedit_test, the_look_by_kind_of_row)
+{
+    const std::vector<look_case> cases = {
+        {"part title", {{"bestekdeel", "23"}}, "Deel", locked, 0, true},
+        {"instruction row",
+         {{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"code_aanw", "A"}},
+         "aanwijzing",
+         instruction},
+        {"note",
+         {{"bestekdeel", "23"}, {"indicatief", "010010OA"}},
+         "noot",
+         instruction,
+         0,
+         false,
+         "",
+         {},
+         true},
+        {"work package",
+         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"aard_regel", "W"}},
+         "pakket",
+         package},
+        {"tariff line that may not change",
+         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}},
+         "tarief",
+         tariff,
+         50},
+        {"tariff line that may change",
+         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}},
+         "tarief",
+         tariff_edit,
+         50,
+         false,
+         "",
+         [](auto&, sheet& s) { s.tariefedittekst = true; }},
+        {"calculation level 2 is red",
+         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", " 2"}},
+         "niveau",
+         0x0000FF,
+         0,
+         false,
+         "",
+         [](tarnok::locals& l, auto&) { l.level = true; }},
+        {"calculation level 9 is pink",
+         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", "9"}},
+         "niveau",
+         255 + 128 * 256 + 200 * 65536,
+         0,
+         false,
+         "",
+         [](tarnok::locals& l, auto&) { l.level = true; }},
+        {"safety row chosen is grey",
+         {{"bestekdeel", "23"}, {"indicatief", "010010VG"}, {"vgselect", true}},
+         "risico",
+         grey},
+        {"safety head in the safety module is bold",
+         {{"bestekdeel", "23"}, {"indicatief", "010010VG"}, {"hoofdcode", "1"}},
+         "risico",
+         plan,
+         0,
+         true,
+         "",
+         [](tarnok::locals& l, auto&) { l.fold_mode = "VGPL"; }},
+        {"cost split", {{"bestekdeel", "23"}, {"indicatief", "010010FF"}}, "kosten", plan},
+        {"inspection point",
+         {{"bestekdeel", "23"}, {"indicatief", "010010KP"}, {"hoofdcode", "12"}},
+         "punt",
+         plan,
+         0,
+         true},
+        {"item head row",
+         {{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 0}},
+         "kop",
+         plan,
+         50},
+        {"heading of three characters in capitals",
+         {{"bestekdeel", "23"}, {"indicatief", "010   00"}, {"regelnr", 1}},
+         "grondwerk",
+         edit,
+         0,
+         true,
+         "GRONDWERK"},
+        {"tail heading 99 of a specification is locked",
+         {{"bestekdeel", "23"}, {"indicatief", "99    00"}, {"regelnr", 1}},
+         "budget",
+         locked,
+         0,
+         true,
+         "BUDGET"},
+        {"heading of five characters is underlined",
+         {{"bestekdeel", "23"}, {"indicatief", "01001 00"}, {"regelnr", 1}},
+         "ontgraven",
+         edit},
+        {"own item drops its opening brace",
+         {{"bestekdeel", "23"},
+          {"indicatief", "01001000"},
+          {"regelnr", 1},
+          {"hoofdcode", "000099"}},
+         "{eigen tekst",
+         edit,
+         0,
+         false,
+         "eigen tekst"},
+        {"deficode with a 9",
+         {{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"defi_inh", "19"}},
+         "tekst {a}",
+         edit},
+        {"fixed tail item in a specification",
+         {{"bestekdeel", "23"}, {"indicatief", "91887000"}, {"regelnr", 1}},
+         "korting",
+         locked},
+        {"contribution item",
+         {{"bestekdeel", "23"}, {"indicatief", "96001000"}, {"regelnr", 1}},
+         "bijdrage",
+         edit},
+        {"item text in the compact view",
+         {{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 2}},
+         "tekst",
+         edit,
+         50,
+         false,
+         "",
+         [](tarnok::locals& l, auto&) { l.fold_all = 3; }},
+        {"tender form text",
+         {{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"hoofdcode", "00000012"}},
+         "bedrag",
+         edit,
+         50,
+         false,
+         "",
+         [](tarnok::locals& l, auto&) { l.s_inschr = true; }},
+        {"catalogue text",
+         {{"bestekdeel", "23"}, {"indicatief", "01001001"}},
+         "vast",
+         edit,
+         0,
+         false,
+         "",
+         {},
+         false,
+         true},
+        {"tariff list row",
+         {{"bestekdeel", "80"}, {"indicatief", "0001"}},
+         "regel een\r\ntwee  ",
+         tariff_edit,
+         50,
+         false,
+         "regel eentwee"},
+        {"tariff list row that cannot be priced",
+         {{"bestekdeel", "80"}, {"indicatief", "0001"}},
+         "regel",
+         tariff,
+         50,
+         false,
+         "",
+         [](auto&, sheet& s) { s.tariefafprijzen = false; }},
+        {"provision head row",
+         {{"bestekdeel", "30"}, {"indicatief", "01"}, {"regelnr", 0}},
+         "algemeen",
+         edit,
+         80,
+         true,
+         "ALGEMEEN"},
+        {"provision text",
+         {{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}},
+         "bepaling",
+         edit},
+        {"protected paragraph head",
+         {{"bestekdeel", "10"}, {"indicatief", "02"}, {"regelnr", 0}},
+         "kop\r\nrest",
+         locked,
+         61,
+         true,
+         "kop"},
+        {"free paragraph head",
+         {{"bestekdeel", "10"}, {"indicatief", "12"}, {"regelnr", 0}},
+         "kop",
+         edit,
+         61,
+         true},
+        {"locked heading of 2010",
+         {{"bestekdeel", "21"}, {"indicatief", "05"}, {"regelnr", 0}, {"niet", "M"}},
+         "kop",
+         locked,
+         61,
+         true,
+         "",
+         [](tarnok::locals& l, auto&) { l.s_versie = 2010; }},
+        {"safety document head",
+         {{"bestekdeel", "44"}, {"indicatief", "01"}, {"regelnr", 0}},
+         "kop",
+         edit,
+         85,
+         true},
+        {"declaration",
+         {{"bestekdeel", "22"}, {"indicatief", "0101"}, {"regelnr", 1}},
+         "tekst",
+         locked},
+        {"without the specification function",
+         {{"bestekdeel", "10"}, {"indicatief", "1201"}, {"regelnr", 1}},
+         "tekst",
+         locked,
+         0,
+         false,
+         "",
+         [](auto&, sheet& s) { s.window().global.v_isbestek = false; }},
+        {"free part without the specification function",
+         {{"bestekdeel", "05"}, {"indicatief", "1201"}, {"regelnr", 1}},
+         "tekst",
+         edit,
+         0,
+         false,
+         "",
+         [](auto&, sheet& s) { s.window().global.v_isbestek = false; }},
+        {"contribution form", {{"bestekdeel", "50"}, {"indicatief", "01"}}, "tekst", locked},
+        {"extra claim", {{"bestekdeel", "27"}, {"indicatief", "250102"}}, "meerwerk", edit},
+        {"definitive administration",
+         {{"bestekdeel", "23"}, {"indicatief", "01001001"}},
+         "tekst {a}",
+         locked,
+         0,
+         false,
+         "",
+         [](tarnok::locals& l, auto&) { l.s_admin = true; }},
+        {"definitive administration leaves claims",
+         {{"bestekdeel", "27"}, {"indicatief", "250102"}},
+         "tekst",
+         edit,
+         0,
+         false,
+         "",
+         [](tarnok::locals& l, auto&) { l.s_admin = true; }},
+        {"fixed estimate",
+         {{"bestekdeel", "23"}, {"indicatief", "01001001"}},
+         "tekst",
+         locked,
+         0,
+         false,
+         "",
+         [](tarnok::locals& l, auto&) {
+             l.s_tari_aut = false;
+             l.fold_mode = "CALC";
+         }},
+    };
+    for (const look_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording_window w;
+        w.background = background;
+        sheet s(w);
+        s.kleurlocked = locked;
+        s.kleuredit = edit;
+        s.kleuraanwijzing = instruction;
+        s.kleurwerkpakket = package;
+        s.kleurtariefedit = tariff_edit;
+        s.kleurtariefgeenedit = tariff;
+        s.kleurkeuringsplan = plan;
+        if (c.setup) c.setup(w.getlocals(), s);
+        rtfedit f(s);
+        w.add_row(c.fields);
+        f.opmaak(c.text, w.document_table().recno());
+        EXPECT_EQ(f.kleur, c.kleur);
+        EXPECT_EQ(f.control().max_length(), c.max_length);
+        const std::string shown = c.shown.empty() ? c.text : c.shown;
+        EXPECT_EQ(f.control().text(), shown);
+        const auto& first = f.control().content().format_at(0);
+        EXPECT_EQ(first.bold, c.bold);
+        EXPECT_EQ(first.italic, c.italic);
+        const auto& last = f.control().content().format_at(f.control().length() - 1);
+        if (shown.find('{') == std::string::npos)
+            EXPECT_EQ(last.colour.value_or(rtf::rgb{}).colorref(),
+                      std::uint32_t(c.fixed_text ? locked : c.kleur));
+        EXPECT_EQ(f.recno, w.document_table().recno());
+    }
+}
+
+TEST_F(rtfedit_test, fill_in_fields_colour_their_text_and_hide_their_braces)
+{
+    struct fill_case
+    {
+        std::string text;
+        std::string colours; // per character: f fixed, e editable, b background
+        long defisel = 0;
+    };
+    const std::vector<fill_case> cases = {
+        {"ab{cd}e", "ffbeebf"},
+        {"{}x", "bbf"},
+        {"a{bc", "fbee"},
+        {"a{b}c{d", "fbebfbe"},
+        {"}a{b}", "ffbff"}, // a "}" before its "{": the text after the "{"
+                            // stays fixed
+        {"a{b}c", "gbgbg", 2},
+    };
+    for (const fill_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        load({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"defisel", int(c.defisel)}},
+             c.text);
+        std::string got;
+        for (long i = 0; i < fe->control().length(); ++i) {
+            const long colour = colour_at(i);
+            got += colour == locked       ? 'f'
+                   : colour == edit       ? 'e'
+                   : colour == background ? 'b'
+                   : colour == grey       ? 'g'
+                                          : '?';
+        }
+        EXPECT_EQ(got, c.colours.substr(0, got.size()));
+        EXPECT_EQ(fe->kleur, c.defisel == 2 ? grey : edit);
+    }
+}
+
+TEST_F(rtfedit_test, fixed_stretches_lose_bold_unless_the_item_is_own)
+{
+    const std::string bold =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\b vast \\{vrij\\}\\b0}";
+    load({{"bestekdeel", "23"}, {"indicatief", "01001001"}}, bold);
+    EXPECT_FALSE(format_at(0).bold);
+    EXPECT_TRUE(format_at(6).bold);
+    load({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"hoofdcode", "000099"}},
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\b vast\\b0}");
+    EXPECT_TRUE(format_at(0).bold);
+}
+
+TEST_F(rtfedit_test, loading_the_loaded_record_again_changes_nothing)
+{
+    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, "eerste");
+    const long record = fe->recno;
+    fe->opmaak("tweede", record);
+    EXPECT_EQ(text(), "eerste");
+    fe->recno = 0;
+    fe->opmaak("tweede", record);
+    EXPECT_EQ(text(), "tweede");
+    // Only "{\rtf" starts an RTF text; blanks only give one empty display line.
+    fe->recno = 0;
+    fe->opmaak("{\\b niet}", record);
+    EXPECT_EQ(text(), "{\\b niet}");
+    fe->recno = 0;
+    fe->opmaak("    ", record);
+    EXPECT_EQ(fe->aantalregels(), 1);
+    EXPECT_EQ(fe->regellengte(0), 0);
+    EXPECT_EQ(fe->regel(0), "");
+    EXPECT_EQ(fe->regelindex(5), 0);
+    EXPECT_EQ(fe->regel(5), "");
+}
+
+TEST_F(rtfedit_test, the_compact_view_shows_and_stores_the_head_rows_text)
+{
+    l.fold_all = 3;
+    window.add_row({{"bestekdeel", "23"},
+                    {"indicatief", "01001000"},
+                    {"regelnr", 0},
+                    {"tekstrtf", "kopregel"}});
+    const long head = window.document_table().recno();
+    window.add_row({{"bestekdeel", "23"},
+                    {"indicatief", "01001000"},
+                    {"regelnr", 1},
+                    {"tekstrtf", "tekstregel"}});
+    const long row = window.document_table().recno();
+    fe->zetrtf(row);
+    EXPECT_EQ(text(), "kopregel");
+    EXPECT_EQ(window.document_table().recno(), row);
+
+    int related = 0;
+    fe->regels0en1 = [&] { ++related; };
+    fe->changerecno = head;
+    fe->editrtf = "gewijzigd";
+    fe->zetrtf(row); // loaded already: nothing, not even the write-back
+    EXPECT_EQ(fe->changerecno, head);
+    fe->recno = 0;
+    fe->zetrtf(row);
+    EXPECT_EQ(fe->changerecno, 0);
+    EXPECT_EQ(related, 1);
+    window.document_table().go(head);
+    EXPECT_EQ(window.document_table().get("tekstrtf").as_string(), "gewijzigd");
+}
+
+TEST_F(rtfedit_test, instruction_text_shows_shadowed_or_hides)
+{
+    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 zie....{\\v "
+                            "verborgen}\\\\v}";
+    l.showaanwijzing = true;
+    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, rtf);
+    EXPECT_EQ(text(), "zie....verborgen\\v");
+    EXPECT_FALSE(format_at(8).hidden);
+    EXPECT_TRUE(format_at(8).shadow);
+    EXPECT_EQ(colour_at(8), instruction);
+    EXPECT_EQ(colour_at(0), edit);
+    EXPECT_EQ(colour_at(17), edit); // the typed "\v" stays text
+
+    l.showaanwijzing = false;
+    fe->recno = 0;
+    fe->opmaak(fe->control().rtf(), fe->recno + window.document_table().recno());
+    EXPECT_EQ(text(), "zie.... verborgen\\v");
+    EXPECT_TRUE(format_at(9).hidden);
+    EXPECT_FALSE(format_at(7).hidden);
+}
+
+TEST_F(rtfedit_test, sub_and_superscript_switch_and_exclude_each_other)
+{
+    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, "m2 en m3");
+    fe->control().select(1, 1);
+    fe->zetsubsuperscript(128);
+    EXPECT_TRUE(fe->issubsuperscript(128));
+    fe->zetsubsuperscript(128);
+    EXPECT_FALSE(fe->issubsuperscript(128));
+    fe->zetsubsuperscript(128);
+    fe->zetsubsuperscript(129);
+    EXPECT_TRUE(fe->issubsuperscript(129));
+    EXPECT_FALSE(fe->issubsuperscript(128));
+    fe->zethidden(true);
+    EXPECT_TRUE(fe->ishidden());
+    fe->zetopsomming(2);
+    EXPECT_TRUE(fe->isopsomming());
+    fe->zetopsomming(0);
+    EXPECT_FALSE(fe->isopsomming());
+    fe->zetachtergrond(0xFF);
+    EXPECT_EQ(format_at(1).background.value_or(rtf::rgb{}).colorref(), 0xFFu);
+    fe->zetachtergrond(-1);
+    EXPECT_FALSE(format_at(1).background.has_value());
+}
+
+// The display lines are the rich-edit layout's lines at the width the text column gets:
+// the next column's x less the text column's x less 2.
+TEST_F(rtfedit_test, items_wrap_at_the_text_columns_width)
+{
+    l.fold_mode = "BSTK";
+    l.breedtetekstkolom = 4;
+    sh = std::make_unique<sheet>(window);
+    fe = std::make_unique<rtfedit>(*sh);
+    const std::string long_text = "Het leveren en aanbrengen van zand, in lagen verdicht tot "
+                                  "de vereiste dichtheid, volgens de tekening.\r\nTweede alinea";
+    load({{"bestekdeel", "23"}, {"indicatief", "01001001"}}, long_text);
+    const tarnok::kolom* tekst = sh->getkolom("posttekst");
+    const tarnok::kolom* next = sh->kolom[tekst->kolomnr + 1];
+    const double wrap = next->x - tekst->x - 2;
+    EXPECT_DOUBLE_EQ(fe->control().wrap_width(), wrap);
+
+    rtf::rich_edit reference;
+    reference.set_default_font("Arial", l.fontsizeoverig);
+    reference.set_text(long_text);
+    reference.select(0, reference.length());
+    reference.set_sel_font("Arial");
+    reference.set_sel_points(l.fontsizeoverig);
+    reference.set_wrap_width(wrap);
+    ASSERT_GT(reference.line_count(), 3);
+    ASSERT_EQ(fe->aantalregels(), reference.line_count());
+    for (int n = 0; n < reference.line_count(); ++n) {
+        EXPECT_EQ(fe->regel(n), reference.line_text(n)) << n;
+        EXPECT_EQ(fe->regelindex(n), reference.line_index(n));
+        EXPECT_EQ(fe->regellengte(n), reference.line_length(n));
+    }
+    int line = -1;
+    long offset = -1;
+    fe->positiebepalen(fe->regelindex(1), line, offset);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(offset, 0);
+    EXPECT_DOUBLE_EQ(fe->regelbreedte(1, 0), reference.x_from_char(reference.line_index(1)));
+
+    // Without layout, and for the provisions: 1000 and the page width less column 2.
+    fe->recno = 0;
+    fe->opmaak(long_text, window.document_table().recno(), false);
+    EXPECT_EQ(fe->control().wrap_width(), 1000);
+    fe->paginabreedte = 18;
+    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, long_text);
+    EXPECT_EQ(fe->control().wrap_width(), std::trunc(18 * sh->pixelspercm - sh->kolom[2]->x));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(rtfedit_test, zettekst_paints_the_display_line_into_the_cell_only)
+{
+    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, "WWWW WWWW");
+    sh->kantlijn = 10;
+    sh->margelinks = 5;
+    const QImage before = window.control().hdc()->image().copy();
+    fe->zettekst(40, 30, 140, 45, 0);
+    const QImage& after = window.control().hdc()->image();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y))
+                ++(QRect(QPoint(45, 30), QPoint(144, 44)).contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    // The grid's own font is selected again.
+    EXPECT_EQ(window.hdc->selected_font(), sh->grid_font());
+}
+
+} // namespace

@@ -1,0 +1,850 @@
+// The catalogue of layouts, the choice of the current line's layout and columns, the
+// column switch and the column lookup.
+#include "grid/sheet.h"
+#include "grid/tekstcursor.h"
+#include "recording_window.h"
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace {
+
+using tarnok::locals;
+using tarnok::sheet;
+
+class sheet_layout : public ::testing::Test
+{
+protected:
+    sheet& make()
+    {
+        sh = std::make_unique<sheet>(window);
+        return *sh;
+    }
+    // A current row of the part (and line code).
+    void row(const std::string& part, const std::string& indicatief = "")
+    {
+        window.add_row({{"bestekdeel", part}, {"indicatief", indicatief}});
+    }
+    std::string shown() const { return ids(*sh); }
+    static std::string ids(const sheet& s)
+    {
+        std::string out;
+        for (int i = 1; i <= s.kolomaantal; ++i)
+            out += s.kolom[i]->id + ";";
+        return out;
+    }
+    std::string layout() const { return sh->indeling ? sh->indelingen[sh->indeling].id : ""; }
+    const tarnok::kolom& base(const std::string& layout_id, const std::string& id) const
+    {
+        const int l = sh->indeling_index(layout_id);
+        for (int i = 1; i <= sh->indelingen[l].aantalkolommen; ++i)
+            if (sh->basiskolommen[l][i]->id == id) return *sh->basiskolommen[l][i];
+        throw std::runtime_error("no column " + id);
+    }
+
+    recording_window window;
+    locals& l = window.getlocals();
+    std::unique_ptr<sheet> sh;
+};
+
+TEST_F(sheet_layout, a_new_sheet_and_cursor_start_without_layout_cell_or_selection)
+{
+    window.global.fclockedtext = 111;
+    window.global.fcedittarieven = 222;
+    window.edit_text = 333;
+    sheet& s = make();
+    EXPECT_EQ(s.bestekdeel, "xx");
+    EXPECT_EQ(s.indeling, 0);
+    EXPECT_EQ(s.invoerkolomnr, 0);
+    EXPECT_EQ(s.ypixeltorow, 15);
+    EXPECT_EQ(s.margelinks, 0);
+    EXPECT_EQ(s.kleuredit, 333);
+    EXPECT_EQ(s.kleurtariefedit, 222);
+    const tarnok::tekstcursor cursor;
+    EXPECT_EQ(cursor.xpos, 0);
+    EXPECT_EQ(cursor.selstart, -1);
+    EXPECT_EQ(cursor.selleft, cursor.selright);
+
+    // Read-only, definitive or fixed: every editable colour is the locked one.
+    const std::vector<std::function<void(locals&)>> locking = {
+        [](locals& l) { l.isreadonly = true; },
+        [](locals& l) { l.s_admin = true; },
+        [](locals& l) {
+            l.s_tari_aut = false;
+            l.fold_mode = "CALC";
+        },
+    };
+    for (const auto& lock : locking) {
+        lock(l);
+        s.initkleur();
+        EXPECT_EQ(s.kleuredit, 111);
+        EXPECT_EQ(s.kleurtariefedit, 111);
+        l.isreadonly = l.s_admin = false;
+        l.s_tari_aut = true;
+    }
+    l.s_tari_aut = false;
+    l.fold_mode = "ADMI";
+    s.initkleur();
+    EXPECT_EQ(s.kleuredit, 333);
+}
+
+TEST_F(sheet_layout, the_catalogue_has_the_27_layouts_with_widths_in_screen_pixels)
+{
+    l.breedtetekstkolom = 9.1;
+    sheet& s = make();
+    EXPECT_NEAR(s.pixelspercm, 37.795, 0.001);
+    const std::vector<std::tuple<std::string, bool, int, int>> layouts = {
+        {"vrij1", false, 2, 2},
+        {"deel1", false, 2, 2},
+        {"deel21", false, 2, 2},
+        {"verkl", false, 2, 2},
+        {"deel22", true, 7, 76},
+        {"deel3", false, 2, 2},
+        {"vrij2", false, 2, 2},
+        {"vrij3", false, 2, 2},
+        {"insvbl", false, 1, 2},
+        {"insbiljet", false, 1, 2},
+        {"bijdrage", false, 1, 1},
+        {"vg1", false, 2, 2},
+        {"vg2", false, 2, 2},
+        {"vg3", false, 2, 2},
+        {"vg4", false, 2, 2},
+        {"kp", false, 2, 2},
+        {"tarief", true, 3, 13},
+        {"regkop", false, 1, 1},
+        {"regtekst", false, 1, 1},
+        {"regmeerminderwerk1", true, 3, 5},
+        {"regmeerminderwerk2", true, 2, 6},
+        {"regmeerminderwerk3", true, 2, 6},
+        {"regtekeningen", true, 3, 6},
+        {"regoverdracht", true, 1, 4},
+        {"reggrondwater", true, 1, 5},
+        {"deel27", true, 2, 8},
+        {"deel29", true, 2, 3},
+    };
+    ASSERT_EQ(s.indelingen.size(), 28u);
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const auto& [id, lijnen, tekst, aantal] = layouts[i];
+        const tarnok::indeling& lay = s.indelingen[i + 1];
+        SCOPED_TRACE(id);
+        EXPECT_EQ(lay.id, id);
+        EXPECT_EQ(lay.lijnen, lijnen);
+        EXPECT_EQ(lay.tekstkolom, tekst);
+        ASSERT_EQ(lay.aantalkolommen, aantal);
+        ASSERT_EQ(int(s.basiskolommen[i + 1].size()), aantal + 1);
+        EXPECT_TRUE(s.basiskolommen[i + 1][tekst]->istekst);
+        // No id repeats or ends with another id of its layout.
+        for (int a = 1; a <= aantal; ++a)
+            for (int b = 1; b <= aantal; ++b)
+                if (a != b)
+                    EXPECT_FALSE(
+                        s.basiskolommen[i + 1][a]->id.ends_with(s.basiskolommen[i + 1][b]->id))
+                        << s.basiskolommen[i + 1][a]->id;
+    }
+    const double ppcm = 96 / 2.54;
+    const std::vector<std::tuple<std::string, std::string, double>> widths = {
+        {"vrij1", "parnr", 1.5},         {"vrij1", "partekst", 21},
+        {"deel22", "posttekst", 9.1},    {"deel22", "postproductie", 1.8},
+        {"deel22", "postcontractnr", 2}, {"tarief", "posttekst", 9.4},
+        {"regtekst", "regtekst", 100},   {"deel3", "bepalingnr", 2.5},
+        {"deel29", "kortbedrag", 2.1},   {"reggrondwater", "regweek", 1},
+    };
+    for (const auto& [layout_id, id, cm] : widths)
+        EXPECT_NEAR(base(layout_id, id).breedte, cm * ppcm, 1e-9) << layout_id << " " << id;
+    EXPECT_NEAR(base("vrij1", "parnr").breedte, 56.69, 0.01);
+    EXPECT_EQ(base("deel22", "posttekst").classname, "kolomposttekst");
+    EXPECT_EQ(base("deel22", "posttotaalteverwerken").classname, "kolomposttotaalverwerkt");
+}
+
+TEST_F(sheet_layout, headers_and_settings_of_the_catalogue)
+{
+    sheet& s = make();
+    const auto& naam = base("deel22", "postnaamleverancier");
+    ASSERT_TRUE(naam.caption2.has_value());
+    EXPECT_EQ(*naam.caption2, "");
+    const auto& tekst = base("deel22", "posttekst");
+    EXPECT_FALSE(tekst.caption2.has_value());
+    EXPECT_EQ(tekst.captionalignment, 3);
+    EXPECT_EQ(base("deel22", "postdeficode").caption2.value_or("-"), "123456");
+    EXPECT_EQ(base("deel22", "postdeficode").captionalignment, 3);
+    EXPECT_EQ(base("deel22", "postnr").captionalignment, 1);
+    EXPECT_EQ(base("deel22", "postprijs").captionadmi, "Prijs per eenh.");
+    EXPECT_EQ(base("deel22", "postbedrag").caption2admi, "calculatie");
+    EXPECT_EQ(base("deel22", "postinkoopprijs").captionadmi, "");
+    EXPECT_EQ(base("deel22", "postverwerkt").achtergrondkleur, 12320767);
+    EXPECT_EQ(base("deel22", "postbtw").achtergrondkleur, -1);
+    EXPECT_EQ(base("deel22", "kpvolgnummer").editkarakters, ".0123456789");
+    EXPECT_EQ(base("deel3", "bepalingnr").editlengte, 10);
+    EXPECT_TRUE(base("deel3", "bepalingnr").editbepaling);
+    EXPECT_EQ(*base("deel3", "bepalingnr").caption, "Hfd  Par  Art  Lid");
+    EXPECT_TRUE(base("regmeerminderwerk2", "posttekst").opslaanmoet);
+    EXPECT_FALSE(base("regtekeningen", "posttekst").opslaanmoet);
+    EXPECT_EQ(base("regtekeningen", "regtekeningnr").editlengte, 15);
+    EXPECT_EQ(base("reggrondwater", "regjaar").editlengte, 4);
+    EXPECT_EQ(base("reggrondwater", "regweek").editkarakters, "0123456789");
+    EXPECT_EQ(base("deel22", "posthoeveelheid").editextra, "");
+    EXPECT_EQ(base("deel22", "postproductie").editdecimalen, 5);
+    // Each layout has its own objects.
+    EXPECT_NE(&base("deel22", "posttekst"), &base("tarief", "posttekst"));
+    EXPECT_NE(&base("vrij1", "parnr"), &base("deel1", "parnr"));
+    EXPECT_EQ(base("vrij1", "parnr").parent, &s);
+}
+
+TEST_F(sheet_layout, open_items_and_production_decimals_are_taken_when_the_sheet_is_made)
+{
+    l.s_open = true;
+    window.global.decimalenproductie = 6;
+    make();
+    EXPECT_EQ(base("deel22", "posthoeveelheid").editextra, "*");
+    EXPECT_EQ(base("deel22", "postinlichting").editextra, "*");
+    EXPECT_EQ(base("regmeerminderwerk1", "posthoeveelheid").editextra, "");
+    EXPECT_NEAR(base("deel22", "postproductie").breedte, 2.2 * 96 / 2.54, 1e-9);
+    EXPECT_EQ(base("deel22", "postproductie").editdecimalen, 6);
+}
+
+TEST_F(sheet_layout, the_part_key_chooses_the_layout)
+{
+    make();
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"05", "", "vrij1"},
+        {"06", "", "vrij1"},
+        {"10", "", "deel1"},
+        {"11", "", "deel1"},
+        {"21", "", "deel21"},
+        {"22", "", "verkl"},
+        {"23", "01001000", "deel22"},
+        {"27", "", "deel27"},
+        {"29", "", "deel29"},
+        {"30", "", "deel3"},
+        {"32", "", "vrij2"},
+        {"38", "", "vrij3"},
+        {"39", "", "insvbl"},
+        {"40", "", "insbiljet"},
+        {"42", "", "vg1"},
+        {"44", "", "vg2"},
+        {"46", "", "vg3"},
+        {"48", "", "vg4"},
+        {"50", "", "bijdrage"},
+        {"68", "", "kp"},
+        {"80", "", "tarief"},
+        {"60", "", "regkop"},
+        {"60", "10000001", "regmeerminderwerk1"},
+        {"60", "15", "regmeerminderwerk2"},
+        {"60", "20", "regmeerminderwerk3"},
+        {"60", "47", "regoverdracht"},
+        {"60", "62", "reggrondwater"},
+        {"60", "70", "regtekeningen"},
+        {"60", "12", "regtekst"},
+        {"60", " 1", "regtekst"},
+        {"00", "", ""},
+        {"03", "", ""},
+        {"  ", "", ""},
+    };
+    for (const auto& [part, indicatief, expected] : cases) {
+        row(part, indicatief);
+        sh->bestekdeel = "xx";
+        EXPECT_TRUE(sh->zethuidigeindeling()) << part << indicatief;
+        EXPECT_EQ(layout(), expected) << part << "/" << indicatief;
+        if (expected.empty()) {
+            EXPECT_EQ(sh->kolomaantal, 0);
+        } else {
+            EXPECT_GT(sh->kolomaantal, 0);
+        }
+    }
+}
+
+TEST_F(sheet_layout, lines_of_one_part_or_form_make_no_new_choice)
+{
+    make();
+    row("60", "10");
+    EXPECT_TRUE(sh->zethuidigeindeling());
+    EXPECT_EQ(sh->bestekdeel, "6010");
+    row("60", "10");
+    EXPECT_FALSE(sh->zethuidigeindeling());
+    row("60", "15");
+    EXPECT_TRUE(sh->zethuidigeindeling());
+    EXPECT_EQ(layout(), "regmeerminderwerk2");
+    row("30");
+    EXPECT_TRUE(sh->zethuidigeindeling());
+    row("30");
+    EXPECT_FALSE(sh->zethuidigeindeling());
+}
+
+struct choice_case
+{
+    const char* name;
+    std::function<void(locals&, tarnok::grid_globals&)> setup;
+    std::string expected;
+    // The saved list written back, and where.
+    std::string locals::*written = nullptr;
+    std::string stored;
+    std::string part = "23";
+    bool calculation_only = false;
+};
+
+TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
+{
+    const std::string bstk =
+        "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;"
+        "posthoeveelheid;postcodehoeveelheid;postinlichting;postcodebouwstof;";
+    const std::vector<choice_case> cases = {
+        {"calculation default", [](locals& l, auto&) { l.fold_mode = "CALC"; },
+         "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
+         "posthoeveelheid;postprijs;postbedrag;postbtw;",
+         &locals::kolommencalc,
+         "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
+         "posthoeveelheid;postprijs;postbedrag;postbtw;"},
+        {"calculation tender view",
+         [](locals& l, auto&) {
+             l.fold_mode = "CALC";
+             l.fold_all = 3;
+         },
+         "postnr;posttekst;posteenheid;postproductie;posthoeveelheid;postprijs;postbedrag;"
+         "postbtw;"},
+        {"calculation with the ERP and Vorda columns",
+         [](locals& l, auto& g) {
+             l.fold_mode = "CALC";
+             g.issap = true;
+             g.isvorda = true;
+         },
+         "postnr;posthoofdcode;postdeficode;posttekst;postsapbo;postsapactiv;postsaptekst;"
+         "postsapdisp;posteenheid;postproductie;posthoeveelheid;postprijs;postbedrag;postbtw;"},
+        {"calculation selection in module order, number and text forced",
+         [](locals& l, auto&) {
+             l.fold_mode = "CALC";
+             l.kolommencalc = "postbedrag;postprijs";
+         },
+         "posttekst;postnr;postprijs;postbedrag;", &locals::kolommencalc,
+         "posttekst;postnr;postprijs;postbedrag;"},
+        {"an entry ending with the id keeps it",
+         [](locals& l, auto&) {
+             l.fold_mode = "CALC";
+             l.kolommencalc = "postnr;posttekst;kolomposthvrtarief;onbekend;";
+         },
+         "postnr;posttekst;posthvrtarief;"},
+        {"agreement of 2015 shows the agreement column",
+         [](locals& l, auto&) {
+             l.fold_mode = "CALC";
+             l.s_versie = 2015;
+             l.s_overeenkomst = true;
+         },
+         "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
+         "posthoeveelheid;postprijs;postbedrag;postbtw;postuitraam;"},
+        {"a selection without the agreement column hides it",
+         [](locals& l, auto&) {
+             l.fold_mode = "CALC";
+             l.s_versie = 2015;
+             l.s_deelopdracht = true;
+             l.kolommencalc = "postnr;posttekst;postprijs;";
+         },
+         "postnr;posttekst;postprijs;"},
+        {"specification", [](locals& l, auto&) { l.fold_mode = "BSTK"; }, bstk,
+         &locals::kolommenbstk, bstk},
+        {"specification with safety measures",
+         [](locals& l, auto&) {
+             l.fold_mode = "BSTK";
+             l.fold_vgplan = 1;
+         },
+         "postnr;posthoofdcode;postdeficode;vgselect;posttekst;posteenheid;posthoeveelheid;"
+         "postcodehoeveelheid;postinlichting;postcodebouwstof;"},
+        {"specification tender schedule",
+         [](locals& l, auto&) {
+             l.fold_mode = "BSTK";
+             l.fold_all = 3;
+             l.fold_vgplan = 1;
+         },
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"},
+        {"administration plain", [](locals& l, auto&) { l.fold_mode = "ADMI"; },
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"},
+        {"administration tender prices",
+         [](locals& l, auto&) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 2;
+         },
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postadmiprijs;"
+         "postadmibedrag;postprijs;postbedrag;postbtw;",
+         &locals::kolommenadmi2,
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postadmiprijs;"
+         "postadmibedrag;postprijs;postbedrag;postbtw;"},
+        {"weekly report without ready reports keeps the code in the selection",
+         [](locals& l, auto& g) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 3;
+             g.gereedmelden = false;
+         },
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+         "posttotaalverwerkt;postpercverwerkt;postverwerkt;postpercdagverwerkt;",
+         &locals::kolommenadmi3,
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postcodegereed;"
+         "posttotaalverwerkt;postpercverwerkt;postverwerkt;postpercdagverwerkt;"},
+        {"weekly report with ready reports",
+         [](locals& l, auto& g) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 3;
+             g.gereedmelden = true;
+         },
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postcodegereed;"
+         "posttotaalverwerkt;postpercverwerkt;postverwerkt;postpercdagverwerkt;"},
+        {"changed prices with a saved selection",
+         [](locals& l, auto&) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 4;
+             l.kolommenadmi4 = "postgewijzigdeprijs;postext;";
+         },
+         "posttekst;postnr;postext;postgewijzigdeprijs;"},
+        {"plain risk settlement",
+         [](locals& l, auto&) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 5;
+         },
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postadmibedrag;"
+         "rrproduct;rrproductbedrag;"},
+        {"risk settlement of a framework contract",
+         [](locals& l, auto&) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 5;
+             l.fold_risico = 2;
+         },
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postadmibedrag;"
+         "rrdatum;rrproduct;rrproductbedrag;"},
+        {"cost allocation",
+         [](locals& l, auto&) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 6;
+         },
+         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+         "postadmikostensoort;postadmiprijs;postadmibedrag;postadmikostenperc;"},
+        {"administration work descriptions",
+         [](locals& l, auto&) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 7;
+         },
+         "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;posthoeveelheid;"
+         "postcodehoeveelheid;postinlichting;postcodebouwstof;"},
+        {"inspection plan", [](locals& l, auto&) { l.fold_mode = "KEUR"; },
+         "postnr;kpklaar;kpvolgnummer;posttekst;kpactie;kptijdstip;kpfrequentie;"
+         "kpverslaglegging;kpartikel;kpafwijking;kpcontroleerbaar;kpcontrolehandeling;"
+         "kpopmerking;"},
+        {"inspection plan reduced",
+         [](locals& l, auto&) {
+             l.fold_mode = "KEUR";
+             l.kolommenkeur = "kpactie;";
+         },
+         "posttekst;postnr;kpactie;", &locals::kolommenkeur, "posttekst;postnr;kpactie;"},
+        {"safety plan", [](locals& l, auto&) { l.fold_mode = "VGPL"; },
+         "postnr;posthoofdcode;vgselect;vgfase;vgtype;vgtekst;vgdatum;vgduur;",
+         &locals::kolommenvgpl,
+         "postnr;posthoofdcode;vgselect;vgfase;vgtype;vgtekst;vgdatum;vgduur;"},
+        {"post-calculation", [](locals& l, auto&) { l.fold_mode = "PROJ"; }, bstk},
+        {"claims", [](locals&, auto&) {},
+         "decldatum;decltekst;decleenheid;declhoeveelheid;declprijs;declbedrag;declbtw;", nullptr,
+         "", "27"},
+        {"claims cost allocation",
+         [](locals& l, auto&) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 6;
+         },
+         "decldatum;decltekst;decleenheid;declhoeveelheid;decladmikostensoort;declprijs;"
+         "declbedrag;",
+         nullptr, "", "27"},
+        {"tariff list default", [](locals&, auto&) {},
+         "tariefcalcset;tariefnr;posttekst;posteenheid;tariefprijs;tariefperc;tariefprijs2;"
+         "tariefhoeveelheid;tarieftotaal;",
+         &locals::kolommen80,
+         "tariefcalcset;tariefnr;posttekst;posteenheid;tariefprijs;tariefperc;tariefprijs2;"
+         "tariefhoeveelheid;tarieftotaal;",
+         "80"},
+        {"tariff list saved, number and text not forced",
+         [](locals& l, auto& g) {
+             l.kolommen80 = "tariefdatum;tariefperc3";
+             g.isvorda = true;
+         },
+         "tariefperc3;tariefdatum;", &locals::kolommen80, "tariefperc3;tariefdatum;", "80"},
+        {"calculation-only document", [](locals& l, auto&) { l.fold_mode = "CALC"; },
+         "postnr;posttekst;posteenheid;postproductie;posthoeveelheid;postprijs;postbedrag;"
+         "postbtw;",
+         &locals::kolommencalc,
+         "postnr;posttekst;posteenheid;postproductie;posthoeveelheid;postprijs;postbedrag;"
+         "postbtw;",
+         "23", true},
+        {"calculation-only document stores its selection without the deficode",
+         [](locals& l, auto&) {
+             l.fold_mode = "CALC";
+             l.kolommencalc = "postnr;postdeficode;posttekst;";
+         },
+         "postnr;postdeficode;posttekst;", &locals::kolommencalc, "postnr;posttekst;", "23", true},
+        {"paragraphs take all their columns", [](locals& l, auto&) { l.fold_mode = "CALC"; },
+         "parnr;partekst;", nullptr, "", "10"},
+    };
+    for (const choice_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fields = tarnok::document::document_fields();
+        if (c.calculation_only)
+            for (auto& f : fields)
+                if (f.name == "defi_inh") f.width = 3;
+        recording_window w(fields);
+        c.setup(w.getlocals(), w.global);
+        sheet s(w);
+        w.add_row({{"bestekdeel", c.part}, {"indicatief", c.part == "23" ? "01001000" : ""}});
+        ASSERT_TRUE(s.zethuidigeindeling());
+        EXPECT_EQ(ids(s), c.expected);
+        if (c.written) EXPECT_EQ(w.getlocals().*c.written, c.stored);
+        // Positions from 20 on, widths added up.
+        double x = 20;
+        for (int i = 1; i <= s.kolomaantal; ++i) {
+            EXPECT_EQ(s.kolom[i]->kolomnr, i);
+            EXPECT_DOUBLE_EQ(s.kolom[i]->x, x);
+            x += s.kolom[i]->width;
+        }
+    }
+}
+
+TEST_F(sheet_layout, saved_widths_of_the_module_replace_the_default)
+{
+    l.fold_mode = "BSTK";
+    l.breedtetekstkolom = 9.1;
+    l.kolommenbstkbreedte = "|postnr=5|POSTTEKST=420x|posteenheid=abc";
+    make();
+    row("23", "01001000");
+    sh->zethuidigeindeling();
+    EXPECT_DOUBLE_EQ(sh->getkolom("postnr")->width, base("deel22", "postnr").breedte);
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 420);
+    EXPECT_DOUBLE_EQ(sh->getkolom("posteenheid")->width, base("deel22", "posteenheid").breedte);
+    EXPECT_DOUBLE_EQ(sh->getkolom("posthoofdcode")->x, 20 + sh->getkolom("postnr")->width);
+
+    // The specification's own text width, when the document says to take it.
+    l.kolommenbstkbreedte.clear();
+    l.neembreedtetekstkolom = true;
+    l.breedtetekstkolom = 12;
+    sh->bestekdeel = "xx";
+    sh->zethuidigeindeling();
+    EXPECT_NEAR(sh->getkolom("posttekst")->width, 12 * 96 / 2.54, 1e-9);
+    // Other parts take no saved widths (the specification's text width holds there too).
+    l.kolommen80breedte = "|posttekst=300";
+    row("80");
+    sh->zethuidigeindeling();
+    EXPECT_NEAR(sh->getkolom("posttekst")->width, 12 * 96 / 2.54, 1e-9);
+    l.fold_mode = "CALC";
+    sh->bestekdeel = "xx";
+    sh->zethuidigeindeling();
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, base("tarief", "posttekst").breedte);
+}
+
+TEST_F(sheet_layout, the_full_form_sets_text_column_current_column_and_header)
+{
+    l.fold_mode = "VGPL";
+    make();
+    row("23", "01001000");
+    sh->zethuidigeindeling();
+    EXPECT_EQ(sh->tekstkolom, 6);
+    EXPECT_EQ(sh->kolomnr, 6);
+    EXPECT_EQ(sh->kolom[6]->id, "vgtekst");
+    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "menubewerk"),
+              window.calls.end());
+    // The no-header form switches the columns only.
+    row("30");
+    window.calls.clear();
+    EXPECT_TRUE(sh->zethuidigeindeling(true));
+    EXPECT_EQ(shown(), "bepalingnr;bepalingtekst;");
+    EXPECT_EQ(sh->tekstkolom, 6);
+    EXPECT_EQ(window.calls, std::vector<std::string>{"select_table"});
+    // The part table keeps each part's columns.
+    EXPECT_EQ(sh->bestekdeelkolommen[30][2]->id, "bepalingtekst");
+    EXPECT_EQ(sh->bestekdeelkolommen[23][6]->id, "vgtekst");
+    EXPECT_EQ(sh->bestekdeelkolommen[23][9], nullptr);
+    // A layout without a text column closes the open cell.
+    sh->invoerkolomnr = 3;
+    row("39");
+    sh->zethuidigeindeling();
+    EXPECT_EQ(sh->tekstkolom, 1);
+    row("00");
+    sh->zethuidigeindeling();
+    EXPECT_EQ(sh->indeling, 0);
+    EXPECT_EQ(sh->tekstkolom, 1);
+    EXPECT_EQ(sh->bestekdeelkolommen[39][1]->id, "instekst");
+}
+
+// The horizontal bar shows whenever the columns do not fit, at any window width; hidden,
+// its value and the offset are 0.
+TEST_F(sheet_layout, the_horizontal_scroll_bar_follows_the_columns_at_any_width)
+{
+    l.fold_mode = "CALC";
+    l.kolommencalc = "postnr;posttekst;postnaamleverancier;postadmikostensoort;";
+    window.global.levprijzen = true;
+    l.breedtetekstkolom = 40;
+    struct width_case
+    {
+        int window_width;
+        bool visible;
+    };
+    for (auto [width, visible] :
+         {width_case{1200, true}, width_case{1600, true}, width_case{2400, false}}) {
+        window.width = width;
+        make();
+        window.hscroll.value = 300;
+        row("23", "01001000");
+        sh->zethuidigeindeling();
+        const double right = sh->rechterrand();
+        EXPECT_EQ(window.hscroll.visible, visible) << width;
+        if (visible) {
+            const int m = int(std::lround(right - (width - window.vscroll.width) + 1000));
+            EXPECT_EQ(window.hscroll.max, m);
+            EXPECT_EQ(window.hscroll.largechange, m / 2);
+            EXPECT_EQ(window.hscroll.smallchange, m / 4);
+            EXPECT_EQ(sh->margelinks, 300);
+            EXPECT_EQ(window.vscroll.height, window.height - window.hscroll.height);
+        } else {
+            EXPECT_EQ(window.hscroll.value, 0);
+            EXPECT_EQ(sh->margelinks, 0);
+            EXPECT_EQ(window.vscroll.height, window.height);
+        }
+    }
+}
+
+struct switch_case
+{
+    const char* name;
+    std::string mode;
+    int romp;
+    std::string part;
+    std::string locals::*list;
+    std::string before;
+    std::vector<std::pair<std::string, bool>> switches;
+    std::string after;
+};
+
+// The list operations themselves, on a line of the provisions, whose choice does not
+// write the items' lists back.
+TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
+{
+    const std::vector<switch_case> cases = {
+        {"calculation on twice",
+         "CALC",
+         1,
+         "30",
+         &locals::kolommencalc,
+         "postnr;posttekst",
+         {{"postprijs", false}, {"postprijs", false}},
+         "postnr;posttekst;postprijs;"},
+        {"calculation on moves it to the end",
+         "CALC",
+         1,
+         "30",
+         &locals::kolommencalc,
+         "postprijs;postnr;",
+         {{"postprijs", false}},
+         "postnr;postprijs;"},
+        {"calculation off",
+         "CALC",
+         1,
+         "30",
+         &locals::kolommencalc,
+         "postnr;postprijs;posttekst;",
+         {{"postprijs", true}, {"postprijs", true}},
+         "postnr;posttekst;"},
+        {"specification toggled twice",
+         "BSTK",
+         1,
+         "30",
+         &locals::kolommenbstk,
+         "postnr;posteenheid;posttekst;",
+         {{"posteenheid", false}, {"posteenheid", true}},
+         "postnr;posttekst;posteenheid;"},
+        {"specification toggle of an absent column",
+         "BSTK",
+         1,
+         "30",
+         &locals::kolommenbstk,
+         "postnr",
+         {{"posteenheid", false}},
+         "postnr;posteenheid;"},
+        {"administration 2",
+         "ADMI",
+         2,
+         "30",
+         &locals::kolommenadmi2,
+         "postnr;postbtw;",
+         {{"postbtw", false}},
+         "postnr;"},
+        {"administration view 7 uses the list of 3",
+         "ADMI",
+         7,
+         "30",
+         &locals::kolommenadmi3,
+         "postnr;",
+         {{"postverwerkt", false}},
+         "postnr;postverwerkt;"},
+        {"administration 4",
+         "ADMI",
+         4,
+         "30",
+         &locals::kolommenadmi4,
+         "",
+         {{"postgewijzigdeprijs", true}},
+         "postgewijzigdeprijs;"},
+        {"administration 5 keeps its lists",
+         "ADMI",
+         5,
+         "30",
+         &locals::kolommenadmi2,
+         "postnr;",
+         {{"postnr", false}},
+         "postnr;"},
+        {"safety plan keeps its list",
+         "VGPL",
+         1,
+         "30",
+         &locals::kolommenvgpl,
+         "postnr;",
+         {{"postnr", false}},
+         "postnr;"},
+        {"inspection plan off, case-blind",
+         "KEUR",
+         1,
+         "30",
+         &locals::kolommenkeur,
+         "postnr;kpactie;",
+         {{"KPACTIE", true}},
+         "postnr;"},
+        {"tariff list before the module",
+         "CALC",
+         1,
+         "80",
+         &locals::kolommen80,
+         "tariefnr;posttekst;",
+         {{"tariefperc2", false}},
+         "tariefnr;posttekst;tariefperc2;"},
+    };
+    for (const switch_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording_window w;
+        locals& lw = w.getlocals();
+        lw.fold_mode = c.mode;
+        lw.fold_romp = c.romp;
+        sheet s(w);
+        w.add_row({{"bestekdeel", c.part}});
+        lw.*c.list = c.before;
+        for (const auto& [id, off] : c.switches)
+            s.zetkolomaanuit(id, off);
+        EXPECT_EQ(lw.*c.list, c.after);
+        // Each switch ends with a fresh choice and a repaint.
+        EXPECT_EQ(s.bestekdeel, c.part);
+        EXPECT_EQ(w.calls.back(), "mypaint");
+    }
+}
+
+TEST_F(sheet_layout, switch_keeps_the_order_given_and_reset_restores_the_default)
+{
+    l.fold_mode = "CALC";
+    make();
+    row("23", "01001000");
+    l.kolommencalc = "postnr;posttekst;";
+    sh->zetkolomaanuit("postprijs");
+    EXPECT_EQ(l.kolommencalc, "postnr;posttekst;postprijs;");
+    sh->zetkolomaanuit("postprijs");
+    EXPECT_EQ(l.kolommencalc, "postnr;posttekst;postprijs;");
+    sh->zetkolomaanuit("postprijs", true);
+    EXPECT_EQ(l.kolommencalc, "postnr;posttekst;");
+    l.kolommencalcbreedte = "|postnr=80";
+    sh->zetkolomaanuit("");
+    EXPECT_EQ(l.kolommencalcbreedte, "");
+    EXPECT_EQ(shown(), "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
+                       "posthoeveelheid;postprijs;postbedrag;postbtw;");
+}
+
+TEST_F(sheet_layout, reset_in_the_specification_sets_the_text_width_only)
+{
+    l.fold_mode = "BSTK";
+    l.breedtetekstkolom = 9.1;
+    make();
+    row("23", "01001000");
+    sh->zethuidigeindeling();
+    l.kolommenbstkbreedte = "|postnr=80";
+    sh->zetkolomaanuit("");
+    EXPECT_EQ(l.kolommenbstkbreedte, "|posttekst=344");
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 344);
+
+    l.fold_mode = "KEUR";
+    l.kolommenkeur = "kpactie;";
+    l.kolommenkeurbreedte = "|kpactie=50";
+    sh->zetkolomaanuit("");
+    EXPECT_EQ(l.kolommenkeurbreedte, "");
+    // The fresh choice writes the default (all columns) back.
+    EXPECT_EQ(l.kolommenkeur.substr(0, 22), "postnr;kpklaar;kpvolgn");
+}
+
+TEST_F(sheet_layout, getkolom_by_name_and_alias)
+{
+    struct lookup_case
+    {
+        std::string mode, part, name, expected; // expected empty: no column
+    };
+    const std::vector<lookup_case> cases = {
+        {"BSTK", "23", "posttekst", "posttekst"},
+        {"BSTK", "23", "POSTTEKST", "posttekst"},
+        {"BSTK", "23", "post", "postnr"},
+        {"BSTK", "23", "postcode", "postcodehoeveelheid"},
+        // "posthoofdcode" does not begin with it: the column after postnr.
+        {"BSTK", "23", "hoofdcode", "posthoofdcode"},
+        {"CALC", "23", "hoofdcode", "posttekst"}, // tender view: no main-code column
+        {"BSTK", "23", "wpakket", "postnr"},
+        {"BSTK", "23", "code", "posthoofdcode"},
+        {"BSTK", "23", "werkbeschrijving", ""},
+        {"BSTK", "23", "onbekend", ""},
+        {"BSTK", "80", "hoofdcode", ""}, // no postnr in the tariff list
+        {"BSTK", "30", "bepalingtekst", "bepalingtekst"},
+        {"BSTK", "30", "tekst bepalingen", ""},
+    };
+    for (const lookup_case& c : cases) {
+        SCOPED_TRACE(c.mode + " " + c.part + " " + c.name);
+        recording_window w;
+        w.getlocals().fold_mode = c.mode;
+        w.getlocals().fold_all = c.mode == "CALC" ? 3 : 1;
+        sheet s(w);
+        w.add_row({{"bestekdeel", c.part}, {"indicatief", "01001000"}});
+        s.zethuidigeindeling();
+        tarnok::kolom* k = s.getkolom(c.name);
+        EXPECT_EQ(k ? k->id : "", c.expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The band between the top and the document bottom moves by a row; paints are passed
+// over meanwhile.
+TEST_F(sheet_layout, scrolling_moves_the_band_between_top_and_bottom)
+{
+    for (bool zpedit : {true, false}) {
+        SCOPED_TRACE(zpedit);
+        recording_window w;
+        w.global.zpedit = zpedit;
+        w.width = 600;
+        w.vscroll.width = 17;
+        w.bestekbottom = 200;
+        sheet s(w);
+        s.kantlijn = 10;
+        gdi::device_context& dc = *w.control().hdc();
+        dc.fill_rect(QRect(0, 0, 600, 300), Qt::white);
+        dc.fill_rect(QRect(10, 60, 50, 15), Qt::red);  // a line at 60
+        dc.fill_rect(QRect(10, 205, 50, 5), Qt::blue); // below the document bottom
+        s.scrollen(45, 400, 1);                        // up by a row
+        const QImage& img = dc.image();
+        EXPECT_EQ(img.pixel(20, 50) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_NE(img.pixel(20, 70) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(img.pixel(20, 207) & 0xFFFFFF, 0x0000FFu); // outside the band
+        EXPECT_EQ(img.pixel(5, 62) & 0xFFFFFF, 0xFFFFFFu);   // left of the grid
+        EXPECT_FALSE(w.ignoreonpaint);
+
+        dc.fill_rect(QRect(0, 0, 600, 300), Qt::white);
+        // Down, the band runs to the document bottom + 10.
+        dc.fill_rect(QRect(10, 190, 50, 5), Qt::blue);
+        s.scrollen(45, 400, -1);
+        EXPECT_EQ(img.pixel(20, 207) & 0xFFFFFF, 0x0000FFu);
+        EXPECT_NE(img.pixel(20, 192) & 0xFFFFFF, 0x0000FFu);
+    }
+}
+
+} // namespace
