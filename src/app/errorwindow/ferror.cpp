@@ -9,12 +9,12 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,11 +55,6 @@ std::string crlf(std::string_view s)
         }
     }
     return out;
-}
-
-std::string with_cr(std::string_view s)
-{
-    return text::strtran(crlf(s), "\r\n", "\r");
 }
 
 std::string free_memory()
@@ -137,9 +132,9 @@ void _ferror::build()
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
 
     auto* layout = new QVBoxLayout(this);
-    heading_ = new QLabel(QString::fromStdString(
-                              heading_text(handler_.icurrenterror, handler_.ccurrentmessage)),
-                          this);
+    heading_ = new QLabel(
+        QString::fromStdString(heading_text(handler_.icurrenterror, handler_.ccurrentmessage)),
+        this);
     heading_->setObjectName("heading");
     heading_->setWordWrap(true);
     layout->addWidget(heading_);
@@ -186,16 +181,37 @@ void _ferror::build()
         });
     layout->addLayout(buttons);
 
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_W),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, &QDialog::reject);
-    }
+    // The window sees the keys before its controls.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
     resize(520, 360);
+}
+
+bool _ferror::closing_key(const QKeyEvent& key)
+{
+    const auto mods =
+        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return (key.key() == Qt::Key_Escape && mods == Qt::NoModifier) ||
+           ((key.key() == Qt::Key_W || key.key() == Qt::Key_Q) && mods == Qt::ControlModifier);
+}
+
+void _ferror::keyPressEvent(QKeyEvent* event)
+{
+    if (closing_key(*event)) {
+        reject();
+        return;
+    }
+    // Shift+Esc and the like do not close the window.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
 }
 
 bool _ferror::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && closing_key(static_cast<QKeyEvent&>(*event))) {
+        reject();
+        return true;
+    }
     // Typing replaces the placeholder: the whole text is selected when the box takes the
     // focus, after the click that gave it has placed the cursor.
     if (watched == notes_box_ && event->type() == QEvent::FocusIn)

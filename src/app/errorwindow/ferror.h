@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPrinter;
@@ -82,8 +83,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static bool closing_key(const QKeyEvent& key);
     void build();
     void window_error(const runtime_error& error);
     std::string notes() const;
