@@ -263,33 +263,10 @@ void default_store::setdefaulttable(const default_store_options& options)
 void default_store::open_table()
 {
     session_.close(alias);
-    if (geenindex_) {
-        session_.open(cdefaulttable_, alias);
-        return;
-    }
-    const xbase::tag_def ugk{std::string(tag_name), std::string(tag_key)};
     xbase::open_options options;
-    xbase::table* t = nullptr;
-    try {
-        t = &session_.open(cdefaulttable_, alias, options);
-    } catch (const xbase::error& e) {
-        if (e.number() != xbase::err_index_missing) throw;
-        // A damaged index file is made again from the one tag it holds.
-        options.ignore_index = true;
-        t = &session_.open(cdefaulttable_, alias, options);
-        t->replace_tags({ugk});
-    }
-    if (!t->has_tag(tag_name)) {
-        try {
-            t->add_tag(ugk);
-        } catch (const xbase::error&) {
-            // An index file that cannot be written: the tag is kept in memory.
-            session_.close(alias);
-            options.tags = {ugk};
-            t = &session_.open(cdefaulttable_, alias, options);
-        }
-    }
-    t->set_order(tag_name);
+    if (!geenindex_) options.index_tags.push_back({std::string(tag_name), std::string(tag_key)});
+    xbase::table& t = session_.open(cdefaulttable_, alias, options);
+    if (!geenindex_) t.set_order(tag_name);
 }
 
 xbase::table& default_store::table(bool foreign_writes)
