@@ -3,8 +3,8 @@
 // open, or read from its index file), seek and skip in tag order, appends with four tags
 // kept current, alone and with a second process holding the table shared.
 
-#include "xbase/dbf_format.h"
-#include "xbase/table.h"
+#include "platform/xbase/dbf_format.h"
+#include "platform/xbase/table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,11 @@
-#include "app/index_rebuild.h"
-#include "app/questions.h"
-#include "app/startup.h"
-#include "app/tabellenopenen.h"
-#include "app/timing_log.h"
-#include "app/xtest.h"
-#include "files/folders.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/tabellenopenen.h"
+#include "app/datafolder/xtest.h"
+#include "app/procedures/questions.h"
+#include "app/procedures/timing_log.h"
+#include "app/startup/startup.h"
+#include "app/startup/view_components.h"
+#include "platform/files/folders.h"
 
 #include <QApplication>
 
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
     hooks.tabellenopenen = [](tarnok::application& a) {
         reported([&] { tarnok::tabellenopenen(a.session, *a.global); });
     };
+    hooks.app.components = tarnok::load_view_components;
     hooks.setlog = [](tarnok::application&, const std::string& text) { tarnok::setlog(text); };
     return tarnok::tarnok_main(app, args, std::move(hooks));
 }

@@ -2,7 +2,7 @@
 // [zoekpaden] data naming the data folder, and makes the settings table in rawdata there,
 // so that a start in the build folder finds everything without asking.
 
-#include "menus/settings_store.h"
+#include "settings_store/settings_store.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,7 @@
 #include "menus/kelm.h"
 
 #include "menus/statusbar.h"
+#include "platform/text/strings.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -15,14 +16,6 @@ namespace tarnok {
 kelm* goKelm = nullptr;
 
 namespace {
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool starts_with(std::string_view s, std::string_view prefix)
 {
@@ -161,7 +154,7 @@ commandbar::item_spec kelm::spec_of(menubar_args a, bool translate) const
         // Stored pictures are named "icons\x.bmp" relative to the program folder.
         std::string file = a.picture;
         std::replace(file.begin(), file.end(), '\\', '/');
-        if (starts_with(upper(file), "ICONS/")) file = file.substr(6);
+        if (starts_with(text::upper_ascii(file), "ICONS/")) file = file.substr(6);
         s.icon = env_.icons_folder + "/" + file;
     }
     s.command = a.command;
@@ -314,13 +307,13 @@ void kelm::toolbarenable(bool enabled)
 
 bool kelm::isshortcut(int keycode, int shift)
 {
-    const std::string text = upper(shortcut_text(keycode, shift));
-    if (text.empty()) return false;
+    const std::string wanted = text::upper_ascii(shortcut_text(keycode, shift));
+    if (wanted.empty()) return false;
     for (int n = 1; n <= 11; ++n) {
         commandbar::pad* p = omenupad(n);
         if (!p) continue;
         for (const auto& i : p->items()) {
-            if (upper(i->shortcut_text()) != text) continue;
+            if (text::upper_ascii(i->shortcut_text()) != wanted) continue;
             if (!i->visible() || !i->effective_enabled() || i->command().empty()) continue;
             i->run();
             return true;

@@ -5,8 +5,8 @@
 // document window; the visual theme; the placing and enabling of the toolbars. The
 // contents of the menus are added by menu parts registered per pad.
 
-#include "commandbar/command_bars.h"
 #include "menus/statusbar.h"
+#include "platform/commandbar/command_bars.h"
 
 #include <QPointer>
 

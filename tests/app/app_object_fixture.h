@@ -3,9 +3,9 @@
 // temp folder with the users ABCjan (the running one) and ABCpiet, the global settings read
 // through it, and the main window. Enough for the code that reaches oapp's members.
 
-#include "../menus/settings_fixture.h"
-#include "app/application.h"
-#include "app/mainwindow.h"
+#include "../settings_store/settings_fixture.h"
+#include "app/shell/application.h"
+#include "app/shell/mainwindow.h"
 #include "qt_app.h"
 
 #include <memory>

@@ -3,8 +3,10 @@
 // engine, the sample data folder copied in on demand, and a scripted prompter.
 
 #include "platform/ui/scripted_prompter.h"
-#include "xbase/session.h"
-#include "xbase/table.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,19 +29,14 @@ class datafolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tk_dfolder_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
         data_ = root_ / "data";
         temp_ = root_ / "temp";
         fs::create_directories(data_);
         fs::create_directories(temp_);
     }
-    void TearDown() override
-    {
-        session_.close_all();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { session_.close_all(); }
 
     void copy_sample()
     {
@@ -123,6 +120,7 @@ protected:
         t->set("version", stamp);
     }
 
+    QTemporaryDir dir_; // removed with the fixture
     fs::path root_, data_, temp_;
     xbase::session session_;
     ui::scripted_prompter prompter_;

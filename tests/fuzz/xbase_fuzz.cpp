@@ -2,9 +2,9 @@
 // opened and read whole. Input: two little-endian 16-bit lengths (table, memo), then
 // the table bytes, the memo bytes, and the index bytes (the rest).
 
-#include "xbase/cdx_file.h"
-#include "xbase/error.h"
-#include "xbase/table.h"
+#include "platform/xbase/cdx_file.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/table.h"
 
 #include <cstdint>
 #include <cstdio>

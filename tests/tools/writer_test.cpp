@@ -1,6 +1,6 @@
 #include "writer.h"
 
-#include "xbase/table.h"
+#include "platform/xbase/table.h"
 
 #include "platform/text/strings.h"
 

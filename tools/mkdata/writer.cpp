@@ -1,8 +1,8 @@
 #include "writer.h"
 
-#include "xbase/error.h"
-#include "xbase/expression.h"
-#include "xbase/table.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/table.h"
 
 #include "platform/text/strings.h"
 

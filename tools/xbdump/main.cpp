@@ -4,9 +4,9 @@
 //
 //   xbdump [--tag name=key[;filter]]... [--order name] [--no-records] file
 
-#include "xbase/dbf_format.h"
-#include "xbase/error.h"
-#include "xbase/table.h"
+#include "platform/xbase/dbf_format.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/table.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,8 +1,8 @@
 #include "app/errorwindow/ferror.h"
 
 #include "app/commands/state.h"
-#include "app/error_resume.h"
-#include "app/mapi.h"
+#include "app/procedures/error_resume.h"
+#include "app/procedures/mapi.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"

@@ -1,12 +1,11 @@
 #include "app/errorwindow/program_errors.h"
 
-#include "app/application.h"
+#include "app/shell/application.h"
 #include "app/commands/state.h"
-#include "app/error_resume.h"
+#include "app/procedures/error_resume.h"
 #include "app/errorwindow/ferror.h"
-#include "app/ini_file.h"
-#include "app/program_version.h"
-#include "app/questions.h"
+#include "app/settings/ini_file.h"
+#include "app/procedures/questions.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
@@ -58,7 +57,8 @@ ferror_env window_env()
 
 } // namespace
 
-error_handler_env program_error_env(const std::filesystem::path& program_file)
+error_handler_env program_error_env(const std::filesystem::path& program_file,
+                                    const std::string& version)
 {
     error_handler_env e;
     e.message = [](const std::string& text, const std::string& title, int code) {
@@ -83,12 +83,13 @@ error_handler_env program_error_env(const std::filesystem::path& program_file)
     };
     e.program_file = program_file.string();
     e.program_name = text::upper(program_file.filename().string());
-    if (const std::string v = build_version(); !v.empty()) e.program_name += " versie " + v;
+    if (!version.empty()) e.program_name += " versie " + version;
     return e;
 }
 
-program_errors::program_errors(const std::filesystem::path& program_file)
-    : handler_(std::make_unique<_error>(program_error_env(program_file)))
+program_errors::program_errors(const std::filesystem::path& program_file,
+                               const std::string& version)
+    : handler_(std::make_unique<_error>(program_error_env(program_file, version)))
 {
     runtime_error::selected_alias_probe() = selected_alias;
     gcErrorHandler = handler_.get();

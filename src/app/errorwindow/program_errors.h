@@ -17,8 +17,8 @@ namespace tarnok {
 class program_errors
 {
 public:
-    // `program_file`: the running program's path.
-    explicit program_errors(const std::filesystem::path& program_file);
+    // `program_file`: the running program's path; `version` its product version.
+    program_errors(const std::filesystem::path& program_file, const std::string& version);
     ~program_errors();
     program_errors(const program_errors&) = delete;
     program_errors& operator=(const program_errors&) = delete;
@@ -30,7 +30,8 @@ private:
 };
 
 // The handler's environment for the running program.
-error_handler_env program_error_env(const std::filesystem::path& program_file);
+error_handler_env program_error_env(const std::filesystem::path& program_file,
+                                    const std::string& version);
 
 class tarnok_application : public QApplication
 {

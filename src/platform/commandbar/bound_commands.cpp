@@ -1,19 +1,13 @@
 #include "platform/commandbar/bound_commands.h"
 
+#include "platform/text/strings.h"
+
 #include <cctype>
 #include <charconv>
 
 namespace commandbar {
 
 namespace {
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool name_char(char c)
 {
@@ -58,7 +52,7 @@ public:
                 ++i_;
                 continue;
             }
-            return lower(out);
+            return text::lower_ascii(out);
         }
     }
 
@@ -69,7 +63,7 @@ public:
         const char c = t_[i_];
         if (c == '\'' || c == '"') return text_literal(c);
         if (c == '.') {
-            const std::string word = lower(t_.substr(i_, 3));
+            const std::string word = text::lower_ascii(t_.substr(i_, 3));
             if (word == ".t." || word == ".f.") {
                 i_ += 3;
                 return word == ".t.";
@@ -95,7 +89,7 @@ private:
     bool take_word(std::string_view word)
     {
         blanks();
-        if (lower(t_.substr(i_, word.size())) != word) return false;
+        if (text::lower_ascii(t_.substr(i_, word.size())) != word) return false;
         i_ += word.size();
         return true;
     }
@@ -155,12 +149,12 @@ std::optional<call> parse_call(std::string_view text, const parse_options& optio
 
 void bound_commands::bind(std::string_view name, method m)
 {
-    methods_[lower(name)] = std::move(m);
+    methods_[text::lower_ascii(name)] = std::move(m);
 }
 
 bool bound_commands::bound(std::string_view name) const
 {
-    return methods_.count(lower(name)) > 0;
+    return methods_.count(text::lower_ascii(name)) > 0;
 }
 
 std::optional<argument> bound_commands::run(std::string_view text) const
@@ -173,7 +167,7 @@ std::optional<argument> bound_commands::run(std::string_view text) const
 std::optional<argument> bound_commands::call(std::string_view name,
                                              const std::vector<argument>& args) const
 {
-    const auto found = methods_.find(lower(name));
+    const auto found = methods_.find(text::lower_ascii(name));
     if (found == methods_.end() || !found->second) return std::nullopt;
     return found->second(args);
 }

@@ -1,4 +1,4 @@
-#include "commandbar/command_bars.h"
+#include "platform/commandbar/command_bars.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "ipc/handover.h"
+#include "platform/ipc/handover.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

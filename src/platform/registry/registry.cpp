@@ -2,6 +2,7 @@
 #include "platform/base/config_folder.h"
 
 #include "platform/registry/atomic_file.h"
+#include "platform/text/strings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,23 +21,15 @@ namespace {
 constexpr std::string_view hive_names[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
                                            "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
 
-char fold_char(char c)
+// Key and value names compare without regard to ASCII case, as the registry's do.
+std::string fold(std::string_view name)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string fold(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), fold_char);
-    return out;
+    return text::lower_ascii(name);
 }
 
 bool same_text(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return fold_char(x) == fold_char(y);
-           });
+    return fold(a) == fold(b);
 }
 
 bool has_control_char(std::string_view text)

@@ -1,5 +1,7 @@
 #include "platform/spell/checker.h"
 
+#include "platform/text/strings.h"
+
 #include <hunspell.hxx>
 #include <iconv.h>
 
@@ -19,8 +21,7 @@ bool is_utf8(const std::string& encoding)
 {
     std::string e;
     for (char c : encoding)
-        if (c != '-' && c != '_')
-            e += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c != '-' && c != '_') e += text::upper_ascii(c);
     return e.empty() || e == "UTF8";
 }
 

@@ -448,4 +448,49 @@ std::string lower(std::string_view s)
     return map_case(s, map_lower, 'A', 'Z', 32);
 }
 
+char upper_ascii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char lower_ascii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string upper_ascii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = upper_ascii(c);
+    return out;
+}
+
+std::string lower_ascii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = lower_ascii(c);
+    return out;
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view s, trimming ignore)
+{
+    if (ignore == trimming::none) return s;
+    const char* blanks = ignore == trimming::both_and_tabs ? " \t" : " ";
+    const auto last = s.find_last_not_of(blanks);
+    if (last == std::string_view::npos) return {};
+    s = s.substr(0, last + 1);
+    return ignore == trimming::right ? s : s.substr(s.find_first_not_of(blanks));
+}
+
+} // namespace
+
+bool same_nocase(std::string_view a, std::string_view b, trimming ignore)
+{
+    return upper(trimmed(a, ignore)) == upper(trimmed(b, ignore));
+}
+
 } // namespace text

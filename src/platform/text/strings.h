@@ -49,6 +49,20 @@ std::string space(long count);
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
 
+// ASCII case mapping: only a-z and A-Z change, every other byte (UTF-8 included) stays.
+// For names that the file formats keep in ASCII: fields, tags, aliases, keys, switches.
+char upper_ascii(char c);
+char lower_ascii(char c);
+std::string upper_ascii(std::string_view s);
+std::string lower_ascii(std::string_view s);
+
+// Which blanks a case-blind comparison passes over: none, trailing spaces (as xBase
+// compares padded fields), spaces at both ends (alltrim), or spaces and tabs at both
+// ends (the lines of an INI file).
+enum class trimming { none, right, both, both_and_tabs };
+// Equal when the two texts are equal after `upper` and the trimming asked for.
+bool same_nocase(std::string_view a, std::string_view b, trimming ignore);
+
 // UTF-8 helpers used by the functions above.
 char32_t decode_utf8(std::string_view s, std::size_t& byte_pos); // advances byte_pos
 void append_utf8(std::string& out, char32_t c);

@@ -1,6 +1,6 @@
-#include "xbase/cdx_key.h"
+#include "platform/xbase/cdx_key.h"
 
-#include "text/cp1252.h"
+#include "platform/text/cp1252.h"
 
 #include <bit>
 #include <cmath>

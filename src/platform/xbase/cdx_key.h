@@ -3,7 +3,7 @@
 // unsigned bytes (memcmp) in the order of their values. The table's in-memory tags use
 // the same forms, so keys pass between the two unchanged.
 
-#include "text/date.h"
+#include "platform/text/date.h"
 
 #include <cstdint>
 #include <string>

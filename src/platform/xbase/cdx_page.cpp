@@ -1,6 +1,6 @@
-#include "xbase/cdx_page.h"
+#include "platform/xbase/cdx_page.h"
 
-#include "xbase/error.h"
+#include "platform/xbase/error.h"
 
 #include <algorithm>
 #include <bit>

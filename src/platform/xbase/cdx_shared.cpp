@@ -4,10 +4,10 @@
 // the tags again from the file when it moved. Exclusive use keeps its own mirror
 // (cdx_link.cpp).
 
-#include "text/strings.h"
-#include "xbase/dbf_layout.h"
-#include "xbase/error.h"
-#include "xbase/table_store.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/dbf_layout.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/table_store.h"
 
 #include <algorithm>
 
@@ -108,6 +108,8 @@ void table_store::sync_index()
 
 void table_store::reload_index()
 {
+    // Only another user moves the counter.
+    had_company_ = true;
     reread_count();
     std::unique_ptr<cdx_file> c;
     std::vector<std::shared_ptr<tag>> next;
@@ -194,7 +196,9 @@ void table_store::leave_shared_index()
 {
     if (cdx_) {
         try {
-            // The others read it again and find it marked, as this user does.
+            // The others read it again and find it marked, as this user does; it stays
+            // marked until this user writes it whole.
+            cdx_->begin_change();
             cdx_->discard();
             cdx_->announce_change();
         } catch (const std::exception&) {

@@ -1,4 +1,4 @@
-#include "xbase/cdx_file_impl.h"
+#include "platform/xbase/cdx_file_impl.h"
 
 namespace xbase {
 

@@ -1,9 +1,9 @@
-#include "xbase/cdx_file.h"
-#include "xbase/cdx_page.h"
-#include "xbase/error.h"
+#include "platform/xbase/cdx_file.h"
+#include "platform/xbase/cdx_page.h"
+#include "platform/xbase/error.h"
 
-#include "text/cp1252.h"
-#include "text/strings.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/strings.h"
 
 #include <algorithm>
 #include <cerrno>

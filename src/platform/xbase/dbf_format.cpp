@@ -1,7 +1,7 @@
-#include "xbase/dbf_format.h"
+#include "platform/xbase/dbf_format.h"
 
-#include "xbase/dbf_layout.h"
-#include "xbase/error.h"
+#include "platform/xbase/dbf_layout.h"
+#include "platform/xbase/error.h"
 
 #include <cmath>
 #include <cstdio>

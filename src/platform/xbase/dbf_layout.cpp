@@ -1,8 +1,8 @@
-#include "xbase/dbf_layout.h"
+#include "platform/xbase/dbf_layout.h"
 
-#include "text/cp1252.h"
-#include "text/number.h"
-#include "xbase/error.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+#include "platform/xbase/error.h"
 
 #include <algorithm>
 #include <charconv>
@@ -321,11 +321,16 @@ table_layout parse_layout(std::span<const std::uint8_t> b)
         l.fields.push_back(std::move(f));
         pos += 32;
     }
-    // A file cut within its descriptors, a missing terminator, or descriptors that do not
-    // add up to the record length are damaged beyond reading.
-    if (!terminated && b.size() < static_cast<std::size_t>(l.header_length)) not_a_table();
+    // The terminator may take the header's last byte (no room for another descriptor).
+    if (!terminated && pos < std::min<std::size_t>(b.size(), l.header_length) && b[pos] == 0x0D)
+        terminated = true;
+    // A header running past the end of the file, one that ends inside the descriptors (no
+    // terminator within it), or descriptors that do not add up to the record length are
+    // damaged beyond reading: read anyway, they give another table.
+    if (b.size() < static_cast<std::size_t>(l.header_length)) not_a_table();
+    if (!terminated) not_a_table();
     if (l.fields.empty()) not_a_table();
-    if (offset > l.record_length) not_a_table();
+    if (offset != l.record_length) not_a_table();
     if (nulls > 0 && l.nullflags_width * 8 < nulls) not_a_table();
     if (nulls > 0 && l.nullflags_offset < 0) not_a_table();
     return l;
@@ -378,7 +383,9 @@ std::vector<std::uint8_t> build_header(const table_layout& l, long record_count)
         std::uint8_t flags = 0;
         if (l.variant == table_variant::visual_foxpro) {
             if (f.def.nullable) flags |= 0x02;
-            if (f.def.type == field_type::memo || f.def.type == field_type::general) flags |= 0x04;
+            // Binary (no code-page translation): general fields only; other tools hand a
+            // memo with it back as bytes.
+            if (f.def.type == field_type::general) flags |= 0x04;
         }
         descriptor(f.def.name, static_cast<char>(f.def.type), f.offset, f.def.width,
                    f.def.decimals, flags);

@@ -2,8 +2,8 @@
 // Internal: the layout of a table file (header, field descriptors, record layout) and
 // the encoding of field values in a record.
 
-#include "xbase/dbf_format.h"
-#include "xbase/value.h"
+#include "platform/xbase/dbf_format.h"
+#include "platform/xbase/value.h"
 
 #include <cstdint>
 #include <span>
@@ -39,7 +39,9 @@ struct table_layout
 // Layout for new fields (widths filled in, names lower case). Throws 1112 for what the
 // variant cannot hold (a kind, a width, null in the older variant, a duplicate name).
 table_layout make_layout(std::span<const field_def> fields, table_variant variant);
-// Parses a header read from a file; `bytes` may be longer than the header. Throws 15.
+// Parses a header read from a file; `bytes` may be longer than the header (shorter: the
+// header runs past the end of the file). Throws 15, also for a header without its
+// terminator or a record length that is not the sum of the fields.
 table_layout parse_layout(std::span<const std::uint8_t> bytes);
 // The header bytes (descriptors, terminator, backlink) with the count and today's date.
 std::vector<std::uint8_t> build_header(const table_layout& layout, long record_count);

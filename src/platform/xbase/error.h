@@ -1,7 +1,7 @@
 #pragma once
 // The table engine's one exception type: an engine error number and its text.
 
-#include "base/runtime_error.h"
+#include "platform/base/runtime_error.h"
 
 namespace xbase {
 

@@ -2,8 +2,8 @@
 // Compiled xBase expressions (index keys, filters, for/while conditions that come
 // from data), evaluated against an eval_scope. It evaluates and never runs anything else.
 
-#include "xbase/scope.h"
-#include "xbase/value.h"
+#include "platform/xbase/scope.h"
+#include "platform/xbase/value.h"
 
 #include <memory>
 #include <string>

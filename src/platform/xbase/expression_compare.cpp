@@ -1,8 +1,8 @@
-#include "xbase/error.h"
-#include "xbase/expression_node.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/expression_node.h"
 
-#include "text/cp1252.h"
-#include "text/strings.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/strings.h"
 
 #include <algorithm>
 

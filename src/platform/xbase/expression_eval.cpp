@@ -1,5 +1,5 @@
-#include "xbase/error.h"
-#include "xbase/expression_node.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/expression_node.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "xbase/error.h"
-#include "xbase/expression_node.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/expression_node.h"
 
-#include "text/cp1252.h"
-#include "text/number.h"
-#include "text/strings.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // parser builds it with. Nodes are immutable once built, so compiled expressions
 // may be shared.
 
-#include "xbase/expression.h"
+#include "platform/xbase/expression.h"
 
 #include <memory>
 #include <string>

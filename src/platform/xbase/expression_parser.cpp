@@ -1,10 +1,10 @@
 // Reads the xBase expression syntax into the tree of nodes, binding fields once.
 
-#include "xbase/error.h"
-#include "xbase/expression_node.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/expression_node.h"
 
-#include "text/date.h"
-#include "text/strings.h"
+#include "platform/text/date.h"
+#include "platform/text/strings.h"
 
 #include <array>
 #include <charconv>

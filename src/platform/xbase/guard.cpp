@@ -1,9 +1,9 @@
-#include "xbase/guard.h"
+#include "platform/xbase/guard.h"
 
-#include "xbase/session.h"
-#include "xbase/table.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 
-#include "text/strings.h"
+#include "platform/text/strings.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "xbase/query.h"
+#include "platform/xbase/query.h"
 
-#include "xbase/error.h"
-#include "xbase/expression.h"
-#include "xbase/guard.h"
-#include "xbase/query_fields.h"
-#include "xbase/session.h"
-#include "xbase/table.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/query_fields.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 
-#include "text/strings.h"
+#include "platform/text/strings.h"
 
 #include <unistd.h>
 

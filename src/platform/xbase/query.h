@@ -29,9 +29,9 @@
 // - Left join: an unmatched left record comes once with the right table at eof, so its
 //   fields read blank (not null).
 
-#include "xbase/dbf_format.h"
-#include "xbase/query_condition.h"
-#include "xbase/value.h"
+#include "platform/xbase/dbf_format.h"
+#include "platform/xbase/query_condition.h"
+#include "platform/xbase/value.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "xbase/query_condition.h"
+#include "platform/xbase/query_condition.h"
 
-#include "xbase/expression.h"
-#include "xbase/table.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/table.h"
 
 namespace xbase {
 

@@ -3,7 +3,7 @@
 // compiled once against a scope, or a C++ predicate. Also the table filter installed
 // from one, which (unlike a hook set with table::set_filter) can be read back.
 
-#include "xbase/scope.h"
+#include "platform/xbase/scope.h"
 
 #include <concepts>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "xbase/query_fields.h"
+#include "platform/xbase/query_fields.h"
 
-#include "xbase/error.h"
-#include "xbase/expression.h"
-#include "xbase/table.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/table.h"
 
-#include "text/strings.h"
+#include "platform/text/strings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // The parts of a query result that do not depend on how the rows were found: the order
 // of values, the field a column's values need, and writing rows into a table.
 
-#include "xbase/dbf_format.h"
-#include "xbase/value.h"
+#include "platform/xbase/dbf_format.h"
+#include "platform/xbase/value.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
-#include "xbase/scan.h"
+#include "platform/xbase/scan.h"
 
-#include "xbase/session.h"
-#include "xbase/table.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 
 namespace xbase {
 

@@ -3,7 +3,7 @@
 // and WHILE conditions. Deleted and filtered-out records are passed over, as the
 // table's navigation hides them.
 
-#include "xbase/query_condition.h"
+#include "platform/xbase/query_condition.h"
 
 #include <functional>
 #include <optional>

@@ -3,7 +3,7 @@
 // by (optional alias and) name, and the current record of the selected table. The
 // data session implements it; tests may implement it over plain values.
 
-#include "xbase/value.h"
+#include "platform/xbase/value.h"
 
 #include <string>
 #include <string_view>

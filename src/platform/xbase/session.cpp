@@ -1,6 +1,6 @@
-#include "xbase/session.h"
+#include "platform/xbase/session.h"
 
-#include "xbase/error.h"
+#include "platform/xbase/error.h"
 
 namespace xbase {
 

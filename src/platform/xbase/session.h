@@ -3,8 +3,8 @@
 // under an alias, one of them selected. Aliases are compared without regard to case.
 // Expressions compiled against the session see the fields of every open table.
 
-#include "xbase/scope.h"
-#include "xbase/table.h"
+#include "platform/xbase/scope.h"
+#include "platform/xbase/table.h"
 
 #include <filesystem>
 #include <map>

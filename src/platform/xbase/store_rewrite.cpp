@@ -1,11 +1,11 @@
 // Storing and converting field values, and rewriting a table file (pack, restructure).
 
-#include "xbase/table_store.h"
+#include "platform/xbase/table_store.h"
 
-#include "text/cp1252.h"
-#include "text/number.h"
-#include "text/strings.h"
-#include "xbase/error.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/error.h"
 
 #include <cstring>
 #include <system_error>
@@ -153,7 +153,10 @@ void table_store::put_field(int field, std::uint8_t* rec, const value& v, bool l
         throw error(err_read_only, "Field " + f.def.name + " is read-only.");
     if (f.def.type == field_type::memo) {
         std::string bytes = text::to_cp1252(v.as_string());
-        std::uint32_t block = write_memo(memo_block(f, rec), bytes);
+        // A tag reading the memo needs its old text to find the old key: new blocks then.
+        const bool keyed = std::any_of(tags_.begin(), tags_.end(),
+                                       [&](const auto& t) { return t->reads(field); });
+        std::uint32_t block = write_memo(keyed ? 0 : memo_block(f, rec), bytes);
         put_memo_block(f, rec, block);
     } else {
         try {

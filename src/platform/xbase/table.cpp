@@ -1,9 +1,9 @@
-#include "xbase/table.h"
+#include "platform/xbase/table.h"
 
-#include "text/cp1252.h"
-#include "xbase/dbf_layout.h"
-#include "xbase/error.h"
-#include "xbase/table_store.h"
+#include "platform/text/cp1252.h"
+#include "platform/xbase/dbf_layout.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/table_store.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,9 +10,9 @@
 // until flush(), close, a move of the record pointer, or a full buffer; closing syncs
 // what was written to the disk.
 
-#include "xbase/dbf_format.h"
-#include "xbase/scope.h"
-#include "xbase/value.h"
+#include "platform/xbase/dbf_format.h"
+#include "platform/xbase/scope.h"
+#include "platform/xbase/value.h"
 
 #include <cstdint>
 #include <filesystem>

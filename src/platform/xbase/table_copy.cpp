@@ -1,9 +1,9 @@
 // Copying records between tables: copy to a new table, copy structure, append from.
 
-#include "xbase/dbf_layout.h"
-#include "xbase/error.h"
-#include "xbase/table.h"
-#include "xbase/table_store.h"
+#include "platform/xbase/dbf_layout.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/table.h"
+#include "platform/xbase/table_store.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "xbase/table_file.h"
+#include "platform/xbase/table_file.h"
 
-#include "xbase/error.h"
+#include "platform/xbase/error.h"
 
 #include <cerrno>
 #include <cstring>

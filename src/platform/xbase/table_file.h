@@ -12,6 +12,8 @@
 //                                          file, write lock while one changes it (key by key
 //                                          or whole) together with the records and record
 //                                          count the change belongs to
+// The memo file takes the header byte of the same scheme (0x7FFFFFFE of the .fpt) while it
+// hands out new blocks, so that two users never receive the same ones.
 // FoxPro itself keeps exclusive use by the system's share modes; the open-mode and index
 // bytes are ours, just above its region. The index lock is taken last (after a record or
 // the header lock), and nobody waits for another lock while holding it.

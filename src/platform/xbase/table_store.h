@@ -3,12 +3,12 @@
 // of this process that has the file open: layout, records (read through a few large
 // windows, appends buffered), memo file, tags kept current on every write.
 
-#include "xbase/cdx_file.h"
-#include "xbase/dbf_layout.h"
-#include "xbase/memo_file.h"
-#include "xbase/table.h"
-#include "xbase/table_file.h"
-#include "xbase/tag.h"
+#include "platform/xbase/cdx_file.h"
+#include "platform/xbase/dbf_layout.h"
+#include "platform/xbase/memo_file.h"
+#include "platform/xbase/table.h"
+#include "platform/xbase/table_file.h"
+#include "platform/xbase/tag.h"
 
 #include <filesystem>
 #include <memory>
@@ -159,6 +159,7 @@ private:
     void open_index(const open_options& options);
     std::shared_ptr<tag> load_index_tag(cdx_file& c, int i);
     void write_index(const std::vector<std::shared_ptr<tag>>& tags);
+    void before_keyed_write();
     void index_changed(const tag& t, bool added, const std::string& key, long recno);
     void flush_index(bool closing);
     void go_stale();
@@ -207,7 +208,8 @@ private:
     std::vector<std::string> key_scratch_;
     std::vector<std::uint8_t> in_scratch_;
     const std::uint8_t* map_ = nullptr; // the file, read through a map
-    std::uint64_t mapped_ = 0;
+    std::uint64_t mapped_ = 0;       // of it, what the file holds
+    std::uint64_t map_capacity_ = 0; // the map's length, past the end of the file
     std::vector<std::uint8_t> fallback_[4]; // records read one by one when mapping fails
     int next_fallback_ = 0;
     std::uint64_t gen_ = 1;

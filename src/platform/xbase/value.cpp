@@ -1,6 +1,6 @@
-#include "xbase/value.h"
+#include "platform/xbase/value.h"
 
-#include "xbase/error.h"
+#include "platform/xbase/error.h"
 
 namespace xbase {
 

@@ -2,7 +2,7 @@
 // A value of a field or an expression: character (UTF-8), number, logical, date,
 // date-time, or null. Character values of fields are blank-padded to the width.
 
-#include "text/date.h"
+#include "platform/text/date.h"
 
 #include <string>
 #include <variant>

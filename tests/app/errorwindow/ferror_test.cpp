@@ -3,10 +3,10 @@
 
 #include "../commands/test_forms.h"
 #include "../qt_app.h"
-#include "app/application.h"
+#include "app/shell/application.h"
 #include "app/errorwindow/ferror.h"
-#include "app/mainwindow.h"
-#include "app/questions.h"
+#include "app/shell/mainwindow.h"
+#include "app/procedures/questions.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include "../../platform/mail/fake_relay.h"

@@ -1,4 +1,4 @@
-#include "commandbar/bound_commands.h"
+#include "platform/commandbar/bound_commands.h"
 
 #include <gtest/gtest.h>
 

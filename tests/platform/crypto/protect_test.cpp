@@ -1,5 +1,7 @@
 #include "platform/crypto/protect.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -21,12 +23,10 @@ class protect_test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tk_crypto_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
         key_ = root_ / "tarnokv8" / "key";
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     static std::string contents(const fs::path& file)
     {
@@ -42,6 +42,7 @@ protected:
         return st.st_mode & 0777;
     }
 
+    QTemporaryDir dir_; // removed with the fixture
     fs::path root_;
     fs::path key_;
 };

@@ -1,5 +1,5 @@
-#include "ipc/handover.h"
-#include "ipc/named_mutex.h"
+#include "platform/ipc/handover.h"
+#include "platform/ipc/named_mutex.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "ipc/named_mutex.h"
+#include "platform/ipc/named_mutex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "platform/registry/file_types.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,11 +20,9 @@ class file_types_test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tk_filetypes_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        data_home_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        data_home_ = dir_.path().toStdString();
     }
-    void TearDown() override { fs::remove_all(data_home_); }
 
     static std::string contents(const fs::path& file)
     {
@@ -46,6 +46,7 @@ protected:
         };
     }
 
+    QTemporaryDir dir_; // removed with the fixture
     fs::path data_home_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -23,16 +25,14 @@ class registry_test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tk_registry_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
         file_ = root_ / "tarnokv8" / "registry.ini";
     }
     void TearDown() override
     {
         std::error_code ec;
         fs::permissions(root_ / "tarnokv8", fs::perms::owner_all, ec);
-        fs::remove_all(root_);
     }
 
     static std::string contents(const fs::path& file)
@@ -46,6 +46,7 @@ protected:
             std::distance(fs::directory_iterator(file_.parent_path()), {}));
     }
 
+    QTemporaryDir dir_; // removed with the fixture
     fs::path root_;
     fs::path file_;
 };

@@ -147,6 +147,37 @@ TEST(text_strings, case_mapping_covers_western_european_letters)
     EXPECT_EQ(text::upper("a\xe9z"), "A\xe9Z");
 }
 
+TEST(text_strings, ascii_case_mapping_leaves_other_bytes)
+{
+    EXPECT_EQ(text::upper_ascii("veld_1 é"), "VELD_1 é");
+    EXPECT_EQ(text::lower_ascii("VELD_1 É"), "veld_1 É");
+    EXPECT_EQ(text::upper_ascii("a\xe9z"), "A\xe9Z");
+    EXPECT_EQ(text::upper_ascii('q'), 'Q');
+    EXPECT_EQ(text::lower_ascii('@'), '@');
+}
+
+TEST(text_strings, case_blind_comparison_trims_as_asked)
+{
+    using text::trimming;
+    struct
+    {
+        const char* a;
+        const char* b;
+        trimming ignore;
+        bool same;
+    } cases[] = {
+        {"Zp", "zP", trimming::none, true},    {"financiële", "FINANCIËLE", trimming::none, true},
+        {"zp ", "ZP", trimming::none, false},  {"zp  ", "ZP", trimming::right, true},
+        {" zp", "ZP", trimming::right, false}, {"  zp ", "ZP", trimming::both, true},
+        {"\tzp", "ZP", trimming::both, false}, {"\t zp\t", "ZP", trimming::both_and_tabs, true},
+        {"   ", "", trimming::both, true},     {"z p", "zp", trimming::both_and_tabs, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "|" + c.b);
+        EXPECT_EQ(text::same_nocase(c.a, c.b, c.ignore), c.same);
+    }
+}
+
 TEST(text_strings, utf8_decoding_and_encoding)
 {
     const char32_t samples[] = {U'a',   0x7F,   0x80,    0xEB,    0x7FF,   0x800,

@@ -1,7 +1,7 @@
 #include "cdx_test_support.h"
 
-#include "xbase/cdx_page.h"
-#include "xbase/error.h"
+#include "platform/xbase/cdx_page.h"
+#include "platform/xbase/error.h"
 
 #include <fstream>
 #include <iterator>

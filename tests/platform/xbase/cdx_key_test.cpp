@@ -1,5 +1,5 @@
-#include "xbase/cdx_key.h"
-#include "xbase/table.h"
+#include "platform/xbase/cdx_key.h"
+#include "platform/xbase/table.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "table_fixture.h"
 
-#include "xbase/cdx_file.h"
+#include "platform/xbase/cdx_file.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // Test helpers for the compound index suites: a scratch folder and tags of made-up
 // entries of each key kind.
 
-#include "xbase/cdx_file.h"
+#include "platform/xbase/cdx_file.h"
 
 #include <gtest/gtest.h>
 

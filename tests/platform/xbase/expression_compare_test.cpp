@@ -1,8 +1,8 @@
 #include "expression_test_scope.h"
 
-#include "xbase/expression.h"
+#include "platform/xbase/expression.h"
 
-#include "text/cp1252.h"
+#include "platform/text/cp1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "expression_test_scope.h"
 
-#include "xbase/error.h"
-#include "xbase/expression.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/expression.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "expression_test_scope.h"
 
-#include "xbase/error.h"
-#include "xbase/expression.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/expression.h"
 
-#include "text/number.h"
+#include "platform/text/number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "expression_test_scope.h"
 
-#include "xbase/expression.h"
+#include "platform/xbase/expression.h"
 
 #include <gtest/gtest.h>
 

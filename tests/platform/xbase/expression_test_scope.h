@@ -2,7 +2,7 @@
 // A table of plain values that expressions can be compiled and evaluated against:
 // one alias, named fields, rows with deleted flags, a current row.
 
-#include "xbase/scope.h"
+#include "platform/xbase/scope.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "table_fixture.h"
 
-#include "xbase/guard.h"
-#include "xbase/query_condition.h"
-#include "xbase/session.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/query_condition.h"
+#include "platform/xbase/session.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 #include "table_fixture.h"
 
-#include "xbase/query.h"
-#include "xbase/session.h"
+#include "platform/xbase/query.h"
+#include "platform/xbase/session.h"
 
-#include "text/strings.h"
+#include "platform/text/strings.h"
 
 #include <sstream>
 

@@ -1,7 +1,7 @@
 #include "table_fixture.h"
 
-#include "xbase/scan.h"
-#include "xbase/session.h"
+#include "platform/xbase/scan.h"
+#include "platform/xbase/session.h"
 
 namespace {
 

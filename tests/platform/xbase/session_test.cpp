@@ -1,7 +1,7 @@
 #include "table_fixture.h"
 
-#include "xbase/expression.h"
-#include "xbase/session.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/session.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -3,8 +3,8 @@
 // file that both keep current matches the table.
 
 #include "child_process.h"
+#include "platform/xbase/cdx_file.h"
 #include "table_fixture.h"
-#include "xbase/cdx_file.h"
 
 #include <fstream>
 #include <random>

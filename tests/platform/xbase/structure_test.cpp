@@ -1,6 +1,6 @@
 #include "table_fixture.h"
 
-#include "xbase/dbf_format.h"
+#include "platform/xbase/dbf_format.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh temporary folder per test and a few helpers to build small tables.
 
-#include "xbase/error.h"
-#include "xbase/table.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/table.h"
 
 #include <unistd.h>
 

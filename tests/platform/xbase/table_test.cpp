@@ -1,8 +1,8 @@
 #include "table_fixture.h"
 
-#include "xbase/dbf_format.h"
+#include "platform/xbase/dbf_format.h"
 
-#include "text/number.h"
+#include "platform/text/number.h"
 
 #include <cstring>
 

@@ -1,0 +1,200 @@
+#pragma once
+// `application`, the class of `oapp`: made once at start, it holds the members every
+// subsystem reaches (settings store, global settings, translator, recent files), runs
+// the event loop, opens and registers the modeless forms (`doform`, `forms`) and
+// closes everything in two stages when the program ends.
+
+#include "app/procedures/search_path.h"
+#include "app/settings/rawglobals.h"
+#include "app/settings/recent_files.h"
+#include "app/settings/settings_access.h"
+#include "app/settings/vertaal.h"
+#include "platform/commandbar/bound_commands.h"
+#include "platform/xbase/session.h"
+#include "settings_store/settings_store.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QEventLoop;
+class QMainWindow;
+
+namespace tarnok {
+
+class kelm;
+class application;
+class frmrtf;
+class view_library;
+
+using form_argument = commandbar::argument;
+
+// Makes a form from its arguments; nullptr when its initialisation refuses. The form is
+// modeless; it lives until it closes or is released by the clean-up. A document window
+// carries the dynamic property "locals" (true).
+using form_factory = std::function<QWidget*(const std::vector<form_argument>& args)>;
+
+// The subsystems that the initialisation and the start call when they exist. Each seam
+// left empty is passed over.
+struct application_hooks
+{
+    // Asks the user for a file at start (settings table, data folder).
+    ask_file_function ask_file;
+    std::function<std::string()> login_name; // empty: no login name to be had
+    std::string user_prefix = "ZPT";
+    // The product version ("8.0.1"); the start gives it the version of the build.
+    std::function<std::string()> program_version;
+    // Step seams of the initialisation that wait for their subsystems.
+    std::function<void(application&)> components;    // controls and components, file types
+    std::function<void(application&)> autocorrectie; // the auto-correct pairs
+    // The items of the menus, toolbars and popups: menu parts added to the new builder.
+    std::function<void(kelm&)> menu_parts;
+    // Administrator checks of the event loop (calculator import, update check).
+    std::function<void(application&)> beheerder_checks;
+};
+
+class application
+{
+public:
+    struct form_row
+    {
+        QPointer<QWidget> form;
+        std::string window_name;
+        std::string form_file;
+        int ticket = 0; // non-zero while its form is being opened
+    };
+
+    application(QMainWindow& window, std::filesystem::path program_folder,
+                application_hooks hooks = {});
+    ~application();
+    application(const application&) = delete;
+    application& operator=(const application&) = delete;
+
+    // The initialisation; "reset" runs it again in its short form. False: not usable.
+    bool init(std::string_view mode = {});
+
+    // `do`: finishes the start-up and waits for events until the application is clean.
+    void do_loop();
+    // Ends the event wait (the main window's close box binds to it).
+    void end_wait();
+    bool cleanup(bool after_error = false);
+    void cleanup2();
+    // The application's destruction operation ("Afsluiten"): the two stages unless clean.
+    void destroy();
+    void domenu(bool initialise);
+
+    void doform(std::string form_file, std::vector<form_argument> args = {});
+    QWidget* getactivebestek(int match_mode = 0) const;
+    QWidget* isformactive(std::string_view window_name) const;
+    std::string getnewbestek() const;
+    // Activates the next document window after the active one, wrapping (Ctrl+F6); the
+    // window found, nullptr when there is none.
+    QWidget* getnextbestek();
+    // Ctrl+Tab: a tab typed into the text column of the active document window (when
+    // `type_tab` says it took the key), otherwise the next document window.
+    void keytab();
+    std::function<bool(QWidget& document)> type_tab;
+    // Forms become known to doform by name (any case).
+    void register_form(std::string_view form_file, form_factory factory);
+
+    void setmainwindowcaption(std::optional<std::string> caption = {});
+    void setmainwindowicon(std::optional<std::string> icon = {});
+    void opstartstatus(std::string_view text);
+    void splashweg();
+    void screenresize();
+    // Raises the main window (restored when minimised): the hand-over's answer to a
+    // second start.
+    void bring_to_front();
+
+    static bool is_document(const QWidget* form);
+
+    // Window utilities.
+    // Arranges the windows of the main window's document area: 0 side by side, 1 one
+    // above the other, 2 cascaded. The explorer and the master-data forms are hidden
+    // meanwhile. Nothing without an active document window; errors are passed over.
+    void schermindelen(int arrangement);
+    // Makes the one hidden print-preview form into `frmafdrukken` (from the factory
+    // registered as "viewpro", without arguments) unless a form "FRMAFDRUKKEN" is open.
+    void loadfrmafdrukken();
+    // The product version (the hook `program_version`) into global `versie`, and a blank
+    // and its first three characters after the caption; nothing without a version.
+    void setprogramversion();
+    // The number and trimmed description `omschrijf` of a calculation set (-1: the
+    // active one) from the open table `calcsets`; empty when calculation sets are off,
+    // the set is not above 0 or not in the table.
+    std::string getcalcdirname(double set = -1);
+
+    // Members.
+    xbase::session session;
+    std::unique_ptr<default_store> default_;
+    std::unique_ptr<rawglobals> global;
+    std::unique_ptr<settings_access> settings;
+    std::unique_ptr<class vertaal> vertaal;
+    std::unique_ptr<recent_files> arecent;
+    std::unique_ptr<frmrtf> rtfbox; // the hidden rich-text box, made at the first init
+    commandbar::bound_commands commands;
+    // The loaded build of the view control; none when neither loads.
+    std::shared_ptr<view_library> viewlib;
+
+    std::vector<form_row> forms{form_row{}};
+    std::string activebestek;
+    bool isclean = false;
+    bool foutopgetreden = false;
+    bool noactivatecat = false;
+    std::string cliptext;
+    std::string oldmainwindowcaption, oldmainwindowicon;
+    int screenwindowstate = 2;
+    std::string username = "common";
+    // The hidden print-preview instance (loadfrmafdrukken).
+    QPointer<QWidget> frmafdrukken;
+
+    QMainWindow& mainwindow() const noexcept { return window_; }
+    const std::filesystem::path& program_folder() const noexcept { return program_folder_; }
+    // The folders of the search path: data, document and program folder once the global
+    // settings are read, the defaults before.
+    search_folders search_path_folders() const;
+    // Seen by tests and the hand-over log: every doform call as asked.
+    std::function<void(const std::string&, const std::vector<form_argument>&)> on_doform;
+
+private:
+    std::string decide_username() const;
+    void bind_commands();
+    std::string ini(std::string_view section, std::string_view key) const;
+    const form_factory* factory_of(std::string_view form_file) const;
+
+    QMainWindow& window_;
+    std::filesystem::path program_folder_;
+    application_hooks hooks_;
+    std::vector<std::pair<std::string, form_factory>> factories_;
+    QPointer<QEventLoop> wait_;
+    bool initialised_ = false;
+    std::string icon_;
+    int last_ticket_ = 0;
+};
+
+// The application object of the run while it exists.
+extern application* oapp;
+
+// Marks the span in which a document is being opened; hand-over requests that arrive
+// meanwhile are dropped.
+class document_open_scope
+{
+public:
+    document_open_scope() { ++depth_; }
+    ~document_open_scope() { --depth_; }
+    document_open_scope(const document_open_scope&) = delete;
+    document_open_scope& operator=(const document_open_scope&) = delete;
+    static bool active() noexcept { return depth_ > 0; }
+
+private:
+    static inline int depth_ = 0;
+};
+
+} // namespace tarnok

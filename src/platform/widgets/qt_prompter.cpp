@@ -1,0 +1,183 @@
+#include "platform/widgets/qt_prompter.h"
+
+#include "platform/widgets/progress_window.h"
+
+#include "platform/gdi/colours.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+QMainWindow* main_window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMainWindow*>(w)) return m;
+    return nullptr;
+}
+
+int to_bar(double v)
+{
+    if (!(v > 0)) return 0;
+    if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::lround(v));
+}
+
+std::vector<button> buttons_of(int set)
+{
+    switch (set) {
+    case 1:
+        return {button::ok, button::cancel};
+    case 2:
+        return {button::abort, button::retry, button::ignore};
+    case 3:
+        return {button::yes, button::no, button::cancel};
+    case 4:
+        return {button::yes, button::no};
+    case 5:
+        return {button::retry, button::cancel};
+    default:
+        return {button::ok};
+    }
+}
+
+struct caption
+{
+    const char* text;
+    QMessageBox::ButtonRole role;
+};
+
+caption caption_of(button b)
+{
+    switch (b) {
+    case button::ok:
+        return {"OK", QMessageBox::AcceptRole};
+    case button::cancel:
+        return {"Annuleren", QMessageBox::RejectRole};
+    case button::abort:
+        return {"Afbreken", QMessageBox::RejectRole};
+    case button::retry:
+        return {"Opnieuw", QMessageBox::AcceptRole};
+    case button::ignore:
+        return {"Negeren", QMessageBox::AcceptRole};
+    case button::yes:
+        return {"Ja", QMessageBox::YesRole};
+    case button::no:
+        return {"Nee", QMessageBox::NoRole};
+    }
+    return {"OK", QMessageBox::AcceptRole};
+}
+
+QMessageBox::Icon qt_icon(icon i)
+{
+    switch (i) {
+    case icon::stop:
+        return QMessageBox::Critical;
+    case icon::question:
+        return QMessageBox::Question;
+    case icon::exclamation:
+        return QMessageBox::Warning;
+    case icon::information:
+        return QMessageBox::Information;
+    case icon::none:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+qt_prompter::qt_prompter() = default;
+qt_prompter::~qt_prompter() = default;
+
+button qt_prompter::ask(const std::string& text, const std::string& title, int code)
+{
+    QMessageBox box(qt_icon(icon_of(code)), QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    // Above the progress window, which stays on top of everything else.
+    if (window_) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const std::vector<button> set = buttons_of(button_set_of(code));
+    std::vector<std::pair<QAbstractButton*, button>> made;
+    for (button b : set) {
+        const caption c = caption_of(b);
+        QPushButton* qb = box.addButton(QString::fromUtf8(c.text), c.role);
+        made.emplace_back(qb, b);
+        if (b == button::cancel || set.size() == 1) box.setEscapeButton(qb);
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
+    box.exec();
+    for (const auto& [qb, b] : made)
+        if (box.clickedButton() == qb) return b;
+    // Closed without a button (possible only where Qt found no escape button).
+    return set.back();
+}
+
+void qt_prompter::status(const std::string& text)
+{
+    if (status_sink_) {
+        status_sink_(text);
+        return;
+    }
+    if (QMainWindow* m = main_window()) {
+        if (text.empty())
+            m->statusBar()->clearMessage();
+        else
+            m->statusBar()->showMessage(QString::fromStdString(text));
+    }
+}
+
+bool qt_prompter::progress_showing() const
+{
+    return window_ != nullptr;
+}
+
+void qt_prompter::progress_open(const std::string& title, double maximum)
+{
+    window_ = std::make_unique<progress_window>(QString::fromStdString(title), to_bar(maximum));
+    window_->show_centred();
+    if (QMainWindow* m = main_window()) m->setCursor(Qt::WaitCursor);
+}
+
+double qt_prompter::progress_value() const
+{
+    return window_ ? window_->value() : 0;
+}
+
+void qt_prompter::progress_set(double value)
+{
+    if (window_) window_->set_value(to_bar(value));
+}
+
+void qt_prompter::progress_close()
+{
+    if (window_) {
+        window_->dismiss();
+        window_.reset();
+    }
+}
+
+std::optional<long> qt_prompter::choose_colour(long initial)
+{
+    const QColor c = QColorDialog::getColor(gdi::colour(initial), QApplication::activeWindow());
+    if (!c.isValid()) return std::nullopt;
+    return gdi::windows_colour(c);
+}
+
+void qt_prompter::set_status_sink(std::function<void(const std::string&)> sink)
+{
+    status_sink_ = std::move(sink);
+}
+
+} // namespace ui

@@ -1,0 +1,164 @@
+#include "../datafolder_fixture.h"
+#include "app/datafolder/print_entry.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using datafolder_test::value;
+
+// A print copy `zp` and an administration copy `admi`, and a print context whose dialog
+// and deletion of the print line table are recorded.
+class print_entry : public datafolder_test::datafolder
+{
+protected:
+    void SetUp() override
+    {
+        datafolder::SetUp();
+        make("admi", "datum D; post C(8); wijziging C(1)");
+        xbase::open_options admi;
+        admi.tags = {{"dp", "DTOS(datum)+post+IIF(wijziging=\"*\",\"1\",\"0\")"}};
+        session_.open(data_ / "admi.dbf", "admi", admi);
+        make_zp("01-03-2026");
+        context_.session = &session_;
+        context_.fold_mode = "ADMI";
+        context_.frmafdrukraw = [this](const std::string& kind, const std::string& mode) {
+            events_.push_back("dialog " + kind + " " + mode + " afdruk=" + tarnok::afdruk());
+        };
+        context_.delrawtemp = [this](xbase::session*) { events_.push_back("delrawtemp"); };
+    }
+
+    void make_zp(const std::string& start_date)
+    {
+        session_.close("zp");
+        std::vector<std::vector<value>> rows{
+            {"10", "01", "", "", "", 0.0, "Deel 1"},
+            {"03", "020005", "", "", "", 0.0, std::string(22, ' ') + start_date},
+            {"23", "000010", "", "", "", 0.0, "Post 10"}};
+        if (start_date == "none") rows[1][1] = "020004";
+        make("zp",
+             "bestekdeel C(2); indicatief C(8); versie_rb C(1); wpakket C(12); hoofdcode C(22); "
+             "regelnr N(6,2); tekst C(100)",
+             rows);
+        xbase::open_options o;
+        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"}};
+        session_.open(data_ / "zp.dbf", "zp", o).go(3);
+    }
+
+    tarnok::print_context context_;
+    std::vector<std::string> events_;
+    ui::scripted_prompter prompter_;
+};
+
+TEST_F(print_entry, report_kinds_and_their_dialogs)
+{
+    ui::scoped_prompter installed(prompter_);
+    const std::pair<const char*, const char*> kinds[] = {
+        {"inschrijfprijzen", "inschrijfprijzen"},
+        {"postenboek", "postenboek"},
+        {"kostenverdeling", "kostenverdeling"},
+        {"admibudget", "admibudget"},
+        {"invullijst", "invullijst"},
+        {"dagrapport", "dagrapport"},
+        {"extradeclaraties", "extradeclaraties"},
+        {"weekrapport", "weekrapport"},
+        {"termijnstaat", "termijnstaat"},
+        {"termijnstaat2", "termijnstaat"},
+        {"afrekenstaat", "afrekenstaat"},
+        {"eindafrekening", "eindafrekening"},
+        {"nacalculatie", "nacalculatie"},
+        {"nacalculatie2", "nacalculatie2"},
+        {"tarievensamenvatting", "tarievensamenvatting"},
+        {"risicoverreken", "risicoregeling"},
+        {"risicoverrekenraambestek", "risicoregelingraam"},
+        {"ovtermijnen", "overzichttermijnen"},
+    };
+    for (const auto& [kind, dialog] : kinds) {
+        SCOPED_TRACE(kind);
+        events_.clear();
+        tarnok::print(context_, kind, "preview");
+        EXPECT_EQ(events_,
+                  (std::vector<std::string>{
+                      "delrawtemp", "dialog " + std::string(dialog) + " preview afdruk=" + kind,
+                      "delrawtemp"}));
+        EXPECT_EQ(tarnok::afdruk(), "") << "only while the dialog is open";
+    }
+    EXPECT_TRUE(prompter_.questions.empty());
+    EXPECT_EQ(session_.get("admi").order(), "dp");
+}
+
+TEST_F(print_entry, unknown_kinds_open_nothing)
+{
+    for (const char* kind : {"Termijnstaat", "termijnstaat3", "", "bestek"}) {
+        SCOPED_TRACE(kind);
+        events_.clear();
+        tarnok::print(context_, kind);
+        EXPECT_EQ(events_, std::vector<std::string>{"delrawtemp"});
+    }
+}
+
+TEST_F(print_entry, the_print_line_table_is_gone_before_and_after_the_dialog)
+{
+    fs::create_directories(temp_);
+    tarnok::set_temp_table_paths(temp_.string());
+    auto print_table_files = [this] {
+        int n = 0;
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            n += fs::exists(temp_ / (std::string("_rawtemp") + ext));
+        return n;
+    };
+    for (const char* ext : {".dbf", ".cdx", ".fpt"})
+        std::ofstream(temp_ / (std::string("_rawtemp") + ext)) << "left over";
+    tarnok::print_context context; // deletes the real print line table
+    context.session = &session_;
+    context.frmafdrukraw = [&](const std::string&, const std::string&) {
+        events_.push_back("files at dialog: " + std::to_string(print_table_files()));
+        std::ofstream(temp_ / "_rawtemp.dbf") << "made by the report";
+    };
+    tarnok::print(context, "postenboek");
+    EXPECT_EQ(events_, std::vector<std::string>{"files at dialog: 0"});
+    EXPECT_EQ(print_table_files(), 0);
+    tarnok::_rawtemp.clear();
+}
+
+TEST_F(print_entry, the_print_copy_returns_to_its_row_in_order_zp1)
+{
+    tarnok::print(context_, "postenboek", "print");
+    const xbase::table& zp = session_.get("zp");
+    EXPECT_EQ(zp.recno(), 3);
+    EXPECT_EQ(zp.order(), "zp1");
+    EXPECT_EQ(session_.selected_alias(), "zp");
+    EXPECT_EQ(events_[1], "dialog postenboek print afdruk=postenboek");
+}
+
+TEST_F(print_entry, a_missing_start_date_stops_the_administration_print)
+{
+    for (const char* date : {"none", "", "1-3-2026", "  -  -    "}) {
+        SCOPED_TRACE(date);
+        make_zp(date);
+        ui::scripted_prompter prompter;
+        ui::scoped_prompter installed(prompter);
+        prompter.answer(ui::button::ok);
+        events_.clear();
+        tarnok::print(context_, "termijnstaat");
+        EXPECT_EQ(events_, std::vector<std::string>{"delrawtemp"});
+        ASSERT_EQ(prompter.questions.size(), 1u);
+        EXPECT_EQ(prompter.questions[0].text,
+                  "U heeft nog geen aanvangsdatum ingevoerd bij [Bestand: info]");
+        EXPECT_EQ(prompter.questions[0].code, 48);
+        EXPECT_EQ(session_.get("zp").recno(), 3);
+    }
+    // Outside the administration module the start date is not asked for.
+    context_.fold_mode = "BSTK";
+    events_.clear();
+    tarnok::print(context_, "termijnstaat");
+    EXPECT_EQ(events_.size(), 3u);
+}
+
+} // namespace

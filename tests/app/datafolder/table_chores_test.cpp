@@ -1,0 +1,314 @@
+#include "../datafolder_fixture.h"
+#include "app/datafolder/table_chores.h"
+
+#include "app/datafolder/index_rebuild.h"
+#include "platform/files/folders.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/dbf_format.h"
+#include "platform/xbase/error.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace datafolder_test;
+using tarnok::errnoindex_result;
+
+// The current folder is the temp folder and the data folder the fixture's, as at start.
+class table_chores : public datafolder
+{
+protected:
+    void SetUp() override
+    {
+        datafolder::SetUp();
+        previous_folder_ = fs::current_path();
+        previous_data_ = files::data_folder();
+        fs::current_path(temp_);
+        files::set_data_folder(data_);
+    }
+    void TearDown() override
+    {
+        session_.close_all();
+        fs::current_path(previous_folder_);
+        files::set_data_folder(previous_data_);
+        datafolder::TearDown();
+    }
+
+    fs::path make_in(const fs::path& folder, const std::string& name, const std::string& fields,
+                     const std::vector<std::vector<value>>& rows,
+                     xbase::table_variant variant = xbase::table_variant::visual_foxpro)
+    {
+        const fs::path made = make(fs::path(name).stem().string(), fields, rows, variant);
+        const fs::path file = folder / name;
+        if (made != file) fs::rename(made, file);
+        for (const char* ext : {".fpt", ".cdx"}) {
+            fs::path beside = fs::path(made).replace_extension(ext);
+            if (fs::exists(beside)) fs::rename(beside, fs::path(file).replace_extension(ext));
+        }
+        return file;
+    }
+
+    fs::path previous_folder_, previous_data_;
+};
+
+// tbselect
+
+class tbselect_test : public table_chores
+{
+protected:
+    void SetUp() override
+    {
+        table_chores::SetUp();
+        make("alpha", "nummer C(6); naam C(10)", {{"2", "b"}, {"1", "a"}, {"3", "c"}});
+        auto t = open("alpha", true);
+        t->add_tag({"naam", "naam"});
+        t->add_tag({"nummer", "nummer"});
+        make("other", "x C(1)", {{"x"}});
+        session_.open(data_ / "other.dbf", "other");
+    }
+    std::string first_name()
+    {
+        xbase::table& t = session_.current();
+        t.go_top();
+        return trimmed(t.get("naam"));
+    }
+};
+
+struct order_case
+{
+    const char* order;
+    const char* expected_tag;
+    const char* first;
+};
+
+class tbselect_orders : public tbselect_test, public ::testing::WithParamInterface<order_case>
+{
+};
+
+TEST_P(tbselect_orders, opens_selects_and_sets_the_order)
+{
+    const order_case& c = GetParam();
+    EXPECT_TRUE(tarnok::tbselect(session_, "alpha", c.order));
+    EXPECT_EQ(text::upper(session_.selected_alias()), "ALPHA");
+    EXPECT_EQ(text::lower(session_.current().order()), c.expected_tag);
+    EXPECT_EQ(first_name(), c.first);
+    EXPECT_TRUE(session_.used("other"));
+}
+
+INSTANTIATE_TEST_SUITE_P(orders, tbselect_orders,
+                         ::testing::Values(order_case{"nummer", "nummer", "a"},
+                                           order_case{" NAAM ", "naam", "a"},
+                                           order_case{"", "", "b"},
+                                           order_case{"nosuchtag", "", "b"}));
+
+TEST_F(tbselect_test, selects_an_open_table_and_clears_its_filter)
+{
+    xbase::table& t = session_.open(data_ / "alpha.dbf", "alpha");
+    t.set_order("naam");
+    t.set_filter([&t] { return trimmed(t.get("naam")) == "c"; });
+    session_.select("other");
+
+    EXPECT_TRUE(tarnok::tbselect(session_, " ALPHA ", "nummer"));
+
+    EXPECT_EQ(&session_.current(), &t);
+    EXPECT_FALSE(t.has_filter());
+    EXPECT_EQ(text::lower(t.order()), "nummer");
+    EXPECT_EQ(session_.aliases().size(), 2u);
+}
+
+TEST_F(tbselect_test, finds_the_current_folder_before_the_data_folder)
+{
+    make_in(temp_, "alpha.dbf", "naam C(10)", {{"temp"}});
+    ASSERT_TRUE(tarnok::tbselect(session_, "alpha"));
+    EXPECT_EQ(first_name(), "temp");
+}
+
+TEST_F(tbselect_test, a_table_that_cannot_be_opened_gives_false)
+{
+    EXPECT_FALSE(tarnok::tbselect(session_, "missing", "naam"));
+    EXPECT_EQ(session_.selected_alias(), "other");
+    EXPECT_FALSE(session_.used("missing"));
+}
+
+// errnoindex
+
+class errnoindex_test : public table_chores
+{
+protected:
+    // A document table with its tag zp1 in its index file, and the definition of zp1.
+    fs::path make_document()
+    {
+        const fs::path file = make("doc", "bestekdeel C(2); regelnr N(6,2)",
+                                   {{"23", 1}, {"10", 2}}, xbase::table_variant::older);
+        open("doc", true)->add_tag({"zp1", "bestekdeel+STR(regelnr,6,2)"});
+        make_index({{"bestek", "zp1", "bestekdeel+STR(regelnr,6,2)"}});
+        return file;
+    }
+    void damage_index(const fs::path& file)
+    {
+        std::ofstream(fs::path(file).replace_extension(".cdx"), std::ios::trunc)
+            << std::string(1024, 'x');
+    }
+    std::function<void()> open_step(const fs::path& file, const std::string& order = {})
+    {
+        return [this, file, order] {
+            xbase::open_options o;
+            o.mode = xbase::open_mode::exclusive;
+            xbase::table& t = session_.open(file, "doc", o);
+            if (!order.empty()) t.set_order(order);
+        };
+    }
+};
+
+TEST_F(errnoindex_test, a_sound_open_goes_through)
+{
+    const fs::path file = make_document();
+    const errnoindex_result r = tarnok::errnoindex(session_, file, "doc", open_step(file, "zp1"));
+    EXPECT_EQ(r.what, errnoindex_result::opened);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(text::lower(session_.get("doc").order()), "zp1");
+}
+
+TEST_F(errnoindex_test, a_damaged_index_reopens_the_table_bare_for_the_rebuild)
+{
+    const fs::path file = make_document();
+    damage_index(file);
+
+    const errnoindex_result r = tarnok::errnoindex(session_, file, "doc", open_step(file));
+
+    EXPECT_EQ(r.what, errnoindex_result::reopened);
+    EXPECT_EQ(r.error, xbase::err_index_missing);
+    ASSERT_EQ(session_.selected_alias(), "doc");
+    xbase::table& t = session_.current();
+    EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
+    EXPECT_TRUE(t.tags().empty());
+    EXPECT_EQ(t.reccount(), 2);
+
+    // The caller's rebuild mends the index file for the next open.
+    tarnok::indexbst(session_, {data_, temp_});
+    session_.close("doc");
+    EXPECT_TRUE(open("doc")->has_tag("zp1"));
+}
+
+TEST_F(errnoindex_test, a_missing_tag_closes_the_half_open_table_and_reopens_it)
+{
+    const fs::path file = make_document();
+    const errnoindex_result r = tarnok::errnoindex(session_, file, "doc", open_step(file, "zp9"));
+    EXPECT_EQ(r.what, errnoindex_result::reopened);
+    EXPECT_EQ(r.error, xbase::err_tag_not_found);
+    EXPECT_EQ(session_.aliases(), std::vector<std::string>{"doc"});
+    EXPECT_EQ(session_.current().mode(), xbase::open_mode::exclusive);
+}
+
+TEST_F(errnoindex_test, other_errors_are_passed_over)
+{
+    const fs::path file = make_document();
+    struct case_
+    {
+        const char* what;
+        std::function<void()> step;
+        int error;
+    };
+    const case_ cases[] = {
+        {"missing file", open_step(data_ / "missing.dbf"), xbase::err_file_not_found},
+        {"field", [] { throw xbase::error(xbase::err_field_not_found, "x"); },
+         xbase::err_field_not_found},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const errnoindex_result r = tarnok::errnoindex(session_, file, "doc", c.step);
+        EXPECT_EQ(r.what, errnoindex_result::failed);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_FALSE(session_.used("doc"));
+    }
+}
+
+// copytooud
+
+class copytooud_test : public table_chores
+{
+protected:
+    // A companion table in the temp folder, Visual FoxPro variant, with a memo, a field
+    // the older variant has no kind for, and a deleted row; an older backup is there.
+    void SetUp() override
+    {
+        table_chores::SetUp();
+        file_ = make_in(temp_, "_abc12345admi.bwk", "post C(6); n I; m M",
+                        {{"000010", 1, "eerste memo"},
+                         {"000020", 2, "weg"},
+                         {"000030", 3, "derde memo"},
+                         {"000005", 4, ""}});
+        auto t = xbase::table::open(file_, exclusive());
+        t->go(2);
+        t->remove();
+        t->add_tag({"post", "post"});
+        std::ofstream(temp_ / "_ABC12345ADMI.!01") << "oudste";
+    }
+    static xbase::open_options exclusive()
+    {
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        return o;
+    }
+
+    fs::path file_;
+};
+
+TEST_F(copytooud_test, rewrites_in_the_older_variant_and_keeps_the_previous_file)
+{
+    const auto before = fs::file_size(file_);
+    xbase::table& open_table = session_.open(file_, "_ABC12345ADMI", exclusive());
+    open_table.set_order("post");
+    open_table.set_filter([&open_table] { return open_table.get("n").as_number() > 2; });
+
+    tarnok::copytooud(session_, "_ABC12345ADMI");
+
+    // The previous file under the next free name, the older one untouched.
+    EXPECT_EQ(fs::file_size(temp_ / "_ABC12345ADMI.!02"), before);
+    EXPECT_EQ(xbase::read_header(temp_ / "_ABC12345ADMI.!02").version, 0x30);
+    std::ifstream oldest(temp_ / "_ABC12345ADMI.!01");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(oldest), {}), "oudste");
+    EXPECT_TRUE(fs::exists(temp_ / "__ABC12345ADMI.dbf"));
+
+    const auto version = xbase::read_header(file_).version;
+    EXPECT_TRUE(version == 0xF5 || version == 0x03) << int(version);
+    ASSERT_TRUE(session_.used("_ABC12345ADMI"));
+    xbase::table& t = session_.current();
+    EXPECT_EQ(session_.selected_alias(), "_ABC12345ADMI");
+    EXPECT_EQ(t.path(), file_);
+    EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
+    EXPECT_EQ(t.variant(), xbase::table_variant::older);
+    EXPECT_FALSE(t.has_filter());
+    for (const auto& f : t.fields())
+        EXPECT_NE(std::string("CNLDM").find(static_cast<char>(f.type)), std::string::npos)
+            << f.name;
+
+    // Every live row in file order, the one the filter hid too, memos intact.
+    std::vector<std::string> rows;
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        rows.push_back(trimmed(t.get("post")) + "|" + std::to_string(int(t.get("n").as_number())) +
+                       "|" + t.get("m").as_string());
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"000010|1|eerste memo", "000030|3|derde memo",
+                                              "000005|4|"}));
+}
+
+TEST_F(copytooud_test, opens_a_table_that_is_not_open_by_its_name)
+{
+    fs::remove(temp_ / "_ABC12345ADMI.!01");
+    const fs::path plain = make_in(temp_, "admi.dbf", "post C(6); m M", {{"000010", "tekst"}});
+
+    tarnok::copytooud(session_, "admi");
+
+    EXPECT_TRUE(fs::exists(temp_ / "admi.!01"));
+    EXPECT_TRUE(fs::exists(temp_ / "_admi.dbf"));
+    xbase::table& t = session_.get("admi");
+    EXPECT_EQ(t.path(), plain);
+    EXPECT_EQ(t.mode(), xbase::open_mode::shared);
+    t.go_top();
+    EXPECT_EQ(t.get("m").as_string(), "tekst");
+    EXPECT_EQ(xbase::read_header(plain).version, 0xF5);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "../datafolder_fixture.h"
+#include "app/procedures/service_start.h"
+#include "app/procedures/shell_open.h"
+#include "gui_application.h"
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using tarnok::startbestekservice;
+
+// A service folder with a program that writes its working folder and its arguments,
+// one a line, beside itself.
+class service_start : public datafolder_test::datafolder
+{
+protected:
+    void SetUp() override
+    {
+        datafolder::SetUp();
+        service_ = root_ / "Service";
+        fs::create_directories(service_ / "fabr");
+        folders_ = {service_, data_};
+        program(service_ / "fabr" / "start.exe");
+    }
+
+    void program(const fs::path& file)
+    {
+        const fs::path out = file.parent_path() / "args.txt";
+        std::ofstream(file) << "#!/bin/sh\npwd > '" << out.string() << ".tmp'\n"
+                            << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+                            << out.string() << ".tmp'\nmv '" << out.string() << ".tmp' '"
+                            << out.string() << "'\n";
+        fs::permissions(file, fs::perms::owner_all | fs::perms::group_read,
+                        fs::perm_options::replace);
+    }
+
+    // The lines the program wrote; empty when it did not run within a while.
+    std::vector<std::string> written(const fs::path& folder)
+    {
+        const fs::path out = folder / "args.txt";
+        QElapsedTimer t;
+        t.start();
+        while (!fs::exists(out) && t.elapsed() < 15000)
+            QThread::msleep(20);
+        std::vector<std::string> lines;
+        std::ifstream in(out);
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        return lines;
+    }
+
+    fs::path service_;
+    tarnok::bestekservice_folders folders_;
+};
+
+TEST_F(service_start, program_inside_the_folder_gets_its_arguments_one_by_one)
+{
+    ASSERT_TRUE(startbestekservice(
+        folders_, "", "\\prg\\bestekservice\\FABR\\Start.exe /x \"$(rm y)\" a;b `id`"));
+    const auto lines = written(service_ / "fabr");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(fs::path(lines[0]), service_ / "fabr") << "working folder";
+    EXPECT_EQ(lines[1], "/x");
+    EXPECT_EQ(lines[2], "$(rm y)");
+    EXPECT_EQ(lines[3], "a;b");
+    EXPECT_EQ(lines[4], "`id`");
+}
+
+TEST_F(service_start, unquoted_shell_text_stays_literal)
+{
+    ASSERT_TRUE(startbestekservice(folders_, "", "fabr\\start.exe $(rm x) $HOME"));
+    const auto lines = written(service_ / "fabr");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "$(rm");
+    EXPECT_EQ(lines[2], "x)");
+    EXPECT_EQ(lines[3], "$HOME");
+}
+
+TEST_F(service_start, manufacturer_code_takes_the_command_of_gwwindex)
+{
+    make("gwwindex", "fabr_code C(10); hfdcode1 C(6); hfdcode2 C(6); opstart_cd C(80)",
+         {{"ACME", "711010", "", "\\prg\\bestekservice\\elders.exe"},
+          {"ACME", "", "", "\\prg\\bestekservice\\fabr\\start.exe"}});
+    ASSERT_TRUE(startbestekservice(folders_, "ACME", ""));
+    EXPECT_EQ(written(service_ / "fabr").size(), 1u) << "no parameters split off";
+    EXPECT_FALSE(startbestekservice(folders_, "ANDERS", ""));
+}
+
+TEST_F(service_start, programs_outside_the_folder_are_refused)
+{
+    fs::create_directories(root_ / "outside");
+    program(root_ / "outside" / "evil.exe");
+    fs::create_symlink(root_ / "outside" / "evil.exe", service_ / "link.exe");
+    fs::create_symlink(root_ / "outside", service_ / "linked");
+    const std::string outside = (root_ / "outside" / "evil.exe").string();
+    for (const std::string& command :
+         {std::string("\\prg\\bestekservice\\..\\outside\\evil.exe"),
+          std::string("..\\outside\\evil.exe a"), std::string("link.exe"),
+          std::string("linked\\evil.exe"), outside, std::string("geen.exe"), std::string("fabr"),
+          std::string("")}) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(startbestekservice(folders_, "", command));
+    }
+    tarnok::bestekservice_folders none{{}, data_};
+    EXPECT_FALSE(startbestekservice(none, "", "fabr\\start.exe"));
+    QThread::msleep(200);
+    EXPECT_FALSE(fs::exists(root_ / "outside" / "args.txt"));
+    EXPECT_FALSE(fs::exists(service_ / "fabr" / "args.txt"));
+}
+
+// Receives what shellexec hands to the desktop.
+class url_sink : public QObject
+{
+    Q_OBJECT
+public:
+    std::vector<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_F(service_start, shellexec_opens_documents_folders_and_web_links_only)
+{
+    test_gui_application();
+    url_sink sink;
+    for (const char* scheme : {"file", "https", "http", "mailto", "ftp", "smb"})
+        QDesktopServices::setUrlHandler(scheme, &sink, "open");
+    std::ofstream(root_ / "doc.txt") << "tekst";
+    std::ofstream(root_ / "run.desktop") << "[Desktop Entry]\nType=Application\nExec=true\n";
+
+    tarnok::shellexec("Open", "doc.txt", "", root_.string());
+    tarnok::shellexec("Open", (root_ / "doc.txt").string());
+    tarnok::shellexec("Open", root_.string());
+    tarnok::shellexec("Open", "https://www.example.nl/help");
+    tarnok::shellexec("Open", "www.example.nl");
+    tarnok::shellexec("Open", "mailto:info@example.nl");
+    // Programs, launchers and other links are passed over.
+    tarnok::shellexec("Open", "fabr/start.exe", "/x", service_.string());
+    tarnok::shellexec("Open", "run.desktop", "", root_.string());
+    tarnok::shellexec("Open", "ftp://example.nl/x");
+    tarnok::shellexec("Open", "smb://server/share");
+    tarnok::shellexec("Open", "geen.txt", "", root_.string());
+
+    for (const char* scheme : {"file", "https", "http", "mailto", "ftp", "smb"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    ASSERT_EQ(sink.opened.size(), 6u);
+    EXPECT_EQ(sink.opened[0],
+              QUrl::fromLocalFile(QString::fromStdString((root_ / "doc.txt").string())));
+    EXPECT_EQ(sink.opened[1], sink.opened[0]);
+    EXPECT_EQ(sink.opened[2], QUrl::fromLocalFile(QString::fromStdString(root_.string())));
+    EXPECT_EQ(sink.opened[3].toString(), "https://www.example.nl/help");
+    EXPECT_EQ(sink.opened[4].scheme(), "http");
+    EXPECT_EQ(sink.opened[5].scheme(), "mailto");
+    EXPECT_FALSE(fs::exists(service_ / "fabr" / "args.txt"));
+}
+
+} // namespace
+
+#include "service_start_test.moc"

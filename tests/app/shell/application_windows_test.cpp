@@ -1,0 +1,197 @@
+#include "../app_object_fixture.h"
+#include "platform/xbase/session.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnok::application;
+using xbase::value;
+
+class application_windows_test : public app_test::app_object_test
+{
+protected:
+    // A window of the document area, registered as a form under `name`.
+    QMdiSubWindow* add_form(const QString& name, bool document)
+    {
+        auto* form = new QWidget;
+        form->setObjectName(name);
+        form->setProperty("locals", document);
+        QMdiSubWindow* sub = window_->mdi_area()->addSubWindow(form);
+        sub->setGeometry(10, 10, 200, 150);
+        sub->show();
+        app_->forms.push_back({form, name.toStdString(), document ? "bestek1" : "x", 0});
+        return sub;
+    }
+};
+
+TEST_F(application_windows_test, schermindelen_arranges_the_document_windows_by_mode)
+{
+    window_->resize(900, 600);
+    window_->show();
+    QMdiSubWindow* docs[] = {add_form("_DOC1", true), add_form("_DOC2", true),
+                             add_form("_DOC3", true)};
+    QMdiSubWindow* explorer = add_form("_catalogus", false);
+    QMdiSubWindow* master = add_form("frmstamelementen", false);
+    const QRect explorer_at = explorer->geometry();
+    app_->activebestek = "_DOC2";
+    const QSize area = window_->mdi_area()->viewport()->size();
+    const int w = area.width(), h = area.height();
+
+    // Through the command of the Window menu.
+    ASSERT_TRUE(app_->commands.run("oapp.schermindelen(0)"));
+    for (int i = 0; i < 3; ++i) {
+        const int left = i * (w / 3);
+        EXPECT_EQ(docs[i]->geometry(), QRect(left, 0, i == 2 ? w - left : w / 3, h)) << i;
+    }
+    // Hidden while arranging, not arranged, shown again.
+    EXPECT_TRUE(explorer->isVisible());
+    EXPECT_TRUE(master->isVisible());
+    EXPECT_EQ(explorer->geometry(), explorer_at);
+
+    ASSERT_TRUE(app_->commands.run("oapp.schermindelen(1)"));
+    for (int i = 0; i < 3; ++i) {
+        const int top = i * (h / 3);
+        EXPECT_EQ(docs[i]->geometry(), QRect(0, top, w, i == 2 ? h - top : h / 3)) << i;
+    }
+
+    ASSERT_TRUE(app_->commands.run("oapp.schermindelen(2)"));
+    // Cascaded: each document window down and to the right of another, one size.
+    std::vector<QMdiSubWindow*> cascaded(std::begin(docs), std::end(docs));
+    std::sort(cascaded.begin(), cascaded.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_GT(cascaded[i]->x(), cascaded[i - 1]->x()) << i;
+        EXPECT_GT(cascaded[i]->y(), cascaded[i - 1]->y()) << i;
+        EXPECT_EQ(cascaded[i]->size(), cascaded[0]->size()) << i;
+    }
+    EXPECT_EQ(explorer->geometry(), explorer_at);
+    EXPECT_TRUE(explorer->isVisible());
+}
+
+TEST_F(application_windows_test, schermindelen_does_nothing_without_an_active_document_window)
+{
+    window_->resize(900, 600);
+    window_->show();
+    QMdiSubWindow* doc = add_form("_DOC1", true);
+    const QRect before = doc->geometry();
+    app_->schermindelen(0);
+    EXPECT_EQ(doc->geometry(), before);
+    app_->activebestek = "_GONE";
+    app_->schermindelen(1);
+    EXPECT_EQ(doc->geometry(), before);
+}
+
+TEST_F(application_windows_test, loadfrmafdrukken_keeps_one_hidden_preview)
+{
+    app_->loadfrmafdrukken(); // no preview form registered yet
+    EXPECT_EQ(app_->frmafdrukken, nullptr);
+
+    int made = 0;
+    app_->register_form("viewpro", [&made](const std::vector<tarnok::form_argument>& args) {
+        EXPECT_TRUE(args.empty());
+        ++made;
+        return new QWidget; // stands in for the preview
+    });
+    app_->loadfrmafdrukken();
+    app_->loadfrmafdrukken();
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(app_->frmafdrukken, nullptr);
+    EXPECT_EQ(app_->frmafdrukken->objectName(), "FRMAFDRUKKEN");
+    EXPECT_EQ(app_->frmafdrukken->x(), -2000);
+    EXPECT_FALSE(app_->frmafdrukken->isVisible());
+
+    // Released: the next call makes it again.
+    delete app_->frmafdrukken.data();
+    app_->loadfrmafdrukken();
+    EXPECT_EQ(made, 2);
+
+    // A preview open under that name elsewhere counts as the instance.
+    delete app_->frmafdrukken.data();
+    QWidget elsewhere;
+    elsewhere.setObjectName("frmAfdrukken");
+    app_->loadfrmafdrukken();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(app_->frmafdrukken, nullptr);
+}
+
+TEST_F(application_windows_test, setprogramversion_appends_the_first_three_characters)
+{
+    const struct
+    {
+        std::function<std::string()> version;
+        const char* caption;
+        const char* versie;
+    } cases[] = {
+        {[] { return std::string("8.1.0.5"); }, "Z&P Tarnok 8.1", "8.1.0.5"},
+        {[] { return std::string(); }, "Z&P Tarnok", "old"},
+        {nullptr, "Z&P Tarnok", "old"},
+    };
+    for (const auto& c : cases) {
+        app_.reset();
+        tarnok::application_hooks hooks;
+        hooks.program_version = c.version;
+        window_->setWindowTitle("Z&P Tarnok");
+        app_ = std::make_unique<application>(*window_, root_, hooks);
+        tarnok::default_store_options o;
+        o.start_folder = root_;
+        app_->default_ = std::make_unique<tarnok::default_store>(app_->session, o);
+        make_globals().versie = "old";
+        app_->setprogramversion();
+        EXPECT_EQ(window_->windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(app_->global->versie, c.versie);
+    }
+}
+
+TEST_F(application_windows_test, getcalcdirname_names_a_set_of_the_calcsets_table)
+{
+    auto& g = make_globals();
+    const fs::path file = root_ / "calcsets.dbf";
+    xbase::table::create(file, xbase::parse_field_list("nummer N(6); omschrijf C(50)"));
+    {
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        auto t = xbase::table::open(file, o);
+        for (const auto& [n, name] : std::vector<std::pair<double, std::string>>{
+                 {0, "standaard"}, {3, "  Wegenbouw  "}, {12, "Riolering"}}) {
+            t->append_blank();
+            t->set("nummer", value(n));
+            t->set("omschrijf", value(name));
+        }
+    }
+    {
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table::open(file, o)->add_tag({"nummer", "nummer"});
+    }
+    EXPECT_EQ(app_->getcalcdirname(3), ""); // no table open
+
+    xbase::table& calcsets = app_->session.open(file, "calcsets");
+    xbase::table::create(root_ / "ander.dbf", xbase::parse_field_list("naam C(10)"));
+    app_->session.open(root_ / "ander.dbf");
+    calcsets.go(1);
+    g.calcsets = {{false, 3, "Wegen", "/x"}, {true, 12, "Riool", "/y"}};
+    g.activecalcset = 2;
+    g.iscalcsets = true;
+    const struct
+    {
+        double set;
+        const char* name;
+    } cases[] = {{3, "3 Wegenbouw"}, {-1, "12 Riolering"}, {0, ""}, {5, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(app_->getcalcdirname(c.set), c.name) << c.set;
+    // The table and the selection are left as they were.
+    EXPECT_EQ(calcsets.recno(), 1);
+    EXPECT_EQ(calcsets.order(), "");
+    EXPECT_EQ(app_->session.selected_alias(), "ander");
+
+    g.activecalcset = 0;
+    EXPECT_EQ(app_->getcalcdirname(), "");
+    g.iscalcsets = false;
+    EXPECT_EQ(app_->getcalcdirname(3), "");
+}
+
+} // namespace

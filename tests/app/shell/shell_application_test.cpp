@@ -1,0 +1,298 @@
+#include "../../settings_store/settings_fixture.h"
+#include "../qt_app.h"
+#include "app/procedures/search_path.h"
+#include "app/settings/ini_file.h"
+#include "app/shell/application.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/rtfbox.h"
+#include "menus/kelm.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnok::application;
+using tarnok::form_argument;
+
+// A form whose close query answers as told.
+class query_form : public QWidget
+{
+public:
+    explicit query_form(bool agrees) : agrees_(agrees) {}
+    bool agrees_;
+
+protected:
+    void closeEvent(QCloseEvent* e) override { agrees_ ? e->accept() : e->ignore(); }
+};
+
+struct with_app
+{
+    with_app() { test_application(); }
+};
+
+class form_manager_test : public testing::Test, with_app
+{
+protected:
+    form_manager_test() : app(window, "/nonexistent")
+    {
+        app.register_form("frmmaster", [this](const std::vector<form_argument>& a) {
+            ++made;
+            auto* f = new query_form(true);
+            f->setObjectName("FRMMASTER");
+            last_args = a;
+            return f;
+        });
+        app.register_form("bestek1", [this](const std::vector<form_argument>& a) -> QWidget* {
+            last_args = a;
+            if (refuse_document) return nullptr;
+            auto* f = new query_form(document_agrees);
+            f->setProperty("locals", true);
+            f->setObjectName(QString("_DOC%1").arg(++made));
+            f->setWindowTitle(new_document ? QString::fromStdString(app.getnewbestek()) : "x");
+            return f;
+        });
+    }
+
+    int live_rows() const
+    {
+        int n = 0;
+        for (const auto& r : app.forms)
+            n += r.form ? 1 : 0;
+        return n;
+    }
+
+    tarnok::main_window window;
+    application app;
+    int made = 0;
+    bool refuse_document = false;
+    bool document_agrees = true;
+    bool new_document = false;
+    std::vector<form_argument> last_args;
+};
+
+TEST_F(form_manager_test, an_open_master_form_is_reactivated_and_the_new_arguments_ignored)
+{
+    app.doform("frmMaster", {std::string("a")});
+    app.doform("FRMMASTER", {std::string("b")});
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(live_rows(), 1);
+    EXPECT_EQ(commandbar::text_argument(last_args, 0), "a");
+    EXPECT_EQ(app.isformactive("frmmaster"), app.forms.back().form.data());
+    EXPECT_EQ(app.isformactive("nothing"), nullptr);
+}
+
+TEST_F(form_manager_test, document_windows_are_always_new_and_a_refusal_leaves_no_row)
+{
+    app.doform("bestek1", {std::string("/tmp/a b, 'c'.bst")});
+    app.doform("bestek1", {std::string("/tmp/x.bst"), true});
+    EXPECT_EQ(live_rows(), 2);
+    ASSERT_EQ(last_args.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(last_args[0]), "/tmp/x.bst");
+    EXPECT_TRUE(std::get<bool>(last_args[1]));
+
+    refuse_document = true;
+    app.doform("bestek1", {std::string("/tmp/y.bst")});
+    app.doform("frmmaster");
+    EXPECT_EQ(live_rows(), 3);
+    for (const auto& r : app.forms)
+        EXPECT_TRUE(r.form) << "a refused form keeps no row";
+
+    // An empty argument text counts as none.
+    app.doform("bestek1", {std::string()});
+    EXPECT_TRUE(last_args.empty());
+    // An unknown form opens nothing.
+    app.doform("frmonbekend");
+    EXPECT_EQ(live_rows(), 3);
+}
+
+TEST_F(form_manager_test, getactivebestek_by_recorded_or_current_name)
+{
+    EXPECT_EQ(app.getactivebestek(), nullptr);
+    app.doform("bestek1", {std::string("/tmp/a.bst")});
+    QWidget* doc = app.forms.back().form;
+    ASSERT_TRUE(application::is_document(doc));
+    app.activebestek = "_DOC1";
+    EXPECT_EQ(app.getactivebestek(), doc);
+    doc->setObjectName("_RENAMED");
+    app.activebestek = "_RENAMED";
+    EXPECT_EQ(app.getactivebestek(0), nullptr);
+    EXPECT_EQ(app.getactivebestek(1), doc);
+    EXPECT_EQ(app.getactivebestek(2), nullptr);
+    delete doc;
+    EXPECT_EQ(app.getactivebestek(1), nullptr);
+}
+
+TEST_F(form_manager_test, getnextbestek_cycles_through_the_documents_in_registry_order)
+{
+    EXPECT_EQ(app.getnextbestek(), nullptr);
+    app.doform("frmmaster");
+    for (const char* f : {"/tmp/a.bst", "/tmp/b.bst", "/tmp/c.bst"})
+        app.doform("bestek1", {std::string(f)});
+    std::vector<std::string> visited;
+    app.activebestek = "_DOC2";
+    for (int i = 0; i < 4; ++i) {
+        QWidget* next = app.getnextbestek();
+        ASSERT_NE(next, nullptr);
+        app.activebestek = next->objectName().toStdString();
+        visited.push_back(app.activebestek);
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"_DOC3", "_DOC4", "_DOC2", "_DOC3"}));
+
+    // Ctrl+Tab in the text column types a tab instead.
+    int typed = 0;
+    app.type_tab = [&](QWidget&) { return ++typed > 0; };
+    app.keytab();
+    EXPECT_EQ(typed, 1);
+    EXPECT_EQ(app.activebestek, "_DOC3");
+}
+
+TEST_F(form_manager_test, getnewbestek_counts_the_new_documents_open)
+{
+    new_document = true;
+    EXPECT_EQ(app.getnewbestek(), "NIEUW: 1");
+    app.doform("bestek1", {std::string("new")});
+    app.doform("bestek1", {std::string("new")});
+    EXPECT_EQ(app.getnewbestek(), "NIEUW: 3");
+    delete app.forms[app.forms.size() - 2].form.data();
+    EXPECT_EQ(app.getnewbestek(), "NIEUW: 2");
+}
+
+TEST_F(form_manager_test, a_refusing_form_keeps_the_program_running_unless_after_an_error)
+{
+    app.doform("frmmaster");
+    document_agrees = false;
+    app.doform("bestek1", {std::string("/tmp/a.bst")});
+    QPointer<QWidget> master = app.forms[0].form.data();
+    QPointer<QWidget> doc = app.forms[1].form.data();
+    for (const auto& r : app.forms)
+        r.form->show();
+
+    EXPECT_FALSE(app.cleanup());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(master.isNull()) << "the forms asked before the refusal are closed";
+    EXPECT_FALSE(doc.isNull());
+
+    EXPECT_TRUE(app.cleanup(true));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(doc.isNull());
+}
+
+TEST_F(form_manager_test, bound_commands_open_forms_and_end_through_both_stages)
+{
+    EXPECT_TRUE(app.commands.run("oapp.doform('frmMaster', 5)"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(commandbar::number_argument(last_args, 0), 5);
+    // "Afsluiten" runs the application's destruction operation.
+    EXPECT_TRUE(app.commands.run("oApp.Destroy()"));
+    EXPECT_TRUE(app.isclean);
+}
+
+TEST_F(form_manager_test, the_event_loop_ends_on_the_close_box_after_the_two_stages)
+{
+    window.on_close_request = [this] { app.end_wait(); };
+    document_agrees = false;
+    int closes = 0;
+    // The first close is refused by the document; the second, after it agrees, ends.
+    QTimer::singleShot(0, &window, [&] {
+        app.doform("bestek1", {std::string("/tmp/a.bst")});
+        window.close();
+        QTimer::singleShot(0, &window, [&] {
+            ++closes;
+            EXPECT_FALSE(app.isclean);
+            static_cast<query_form*>(app.forms.back().form.data())->agrees_ = true;
+            window.close();
+        });
+    });
+    app.do_loop();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(app.isclean);
+    EXPECT_EQ(tarnok::goKelm, nullptr);
+}
+
+// The initialisation on a data folder of its own.
+class init_test : public settings_test::temp_folder_test, with_app
+{
+protected:
+    void SetUp() override
+    {
+        temp_folder_test::SetUp();
+        data_ = root_ / "data";
+        fs::create_directories(data_);
+        for (const char* f : {"dbstk.dbf", "insbestek2013.dbf"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+        std::ofstream(root_ / "tarnok.ini") << "[zoekpaden]\ndata=" << data_.string() << "\n";
+        tarnok::set_rawini_file(root_ / "tarnok.ini");
+        ::setenv("TARNOK_TEMP", (root_ / "temp").c_str(), 1);
+        hooks_.login_name = [] { return std::string("jan"); };
+        hooks_.program_version = [] { return std::string("8.0.1"); };
+    }
+    void TearDown() override
+    {
+        tarnok::set_rawini_file({});
+        ::unsetenv("TARNOK_TEMP");
+        temp_folder_test::TearDown();
+    }
+
+    fs::path data_;
+    tarnok::application_hooks hooks_;
+    ui::scripted_prompter prompter_;
+};
+
+TEST_F(init_test, a_data_folder_without_the_template_ends_the_start_with_the_message)
+{
+    ui::scoped_prompter installed(prompter_);
+    prompter_.answer(ui::button::ok);
+    tarnok::main_window window;
+    application app(window, root_, hooks_);
+    EXPECT_FALSE(app.init());
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].title, "Z&P Tarnok");
+    EXPECT_EQ(prompter_.questions[0].code, 64);
+    EXPECT_NE(prompter_.questions[0].text.find("De sjablonen ontbreken."), std::string::npos);
+}
+
+TEST_F(init_test, a_complete_data_folder_gives_a_usable_object_with_its_caption_and_menus)
+{
+    ui::scoped_prompter installed(prompter_);
+    std::ofstream(data_ / "sjabloon_bestek.xml") << "<x/>";
+    tarnok::main_window window;
+    {
+        application app(window, root_, hooks_);
+        ASSERT_TRUE(app.init());
+        EXPECT_EQ(window.windowTitle().toStdString(), "Z&P Tarnok 8.0");
+        EXPECT_EQ(app.username, "ZPTjan");
+        EXPECT_EQ(fs::path(app.global->datadirectory), data_);
+        EXPECT_EQ(app.settings->text("Username"), "ZPTjan");
+        EXPECT_TRUE(prompter_.questions.empty());
+        // The hidden rich-text box is there, and the search path starts with the data folder.
+        ASSERT_NE(app.rtfbox, nullptr);
+        EXPECT_EQ(tarnok::rtf2tekst("{\\rtf1 Hallo}"), "Hallo");
+        ASSERT_FALSE(tarnok::search_path(app.search_path_folders()).empty());
+        EXPECT_EQ(tarnok::search_path(app.search_path_folders()).front(), data_);
+        EXPECT_EQ(tarnok::search_path(app.search_path_folders()).back(), root_);
+
+        app.domenu(true);
+        ASSERT_NE(tarnok::goKelm, nullptr);
+        app.domenu(false);
+        EXPECT_NE(tarnok::goKelm->omenupad(1), nullptr);
+        EXPECT_EQ(window.statusBar(), tarnok::goKelm->status());
+        app.cleanup();
+        app.cleanup2();
+        EXPECT_EQ(tarnok::goKelm, nullptr);
+    }
+    // The recent-file list was stored: the nine keys exist, empty.
+    xbase::session s;
+    tarnok::default_store_options o;
+    o.start_folder = root_;
+    tarnok::default_store store(s, o);
+    EXPECT_TRUE(store.keyexist("ZPTjan", "history", "recent9"));
+}
+
+} // namespace
