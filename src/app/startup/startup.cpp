@@ -1,7 +1,9 @@
 #include "app/startup/startup.h"
 
+#include "app/commands/state.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
+#include "app/procedures/error_resume.h"
 #include "app/procedures/paths.h"
 #include "app/procedures/questions.h"
 #include "app/settings/ini_file.h"
@@ -31,6 +33,8 @@
 #include <unistd.h>
 
 namespace tarnok {
+
+int ypixel_to_row = 15;
 
 namespace fs = std::filesystem;
 
@@ -203,6 +207,7 @@ public:
 
     int run(const std::vector<std::string>& args)
     {
+        hooks_.app.start_folder = fs::current_path();
         show_splash();
         read_ini_file(args);
         open_main_window();
@@ -245,11 +250,13 @@ private:
         window_.show_maximised();
     }
 
-    // 6. The current folder is the temp folder. 8. The extension libraries are linked
-    // into the program; the line stays for the user.
+    // 6. The current folder is the temp folder. 7. The row height until a document
+    // window sets it. 8. The extension libraries are linked into the program; the line
+    // stays for the user.
     void enter_temp_folder()
     {
         QDir::setCurrent(QString::fromStdString(files::temp_folder().string()));
+        ypixel_to_row = 15;
         varsplash->bezig("Libraries openen...");
     }
 
@@ -291,6 +298,7 @@ private:
                 append_log(line);
             };
         if (hooks_.register_forms) hooks_.register_forms(*app_);
+        if (gcStatehandler) gcStatehandler->bind(app_->commands);
         return true;
     }
 
@@ -369,8 +377,12 @@ private:
     {
         window_.on_resize = [a = app_.get()] { a->screenresize(); };
         zetmessage();
-        server_.emplace(service_,
-                        [a = app_.get()](const std::string& r) { return handle_handover(*a, r); });
+        server_.emplace(service_, [a = app_.get()](const std::string& r) {
+            bool accepted = false;
+            run_entry("dotopic", current_error_handler(),
+                      [&] { accepted = handle_handover(*a, r); });
+            return accepted;
+        });
         server_->listen();
         append_log("listening");
         if (hooks_.readscreenposition) hooks_.readscreenposition(*app_);
@@ -382,6 +394,7 @@ private:
     void end()
     {
         if (hooks_.setlog) hooks_.setlog(*app_, "Sluiten");
+        if (hooks_.summary) hooks_.summary(*app_);
         if (hooks_.setscreenposition) hooks_.setscreenposition(*app_);
         window_.on_close_request = nullptr;
         window_.on_resize = nullptr;
