@@ -5,7 +5,6 @@
 #include "app/settings/ini_file.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/rtfbox.h"
-#include "app/shell/window_state.h"
 #include "app/windows/frmsplash.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -87,9 +86,17 @@ std::string application::decide_username() const
 bool application::init(std::string_view mode)
 {
     const bool first = !text::same_nocase(mode, "reset", text::trimming::none);
+    if (first) oEnvironment = std::make_unique<environment>(hooks_.start_folder);
+    oEnvironment->set();
     auto ini_fn = [](std::string_view s, std::string_view k) { return leesrawini(s, k); };
     opstartstatus("Instellingen inlezen...");
-    if (first) vertaal = std::make_unique<tarnok::vertaal>(program_folder_, ini_fn);
+    if (first) {
+        vertaal = std::make_unique<tarnok::vertaal>(program_folder_, ini_fn);
+        // The questions and the splash speak the installation's language from now on.
+        auto translate = [this](const std::string& t) { return vertaal->vertalen(t); };
+        set_question_translator(translate);
+        frmsplash::set_translator(translate);
+    }
 
     setmainwindowcaption(std::string(main_caption));
     setmainwindowicon((program_folder_ / "icons" / "Z&P_Tarnok_Software.ico").string());

@@ -334,7 +334,6 @@ TEST_F(init_test, environment_autosave_timer_and_translator_come_with_the_initia
         t->set("tekst", xbase::value("Bestand opslaan?"));
         t->set("engels", xbase::value("Save file?"));
     }
-    const fs::path before = fs::current_path();
     hooks_.start_folder = root_;
     hooks_.autosave_minute = std::chrono::milliseconds(50);
     tarnok::main_window window;
@@ -370,7 +369,7 @@ TEST_F(init_test, environment_autosave_timer_and_translator_come_with_the_initia
         app.cleanup2();
         EXPECT_EQ(fs::current_path(), root_) << "the folder found at the start";
     }
-    fs::current_path(before);
+    fs::current_path(fs::temp_directory_path());
 }
 
 } // namespace
