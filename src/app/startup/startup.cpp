@@ -68,14 +68,6 @@ std::optional<command_word> word_of(std::string_view arg)
     return std::nullopt;
 }
 
-void append_log(const std::string& line)
-{
-    const char* file = std::getenv("TARNOK_HANDOVER_LOG");
-    if (!file || !*file) return;
-    std::ofstream out(file, std::ios::app);
-    out << line << '\n';
-}
-
 std::string text_of(const form_argument& a)
 {
     if (const auto* s = std::get_if<std::string>(&a)) return *s;
@@ -182,10 +174,8 @@ bool dotopic(application& app, std::string_view action, std::string_view data)
 
 bool handle_handover(application& app, const std::string& request)
 {
-    const bool accepted = request == initiate_request ? dotopic(app, "INITIATE", {})
-                                                      : dotopic(app, "EXECUTE", request);
-    append_log("request|" + request + "|" + (accepted ? "1" : "0"));
-    return accepted;
+    return request == initiate_request ? dotopic(app, "INITIATE", {})
+                                       : dotopic(app, "EXECUTE", request);
 }
 
 void status_text(QMainWindow& window, const std::string& text)
@@ -290,12 +280,13 @@ private:
             splashweg();
             return false;
         }
-        if (std::getenv("TARNOK_HANDOVER_LOG"))
-            app_->on_doform = [](const std::string& form, const std::vector<form_argument>& a) {
+        if (hooks_.observe)
+            app_->on_doform = [this](const std::string& form,
+                                     const std::vector<form_argument>& a) {
                 std::string line = "doform|" + form;
                 for (const auto& x : a)
                     line += "|" + text_of(x);
-                append_log(line);
+                observe(line);
             };
         if (hooks_.register_forms) hooks_.register_forms(*app_);
         if (gcStatehandler) gcStatehandler->bind(app_->commands);
@@ -377,14 +368,15 @@ private:
     {
         window_.on_resize = [a = app_.get()] { a->screenresize(); };
         zetmessage();
-        server_.emplace(service_, [a = app_.get()](const std::string& r) {
+        server_.emplace(service_, [this, a = app_.get()](const std::string& r) {
             bool accepted = false;
             run_entry("dotopic", current_error_handler(),
                       [&] { accepted = handle_handover(*a, r); });
+            observe("request|" + r + "|" + (accepted ? "1" : "0"));
             return accepted;
         });
         server_->listen();
-        append_log("listening");
+        observe("listening");
         if (hooks_.readscreenposition) hooks_.readscreenposition(*app_);
         if (hooks_.setlog) hooks_.setlog(*app_, "Start");
         app_->do_loop();
@@ -402,7 +394,12 @@ private:
         signals_.reset();
         window_.hide();
         guard_->release();
-        append_log("ended");
+        observe("ended");
+    }
+
+    void observe(const std::string& event) const
+    {
+        if (hooks_.observe) hooks_.observe(event);
     }
 
     startup_hooks hooks_;

@@ -92,6 +92,10 @@ struct startup_hooks
     // The summary of the run, sent after "Sluiten" (the web service's setlog with its
     // summary flag).
     std::function<void(application&)> summary;
+    // Sees the run's milestones: "listening", each hand-over request as
+    // "request|<text>|1" (accepted) or "|0", each doform as "doform|<form>|<arguments>",
+    // "ended". A test's program links one in; the program itself has none.
+    std::function<void(const std::string&)> observe;
     // Forms known to doform, registered once the application object exists.
     std::function<void(application&)> register_forms;
 };
