@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
 
     tarnok::startup_hooks hooks;
     hooks.index_rebuild = [](tarnok::application& a) {
-        reported("indexrebuild", [&] { tarnok::indexrebuild(a.session); });
+        reported("indexrebuild", [&] { tarnok::indexrebuild(a.session()); });
     };
     hooks.xtest = [](tarnok::application& a) {
         reported("xtest", [&] {
@@ -48,11 +48,11 @@ int main(int argc, char* argv[])
             c.data_folder = a.global->datadirectory;
             c.current_folder = files::temp_folder();
             c.switches = tarnok::xtest_switches_of(*a.global);
-            tarnok::xtest(a.session, c);
+            tarnok::xtest(a.session(), c);
         });
     };
     hooks.tabellenopenen = [](tarnok::application& a) {
-        reported("tabellenopenen", [&] { tarnok::tabellenopenen(a.session, *a.global); });
+        reported("tabellenopenen", [&] { tarnok::tabellenopenen(a.session(), *a.global); });
     };
     hooks.app.components = tarnok::load_view_components;
     hooks.setlog = [](tarnok::application&, const std::string& text) { tarnok::setlog(text); };

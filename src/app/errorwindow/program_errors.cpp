@@ -22,7 +22,7 @@ namespace {
 
 std::string selected_alias()
 {
-    return oapp ? oapp->session.selected_alias() : std::string();
+    return oapp ? oapp->session().selected_alias() : std::string();
 }
 
 ferror_env window_env()
@@ -39,8 +39,8 @@ ferror_env window_env()
         f.machine = QSysInfo::machineHostName().toStdString();
         if (!oapp) return f;
         f.user = oapp->username;
-        f.alias = oapp->session.selected_alias();
-        if (oapp->session.has_current()) f.dbf = oapp->session.current().path().string();
+        f.alias = oapp->session().selected_alias();
+        if (oapp->session().has_current()) f.dbf = oapp->session().current().path().string();
         if (oapp->global) {
             f.data_folder = oapp->global->datadirectory;
             f.bestek_folder = oapp->global->bestekdirectory;
@@ -79,7 +79,7 @@ error_handler_env program_error_env(const std::filesystem::path& program_file,
     e.debugger_stop = [] { std::raise(SIGTRAP); };
     e.selected_alias = selected_alias;
     e.select_alias = [](const std::string& alias) {
-        if (oapp && oapp->session.used(alias)) oapp->session.select(alias);
+        if (oapp && oapp->session().used(alias)) oapp->session().select(alias);
     };
     e.program_file = program_file.string();
     e.program_name = text::upper(program_file.filename().string());

@@ -80,7 +80,7 @@ void qt_form_host::activate(dispatch_form& form)
 
 xbase::session& qt_form_host::session()
 {
-    return oapp ? oapp->session : none_;
+    return oapp ? oapp->session() : none_;
 }
 
 bool qt_form_host::toolbarenabled()

@@ -281,15 +281,15 @@ private:
             return false;
         }
         if (hooks_.observe)
-            app_->on_doform = [this](const std::string& form,
-                                     const std::vector<form_argument>& a) {
-                std::string line = "doform|" + form;
-                for (const auto& x : a)
-                    line += "|" + text_of(x);
-                observe(line);
-            };
+            app_->set_doform_observer(
+                [this](const std::string& form, const std::vector<form_argument>& a) {
+                    std::string line = "doform|" + form;
+                    for (const auto& x : a)
+                        line += "|" + text_of(x);
+                    observe(line);
+                });
         if (hooks_.register_forms) hooks_.register_forms(*app_);
-        if (gcStatehandler) gcStatehandler->bind(app_->commands);
+        if (gcStatehandler) gcStatehandler->bind(app_->commands());
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/xbase/cdx_file_impl.h"
 
 #include "platform/text/cp1252.h"
+#include "platform/text/strings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,13 +20,7 @@ using namespace detail;
 
 namespace {
 
-std::string upper_ascii(std::string_view s)
-{
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
+using text::upper_ascii;
 
 std::string pool_text(const std::uint8_t* p, std::size_t n)
 {

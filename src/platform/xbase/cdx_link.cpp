@@ -16,13 +16,7 @@ namespace xbase::detail {
 
 namespace {
 
-std::string upper_ascii(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
+using text::upper_ascii;
 
 [[noreturn]] void index_missing(const std::filesystem::path& p, const std::string& why)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 
 #include <algorithm>
@@ -26,13 +27,7 @@ constexpr int backlink_size = 263;
     throw error(err_invalid_structure, "Invalid field definition: " + what);
 }
 
-std::string lower_ascii(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
+using text::lower_ascii;
 
 std::uint32_t get_u32(const std::uint8_t* p)
 {
@@ -363,9 +358,7 @@ std::vector<std::uint8_t> build_header(const table_layout& l, long record_count)
                           std::uint8_t flags) {
         std::uint8_t* d = &h[pos];
         for (std::size_t i = 0; i < name.size() && i < 10; ++i) {
-            char c = name[i];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            d[i] = static_cast<std::uint8_t>(c);
+            d[i] = static_cast<std::uint8_t>(text::upper_ascii(name[i]));
         }
         d[11] = static_cast<std::uint8_t>(type);
         put_u32(d + 12, static_cast<std::uint32_t>(offset));
@@ -574,14 +567,7 @@ void encode(const field_layout& f, std::uint8_t* rec, const value& v)
 
 bool name_equal(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+    return text::same_nocase_ascii(a, b);
 }
 
 } // namespace xbase::detail

@@ -1,5 +1,6 @@
 #include "platform/xbase/memo_file.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 
 #include <algorithm>
@@ -44,10 +45,7 @@ memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shar
 {
     unsigned char h[8];
     if (file_.read_at(0, h, 8) != 8) memo_invalid(path);
-    std::string ext = path.extension().string();
-    for (auto& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    dbt_ = ext == ".dbt";
+    dbt_ = text::lower_ascii(path.extension().string()) == ".dbt";
     if (dbt_) {
         block_size_ = 512;
     } else {

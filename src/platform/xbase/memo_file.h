@@ -21,8 +21,8 @@ class memo_file
 public:
     static constexpr int default_block_size = 64;
 
-    // Opens; throws 41 when it is missing or its header is unreadable or damaged (a block
-    // size of 0).
+    // Opens; throws `err_memo_damaged` (41) when it is missing or its header is unreadable
+    // or damaged (a block size of 0).
     memo_file(const std::filesystem::path& path, bool writable, bool shared = false);
     // Creates (truncates) an empty memo file; a block size below 1 is stored as 1.
     static void create(const std::filesystem::path& path, int block_size = default_block_size);

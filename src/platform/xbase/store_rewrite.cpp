@@ -254,7 +254,7 @@ void table_store::restructure(std::span<const restructure_field> fields, table_v
     if (layout_.has_memo && new_memo != memo_path_) std::filesystem::remove(memo_path_, ec);
     if (target.has_memo) {
         std::filesystem::rename(temp_memo, new_memo, ec);
-        if (ec) throw error(1105, "Error writing to file " + new_memo.string());
+        if (ec) throw error(err_write_failed, "Error writing to file " + new_memo.string());
     } else if (layout_.has_memo) {
         std::filesystem::remove(new_memo, ec);
     }

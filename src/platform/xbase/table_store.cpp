@@ -30,13 +30,7 @@ std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>>& registry()
     return r;
 }
 
-std::string upper_ascii(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
+using text::upper_ascii;
 
 // What key and filter expressions of a tag see: the fields of one record of the store.
 class record_scope : public eval_scope
@@ -100,10 +94,7 @@ private:
 // Whether an expression may call RECNO() (a name of four letters or more abbreviates).
 bool reads_record_number(std::string_view source)
 {
-    std::string u(source);
-    for (auto& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u.find("RECN") != std::string::npos;
+    return upper_ascii(source).find("RECN") != std::string::npos;
 }
 
 } // namespace

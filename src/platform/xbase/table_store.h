@@ -69,9 +69,9 @@ public:
         return appended_.data() +
                static_cast<std::size_t>(n - disk_count_ - 1) * layout_.record_length;
     }
-    // Writes record n (tags kept current); throws 111 when read-only. `changed_field`:
-    // the only field that differs from the record as stored, or -1 (any, the deleted
-    // flag included).
+    // Writes record n (tags kept current); throws `err_read_only` (111) when read-only.
+    // `changed_field`: the only field that differs from the record as stored, or -1 (any, the
+    // deleted flag included).
     void write_record(long n, const std::uint8_t* bytes, int changed_field = -1);
     // Appends; returns its number.
     long append(const std::uint8_t* bytes);
