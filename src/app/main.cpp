@@ -7,38 +7,43 @@
 #include "app/startup/view_components.h"
 #include "platform/files/folders.h"
 
-#include <QApplication>
-
-#include <exception>
+#include "app/commands/state.h"
+#include "app/errorwindow/program_errors.h"
+#include "app/procedures/error_resume.h"
+#include "app/shell/qt_form_host.h"
+#include "app/startup/program_version.h"
 
 namespace {
 
-// Until the error handler exists, a failing data-folder step is reported and passed over.
-template <class F> void reported(F&& step)
+// A failing start-up step goes to the error handler and the start goes on.
+template <class F> void reported(const char* step_name, F&& step)
 {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        tarnok::splashweg();
-        tarnok::xakkoord(e.what(), "Opstarten", 16);
-    }
+    tarnok::run_entry(step_name, tarnok::current_error_handler(), step);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    tarnok::tarnok_application app(argc, argv);
+    // The error handler, then the dispatcher, both before the application object.
+    tarnok::program_errors errors(QCoreApplication::applicationFilePath().toStdString(),
+                                  tarnok::build_version());
+    tarnok::qt_form_host host;
+    tarnok::_state dispatcher(host, [](const tarnok::runtime_error& e) {
+        if (const auto& handler = tarnok::current_error_handler()) handler(e);
+    });
+    tarnok::gcStatehandler = &dispatcher;
     std::vector<std::string> args;
     for (int i = 1; i < argc && i <= 2; ++i)
         args.emplace_back(argv[i]);
 
     tarnok::startup_hooks hooks;
     hooks.index_rebuild = [](tarnok::application& a) {
-        reported([&] { tarnok::indexrebuild(a.session()); });
+        reported("indexrebuild", [&] { tarnok::indexrebuild(a.session()); });
     };
     hooks.xtest = [](tarnok::application& a) {
-        reported([&] {
+        reported("xtest", [&] {
             tarnok::xtest_context c;
             c.data_folder = a.global->datadirectory;
             c.current_folder = files::temp_folder();
@@ -47,9 +52,11 @@ int main(int argc, char* argv[])
         });
     };
     hooks.tabellenopenen = [](tarnok::application& a) {
-        reported([&] { tarnok::tabellenopenen(a.session(), *a.global); });
+        reported("tabellenopenen", [&] { tarnok::tabellenopenen(a.session(), *a.global); });
     };
     hooks.app.components = tarnok::load_view_components;
     hooks.setlog = [](tarnok::application&, const std::string& text) { tarnok::setlog(text); };
-    return tarnok::tarnok_main(app, args, std::move(hooks));
+    const int status = tarnok::tarnok_main(app, args, std::move(hooks));
+    tarnok::gcStatehandler = nullptr;
+    return status;
 }

@@ -264,7 +264,7 @@ void default_store::open_table()
 {
     session_.close(alias);
     xbase::open_options options;
-    if (!geenindex_) options.tags.push_back({std::string(tag_name), std::string(tag_key)});
+    if (!geenindex_) options.index_tags.push_back({std::string(tag_name), std::string(tag_key)});
     xbase::table& t = session_.open(cdefaulttable_, alias, options);
     if (!geenindex_) t.set_order(tag_name);
 }

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -410,6 +411,43 @@ TEST_F(finding_test, two_processes_write_at_once_without_losing_a_row)
         }
     }
     EXPECT_EQ(raw_rows(store->cdefaulttable()).size(), 2u * per_process);
+}
+
+} // namespace
+
+namespace {
+
+// The tag ugk lives in settings.cdx like every other tag: made once, found at each open,
+// made again when the file is damaged.
+TEST_F(store_test, the_ugk_tag_lives_in_the_index_file)
+{
+    make_table_in(root_ / "rawdata");
+    const fs::path table = root_ / "rawdata" / "settings.dbf";
+    auto store = make();
+    ASSERT_EQ(store->cdefaulttable(), table);
+    ASSERT_TRUE(store->setkey("ABCjan", "algemeen", "k", value("v")));
+    session_.close_all();
+    auto tags_on_file = [&] {
+        auto t = xbase::table::open(table);
+        std::vector<std::string> names;
+        for (const auto& d : t->tags())
+            names.push_back(d.name + "=" + d.key);
+        return names;
+    };
+    EXPECT_EQ(tags_on_file(), std::vector<std::string>{"UGK=UPPER(USERNAME+GROUP+KEY)"});
+
+    std::ofstream(root_ / "rawdata" / "settings.cdx", std::ios::trunc) << "kapot";
+    auto again = make();
+    EXPECT_EQ(again->getkey("abcjan", "ALGEMEEN", "K", value(""), "C"), value("v"));
+    session_.close_all();
+    EXPECT_EQ(tags_on_file(), std::vector<std::string>{"UGK=UPPER(USERNAME+GROUP+KEY)"});
+
+    // Without the index no index file is made.
+    fs::remove(root_ / "rawdata" / "settings.cdx");
+    auto plain = make(true);
+    EXPECT_EQ(plain->getkey("ABCjan", "algemeen", "k", value(""), "C"), value("v"));
+    session_.close_all();
+    EXPECT_FALSE(fs::exists(root_ / "rawdata" / "settings.cdx"));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ void vertaal::open_table()
 {
     table_.reset();
     xbase::open_options options;
-    options.tags.push_back(tag());
+    options.index_tags.push_back(tag());
     table_ = xbase::table::open(file_, options);
     table_->set_order("tarnoklng");
 }

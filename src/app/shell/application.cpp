@@ -1,10 +1,10 @@
 #include "app/shell/application.h"
 
+#include "app/procedures/error_resume.h"
 #include "app/procedures/questions.h"
 #include "app/settings/ini_file.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/rtfbox.h"
-#include "app/shell/window_state.h"
 #include "app/windows/frmsplash.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -63,6 +63,10 @@ application::~application()
         cleanup2();
     }
     delete frmafdrukken.data();
+    if (vertaal) {
+        set_question_translator({});
+        frmsplash::set_translator({});
+    }
     if (oapp == this) oapp = nullptr;
 }
 
@@ -82,9 +86,17 @@ std::string application::decide_username() const
 bool application::init(std::string_view mode)
 {
     const bool first = !text::same_nocase(mode, "reset", text::trimming::none);
+    if (first) oEnvironment = std::make_unique<environment>(hooks_.start_folder);
+    oEnvironment->set();
     auto ini_fn = [](std::string_view s, std::string_view k) { return leesrawini(s, k); };
     opstartstatus("Instellingen inlezen...");
-    if (first) vertaal = std::make_unique<tarnok::vertaal>(program_folder_, ini_fn);
+    if (first) {
+        vertaal = std::make_unique<tarnok::vertaal>(program_folder_, ini_fn);
+        // The questions and the splash speak the installation's language from now on.
+        auto translate = [this](const std::string& t) { return vertaal->vertalen(t); };
+        set_question_translator(translate);
+        frmsplash::set_translator(translate);
+    }
 
     setmainwindowcaption(std::string(main_caption));
     setmainwindowicon((program_folder_ / "icons" / "Z&P_Tarnok_Software.ico").string());
@@ -103,11 +115,20 @@ bool application::init(std::string_view mode)
             username, rawglobals_env{default_.get(), ini_fn, program_folder_, hooks_.ask_file});
         settings = std::make_unique<settings_access>(
             *default_, [this] { return global ? global->username : username; });
+        tmrOpslaan = std::make_unique<tmropslaan>(
+            host_,
+            [this] {
+                return autosave_settings{global->isautoopslaan, global->autoopslaantijd};
+            },
+            [](const runtime_error& e) {
+                if (const auto& handler = current_error_handler()) handler(e);
+            },
+            hooks_.autosave_minute);
         arecent = std::make_unique<recent_files>(files::temp_folder());
-        // The autosave timer, element lookup, web-service and VISI clients wait for
-        // their subsystems.
+        // The element lookup, web-service and VISI clients wait for their subsystems.
     } else {
         global->init(username);
+        tmrOpslaan->instellen();
     }
     if (global->datadirectory.empty()) return false;
     arecent->load(*settings);
@@ -149,11 +170,6 @@ void application::bind_commands()
         doform(form, std::vector<argument>(a.begin() + 1, a.end()));
         return argument(true);
     });
-    // The modal-window guard of the hidden menu pad.
-    commands_.bind("gcstatehandler.isbestekactive",
-                   [](const std::vector<argument>&) { return argument(isbestekactive()); });
-    commands_.bind("gcstatehandler.isopenbestek",
-                   [this](const std::vector<argument>&) { return argument(isopenbestek(*this)); });
     commands_.bind("oapp.schermindelen", [this](const std::vector<argument>& a) {
         schermindelen(static_cast<int>(commandbar::number_argument(a, 0)));
         return argument(true);
@@ -230,7 +246,9 @@ void application::domenu(bool initialise)
                 if (!w) return std::nullopt;
                 return w->property("module").toString().toStdString();
             };
-            env.run = [this](const std::string& c) { commands_.run(c); };
+            env.run = [this](const std::string& c) {
+                run_entry(c, current_error_handler(), [&] { commands_.run(c); });
+            };
             env.skip_for = [this](const std::string& expression) -> commandbar::condition {
                 if (!commands_.bound(commandbar::parse_call(expression)
                                          ? commandbar::parse_call(expression)->name
@@ -287,7 +305,8 @@ void application::end_wait()
 
 bool application::cleanup(bool after_error)
 {
-    // Errors while closing are passed over; the error handler comes with its subsystem.
+    // Errors while closing are passed over.
+    errorresume ignore;
     std::vector<QPointer<QWidget>> open;
     for (const auto& row : forms)
         if (row.form) open.push_back(row.form);
@@ -297,17 +316,15 @@ bool application::cleanup(bool after_error)
             open.push_back(w);
     for (auto& form : open) {
         if (!form) continue;
-        // close() answers false when the form's close query refused.
-        const bool agreed = form->close();
+        // close() answers false when the form's close query refused; a form whose close
+        // fails is passed over.
+        bool agreed = true;
+        run_entry("cleanup", current_error_handler(), [&] { agreed = form->close(); });
         if (!agreed && !after_error) return false;
         if (form) form->deleteLater();
     }
-    if (arecent && settings) {
-        try {
-            arecent->store(*settings);
-        } catch (const std::exception&) {
-        }
-    }
+    if (arecent && settings)
+        run_entry("cleanup", current_error_handler(), [&] { arecent->store(*settings); });
     return true;
 }
 
@@ -321,6 +338,7 @@ void application::cleanup2()
     delete frmafdrukken.data();
     delete goKelm;
     goKelm = nullptr;
+    if (oEnvironment) oEnvironment->reset();
     isclean = true;
 }
 

@@ -4,11 +4,14 @@
 // the event loop, opens and registers the modeless forms (`doform`, `forms`) and
 // closes everything in two stages when the program ends.
 
+#include "app/commands/environment.h"
+#include "app/commands/tmropslaan.h"
 #include "app/procedures/search_path.h"
 #include "app/settings/rawglobals.h"
 #include "app/settings/recent_files.h"
 #include "app/settings/settings_access.h"
 #include "app/settings/vertaal.h"
+#include "app/shell/qt_form_host.h"
 #include "platform/commandbar/bound_commands.h"
 #include "platform/xbase/session.h"
 #include "settings_store/settings_store.h"
@@ -16,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,6 +62,10 @@ struct application_hooks
     std::function<void(kelm&)> menu_parts;
     // Administrator checks of the event loop (calculator import, update check).
     std::function<void(application&)> beheerder_checks;
+    // The current folder the program found at its start, given back at the end.
+    std::filesystem::path start_folder;
+    // The length of a minute of the autosave timer (a test's is short).
+    std::chrono::milliseconds autosave_minute = std::chrono::minutes(1);
 };
 
 class application
@@ -152,12 +160,14 @@ public:
     };
 
     // Members.
+    std::unique_ptr<environment> oEnvironment; // made first by the initialisation
     std::unique_ptr<default_store> default_;
     std::unique_ptr<rawglobals> global;
     std::unique_ptr<settings_access> settings;
     std::unique_ptr<class vertaal> vertaal;
     std::unique_ptr<recent_files> arecent;
-    std::unique_ptr<frmrtf> rtfbox; // the hidden rich-text box, made at the first init
+    std::unique_ptr<tmropslaan> tmrOpslaan; // made right after the global settings
+    std::unique_ptr<frmrtf> rtfbox;         // the hidden rich-text box, made at the first init
 
     std::vector<form_row> forms{form_row{}};
     std::string activebestek;
@@ -195,6 +205,7 @@ private:
     application_hooks hooks_;
     std::vector<std::pair<std::string, form_factory>> factories_;
     QPointer<QEventLoop> wait_;
+    qt_form_host host_;
     bool initialised_ = false;
     std::string icon_;
     int last_ticket_ = 0;

@@ -1,41 +1,10 @@
 #include "app/shell/window_state.h"
 
 #include "app/settings/settings_access.h"
-#include "app/shell/application.h"
-#include "menus/kelm.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
-#include <QApplication>
-
 namespace tarnok {
-
-bool isopenbestek(const application& app)
-{
-    return !app.activebestek.empty();
-}
-
-bool isbestekactive()
-{
-    bool answer = false;
-    // Top-level windows and the registered forms: cheap enough for every idle moment.
-    QWidgetList windows = QApplication::topLevelWidgets();
-    if (oapp)
-        for (const auto& row : oapp->forms)
-            if (row.form && !row.form->isWindow()) windows.append(row.form);
-    for (QWidget* w : windows) {
-        const std::string name = text::upper(w->objectName().toStdString());
-        // The print preview has command bars of its own: the main ones stay as they are.
-        if (name.rfind("FRMAFDRUKKEN", 0) == 0) return true;
-        if (name.rfind("FRMAFDRUKRAW", 0) == 0 || (w->isVisible() && w->isModal())) answer = true;
-    }
-    if (QApplication::activeModalWidget()) answer = true;
-    if (goKelm && answer == goKelm->toolbarenabled) {
-        goKelm->toolbarenable(!answer);
-        goKelm->toolbarenabled = !answer;
-    }
-    return answer;
-}
 
 formextensions::formextensions(QWidget& form, settings_access& settings,
                                const QWidget& main_window, bool keep_outside)

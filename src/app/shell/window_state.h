@@ -1,7 +1,5 @@
 #pragma once
-// The command dispatcher's questions about open windows (`isopenbestek`,
-// `isbestekactive`, which also switches the command bars off while a modal window or the
-// print dialog is open) and `formextensions`, which reopens a form where the user left it.
+// `formextensions`, which reopens a form where the user left it.
 
 #include <QPointer>
 #include <QWidget>
@@ -11,14 +9,7 @@
 
 namespace tarnok {
 
-class application;
 class settings_access;
-
-// True when a document window is active.
-bool isopenbestek(const application& app);
-// True while the print preview, the print dialog or any modal window is open; switches
-// the command bars of goKelm to match (the preview leaves them as they are).
-bool isbestekactive();
 
 // The placement "top,left,height,width" of a form in group "scherm" under its name.
 class formextensions

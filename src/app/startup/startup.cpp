@@ -1,7 +1,9 @@
 #include "app/startup/startup.h"
 
+#include "app/commands/state.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
+#include "app/procedures/error_resume.h"
 #include "app/procedures/paths.h"
 #include "app/procedures/questions.h"
 #include "app/settings/ini_file.h"
@@ -31,6 +33,8 @@
 #include <unistd.h>
 
 namespace tarnok {
+
+int ypixel_to_row = 15;
 
 namespace fs = std::filesystem;
 
@@ -62,14 +66,6 @@ std::optional<command_word> word_of(std::string_view arg)
     if (w == "DEV") return command_word::dev;
     if (w == "ACC") return command_word::acc;
     return std::nullopt;
-}
-
-void append_log(const std::string& line)
-{
-    const char* file = std::getenv("TARNOK_HANDOVER_LOG");
-    if (!file || !*file) return;
-    std::ofstream out(file, std::ios::app);
-    out << line << '\n';
 }
 
 std::string text_of(const form_argument& a)
@@ -178,10 +174,8 @@ bool dotopic(application& app, std::string_view action, std::string_view data)
 
 bool handle_handover(application& app, const std::string& request)
 {
-    const bool accepted = request == initiate_request ? dotopic(app, "INITIATE", {})
-                                                      : dotopic(app, "EXECUTE", request);
-    append_log("request|" + request + "|" + (accepted ? "1" : "0"));
-    return accepted;
+    return request == initiate_request ? dotopic(app, "INITIATE", {})
+                                       : dotopic(app, "EXECUTE", request);
 }
 
 void status_text(QMainWindow& window, const std::string& text)
@@ -203,6 +197,7 @@ public:
 
     int run(const std::vector<std::string>& args)
     {
+        hooks_.app.start_folder = fs::current_path();
         show_splash();
         read_ini_file(args);
         open_main_window();
@@ -245,11 +240,13 @@ private:
         window_.show_maximised();
     }
 
-    // 6. The current folder is the temp folder. 8. The extension libraries are linked
-    // into the program; the line stays for the user.
+    // 6. The current folder is the temp folder. 7. The row height until a document
+    // window sets it. 8. The extension libraries are linked into the program; the line
+    // stays for the user.
     void enter_temp_folder()
     {
         QDir::setCurrent(QString::fromStdString(files::temp_folder().string()));
+        ypixel_to_row = 15;
         varsplash->bezig("Libraries openen...");
     }
 
@@ -283,15 +280,16 @@ private:
             splashweg();
             return false;
         }
-        if (std::getenv("TARNOK_HANDOVER_LOG"))
+        if (hooks_.observe)
             app_->set_doform_observer(
-                [](const std::string& form, const std::vector<form_argument>& a) {
+                [this](const std::string& form, const std::vector<form_argument>& a) {
                     std::string line = "doform|" + form;
                     for (const auto& x : a)
                         line += "|" + text_of(x);
-                    append_log(line);
+                    observe(line);
                 });
         if (hooks_.register_forms) hooks_.register_forms(*app_);
+        if (gcStatehandler) gcStatehandler->bind(app_->commands());
         return true;
     }
 
@@ -370,10 +368,15 @@ private:
     {
         window_.on_resize = [a = app_.get()] { a->screenresize(); };
         zetmessage();
-        server_.emplace(service_,
-                        [a = app_.get()](const std::string& r) { return handle_handover(*a, r); });
+        server_.emplace(service_, [this, a = app_.get()](const std::string& r) {
+            bool accepted = false;
+            run_entry("dotopic", current_error_handler(),
+                      [&] { accepted = handle_handover(*a, r); });
+            observe("request|" + r + "|" + (accepted ? "1" : "0"));
+            return accepted;
+        });
         server_->listen();
-        append_log("listening");
+        observe("listening");
         if (hooks_.readscreenposition) hooks_.readscreenposition(*app_);
         if (hooks_.setlog) hooks_.setlog(*app_, "Start");
         app_->do_loop();
@@ -383,6 +386,7 @@ private:
     void end()
     {
         if (hooks_.setlog) hooks_.setlog(*app_, "Sluiten");
+        if (hooks_.summary) hooks_.summary(*app_);
         if (hooks_.setscreenposition) hooks_.setscreenposition(*app_);
         window_.on_close_request = nullptr;
         window_.on_resize = nullptr;
@@ -390,7 +394,12 @@ private:
         signals_.reset();
         window_.hide();
         guard_->release();
-        append_log("ended");
+        observe("ended");
+    }
+
+    void observe(const std::string& event) const
+    {
+        if (hooks_.observe) hooks_.observe(event);
     }
 
     startup_hooks hooks_;

@@ -25,6 +25,10 @@ class QMainWindow;
 namespace tarnok {
 
 inline constexpr std::string_view handover_service = "TarnokV8";
+
+// `ypixel_to_row`: the height of one document row in pixels; 15 until a document window
+// sets it to the height of "W" in its font.
+extern int ypixel_to_row;
 inline constexpr std::string_view initiate_request = "INITIATE";
 
 enum class command_word { none, beheerder, imp_sap, test, dev, acc };
@@ -85,6 +89,13 @@ struct startup_hooks
     std::function<void(application&)> readscreenposition;
     std::function<void(application&)> setscreenposition;
     std::function<void(application&, const std::string&)> setlog; // "Start", "Sluiten"
+    // The summary of the run, sent after "Sluiten" (the web service's setlog with its
+    // summary flag).
+    std::function<void(application&)> summary;
+    // Sees the run's milestones: "listening", each hand-over request as
+    // "request|<text>|1" (accepted) or "|0", each doform as "doform|<form>|<arguments>",
+    // "ended". A test's program links one in; the program itself has none.
+    std::function<void(const std::string&)> observe;
     // Forms known to doform, registered once the application object exists.
     std::function<void(application&)> register_forms;
 };

@@ -56,18 +56,12 @@ public:
         }
     }
 
-    std::optional<argument> literal()
+    std::optional<argument> literal(bool whole_numbers)
     {
         blanks();
         if (at_end()) return std::nullopt;
         const char c = t_[i_];
-        if (c == '\'' || c == '"') {
-            const std::size_t end = t_.find(c, i_ + 1);
-            if (end == std::string_view::npos) return std::nullopt;
-            std::string s(t_.substr(i_ + 1, end - i_ - 1));
-            i_ = end + 1;
-            return s;
-        }
+        if (c == '\'' || c == '"') return text_literal(c);
         if (c == '.') {
             const std::string word = text::lower_ascii(t_.substr(i_, 3));
             if (word == ".t." || word == ".f.") {
@@ -75,6 +69,32 @@ public:
                 return word == ".t.";
             }
         }
+        return whole_numbers ? whole_number() : number();
+    }
+
+private:
+    // A text, or a text followed by "+ chr(13)": that text and a carriage return.
+    std::optional<argument> text_literal(char quote)
+    {
+        const std::size_t end = t_.find(quote, i_ + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string s(t_.substr(i_ + 1, end - i_ - 1));
+        i_ = end + 1;
+        const std::size_t after = i_;
+        if (!take('+')) return s;
+        if (take_word("chr") && take('(') && take_word("13") && take(')')) return s + '\r';
+        i_ = after;
+        return std::nullopt;
+    }
+    bool take_word(std::string_view word)
+    {
+        blanks();
+        if (text::lower_ascii(t_.substr(i_, word.size())) != word) return false;
+        i_ += word.size();
+        return true;
+    }
+    std::optional<argument> number()
+    {
         double d = 0;
         const char* first = t_.data() + i_;
         const char* last = t_.data() + t_.size();
@@ -84,15 +104,27 @@ public:
         i_ = static_cast<std::size_t>(ptr - t_.data());
         return d;
     }
+    std::optional<argument> whole_number()
+    {
+        std::size_t j = i_;
+        const bool negative = j < t_.size() && t_[j] == '-';
+        if (negative) ++j;
+        const std::size_t digits = j;
+        double value = 0;
+        while (j < t_.size() && std::isdigit(static_cast<unsigned char>(t_[j])))
+            value = value * 10 + (t_[j++] - '0');
+        if (j == digits) return std::nullopt;
+        i_ = j;
+        return negative ? -value : value;
+    }
 
-private:
     std::string_view t_;
     std::size_t i_ = 0;
 };
 
 } // namespace
 
-std::optional<call> parse_call(std::string_view text)
+std::optional<call> parse_call(std::string_view text, const parse_options& options)
 {
     reader r(text);
     call c;
@@ -102,7 +134,7 @@ std::optional<call> parse_call(std::string_view text)
     if (r.take('(')) {
         if (!r.take(')')) {
             for (;;) {
-                auto a = r.literal();
+                auto a = r.literal(options.whole_numbers);
                 if (!a) return std::nullopt;
                 c.arguments.push_back(*a);
                 if (r.take(')')) break;
@@ -129,9 +161,15 @@ std::optional<argument> bound_commands::run(std::string_view text) const
 {
     const auto c = parse_call(text);
     if (!c) return std::nullopt;
-    const auto found = methods_.find(c->name);
+    return call(c->name, c->arguments);
+}
+
+std::optional<argument> bound_commands::call(std::string_view name,
+                                             const std::vector<argument>& args) const
+{
+    const auto found = methods_.find(text::lower_ascii(name));
     if (found == methods_.end() || !found->second) return std::nullopt;
-    return found->second(c->arguments);
+    return found->second(args);
 }
 
 std::string text_argument(const std::vector<argument>& args, std::size_t i, std::string fallback)

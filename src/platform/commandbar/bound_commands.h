@@ -23,9 +23,16 @@ struct call
     std::vector<argument> arguments;
 };
 
+struct parse_options
+{
+    // Numbers are whole, with an optional leading minus ("-1", not "1.5" or "+1").
+    bool whole_numbers = false;
+};
+
 // The call a command string holds: a dotted name, optionally followed by a parenthesised
-// list of literals separated by commas. None when the text is anything else.
-std::optional<call> parse_call(std::string_view text);
+// list of literals separated by commas. A text literal followed by "+ chr(13)" is that
+// text with a carriage return. None when the text is anything else.
+std::optional<call> parse_call(std::string_view text, const parse_options& options = {});
 
 class bound_commands
 {
@@ -37,6 +44,8 @@ public:
     bool bound(std::string_view name) const;
     // Runs the command string; none when it does not parse or is not bound.
     std::optional<argument> run(std::string_view text) const;
+    // Calls the method bound to `name` (any case); none when it is not bound.
+    std::optional<argument> call(std::string_view name, const std::vector<argument>& args) const;
 
 private:
     std::map<std::string, method> methods_;

@@ -38,10 +38,14 @@ namespace {
     throw std::invalid_argument("cdx: " + what);
 }
 
+// Refused access is 1705, any other failure (a full disk, a broken device) 1105, as for a
+// table write.
 [[noreturn]] void write_failed(const std::filesystem::path& path, int err)
 {
-    throw error(err_access_denied,
-                "Cannot write index file " + path.string() + ": " + std::strerror(err) + ".");
+    const std::string message =
+        "Cannot write index file " + path.string() + ": " + std::strerror(err) + ".";
+    if (err == EACCES || err == EPERM || err == EROFS) throw error(err_access_denied, message);
+    throw error(1105, message);
 }
 
 // Pages go out in file order through a buffer; headers written before their tree is

@@ -33,6 +33,12 @@ public:
 
     // Puts everything back now; the end of the scope does it again.
     void restore() noexcept;
+    // Keeps things as they are now: the end of the scope restores nothing.
+    void dismiss() noexcept
+    {
+        session_ = nullptr;
+        tables_.clear();
+    }
 
 private:
     struct table_state

@@ -20,8 +20,41 @@ struct table::order_state
     std::uint64_t version = 0;
 };
 
+namespace {
+
+std::unique_ptr<table> open_with_index_tags(const std::filesystem::path& file,
+                                            const open_options& options)
+{
+    open_options plain = options;
+    plain.index_tags.clear();
+    std::unique_ptr<table> t;
+    try {
+        t = table::open(file, plain);
+    } catch (const error& e) {
+        if (e.number() != err_index_missing) throw;
+        plain.ignore_index = true;
+        t = table::open(file, plain);
+    }
+    try {
+        if (plain.ignore_index) {
+            t->replace_tags(options.index_tags);
+            return t;
+        }
+        for (const tag_def& def : options.index_tags)
+            if (!t->has_tag(def.name)) t->add_tag(def);
+    } catch (const error&) {
+        t.reset();
+        plain.tags.insert(plain.tags.end(), options.index_tags.begin(), options.index_tags.end());
+        t = table::open(file, plain);
+    }
+    return t;
+}
+
+} // namespace
+
 std::unique_ptr<table> table::open(const std::filesystem::path& file, const open_options& options)
 {
+    if (!options.index_tags.empty()) return open_with_index_tags(file, options);
     auto store = detail::table_store::open(file, options);
     // Tags asked for by a second opener join those of the shared storage.
     for (const auto& def : options.tags)

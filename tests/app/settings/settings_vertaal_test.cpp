@@ -123,3 +123,23 @@ TEST_F(vertaal_test, untranslated_texts_are_collected_once)
 }
 
 } // namespace
+
+namespace {
+
+// The tag tarnoklng lives in tarnoklng.cdx like every other tag: made at the first open,
+// found there by the next.
+TEST_F(vertaal_test, the_tarnoklng_tag_lives_in_the_index_file)
+{
+    ini_ = {{"taal/taal", "en"}};
+    {
+        vertaal v(root_, ini());
+        EXPECT_EQ(v.vertalen("Naam:"), "Name:");
+    }
+    auto t = xbase::table::open(root_ / "tarnoklng.dbf");
+    ASSERT_TRUE(t->has_tag("tarnoklng"));
+    EXPECT_EQ(t->tags().front().key, "tekst");
+    vertaal again(root_, ini());
+    EXPECT_EQ(again.vertalen("Bestand openen..."), "Open file...");
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "../../settings_store/settings_fixture.h"
 #include "../qt_app.h"
+#include "app/procedures/questions.h"
 #include "app/procedures/search_path.h"
 #include "app/settings/ini_file.h"
 #include "app/shell/application.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/scripted_prompter.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -293,6 +295,81 @@ TEST_F(init_test, a_complete_data_folder_gives_a_usable_object_with_its_caption_
     o.start_folder = root_;
     tarnok::default_store store(s, o);
     EXPECT_TRUE(store.keyexist("ZPTjan", "history", "recent9"));
+}
+
+// A changed document window for the autosave timer.
+class changed_document : public QWidget, public tarnok::document_window
+{
+public:
+    changed_document()
+    {
+        setObjectName("_ABCD1234");
+        originalfilename = "/bestekken/werk.bst";
+        ischanged = true;
+    }
+    std::string name() const override { return "_ABCD1234"; }
+    const tarnok::command_table& methods() const override { return methods_; }
+    const tarnok::command_table* member(std::string_view) const override { return nullptr; }
+    const tarnok::document_locals& locals() const override { return locals_; }
+    void reservekopie() override { ++backups; }
+    void failure_notice(const tarnok::runtime_error&) override {}
+    int backups = 0;
+
+private:
+    tarnok::command_table methods_;
+    tarnok::document_locals locals_;
+};
+
+TEST_F(init_test, environment_autosave_timer_and_translator_come_with_the_initialisation)
+{
+    ui::scoped_prompter installed(prompter_);
+    std::ofstream(data_ / "sjabloon_bestek.xml") << "<x/>";
+    std::ofstream(root_ / "tarnok.ini", std::ios::app) << "[taal]\ntaal=en\n";
+    xbase::table::create(root_ / "tarnoklng.dbf",
+                         xbase::parse_field_list("tekst C(150); duits C(250); frans C(250); "
+                                                 "spaans C(250); engels C(250)"));
+    {
+        auto t = xbase::table::open(root_ / "tarnoklng.dbf");
+        t->append_blank();
+        t->set("tekst", xbase::value("Bestand opslaan?"));
+        t->set("engels", xbase::value("Save file?"));
+    }
+    hooks_.start_folder = root_;
+    hooks_.autosave_minute = std::chrono::milliseconds(50);
+    tarnok::main_window window;
+    {
+        application app(window, root_, hooks_);
+        ASSERT_TRUE(app.init());
+        ASSERT_NE(app.oEnvironment, nullptr);
+        ASSERT_NE(app.tmrOpslaan, nullptr);
+        EXPECT_FALSE(app.tmrOpslaan->enabled()) << "autosave is off by default";
+
+        // The questions speak the installation's language.
+        prompter_.answer(ui::button::yes);
+        tarnok::xakkoord("Bestand opslaan?", "Opslaan", 36);
+        ASSERT_EQ(prompter_.questions.size(), 1u);
+        EXPECT_EQ(prompter_.questions[0].text, "Save file?");
+
+        auto* doc = new changed_document;
+        app.forms.push_back({doc, "_ABCD1234", "bestek1", 0});
+        app.global->isautoopslaan = true;
+        app.global->autoopslaantijd = 1;
+        app.tmrOpslaan->instellen();
+        QElapsedTimer waited;
+        waited.start();
+        while (doc->backups == 0 && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_GE(doc->backups, 1);
+
+        // "reset" reads the settings again, where autosave is off: the timer follows.
+        ASSERT_TRUE(app.init("reset"));
+        EXPECT_FALSE(app.tmrOpslaan->enabled());
+
+        app.cleanup(true);
+        app.cleanup2();
+        EXPECT_EQ(fs::current_path(), root_) << "the folder found at the start";
+    }
+    fs::current_path(fs::temp_directory_path());
 }
 
 } // namespace

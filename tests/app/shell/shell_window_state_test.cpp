@@ -3,6 +3,7 @@
 #include "app/settings/settings_access.h"
 #include "app/shell/application.h"
 #include "app/shell/mainwindow.h"
+#include "app/shell/qt_form_host.h"
 #include "app/shell/window_state.h"
 #include "app/windows/list_controls.h"
 #include "menus/kelm.h"
@@ -91,35 +92,38 @@ protected:
 
     QMainWindow window;
     std::unique_ptr<tarnok::kelm> k;
+    // The dispatcher over the program's windows.
+    tarnok::qt_form_host host;
+    tarnok::_state state{host};
 };
 
 TEST_F(guard_test, the_print_dialog_or_a_modal_window_disables_the_bars_until_it_goes)
 {
-    EXPECT_FALSE(tarnok::isbestekactive());
+    EXPECT_FALSE(state.isbestekactive());
     EXPECT_TRUE(k->toolbarenabled);
     {
         QWidget dialog;
         dialog.setObjectName("frmafdrukraw");
         dialog.show();
-        EXPECT_TRUE(tarnok::isbestekactive());
+        EXPECT_TRUE(state.isbestekactive());
         EXPECT_FALSE(k->toolbarenabled);
         EXPECT_FALSE(k->bars().menubar()->isEnabled());
     }
-    EXPECT_FALSE(tarnok::isbestekactive());
+    EXPECT_FALSE(state.isbestekactive());
     EXPECT_TRUE(k->bars().menubar()->isEnabled());
     {
         QDialog modal;
         modal.setModal(true);
         modal.show();
-        EXPECT_TRUE(tarnok::isbestekactive());
+        EXPECT_TRUE(state.isbestekactive());
         EXPECT_FALSE(k->toolbarenabled);
     }
-    EXPECT_FALSE(tarnok::isbestekactive());
+    EXPECT_FALSE(state.isbestekactive());
     {
         // The print preview leaves the bars as they are.
         QWidget preview;
         preview.setObjectName("FRMAFDRUKKEN");
-        EXPECT_TRUE(tarnok::isbestekactive());
+        EXPECT_TRUE(state.isbestekactive());
         EXPECT_TRUE(k->toolbarenabled);
     }
 }

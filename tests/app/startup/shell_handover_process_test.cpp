@@ -1,5 +1,6 @@
 // Two real starts of the program: the second hands its file to the first and ends; the
-// first records what it received in the log that TARNOK_HANDOVER_LOG names.
+// first records what it received through the observer its test build links in
+// (handover.log in its temp folder).
 
 #include "../qt_app.h"
 #include "../sample_data_lock.h"
@@ -41,7 +42,6 @@ protected:
         // The hand-over socket lies in the temp folder: one of its own per test.
         env_.insert("TMPDIR", path("tmp"));
         env_.insert("QT_QPA_PLATFORM", "offscreen");
-        env_.insert("TARNOK_HANDOVER_LOG", QString::fromStdString((root_ / "log").string()));
         env_.remove("TARNOK_TEMP");
     }
     void TearDown() override
@@ -53,10 +53,11 @@ protected:
     }
 
     QString path(const char* sub) const { return QString::fromStdString((root_ / sub).string()); }
+    fs::path log_file() const { return root_ / "cache" / "tarnok" / "temp" / "handover.log"; }
 
     std::string log() const
     {
-        std::ifstream in(root_ / "log");
+        std::ifstream in(log_file());
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
@@ -78,7 +79,7 @@ protected:
     {
         first_.setProcessEnvironment(env_);
         first_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first_.start(TARNOKV8_PATH, args);
+        first_.start(TARNOK_OBSERVED_PATH, args);
         ASSERT_TRUE(first_.waitForStarted());
         ASSERT_TRUE(wait_for_log("listening")) << log();
     }
@@ -86,11 +87,9 @@ protected:
     int run_second(const QStringList& args)
     {
         QProcess second;
-        QProcessEnvironment env = env_;
-        env.insert("TARNOK_HANDOVER_LOG", QString::fromStdString((root_ / "second.log").string()));
-        second.setProcessEnvironment(env);
+        second.setProcessEnvironment(env_);
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(TARNOKV8_PATH, args);
+        second.start(TARNOK_OBSERVED_PATH, args);
         EXPECT_TRUE(second.waitForFinished(60000));
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     }
@@ -130,7 +129,7 @@ TEST_F(handover_process_test, a_second_start_hands_its_file_over_and_ends)
         {{}, "", ""},
     };
     for (const auto& s : starts) {
-        fs::remove(root_ / "log");
+        fs::remove(log_file());
         EXPECT_EQ(run_second(s.args), 0);
         const std::string got = log();
         if (!s.request.empty()) {
@@ -141,11 +140,11 @@ TEST_F(handover_process_test, a_second_start_hands_its_file_over_and_ends)
         }
         // Every second start asks the running one to come forward.
         EXPECT_NE(got.find("request|INITIATE|1\n"), std::string::npos) << got;
-        EXPECT_FALSE(fs::exists(root_ / "second.log")) << "the second start went on";
+        EXPECT_EQ(got.find("listening"), std::string::npos) << "the second start went on";
     }
 
     // Any other text is refused.
-    fs::remove(root_ / "log");
+    fs::remove(log_file());
     qputenv("TMPDIR", path("tmp").toUtf8());
     qputenv("XDG_RUNTIME_DIR", path("runtime").toUtf8());
     const std::string service = ipc::user_scoped_name(std::string(tarnok::handover_service));
@@ -172,7 +171,7 @@ TEST_F(handover_process_test, imp_sap_ends_without_the_event_loop)
 {
     first_.setProcessEnvironment(env_);
     first_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first_.start(TARNOKV8_PATH, {"imp_sap"});
+    first_.start(TARNOK_OBSERVED_PATH, {"imp_sap"});
     ASSERT_TRUE(first_.waitForFinished(60000));
     EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first_.exitCode(), 0);

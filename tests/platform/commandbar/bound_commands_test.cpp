@@ -42,12 +42,26 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"scm.invoeropmaak(-1.5)", true, "scm.invoeropmaak", {-1.5}},
         parse_case{"gcStatehandler.isbestekactive()", true, "gcstatehandler.isbestekactive", {}},
         parse_case{"x(.f.)", true, "x", {false}},
+        parse_case{"bestek.insertrisico('<<risico-tabel>>' + CHR(13))",
+                   true,
+                   "bestek.insertrisico",
+                   {std::string("<<risico-tabel>>\r")}},
         // Anything that is not a plain call of literals is refused.
         parse_case{"", false, "", {}}, parse_case{"oapp.doform('a') ; quit", false, "", {}},
         parse_case{"oapp.doform(somevar)", false, "", {}},
         parse_case{"oapp.doform('unclosed)", false, "", {}},
         parse_case{"oapp.doform('a',)", false, "", {}}, parse_case{"1abc()", false, "", {}},
-        parse_case{"oapp..x", false, "", {}}, parse_case{"f(g())", false, "", {}}));
+        parse_case{"oapp..x", false, "", {}}, parse_case{"f(g())", false, "", {}},
+        parse_case{"f('a' + chr(10))", false, "", {}}, parse_case{"f('a' + b)", false, "", {}}));
+
+TEST(parse_call, whole_numbers_only_when_asked)
+{
+    const commandbar::parse_options whole{.whole_numbers = true};
+    EXPECT_EQ(parse_call("f(-12, 3)", whole)->arguments, (std::vector<argument>{-12.0, 3.0}));
+    for (const char* refused : {"f(1.5)", "f(+1)", "f(1e3)", "f(-)"})
+        EXPECT_FALSE(parse_call(refused, whole)) << refused;
+    EXPECT_EQ(parse_call("f(1.5)")->arguments, std::vector<argument>{1.5});
+}
 
 TEST(bound_commands, runs_only_bound_names_with_their_arguments)
 {

@@ -135,8 +135,8 @@ TEST_F(cdx_file_round_trip, rejects_bad_input_and_keeps_the_old_file)
     EXPECT_EQ(read_bytes(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 
-    EXPECT_EQ(error_number([&] { write_cdx(dir_ / "missing" / "t.cdx", good); }),
-              err_access_denied);
+    // A folder that is not there is a failed write, not refused access.
+    EXPECT_EQ(error_number([&] { write_cdx(dir_ / "missing" / "t.cdx", good); }), 1105);
     cdx_entries wrong(11);
     EXPECT_THROW(wrong.add("short", 1), std::invalid_argument);
 }

@@ -1,8 +1,13 @@
 #include "table_fixture.h"
 
+#include "child_process.h"
 #include "platform/xbase/dbf_format.h"
 
 #include <functional>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -247,6 +252,34 @@ TEST_F(damaged, code_page_mark_can_be_rewritten)
     t.reset();
     write_code_page(p, code_page_1252);
     EXPECT_EQ(read_header(p).code_page, code_page_1252);
+}
+
+// A full disk while the index file is written: 1105 as for a table, not 1705, which
+// ends the program. The child's file-size limit plays the full disk.
+TEST_F(damaged, a_failed_index_write_is_1105)
+{
+    std::vector<std::vector<value>> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({value(std::to_string(100000 + i))});
+    const auto p = make("vol.dbf", "c C(10)", rows);
+    xbase_test::child_process child([&](xbase_test::child_process&) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 8192;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        open_options o;
+        o.mode = open_mode::exclusive;
+        auto t = table::open(p, o);
+        try {
+            t->add_tag({"c", "c"});
+        } catch (const error& e) {
+            ::_exit(e.number() == 1105 ? 0 : 3);
+        }
+        ::_exit(4);
+    });
+    EXPECT_EQ(child.wait(), 0);
+    auto t = table::open(p);
+    EXPECT_FALSE(t->has_tag("c")) << "the old index stays as it was";
 }
 
 } // namespace

@@ -493,4 +493,27 @@ TEST_F(ordered_moves, skips_from_records_outside_the_tag_and_from_eof)
     }
 }
 
+// Tags asked for in the index file are added to it once, found there at the next open and
+// made again when the file is damaged.
+TEST_F(tags, index_tags_live_in_the_index_file)
+{
+    const auto file = make("i.dbf", "code C(6)", {{value("b")}, {value("a")}});
+    open_options o;
+    o.index_tags = {{"code", "code"}};
+    table::open(file, o);
+    auto plain = table::open(file);
+    ASSERT_TRUE(plain->has_tag("code"));
+    plain->set_order("code");
+    plain->go_top();
+    EXPECT_EQ(plain->get("code").as_string(), "a     ");
+    plain.reset();
+
+    write_bytes(dir_ / "i.cdx", "kapot");
+    EXPECT_THROW(table::open(file), error);
+    auto mended = table::open(file, o);
+    EXPECT_TRUE(mended->has_tag("code"));
+    mended.reset();
+    EXPECT_TRUE(table::open(file)->has_tag("code"));
+}
+
 } // namespace
