@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QShortcut>
 
 #include <array>
@@ -89,9 +88,7 @@ std::string login_name()
 fs::path ask_file(const file_question& q)
 {
     splashweg();
-    const QString filter = QString::fromStdString(q.file_type + " (*." + q.extension + ")");
-    return QFileDialog::getOpenFileName(nullptr, QString::fromStdString(q.title), {}, filter)
-        .toStdString();
+    return ask_file_on_prompter(q);
 }
 
 } // namespace
