@@ -146,6 +146,8 @@ public:
     bool foutopgetreden = false;
     bool noactivatecat = false;
     std::string cliptext;
+    // The auto-correct pairs (text to replace, replacement), sorted; at least one row.
+    std::vector<std::pair<std::string, std::string>> acl{{}};
     std::string oldmainwindowcaption, oldmainwindowicon;
     int screenwindowstate = 2;
     std::string username = "common";

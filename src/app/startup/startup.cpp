@@ -2,9 +2,11 @@
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
+#include "app/procedures/autocorrect.h"
 #include "app/procedures/paths.h"
 #include "app/procedures/questions.h"
 #include "app/settings/ini_file.h"
+#include "app/shell/main_window_services.h"
 #include "app/shell/mainwindow.h"
 #include "app/startup/program_version.h"
 #include "app/startup/shutdown_signals.h"
@@ -274,6 +276,12 @@ private:
         if (!h.login_name) h.login_name = login_name;
         if (!h.ask_file) h.ask_file = ask_file;
         if (!h.program_version) h.program_version = build_version;
+        if (!h.autocorrectie)
+            h.autocorrectie = [](application& a) {
+                a.acl = autocorrectie(a.program_folder(), files::documents_folder());
+            };
+        if (!hooks_.readscreenposition) hooks_.readscreenposition = readscreenposition;
+        if (!hooks_.setscreenposition) hooks_.setscreenposition = setscreenposition;
         app_ = std::make_unique<application>(window_, glstartdir_, h);
         if (!app_->init()) {
             app_.reset();
