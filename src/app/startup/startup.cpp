@@ -3,6 +3,7 @@
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
 #include "app/procedures/autocorrect.h"
+#include "app/procedures/calculator_import.h"
 #include "app/procedures/paths.h"
 #include "app/procedures/questions.h"
 #include "app/settings/ini_file.h"
@@ -279,6 +280,12 @@ private:
         if (!h.autocorrectie)
             h.autocorrectie = [](application& a) {
                 a.acl = autocorrectie(a.program_folder(), files::documents_folder());
+            };
+        if (!h.beheerder_checks)
+            h.beheerder_checks = [imp = hooks_.imp_zpcalculatie](application& a) {
+                calculator_import_context c{a.global->calculatordirectory, {}};
+                if (imp) c.imp_zpcalculatie = [&a, imp](const fs::path& p) { imp(a, p); };
+                calculatorimport(c);
             };
         if (!hooks_.readscreenposition) hooks_.readscreenposition = readscreenposition;
         if (!hooks_.setscreenposition) hooks_.setscreenposition = setscreenposition;

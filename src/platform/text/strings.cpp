@@ -493,4 +493,31 @@ bool same_nocase(std::string_view a, std::string_view b, trimming ignore)
     return upper(trimmed(a, ignore)) == upper(trimmed(b, ignore));
 }
 
+std::string xml_escaped(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace text

@@ -64,6 +64,9 @@ enum class trimming { none, right, both, both_and_tabs };
 bool same_nocase(std::string_view a, std::string_view b, trimming ignore);
 
 // UTF-8 helpers used by the functions above.
+// The text with & < > " ' written as XML entities, for element text and attribute values.
+std::string xml_escaped(std::string_view s);
+
 char32_t decode_utf8(std::string_view s, std::size_t& byte_pos); // advances byte_pos
 void append_utf8(std::string& out, char32_t c);
 // Byte offset of the character at 0-based index `chars` (s.size() when past the end).
