@@ -110,7 +110,7 @@ public:
                 curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, o.via->password.c_str());
                 curl_easy_setopt(c, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
             }
-        } else {
+        } else if (!o.system_proxy) {
             curl_easy_setopt(c, CURLOPT_PROXY, ""); // no proxy from the environment
         }
         for (const std::string& h : o.headers)

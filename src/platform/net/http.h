@@ -27,6 +27,9 @@ struct options
     long connect_timeout_ms = 15000;
     long timeout_ms = 60000; // the whole transfer; 0: none
     std::optional<proxy> via;
+    // Without `via`: the desktop's proxy settings (http_proxy, https_proxy, no_proxy of the
+    // environment) instead of none.
+    bool system_proxy = false;
     std::vector<std::string> headers; // "Name: value"
 };
 

@@ -15,7 +15,7 @@ class loopback
 {
 public:
     // A server whose certificate names `host_name` (and 127.0.0.1 when it is "localhost").
-    explicit loopback(const std::string& host_name = "localhost")
+    explicit loopback(const std::string& host_name = "localhost", const std::string& log = {})
     {
         const QString cert = dir_.filePath("cert.pem"), key = dir_.filePath("key.pem");
         QString names = "subjectAltName=DNS:" + QString::fromStdString(host_name);
@@ -28,7 +28,8 @@ public:
                                   "/CN=" + QString::fromStdString(host_name), "-addext", names});
         openssl.waitForFinished();
         ca_file_ = cert.toStdString();
-        start({cert, key});
+        log_ = log.empty() ? dir_.filePath("service.log").toStdString() : log;
+        start({cert, key, QString::fromStdString(log_.string())});
     }
     // A proxy that wants "user:password".
     loopback(const std::string& credentials, bool)
