@@ -48,6 +48,11 @@ int main(int argc, char* argv[])
     hooks.tabellenopenen = [](tarnok::application& a) {
         reported([&] { tarnok::tabellenopenen(a.session, *a.global); });
     };
-    hooks.setlog = [](tarnok::application&, const std::string& text) { tarnok::setlog(text); };
+    hooks.setlog = [](tarnok::application& a, const std::string& text) {
+        tarnok::setlog(text);
+        if (!a.tarnokservice) return;
+        a.tarnokservice->setlog(text);
+        if (text == "Sluiten") a.tarnokservice->setlog("", false, true);
+    };
     return tarnok::tarnok_main(app, args, std::move(hooks));
 }

@@ -5,6 +5,7 @@
 // closes everything in two stages when the program ends.
 
 #include "app/procedures/search_path.h"
+#include "app/procedures/tarnokservice.h"
 #include "app/settings/rawglobals.h"
 #include "app/settings/recent_files.h"
 #include "app/settings/settings_access.h"
@@ -138,6 +139,7 @@ public:
     std::unique_ptr<class vertaal> vertaal;
     std::unique_ptr<recent_files> arecent;
     std::unique_ptr<frmrtf> rtfbox; // the hidden rich-text box, made at the first init
+    std::unique_ptr<class tarnokservice> tarnokservice; // the maker's web service, made at start
     commandbar::bound_commands commands;
 
     std::vector<form_row> forms{form_row{}};

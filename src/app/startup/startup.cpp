@@ -6,6 +6,7 @@
 #include "app/procedures/calculator_import.h"
 #include "app/procedures/paths.h"
 #include "app/procedures/questions.h"
+#include "app/procedures/winversie.h"
 #include "app/settings/ini_file.h"
 #include "app/shell/main_window_services.h"
 #include "app/shell/mainwindow.h"
@@ -86,6 +87,45 @@ std::string login_name()
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return pw->pw_name;
     const char* user = std::getenv("USER");
     return user ? user : "";
+}
+
+// The web service's settings: the WSDL address is an installation setting ([tarnokservice]
+// wsdl); the proxy password stays in the global settings and is handed over per request.
+tarnokservice_settings service_settings(application& a)
+{
+    tarnokservice_settings s;
+    s.url = leesrawini("tarnokservice", "wsdl");
+    if (rawglobals* g = a.global.get()) {
+        s.proxy = g->proxy == 1;
+        s.proxyauto = g->proxyauto;
+        s.proxyserver = g->proxyserver;
+        s.proxyname = g->proxyname;
+        s.proxypassword = [g] { return g->proxypassword; };
+        s.tarnoklog = g->tarnoklog;
+        s.versie = g->versie;
+        s.v_isbestek = g->v_isbestek;
+        s.iscalc = g->iscalc;
+        s.isadmin = g->isadmin;
+        s.isvgplan = g->isvgplan;
+        s.isnacalculatie = g->isnacalculatie;
+        s.isnacalculatie2 = g->isnacalculatie2;
+        s.isrisico = g->isrisico;
+        s.iskoppelingword = g->iskoppelingword;
+        s.iskoppelingexcel = g->iskoppelingexcel;
+        s.iskoppelingautocad = g->iskoppelingautocad;
+        s.vsview = g->vsview;
+        s.pdf = g->pdf;
+        s.zip = g->zip;
+        s.flexcell = g->flexcell;
+        s.wspell = g->wspell;
+        s.crowlicentienr = g->crowlicentienr;
+    }
+    s.username = a.username;
+    s.winversie = winversie();
+    s.store_proxyauto = [&a](bool on) {
+        if (a.default_) a.default_->setkey(a.username, "algemeen", "proxyauto", xbase::value(on));
+    };
+    return s;
 }
 
 fs::path ask_file(const file_question& q)
@@ -302,6 +342,7 @@ private:
                     line += "|" + text_of(x);
                 append_log(line);
             };
+        app_->tarnokservice = std::make_unique<tarnokservice>(service_settings(*app_));
         if (hooks_.register_forms) hooks_.register_forms(*app_);
         return true;
     }
