@@ -1,0 +1,92 @@
+#include "app/procedures/update_checks.h"
+
+#include "app/procedures/questions.h"
+#include "app/procedures/tarnokservice.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/table.h"
+
+#include <algorithm>
+
+namespace tarnok {
+
+namespace {
+
+std::vector<long> parts_of(std::string_view v)
+{
+    std::vector<long> parts{0};
+    for (char c : v) {
+        if (c == '.')
+            parts.push_back(0);
+        else if (c >= '0' && c <= '9' && parts.back() < 100000000)
+            parts.back() = parts.back() * 10 + (c - '0');
+    }
+    return parts;
+}
+
+std::string installed_plan_version(const std::filesystem::path& folder)
+{
+    xbase::open_options ro;
+    ro.read_only = true;
+    try {
+        auto t = xbase::table::open(folder / "vgabomav.dbf", ro);
+        t->go_top();
+        if (t->eof()) return "0";
+        const std::string v = text::alltrim(t->get("version").as_string());
+        return v.empty() ? "0" : v;
+    } catch (const std::exception&) {
+        return "0";
+    }
+}
+
+} // namespace
+
+bool is_version(std::string_view v)
+{
+    if (!v.empty() && (v.front() == 'B' || v.front() == 'O')) v.remove_prefix(1);
+    if (v.empty() || v.front() == '.' || v.back() == '.') return false;
+    return std::all_of(v.begin(), v.end(),
+                       [](char c) { return c == '.' || (c >= '0' && c <= '9'); }) &&
+           v.find("..") == std::string_view::npos;
+}
+
+int compare_versions(std::string_view a, std::string_view b)
+{
+    std::vector<long> x = parts_of(a), y = parts_of(b);
+    const std::size_t n = std::max(x.size(), y.size());
+    x.resize(n, 0);
+    y.resize(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return 0;
+}
+
+bool update_due(text::date today, text::date updatedatum, double checkupdateperiode)
+{
+    if (updatedatum.empty()) return true;
+    return today >= updatedatum + static_cast<std::int64_t>(checkupdateperiode);
+}
+
+int checkdataupdate(std::string_view kind, const data_update_context& c)
+{
+    if (kind != "vgplan" || !c.service) return 1;
+    const std::string name = "Aboma Veiligheids- en gezondheidsplan-stamgegevens";
+    const std::string installed = installed_plan_version(c.datadirectory);
+    const std::optional<std::string> available = c.service->getversiondata("VGPlanversie.txt");
+    if (!available || !is_version(*available) || compare_versions(installed, *available) >= 0)
+        return 0;
+    const std::string notes =
+        text::strtran(c.service->getreleasenotesdata("VGPlannotes.txt").value_or(""), "~~", "\n");
+    const std::string question = "Er zijn nieuwe " + name +
+                                 " beschikbaar.\nWilt u deze nieuwe versie downloaden en "
+                                 "installeren?";
+    const bool yes =
+        c.ask ? c.ask(question, notes) : xakkoord(question, "Controle op updates", 36) == "J";
+    if (yes && c.install) {
+        const std::string error =
+            c.install("Install VGPlan.exe", "Nieuwe versie " + name + " installeren");
+        if (!error.empty()) xakkoord(error, "Controle op updates", 48);
+    }
+    return 1;
+}
+
+} // namespace tarnok
