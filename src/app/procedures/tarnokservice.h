@@ -61,13 +61,15 @@ public:
     std::optional<std::string> getversiondata(std::string_view file);
     std::optional<std::string> getreleasenotesdata(std::string_view file);
 
+    // The request options of the service's calls and downloads: CA file, proxy.
+    net::options request_options() const;
+
     bool soaperror = false;
     std::string message; // the usage lines of the run
     tarnokservice_settings settings;
 
 private:
     std::optional<std::string> call(std::string_view operation, net::soap_parameters p);
-    net::options request_options() const;
     bool identified();
     std::string summary_text() const;
 

@@ -15,7 +15,9 @@ class loopback
 {
 public:
     // A server whose certificate names `host_name` (and 127.0.0.1 when it is "localhost").
-    explicit loopback(const std::string& host_name = "localhost", const std::string& log = {})
+    // Files of `downloads` are served under /download/.
+    explicit loopback(const std::string& host_name = "localhost", const std::string& log = {},
+                      const std::string& downloads = {})
     {
         const QString cert = dir_.filePath("cert.pem"), key = dir_.filePath("key.pem");
         QString names = "subjectAltName=DNS:" + QString::fromStdString(host_name);
@@ -29,7 +31,8 @@ public:
         openssl.waitForFinished();
         ca_file_ = cert.toStdString();
         log_ = log.empty() ? dir_.filePath("service.log").toStdString() : log;
-        start({cert, key, QString::fromStdString(log_.string())});
+        start({cert, key, QString::fromStdString(log_.string()),
+               QString::fromStdString(downloads.empty() ? dir_.path().toStdString() : downloads)});
     }
     // A proxy that wants "user:password".
     loopback(const std::string& credentials, bool)
