@@ -89,4 +89,86 @@ int checkdataupdate(std::string_view kind, const data_update_context& c)
     return 1;
 }
 
+namespace {
+
+const char* const check_title = "Controle op updates";
+
+// The offer of a newer version; empty when the check ends without one.
+struct newer_version
+{
+    std::string version, sentence;
+    int code = 36;
+};
+
+std::string offer_text(const std::string& versie, const newer_version& n, const char* ending)
+{
+    return "U gebruikt momenteel versie " + versie + ".\n" +
+           (n.sentence.empty() ? "" : n.sentence + "\n") + "De meeste recente versie is " +
+           n.version + ".\n" + ending;
+}
+
+// Steps 3 to 8 of the check; the error text to show in a manual check.
+std::string check_version(const update_check_context& c)
+{
+    tarnokservice& s = *c.service;
+    std::string answer = s.getversion().value_or("");
+    if (c.periodic && c.store_updatedatum) c.store_updatedatum(c.today);
+    newer_version n;
+    if (!answer.empty() && (answer.front() == 'B' || answer.front() == 'O')) {
+        if (c.periodic) {
+            n.code = 52;
+            n.sentence = answer.front() == 'O'
+                             ? "Deze versie is verouderd. Zandrel & Pormis raadt aan om de "
+                               "nieuwste versie te installeren."
+                             : "Zandrel & Pormis raadt aan om de nieuwste versie te installeren.";
+        }
+        answer.erase(0, 1);
+    }
+    splashweg();
+    if (answer.empty() || !is_version(answer)) {
+        if (!c.periodic)
+            xakkoord("Het is niet mogelijk de controle uit te voeren.", check_title, 64);
+        return {};
+    }
+    const std::string& versie = s.settings.versie;
+    if (compare_versions(versie, answer) >= 0) {
+        if (c.periodic) return {};
+        if (c.isvgplan && c.checkdataupdate && c.checkdataupdate() != 0) return {};
+        xakkoord("U gebruikt versie " + versie +
+                     " van Z&P Tarnok.\nDit is de meest recente "
+                     "versie.",
+                 check_title, 64);
+        return {};
+    }
+    n.version = answer;
+    if (c.periodic && !c.isbeheerder) {
+        xakkoord(offer_text(versie, n,
+                            "Neem contact op met de beheerder van Z&P Tarnok om deze nieuwe "
+                            "versie te installeren"),
+                 check_title, 64);
+        return {};
+    }
+    const std::string notes = s.getreleasenotes().value_or("");
+    const std::string question =
+        offer_text(versie, n, "Wilt u deze nieuwe versie downloaden en installeren?");
+    const bool yes =
+        c.ask ? c.ask(question, notes, n.code) : xakkoord(question, check_title, n.code) == "J";
+    if (!yes || !c.install) return {};
+    return c.install("Install tarnokv8 " + answer + ".exe", "Nieuwe versie installeren");
+}
+
+} // namespace
+
+void checkupdate(const update_check_context& c)
+{
+    if (c.periodic &&
+        (!c.checkupdates || !update_due(c.today, c.updatedatum, c.checkupdateperiode)))
+        return;
+    if (!c.service) return;
+    std::string error = c.service->soapinit();
+    if (error.empty()) error = check_version(c);
+    if (!c.periodic && !error.empty()) xakkoord(error, check_title, 48);
+    zetmessage();
+}
+
 } // namespace tarnok

@@ -42,4 +42,26 @@ struct data_update_context
 // missing) are current or the service gave no version, else 1 after the offer.
 int checkdataupdate(std::string_view kind, const data_update_context& context);
 
+struct update_check_context
+{
+    tarnokservice* service = nullptr;
+    bool periodic = false; // the check at start; false: the Help menu's
+    bool checkupdates = true;
+    double checkupdateperiode = 7;
+    text::date today, updatedatum;
+    std::function<void(text::date)> store_updatedatum;
+    bool isbeheerder = false, isvgplan = false;
+    // Asks the offer (with the release notes, empty for none) under `code`; true for "J".
+    // None: the question box.
+    std::function<bool(const std::string& question, const std::string& notes, int code)> ask;
+    std::function<std::string(const std::string& installer, const std::string& log)> install;
+    // The plan data check of a manual check (checkdataupdate "vgplan").
+    std::function<int()> checkdataupdate;
+};
+
+// `checkupdate`: the newest program version from the service, compared with ours, and the
+// offer to install it. A periodic check is silent on every failure, and stores today as
+// "updatedatum" only once the service answered.
+void checkupdate(const update_check_context& context);
+
 } // namespace tarnok
