@@ -11,18 +11,6 @@ namespace tarnok {
 
 namespace {
 
-std::vector<long> parts_of(std::string_view v)
-{
-    std::vector<long> parts{0};
-    for (char c : v) {
-        if (c == '.')
-            parts.push_back(0);
-        else if (c >= '0' && c <= '9' && parts.back() < 100000000)
-            parts.back() = parts.back() * 10 + (c - '0');
-    }
-    return parts;
-}
-
 std::string installed_plan_version(const std::filesystem::path& folder)
 {
     xbase::open_options ro;
@@ -47,17 +35,6 @@ bool is_version(std::string_view v)
     return std::all_of(v.begin(), v.end(),
                        [](char c) { return c == '.' || (c >= '0' && c <= '9'); }) &&
            v.find("..") == std::string_view::npos;
-}
-
-int compare_versions(std::string_view a, std::string_view b)
-{
-    std::vector<long> x = parts_of(a), y = parts_of(b);
-    const std::size_t n = std::max(x.size(), y.size());
-    x.resize(n, 0);
-    y.resize(n, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-    return 0;
 }
 
 bool update_due(text::date today, text::date updatedatum, double checkupdateperiode)

@@ -2,6 +2,7 @@
 // The parts of the update checks that decide: whether a periodic check is due, how two
 // versions compare, and the plan master data's check (`checkdataupdate`).
 
+#include "app/procedures/versions.h"
 #include "platform/text/date.h"
 
 #include <filesystem>
@@ -19,10 +20,6 @@ class tarnokservice;
 // the marker letter "B" or "O" for a program version. Anything else is no version, so that
 // it never reaches a file name or an address.
 bool is_version(std::string_view v);
-
-// Dotted numbers compared part by part, missing parts as 0: 8.1.2 is newer than 8.0.60.
-// Negative, 0 or positive as a is older, equal or newer than b.
-int compare_versions(std::string_view a, std::string_view b);
 
 // A periodic check is due on or after the last check plus the period; without a last
 // check it is due.

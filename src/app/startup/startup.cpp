@@ -6,6 +6,8 @@
 #include "app/procedures/calculator_import.h"
 #include "app/procedures/paths.h"
 #include "app/procedures/questions.h"
+#include "app/procedures/update_checks.h"
+#include "app/procedures/update_install.h"
 #include "app/procedures/winversie.h"
 #include "app/settings/ini_file.h"
 #include "app/shell/main_window_services.h"
@@ -19,6 +21,7 @@
 #include "platform/files/lookup.h"
 #include "platform/ipc/handover.h"
 #include "platform/ipc/named_mutex.h"
+#include "platform/registry/registry.h"
 #include "platform/text/strings.h"
 #include "platform/widgets/qt_prompter.h"
 
@@ -126,6 +129,41 @@ tarnokservice_settings service_settings(application& a)
         if (a.default_) a.default_->setkey(a.username, "algemeen", "proxyauto", xbase::value(on));
     };
     return s;
+}
+
+// The update check of the start, for administrators (Help's manual check is the menu's).
+void periodic_update_check(application& a)
+{
+    if (!a.tarnokservice || !a.global || !a.default_) return;
+    rawglobals& g = *a.global;
+    tarnokservice& service = *a.tarnokservice;
+    const xbase::value last = a.default_->getkey(a.username, "algemeen", "updatedatum", {}, "D");
+    update_check_context c;
+    c.service = &service;
+    c.periodic = true;
+    c.checkupdates = g.checkupdates;
+    c.checkupdateperiode = g.checkupdateperiode;
+    c.today = text::date::today();
+    c.updatedatum = last.is_null() ? text::date() : last.as_date();
+    c.store_updatedatum = [&a](text::date d) {
+        a.default_->setkey(a.username, "algemeen", "updatedatum", xbase::value(d));
+    };
+    c.isbeheerder = g.isbeheerder;
+    c.isvgplan = g.isvgplan;
+    c.install = [&a, &g, &service](const std::string& installer, const std::string& log) {
+        registry::store reg;
+        install_context i{&service,
+                          files::temp_folder(),
+                          a.program_folder(),
+                          g.datadirectory,
+                          a.program_folder() / "tarnok-update.pem",
+                          &reg,
+                          installer.starts_with("Install tarnokv8"),
+                          {},
+                          {}};
+        return download_and_start(installer, log, i);
+    };
+    checkupdate(c);
 }
 
 fs::path ask_file(const file_question& q)
@@ -326,6 +364,7 @@ private:
                 calculator_import_context c{a.global->calculatordirectory, {}};
                 if (imp) c.imp_zpcalculatie = [&a, imp](const fs::path& p) { imp(a, p); };
                 calculatorimport(c);
+                periodic_update_check(a);
             };
         if (!hooks_.readscreenposition) hooks_.readscreenposition = readscreenposition;
         if (!hooks_.setscreenposition) hooks_.setscreenposition = setscreenposition;
