@@ -375,12 +375,13 @@ private:
             return false;
         }
         if (std::getenv("TARNOK_HANDOVER_LOG"))
-            app_->on_doform = [](const std::string& form, const std::vector<form_argument>& a) {
-                std::string line = "doform|" + form;
-                for (const auto& x : a)
-                    line += "|" + text_of(x);
-                append_log(line);
-            };
+            app_->set_doform_observer(
+                [](const std::string& form, const std::vector<form_argument>& a) {
+                    std::string line = "doform|" + form;
+                    for (const auto& x : a)
+                        line += "|" + text_of(x);
+                    append_log(line);
+                });
         app_->tarnokservice = std::make_unique<tarnokservice>(service_settings(*app_));
         if (hooks_.register_forms) hooks_.register_forms(*app_);
         return true;

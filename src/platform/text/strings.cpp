@@ -493,6 +493,13 @@ bool same_nocase(std::string_view a, std::string_view b, trimming ignore)
     return upper(trimmed(a, ignore)) == upper(trimmed(b, ignore));
 }
 
+bool same_nocase_ascii(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return upper_ascii(x) == upper_ascii(y);
+           });
+}
+
 std::string xml_escaped(std::string_view text)
 {
     std::string out;

@@ -21,9 +21,10 @@ protected:
     void SetUp() override
     {
         app_object_test::SetUp();
-        app_->on_doform = [this](const std::string& form, const std::vector<form_argument>& a) {
-            doforms.push_back({form, a});
-        };
+        app_->set_doform_observer(
+            [this](const std::string& form, const std::vector<form_argument>& a) {
+                doforms.push_back({form, a});
+            });
     }
     void TearDown() override
     {

@@ -21,21 +21,6 @@ protected:
         std::string cmd = std::string("/usr/bin/python3 -c 'import ") + m + "' >/dev/null 2>&1";
         return std::system(cmd.c_str()) == 0;
     }
-    // Runs a Python script and returns its standard output.
-    std::string python(const std::string& script)
-    {
-        auto p = file("script.py");
-        write_bytes(p, script);
-        std::string out;
-        FILE* f = popen(("/usr/bin/python3 " + p.string() + " 2>&1").c_str(), "r");
-        if (!f) return out;
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        pclose(f);
-        return out;
-    }
 };
 
 TEST_F(interop, dbfread_reads_what_the_engine_writes)
@@ -100,6 +85,30 @@ for r in t:
 t.close()
 )");
     EXPECT_NE(out.find("'één     ' 1.25 'memo één'"), std::string::npos) << out;
+}
+
+TEST_F(interop, python_dbf_reads_memos_of_the_newer_variant_as_text)
+{
+    if (!has_module("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+    auto p =
+        make("vfp.dbf", "tekst C(8); m M; n M null",
+             {{value("één"), value("memo één"), value("tweede")}}, table_variant::visual_foxpro);
+    const std::string out = python(R"(
+import dbf
+t = dbf.Table(')" + p.string() + R"(', codepage='cp1252')
+t.open(dbf.READ_ONLY)
+for r in t:
+    print(repr(r.m), repr(r.n))
+t.close()
+)");
+    EXPECT_NE(out.find("'memo één' 'tweede'"), std::string::npos) << out;
+    // A memo written with the binary flag, as the engine did before, still reads as text.
+    std::string b = bytes_of(p);
+    b[32 + 32 + 18] = static_cast<char>(b[32 + 32 + 18] | 0x04);
+    write_bytes(p, b);
+    auto t = table::open(p);
+    t->go(1);
+    EXPECT_EQ(t->get("m").as_string(), "memo één");
 }
 
 TEST_F(interop, the_engine_reads_what_python_dbf_writes)

@@ -1,0 +1,54 @@
+#pragma once
+// `bestek`, the content object of a document window (its own subsystem builds the
+// rest): the one interface that grid, columns, window and exchange call it through.
+// The instruction rows and the change post of a notice are built here
+// (`instruction_rows`); the subsystem's implementation forwards to them.
+
+#include "document/document_host.h"
+#include "platform/xbase/session.h"
+
+#include <string>
+
+namespace tarnok {
+
+class bestek
+{
+public:
+    virtual ~bestek() = default;
+    // Without `selected_table` on the window's document table, with it on the table
+    // selected at the call (a print line table, pasted rows).
+    virtual void addaanwijzingen(bool selected_table = false) = 0;
+    virtual void removeaanwijzingen(bool selected_table = false) = 0;
+    virtual void insertnotawijzigingstekst() = 0;
+};
+
+// The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the
+// item and deficode lines they belong to and never saved, and the change post of an
+// item in a notice of information.
+class instruction_rows : public bestek
+{
+public:
+    // `catalogue`: alias of the open RAW catalogue of the document's year, with tag
+    // cat_a over its instruction rows.
+    instruction_rows(xbase::session& s, document_host& host, std::string catalogue);
+
+    // Removes the instruction rows first, so adding never doubles them; reuses free
+    // rows. Keeps the table's current row and filter.
+    void addaanwijzingen(bool selected_table = false) override;
+    // Turns every instruction row into a free row and leaves the current row on the
+    // nearest row above that is none.
+    void removeaanwijzingen(bool selected_table = false) override;
+    // Adds the change post (notice key "0") of the current row's item when it has none,
+    // and opens its text for typing; otherwise says "Geen vrij bestekspostnummer
+    // gevonden.".
+    void insertnotawijzigingstekst() override;
+
+private:
+    xbase::table& table_for(bool selected_table);
+
+    xbase::session& s_;
+    document_host& host_;
+    std::string catalogue_;
+};
+
+} // namespace tarnok

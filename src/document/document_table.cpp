@@ -1,0 +1,126 @@
+#include "document/document_table.h"
+
+#include "document/field_kinds_p.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+
+namespace tarnok::document {
+
+namespace {
+
+using xbase::field_def;
+using xbase::field_type;
+using namespace detail;
+
+} // namespace
+
+std::vector<field_def> document_fields(bool notice)
+{
+    return {c("bestekdeel", 2),
+            c("indicatief", notice ? 9 : 8),
+            n("regelnr", 6, 2),
+            c("tekst", 100),
+            c("hoofdcode", 22),
+            c("defi_inh", 2),
+            c("eenheid", 4),
+            n("hoeveelhd", 10, 2),
+            c("code_hvh", 1),
+            c("code_aanw", 1),
+            c("aard_regel", 1),
+            c("opmaakcode", 1),
+            c("versie_rb", 1),
+            l("selected"),
+            c("wpakket", 12),
+            n("calcset", 6),
+            n("ehprijs", 15, 2),
+            n("inspring", 1),
+            n("btw", 1),
+            c("jaarmaand", 6),
+            n("inraam", 1),
+            n("prod_kader", 8, 2),
+            n("aant_norm", 8, 3),
+            n("hvrtarief", 10, 2),
+            c("eenheidtar", 4),
+            n("perc1", 10, 5),
+            n("perc2", 10, 5),
+            n("perc3", 10, 5),
+            n("prijsindex", 5),
+            n("kostentype", 3),
+            n("tsoort", 6),
+            c("hiddenid", 32),
+            m("formule"),
+            c("formulea", 1),
+            l("vast"),
+            n("prijs", 16, 6),
+            n("calcbedrag", 16, 3),
+            n("calcperc", 7, 2),
+            c("levnr", 8),
+            c("prod_norm", 15),
+            c("postext", 15),
+            c("nivo", 2),
+            n("werksoort", 6),
+            c("postrange", 60),
+            c("opslagtype", 1),
+            n("afgerond", 1),
+            n("verwacht", 16, 3),
+            n("admibedrag", 16, 3),
+            n("admiperc", 7, 2),
+            n("defisel", 1),
+            c("excelname", 60),
+            c("vgmaat", 50),
+            c("vgverantw", 50),
+            c("vgoverleg", 50),
+            c("vgopmerk", 50),
+            c("vgdatum", 10),
+            n("vgduur", 3),
+            l("vgselect"),
+            m("bouwstof"),
+            c("vdatum", 10),
+            c("vmutatie", 10),
+            m("tekstrtf"),
+            c("niet", 2),
+            c("maxvrij", 20)};
+}
+
+void create_document_table(const std::filesystem::path& file, const std::vector<field_def>& fields)
+{
+    xbase::table::create(file, fields, xbase::table_variant::older);
+}
+
+double number_at(std::string_view tekst, long a, long b)
+{
+    return text::val(text::substr(tekst, a, b - a + 1));
+}
+
+std::string position_code(std::string_view indicatief)
+{
+    return text::right(indicatief, 2);
+}
+
+std::string item_number(std::string_view indicatief)
+{
+    return text::left(indicatief, 6);
+}
+
+std::string zp1_key(const xbase::table& t)
+{
+    return t.key_value(tag_zp1).as_string();
+}
+
+bool seek_row(xbase::table& t, std::string_view key)
+{
+    if (t.order() != tag_zp1) t.set_order(tag_zp1);
+    return t.seek(xbase::value(std::string(key)));
+}
+
+bool is_free_row(const xbase::table& t)
+{
+    return text::alltrim(field_text(t, "bestekdeel")).empty();
+}
+
+std::string field_text(const xbase::table& t, std::string_view field)
+{
+    return text::rtrim(t.get(field).as_string());
+}
+
+} // namespace tarnok::document

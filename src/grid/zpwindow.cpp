@@ -1,0 +1,144 @@
+#include "grid/zpwindow.h"
+
+#include <QWidget>
+
+#include <array>
+
+namespace tarnok {
+
+namespace {
+
+bool is_vowel(int code)
+{
+    return code == 97 || code == 101 || code == 105 || code == 111 || code == 117;
+}
+
+// The accented forms that replace a vowel typed just before.
+bool is_accented_form_of(int vowel, int code)
+{
+    struct row
+    {
+        int vowel;
+        std::array<int, 3> forms;
+    };
+    static constexpr row rows[] = {{97, {225, 228, 224}},
+                                   {101, {233, 235, 232}},
+                                   {105, {237, 239, 236}},
+                                   {111, {243, 246, 242}},
+                                   {117, {250, 252, 249}}};
+    for (const row& r : rows)
+        if (r.vowel == vowel)
+            for (int form : r.forms)
+                if (form == code) return true;
+    return false;
+}
+
+} // namespace
+
+zpwindow::zpwindow(document_window& window, viewctl::zpwindow& control)
+    : window_(window), control_(control)
+{
+    control_.set_events(this);
+}
+
+zpwindow::~zpwindow()
+{
+    control_.set_events(nullptr);
+}
+
+void zpwindow::KeyPress(short& nKeyCode, short& nShiftAltCtrl)
+{
+    if (is_vowel(nKeyCode)) window_.vorigkeycode = nKeyCode;
+    if (is_accented_form_of(window_.vorigkeycode, nKeyCode)) {
+        // The control reported the plain vowel from the key-down: take it back.
+        window_.keypress(127, 0);
+        window_.vorigkeycode = 0;
+    }
+    if (window_.isshortcut(nKeyCode, nShiftAltCtrl)) {
+        shortcut = nKeyCode;
+        return;
+    }
+    if (nKeyCode == shortcut) {
+        shortcut = 0;
+        return;
+    }
+    shortcut = 0;
+    window_.keypress(nKeyCode, nShiftAltCtrl);
+}
+
+void zpwindow::MouseDown(short& nButton, short& nShift, float& nXCoord, float& nYCoord)
+{
+    window_.mousedown(nButton, nShift, nXCoord, nYCoord);
+}
+
+void zpwindow::MouseMove(short& nButton, short& nShift, float& nXCoord, float& nYCoord)
+{
+    window_.mousemove(nButton, nShift, nXCoord, nYCoord);
+}
+
+void zpwindow::MouseUp(short& nButton, short& nShift, float& nXCoord, float& nYCoord)
+{
+    window_.mouseup(nButton, nShift, nXCoord, nYCoord);
+}
+
+void zpwindow::RightClick()
+{
+    window_.rightclick();
+}
+
+void zpwindow::DblClick()
+{
+    window_.dblclick();
+}
+
+void zpwindow::Paint()
+{
+    if (window_.ignoreonpaint || !window_.has_locals() || !window_.has_table()) return;
+    // Paints raised by the drawing itself are passed over.
+    struct guard
+    {
+        document_window& w;
+        ~guard() { w.ignoreonpaint = false; }
+    } g{window_};
+    window_.ignoreonpaint = true;
+    if (window_.schermkopie) {
+        window_.bitmapterugzetten();
+    } else {
+        window_.afdrukken();
+        window_.kopafdrukken();
+    }
+}
+
+void zpwindow::GotFocus()
+{
+    window_.select_table();
+    if (window_.islostfocus) window_.zetcursor();
+    window_.islostfocus = false;
+}
+
+void zpwindow::LostFocus()
+{
+    // Twice: a caret shown twice needs two hides.
+    window_.wiscursor();
+    window_.wiscursor();
+    window_.islostfocus = true;
+}
+
+void zpwindow::OLEDragOver2(QMimeData*& oDataObject, long&, short&, short&, float& nXCoord,
+                            float& nYCoord, short& nState)
+{
+    window_.dragover(oDataObject, nXCoord, nYCoord, nState);
+}
+
+void zpwindow::OLEDragDrop2(QMimeData*& oDataObject, long&, short&, short&, float& nXCoord,
+                            float& nYCoord)
+{
+    window_.dragdrop(oDataObject, nXCoord, nYCoord);
+}
+
+zptooltip::zptooltip(QWidget* container) : container_(container)
+{
+    if (container_) container_->setVisible(false);
+}
+
+} // namespace tarnok

@@ -1,0 +1,184 @@
+#include "document_fixture.h"
+
+#include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/records.h"
+#include "document/bestek.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include <tuple>
+
+namespace document_test {
+namespace {
+
+using row_t = std::map<std::string, value>;
+
+row_t item(const std::string& ind, double line, const std::string& main,
+           const std::string& content, row_t more = {})
+{
+    more["bestekdeel"] = "23";
+    more["indicatief"] = ind;
+    more["regelnr"] = line;
+    more["hoofdcode"] = main;
+    more["defi_inh"] = content;
+    if (!more.count("aard_regel")) more["aard_regel"] = "0";
+    return more;
+}
+
+// (line code, line number, content, text) of an instruction row.
+using instruction = std::tuple<std::string, double, std::string, std::string>;
+
+class instruction_test : public document_folder
+{
+protected:
+    void SetUp() override
+    {
+        document_folder::SetUp();
+        for (const char* f : {"cat2010.dbf", "cat2010.fpt", "cat2010.cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+    }
+    xbase::table& document(const std::vector<row_t>& rows, bool notice = false)
+    {
+        const auto f = tarnok::document::document_fields(notice);
+        std::vector<std::vector<value>> values;
+        for (const auto& r : rows)
+            values.push_back(row_values(f, r));
+        make_document(f, values);
+        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+        session_.open(data_ / "cat2010.dbf", "cat");
+        session_.select(host_.alias);
+        return session_.current();
+    }
+    std::vector<instruction> instructions()
+    {
+        std::vector<instruction> out;
+        xbase::table& t = session_.get(host_.alias);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (t.deleted() || t.get("code_aanw").as_string() != "A") continue;
+            out.emplace_back(
+                text::rtrim(t.get("indicatief").as_string()), t.get("regelnr").as_number(),
+                text::rtrim(t.get("defi_inh").as_string()), t.get("tekstrtf").as_string());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::vector<row_t> sample_rows()
+    {
+        return {
+            item("71101000", 0, "711010", "00"), item("71101000", 1, "711010", "00"),
+            // A fill-in row with its own numbering: the instruction after it is numbered.
+            item("71101000", 2, "711010", "00", {{"aard_regel", "9"}, {"code_aanw", "2"}}),
+            item("71101010", 1, "711010", "01"), item("71102010", 1, "711020", "01"),
+            // A free content gets none.
+            item("71102010", 1, "711020", "09"), row_t{}, // a free row, reused first
+        };
+    }
+};
+
+TEST_F(instruction_test, adding_twice_gives_the_rows_of_adding_once)
+{
+    document(sample_rows());
+    tarnok::instruction_rows rows(session_, host_, "cat");
+    rows.addaanwijzingen();
+    const std::vector<instruction> expected{
+        {"71101000", 2.01, "00", "(3) Noem het nummer van de tekening met de profielen."},
+        {"71101010", 100.01, "01", "Kies de grondsoort volgens het grondonderzoek."},
+        {"71102010", 101, "01", "Vermeld de herkomst van het zand."},
+    };
+    EXPECT_EQ(instructions(), expected);
+    const long count = session_.current().reccount();
+    EXPECT_EQ(count, 9); // seven rows, the free one reused, two appended
+
+    rows.addaanwijzingen();
+    EXPECT_EQ(instructions(), expected);
+    EXPECT_EQ(session_.current().reccount(), count);
+    EXPECT_EQ(host_.calls.front(), "startedit xx");
+}
+
+TEST_F(instruction_test, without_an_earlier_numbered_row_the_text_stands_alone)
+{
+    document({item("71101000", 1, "711010", "00"),
+              item("71101000", 2, "711010", "00", {{"aard_regel", "9"}})});
+    tarnok::instruction_rows(session_, host_, "cat").addaanwijzingen();
+    ASSERT_EQ(instructions().size(), 1u);
+    EXPECT_EQ(std::get<3>(instructions()[0]), "Noem het nummer van de tekening met de profielen.");
+}
+
+TEST_F(instruction_test, removing_leaves_free_rows_that_a_purge_takes_away)
+{
+    xbase::table& t = document(sample_rows());
+    tarnok::instruction_rows rows(session_, host_, "cat");
+    rows.addaanwijzingen();
+    // Standing on an instruction row, removal moves up to the row it belongs to.
+    tarnok::document::seek_row(t, "23711010100");
+    t.skip(1);
+    ASSERT_EQ(t.get("code_aanw").as_string(), "A");
+    rows.removeaanwijzingen();
+    EXPECT_EQ(text::rtrim(t.get("indicatief").as_string()), "71101010");
+    EXPECT_EQ(t.get("regelnr").as_number(), 1.0);
+    EXPECT_TRUE(instructions().empty());
+
+    long free = 0;
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (tarnok::document::is_free_row(t)) ++free;
+    }
+    EXPECT_EQ(free, 3);
+    tarnok::clearready(session_);
+    t.pack();
+    EXPECT_EQ(t.reccount(), 6);
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        EXPECT_NE(t.get("code_aanw").as_string(), "A");
+    }
+}
+
+TEST_F(instruction_test, the_change_post_of_a_notice_is_added_once)
+{
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter use(prompter);
+    row_t head{{"bestekdeel", "23"}, {"indicatief", "711010100"}, {"regelnr", 0.0}};
+    row_t line{{"bestekdeel", "23"}, {"indicatief", "711010100"}, {"regelnr", 1.0}};
+    xbase::table& t = document({head, line}, true);
+    tarnok::document::seek_row(t, "23711010100");
+    tarnok::instruction_rows rows(session_, host_, "cat");
+    rows.insertnotawijzigingstekst();
+
+    ASSERT_TRUE(tarnok::document::seek_row(t, "237110100"));
+    EXPECT_EQ(t.get("regelnr").as_number(), 0.0);
+    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "WIJZIGINGSTEKST");
+    EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "000099");
+    t.skip(1);
+    EXPECT_EQ(text::rtrim(t.get("indicatief").as_string()), "711010000");
+    EXPECT_EQ(t.get("regelnr").as_number(), 1.0);
+    EXPECT_TRUE(host_.changed);
+    EXPECT_EQ(host_.calls,
+              (std::vector<std::string>{"startedit xx", "verversen", "startedit kolomposttekst"}));
+    const long on = session_.current().recno();
+    EXPECT_EQ(on, t.recno());
+
+    // A second time the item has its change post.
+    host_.calls.clear();
+    const long rows_before = t.reccount();
+    prompter.answer(ui::button::ok);
+    rows.insertnotawijzigingstekst();
+    EXPECT_EQ(t.reccount(), rows_before);
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "Geen vrij bestekspostnummer gevonden.");
+    EXPECT_EQ(prompter.questions[0].title, "Toevoegen");
+    EXPECT_EQ(prompter.questions[0].code, 64);
+    EXPECT_EQ(t.recno(), on);
+}
+
+TEST_F(instruction_test, an_editor_that_does_not_validate_stops_the_change_post)
+{
+    xbase::table& t = document({{{"bestekdeel", "23"}, {"indicatief", "711010100"}}}, true);
+    host_.blocks = true;
+    t.go_top();
+    tarnok::instruction_rows(session_, host_, "cat").insertnotawijzigingstekst();
+    EXPECT_EQ(t.reccount(), 1);
+}
+
+} // namespace
+} // namespace document_test

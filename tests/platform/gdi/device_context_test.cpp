@@ -1,0 +1,153 @@
+#include "platform/gdi/device_context.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void app()
+{
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "gdi_tests";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+class device_context_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app();
+        dc.on_touched = [this](const QRect& r) { touched |= r; };
+    }
+    QRgb at(int x, int y) const { return dc.image().pixel(x, y) & 0xFFFFFF; }
+    gdi::device_context dc{QSize(200, 100)};
+    QRect touched;
+};
+
+TEST_F(device_context_test, selected_objects_stay_between_calls)
+{
+    const auto f = gdi::make_font(QFont("Liberation Sans"));
+    const auto before = dc.select_font(f);
+    EXPECT_EQ(before, nullptr); // the stock font until one is selected
+    dc.set_text_color(Qt::red);
+    dc.text_out(0, 0, "A");
+    dc.text_out(20, 0, "B");
+    EXPECT_EQ(dc.selected_font(), f);
+    EXPECT_EQ(dc.text_color(), QColor(Qt::red));
+    EXPECT_EQ(dc.select_font(nullptr), f);
+}
+
+TEST_F(device_context_test, text_is_drawn_without_antialiasing_and_marks_its_box)
+{
+    dc.select_font(gdi::make_font(QFont("Liberation Sans", 20)));
+    dc.set_bk_mode(gdi::transparent);
+    dc.text_out(10, 10, "WW");
+    const QSize box = dc.text_extent("WW");
+    int text_pixels = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QRgb p = at(x, y);
+            EXPECT_TRUE(p == 0xFFFFFF || p == 0x000000) << x << "," << y;
+            if (p == 0) {
+                ++text_pixels;
+                EXPECT_TRUE(QRect(QPoint(10, 10), box).contains(x, y));
+            }
+        }
+    EXPECT_GT(text_pixels, 20);
+    EXPECT_EQ(touched, QRect(QPoint(10, 10), box));
+}
+
+TEST_F(device_context_test, opaque_clipped_text_stays_in_its_rectangle)
+{
+    dc.select_font(gdi::make_font(QFont("Liberation Sans", 20)));
+    dc.set_bk_color(QColor(0, 0, 255));
+    dc.ext_text_out(5, 5, gdi::eto_opaque | gdi::eto_clipped, QRect(5, 5, 30, 20), "a long text");
+    for (int y = 5; y < 25; ++y)
+        for (int x = 5; x < 35; ++x)
+            ASSERT_TRUE(at(x, y) == 0x0000FFu || at(x, y) == 0) << x << "," << y;
+    EXPECT_EQ(at(5, 5), 0x0000FFu);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 35; x < 200; ++x)
+            ASSERT_EQ(at(x, y), 0xFFFFFFu) << x << "," << y;
+    // Without clipping the opaque background follows the text as far as it reaches.
+    touched = {};
+    dc.ext_text_out(5, 50, gdi::eto_opaque, QRect(5, 50, 30, 20), "a long text");
+    EXPECT_GT(touched.right(), 60);
+    EXPECT_EQ(at(55, 52), 0x0000FFu);
+}
+
+TEST_F(device_context_test, a_line_leaves_out_its_end_point)
+{
+    dc.select_pen({QColor(255, 0, 0), 1});
+    dc.move_to(10, 10);
+    dc.line_to(10, 20);
+    EXPECT_EQ(at(10, 10), 0xFF0000u);
+    EXPECT_EQ(at(10, 19), 0xFF0000u);
+    EXPECT_EQ(at(10, 20), 0xFFFFFFu);
+    dc.move_to(30, 5);
+    dc.line_to(40, 5);
+    EXPECT_EQ(at(39, 5), 0xFF0000u);
+    EXPECT_EQ(at(40, 5), 0xFFFFFFu);
+    EXPECT_EQ(touched, QRect(QPoint(10, 5), QPoint(40, 20)));
+}
+
+TEST_F(device_context_test, pattern_invert_twice_restores_every_pixel)
+{
+    dc.fill_rect(QRect(0, 0, 50, 50), QColor(12, 34, 56));
+    const QImage before = dc.image();
+    dc.select_brush(QColor(255, 255, 187));
+    for (int pass = 0; pass < 2; ++pass) {
+        dc.pat_blt(0, 0, 100, 15, gdi::patinvert);
+        dc.pat_blt(0, 0, 100, 15, gdi::dstinvert);
+        if (pass == 0) EXPECT_EQ(at(60, 5), QColor(255, 255, 187).rgb() & 0xFFFFFF);
+    }
+    EXPECT_EQ(dc.image(), before);
+}
+
+TEST_F(device_context_test, copies_take_only_what_the_source_has)
+{
+    gdi::device_context memory;
+    QImage bitmap(9, 9, QImage::Format_RGB32);
+    bitmap.fill(QColor(0, 128, 0));
+    memory.select_bitmap(bitmap);
+    dc.bit_blt(20, 20, 12, 12, memory, 0, 0);
+    EXPECT_EQ(at(28, 28), 0x008000u);
+    EXPECT_EQ(at(29, 29), 0xFFFFFFu);
+    EXPECT_EQ(touched, QRect(20, 20, 9, 9));
+}
+
+TEST_F(device_context_test, scroll_moves_the_area_and_names_the_band_it_uncovers)
+{
+    dc.fill_rect(QRect(0, 30, 200, 1), Qt::black);
+    const QRect band = dc.scroll(QRect(0, 20, 200, 40), 0, -5);
+    EXPECT_EQ(band, QRect(0, 55, 200, 5));
+    EXPECT_EQ(at(3, 25), 0x000000u);
+    EXPECT_EQ(at(3, 30), 0xFFFFFFu);
+}
+
+TEST_F(device_context_test, bitmaps_load_by_path_and_missing_files_give_nothing)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.bmp");
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(file, "BMP"));
+    const auto loaded = gdi::load_bitmap(file.toStdString());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->size(), QSize(3, 2));
+    EXPECT_FALSE(gdi::load_bitmap(dir.filePath("none.bmp").toStdString()));
+    QFile text(dir.filePath("text.bmp"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a bitmap");
+    text.close();
+    EXPECT_FALSE(gdi::load_bitmap(text.fileName().toStdString()));
+}
+
+} // namespace
