@@ -55,7 +55,12 @@ int main(int argc, char* argv[])
         reported("tabellenopenen", [&] { tarnok::tabellenopenen(a.session(), *a.global); });
     };
     hooks.app.components = tarnok::load_view_components;
-    hooks.setlog = [](tarnok::application&, const std::string& text) { tarnok::setlog(text); };
+    hooks.setlog = [](tarnok::application& a, const std::string& text) {
+        tarnok::setlog(text);
+        if (!a.tarnokservice) return;
+        a.tarnokservice->setlog(text);
+        if (text == "Sluiten") a.tarnokservice->setlog("", false, true);
+    };
     const int status = tarnok::tarnok_main(app, args, std::move(hooks));
     tarnok::gcStatehandler = nullptr;
     return status;

@@ -20,4 +20,7 @@ struct file_question
 // The chosen file; empty when the question was cancelled.
 using ask_file_function = std::function<std::filesystem::path(const file_question&)>;
 
+// Asks the question as an open-file question of the current ui::prompter.
+std::filesystem::path ask_file_on_prompter(const file_question& q);
+
 } // namespace tarnok

@@ -2,6 +2,7 @@
 // The master-data schema upgrade `xtest`: creates missing master tables, brings the
 // others to the current layout, rebuilds their tags and stamps version.dbf.
 
+#include "app/procedures/versions.h"
 #include "platform/xbase/session.h"
 
 #include <filesystem>
@@ -53,9 +54,5 @@ bool setversion(xbase::session& s, std::string_view version,
                 const std::filesystem::path& data_folder = {});
 // The trimmed stamp; closes all tables of `s` before returning.
 std::string getversion(xbase::session& s, const std::filesystem::path& data_folder = {});
-
-// -1, 0 or 1 as version text a is below, equal to or above b, part by part as numbers
-// ("7.2" is "7.2.0"); a text that is not a version is below every version.
-int compare_versions(std::string_view a, std::string_view b);
 
 } // namespace tarnok

@@ -7,6 +7,7 @@
 #include "app/commands/environment.h"
 #include "app/commands/tmropslaan.h"
 #include "app/procedures/search_path.h"
+#include "app/procedures/tarnokservice.h"
 #include "app/settings/rawglobals.h"
 #include "app/settings/recent_files.h"
 #include "app/settings/settings_access.h"
@@ -168,6 +169,7 @@ public:
     std::unique_ptr<recent_files> arecent;
     std::unique_ptr<tmropslaan> tmrOpslaan; // made right after the global settings
     std::unique_ptr<frmrtf> rtfbox;         // the hidden rich-text box, made at the first init
+    std::unique_ptr<class tarnokservice> tarnokservice; // the maker's web service, made at start
 
     std::vector<form_row> forms{form_row{}};
     std::string activebestek;
@@ -175,6 +177,8 @@ public:
     bool foutopgetreden = false;
     bool noactivatecat = false;
     std::string cliptext;
+    // The auto-correct pairs (text to replace, replacement), sorted; at least one row.
+    std::vector<std::pair<std::string, std::string>> acl{{}};
     main_window_memory remembered;
     std::string username = "common";
     // The hidden print-preview instance (loadfrmafdrukken).

@@ -86,6 +86,8 @@ struct startup_hooks
     std::function<void(application&)> index_rebuild;
     std::function<void(application&)> xtest;          // master-data schema upgrade
     std::function<void(application&)> tabellenopenen; // shared tables under their aliases
+    // The import of a calculator export (`imp_zpcalculatie`), offered to administrators.
+    std::function<void(application&, const std::filesystem::path&)> imp_zpcalculatie;
     std::function<void(application&)> readscreenposition;
     std::function<void(application&)> setscreenposition;
     std::function<void(application&, const std::string&)> setlog; // "Start", "Sluiten"

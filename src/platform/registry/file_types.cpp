@@ -1,6 +1,7 @@
 #include "platform/registry/file_types.h"
 
 #include "platform/registry/atomic_file.h"
+#include "platform/text/strings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,33 +50,6 @@ std::string exec_argument(const std::string& program)
         quoted += c;
     }
     return desktop_string(quoted + "\"");
-}
-
-std::string xml_text(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 bool usable(const program_entry& program, const std::vector<file_type>& types)
@@ -130,12 +104,13 @@ std::string mime_package(const std::vector<std::vector<const file_type*>>& group
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     for (const auto& g : groups) {
         const file_type& first = *g.front();
-        out += "  <mime-type type=\"" + xml_text(first.mime_type) + "\">\n";
+        out += "  <mime-type type=\"" + text::xml_escaped(first.mime_type) + "\">\n";
         if (!first.description.empty())
-            out += "    <comment>" + xml_text(first.description) + "</comment>\n";
-        if (!first.icon.empty()) out += "    <icon name=\"" + xml_text(first.icon) + "\"/>\n";
+            out += "    <comment>" + text::xml_escaped(first.description) + "</comment>\n";
+        if (!first.icon.empty())
+            out += "    <icon name=\"" + text::xml_escaped(first.icon) + "\"/>\n";
         for (const file_type* t : g)
-            out += "    <glob pattern=\"*." + xml_text(t->extension) + "\"/>\n";
+            out += "    <glob pattern=\"*." + text::xml_escaped(t->extension) + "\"/>\n";
         out += "  </mime-type>\n";
     }
     return out + "</mime-info>\n";

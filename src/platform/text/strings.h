@@ -66,6 +66,9 @@ bool same_nocase(std::string_view a, std::string_view b, trimming ignore);
 bool same_nocase_ascii(std::string_view a, std::string_view b);
 
 // UTF-8 helpers used by the functions above.
+// The text with & < > " ' written as XML entities, for element text and attribute values.
+std::string xml_escaped(std::string_view s);
+
 char32_t decode_utf8(std::string_view s, std::size_t& byte_pos); // advances byte_pos
 void append_utf8(std::string& out, char32_t c);
 // Byte offset of the character at 0-based index `chars` (s.size() when past the end).

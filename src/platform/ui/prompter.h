@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -18,6 +19,29 @@ enum class button { ok, cancel, abort, retry, ignore, yes, no };
 enum class icon { none, stop, question, exclamation, information };
 icon icon_of(int code);
 int button_set_of(int code);
+
+// A file open or save question. Filters are (description, patterns) pairs; patterns of
+// one entry are joined by ";" ("*.BST;*.ZPD") and match without regard to case.
+struct file_request
+{
+    enum class kind { open, save };
+    kind mode = kind::open;
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string default_extension; // ".BST"; empty: none
+    std::string folder;            // empty: the dialog's own
+    std::string name;              // the suggested name; empty: none
+    bool offer_read_only = false;  // the read-only choice shows (open only)
+};
+
+// What the user chose: the name as typed or picked, the 1-based filter entry chosen,
+// and whether the read-only choice was ticked.
+struct file_choice
+{
+    std::string path;
+    int filter = 1;
+    bool read_only = false;
+};
 
 class prompter
 {
@@ -40,6 +64,10 @@ public:
     // Colours are Windows colour numbers (red + 256 * green + 65536 * blue). A prompter
     // that cannot show one answers as cancelled.
     virtual std::optional<long> choose_colour(long initial) { return std::nullopt; }
+    // The file open or save dialog; nothing when cancelled. A prompter that cannot show
+    // one answers as cancelled. Open dialogs require an existing file; save dialogs an
+    // existing folder and ask before overwriting. The current folder is never changed.
+    virtual std::optional<file_choice> choose_file(const file_request&) { return std::nullopt; }
 };
 
 // The prompter the program uses. Until one is installed this is a prompter that

@@ -53,4 +53,13 @@ std::optional<long> scripted_prompter::choose_colour(long initial)
     return c;
 }
 
+std::optional<file_choice> scripted_prompter::choose_file(const file_request& request)
+{
+    file_requests.push_back(request);
+    if (files_.empty()) throw std::logic_error("unexpected file dialog: " + request.title);
+    std::optional<file_choice> c = std::move(files_.front());
+    files_.pop_front();
+    return c;
+}
+
 } // namespace ui

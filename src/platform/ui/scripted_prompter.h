@@ -24,6 +24,8 @@ public:
     void answer(button b) { answers_.push_back(b); }
     // Queues the answer of the next colour chooser; nothing is a cancel.
     void answer_colour(std::optional<long> colour) { colours_.push_back(colour); }
+    // Queues the answer of the next file dialog; nothing is a cancel.
+    void answer_file(std::optional<file_choice> choice) { files_.push_back(std::move(choice)); }
 
     // A question with no queued answer throws std::logic_error: the test did not
     // expect it.
@@ -37,6 +39,8 @@ public:
     void progress_close() override;
     // Records the colour offered; unexpected without a queued answer (std::logic_error).
     std::optional<long> choose_colour(long initial) override;
+    // Records the request; unexpected without a queued answer (std::logic_error).
+    std::optional<file_choice> choose_file(const file_request& request) override;
 
     std::size_t answers_left() const { return answers_.size(); }
 
@@ -46,10 +50,13 @@ public:
     std::vector<std::string> progress_events;
     // The colours the chooser was opened on, in order.
     std::vector<long> colours_offered;
+    // The file dialogs asked, in order.
+    std::vector<file_request> file_requests;
 
 private:
     std::deque<button> answers_;
     std::deque<std::optional<long>> colours_;
+    std::deque<std::optional<file_choice>> files_;
     bool showing_ = false;
     double value_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/widgets/qt_prompter.h"
 
+#include "platform/widgets/file_dialog.h"
 #include "platform/widgets/progress_window.h"
 
 #include "platform/gdi/colours.h"
@@ -173,6 +174,11 @@ std::optional<long> qt_prompter::choose_colour(long initial)
     const QColor c = QColorDialog::getColor(gdi::colour(initial), QApplication::activeWindow());
     if (!c.isValid()) return std::nullopt;
     return gdi::windows_colour(c);
+}
+
+std::optional<file_choice> qt_prompter::choose_file(const file_request& request)
+{
+    return file_dialog(request, QApplication::activeWindow()).run();
 }
 
 void qt_prompter::set_status_sink(std::function<void(const std::string&)> sink)

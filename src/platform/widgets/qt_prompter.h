@@ -32,6 +32,8 @@ public:
     void progress_close() override;
     // Qt's colour dialog over the active window.
     std::optional<long> choose_colour(long initial) override;
+    // Qt's own file dialog over the active window.
+    std::optional<file_choice> choose_file(const file_request& request) override;
 
     // Where status texts go once the main window has its own panels.
     void set_status_sink(std::function<void(const std::string&)> sink);

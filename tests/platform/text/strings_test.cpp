@@ -206,3 +206,9 @@ TEST(text_strings, utf8_decoding_and_encoding)
 }
 
 } // namespace
+
+TEST(text_strings, xml_escaping_of_the_five_special_characters)
+{
+    EXPECT_EQ(text::xml_escaped(R"(Z&P <"a'b">)"), "Z&amp;P &lt;&quot;a&apos;b&quot;&gt;");
+    EXPECT_EQ(text::xml_escaped("financiële"), "financiële");
+}

@@ -1,5 +1,6 @@
 #include "platform/files/properties.h"
 #include "platform/widgets/file_properties.h"
+#include "widgets_application.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@
 #include <fstream>
 
 namespace {
-
-QApplication& application()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 TEST(file_properties, shows_the_file_and_sets_read_only)
 {

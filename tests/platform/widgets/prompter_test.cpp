@@ -1,6 +1,7 @@
 #include "platform/ui/scripted_prompter.h"
 #include "platform/widgets/progress_window.h"
 #include "platform/widgets/qt_prompter.h"
+#include "widgets_application.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-QApplication& application()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's input devices do not survive exit handlers.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 TEST(button_code, splits_icon_and_button_set)
 {

@@ -1,0 +1,159 @@
+#include "app/procedures/tarnokservice.h"
+
+#include <QTime>
+
+namespace tarnok {
+
+namespace {
+
+const char* const no_connection = "Er is geen internet-verbinding.";
+const char* const not_reached = "De Z&P Tarnok Webservice kan niet benaderd worden.";
+const char* const not_called = "De Z&P Tarnok Webservice kan niet aangeroepen worden.";
+
+} // namespace
+
+tarnokservice::tarnokservice(tarnokservice_settings s) : settings(std::move(s)) {}
+
+net::options tarnokservice::request_options() const
+{
+    net::options o;
+    o.ca_file = settings.ca_file;
+    o.timeout_ms = 30000;
+    if (!settings.proxy) return o;
+    if (settings.proxyauto || automatic_proxy_ || settings.proxyserver.empty()) {
+        o.system_proxy = true;
+        return o;
+    }
+    net::proxy p{settings.proxyserver, settings.proxyname, {}};
+    if (!p.user.empty() && settings.proxypassword) p.password = settings.proxypassword();
+    o.via = std::move(p);
+    return o;
+}
+
+std::optional<std::string> tarnokservice::call(std::string_view operation, net::soap_parameters p)
+{
+    if (!client_) return std::nullopt;
+    return net::soap_call(*client_, operation, p, request_options()).result;
+}
+
+bool tarnokservice::identified()
+{
+    const std::optional<std::string> answer = checkservice();
+    return answer && answer->starts_with(identification);
+}
+
+std::string tarnokservice::soapinit()
+{
+    if (settings.connected && !settings.connected()) {
+        client_.reset();
+        soaperror = true;
+        return no_connection;
+    }
+    if (client_) return {};
+    net::response wsdl = net::get(settings.url, request_options());
+    if (!wsdl.ok() && settings.proxy && !settings.proxyauto) {
+        // The proxy that is set may be the fault: the desktop's settings next.
+        automatic_proxy_ = true;
+        wsdl = net::get(settings.url, request_options());
+        automatic_proxy_ = false;
+    }
+    std::optional<net::soap_service> service;
+    if (wsdl.ok()) service = net::read_wsdl(wsdl.body);
+    if (!service) {
+        soaperror = true;
+        return not_reached;
+    }
+    client_ = std::move(service);
+    bool ok = identified();
+    if (!ok && settings.proxy && !settings.proxyauto) {
+        automatic_proxy_ = true;
+        ok = identified();
+        if (ok) {
+            settings.proxyauto = true;
+            if (settings.store_proxyauto) settings.store_proxyauto(true);
+        }
+        automatic_proxy_ = false;
+    }
+    if (!ok) {
+        client_.reset();
+        soaperror = true;
+        return not_called;
+    }
+    return {};
+}
+
+std::string tarnokservice::summary_text() const
+{
+    const tarnokservice_settings& s = settings;
+    std::string t;
+    const std::pair<bool, const char*> modules[] = {
+        {s.v_isbestek, "B "},         {s.iscalc, "C "},          {s.isadmin, "A "},
+        {s.isvgplan, "K "},           {s.isnacalculatie, "N1 "}, {s.isnacalculatie2, "N2 "},
+        {s.isrisico, "R "},           {s.iskoppelingword, "W "}, {s.iskoppelingexcel, "E "},
+        {s.iskoppelingautocad, "AC "}};
+    for (const auto& [on, letter] : modules)
+        if (on) t += letter;
+    t += "\nCrow=" + s.crowlicentienr + "\n";
+    const std::pair<bool, const char*> components[] = {{s.vsview, "Geen VSView"},
+                                                       {s.pdf, "Geen PDF"},
+                                                       {s.zip, "Geen ZIP"},
+                                                       {s.flexcell, "Geen Flexcell"},
+                                                       {s.wspell, "Geen WSpell"}};
+    for (const auto& [present, line] : components)
+        if (!present) t += std::string(line) + "\n";
+    return t + "Windows " + s.winversie + "\n\n" + message;
+}
+
+void tarnokservice::setlog(std::string_view text, bool error, bool summary)
+{
+    if (soaperror || !settings.tarnoklog) return;
+    if (soapinit().empty())
+        call("setlog", {{"bedrijf", settings.company},
+                        {"gebruiker", settings.username},
+                        {"versie", settings.versie},
+                        {"fout", error ? "true" : "false"},
+                        {"tekst", summary ? summary_text() : std::string(text)},
+                        {"extra", ""},
+                        {"samenvatting", summary ? "true" : "false"}});
+    if (error || summary) return;
+    const std::string time =
+        settings.now ? settings.now() : QTime::currentTime().toString("HH:mm:ss").toStdString();
+    message += time + " " + std::string(text) + "\n";
+}
+
+std::optional<std::string> tarnokservice::checkservice()
+{
+    return call("checkservice", {});
+}
+
+std::optional<std::string> tarnokservice::getversion()
+{
+    return call("getversion", {{"versie", settings.versie}});
+}
+
+std::optional<std::string> tarnokservice::getreleasenotes()
+{
+    return call("getreleasenotes", {{"versie", settings.versie}});
+}
+
+std::optional<std::string> tarnokservice::gethttpserver()
+{
+    return call("gethttpserver", {});
+}
+
+std::optional<std::string> tarnokservice::getextra(std::string_view key)
+{
+    return call("getextra", {{"sleutel", std::string(key)}});
+}
+
+std::optional<std::string> tarnokservice::getversiondata(std::string_view file)
+{
+    return call("getversiondata", {{"bestand", std::string(file)}});
+}
+
+std::optional<std::string> tarnokservice::getreleasenotesdata(std::string_view file)
+{
+    return call("getreleasenotesdata", {{"bestand", std::string(file)}});
+}
+
+} // namespace tarnok

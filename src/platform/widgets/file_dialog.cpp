@@ -1,0 +1,74 @@
+#include "platform/widgets/file_dialog.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// Qt reads the patterns from the last parentheses of an entry; the description keeps
+// its own.
+std::string qt_filter(const std::pair<std::string, std::string>& f)
+{
+    std::string patterns = f.second;
+    std::replace(patterns.begin(), patterns.end(), ';', ' ');
+    return f.first + " (" + patterns + ")";
+}
+
+} // namespace
+
+file_dialog::file_dialog(const file_request& request, QWidget* parent)
+    : dialog_(std::make_unique<QFileDialog>(parent))
+{
+    QFileDialog& d = *dialog_;
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setWindowTitle(QString::fromStdString(request.title));
+    const bool open = request.mode == file_request::kind::open;
+    d.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    d.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QStringList names;
+    for (const auto& f : request.filters) {
+        filters_.push_back(qt_filter(f));
+        names << QString::fromStdString(filters_.back());
+    }
+    if (!names.isEmpty()) d.setNameFilters(names);
+    // The stored files were named on a case-blind system.
+    d.setFilter(d.filter() & ~QDir::CaseSensitive);
+    std::string suffix = request.default_extension;
+    if (!suffix.empty() && suffix.front() == '.') suffix.erase(0, 1);
+    d.setDefaultSuffix(QString::fromStdString(suffix));
+    if (!request.folder.empty()) d.setDirectory(QString::fromStdString(request.folder));
+    if (!request.name.empty()) d.selectFile(QString::fromStdString(request.name));
+    if (open && request.offer_read_only) {
+        read_only_ = new QCheckBox(QStringLiteral("Openen als alleen-lezen"), &d);
+        if (auto* grid = qobject_cast<QGridLayout*>(d.layout()))
+            grid->addWidget(read_only_, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+file_dialog::~file_dialog() = default;
+
+file_choice file_dialog::choice() const
+{
+    file_choice c;
+    const QStringList files = dialog_->selectedFiles();
+    if (!files.isEmpty()) c.path = files.front().toStdString();
+    const std::string chosen = dialog_->selectedNameFilter().toStdString();
+    const auto at = std::find(filters_.begin(), filters_.end(), chosen);
+    c.filter = at == filters_.end() ? 1 : static_cast<int>(at - filters_.begin()) + 1;
+    c.read_only = read_only_ && read_only_->isChecked();
+    return c;
+}
+
+std::optional<file_choice> file_dialog::run()
+{
+    if (dialog_->exec() != QDialog::Accepted) return std::nullopt;
+    return choice();
+}
+
+} // namespace ui

@@ -1,0 +1,73 @@
+#pragma once
+// The loopback servers of the web tests: an HTTPS server with a self-signed certificate
+// made for the run (trusted only through its file), and a CONNECT proxy that wants
+// credentials. Both are the fixture script under /usr/bin/python3, ended with the test.
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <string>
+
+namespace net_test {
+
+class loopback
+{
+public:
+    // A server whose certificate names `host_name` (and 127.0.0.1 when it is "localhost").
+    // Files of `downloads` are served under /download/.
+    explicit loopback(const std::string& host_name = "localhost", const std::string& log = {},
+                      const std::string& downloads = {})
+    {
+        const QString cert = dir_.filePath("cert.pem"), key = dir_.filePath("key.pem");
+        QString names = "subjectAltName=DNS:" + QString::fromStdString(host_name);
+        if (host_name == "localhost") names += ",IP:127.0.0.1";
+        QProcess openssl;
+        openssl.setStandardOutputFile(QProcess::nullDevice());
+        openssl.setStandardErrorFile(QProcess::nullDevice());
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                                  "-out", cert, "-days", "1", "-subj",
+                                  "/CN=" + QString::fromStdString(host_name), "-addext", names});
+        openssl.waitForFinished();
+        ca_file_ = cert.toStdString();
+        log_ = log.empty() ? dir_.filePath("service.log").toStdString() : log;
+        start({cert, key, QString::fromStdString(log_.string()),
+               QString::fromStdString(downloads.empty() ? dir_.path().toStdString() : downloads)});
+    }
+    // A proxy that wants "user:password".
+    loopback(const std::string& credentials, bool)
+    {
+        log_ = dir_.filePath("proxy.log").toStdString();
+        start({"--proxy", QString::fromStdString(credentials), QString::fromStdString(log_)});
+    }
+    ~loopback()
+    {
+        server_.kill();
+        server_.waitForFinished();
+    }
+
+    int port() const { return port_; }
+    std::string url(const std::string& path) const
+    {
+        return "https://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    const std::filesystem::path& ca_file() const { return ca_file_; }
+    const std::filesystem::path& log() const { return log_; }
+
+private:
+    void start(QStringList args)
+    {
+        args.prepend(FIXTURES_DIR "/server.py");
+        server_.start("/usr/bin/python3", args);
+        server_.waitForReadyRead(10000);
+        port_ = server_.readLine().trimmed().toInt();
+    }
+
+    QTemporaryDir dir_;
+    QProcess server_;
+    std::filesystem::path ca_file_, log_;
+    int port_ = 0;
+};
+
+} // namespace net_test

@@ -1,0 +1,127 @@
+#include "platform/widgets/file_dialog.h"
+#include "platform/widgets/qt_prompter.h"
+#include "widgets_application.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <set>
+
+namespace {
+
+struct file_dialog_test : ::testing::Test
+{
+    QTemporaryDir folder;
+
+    file_dialog_test()
+    {
+        application();
+        for (const char* name : {"BRUG.BST", "brug.bst", "Brug.Bst.txt", "notitie.txt"}) {
+            QFile f(folder.filePath(name));
+            f.open(QIODevice::WriteOnly);
+        }
+    }
+
+    ui::file_request open_request() const
+    {
+        ui::file_request r;
+        r.title = "Kies een besteksbestand";
+        r.filters = {{"Bestekken (*.bst)", "*.BST"}, {"Teksten", "*.TXT;*.DOC"}};
+        r.default_extension = ".BST";
+        r.folder = folder.path().toStdString();
+        r.offer_read_only = true;
+        return r;
+    }
+
+    // The names the dialog lists in its folder once the model has read it.
+    static std::set<std::string> listed(QFileDialog& d, const QString& path)
+    {
+        auto* model = d.findChild<QFileSystemModel*>();
+        if (!model) return {};
+        const QModelIndex root = model->index(path);
+        QTest::qWaitFor([&] { return model->rowCount(root) > 0 && !model->canFetchMore(root); },
+                        5000);
+        QTest::qWait(100);
+        std::set<std::string> names;
+        for (int row = 0; row < model->rowCount(root); ++row)
+            names.insert(model->index(row, 0, root).data().toString().toStdString());
+        return names;
+    }
+};
+
+TEST_F(file_dialog_test, lists_both_letter_cases_for_an_upper_case_pattern)
+{
+    ui::file_dialog fd(open_request());
+    QFileDialog& d = fd.dialog();
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Kies een besteksbestand");
+    EXPECT_EQ(listed(d, folder.path()), (std::set<std::string>{"BRUG.BST", "brug.bst"}));
+
+    d.selectNameFilter("Teksten (*.TXT *.DOC)");
+    EXPECT_EQ(listed(d, folder.path()), (std::set<std::string>{"Brug.Bst.txt", "notitie.txt"}));
+    ASSERT_NE(fd.read_only_box(), nullptr);
+    EXPECT_TRUE(fd.read_only_box()->isVisible());
+    // Typed, as the user does: with the name box focused selectFile leaves it alone.
+    auto* name_box = d.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name_box, nullptr);
+    name_box->setText("notitie.txt");
+    QMetaObject::invokeMethod(&d, "accept");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const ui::file_choice c = fd.choice();
+    EXPECT_EQ(c.path, folder.filePath("notitie.txt").toStdString());
+    EXPECT_EQ(c.filter, 2);
+    EXPECT_FALSE(c.read_only);
+}
+
+TEST_F(file_dialog_test, open_and_save_options)
+{
+    ui::file_dialog open(open_request());
+    EXPECT_EQ(open.dialog().fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(open.dialog().acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open.dialog().defaultSuffix(), "BST");
+
+    ui::file_request r = open_request();
+    r.mode = ui::file_request::kind::save;
+    r.offer_read_only = true; // only open dialogs have it
+    r.name = "Settings.rbf";
+    ui::file_dialog save(r);
+    EXPECT_EQ(save.read_only_box(), nullptr);
+    EXPECT_EQ(save.dialog().acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(save.dialog().testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(save.dialog().directory().absolutePath(), QDir(folder.path()).absolutePath());
+}
+
+TEST_F(file_dialog_test, the_qt_prompter_returns_the_chosen_file_or_nothing)
+{
+    const QString before = QDir::currentPath();
+    ui::qt_prompter prompter;
+    const QString chosen = folder.filePath("BRUG.BST");
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->findChild<QCheckBox*>()->setChecked(true);
+        d->selectFile(chosen);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const std::optional<ui::file_choice> c = prompter.choose_file(open_request());
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->path, chosen.toStdString());
+    EXPECT_EQ(c->filter, 1);
+    EXPECT_TRUE(c->read_only);
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(prompter.choose_file(open_request()).has_value()) << "cancelled";
+    EXPECT_EQ(QDir::currentPath(), before) << "the current folder stays";
+}
+
+} // namespace
