@@ -47,10 +47,21 @@ table::table(std::shared_ptr<detail::table_store> store, open_mode mode)
     seen_structure_ = store_->structure_generation();
 }
 
-table::~table() = default;
+table::~table()
+{
+    release_append_lock();
+}
+
+void table::release_append_lock()
+{
+    if (append_locked_ == 0) return;
+    store_->release_append_lock(append_locked_);
+    append_locked_ = 0;
+}
 
 void table::flush()
 {
+    release_append_lock();
     store_->flush();
 }
 
@@ -167,6 +178,7 @@ void table::check_structure()
 
 void table::position(long n)
 {
+    if (n != append_locked_) release_append_lock();
     recno_ = n;
     eof_ = false;
     bof_ = false;
@@ -176,6 +188,7 @@ void table::position(long n)
 
 void table::set_eof()
 {
+    release_append_lock();
     recno_ = store_->count() + 1;
     eof_ = true;
     rec_ = nullptr;
@@ -509,8 +522,10 @@ void table::set(int field, const value& v)
 void table::append_blank()
 {
     check_structure();
-    long n = store_->append(store_->blank());
+    release_append_lock();
+    long n = store_->append(store_->blank(), true);
     position(n);
+    if (store_->record_locked(n) && mode_ == open_mode::shared) append_locked_ = n;
     order_->pos = tag::npos;
 }
 
@@ -596,6 +611,7 @@ bool table::record_locked(long n) const
 
 void table::unlock(long n)
 {
+    if (n == 0 || n == append_locked_) append_locked_ = 0;
     if (n == 0)
         store_->unlock_all();
     else

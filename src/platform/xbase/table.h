@@ -270,11 +270,13 @@ private:
     bool seek_entry(std::size_t start, int step);
     std::size_t current_entry(bool& exact);
     void writable_record(std::vector<std::uint8_t>& buf);
+    void release_append_lock();
 
     std::shared_ptr<detail::table_store> store_;
     open_mode mode_;
     std::string alias_;
     long recno_ = 1;
+    long append_locked_ = 0; // the record append_blank locked, until the pointer moves
     bool bof_ = false;
     bool eof_ = true;
     bool found_ = false;

@@ -265,9 +265,11 @@ const std::uint8_t* table_store::record(long n)
         } else {
             unmap();
             const std::uint64_t capacity = size + size / 4 + (1u << 20);
-            if (size >= offset + rl && (map_ = file_.map(capacity))) {
+            const bool writable = mode_ == open_mode::shared && !read_only_;
+            if (size >= offset + rl && (map_ = file_.map(capacity, writable))) {
                 mapped_ = size;
                 map_capacity_ = capacity;
+                map_writable_ = writable && file_.writable();
             }
         }
     }
@@ -284,9 +286,30 @@ void table_store::unmap()
 {
     file_.unmap();
     map_ = nullptr;
+    map_writable_ = false;
     mapped_ = 0;
     map_capacity_ = 0;
     ++gen_;
+}
+
+void table_store::put_bytes(std::uint64_t offset, const void* bytes, std::size_t n)
+{
+    if (map_writable_ && index_shared() && offset + n <= mapped_) {
+        std::memmove(map_ + offset, bytes, n);
+        return;
+    }
+    file_.write_at(offset, bytes, n);
+}
+
+long table_store::stated_count() const
+{
+    std::uint8_t c[4];
+    if (map_ && mapped_ >= 8)
+        std::memcpy(c, map_ + 4, 4);
+    else if (file_.read_at(4, c, 4) != 4)
+        return -1;
+    return static_cast<long>(c[0] | (c[1] << 8) | (c[2] << 16) |
+                             (static_cast<std::uint32_t>(c[3]) << 24));
 }
 
 void table_store::require_writable() const
@@ -381,7 +404,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
             before_keyed_write();
         // The map shows what is written here.
         if (mode_ == open_mode::shared) before_own_write();
-        file_.write_at(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, bytes, rl);
+        put_bytes(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, bytes, rl);
         header_dirty_ = true;
         if (mode_ == open_mode::shared) note_own_write();
     }
@@ -399,11 +422,11 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
     ++gen_;
 }
 
-long table_store::append(const std::uint8_t* bytes)
+long table_store::append(const std::uint8_t* bytes, bool keep_locked)
 {
     require_writable();
     if (mode_ == open_mode::shared) {
-        append_shared(bytes);
+        append_shared(bytes, keep_locked);
         return count_;
     }
     const long n = count_ + 1;
@@ -499,7 +522,7 @@ void table_store::flush()
         }
         std::uint8_t h[8] = {layout_.version};
         put_count_and_date(h, count_);
-        file_.write_at(1, h + 1, 7);
+        put_bytes(1, h + 1, 7);
         header_dirty_ = false;
         if (mode_ == open_mode::shared) note_own_write();
         if (shared) file_.unlock_region(table_file::header_lock_offset, 1);
