@@ -514,11 +514,16 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
     const bool own_lock = table_locked_;
     if (!own_lock && !file_.lock_region(header, 1, true))
         throw error(err_record_locked, "Record is in use by another user.");
+    long locked = 0; // the new record, for keep_locked
     try {
         index_lock lock(*this, true);
         before_own_write();
         refresh();
         const long n = count_ + 1;
+        // Locked before the count shows the record, so that no other user takes it first.
+        if (keep_locked && !table_locked_ &&
+            file_.lock_region(header - static_cast<std::uint64_t>(n), 1, false))
+            locked = n;
         std::vector<std::pair<tag*, std::string>> keys;
         for (auto& t : tags_) {
             std::string k;
@@ -541,19 +546,29 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
         written_ = true;
         header_dirty_ = false;
         note_own_write();
+        written_keys_ = {n, {bytes, bytes + rl}, {}, std::vector<std::uint8_t>(tags_.size(), 2),
+                         std::vector<std::string>(tags_.size())};
+        for (const auto& t : tags_)
+            written_keys_.tags.push_back(t.get());
         for (auto& [t, k] : keys) {
             t->insert(k, n);
             index_changed(*t, true, k, n);
+            const auto i = static_cast<std::size_t>(
+                std::find(written_keys_.tags.begin(), written_keys_.tags.end(), t) -
+                written_keys_.tags.begin());
+            written_keys_.in[i] = reads_memo(*t) ? 0 : 1;
+            written_keys_.keys[i] = k;
         }
+        for (std::size_t i = 0; i < tags_.size(); ++i)
+            if (written_keys_.in[i] == 2 && reads_memo(*tags_[i])) written_keys_.in[i] = 0;
         finish_shared_change();
-        // Locked before the header is released, so that no other user takes it first.
-        if (keep_locked && !table_locked_ &&
-            file_.lock_region(header - static_cast<std::uint64_t>(n), 1, false)) {
-            record_locks_.push_back(n);
-            append_lock_ = n;
+        if (locked != 0) {
+            record_locks_.push_back(locked);
+            append_lock_ = locked;
         }
         ++gen_;
     } catch (...) {
+        if (locked != 0) file_.unlock_region(header - static_cast<std::uint64_t>(locked), 1);
         if (!own_lock) file_.unlock_region(header, 1);
         throw;
     }

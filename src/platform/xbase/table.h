@@ -215,7 +215,8 @@ public:
     // return false at once when another user holds a conflicting lock. Locks are kept
     // until unlock(). A replace, remove or recall in shared use locks the record for
     // the write unless held already (`err_record_locked`, 109, when another user holds it);
-    // appends take the header lock, so that two users appending at once lose no row.
+    // appends take the header lock, so that two users appending at once lose no row, and
+    // lock the new record until the record pointer moves, flush, unlock or close.
     bool lock_record(long n = 0);
     bool lock_table();
     bool record_locked(long n = 0) const; // by this table's storage

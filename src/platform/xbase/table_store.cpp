@@ -362,16 +362,47 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         std::string was, is;
     };
     std::vector<change> changes;
+    // Keys of this write for written_keys_, when it succeeds.
+    written_keys next;
     if (!tags_.empty() && n <= disk_count_) {
         std::vector<std::uint8_t> old(record(n), record(n) + rl);
-        for (auto& t : tags_) {
-            if (changed_field >= 0 && !t->reads(changed_field)) continue;
-            change c{t.get(), false, false, {}, {}};
-            c.was_in = key_for(*t, old.data(), n, c.was);
+        written_keys& last = written_keys_;
+        const bool known = last.recno == n && last.tags.size() == tags_.size() &&
+                           std::equal(tags_.begin(), tags_.end(), last.tags.begin(),
+                                      [](const auto& a, const tag* b) { return a.get() == b; }) &&
+                           std::memcmp(last.bytes.data(), old.data(), rl) == 0;
+        next.recno = n;
+        next.bytes.assign(bytes, bytes + rl);
+        next.in.assign(tags_.size(), 0);
+        next.keys.resize(tags_.size());
+        for (std::size_t i = 0; i < tags_.size(); ++i) {
+            tag* t = tags_[i].get();
+            next.tags.push_back(t);
+            const bool cached = known && last.in[i] != 0;
+            if (changed_field >= 0 && !t->reads(changed_field)) {
+                if (cached) {
+                    next.in[i] = last.in[i];
+                    next.keys[i] = std::move(last.keys[i]);
+                }
+                continue;
+            }
+            change c{t, false, false, {}, {}};
+            if (cached) {
+                c.was_in = last.in[i] == 1;
+                c.was = std::move(last.keys[i]);
+            } else {
+                c.was_in = key_for(*t, old.data(), n, c.was);
+            }
             c.is_in = key_for(*t, bytes, n, c.is);
+            if (!reads_memo(*t)) {
+                next.in[i] = c.is_in ? 1 : 2;
+                next.keys[i] = c.is;
+            }
             if (c.was_in == c.is_in && (!c.was_in || c.was == c.is)) continue;
             changes.push_back(std::move(c));
         }
+        // Taken from; set again once this write succeeded.
+        last.recno = 0;
     }
     if (n > disk_count_) {
         // Still in the append buffer, hence in no tag yet: its keys are taken when the
@@ -419,7 +450,16 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         if (c.is_in) index_changed(*c.t, true, c.is, n);
     }
     if (shared_index) finish_shared_change();
+    if (next.recno != 0) written_keys_ = std::move(next);
     ++gen_;
+}
+
+bool table_store::reads_memo(const tag& t) const
+{
+    return std::any_of(t.fields_read.begin(), t.fields_read.end(), [&](int f) {
+        const field_type ft = layout_.fields[f].def.type;
+        return ft == field_type::memo || ft == field_type::general;
+    });
 }
 
 long table_store::append(const std::uint8_t* bytes, bool keep_locked)

@@ -250,6 +250,18 @@ private:
     };
     std::vector<foreign_row> foreign_;
     std::int64_t seen_mtime_ = 0;
+    // The keys of the record written last, per tag as tags_ held them then (0 not
+    // known, 1 in the tag with `keys`' key, 2 left out): its next write need not compute
+    // the old keys again while its bytes are as written (not for keys reading a memo).
+    struct written_keys
+    {
+        long recno = 0;
+        std::vector<std::uint8_t> bytes;
+        std::vector<const tag*> tags;
+        std::vector<std::uint8_t> in;
+        std::vector<std::string> keys;
+    } written_keys_;
+    bool reads_memo(const tag& t) const;
     std::vector<long> record_locks_;
     long append_lock_ = 0; // of record_locks_, the one append took automatically
     bool table_locked_ = false;
