@@ -525,7 +525,7 @@ void table::append_blank()
     release_append_lock();
     long n = store_->append(store_->blank(), true);
     position(n);
-    if (store_->record_locked(n) && mode_ == open_mode::shared) append_locked_ = n;
+    if (mode_ == open_mode::shared && store_->record_locked(n)) append_locked_ = n;
     order_->pos = tag::npos;
 }
 

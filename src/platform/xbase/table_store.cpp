@@ -363,8 +363,9 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
     };
     std::vector<change> changes;
     // Keys of this write for written_keys_, when it succeeds.
-    written_keys next;
+    std::optional<written_keys> keys_now;
     if (!tags_.empty() && n <= disk_count_) {
+        written_keys& next = keys_now.emplace();
         std::vector<std::uint8_t> old(record(n), record(n) + rl);
         written_keys& last = written_keys_;
         const bool known = last.recno == n && last.tags.size() == tags_.size() &&
@@ -411,7 +412,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         // They are kept for then once this write succeeded.
         const std::size_t count = tags_.size();
         const std::size_t at = static_cast<std::size_t>(n - disk_count_ - 1) * count;
-        key_scratch_.resize(count);
+        if (key_scratch_.size() != count) key_scratch_.resize(count);
         in_scratch_.assign(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
             const tag& t = *tags_[i];
@@ -450,7 +451,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         if (c.is_in) index_changed(*c.t, true, c.is, n);
     }
     if (shared_index) finish_shared_change();
-    if (next.recno != 0) written_keys_ = std::move(next);
+    if (keys_now) written_keys_ = std::move(*keys_now);
     ++gen_;
 }
 
