@@ -546,7 +546,10 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
         written_ = true;
         header_dirty_ = false;
         note_own_write();
-        written_keys_ = {n, {bytes, bytes + rl}, {}, std::vector<std::uint8_t>(tags_.size(), 2),
+        written_keys_ = {n,
+                         {bytes, bytes + rl},
+                         {},
+                         std::vector<std::uint8_t>(tags_.size(), 2),
                          std::vector<std::string>(tags_.size())};
         for (const auto& t : tags_)
             written_keys_.tags.push_back(t.get());

@@ -220,8 +220,8 @@ private:
     std::vector<std::uint8_t> in_scratch_;
     std::uint8_t* map_ = nullptr; // the file, read through a map
     bool map_writable_ = false;
-    std::uint64_t mapped_ = 0;       // of it, what the file holds
-    std::uint64_t map_capacity_ = 0; // the map's length, past the end of the file
+    std::uint64_t mapped_ = 0;              // of it, what the file holds
+    std::uint64_t map_capacity_ = 0;        // the map's length, past the end of the file
     std::vector<std::uint8_t> fallback_[4]; // records read one by one when mapping fails
     int next_fallback_ = 0;
     std::uint64_t gen_ = 1;
