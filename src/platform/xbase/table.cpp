@@ -165,15 +165,19 @@ const std::uint8_t* table::record() const
 
 void table::check_structure()
 {
-    if (seen_structure_ != store_->structure_generation()) {
-        seen_structure_ = store_->structure_generation();
-        order_->pos = tag::npos;
-        if (order_->t && order_->t->dropped()) {
-            // A rebuilt tag of the same name keeps the order.
-            order_->t = store_->find_tag(order_->t->def().name);
-        }
-        if (recno_ > store_->count()) set_eof();
+    if (seen_structure_ != store_->structure_generation()) [[unlikely]]
+        structure_changed();
+}
+
+void table::structure_changed()
+{
+    seen_structure_ = store_->structure_generation();
+    order_->pos = tag::npos;
+    if (order_->t && order_->t->dropped()) {
+        // A rebuilt tag of the same name keeps the order.
+        order_->t = store_->find_tag(order_->t->def().name);
     }
+    if (recno_ > store_->count()) set_eof();
 }
 
 void table::position(long n)

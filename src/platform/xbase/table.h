@@ -267,6 +267,7 @@ private:
     void skip_ordered(long n);
     detail::tag* order_tag() const;
     void check_structure();
+    void structure_changed(); // the cold part of check_structure
     bool entry_visible(std::size_t i);
     bool seek_entry(std::size_t start, int step);
     std::size_t current_entry(bool& exact);

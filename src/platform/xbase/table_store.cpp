@@ -362,10 +362,12 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         std::string was, is;
     };
     std::vector<change> changes;
-    // Keys of this write for written_keys_, when it succeeds.
-    std::optional<written_keys> keys_now;
+    // Keys of this write (in written_next_) for written_keys_, when it succeeds.
+    bool keys_known = false;
     if (!tags_.empty() && n <= disk_count_) {
-        written_keys& next = keys_now.emplace();
+        written_keys& next = written_next_;
+        next.tags.clear();
+        keys_known = true;
         std::vector<std::uint8_t> old(record(n), record(n) + rl);
         written_keys& last = written_keys_;
         const bool known = last.recno == n && last.tags.size() == tags_.size() &&
@@ -451,7 +453,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         if (c.is_in) index_changed(*c.t, true, c.is, n);
     }
     if (shared_index) finish_shared_change();
-    if (keys_now) written_keys_ = std::move(*keys_now);
+    if (keys_known) std::swap(written_keys_, written_next_);
     ++gen_;
 }
 

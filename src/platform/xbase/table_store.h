@@ -260,7 +260,7 @@ private:
         std::vector<const tag*> tags;
         std::vector<std::uint8_t> in;
         std::vector<std::string> keys;
-    } written_keys_;
+    } written_keys_, written_next_;
     bool reads_memo(const tag& t) const;
     std::vector<long> record_locks_;
     long append_lock_ = 0; // of record_locks_, the one append took automatically
