@@ -388,6 +388,7 @@ bool table_store::record_locked(long n) const
 
 bool table_store::lock_record(long n)
 {
+    if (n == append_lock_) append_lock_ = 0; // now held until unlocked
     if (mode_ == open_mode::exclusive || record_locked(n)) return true;
     if (!file_.lock_region(table_file::header_lock_offset - static_cast<std::uint64_t>(n), 1,
                            false))
@@ -405,8 +406,14 @@ bool table_store::lock_table()
     return true;
 }
 
+void table_store::release_append_lock(long n)
+{
+    if (n != 0 && n == append_lock_) unlock_record(n);
+}
+
 void table_store::unlock_record(long n)
 {
+    if (n == append_lock_) append_lock_ = 0;
     auto it = std::find(record_locks_.begin(), record_locks_.end(), n);
     if (it == record_locks_.end()) return;
     record_locks_.erase(it);
@@ -422,6 +429,7 @@ void table_store::unlock_all()
         file_.unlock_region(start, table_file::header_lock_offset - start + 1);
     }
     record_locks_.clear();
+    append_lock_ = 0;
     table_locked_ = false;
 }
 
@@ -485,10 +493,7 @@ void table_store::refresh()
         // appending a blank row and filling it are two writes.
         if (!foreign_.empty() && !index_shared()) rekey_foreign();
     }
-    std::uint8_t c[4];
-    if (file_.read_at(4, c, 4) != 4) return;
-    const long stated = static_cast<long>(c[0] | (c[1] << 8) | (c[2] << 16) |
-                                          (static_cast<std::uint32_t>(c[3]) << 24));
+    const long stated = stated_count();
     if (stated <= count_) return;
     // Only records the file holds whole: a writer updates the count after the record.
     const std::uint64_t size = file_.size();
@@ -499,19 +504,26 @@ void table_store::refresh()
     take_in(std::min(stated, available));
 }
 
-void table_store::append_shared(const std::uint8_t* bytes)
+void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
 {
+    // The record pointer moves off the record an earlier append locked.
+    release_append_lock(append_lock_);
     // Count and end of file belong to whoever holds the header lock: the count is read
     // again under it, so that two users appending at once both keep their rows.
     const std::uint64_t header = table_file::header_lock_offset;
     const bool own_lock = table_locked_;
     if (!own_lock && !file_.lock_region(header, 1, true))
         throw error(err_record_locked, "Record is in use by another user.");
+    long locked = 0; // the new record, for keep_locked
     try {
         index_lock lock(*this, true);
         before_own_write();
         refresh();
         const long n = count_ + 1;
+        // Locked before the count shows the record, so that no other user takes it first.
+        if (keep_locked && !table_locked_ &&
+            file_.lock_region(header - static_cast<std::uint64_t>(n), 1, false))
+            locked = n;
         std::vector<std::pair<tag*, std::string>> keys;
         for (auto& t : tags_) {
             std::string k;
@@ -525,18 +537,41 @@ void table_store::append_shared(const std::uint8_t* bytes)
                        out.size());
         std::uint8_t h[8] = {layout_.version};
         put_count_and_date(h, n);
-        file_.write_at(1, h + 1, 7);
+        // The record is in the file first: the map reaches it once it is.
+        if (map_ && mapped_ < layout_.header_length + static_cast<std::uint64_t>(n) * rl + 1 &&
+            map_capacity_ >= layout_.header_length + static_cast<std::uint64_t>(n) * rl + 1)
+            mapped_ = layout_.header_length + static_cast<std::uint64_t>(n) * rl + 1;
+        put_bytes(1, h + 1, 7);
         count_ = disk_count_ = n;
         written_ = true;
         header_dirty_ = false;
         note_own_write();
+        written_keys_ = {n,
+                         {bytes, bytes + rl},
+                         {},
+                         std::vector<std::uint8_t>(tags_.size(), 2),
+                         std::vector<std::string>(tags_.size())};
+        for (const auto& t : tags_)
+            written_keys_.tags.push_back(t.get());
         for (auto& [t, k] : keys) {
             t->insert(k, n);
             index_changed(*t, true, k, n);
+            const auto i = static_cast<std::size_t>(
+                std::find(written_keys_.tags.begin(), written_keys_.tags.end(), t) -
+                written_keys_.tags.begin());
+            written_keys_.in[i] = reads_memo(*t) ? 0 : 1;
+            written_keys_.keys[i] = k;
         }
+        for (std::size_t i = 0; i < tags_.size(); ++i)
+            if (written_keys_.in[i] == 2 && reads_memo(*tags_[i])) written_keys_.in[i] = 0;
         finish_shared_change();
+        if (locked != 0) {
+            record_locks_.push_back(locked);
+            append_lock_ = locked;
+        }
         ++gen_;
     } catch (...) {
+        if (locked != 0) file_.unlock_region(header - static_cast<std::uint64_t>(locked), 1);
         if (!own_lock) file_.unlock_region(header, 1);
         throw;
     }

@@ -62,10 +62,8 @@ std::unique_ptr<cdx_file> table_store::open_index_file()
 
 void table_store::reread_count()
 {
-    std::uint8_t c[4];
-    if (file_.read_at(4, c, 4) != 4) return;
-    const long stated = static_cast<long>(c[0] | (c[1] << 8) | (c[2] << 16) |
-                                          (static_cast<std::uint32_t>(c[3]) << 24));
+    const long stated = stated_count();
+    if (stated <= count_) return;
     const std::uint64_t size = file_.size();
     const long available =
         size > static_cast<std::uint64_t>(layout_.header_length)

@@ -80,10 +80,21 @@ table::table(std::shared_ptr<detail::table_store> store, open_mode mode)
     seen_structure_ = store_->structure_generation();
 }
 
-table::~table() = default;
+table::~table()
+{
+    release_append_lock();
+}
+
+void table::release_append_lock()
+{
+    if (append_locked_ == 0) return;
+    store_->release_append_lock(append_locked_);
+    append_locked_ = 0;
+}
 
 void table::flush()
 {
+    release_append_lock();
     store_->flush();
 }
 
@@ -187,19 +198,24 @@ const std::uint8_t* table::record() const
 
 void table::check_structure()
 {
-    if (seen_structure_ != store_->structure_generation()) {
-        seen_structure_ = store_->structure_generation();
-        order_->pos = tag::npos;
-        if (order_->t && order_->t->dropped()) {
-            // A rebuilt tag of the same name keeps the order.
-            order_->t = store_->find_tag(order_->t->def().name);
-        }
-        if (recno_ > store_->count()) set_eof();
+    if (seen_structure_ != store_->structure_generation()) [[unlikely]]
+        structure_changed();
+}
+
+void table::structure_changed()
+{
+    seen_structure_ = store_->structure_generation();
+    order_->pos = tag::npos;
+    if (order_->t && order_->t->dropped()) {
+        // A rebuilt tag of the same name keeps the order.
+        order_->t = store_->find_tag(order_->t->def().name);
     }
+    if (recno_ > store_->count()) set_eof();
 }
 
 void table::position(long n)
 {
+    if (n != append_locked_) release_append_lock();
     recno_ = n;
     eof_ = false;
     bof_ = false;
@@ -209,6 +225,7 @@ void table::position(long n)
 
 void table::set_eof()
 {
+    release_append_lock();
     recno_ = store_->count() + 1;
     eof_ = true;
     rec_ = nullptr;
@@ -542,8 +559,10 @@ void table::set(int field, const value& v)
 void table::append_blank()
 {
     check_structure();
-    long n = store_->append(store_->blank());
+    release_append_lock();
+    long n = store_->append(store_->blank(), true);
     position(n);
+    if (mode_ == open_mode::shared && store_->record_locked(n)) append_locked_ = n;
     order_->pos = tag::npos;
 }
 
@@ -634,6 +653,7 @@ bool table::record_locked(long n) const
 
 void table::unlock(long n)
 {
+    if (n == 0 || n == append_locked_) append_locked_ = 0;
     if (n == 0)
         store_->unlock_all();
     else

@@ -222,7 +222,8 @@ public:
     // return false at once when another user holds a conflicting lock. Locks are kept
     // until unlock(). A replace, remove or recall in shared use locks the record for
     // the write unless held already (`err_record_locked`, 109, when another user holds it);
-    // appends take the header lock, so that two users appending at once lose no row.
+    // appends take the header lock, so that two users appending at once lose no row, and
+    // lock the new record until the record pointer moves, flush, unlock or close.
     bool lock_record(long n = 0);
     bool lock_table();
     bool record_locked(long n = 0) const; // by this table's storage
@@ -273,15 +274,18 @@ private:
     void skip_ordered(long n);
     detail::tag* order_tag() const;
     void check_structure();
+    void structure_changed(); // the cold part of check_structure
     bool entry_visible(std::size_t i);
     bool seek_entry(std::size_t start, int step);
     std::size_t current_entry(bool& exact);
     void writable_record(std::vector<std::uint8_t>& buf);
+    void release_append_lock();
 
     std::shared_ptr<detail::table_store> store_;
     open_mode mode_;
     std::string alias_;
     long recno_ = 1;
+    long append_locked_ = 0; // the record append_blank locked, until the pointer moves
     bool bof_ = false;
     bool eof_ = true;
     bool found_ = false;

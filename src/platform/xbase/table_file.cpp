@@ -95,16 +95,17 @@ table_file::~table_file()
     if (fd_ >= 0) ::close(fd_);
 }
 
-const std::uint8_t* table_file::map(std::uint64_t length)
+std::uint8_t* table_file::map(std::uint64_t length, bool writable)
 {
     unmap();
     if (length == 0) return nullptr;
-    void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+    const int protection = writable && writable_ ? PROT_READ | PROT_WRITE : PROT_READ;
+    void* p = ::mmap(nullptr, length, protection, MAP_SHARED, fd_, 0);
     if (p == MAP_FAILED) return nullptr;
     ::madvise(p, length, MADV_SEQUENTIAL);
     map_ = p;
     map_length_ = length;
-    return static_cast<const std::uint8_t*>(p);
+    return static_cast<std::uint8_t*>(p);
 }
 
 void table_file::unmap()

@@ -59,10 +59,11 @@ public:
     // Time of the last change, in nanoseconds.
     std::int64_t mtime_ns() const;
     void truncate(std::uint64_t size);
-    // Maps the file's first `length` bytes for reading, replacing an earlier map; null
-    // when the system cannot. Writes through write_at show in the map. Unmap before
-    // the file shrinks.
-    const std::uint8_t* map(std::uint64_t length);
+    // Maps the file's first `length` bytes for reading (writable: and for stores into
+    // the shared pages, which every other open sees at once as a write), replacing an
+    // earlier map; null when the system cannot. Writes through write_at show in the map.
+    // Unmap before the file shrinks.
+    std::uint8_t* map(std::uint64_t length, bool writable = false);
     void unmap();
     void sync();
     bool writable() const noexcept { return writable_; }

@@ -265,9 +265,11 @@ const std::uint8_t* table_store::record(long n)
         } else {
             unmap();
             const std::uint64_t capacity = size + size / 4 + (1u << 20);
-            if (size >= offset + rl && (map_ = file_.map(capacity))) {
+            const bool writable = mode_ == open_mode::shared && !read_only_;
+            if (size >= offset + rl && (map_ = file_.map(capacity, writable))) {
                 mapped_ = size;
                 map_capacity_ = capacity;
+                map_writable_ = writable && file_.writable();
             }
         }
     }
@@ -284,9 +286,30 @@ void table_store::unmap()
 {
     file_.unmap();
     map_ = nullptr;
+    map_writable_ = false;
     mapped_ = 0;
     map_capacity_ = 0;
     ++gen_;
+}
+
+void table_store::put_bytes(std::uint64_t offset, const void* bytes, std::size_t n)
+{
+    if (map_writable_ && index_shared() && offset + n <= mapped_) {
+        std::memmove(map_ + offset, bytes, n);
+        return;
+    }
+    file_.write_at(offset, bytes, n);
+}
+
+long table_store::stated_count() const
+{
+    std::uint8_t c[4];
+    if (map_ && mapped_ >= 8)
+        std::memcpy(c, map_ + 4, 4);
+    else if (file_.read_at(4, c, 4) != 4)
+        return -1;
+    return static_cast<long>(c[0] | (c[1] << 8) | (c[2] << 16) |
+                             (static_cast<std::uint32_t>(c[3]) << 24));
 }
 
 void table_store::require_writable() const
@@ -339,16 +362,50 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         std::string was, is;
     };
     std::vector<change> changes;
+    // Keys of this write (in written_next_) for written_keys_, when it succeeds.
+    bool keys_known = false;
     if (!tags_.empty() && n <= disk_count_) {
+        written_keys& next = written_next_;
+        next.tags.clear();
+        keys_known = true;
         std::vector<std::uint8_t> old(record(n), record(n) + rl);
-        for (auto& t : tags_) {
-            if (changed_field >= 0 && !t->reads(changed_field)) continue;
-            change c{t.get(), false, false, {}, {}};
-            c.was_in = key_for(*t, old.data(), n, c.was);
+        written_keys& last = written_keys_;
+        const bool known = last.recno == n && last.tags.size() == tags_.size() &&
+                           std::equal(tags_.begin(), tags_.end(), last.tags.begin(),
+                                      [](const auto& a, const tag* b) { return a.get() == b; }) &&
+                           std::memcmp(last.bytes.data(), old.data(), rl) == 0;
+        next.recno = n;
+        next.bytes.assign(bytes, bytes + rl);
+        next.in.assign(tags_.size(), 0);
+        next.keys.resize(tags_.size());
+        for (std::size_t i = 0; i < tags_.size(); ++i) {
+            tag* t = tags_[i].get();
+            next.tags.push_back(t);
+            const bool cached = known && last.in[i] != 0;
+            if (changed_field >= 0 && !t->reads(changed_field)) {
+                if (cached) {
+                    next.in[i] = last.in[i];
+                    next.keys[i] = std::move(last.keys[i]);
+                }
+                continue;
+            }
+            change c{t, false, false, {}, {}};
+            if (cached) {
+                c.was_in = last.in[i] == 1;
+                c.was = std::move(last.keys[i]);
+            } else {
+                c.was_in = key_for(*t, old.data(), n, c.was);
+            }
             c.is_in = key_for(*t, bytes, n, c.is);
+            if (!reads_memo(*t)) {
+                next.in[i] = c.is_in ? 1 : 2;
+                next.keys[i] = c.is;
+            }
             if (c.was_in == c.is_in && (!c.was_in || c.was == c.is)) continue;
             changes.push_back(std::move(c));
         }
+        // Taken from; set again once this write succeeded.
+        last.recno = 0;
     }
     if (n > disk_count_) {
         // Still in the append buffer, hence in no tag yet: its keys are taken when the
@@ -357,7 +414,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         // They are kept for then once this write succeeded.
         const std::size_t count = tags_.size();
         const std::size_t at = static_cast<std::size_t>(n - disk_count_ - 1) * count;
-        key_scratch_.resize(count);
+        if (key_scratch_.size() != count) key_scratch_.resize(count);
         in_scratch_.assign(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
             const tag& t = *tags_[i];
@@ -381,7 +438,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
             before_keyed_write();
         // The map shows what is written here.
         if (mode_ == open_mode::shared) before_own_write();
-        file_.write_at(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, bytes, rl);
+        put_bytes(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, bytes, rl);
         header_dirty_ = true;
         if (mode_ == open_mode::shared) note_own_write();
     }
@@ -396,14 +453,23 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         if (c.is_in) index_changed(*c.t, true, c.is, n);
     }
     if (shared_index) finish_shared_change();
+    if (keys_known) std::swap(written_keys_, written_next_);
     ++gen_;
 }
 
-long table_store::append(const std::uint8_t* bytes)
+bool table_store::reads_memo(const tag& t) const
+{
+    return std::any_of(t.fields_read.begin(), t.fields_read.end(), [&](int f) {
+        const field_type ft = layout_.fields[f].def.type;
+        return ft == field_type::memo || ft == field_type::general;
+    });
+}
+
+long table_store::append(const std::uint8_t* bytes, bool keep_locked)
 {
     require_writable();
     if (mode_ == open_mode::shared) {
-        append_shared(bytes);
+        append_shared(bytes, keep_locked);
         return count_;
     }
     const long n = count_ + 1;
@@ -499,7 +565,7 @@ void table_store::flush()
         }
         std::uint8_t h[8] = {layout_.version};
         put_count_and_date(h, count_);
-        file_.write_at(1, h + 1, 7);
+        put_bytes(1, h + 1, 7);
         header_dirty_ = false;
         if (mode_ == open_mode::shared) note_own_write();
         if (shared) file_.unlock_region(table_file::header_lock_offset, 1);

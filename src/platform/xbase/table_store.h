@@ -73,8 +73,10 @@ public:
     // `changed_field`: the only field that differs from the record as stored, or -1 (any, the
     // deleted flag included).
     void write_record(long n, const std::uint8_t* bytes, int changed_field = -1);
-    // Appends; returns its number.
-    long append(const std::uint8_t* bytes);
+    // Appends; returns its number. keep_locked: in shared use the new record is locked
+    // with the header, as an automatic lock that release_append_lock ends (APPEND BLANK
+    // holds it until the record pointer moves).
+    long append(const std::uint8_t* bytes, bool keep_locked = false);
     void flush();
     // Writes buffered appends, if any (a move of a record pointer does, so that a row
     // added interactively is in the file once the user moves on).
@@ -110,6 +112,9 @@ public:
     void unlock_all();
     bool record_locked(long n) const;
     bool table_locked() const noexcept { return table_locked_; }
+    // Ends the automatic lock of record n taken by append, unless it was locked
+    // explicitly since (or already released).
+    void release_append_lock(long n);
     // Takes in rows other processes appended (shared use): reads the header's record
     // count and indexes the new records, and reads the tags again from the index file
     // when another user changed it. Cheap when nothing changed.
@@ -171,7 +176,13 @@ private:
     void before_own_write();
     bool written_by_others() const;
     std::uint64_t region_start() const;
-    void append_shared(const std::uint8_t* bytes);
+    void append_shared(const std::uint8_t* bytes, bool keep_locked);
+    // Writes bytes the file already holds: in shared use with the shared index file as
+    // a store into the writable map (no system call; the file's time is not asked
+    // then), otherwise through the file.
+    void put_bytes(std::uint64_t offset, const void* bytes, std::size_t n);
+    // The record count the header states (through the map when there is one).
+    long stated_count() const;
     void take_in(long new_count);
     void rekey_foreign();
 
@@ -209,9 +220,10 @@ private:
     std::vector<std::uint8_t> pending_in_;
     std::vector<std::string> key_scratch_;
     std::vector<std::uint8_t> in_scratch_;
-    const std::uint8_t* map_ = nullptr; // the file, read through a map
-    std::uint64_t mapped_ = 0;       // of it, what the file holds
-    std::uint64_t map_capacity_ = 0; // the map's length, past the end of the file
+    std::uint8_t* map_ = nullptr; // the file, read through a map
+    bool map_writable_ = false;
+    std::uint64_t mapped_ = 0;              // of it, what the file holds
+    std::uint64_t map_capacity_ = 0;        // the map's length, past the end of the file
     std::vector<std::uint8_t> fallback_[4]; // records read one by one when mapping fails
     int next_fallback_ = 0;
     std::uint64_t gen_ = 1;
@@ -240,7 +252,20 @@ private:
     };
     std::vector<foreign_row> foreign_;
     std::int64_t seen_mtime_ = 0;
+    // The keys of the record written last, per tag as tags_ held them then (0 not
+    // known, 1 in the tag with `keys`' key, 2 left out): its next write need not compute
+    // the old keys again while its bytes are as written (not for keys reading a memo).
+    struct written_keys
+    {
+        long recno = 0;
+        std::vector<std::uint8_t> bytes;
+        std::vector<const tag*> tags;
+        std::vector<std::uint8_t> in;
+        std::vector<std::string> keys;
+    } written_keys_, written_next_;
+    bool reads_memo(const tag& t) const;
     std::vector<long> record_locks_;
+    long append_lock_ = 0; // of record_locks_, the one append took automatically
     bool table_locked_ = false;
 };
 

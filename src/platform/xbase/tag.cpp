@@ -156,10 +156,20 @@ bool tag::move(std::string_view old_key, std::string_view new_key, long recno)
     }
     std::vector<std::uint8_t> e(entry_size_);
     make_entry(new_key, recno, e.data());
-    // Only the entries between the old place and the new one shift.
+    // Only the entries between the old place and the new one shift, unless taking it out
+    // and putting it in shifts fewer (each toward the nearer end, such as a blank
+    // record's key near the start moving far in).
     std::size_t to = search(e.data());
-    std::uint8_t* base = entries_.data() + front_;
     const std::size_t es = static_cast<std::size_t>(entry_size_);
+    const auto side = [&](std::size_t i) { return std::min(i, count_ - i); };
+    if (side(from) + side(to) < (to > from ? to - from : from - to)) {
+        close_slot(from);
+        if (to > from) --to;
+        std::memcpy(open_slot(to), e.data(), es);
+        ++version_;
+        return true;
+    }
+    std::uint8_t* base = entries_.data() + front_;
     if (to > from) {
         --to;
         std::memmove(base + from * es, base + (from + 1) * es, (to - from) * es);

@@ -62,11 +62,13 @@ private:
     int fd_;
 };
 
-// Writes rows of `who` until `stop` is readable (or forever); ids from `first_id`.
+// Writes rows of `who` until `stop` is readable (or forever); ids from `first_id`. Says so
+// on `ready` (when given) once the table is open.
 void writer(const fs::path& table_file, const fs::path& log, const std::string& who, long first_id,
-            unsigned seed, int stop)
+            unsigned seed, int stop, int ready = -1)
 {
     auto t = table::open(table_file);
+    if (ready >= 0) (void)!::write(ready, "x", 1);
     journal j(log);
     std::mt19937 rng(seed);
     std::map<long, long> recno_of;
@@ -281,6 +283,8 @@ int main(int argc, char** argv)
 {
     const int kills = argc > 1 ? std::atoi(argv[1]) : 200;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1;
+    // A writer that failed closes its end of the stop pipe: reported below, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     const fs::path dir = fs::temp_directory_path() / ("xbase_kill_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path p = dir / "t.dbf";
@@ -294,14 +298,15 @@ int main(int argc, char** argv)
     figures fig;
     std::map<std::string, std::map<long, row>> journals;
     for (int k = 0; k < kills; ++k) {
-        int stop[2];
-        if (::pipe(stop) != 0) return 2;
+        int stop[2], ready[2];
+        if (::pipe(stop) != 0 || ::pipe(ready) != 0) return 2;
         const fs::path steady_log = dir / "steady.log", victim_log = dir / "victim.log";
         const pid_t steady = ::fork();
         if (steady == 0) {
             ::close(stop[1]);
+            ::close(ready[0]);
             try {
-                writer(p, steady_log, "S", 1 + 100000L * k, seed * 1000 + k, stop[0]);
+                writer(p, steady_log, "S", 1 + 100000L * k, seed * 1000 + k, stop[0], ready[1]);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "steady writer: %s\n", e.what());
                 ::_exit(1);
@@ -309,6 +314,18 @@ int main(int argc, char** argv)
             ::_exit(0);
         }
         ::close(stop[0]);
+        ::close(ready[1]);
+        // The steady writer has the table open before the victim starts: opened later, it
+        // would find the victim's mark when the kill comes early and report the damage.
+        char c;
+        const bool opened = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+        if (!opened) {
+            ::close(stop[1]);
+            ::waitpid(steady, nullptr, 0);
+            std::fprintf(stderr, "the steady writer did not open the table in round %d\n", k + 1);
+            return 1;
+        }
         const pid_t victim = ::fork();
         if (victim == 0) {
             try {

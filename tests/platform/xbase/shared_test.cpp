@@ -1,10 +1,13 @@
 // Shared use by two processes (fork): appends at once lose no row, record and table
-// locks keep the other writer out until released, and open conflicts give their errors.
+// locks keep the other writer out until released, an appended record stays locked until
+// the pointer moves, and open conflicts give their errors.
 
 #include "child_process.h"
 #include "table_fixture.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +112,69 @@ TEST_F(shared_use, a_record_lock_keeps_the_other_writer_out_until_released)
     EXPECT_EQ(child.wait(), 0);
     t->go(3);
     EXPECT_EQ(t->get("code").as_string(), "mine      ");
+}
+
+TEST_F(shared_use, an_appended_record_stays_locked_until_the_pointer_moves)
+{
+    // As APPEND BLANK: the new record is locked with the header and stays locked while it
+    // is filled, until the pointer moves, unlock, flush or close; a lock taken on it
+    // explicitly is kept past a move.
+    auto p = indexed();
+    append_rows(*open_exclusive(p), "A", 3);
+    const std::vector<std::string> releases = {"move", "unlock", "flush", "close", "explicit"};
+    child_process child([&](child_process& c) {
+        auto t = table::open(p);
+        for (const auto& how : releases) {
+            t->append_blank();
+            t->set("code", value(how));
+            t->set("n", value(1.0));
+            if (!t->record_locked()) ::_exit(3);
+            if (how == "explicit" && !t->lock_record()) ::_exit(4);
+            c.tell_parent();
+            c.wait_for_parent();
+            if (how == "move" || how == "explicit")
+                t->go_top();
+            else if (how == "unlock")
+                t->unlock();
+            else if (how == "flush")
+                t->flush();
+            else {
+                t.reset();
+                t = table::open(p);
+            }
+            c.tell_parent();
+            c.wait_for_parent();
+            if (how == "explicit") {
+                t->unlock();
+                c.tell_parent();
+                c.wait_for_parent();
+            }
+        }
+    });
+    auto t = table::open(p);
+    for (const auto& how : releases) {
+        SCOPED_TRACE(how);
+        child.wait_for_child();
+        t->go_bottom();
+        EXPECT_EQ(t->get("code").as_string().substr(0, how.size()), how);
+        EXPECT_FALSE(t->lock_record());
+        EXPECT_EQ(error_number([&] { t->set("n", value(2.0)); }), err_record_locked);
+        child.tell_child();
+        child.wait_for_child();
+        if (how == "explicit") {
+            EXPECT_FALSE(t->lock_record());
+            child.tell_child();
+            child.wait_for_child();
+        }
+        EXPECT_TRUE(t->lock_record());
+        t->set("n", value(2.0));
+        t->unlock();
+        child.tell_child();
+    }
+    EXPECT_EQ(child.wait(), 0);
+    t->set_order("code");
+    for (const auto& how : releases)
+        EXPECT_TRUE(t->seek(value(how))) << how;
 }
 
 TEST_F(shared_use, exclusive_and_shared_conflicts_have_their_own_errors)
