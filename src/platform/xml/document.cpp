@@ -1,0 +1,218 @@
+#include "platform/xml/document.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace xml {
+
+namespace {
+
+constexpr int libxml_error_number =
+    1881; // the program's number for a document that does not parse
+
+// Refusing the DOCTYPE when it is seen stops the parser before any declaration of the
+// internal subset (entities above all) is read.
+void refuse_doctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    ctxt->_private = ctxt; // marks the refusal for the caller
+    xmlStopParser(ctxt);
+}
+
+std::string as_string(const xmlChar* s)
+{
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
+
+std::string owned_string(xmlChar* s)
+{
+    std::string out = as_string(s);
+    xmlFree(s);
+    return out;
+}
+
+struct context_deleter
+{
+    void operator()(xmlParserCtxtPtr c) const { xmlFreeParserCtxt(c); }
+};
+
+int options_of(const parse_options& options)
+{
+    // Deliberately absent: XML_PARSE_NOENT, XML_PARSE_DTDLOAD, XML_PARSE_DTDATTR,
+    // XML_PARSE_DTDVALID, XML_PARSE_XINCLUDE and XML_PARSE_HUGE.
+    int o = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOXINCNODE;
+    if (options.drop_blank_text) o |= XML_PARSE_NOBLANKS;
+    return o;
+}
+
+} // namespace
+
+_xmlDoc* document::parse_raw(std::string_view text, const char* url, const parse_options& options)
+{
+    std::unique_ptr<xmlParserCtxt, context_deleter> ctxt(xmlNewParserCtxt());
+    if (!ctxt) throw parse_error(0, 0, "Onvoldoende geheugen voor het lezen van XML");
+    ctxt->sax->internalSubset = refuse_doctype;
+    ctxt->_private = nullptr;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), url,
+                                      nullptr, options_of(options));
+    if (ctxt->_private == ctxt.get()) {
+        xmlFreeDoc(doc);
+        throw parse_error(ctxt->input ? ctxt->input->line : 0, 0,
+                          "Een DOCTYPE is niet toegestaan");
+    }
+    if (!doc || !ctxt->wellFormed) {
+        xmlFreeDoc(doc);
+        const xmlError* e = xmlCtxtGetLastError(ctxt.get());
+        std::string reason = e && e->message ? e->message : "Geen XML";
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+            reason.pop_back();
+        throw parse_error(e ? e->line : 0, e ? e->int2 : 0, reason);
+    }
+    if (!xmlDocGetRootElement(doc)) {
+        xmlFreeDoc(doc);
+        throw parse_error(0, 0, "Geen hoofdelement");
+    }
+    return doc;
+}
+
+parse_error::parse_error(int line, int column, std::string reason)
+    : tarnok::runtime_error(libxml_error_number,
+                            "regel " + std::to_string(line) + ", kolom " + std::to_string(column) +
+                                ": " + reason,
+                            "xml"),
+      line_(line), column_(column), reason_(std::move(reason))
+{
+}
+
+document document::parse_text(std::string_view text, const parse_options& options)
+{
+    return document(parse_raw(text, nullptr, options));
+}
+
+document document::parse_file(const std::filesystem::path& file, const parse_options& options)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw parse_error(0, 0, "Het bestand kan niet worden gelezen");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The URL only names the document in libxml2's errors; nothing is fetched by it.
+    return document(parse_raw(bytes, file.string().c_str(), options));
+}
+
+document::document(document&& other) noexcept : d_(std::exchange(other.d_, nullptr)) {}
+
+document& document::operator=(document&& other) noexcept
+{
+    if (this != &other) {
+        xmlFreeDoc(d_);
+        d_ = std::exchange(other.d_, nullptr);
+    }
+    return *this;
+}
+
+document::~document()
+{
+    xmlFreeDoc(d_);
+}
+
+node document::root() const
+{
+    return node(xmlDocGetRootElement(d_));
+}
+
+std::string document::serialise() const
+{
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(d_, &out, &size, "UTF-8");
+    std::string s(reinterpret_cast<const char*>(out), static_cast<std::size_t>(size));
+    xmlFree(out);
+    return s;
+}
+
+node_kind node::kind() const noexcept
+{
+    switch (n_->type) {
+    case XML_ELEMENT_NODE:
+        return node_kind::element;
+    case XML_TEXT_NODE:
+        return node_kind::text;
+    case XML_CDATA_SECTION_NODE:
+        return node_kind::cdata;
+    case XML_COMMENT_NODE:
+        return node_kind::comment;
+    default:
+        return node_kind::other;
+    }
+}
+
+std::string node::name() const
+{
+    if (n_->type != XML_ELEMENT_NODE) return {};
+    std::string local = as_string(n_->name);
+    if (n_->ns && n_->ns->prefix) return as_string(n_->ns->prefix) + ":" + local;
+    return local;
+}
+
+std::optional<std::string> node::attribute(std::string_view name) const
+{
+    if (n_->type != XML_ELEMENT_NODE) return std::nullopt;
+    std::string key(name);
+    xmlChar* v = xmlGetProp(n_, reinterpret_cast<const xmlChar*>(key.c_str()));
+    if (!v) return std::nullopt;
+    return owned_string(v);
+}
+
+std::string node::text() const
+{
+    return owned_string(xmlNodeGetContent(n_));
+}
+
+std::string node::markup() const
+{
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, n_->doc, n_, 0, 0);
+    std::string out = as_string(xmlBufferContent(buffer));
+    xmlBufferFree(buffer);
+    return out;
+}
+
+std::vector<node> node::children() const
+{
+    std::vector<node> out;
+    for (xmlNodePtr c = n_->children; c; c = c->next)
+        out.push_back(node(c));
+    return out;
+}
+
+std::optional<node> node::first_child() const
+{
+    if (!n_->children) return std::nullopt;
+    return node(n_->children);
+}
+
+std::optional<node> node::child(std::string_view name) const
+{
+    for (xmlNodePtr c = n_->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && node(c).name() == name) return node(c);
+    return std::nullopt;
+}
+
+std::vector<node> node::elements(std::string_view name) const
+{
+    std::vector<node> out;
+    for (xmlNodePtr c = n_->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && node(c).name() == name) out.push_back(node(c));
+    return out;
+}
+
+int node::line() const noexcept
+{
+    return static_cast<int>(xmlGetLineNo(n_));
+}
+
+} // namespace xml

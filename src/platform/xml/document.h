@@ -1,0 +1,96 @@
+#pragma once
+// XML documents parsed into a tree that callers walk node by node. Parsing is hardened
+// for files from outside: no DTD is loaded, no entity is substituted or fetched, nothing
+// goes to the network, XInclude is off, a DOCTYPE refuses the document, and libxml2's
+// default size limits stay in force. A node is a handle into its document and is valid
+// as long as the document lives.
+
+#include "platform/base/runtime_error.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _xmlNode;
+struct _xmlDoc;
+
+namespace xml {
+
+// Why a text is not a document: the place (1-based; 0 when unknown) and the reason.
+class parse_error : public tarnok::runtime_error
+{
+public:
+    parse_error(int line, int column, std::string reason);
+    int line() const noexcept { return line_; }
+    int column() const noexcept { return column_; }
+    const std::string& reason() const noexcept { return reason_; }
+
+private:
+    int line_;
+    int column_;
+    std::string reason_;
+};
+
+enum class node_kind { element, text, cdata, comment, other };
+
+class node
+{
+public:
+    node_kind kind() const noexcept;
+    bool is_element() const noexcept { return kind() == node_kind::element; }
+    // The element's name as written (with its prefix); empty for other kinds.
+    std::string name() const;
+    // The attribute's value, nothing when the element lacks it.
+    std::optional<std::string> attribute(std::string_view name) const;
+    // The text of the node and everything under it, in document order.
+    std::string text() const;
+    // The node written back as XML (the element's own tags included).
+    std::string markup() const;
+    // Child nodes in document order, comments and text included.
+    std::vector<node> children() const;
+    // The first child node of any kind, and the first and every child element by name.
+    std::optional<node> first_child() const;
+    std::optional<node> child(std::string_view name) const;
+    std::vector<node> elements(std::string_view name) const;
+    int line() const noexcept;
+
+private:
+    friend class document;
+    explicit node(_xmlNode* n) : n_(n) {}
+    _xmlNode* n_;
+};
+
+struct parse_options
+{
+    // Drop text nodes of blanks only between elements (the usual parser default of
+    // documents read without preserving white space).
+    bool drop_blank_text = false;
+};
+
+class document
+{
+public:
+    // Throw parse_error; a file that cannot be read is one too (line 0).
+    static document parse_file(const std::filesystem::path& file,
+                               const parse_options& options = {});
+    static document parse_text(std::string_view text, const parse_options& options = {});
+
+    document(document&&) noexcept;
+    document& operator=(document&&) noexcept;
+    ~document();
+
+    node root() const;
+    // The whole document written as XML text (UTF-8, with its declaration).
+    std::string serialise() const;
+
+private:
+    explicit document(_xmlDoc* d) : d_(d) {}
+    static _xmlDoc* parse_raw(std::string_view text, const char* url,
+                              const parse_options& options);
+    _xmlDoc* d_;
+};
+
+} // namespace xml

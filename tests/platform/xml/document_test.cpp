@@ -1,0 +1,122 @@
+#include "platform/xml/document.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
+
+namespace {
+
+std::string kinds_of(const xml::node& n)
+{
+    std::string out;
+    for (const auto& c : n.children()) {
+        switch (c.kind()) {
+        case xml::node_kind::element:
+            out += "E(" + c.name() + ")";
+            break;
+        case xml::node_kind::text:
+            out += "T(" + c.text() + ")";
+            break;
+        case xml::node_kind::comment:
+            out += "C";
+            break;
+        case xml::node_kind::cdata:
+            out += "D(" + c.text() + ")";
+            break;
+        case xml::node_kind::other:
+            out += "O";
+            break;
+        }
+    }
+    return out;
+}
+
+TEST(XmlDocument, WalksChildrenInOrderWithCommentsAndMixedContent)
+{
+    auto doc = xml::document::parse_text(
+        "<?xml version=\"1.0\"?><r a=\"1\"><p>een<br/>twee<!-- x --><em>drie</em>"
+        "<![CDATA[<vier>]]></p></r>");
+    auto root = doc.root();
+    EXPECT_EQ(root.name(), "r");
+    EXPECT_EQ(root.attribute("a"), "1");
+    EXPECT_EQ(root.attribute("b"), std::nullopt);
+    auto p = root.child("p");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(kinds_of(*p), "T(een)E(br)T(twee)CE(em)D(<vier>)");
+    EXPECT_EQ(p->text(), "eentweedrie<vier>");
+    EXPECT_EQ(p->child("em")->markup(), "<em>drie</em>");
+    EXPECT_FALSE(root.child("q"));
+}
+
+TEST(XmlDocument, ElementsByNameAndBlankText)
+{
+    const char* text = "<r>\n  <i n=\"1\"/>\n  <j/>\n  <i n=\"2\">é</i>\n</r>";
+    auto kept = xml::document::parse_text(text);
+    EXPECT_EQ(kept.root().children().size(), 7u);
+    auto dropped = xml::document::parse_text(text, {.drop_blank_text = true});
+    auto items = dropped.root().elements("i");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].attribute("n"), "2");
+    EXPECT_EQ(items[1].text(), "é");
+    EXPECT_EQ(items[1].line(), 4);
+    EXPECT_EQ(dropped.root().children().size(), 3u);
+    EXPECT_NE(dropped.serialise().find("<j/>"), std::string::npos);
+}
+
+TEST(XmlDocument, ErrorsCarryLineColumnAndReason)
+{
+    try {
+        xml::document::parse_text("<r>\n<a>\n</b></r>");
+        FAIL() << "parsed";
+    } catch (const xml::parse_error& e) {
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_GT(e.column(), 0);
+        EXPECT_FALSE(e.reason().empty());
+        EXPECT_NE(std::string(e.what()).find("regel 3"), std::string::npos);
+    }
+    EXPECT_THROW(xml::document::parse_text(""), xml::parse_error);
+    EXPECT_THROW(xml::document::parse_file("/nonexistent/x.xml"), xml::parse_error);
+}
+
+// Each is refused, and none may read the secret file beside it.
+TEST(XmlDocument, RefusesDoctypeAndEntities)
+{
+    QTemporaryDir dir;
+    const std::string secret = dir.filePath("secret.txt").toStdString();
+    std::ofstream(secret) << "GEHEIM";
+    const std::vector<std::string> hostile = {
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r>&x;</r>",
+        "<!DOCTYPE r SYSTEM \"file://" + secret + "\"><r/>",
+        "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]><r>&b;</r>",
+        "<!DOCTYPE r PUBLIC \"-//x//y\" \"http://example.invalid/r.dtd\"><r/>",
+    };
+    for (const auto& text : hostile) {
+        try {
+            auto doc = xml::document::parse_text(text);
+            ADD_FAILURE() << "accepted: " << text << " -> " << doc.serialise();
+        } catch (const xml::parse_error& e) {
+            EXPECT_EQ(e.reason(), "Een DOCTYPE is niet toegestaan") << text;
+        }
+    }
+    // An undeclared entity is an error of its own, not an empty text.
+    EXPECT_THROW(xml::document::parse_text("<r>&x;</r>"), xml::parse_error);
+    // XInclude stays an ordinary element.
+    auto doc = xml::document::parse_text(
+        "<r xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"file://" + secret +
+        "\" parse=\"text\"/></r>");
+    EXPECT_EQ(doc.root().children().at(0).name(), "xi:include");
+    EXPECT_EQ(doc.serialise().find("GEHEIM"), std::string::npos);
+}
+
+TEST(XmlDocument, ParsesFiles)
+{
+    QTemporaryDir dir;
+    const auto path = dir.filePath("cat_71.xml").toStdString();
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xe9</r>";
+    auto doc = xml::document::parse_file(path);
+    EXPECT_EQ(doc.root().text(), "café");
+}
+
+} // namespace

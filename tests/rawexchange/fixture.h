@@ -1,0 +1,163 @@
+#pragma once
+// A data folder made of the sample tables, document tables made from its templates, a
+// scripted prompter and an exchange context whose dialogs and clipboard answer from
+// the test.
+
+#include "rawexchange/exchange_context.h"
+#include "rawexchange/reader.h"
+#include "rawexchange/writer.h"
+
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rawexchange_test {
+
+namespace fs = std::filesystem;
+using xbase::value;
+
+inline void ensure_gui_app()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "rawexchange_tests";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+// One row as a test writes it: the fields it names, the rest blank.
+using fields = std::map<std::string, value>;
+
+class exchange_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensure_gui_app();
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
+        data_ = root_ / "data";
+        fs::create_directories(data_);
+        for (const auto& entry : fs::directory_iterator(SAMPLE_DATA_DIR)) {
+            const std::string stem = entry.path().stem().string();
+            if (stem == "index" || stem.rfind("cat", 0) == 0 || stem == "dbstk" ||
+                stem == "dnota" || stem == "dinschr" || stem == "dbstk2010")
+                fs::copy_file(entry.path(), data_ / entry.path().filename());
+        }
+    }
+    void TearDown() override { session_.close_all(); }
+
+    tarnok::raw::exchange_context& context()
+    {
+        if (!ctx_) {
+            ctx_ = std::make_unique<tarnok::raw::exchange_context>(
+                tarnok::raw::exchange_context{.session = session_, .data_folder = data_});
+            ctx_->crowlicentienr = "77";
+            ctx_->today = text::date::from_ymd(2026, 12, 27);
+            ctx_->frmzsu = [this] { return zsu_answer; };
+            ctx_->get_clipboard = [this] { return clipboard; };
+            ctx_->set_clipboard = [this](const std::string& t) { clipboard = t; };
+            ctx_->pick_rsu_part = [this](const fs::path&) { return next_part; };
+        }
+        return *ctx_;
+    }
+
+    // The template `stem` copied to `<alias>.dbf` (with memo and index), opened exclusively.
+    xbase::table& from_template(const std::string& stem, const std::string& alias)
+    {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(data_ / (stem + ext)))
+                fs::copy_file(data_ / (stem + ext), root_ / (alias + ext),
+                              fs::copy_options::overwrite_existing);
+        return session_.open(root_ / (alias + ".dbf"), alias,
+                             {.mode = xbase::open_mode::exclusive});
+    }
+
+    // What the opening road leaves of a template: parts 01 to 04 and rows with no key.
+    xbase::table& stripped(const std::string& stem, const std::string& alias)
+    {
+        xbase::table& t = from_template(stem, alias);
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = text::rtrim(t.get("bestekdeel").as_string());
+            const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
+                              text::alltrim(t.get("indicatief").as_string()).empty();
+            if (!keep) t.remove();
+        }
+        t.pack();
+        t.set_order("zp1");
+        return t;
+    }
+
+    void add(xbase::table& t, const fields& f)
+    {
+        t.append_blank();
+        for (const auto& [name, v] : f)
+            t.set(name, v);
+    }
+
+    // A text row of a part: key, line number and text, and what else it names.
+    void add_line(xbase::table& t, const std::string& part, const std::string& key, double line,
+                  const std::string& tekst, fields extra = {})
+    {
+        extra["bestekdeel"] = part;
+        extra["indicatief"] = key;
+        extra["regelnr"] = line;
+        extra["tekst"] = tekst;
+        add(t, extra);
+    }
+
+    // The two head rows of an item: line 0 with the title, line 1 with the title ended in
+    // CR (or `line1` when given), both with main code, unit, quantity and code.
+    void add_item(xbase::table& t, const std::string& key, const std::string& title,
+                  const std::string& main, const std::string& unit, double quantity,
+                  const std::string& code, fields extra = {}, fields line1 = {})
+    {
+        fields f = extra;
+        f["hoofdcode"] = main;
+        f["eenheid"] = unit;
+        f["hoeveelhd"] = quantity;
+        f["code_hvh"] = code;
+        add_line(t, "23", key, 0, title, f);
+        for (const auto& [name, v] : line1)
+            f[name] = v;
+        add_line(t, "23", key, 1,
+                 line1.count("tekst") ? line1.at("tekst").as_string() : title + "\r", f);
+    }
+
+    fs::path path(const std::string& name) const { return root_ / name; }
+    std::string target_of(const std::string& alias) const { return (root_ / alias).string(); }
+
+    static std::string bytes_of(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void write_bytes(const fs::path& p, const std::string& bytes)
+    {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+
+    QTemporaryDir dir_;
+    fs::path root_, data_;
+    xbase::session session_;
+    ui::scripted_prompter prompter_;
+    ui::scoped_prompter prompter_guard_{prompter_};
+    std::unique_ptr<tarnok::raw::exchange_context> ctx_;
+    int zsu_answer = 1;
+    std::string clipboard;
+    std::optional<fs::path> next_part;
+};
+
+} // namespace rawexchange_test

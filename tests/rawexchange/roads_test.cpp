@@ -1,0 +1,112 @@
+// The roads that reach the RAW text procedures: save-as with an extension holding "SU"
+// (arguments from the window's locals) and opening an RSU, NSU or ZSU file.
+
+#include "fixture.h"
+
+#include "rawexchange/document_rows.h"
+
+#include "document/locals.h"
+
+#include "platform/text/cp1252.h"
+
+namespace {
+
+using namespace rawexchange_test;
+
+class test_host : public tarnok::document_host
+{
+public:
+    std::string alias;
+    std::string name() const override { return alias; }
+    std::string originalfilename() const override { return "/tmp/werk.bst"; }
+    std::string temporyfilename() const override { return {}; }
+    bool ischanged() const override { return false; }
+    void set_ischanged(bool) override {}
+    std::string fontname() const override { return "Arial"; }
+    void set_fontname(const std::string&) override {}
+    double fontsize() const override { return 9; }
+    void set_fontsize(double) override {}
+    bool font_installed(std::string_view) const override { return true; }
+    void set_uitversie7(bool) override {}
+    void sheet_startedit(std::string_view) override {}
+    void scm_verversen() override {}
+};
+
+class test_window : public tarnok::raw::exchange_window
+{
+public:
+    test_window(xbase::session& s, std::string alias, const fs::path& data)
+        : settings_{.data_folder = data}, locals_(s, host_, settings_)
+    {
+        host_.alias = alias;
+        s.select(alias);
+        locals_.Init();
+    }
+    std::string alias() const override { return host_.alias; }
+    tarnok::locals& locals() override { return locals_; }
+    std::string name() const override { return host_.alias; }
+    tarnok::raw::registration registration_values() const override { return reg; }
+    void set_registration_values(const tarnok::raw::registration& r) override { reg = r; }
+    tarnok::raw::registration reg;
+
+private:
+    test_host host_;
+    tarnok::document_settings settings_;
+    tarnok::locals locals_;
+};
+
+class roads : public exchange_test
+{
+};
+
+TEST_F(roads, SaveAsPassesWhatTheDocumentsLocalsHold)
+{
+    auto& doc = from_template("dbstk", "DOC");
+    add_item(doc, "22005000", "Open post", "999910", "m", 10, "O");
+    doc.set_order("zp1");
+    test_window window(session_, "DOC", data_);
+    window.reg = {"7", "AB", "sleutel"};
+    window.locals().s_versie = 2005;
+    window.locals().crownrvanbestek = "33";
+    window.locals().s_open = true;
+    window.locals().s_overeenkomst = true;
+    window.locals().valuta_short = "EUR";
+    const auto written = tarnok::raw::save_as_rsu(context(), window, path("werk.rsu"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->filename(), "werk0.rsu"); // the stem made to end in "0"
+    const std::string text = text::from_cp1252(bytes_of(*written));
+    EXPECT_EQ(text::substr(text, 76, 4), "0033");
+    EXPECT_EQ(text::substr(text, 80, 3), "EUR");
+    EXPECT_NE(text.find("0010020007AB   sleutel"), std::string::npos);
+    // An open agreement of 2005 writes the quantities with code "O".
+    EXPECT_NE(text.find("m        1000"), std::string::npos);
+    EXPECT_EQ(text::lower(session_.get("DOC").order()), "zp1");
+}
+
+TEST_F(roads, OpeningAnRsuFileReadsItIntoAWorkingCopyOfTheTemplate)
+{
+    auto& doc = from_template("dbstk", "DOC");
+    add_item(doc, "22001000", "Ontgraven van proefgrond", "711010", "m3", 125.5, "V",
+             {{"aard_regel", "0"}, {"defi_inh", "00"}});
+    doc.set_order("zp1");
+    ASSERT_TRUE(tarnok::raw::exp_rsu(context(), {.path = path("in.rsu"), .pcextensie = "rsu"},
+                                     {.tnversie = 2005, .reg = {"7", "AB", "sleutel"}}));
+    // A user copy of the template goes first.
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        fs::copy_file(data_ / (std::string("dbstk") + ext), data_ / (std::string("_dbstk") + ext));
+    const auto result = tarnok::raw::open_rsu(context(), path("in.rsu"), path("_WERK1234"));
+    ASSERT_TRUE(result.result);
+    EXPECT_EQ(result.reg, (tarnok::raw::registration{"0007", "AB   ", text::padr("sleutel", 32)}));
+    auto& t = session_.get("_WERK1234");
+    EXPECT_EQ(t.path().filename(), "_WERK1234.bst");
+    const auto rows = tarnok::raw::read_rows(t, [](const tarnok::raw::doc_row& r) {
+        return r.bestekdeel == "23" && text::rtrim(r.indicatief) == "22001000";
+    });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(text::rtrim(rows[1].tekst), "Ontgraven van proefgrond\r");
+    // The window's locals read the document the reader made.
+    test_window window(session_, "_WERK1234", data_);
+    EXPECT_EQ(window.locals().s_versie, 2005);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "rawexchange/svh_import.h"
+
+#include "fixture.h"
+
+#include "rawexchange/document_rows.h"
+
+namespace {
+
+using namespace rawexchange_test;
+using tarnok::raw::doc_row;
+
+struct added_element
+{
+    int calcset;
+    std::string level, element, item;
+    double line;
+};
+
+class recording_calc : public tarnok::raw::calc_seam
+{
+public:
+    void addfromelement(int calcset, std::string_view level, std::string_view element,
+                        std::string_view item, double line, std::string_view) override
+    {
+        calls.push_back(
+            {calcset, std::string(level), std::string(element), std::string(item), line});
+    }
+    std::vector<added_element> calls;
+};
+
+// A record of the bill file: fields at their columns.
+std::string svh(std::initializer_list<std::pair<int, std::string>> fields)
+{
+    std::string line;
+    for (const auto& [column, value] : fields) {
+        if (static_cast<long>(line.size()) < column - 1)
+            line += std::string(static_cast<std::size_t>(column - 1) - line.size(), ' ');
+        line = line.substr(0, static_cast<std::size_t>(column - 1)) + value;
+    }
+    return line;
+}
+
+std::string d_record(const std::string& main, const std::string& pos, const std::string& content,
+                     const std::string& line, const std::string& unit, const std::string& qty,
+                     const std::string& tekst, const std::string& first = "",
+                     const std::string& other = "")
+{
+    return svh({{1, "D"},
+                {3, main},
+                {9, pos},
+                {11, content},
+                {13, line},
+                {16, unit},
+                {21, qty},
+                {36, tekst},
+                {87, first.empty() ? " " : first},
+                {89, other.empty() ? " " : other}});
+}
+
+class svh_import : public exchange_test
+{
+protected:
+    bool import(const std::vector<std::string>& lines)
+    {
+        const fs::path file = path("rekening.svh");
+        std::string bytes;
+        for (const auto& l : lines)
+            bytes += l + "\r\n";
+        write_bytes(file, bytes);
+        if (!session_.used("WERK")) from_template("dbstk", "WERK");
+        // The shared catalogue of the active document is that of 2010.
+        if (!session_.used("cat")) session_.open(data_ / "cat2010.dbf", "cat");
+        session_.select("WERK");
+        return tarnok::raw::imp_isis(context(), file, path("WERK"), calc, calculated);
+    }
+    std::vector<doc_row> items()
+    {
+        auto& t = session_.select("WERK");
+        t.set_order("zp1");
+        return tarnok::raw::read_rows(t, [](const doc_row& r) {
+            return r.bestekdeel == "23" && !text::alltrim(r.indicatief).empty();
+        });
+    }
+    std::optional<doc_row> row(const std::string& key, double line)
+    {
+        const auto all = items();
+        for (const auto& r : all)
+            if (r.indicatief == key && r.regelnr == line) return r;
+        return std::nullopt;
+    }
+    recording_calc calc;
+    bool calculated = false;
+};
+
+TEST_F(svh_import, HeaderIsCheckedAsFarAsItsTextReaches)
+{
+    EXPECT_TRUE(import({"#versie: 3 van 2009", "H 22  Grondwerk"}));
+    session_.close("WERK");
+    prompter_.answer(ui::button::ok);
+    from_template("dbstk", "WERK");
+    const auto before = tarnok::raw::read_rows(session_.select("WERK")).size();
+    EXPECT_FALSE(import({"#versie: 2", "H 22  Grondwerk"}));
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].title, "Inlezen SVH-bestand");
+    EXPECT_EQ(tarnok::raw::read_rows(session_.select("WERK")).size(), before);
+}
+
+TEST_F(svh_import, HeadingsItemsAndLines)
+{
+    ASSERT_TRUE(import({
+        "#versie: 3",
+        d_record("711010", "00", "00", "01", "m3", "1", "voor elke kop"), // no item yet
+        "",
+        "h 99  kleine letter",
+        svh({{1, "H"}, {3, "22"}, {9, "Grondwerk"}}),
+        d_record("711010", "00", "00", "00", "m3", "125.50", "Ontgraven"),
+        d_record("711010", "00", "00", "01", "m3", "125.50abc", "Ontgraven van grond", "N"),
+        d_record("711010", "10", "01", "01", "", "0", "klei"),
+        svh({{1, "B"}, {3, "220011"}}),
+        d_record("711010", "00", "00", "00", "", "0", "Vervolgpost"),
+        d_record("711010", "00", "00", "01", "", "0", "Vervolgpost"),
+        svh({{1, "B"}, {3, "220012"}}),
+        d_record("711010", "00", "00", "00", "m3", "4", "Vervolgpost met hoeveelheid"),
+        d_record("711010", "00", "00", "01", "m3", "4", "Vervolgpost met hoeveelheid"),
+        svh({{1, "H"}, {3, "22"}, {9, "Nog eens grondwerk"}}),
+        d_record("721010", "12", "03", "01", "", "0", "betonstenen", "", "T"),
+    }));
+    // One pair of heading rows for group 22; lower-case and blank records skipped.
+    ASSERT_TRUE(row("22    00", 0));
+    ASSERT_TRUE(row("22    00", 1));
+    EXPECT_EQ(text::rtrim(row("22    00", 1)->tekst), "Grondwerk");
+    EXPECT_EQ(row("22    00", 1)->hoofdcode.substr(0, 6), "000000");
+    EXPECT_FALSE(row("99    00", 0));
+    EXPECT_FALSE(row("220010", 1)); // the line before any heading is left out
+
+    const auto first = row("22001000", 1);
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->hoeveelhd, 125.5);
+    EXPECT_EQ(first->code_hvh, "N");
+    EXPECT_EQ(row("22001000", 0)->code_hvh, "N"); // row 0 takes the code
+    // The catalogue line's fill-in field "{.....}" marked around the file's value.
+    EXPECT_EQ(text::rtrim(first->tekst), text::padr("Ontgraven van grond", 51) + "{     }");
+    // The catalogue's fill-in braces merged into the file's text; code_aanw and muteer.
+    EXPECT_EQ(text::rtrim(row("22001010", 1)->tekst), "klei");
+    EXPECT_EQ(row("22001010", 1)->code_hvh, "L");
+    EXPECT_EQ(row("22001010", 1)->aard_regel, "0");
+
+    // Sub-items: no quantity, no code; with a quantity "I", also on row 0.
+    EXPECT_EQ(row("22001100", 1)->code_hvh, "");
+    EXPECT_EQ(row("22001200", 1)->code_hvh, "I");
+    EXPECT_EQ(row("22001200", 0)->code_hvh, "I");
+
+    // The second heading of group 22 adds no rows and numbers on after the last item.
+    const auto next = row("22002212", 1); // 220012 + 10
+    ASSERT_TRUE(next);
+    // The catalogue line begins with "{": the text moves one place to the right.
+    EXPECT_EQ(text::rtrim(next->tekst), "{beton}tenen");
+    EXPECT_EQ(next->code_hvh, "T");
+}
+
+TEST_F(svh_import, AShortGroupContinuesALongerOneThatBeginsWithIt)
+{
+    from_template("dbstk", "WERK");
+    add_item(session_.select("WERK"), "221000  ", "Bestaand", "711010", "", 0, "");
+    add_item(session_.select("WERK"), "22100000", "Bestaande post", "711010", "m3", 1, "V");
+    ASSERT_TRUE(import({"#versie: 3", svh({{1, "H"}, {3, "22"}, {9, "Grondwerk"}}),
+                        d_record("711010", "00", "00", "02", "m3", "2", "nieuw")}));
+    EXPECT_FALSE(row("22    00", 0)); // found: no heading rows
+    // k is "2210": the walk over its rows ends at 221000, so the next item is 221010.
+    ASSERT_TRUE(row("22101000", 2));
+    EXPECT_EQ(text::rtrim(row("22101000", 2)->tekst), "nieuw");
+}
+
+TEST_F(svh_import, ElementsGoThroughTheCalculationEngine)
+{
+    ASSERT_TRUE(import({"#versie: 3", svh({{1, "C"}, {14, "VOOR-KOP"}}),
+                        svh({{1, "H"}, {3, "31"}, {9, "Verharding"}}),
+                        svh({{1, "C"}, {14, "  EL-1     "}}), svh({{1, "B"}, {3, "310020"}}),
+                        svh({{1, "C"}, {14, "EL-2"}})}));
+    EXPECT_TRUE(calculated);
+    ASSERT_EQ(calc.calls.size(), 2u);
+    EXPECT_EQ(calc.calls[0].element, "EL-1");
+    EXPECT_EQ(calc.calls[0].item, "310010"); // six digits after an "H"
+    EXPECT_EQ(calc.calls[0].calcset, 0);
+    EXPECT_EQ(calc.calls[0].level, "01");
+    EXPECT_EQ(calc.calls[0].line, -99);
+    EXPECT_EQ(calc.calls[1].item, "310020");
+}
+
+TEST_F(svh_import, CursorRecordAndTheCatalogueAlias)
+{
+    ASSERT_TRUE(import({"#versie: 3", svh({{1, "B"}, {3, "220010"}}),
+                        d_record("711010", "00", "00", "01", "m3", "2", "post")}));
+    auto cursor = tarnok::raw::find_setting(session_.select("WERK"), "01", "10");
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->hoeveelhd, 1);
+    EXPECT_TRUE(tarnok::raw::find_setting(session_.select("WERK"), "01", "20"));
+    EXPECT_EQ(session_.get("cat").path().filename(), "cat2010.dbf");
+    // A second import keeps the cursor record as it is.
+    auto& t = session_.select("WERK");
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == "01" &&
+            text::rtrim(t.get("indicatief").as_string()) == "10")
+            t.set("hoofdcode", xbase::value("    42"));
+    ASSERT_TRUE(import({"#versie: 3", svh({{1, "B"}, {3, "220020"}}),
+                        d_record("711010", "00", "00", "01", "m3", "2", "post")}));
+    EXPECT_EQ(
+        tarnok::raw::find_setting(session_.select("WERK"), "01", "10")->hoofdcode.substr(0, 6),
+        "    42");
+}
+
+} // namespace
