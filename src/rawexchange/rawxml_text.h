@@ -1,0 +1,50 @@
+#pragma once
+// The text blocks of a RAW XML file turned into document rows, gathered in memory so that
+// the reader writes nothing until the whole file has been read: head texts (`koptekst`)
+// and item texts (`tekst23`, one row a line, fill-ins in braces).
+
+#include "platform/xbase/table.h"
+#include "platform/xml/document.h"
+
+#include <string>
+#include <vector>
+
+namespace tarnok::raw {
+
+struct rsx_row
+{
+    std::string bestekdeel, indicatief, tekstrtf, hoofdcode, defi_inh, eenheid, code_hvh,
+        code_aanw, aard_regel, maxvrij;
+    double regelnr = 0, hoeveelhd = 0;
+};
+using rsx_rows = std::vector<rsx_row>;
+
+struct rsx_read_state
+{
+    int key_width = 8;
+};
+
+// The parent's `dlx.koptekst` as a head-text row of part "00" with key head code +
+// "00000" cut to the key width, line 1, RTF text; nothing when the parent has none.
+void koptekst(const xml::node& parent, std::string_view head_code, const rsx_read_state& st,
+              rsx_rows& out);
+
+// What an item-text row starts from, and the line number that runs on over an item.
+struct item_text_args
+{
+    std::string key{}, defi_inh{}, hoofdcode{}, eenheid{}, code_hvh{}, aard_regel{};
+    double hoeveelhd = 0;
+};
+
+// One item-text block written as rows at level 0; `regelnr` is raised by one a row.
+// Gives the text gathered for the last row (empty when it gave none).
+std::string tekst23(const item_text_args& args, const xml::node& block, double& regelnr,
+                    rsx_rows& out);
+
+// The blocks of the whole file that this reader takes: the document's head text.
+rsx_rows read_parts(const xml::node& root, const rsx_read_state& st);
+
+// Appends the rows to the table; fields that the table lacks are passed over.
+void store_rsx_rows(xbase::table& t, const rsx_rows& rows);
+
+} // namespace tarnok::raw
