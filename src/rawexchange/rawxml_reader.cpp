@@ -457,7 +457,12 @@ rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rs
     if (table.has_tag("zp1")) table.set_order("zp1");
 
     const int width = table.field(table.require_field("indicatief")).width;
-    const rsx_rows rows = read_parts(checked->doc.root(), {.key_width = width});
+    const rsx_kind kind = checked->rule->kind;
+    const rsx_read_out rows =
+        read_parts(checked->doc.root(), {.key_width = width,
+                                         .notice_flag = checked->rule->notice ? "0" : "",
+                                         .call_off_order = kind == rsx_kind::call_off_order,
+                                         .bid_form = is_bid_form(kind)});
     store_rsx_rows(table, rows);
     closing_work(ctx, s.select(window.alias()), *checked, args);
     s.select(window.alias());

@@ -220,19 +220,27 @@ void koptekst(const xml::node& parent, std::string_view head_code, const rsx_rea
     out.push_back(std::move(r));
 }
 
-rsx_rows read_parts(const xml::node& root, const rsx_read_state& st)
+rsx_read_out read_parts(const xml::node& root, const rsx_read_state& st)
 {
-    rsx_rows rows;
-    koptekst(root, "2001", st, rows);
-    return rows;
+    rsx_read_out out;
+    koptekst(root, "2001", st, out.rows);
+    read_schedule(root, st, out);
+    return out;
 }
 
-void store_rsx_rows(xbase::table& t, const rsx_rows& rows)
+void store_rsx_rows(xbase::table& t, const rsx_read_out& out)
 {
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("indicatief").as_string()).empty())
+            for (const auto& part : out.renewed_titles)
+                if (text::rtrim(t.get("bestekdeel").as_string()) == part) t.remove();
     auto put = [&t](std::string_view f, const std::string& v) {
         if (!v.empty() && t.has_field(f)) t.set(f, xbase::value(v));
     };
-    for (const auto& r : rows) {
+    auto put_number = [&t](std::string_view f, double v) {
+        if (v != 0 && t.has_field(f)) t.set(f, xbase::value(v));
+    };
+    for (const auto& r : out.rows) {
         t.append_blank();
         put("bestekdeel", r.bestekdeel);
         put("indicatief", r.indicatief);
@@ -244,8 +252,15 @@ void store_rsx_rows(xbase::table& t, const rsx_rows& rows)
         put("code_aanw", r.code_aanw);
         put("aard_regel", r.aard_regel);
         put("maxvrij", r.maxvrij);
+        put("jaarmaand", r.jaarmaand);
+        put("vdatum", r.vdatum);
+        put("vmutatie", r.vmutatie);
         t.set("regelnr", xbase::value(r.regelnr));
-        if (r.hoeveelhd != 0) t.set("hoeveelhd", xbase::value(r.hoeveelhd));
+        put_number("hoeveelhd", r.hoeveelhd);
+        put_number("inraam", r.inraam);
+        put_number("prijs", r.prijs);
+        put_number("calcbedrag", r.calcbedrag);
+        put_number("calcperc", r.calcperc);
     }
 }
 

@@ -14,14 +14,26 @@ namespace tarnok::raw {
 struct rsx_row
 {
     std::string bestekdeel, indicatief, tekstrtf, hoofdcode, defi_inh, eenheid, code_hvh,
-        code_aanw, aard_regel, maxvrij;
-    double regelnr = 0, hoeveelhd = 0;
+        code_aanw, aard_regel, maxvrij, jaarmaand, vdatum, vmutatie;
+    double regelnr = 0, hoeveelhd = 0, inraam = 0, prijs = 0, calcbedrag = 0, calcperc = 0;
 };
 using rsx_rows = std::vector<rsx_row>;
 
 struct rsx_read_state
 {
     int key_width = 8;
+    // "0" in a notice: inserted after the number a key names.
+    std::string notice_flag{};
+    bool call_off_order = false;
+    bool bid_form = false;
+};
+
+// What the reading gathered: the rows, and the parts whose title rows (no key) the table
+// loses before the rows are added.
+struct rsx_read_out
+{
+    rsx_rows rows;
+    std::vector<std::string> renewed_titles;
 };
 
 // The parent's `dlx.koptekst` as a head-text row of part "00" with key head code +
@@ -41,10 +53,14 @@ struct item_text_args
 std::string tekst23(const item_text_args& args, const xml::node& block, double& regelnr,
                     rsx_rows& out);
 
-// The blocks of the whole file that this reader takes: the document's head text.
-rsx_rows read_parts(const xml::node& root, const rsx_read_state& st);
+// The schedule of items and the tail items, part "23" (only its title rows for a bid form).
+void read_schedule(const xml::node& root, const rsx_read_state& st, rsx_read_out& out);
 
-// Appends the rows to the table; fields that the table lacks are passed over.
-void store_rsx_rows(xbase::table& t, const rsx_rows& rows);
+// The parts of the whole file that this reader takes, in the reading's order.
+rsx_read_out read_parts(const xml::node& root, const rsx_read_state& st);
+
+// Removes the renewed title rows and appends the rows; fields that the table lacks are
+// passed over.
+void store_rsx_rows(xbase::table& t, const rsx_read_out& out);
 
 } // namespace tarnok::raw

@@ -11,6 +11,7 @@
 #include "document/locals.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -249,8 +250,9 @@ TEST_F(rawxml_reader, VersionOnlyInOrigAndYearAndClosingRules)
     // The catalogue year follows the file, and the gate does not refuse a 2015 file.
     xbase::table& t = session_.select("werk");
     for (const auto& row : tarnok::raw::read_rows(t))
-        if (row.bestekdeel == "00" && row.indicatief.rfind("10", 0) == 0)
+        if (row.bestekdeel == "00" && row.indicatief.rfind("10", 0) == 0) {
             EXPECT_EQ(row.eenheid, "2015");
+        }
     for (const auto& row : tarnok::raw::read_rows(t))
         EXPECT_NE(row.bestekdeel, "10") << "1.6 drops part 10";
 }
@@ -264,8 +266,9 @@ TEST_F(rawxml_reader, ExemptNameOnlyWithTheProvisionsRoot)
     EXPECT_TRUE(r.result);
     EXPECT_EQ(r.kind, tarnok::raw::rsx_kind::provisions_catalogue);
     for (const auto& row : tarnok::raw::read_rows(session_.select("werk")))
-        if (row.bestekdeel == "00" && row.indicatief.rfind("10", 0) == 0)
+        if (row.bestekdeel == "00" && row.indicatief.rfind("10", 0) == 0) {
             EXPECT_EQ(row.eenheid, "2015");
+        }
     session_.close("werk");
     prompter_.answer(ui::button::ok);
     r = read("exportcat dl3 compleet.rsx",
@@ -348,12 +351,63 @@ TEST_F(rawxml_reader, RefusedFilesLeaveTheTableAsGiven)
         const auto& call = prompter_.questions.back();
         EXPECT_EQ(call.text.rfind(c.message_start, 0), 0u) << call.text;
         EXPECT_EQ(call.title, "Inlezen RSX-bestand");
-        if (c.message_start == invalid)
+        if (c.message_start == invalid) {
             EXPECT_NE(call.text.find("\n\nPositie "), std::string::npos);
+        }
         EXPECT_EQ(call.text.find("GEHEIM"), std::string::npos);
         EXPECT_EQ(snapshot(session_.select("werk")), before);
         session_.close("werk");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(rawxml_reader, ScheduleRowsAndTheClosingRules)
+{
+    const std::string body =
+        "<dl2.compleet><dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>"
+        "<dl22.bpost.6cijfer.0><dl22.bpost.nr6.0>100010</dl22.bpost.nr6.0>"
+        "<behoort.tot.raamovk>ja</behoort.tot.raamovk>"
+        "<dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr><subwerkcategorie.nr>01"
+        "</subwerkcategorie.nr><hoofdcode.volgnr>01</hoofdcode.volgnr></dl22.hoofdcode>"
+        "<romptekst>Grondwerk</romptekst><dl22.eenheid.res.verpl>Gld</dl22.eenheid.res.verpl>"
+        "<dl22.hoev.res.verpl kenmerk=\"V\">4</dl22.hoev.res.verpl>"
+        "<hoofdcode.hoofdtekst><alinea.hoofdcode>Ontgraven</alinea.hoofdcode>"
+        "</hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0></dl22.resultaatsverpl>"
+        "</dl22.vsub.compleet><dl22.staart.compleet><dl22.staart.6cijfer.bijdrage>"
+        "<dl22.staart.6cijfer.0.bijdrage><dl22.staart.nr6.0.bijdrage>960020"
+        "</dl22.staart.nr6.0.bijdrage><romptekst>Bijdrage</romptekst>"
+        "</dl22.staart.6cijfer.0.bijdrage></dl22.staart.6cijfer.bijdrage>"
+        "</dl22.staart.compleet></dl22.compleet></dl2.compleet>";
+    const std::string xml = file_of("raw.bestek", contract_info("raw.contractinfo", "1.71"), body);
+    write_bytes(path("werk.rsx"), xml);
+    EXPECT_TRUE(xmllint_accepts("werk.rsx", "1.71"));
+    ASSERT_TRUE(read("werk.rsx", xml).result);
+    std::map<std::pair<std::string, double>, tarnok::raw::doc_row> rows;
+    for (const auto& r : tarnok::raw::read_rows(session_.select("werk")))
+        if (r.bestekdeel == "23") rows[{text::rtrim(r.indicatief), r.regelnr}] = r;
+    ASSERT_TRUE(rows.count({"10001000", 1}));
+    const auto line1 = rows[{"10001000", 1}];
+    EXPECT_EQ(line1.tekstrtf, "Ontgraven");
+    // Head fields reach line 1; GLD in any capitals ends as EUR.
+    EXPECT_EQ(text::rtrim(line1.eenheid), "EUR");
+    EXPECT_EQ(line1.hoeveelhd, 4);
+    EXPECT_EQ(text::rtrim(line1.code_hvh), "V");
+    EXPECT_EQ(text::rtrim(rows[{"10001000", 0}].eenheid), "EUR");
+    xbase::table& t = session_.select("werk");
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string key = t.get("indicatief").as_string();
+        if (key.rfind("960020", 0) == 0) {
+            EXPECT_EQ(t.get("btw").as_number(), 3);
+        }
+        if (key.rfind("10001000", 0) == 0) {
+            EXPECT_EQ(t.get("inraam").as_number(), 1);
+        }
+    }
+    EXPECT_TRUE(rows.count({"96002000", 0}));
+    EXPECT_TRUE(rows.count({"", 1}));
 }
 
 } // namespace
