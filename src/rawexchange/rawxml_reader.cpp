@@ -12,6 +12,7 @@
 #include "platform/xml/schema.h"
 
 #include <array>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -342,25 +343,28 @@ bool ensure_record_0010(exchange_context& ctx, xbase::table& t, const rsx_read_a
 // Line 1 of every item takes fields of its head row (line 0, key ending in "00").
 void copy_head_fields(xbase::table& t, const std::vector<std::string_view>& fields)
 {
-    std::vector<std::pair<std::string, std::vector<xbase::value>>> heads;
+    const int part = t.field_index("bestekdeel"), key = t.field_index("indicatief"),
+              line = t.field_index("regelnr");
+    std::unordered_map<std::string, std::vector<xbase::value>> heads;
     for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string key = text::rtrim(t.get("indicatief").as_string());
-        if (text::rtrim(t.get("bestekdeel").as_string()) != "23" || key.size() < 2 ||
-            key.substr(key.size() - 2) != "00" || t.get("regelnr").as_number() != 0)
+        const std::string k = text::rtrim(t.get(key).as_string());
+        if (text::rtrim(t.get(part).as_string()) != "23" || k.size() < 2 ||
+            k.compare(k.size() - 2, 2, "00") != 0 || t.get(line).as_number() != 0)
             continue;
         std::vector<xbase::value> v;
         for (auto f : fields)
             v.push_back(t.has_field(f) ? t.get(f) : xbase::value());
-        heads.emplace_back(t.get("indicatief").as_string(), std::move(v));
+        heads.emplace(k, std::move(v));
     }
-    for (const auto& [key, v] : heads)
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
-                t.get("indicatief").as_string() == key && t.get("regelnr").as_number() == 1) {
-                for (std::size_t i = 0; i < fields.size(); ++i)
-                    if (t.has_field(fields[i])) t.set(fields[i], v[i]);
-                break;
-            }
+    if (heads.empty()) return;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        if (t.get(line).as_number() != 1 || text::rtrim(t.get(part).as_string()) != "23") continue;
+        const auto it = heads.find(text::rtrim(t.get(key).as_string()));
+        if (it == heads.end()) continue;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (t.has_field(fields[i])) t.set(fields[i], it->second[i]);
+        heads.erase(it); // the first line 1 of the item only
+    }
 }
 
 void remove_parts(xbase::table& t, const std::vector<std::string_view>& parts)
@@ -458,11 +462,18 @@ rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rs
 
     const int width = table.field(table.require_field("indicatief")).width;
     const rsx_kind kind = checked->rule->kind;
-    const rsx_read_out rows =
-        read_parts(checked->doc.root(), {.key_width = width,
-                                         .notice_flag = checked->rule->notice ? "0" : "",
-                                         .call_off_order = kind == rsx_kind::call_off_order,
-                                         .bid_form = is_bid_form(kind)});
+    const rsx_read_out rows = read_parts(
+        checked->doc.root(), {.key_width = width,
+                              .notice_flag = checked->rule->notice ? "0" : "",
+                              .call_off_order = kind == rsx_kind::call_off_order,
+                              .bid_form = is_bid_form(kind),
+                              .notice_open = kind == rsx_kind::notice_open,
+                              .provisions_catalogue = kind == rsx_kind::provisions_catalogue,
+                              .specification = kind == rsx_kind::specification ||
+                                               kind == rsx_kind::provisions_catalogue});
+    // The tags are built anew at the end; kept up row by row they would cost more than
+    // the reading itself.
+    table.drop_all_tags();
     store_rsx_rows(table, rows);
     closing_work(ctx, s.select(window.alias()), *checked, args);
     s.select(window.alias());

@@ -337,15 +337,42 @@ void tekst(text_formatter& f, const xml::node& block, std::string_view part, boo
     running(f, part).block(block, instruction);
 }
 
-std::string running_text(text_formatter& f, const xml::node& block, std::string_view part)
+std::vector<double> tab_positions(std::string_view list)
+{
+    std::string s(list);
+    std::erase(s, 'L');
+    std::vector<double> out;
+    for (std::size_t from = 0; from <= s.size();) {
+        const std::size_t semi = std::min(s.find(';', from), s.size());
+        const std::string one = text::alltrim(s.substr(from, semi - from));
+        if (!one.empty()) out.push_back(text::val(one) / file_units_per_pixel);
+        from = semi + 1;
+    }
+    return out;
+}
+
+std::string running_text(text_formatter& f, const xml::node& block, std::string_view part,
+                         const running_options& options, std::string* plain_out)
 {
     f.edit.set_text("");
     f.tag.clear();
     tekst(f, block, part, false);
+    if (!options.tabs.empty()) {
+        f.edit.select(0, f.edit.length());
+        f.edit.set_sel_tabs(options.tabs);
+    }
     if (!f.tag.empty()) {
         f.edit.select(f.edit.length(), 0);
         f.edit.replace_selection(f.tag);
         f.tag.clear();
+    }
+    auto drop_end = [&f](long count, std::string_view with) {
+        f.edit.select(f.edit.length() - count, count);
+        f.edit.replace_selection(with);
+    };
+    if (options.join_end_note) {
+        if (ends(f.edit.text(), "\r\n" + close_marker)) drop_end(8, close_marker);
+        if (ends(f.edit.text(), "\n" + close_marker)) drop_end(7, close_marker);
     }
     std::string plain = f.edit.text();
     long trailing = 0;
@@ -353,10 +380,8 @@ std::string running_text(text_formatter& f, const xml::node& block, std::string_
         plain.pop_back();
         ++trailing;
     }
-    if (trailing > 0) {
-        f.edit.select(f.edit.length() - trailing, trailing);
-        f.edit.replace_selection("");
-    }
+    if (trailing > 0) drop_end(trailing, "");
+    if (plain_out) *plain_out = plain;
     std::string rtf_text = f.edit.rtf();
     replace_all(rtf_text, open_marker, "\\shad ");
     replace_all(rtf_text, close_marker, "\\shad0 ");

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnok::raw {
 
@@ -22,8 +23,21 @@ struct text_formatter
 // Appends the block's content to the formatter (`part` tells "30" apart).
 void tekst(text_formatter& f, const xml::node& block, std::string_view part, bool instruction);
 
-// The whole block as its caller stores it: formatter emptied, the block read, a held
-// instruction appended, trailing line breaks removed, markers made shadow switches.
-std::string running_text(text_formatter& f, const xml::node& block, std::string_view part);
+struct running_options
+{
+    // Tab stops in pixels set on the whole text (a paragraph's or clause's tab positions).
+    std::vector<double> tabs{};
+    // A paragraph text: an instruction closing the text does not stand on a line of its own.
+    bool join_end_note = false;
+};
+
+// The whole block as its caller stores it: formatter emptied, the block read, tab stops
+// set, a held instruction appended, trailing line breaks removed, markers made shadow
+// switches. `plain` receives the plain text (markers included).
+std::string running_text(text_formatter& f, const xml::node& block, std::string_view part,
+                         const running_options& options = {}, std::string* plain = nullptr);
+
+// "L567;L1134" as tab stops in pixels.
+std::vector<double> tab_positions(std::string_view list);
 
 } // namespace tarnok::raw

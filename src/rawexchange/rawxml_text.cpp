@@ -225,15 +225,21 @@ rsx_read_out read_parts(const xml::node& root, const rsx_read_state& st)
     rsx_read_out out;
     koptekst(root, "2001", st, out.rows);
     read_schedule(root, st, out);
+    read_text_parts(root, st, out);
     return out;
 }
 
 void store_rsx_rows(xbase::table& t, const rsx_read_out& out)
 {
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::alltrim(t.get("indicatief").as_string()).empty())
-            for (const auto& part : out.renewed_titles)
-                if (text::rtrim(t.get("bestekdeel").as_string()) == part) t.remove();
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string part = text::rtrim(t.get("bestekdeel").as_string());
+        const bool titled = text::alltrim(t.get("indicatief").as_string()).empty();
+        if (std::find(out.emptied_parts.begin(), out.emptied_parts.end(), part) !=
+                out.emptied_parts.end() ||
+            (titled && std::find(out.renewed_titles.begin(), out.renewed_titles.end(), part) !=
+                           out.renewed_titles.end()))
+            t.remove();
+    }
     auto put = [&t](std::string_view f, const std::string& v) {
         if (!v.empty() && t.has_field(f)) t.set(f, xbase::value(v));
     };
@@ -253,6 +259,8 @@ void store_rsx_rows(xbase::table& t, const rsx_read_out& out)
         put("aard_regel", r.aard_regel);
         put("maxvrij", r.maxvrij);
         put("jaarmaand", r.jaarmaand);
+        put("niet", r.niet);
+        put("opmaakcode", r.opmaakcode);
         put("vdatum", r.vdatum);
         put("vmutatie", r.vmutatie);
         t.set("regelnr", xbase::value(r.regelnr));

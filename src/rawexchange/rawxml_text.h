@@ -14,7 +14,7 @@ namespace tarnok::raw {
 struct rsx_row
 {
     std::string bestekdeel, indicatief, tekstrtf, hoofdcode, defi_inh, eenheid, code_hvh,
-        code_aanw, aard_regel, maxvrij, jaarmaand, vdatum, vmutatie;
+        code_aanw, aard_regel, maxvrij, jaarmaand, vdatum, vmutatie, niet, opmaakcode;
     double regelnr = 0, hoeveelhd = 0, inraam = 0, prijs = 0, calcbedrag = 0, calcperc = 0;
 };
 using rsx_rows = std::vector<rsx_row>;
@@ -26,6 +26,10 @@ struct rsx_read_state
     std::string notice_flag{};
     bool call_off_order = false;
     bool bid_form = false;
+    bool notice_open = false;
+    bool provisions_catalogue = false;
+    // The specification kinds, whose contribution form is read.
+    bool specification = false;
 };
 
 // What the reading gathered: the rows, and the parts whose title rows (no key) the table
@@ -34,6 +38,8 @@ struct rsx_read_out
 {
     rsx_rows rows;
     std::vector<std::string> renewed_titles;
+    // Parts of which every row goes.
+    std::vector<std::string> emptied_parts{};
 };
 
 // The parent's `dlx.koptekst` as a head-text row of part "00" with key head code +
@@ -55,6 +61,9 @@ std::string tekst23(const item_text_args& args, const xml::node& block, double& 
 
 // The schedule of items and the tail items, part "23" (only its title rows for a bid form).
 void read_schedule(const xml::node& root, const rsx_read_state& st, rsx_read_out& out);
+
+// Part "30", the free parts "05" to "38" and the contribution form "50".
+void read_text_parts(const xml::node& root, const rsx_read_state& st, rsx_read_out& out);
 
 // The parts of the whole file that this reader takes, in the reading's order.
 rsx_read_out read_parts(const xml::node& root, const rsx_read_state& st);
