@@ -28,7 +28,16 @@ using text::substr;
 // Columns from..from+width-1, blank-padded to the width.
 std::string col(std::string_view line, long from, long width)
 {
-    return padr(substr(line, from, width), width);
+    // Most records are plain ASCII up to the field: then columns are bytes.
+    const std::size_t start = static_cast<std::size_t>(from - 1);
+    const std::size_t end = std::min(line.size(), start + static_cast<std::size_t>(width));
+    bool ascii = true;
+    for (std::size_t i = 0; i < end && ascii; ++i)
+        ascii = static_cast<unsigned char>(line[i]) < 0x80;
+    if (!ascii) return padr(substr(line, from, width), width);
+    std::string out = start < line.size() ? std::string(line.substr(start, end - start)) : "";
+    out.resize(static_cast<std::size_t>(width), ' ');
+    return out;
 }
 
 bool has(std::string_view s, std::string_view needle)

@@ -283,8 +283,6 @@ std::string rsu_writer::build(const std::vector<doc_row>& rows)
 void rsu_writer::header(const std::vector<doc_row>& rows)
 {
     std::string number;
-    for (const auto& r : rows)
-        (void)r;
     if (auto setting = find_setting(doc_, "03", "000002"))
         number = text::strtran(one_line(setting->tekst), "{", "");
     if (is_blank(number)) {
@@ -741,8 +739,7 @@ void rsu_writer::bid_form_item(const doc_row& r)
          release);
 }
 
-std::optional<rsu_kind> kind_for(exchange_context& ctx, xbase::table& doc,
-                                 const rsu_write_target& target, const rsu_write_args& args)
+rsu_kind kind_for(xbase::table& doc, const rsu_write_target& target, const rsu_write_args& args)
 {
     if (args.iscopy) return rsu_kind::rsu;
     std::string made_from;
@@ -821,7 +818,7 @@ std::optional<std::string> build_rsu_text(exchange_context& ctx, const rsu_write
     xbase::session& s = ctx.session;
     xbase::position_guard keep(s);
     xbase::table& doc = s.current();
-    const rsu_kind kind = *kind_for(ctx, doc, target, args);
+    const rsu_kind kind = kind_for(doc, target, args);
     if (kind_out) *kind_out = kind;
     bool amounts = true;
     if (kind == rsu_kind::zsu) {

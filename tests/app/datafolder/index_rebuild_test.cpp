@@ -555,6 +555,9 @@ class catalogue_index : public index_rebuild, public ::testing::WithParamInterfa
 TEST_P(catalogue_index, a_catalogue_without_its_index_rebuilds_the_master_tables)
 {
     copy_sample();
+    // The cases add their own cat2005: the sample's stand-in goes first.
+    for (const char* f : {"cat2005.dbf", "cat2005.fpt", "cat2005.cdx"})
+        fs::remove(data_ / f);
     const auto built = index_files(data_);
     for (const char* f : GetParam().removed)
         fs::remove(data_ / f);
@@ -584,9 +587,10 @@ INSTANTIATE_TEST_SUITE_P(
                       catalogue_case{"with_others", {"cat2010.cdx", "prijsidx.cdx"}, {}, 1},
                       // The first rebuild makes cat2010's index: it is not run again for it.
                       catalogue_case{"two_without", {"cat2010.cdx"}, {"cat2000"}, 1},
-                      // A catalogue without definitions never gets its index: each check
-                      // that finds it so rebuilds again, at every start.
-                      catalogue_case{"none_defined", {}, {"cat2000", "cat2005"}, 2}),
+                      // A catalogue without definitions (cat2000) never gets its index:
+                      // each check that finds it so rebuilds again, at every start; cat2005,
+                      // defined, gets its index from that rebuild.
+                      catalogue_case{"none_defined", {}, {"cat2000", "cat2005"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(index_rebuild, ensure_tags_adds_what_the_definitions_give)

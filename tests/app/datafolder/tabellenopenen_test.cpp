@@ -96,6 +96,9 @@ TEST_F(shared_tables, levels_of_the_build_up_are_repaired)
 TEST_F(shared_tables, newest_catalogue_wins_and_none_switches_the_module_off)
 {
     copy_sample();
+    // Between cat2000 and cat2010 only: the sample's stand-in of 2005 goes.
+    for (const char* f : {"cat2005.dbf", "cat2005.fpt", "cat2005.cdx"})
+        fs::remove(data_ / f);
     fs::rename(data_ / "cat2010.dbf", data_ / "cat2000.dbf");
     fs::rename(data_ / "cat2010.fpt", data_ / "cat2000.fpt");
     auto r = tabellenopenen(session_, context());
@@ -231,6 +234,7 @@ TEST_F(shared_tables, global_settings_give_the_switches_and_take_the_results)
     fs::create_directories(data);
     fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
     fs::remove(data / "cat2010.dbf");
+    fs::remove(data / "cat2005.dbf"); // no catalogue at all: also not the stand-in of 2005
     xbase::table::create(data / "registratieformulieren.dbf",
                          xbase::parse_field_list("naam C(10)"));
     {
