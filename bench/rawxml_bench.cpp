@@ -54,6 +54,7 @@ struct fixture
     {
         root = dir.path().toStdString();
         program = root / "program";
+        fs::create_directories(program);
         fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
         file = root / "groot.rsx";
         std::ofstream out(file, std::ios::binary);
