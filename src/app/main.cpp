@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
 
     tarnok::startup_hooks hooks;
     hooks.index_rebuild = [](tarnok::application& a) {
-        reported([&] { tarnok::indexrebuild(a.session); });
+        reported([&] { tarnok::indexrebuild(a.session()); });
     };
     hooks.xtest = [](tarnok::application& a) {
         reported([&] {
@@ -43,11 +43,11 @@ int main(int argc, char* argv[])
             c.data_folder = a.global->datadirectory;
             c.current_folder = files::temp_folder();
             c.switches = tarnok::xtest_switches_of(*a.global);
-            tarnok::xtest(a.session, c);
+            tarnok::xtest(a.session(), c);
         });
     };
     hooks.tabellenopenen = [](tarnok::application& a) {
-        reported([&] { tarnok::tabellenopenen(a.session, *a.global); });
+        reported([&] { tarnok::tabellenopenen(a.session(), *a.global); });
     };
     hooks.app.components = tarnok::load_view_components;
     hooks.setlog = [](tarnok::application&, const std::string& text) { tarnok::setlog(text); };

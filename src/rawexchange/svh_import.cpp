@@ -45,7 +45,7 @@ std::vector<std::string> read_records(const std::filesystem::path& file)
 class svh_reader
 {
 public:
-    svh_reader(exchange_context& ctx, xbase::table& doc, calc_seam& calc)
+    svh_reader(exchange_context& ctx, xbase::table& doc, calc_interface& calc)
         : ctx_(ctx), doc_(doc), calc_(calc)
     {
     }
@@ -61,7 +61,7 @@ private:
 
     exchange_context& ctx_;
     xbase::table& doc_;
-    calc_seam& calc_;
+    calc_interface& calc_;
     std::string current_; // six or eight characters; empty before the first H or B
 };
 
@@ -239,7 +239,7 @@ void svh_reader::finish()
 } // namespace
 
 bool imp_isis(exchange_context& ctx, const std::filesystem::path& file,
-              const std::filesystem::path& working_copy, calc_seam& calc, bool& llisgecalculeerd)
+              const std::filesystem::path& working_copy, calc_interface& calc, bool& llisgecalculeerd)
 {
     zetmessage("Ogenblikje, SVH bestand wordt ingelezen...");
     const auto records = read_records(file);

@@ -2,7 +2,7 @@
 // `imp_isis`: an SVH bill file of another package ("#versie: 3", records H, B, C and D)
 // read into the items of part 23 of a new document made from the specification template.
 
-#include "rawexchange/calc_seam.h"
+#include "document/calc_interface.h"
 #include "rawexchange/exchange_context.h"
 
 #include <filesystem>
@@ -14,6 +14,6 @@ namespace tarnok::raw {
 // wrong. `llisgecalculeerd` becomes true when a "C" record was read. The catalogue of
 // 1995 serves the look-ups; the alias `cat` has its former table back afterwards.
 bool imp_isis(exchange_context& ctx, const std::filesystem::path& file,
-              const std::filesystem::path& working_copy, calc_seam& calc, bool& llisgecalculeerd);
+              const std::filesystem::path& working_copy, calc_interface& calc, bool& llisgecalculeerd);
 
 } // namespace tarnok::raw

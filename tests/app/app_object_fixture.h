@@ -23,7 +23,7 @@ protected:
         app_ = std::make_unique<tarnok::application>(*window_, root_);
         tarnok::default_store_options o;
         o.start_folder = root_;
-        app_->default_ = std::make_unique<tarnok::default_store>(app_->session, o);
+        app_->default_ = std::make_unique<tarnok::default_store>(app_->session(), o);
         for (const char* u : {"ABCjan", "ABCpiet"})
             store().setkey(u, "algemeen", "Username", xbase::value(u));
     }

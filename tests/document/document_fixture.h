@@ -9,6 +9,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,9 +79,8 @@ class document_folder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tk_document_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
         data_ = root_ / "data";
         work_ = root_ / "temp";
         fs::create_directories(data_);
@@ -97,7 +97,6 @@ protected:
     {
         session_.close_all();
         files::set_data_folder(previous_data_);
-        fs::remove_all(root_);
     }
 
     fs::path working_copy() const { return fs::path(host_.temporary + ".bst"); }
@@ -152,6 +151,7 @@ protected:
         return i < 0 ? std::string("missing") : xbase::to_string(t.field(i));
     }
 
+    QTemporaryDir dir_; // removed with the fixture
     fs::path root_, data_, work_, previous_data_;
     tarnok::document_settings settings_;
     recording_host host_;

@@ -14,7 +14,7 @@ cxx=$(command -v clang++ || command -v clang++-14)
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 sources=$(ls "$root"/src/platform/xbase/*.cpp "$root"/src/platform/text/*.cpp)
 # shellcheck disable=SC2086
-$cxx $flags -I"$root/src" -I"$root/src/platform" "$here/xbase_fuzz.cpp" $sources \
+$cxx $flags -I"$root/src" "$here/xbase_fuzz.cpp" $sources \
     -lpthread -o "$out/fuzz"
 cp -n "$here"/xbase_corpus/* "$out/corpus/" 2>/dev/null || true
 exec "$out/fuzz" "$out/corpus" -max_len=8192 -max_total_time="$seconds" \

@@ -16,7 +16,7 @@ struct added_element
     double line;
 };
 
-class recording_calc : public tarnok::raw::calc_seam
+class recording_calc : public tarnok::no_calc
 {
 public:
     void addfromelement(int calcset, std::string_view level, std::string_view element,

@@ -181,9 +181,9 @@ TEST(MkdataShippedData, TemplatesKeepTheDocumentCore)
                           "defi_inh",   "eenheid",    "hoeveelhd", "code_hvh", "code_aanw",
                           "aard_regel", "opmaakcode", "versie_rb", "selected", "wpakket",
                           "calcset",    "ehprijs",    "inspring",  "btw",      "jaarmaand"};
-    for (const char* file :
-         {"dbstk.dbf", "dbstk2010.dbf", "dbstk2015.dbf", "dinschr2015.dbf", "dnota.dbf",
-          "dcalcraw.dbf", "insbestek2013.dbf", "insbestek2015.dbf"}) {
+    for (const char* file : {"dbstk.dbf", "dbstk2010.dbf", "dbstk2015.dbf", "dinschr2015.dbf",
+                             "dnota.dbf", "dcalcraw.dbf", "insbestek2013.dbf", "insbestek2015.dbf",
+                             "2015 bestek.zps", "2010 deelopdracht.zps"}) {
         const auto* t = table_of(file);
         ASSERT_NE(t, nullptr) << file;
         EXPECT_EQ(t->kind, mkdata::variant::fox2x) << file;
@@ -236,18 +236,19 @@ TEST_P(MkdataTemplate, CarriesItsSettingsRecords)
     EXPECT_EQ(text::substr(tekst, 40, 8), "8.0.0000");
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, MkdataTemplate,
-                         testing::Values(template_case{"dbstk.dbf", "dbstk", "2010", "B"},
-                                         template_case{"dbstk2010.dbf", "dbstk2010", "2010", "B"},
-                                         template_case{"dbstk2015.dbf", "dbstk2015", "2015", "B"},
-                                         template_case{"dinschr.dbf", "dinschr", "2010", "Z"},
-                                         template_case{"dinschr2010.dbf", "dinschr", "2010", "Z"},
-                                         template_case{"dinschr2015.dbf", "dinschr", "2015", "Z"},
-                                         template_case{"dnota.dbf", "dnota", "2015", "N"},
-                                         template_case{"dcalcraw.dbf", "dcalcraw", "2015", "B"}),
-                         [](const testing::TestParamInfo<template_case>& i) {
-                             return param_name(i.param.file);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Templates, MkdataTemplate,
+    testing::Values(template_case{"dbstk.dbf", "dbstk", "2010", "B"},
+                    template_case{"dbstk2010.dbf", "dbstk2010", "2010", "B"},
+                    template_case{"dbstk2015.dbf", "dbstk2015", "2015", "B"},
+                    template_case{"dinschr.dbf", "dinschr", "2010", "Z"},
+                    template_case{"dinschr2010.dbf", "dinschr", "2010", "Z"},
+                    template_case{"dinschr2015.dbf", "dinschr", "2015", "Z"},
+                    template_case{"dnota.dbf", "dnota", "2015", "N"},
+                    template_case{"dcalcraw.dbf", "dcalcraw", "2015", "B"},
+                    template_case{"2015 bestek.zps", "dbstk2015", "2015", "B"},
+                    template_case{"2010 deelopdracht.zps", "dbstk2010", "2010", "D"}),
+    [](const testing::TestParamInfo<template_case>& i) { return param_name(i.param.file); });
 
 class MkdataFolder : public testing::Test
 {

@@ -109,8 +109,9 @@ public:
             auto w = words(t);
             const std::string_view key = w[0];
             if (key == "file") {
-                need(w.size() == 2, "file takes one name, for example: file nivo.dbf");
-                out_.file_name = std::string(w[1]);
+                // The rest of the line: standard templates have blanks in their names.
+                need(w.size() >= 2, "file takes one name, for example: file nivo.dbf");
+                out_.file_name = std::string(trim(t.substr(key.size())));
                 out_.file_line = line_no;
             } else if (key == "variant") {
                 need(w.size() == 2 && (w[1] == "fox2x" || w[1] == "vfp"),

@@ -98,7 +98,7 @@ bool application::init(std::string_view mode)
             o.zoekpaden_default = files::from_windows(d, program_folder_);
         o.geenindex = ini("settings", "geenindex") == "1";
         o.ask_file = hooks_.ask_file;
-        default_ = std::make_unique<default_store>(session, std::move(o));
+        default_ = std::make_unique<default_store>(session_, std::move(o));
         global = std::make_unique<rawglobals>(
             username, rawglobals_env{default_.get(), ini_fn, program_folder_, hooks_.ask_file});
         settings = std::make_unique<settings_access>(
@@ -143,22 +143,22 @@ bool application::init(std::string_view mode)
 void application::bind_commands()
 {
     using commandbar::argument;
-    commands.bind("oapp.doform", [this](const std::vector<argument>& a) {
+    commands_.bind("oapp.doform", [this](const std::vector<argument>& a) {
         if (a.empty()) return argument(false);
         const std::string form = commandbar::text_argument(a, 0);
         doform(form, std::vector<argument>(a.begin() + 1, a.end()));
         return argument(true);
     });
     // The modal-window guard of the hidden menu pad.
-    commands.bind("gcstatehandler.isbestekactive",
-                  [](const std::vector<argument>&) { return argument(isbestekactive()); });
-    commands.bind("gcstatehandler.isopenbestek",
-                  [this](const std::vector<argument>&) { return argument(isopenbestek(*this)); });
-    commands.bind("oapp.schermindelen", [this](const std::vector<argument>& a) {
+    commands_.bind("gcstatehandler.isbestekactive",
+                   [](const std::vector<argument>&) { return argument(isbestekactive()); });
+    commands_.bind("gcstatehandler.isopenbestek",
+                   [this](const std::vector<argument>&) { return argument(isopenbestek(*this)); });
+    commands_.bind("oapp.schermindelen", [this](const std::vector<argument>& a) {
         schermindelen(static_cast<int>(commandbar::number_argument(a, 0)));
         return argument(true);
     });
-    commands.bind("oapp.destroy", [this](const std::vector<argument>&) {
+    commands_.bind("oapp.destroy", [this](const std::vector<argument>&) {
         destroy();
         return argument(true);
     });
@@ -177,7 +177,7 @@ void application::splashweg()
 void application::screenresize()
 {
     // The document windows repaint themselves on resize; the state is what is kept here.
-    screenwindowstate = window_.isMinimized() ? 1 : window_.isMaximized() ? 2 : 0;
+    remembered.screenwindowstate = window_.isMinimized() ? 1 : window_.isMaximized() ? 2 : 0;
 }
 
 void application::bring_to_front()
@@ -190,14 +190,14 @@ void application::bring_to_front()
 void application::setmainwindowcaption(std::optional<std::string> caption)
 {
     if (!caption) return;
-    oldmainwindowcaption = window_.windowTitle().toStdString();
+    remembered.oldmainwindowcaption = window_.windowTitle().toStdString();
     window_.setWindowTitle(QString::fromStdString(*caption));
 }
 
 void application::setmainwindowicon(std::optional<std::string> icon)
 {
     if (!icon) return;
-    oldmainwindowicon = icon_;
+    remembered.oldmainwindowicon = icon_;
     icon_ = *icon;
     window_.setWindowIcon(QIcon(QString::fromStdString(icon_)));
 }
@@ -230,14 +230,14 @@ void application::domenu(bool initialise)
                 if (!w) return std::nullopt;
                 return w->property("module").toString().toStdString();
             };
-            env.run = [this](const std::string& c) { commands.run(c); };
+            env.run = [this](const std::string& c) { commands_.run(c); };
             env.skip_for = [this](const std::string& expression) -> commandbar::condition {
-                if (!commands.bound(commandbar::parse_call(expression)
-                                        ? commandbar::parse_call(expression)->name
-                                        : std::string()))
+                if (!commands_.bound(commandbar::parse_call(expression)
+                                         ? commandbar::parse_call(expression)->name
+                                         : std::string()))
                     return {};
                 return [this, expression] {
-                    const auto r = commands.run(expression);
+                    const auto r = commands_.run(expression);
                     return r && std::holds_alternative<bool>(*r) && std::get<bool>(*r);
                 };
             };
@@ -313,7 +313,7 @@ bool application::cleanup(bool after_error)
 
 void application::cleanup2()
 {
-    window_.setWindowIcon(QIcon(QString::fromStdString(oldmainwindowicon)));
+    window_.setWindowIcon(QIcon(QString::fromStdString(remembered.oldmainwindowicon)));
     QPalette palette = window_.palette();
     palette.setColor(QPalette::Window, Qt::white);
     window_.setPalette(palette);
@@ -354,7 +354,7 @@ const form_factory* application::factory_of(std::string_view form_file) const
 
 void application::doform(std::string form_file, std::vector<form_argument> args)
 {
-    if (on_doform) on_doform(form_file, args);
+    if (on_doform_) on_doform_(form_file, args);
     if (text::same_nocase(form_file, "catalogus", text::trimming::none) && global &&
         global->verkennerbuitenmain)
         form_file = "catalogustop";
@@ -431,7 +431,7 @@ void application::keytab()
 {
     QWidget* active = getactivebestek();
     if (!active) return;
-    if (type_tab && type_tab(*active)) return;
+    if (type_tab_ && type_tab_(*active)) return;
     getnextbestek();
 }
 
@@ -451,6 +451,17 @@ std::string application::getnewbestek() const
             text::upper(row.form->windowTitle().toStdString()).rfind("NIEUW: ", 0) == 0)
             ++count;
     return "NIEUW: " + std::to_string(count + 1);
+}
+
+void application::set_tab_typist(std::function<bool(QWidget& document)> type_tab)
+{
+    type_tab_ = std::move(type_tab);
+}
+
+void application::set_doform_observer(
+    std::function<void(const std::string&, const std::vector<form_argument>&)> observe)
+{
+    on_doform_ = std::move(observe);
 }
 
 search_folders application::search_path_folders() const

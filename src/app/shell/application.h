@@ -98,9 +98,11 @@ public:
     // window found, nullptr when there is none.
     QWidget* getnextbestek();
     // Ctrl+Tab: a tab typed into the text column of the active document window (when
-    // `type_tab` says it took the key), otherwise the next document window.
+    // the tab typist says it took the key), otherwise the next document window.
     void keytab();
-    std::function<bool(QWidget& document)> type_tab;
+    // The document window's typing of a tab; true when it took the key. None: no window
+    // takes tabs.
+    void set_tab_typist(std::function<bool(QWidget& document)> type_tab);
     // Forms become known to doform by name (any case).
     void register_form(std::string_view form_file, form_factory factory);
 
@@ -131,17 +133,31 @@ public:
     // the set is not above 0 or not in the table.
     std::string getcalcdirname(double set = -1);
 
+    // The data session of the program: every table the shell opens.
+    xbase::session& session() noexcept { return session_; }
+    const xbase::session& session() const noexcept { return session_; }
+    // The bound commands that menu items, toolbars and the hand-over run.
+    commandbar::bound_commands& commands() noexcept { return commands_; }
+    // The loaded build of the view control; none when neither loads.
+    view_library* viewlib() const noexcept { return viewlib_.get(); }
+    void set_viewlib(std::shared_ptr<view_library> lib) { viewlib_ = std::move(lib); }
+
+    // What the application object remembers of the main window between a change and its
+    // undoing: the caption and icon before the last change, the window state at the last
+    // resize (0 normal, 1 minimised, 2 maximised).
+    struct main_window_memory
+    {
+        std::string oldmainwindowcaption, oldmainwindowicon;
+        int screenwindowstate = 2;
+    };
+
     // Members.
-    xbase::session session;
     std::unique_ptr<default_store> default_;
     std::unique_ptr<rawglobals> global;
     std::unique_ptr<settings_access> settings;
     std::unique_ptr<class vertaal> vertaal;
     std::unique_ptr<recent_files> arecent;
     std::unique_ptr<frmrtf> rtfbox; // the hidden rich-text box, made at the first init
-    commandbar::bound_commands commands;
-    // The loaded build of the view control; none when neither loads.
-    std::shared_ptr<view_library> viewlib;
 
     std::vector<form_row> forms{form_row{}};
     std::string activebestek;
@@ -149,8 +165,7 @@ public:
     bool foutopgetreden = false;
     bool noactivatecat = false;
     std::string cliptext;
-    std::string oldmainwindowcaption, oldmainwindowicon;
-    int screenwindowstate = 2;
+    main_window_memory remembered;
     std::string username = "common";
     // The hidden print-preview instance (loadfrmafdrukken).
     QPointer<QWidget> frmafdrukken;
@@ -160,8 +175,9 @@ public:
     // The folders of the search path: data, document and program folder once the global
     // settings are read, the defaults before.
     search_folders search_path_folders() const;
-    // Seen by tests and the hand-over log: every doform call as asked.
-    std::function<void(const std::string&, const std::vector<form_argument>&)> on_doform;
+    // Sees every doform call as asked (the hand-over log, tests); none by default.
+    void set_doform_observer(
+        std::function<void(const std::string&, const std::vector<form_argument>&)> observe);
 
 private:
     std::string decide_username() const;
@@ -170,6 +186,11 @@ private:
     const form_factory* factory_of(std::string_view form_file) const;
 
     QMainWindow& window_;
+    xbase::session session_;
+    commandbar::bound_commands commands_;
+    std::shared_ptr<view_library> viewlib_;
+    std::function<bool(QWidget& document)> type_tab_;
+    std::function<void(const std::string&, const std::vector<form_argument>&)> on_doform_;
     std::filesystem::path program_folder_;
     application_hooks hooks_;
     std::vector<std::pair<std::string, form_factory>> factories_;

@@ -115,9 +115,9 @@ std::string application::getcalcdirname(double set)
 {
     if (!global) return {};
     set = calcset_number(*global, set);
-    xbase::table* calcsets = session.find("calcsets");
+    xbase::table* calcsets = session_.find("calcsets");
     if (!global->iscalcsets || set <= 0 || !calcsets) return {};
-    xbase::position_guard guard(session, {"calcsets"});
+    xbase::position_guard guard(session_, {"calcsets"});
     calcsets->set_order("nummer");
     if (!calcsets->seek(xbase::value(set))) return {};
     return text::ltrim(text::str(set)) + " " +

@@ -284,12 +284,13 @@ private:
             return false;
         }
         if (std::getenv("TARNOK_HANDOVER_LOG"))
-            app_->on_doform = [](const std::string& form, const std::vector<form_argument>& a) {
-                std::string line = "doform|" + form;
-                for (const auto& x : a)
-                    line += "|" + text_of(x);
-                append_log(line);
-            };
+            app_->set_doform_observer(
+                [](const std::string& form, const std::vector<form_argument>& a) {
+                    std::string line = "doform|" + form;
+                    for (const auto& x : a)
+                        line += "|" + text_of(x);
+                    append_log(line);
+                });
         if (hooks_.register_forms) hooks_.register_forms(*app_);
         return true;
     }

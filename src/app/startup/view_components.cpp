@@ -81,7 +81,7 @@ std::unique_ptr<view_library> load_view_library(const fs::path& program_folder,
 void load_view_components(application& app)
 {
     registry::store reg;
-    app.viewlib = load_view_library(app.program_folder(), reg, app.global->zpedit);
+    app.set_viewlib(load_view_library(app.program_folder(), reg, app.global->zpedit));
 }
 
 bool view_control_available(const view_library* loaded)

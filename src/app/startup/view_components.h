@@ -59,7 +59,7 @@ private:
 // viewer build; `zpedit` tells which. Nothing when neither loads.
 std::unique_ptr<view_library> load_view_library(const std::filesystem::path& program_folder,
                                                 registry::store& reg, bool& zpedit);
-// The `components` step of the initialisation: the above into `app.viewlib` and
+// The `components` step of the initialisation: the above into `app.viewlib()` and
 // `app.global->zpedit`.
 void load_view_components(application& app);
 

@@ -15,7 +15,8 @@ public:
     {
     }
 
-    // The error number as the engine or procedure reports it (for example 1705).
+    // The error number as the engine or procedure reports it (for example the engine's
+    // `err_access_denied`, 1705).
     int number() const noexcept { return number_; }
     // The operation or procedure in which it happened; may be empty.
     const std::string& where() const noexcept { return where_; }

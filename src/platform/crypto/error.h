@@ -9,7 +9,8 @@ namespace crypto {
 class error : public tarnok::runtime_error
 {
 public:
-    // 1705 is the program's "access denied" number: callers treat it like an unreadable file.
+    // The number is the engine's `err_access_denied` (1705): callers treat it like an
+    // unreadable file.
     explicit error(std::string message) : tarnok::runtime_error(1705, std::move(message), "crypto")
     {
     }

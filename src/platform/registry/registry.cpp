@@ -29,7 +29,7 @@ std::string fold(std::string_view name)
 
 bool same_text(std::string_view a, std::string_view b)
 {
-    return fold(a) == fold(b);
+    return text::same_nocase_ascii(a, b);
 }
 
 bool has_control_char(std::string_view text)

@@ -32,7 +32,7 @@ std::u32string roman(int value, bool upper)
     for (const auto& t : table)
         for (; value >= t.value; value -= t.value)
             for (const char* d = t.digits; *d; ++d)
-                out += upper ? char32_t(*d - 'a' + 'A') : char32_t(*d);
+                out += char32_t(upper ? text::upper_ascii(*d) : *d);
     return out;
 }
 

@@ -493,4 +493,11 @@ bool same_nocase(std::string_view a, std::string_view b, trimming ignore)
     return upper(trimmed(a, ignore)) == upper(trimmed(b, ignore));
 }
 
+bool same_nocase_ascii(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return upper_ascii(x) == upper_ascii(y);
+           });
+}
+
 } // namespace text

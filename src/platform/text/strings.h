@@ -62,6 +62,8 @@ std::string lower_ascii(std::string_view s);
 enum class trimming { none, right, both, both_and_tabs };
 // Equal when the two texts are equal after `upper` and the trimming asked for.
 bool same_nocase(std::string_view a, std::string_view b, trimming ignore);
+// Equal but for ASCII case, nothing trimmed: for the names kept in ASCII (above).
+bool same_nocase_ascii(std::string_view a, std::string_view b);
 
 // UTF-8 helpers used by the functions above.
 char32_t decode_utf8(std::string_view s, std::size_t& byte_pos); // advances byte_pos

@@ -1,6 +1,7 @@
 #include "platform/xbase/cdx_file_impl.h"
 
 #include "platform/text/cp1252.h"
+#include "platform/text/strings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,13 +20,7 @@ using namespace detail;
 
 namespace {
 
-std::string upper_ascii(std::string_view s)
-{
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
+using text::upper_ascii;
 
 std::string pool_text(const std::uint8_t* p, std::size_t n)
 {
@@ -214,10 +209,18 @@ std::unique_ptr<cdx_file> cdx_file::open(const std::filesystem::path& path, std:
         st.st_size % cdx_page_size != 0 || st.st_size > static_cast<off_t>(0xFFFFFE00u))
         cdx_damaged("bad file size");
     d->file_end = static_cast<std::uint32_t>(st.st_size);
-    if (void* m = ::mmap(nullptr, d->file_end, PROT_READ, MAP_SHARED, d->fd, 0); m != MAP_FAILED) {
+    // Writable: changes of pages and header words are stores into the shared pages, seen
+    // by every user at once as a write would be, without a system call each.
+    // It reaches past the end, so that pages added later come into it once written.
+    const int protection = writable ? PROT_READ | PROT_WRITE : PROT_READ;
+    const std::uint64_t capacity =
+        writable ? d->file_end + d->file_end / 4 + (1u << 20) : d->file_end;
+    if (void* m = ::mmap(nullptr, capacity, protection, MAP_SHARED, d->fd, 0); m != MAP_FAILED) {
         d->mapped = static_cast<const std::uint8_t*>(m);
         d->mapped_length = d->file_end;
+        d->map_capacity = capacity;
         d->head = d->mapped;
+        d->map_writable = writable;
     }
     std::uint8_t header[cdx_header_size];
     d->read(0, header, cdx_header_size);
@@ -292,6 +295,12 @@ void cdx_file::announce_change()
     std::uint8_t word[4];
     put_le(word, d_->stored(cdx_at_version) + 1, 4);
     d_->write(cdx_at_version, word, 4);
+}
+
+void cdx_file::begin_change()
+{
+    if (d_->broken) cdx_damaged("a change failed halfway");
+    d_->begin_change();
 }
 
 void cdx_file::discard() noexcept

@@ -114,6 +114,10 @@ public:
     // err_read_only when not writable.
     bool insert(int tag, std::string_view key, std::uint32_t recno);
     bool erase(int tag, std::string_view key, std::uint32_t recno);
+    // Sets the mark now, as the first change would: a caller that changes the records a
+    // change of keys belongs to sets it before them, so that dying in between is reported.
+    // Throws err_read_only when not writable, err_index_missing after a failed change.
+    void begin_change();
     // Writes the changed pages and clears the mark (without syncing: the mark guards
     // against a process that dies, not against a machine that does).
     void flush();

@@ -7,6 +7,7 @@
 #include "platform/xbase/error.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -74,14 +75,16 @@ struct cdx_file::impl
     // The file as it was opened, mapped for reading (writes show in it); pages added
     // since are read through the window. Null when the system cannot map it.
     const std::uint8_t* mapped = nullptr;
-    std::uint64_t mapped_length = 0;
+    mutable std::uint64_t mapped_length = 0; // what the file holds of the map
+    std::uint64_t map_capacity = 0;
+    bool map_writable = false;
     // The header's first page: the change counter of a file shared with others is read
     // from it without a system call; null when the system cannot map it.
     const std::uint8_t* head = nullptr;
 
     ~impl()
     {
-        if (mapped) ::munmap(const_cast<std::uint8_t*>(mapped), mapped_length);
+        if (mapped) ::munmap(const_cast<std::uint8_t*>(mapped), map_capacity);
         if (fd >= 0) ::close(fd);
     }
 
@@ -150,6 +153,12 @@ struct cdx_file::impl
     {
         window.clear();
         window_at = 0;
+        if (map_writable && static_cast<std::uint64_t>(at) + n <= mapped_length) {
+            std::memcpy(const_cast<std::uint8_t*>(mapped) + at, p, n);
+            // Others see the stores in this order (the halfway mark before the pages).
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            return;
+        }
         std::uint32_t done = 0;
         while (done < n) {
             ssize_t w = ::pwrite(fd, p + done, n - done, static_cast<off_t>(at + done));
@@ -159,6 +168,9 @@ struct cdx_file::impl
                                                    std::strerror(w < 0 ? errno : EIO) + ".");
             done += static_cast<std::uint32_t>(w);
         }
+        // The file holds it now: a page added at the end comes into the map.
+        if (mapped && static_cast<std::uint64_t>(at) + n <= map_capacity)
+            mapped_length = std::max<std::uint64_t>(mapped_length, at + n);
     }
 
     // A page of tag `tag` (-1: the directory) as the tree currently is: from the cache when

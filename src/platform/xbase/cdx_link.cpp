@@ -16,13 +16,7 @@ namespace xbase::detail {
 
 namespace {
 
-std::string upper_ascii(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
+using text::upper_ascii;
 
 [[noreturn]] void index_missing(const std::filesystem::path& p, const std::string& why)
 {
@@ -228,6 +222,34 @@ void table_store::go_stale()
     }
 }
 
+void table_store::before_keyed_write()
+{
+    // Mark, records, keys, and the mark cleared: a process that dies anywhere in between
+    // leaves an index that the next user rebuilds, never one that looks right and is not.
+    if (read_only_ || index_stale_) return;
+    if (index_shared()) {
+        try {
+            cdx_->begin_change();
+        } catch (const std::exception&) {
+            leave_shared_index();
+        }
+        return;
+    }
+    if (mode_ != open_mode::exclusive) return;
+    if (std::none_of(tags_.begin(), tags_.end(), [](const auto& t) { return t->persisted; }))
+        return;
+    try {
+        if (ensure_mirror()) {
+            cdx_->begin_change();
+            return;
+        }
+    } catch (const std::exception&) {
+        cdx_.reset();
+        mirror_failed_ = true;
+    }
+    go_stale();
+}
+
 void table_store::index_changed(const tag& t, bool added, const std::string& key, long recno)
 {
     if (!t.persisted) return;
@@ -303,18 +325,22 @@ void table_store::flush_index(bool closing)
 
 void table_store::note_own_write()
 {
-    own_mtime_ = file_.mtime_ns();
+    // With the shared index file the others' changes are told by its counter and the
+    // record count (see reload_index, take_in): the file's time is not asked then.
+    own_mtime_ = index_shared() ? -1 : file_.mtime_ns();
 }
 
 void table_store::before_own_write()
 {
     // A change of the file since this store's last write is another user's.
-    if (mode_ == open_mode::shared && file_.mtime_ns() != own_mtime_) had_company_ = true;
+    if (mode_ == open_mode::shared && !index_shared() && file_.mtime_ns() != own_mtime_)
+        had_company_ = true;
 }
 
 bool table_store::written_by_others() const
 {
-    return file_.mtime_ns() != own_mtime_;
+    // Not asked with the shared index file: others' changes set had_company_ there.
+    return own_mtime_ != -1 && file_.mtime_ns() != own_mtime_;
 }
 
 void table_store::replace_tags(const std::vector<tag_def>& defs)
@@ -451,7 +477,7 @@ void table_store::refresh()
 {
     if (mode_ != open_mode::shared || !appended_.empty()) return;
     sync_index();
-    const std::int64_t mtime = file_.mtime_ns();
+    const std::int64_t mtime = index_shared() ? seen_mtime_ : file_.mtime_ns();
     if (mtime != own_mtime_ && mtime != seen_mtime_) {
         seen_mtime_ = mtime;
         had_company_ = true;
@@ -491,6 +517,7 @@ void table_store::append_shared(const std::uint8_t* bytes)
             std::string k;
             if (key_for(*t, bytes, n, k)) keys.emplace_back(t.get(), std::move(k));
         }
+        if (!keys.empty()) before_keyed_write();
         const std::size_t rl = layout_.record_length;
         std::vector<std::uint8_t> out(bytes, bytes + rl);
         out.push_back(0x1A);

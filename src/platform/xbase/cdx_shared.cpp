@@ -108,6 +108,8 @@ void table_store::sync_index()
 
 void table_store::reload_index()
 {
+    // Only another user moves the counter.
+    had_company_ = true;
     reread_count();
     std::unique_ptr<cdx_file> c;
     std::vector<std::shared_ptr<tag>> next;
@@ -194,7 +196,9 @@ void table_store::leave_shared_index()
 {
     if (cdx_) {
         try {
-            // The others read it again and find it marked, as this user does.
+            // The others read it again and find it marked, as this user does; it stays
+            // marked until this user writes it whole.
+            cdx_->begin_change();
             cdx_->discard();
             cdx_->announce_change();
         } catch (const std::exception&) {

@@ -200,12 +200,7 @@ std::vector<std::uint8_t> tag_header(std::uint32_t root, int key_length, std::ui
     return h;
 }
 
-std::string upper_ascii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
+using text::upper_ascii;
 
 void check(const cdx_tag& t)
 {

@@ -1,5 +1,6 @@
 #include "platform/xbase/dbf_format.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/dbf_layout.h"
 #include "platform/xbase/error.h"
 
@@ -42,8 +43,7 @@ std::vector<field_def> parse_field_list(std::string_view list)
         f.name = std::string(item.substr(0, sp));
         std::string_view rest = trim(item.substr(sp + 1));
         if (rest.empty()) bad_list(item);
-        char t = rest[0];
-        if (t >= 'a' && t <= 'z') t = static_cast<char>(t - 'a' + 'A');
+        const char t = text::upper_ascii(rest[0]);
         if (std::string_view("CNFLDMIYTBG").find(t) == std::string_view::npos) bad_list(item);
         f.type = static_cast<field_type>(t);
         rest.remove_prefix(1);
@@ -59,10 +59,7 @@ std::vector<field_def> parse_field_list(std::string_view list)
             rest = trim(rest.substr(close + 1));
         }
         if (!rest.empty()) {
-            std::string r(rest);
-            for (auto& c : r)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (r == "null")
+            if (text::lower_ascii(rest) == "null")
                 f.nullable = true;
             else
                 bad_list(item);
@@ -127,7 +124,7 @@ void write_code_page(const std::filesystem::path& file, std::uint8_t code_page)
     if (!f) throw error(err_access_denied, "File access is denied: " + file.string());
     f.seekp(29);
     f.put(static_cast<char>(code_page));
-    if (!f) throw error(1105, "Error writing to file " + file.string());
+    if (!f) throw error(err_write_failed, "Error writing to file " + file.string());
 }
 
 repair_result repair_record_count(const std::filesystem::path& file)

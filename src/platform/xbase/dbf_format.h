@@ -42,7 +42,7 @@ struct field_def
 };
 
 // A field list made from text such as "name C(10); amt N(8,2); ok L; notes M null".
-// Throws xbase::error 10 on a malformed item. For tests and tools.
+// Throws `err_syntax` (10) on a malformed item. For tests and tools.
 std::vector<field_def> parse_field_list(std::string_view list);
 // The same notation for one field: "amt N(8,2)".
 std::string to_string(const field_def& f);
@@ -62,8 +62,8 @@ struct header_info
     std::uintmax_t file_size = 0;
 };
 
-// Reads the first 32 bytes of a table file. Throws xbase::error 1 (missing) or 15
-// (shorter than a header).
+// Reads the first 32 bytes of a table file. Throws `err_file_not_found` (1) or
+// `err_not_a_table` (15, shorter than a header).
 header_info read_header(const std::filesystem::path& file);
 
 // Rewrites the byte-29 code-page mark without converting any data.

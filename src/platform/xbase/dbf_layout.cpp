@@ -2,6 +2,7 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 
 #include <algorithm>
@@ -26,13 +27,7 @@ constexpr int backlink_size = 263;
     throw error(err_invalid_structure, "Invalid field definition: " + what);
 }
 
-std::string lower_ascii(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
+using text::lower_ascii;
 
 std::uint32_t get_u32(const std::uint8_t* p)
 {
@@ -321,11 +316,16 @@ table_layout parse_layout(std::span<const std::uint8_t> b)
         l.fields.push_back(std::move(f));
         pos += 32;
     }
-    // A file cut within its descriptors, a missing terminator, or descriptors that do not
-    // add up to the record length are damaged beyond reading.
-    if (!terminated && b.size() < static_cast<std::size_t>(l.header_length)) not_a_table();
+    // The terminator may take the header's last byte (no room for another descriptor).
+    if (!terminated && pos < std::min<std::size_t>(b.size(), l.header_length) && b[pos] == 0x0D)
+        terminated = true;
+    // A header running past the end of the file, one that ends inside the descriptors (no
+    // terminator within it), or descriptors that do not add up to the record length are
+    // damaged beyond reading: read anyway, they give another table.
+    if (b.size() < static_cast<std::size_t>(l.header_length)) not_a_table();
+    if (!terminated) not_a_table();
     if (l.fields.empty()) not_a_table();
-    if (offset > l.record_length) not_a_table();
+    if (offset != l.record_length) not_a_table();
     if (nulls > 0 && l.nullflags_width * 8 < nulls) not_a_table();
     if (nulls > 0 && l.nullflags_offset < 0) not_a_table();
     return l;
@@ -358,9 +358,7 @@ std::vector<std::uint8_t> build_header(const table_layout& l, long record_count)
                           std::uint8_t flags) {
         std::uint8_t* d = &h[pos];
         for (std::size_t i = 0; i < name.size() && i < 10; ++i) {
-            char c = name[i];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            d[i] = static_cast<std::uint8_t>(c);
+            d[i] = static_cast<std::uint8_t>(text::upper_ascii(name[i]));
         }
         d[11] = static_cast<std::uint8_t>(type);
         put_u32(d + 12, static_cast<std::uint32_t>(offset));
@@ -378,7 +376,9 @@ std::vector<std::uint8_t> build_header(const table_layout& l, long record_count)
         std::uint8_t flags = 0;
         if (l.variant == table_variant::visual_foxpro) {
             if (f.def.nullable) flags |= 0x02;
-            if (f.def.type == field_type::memo || f.def.type == field_type::general) flags |= 0x04;
+            // Binary (no code-page translation): general fields only; other tools hand a
+            // memo with it back as bytes.
+            if (f.def.type == field_type::general) flags |= 0x04;
         }
         descriptor(f.def.name, static_cast<char>(f.def.type), f.offset, f.def.width,
                    f.def.decimals, flags);
@@ -567,14 +567,7 @@ void encode(const field_layout& f, std::uint8_t* rec, const value& v)
 
 bool name_equal(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+    return text::same_nocase_ascii(a, b);
 }
 
 } // namespace xbase::detail

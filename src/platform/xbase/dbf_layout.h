@@ -36,10 +36,13 @@ struct table_layout
     int find(std::string_view name) const noexcept; // -1 when absent
 };
 
-// Layout for new fields (widths filled in, names lower case). Throws 1112 for what the
-// variant cannot hold (a kind, a width, null in the older variant, a duplicate name).
+// Layout for new fields (widths filled in, names lower case). Throws
+// `err_invalid_structure` (1112) for what the variant cannot hold (a kind, a width, null
+// in the older variant, a duplicate name).
 table_layout make_layout(std::span<const field_def> fields, table_variant variant);
-// Parses a header read from a file; `bytes` may be longer than the header. Throws 15.
+// Parses a header read from a file; `bytes` may be longer than the header (shorter: the
+// header runs past the end of the file). Throws `err_not_a_table` (15), also for a header
+// without its terminator or a record length that is not the sum of the fields.
 table_layout parse_layout(std::span<const std::uint8_t> bytes);
 // The header bytes (descriptors, terminator, backlink) with the count and today's date.
 std::vector<std::uint8_t> build_header(const table_layout& layout, long record_count);
@@ -60,8 +63,8 @@ void set_null(const table_layout& layout, const field_layout& f, std::uint8_t* r
 // Value of a field that is not a memo (memo and general give their block's text
 // elsewhere). Null only when the null flag says so.
 value decode(const table_layout& layout, const field_layout& f, const std::uint8_t* rec);
-// Stores a non-null value of a non-memo field. Throws 9 for the wrong kind, 39 for a
-// number that does not fit.
+// Stores a non-null value of a non-memo field. Throws `err_type_mismatch` (9) for the
+// wrong kind, `err_numeric_overflow` (39) for a number that does not fit.
 void encode(const field_layout& f, std::uint8_t* rec, const value& v);
 
 // A field as the older variant holds it: no null, I as N(11), Y as N(20,4), B as N(20),

@@ -31,6 +31,8 @@ enum errno_code : int {
     err_read_only = 111,          // cannot update the cursor
     err_null_not_allowed = 1581,
     err_invalid_structure = 1112, // a field definition the variant cannot hold
+    err_write_failed = 1105,
+    err_division_by_zero = 1307,
 };
 
 class error : public tarnok::runtime_error

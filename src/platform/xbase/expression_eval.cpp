@@ -32,7 +32,7 @@ bool is_day(vk k)
 
 [[noreturn]] void division_by_zero()
 {
-    throw error(1307, "Division by zero.");
+    throw error(err_division_by_zero, "Division by zero.");
 }
 
 // The operand's value without copying a literal.

@@ -593,9 +593,7 @@ private:
 
 node_ptr make_call(std::string_view name, node_list args)
 {
-    std::string upper_name;
-    for (char ch : name)
-        upper_name += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    const std::string upper_name = text::upper_ascii(name);
     const function_def* f = find_function(upper_name);
     if (!f) throw error(err_function_unknown, "Function name is missing " + upper_name + ".");
 

@@ -81,7 +81,8 @@ int compare_values(const value& a, const value& b, bool exact);
 bool equal_values(const value& a, const value& b, bool exact);
 
 [[noreturn]] void throw_type_mismatch();
-// xBase MOD and %: the remainder takes the divisor's sign; error 1307 for a zero divisor.
+// xBase MOD and %: the remainder takes the divisor's sign; `err_division_by_zero` (1307)
+// for a zero divisor.
 double floored_mod(double a, double b);
 
 } // namespace xbase::detail

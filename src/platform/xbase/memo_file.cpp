@@ -1,5 +1,6 @@
 #include "platform/xbase/memo_file.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 
 #include <algorithm>
@@ -32,42 +33,48 @@ void put_be32(unsigned char* p, std::uint32_t v)
 
 } // namespace
 
-memo_file::memo_file(const std::filesystem::path& path, bool writable)
+memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shared)
     : file_([&] {
           try {
               return table_file(path, writable);
           } catch (const error&) {
               memo_invalid(path);
           }
-      }())
+      }()),
+      shared_(shared)
 {
     unsigned char h[8];
     if (file_.read_at(0, h, 8) != 8) memo_invalid(path);
-    std::string ext = path.extension().string();
-    for (auto& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    dbt_ = ext == ".dbt";
+    dbt_ = text::lower_ascii(path.extension().string()) == ".dbt";
     if (dbt_) {
-        next_free_ = h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<std::uint32_t>(h[3]) << 24);
         block_size_ = 512;
     } else {
-        next_free_ = get_be32(h);
         block_size_ = (h[6] << 8) | h[7];
-        // FoxPro writes sizes 1..32; a zero size is taken as the classic 512.
-        if (block_size_ == 0) block_size_ = 512;
+        // No writer stores 0 (a size of 0 is 1-byte blocks): block numbers in such a file
+        // would point anywhere.
+        if (block_size_ == 0) memo_invalid(path);
     }
-    std::uint64_t size = file_.size();
-    std::uint64_t min_next = (header_size + block_size_ - 1) / block_size_;
-    std::uint64_t end_block = (size + block_size_ - 1) / block_size_;
-    if (next_free_ < min_next) next_free_ = static_cast<std::uint32_t>(min_next);
+    next_free_ = stored_next_free();
+}
+
+std::uint32_t memo_file::stored_next_free() const
+{
+    unsigned char h[4] = {};
+    file_.read_at(0, h, 4);
+    std::uint64_t next =
+        dbt_ ? (h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<std::uint32_t>(h[3]) << 24))
+             : get_be32(h);
+    const std::uint64_t min_next = (header_size + block_size_ - 1) / block_size_;
+    const std::uint64_t end_block = (file_.size() + block_size_ - 1) / block_size_;
     // A header that lags behind the file must not let new memos overwrite old ones.
-    if (next_free_ < end_block) next_free_ = static_cast<std::uint32_t>(end_block);
+    return static_cast<std::uint32_t>(std::max({next, min_next, end_block}));
 }
 
 void memo_file::create(const std::filesystem::path& path, int block_size)
 {
     table_file f = table_file::create(path);
     std::vector<unsigned char> h(header_size, 0);
+    block_size = std::clamp(block_size, 1, 0xFFFF);
     put_be32(h.data(), static_cast<std::uint32_t>((header_size + block_size - 1) / block_size));
     h[6] = (block_size >> 8) & 0xFF;
     h[7] = block_size & 0xFF;
@@ -105,52 +112,63 @@ std::string memo_file::read(std::uint32_t block) const
 std::uint32_t memo_file::write(std::uint32_t old_block, std::string_view bytes)
 {
     if (bytes.empty()) return 0;
-    if (dbt_) return write_dbt(bytes);
-    std::uint32_t block = 0;
-    if (old_block != 0) {
-        std::uint64_t offset = static_cast<std::uint64_t>(old_block) * block_size_;
-        unsigned char h[8];
-        if (offset >= header_size && file_.read_at(offset, h, 8) == 8 && old_block < next_free_) {
-            std::uint32_t old_length = get_be32(h + 4);
-            if (old_block + blocks_for(old_length) <= next_free_ &&
-                blocks_for(bytes.size()) <= blocks_for(old_length))
-                block = old_block;
-        }
+    std::vector<unsigned char> buf;
+    if (dbt_) {
+        // dBASE III never reuses blocks: every text goes to the end, ended by two 0x1A.
+        buf.assign(bytes.begin(), bytes.end());
+        buf.push_back(0x1A);
+        buf.push_back(0x1A);
+        buf.resize((buf.size() + block_size_ - 1) / block_size_ * block_size_, 0);
+        return append_blocks(buf);
     }
-    bool append = block == 0;
-    if (append) block = next_free_;
-    std::vector<unsigned char> buf(8 + bytes.size());
+    buf.resize(8 + bytes.size());
     put_be32(buf.data(), 1);
     put_be32(buf.data() + 4, static_cast<std::uint32_t>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), buf.begin() + 8);
-    if (append) {
-        // Whole blocks, so that the file length stays a multiple of the block size.
-        buf.resize(static_cast<std::size_t>(blocks_for(bytes.size())) * block_size_, 0);
+    if (old_block != 0) {
+        // Blocks this user has not handed out may lie past the next free block it knows.
+        const std::uint32_t next_free = shared_ ? stored_next_free() : next_free_;
+        const std::uint64_t offset = static_cast<std::uint64_t>(old_block) * block_size_;
+        unsigned char h[8];
+        if (offset >= header_size && old_block < next_free && file_.read_at(offset, h, 8) == 8) {
+            const std::uint32_t old_length = get_be32(h + 4);
+            if (old_block + blocks_for(old_length) <= next_free &&
+                blocks_for(bytes.size()) <= blocks_for(old_length)) {
+                file_.write_at(offset, buf.data(), buf.size());
+                return old_block;
+            }
+        }
     }
-    file_.write_at(static_cast<std::uint64_t>(block) * block_size_, buf.data(), buf.size());
-    if (append) {
-        next_free_ = block + blocks_for(bytes.size());
-        unsigned char h[4];
-        put_be32(h, next_free_);
-        file_.write_at(0, h, 4);
-    }
-    return block;
+    // Whole blocks, so that the file length stays a multiple of the block size.
+    buf.resize(static_cast<std::size_t>(blocks_for(bytes.size())) * block_size_, 0);
+    return append_blocks(buf);
 }
 
-std::uint32_t memo_file::write_dbt(std::string_view bytes)
+std::uint32_t memo_file::append_blocks(const std::vector<unsigned char>& buf)
 {
-    // dBASE III never reuses blocks: every text goes to the end, ended by two 0x1A.
-    std::vector<unsigned char> buf(bytes.begin(), bytes.end());
-    buf.push_back(0x1A);
-    buf.push_back(0x1A);
-    buf.resize((buf.size() + block_size_ - 1) / block_size_ * block_size_, 0);
-    const std::uint32_t block = next_free_;
+    const std::uint64_t header = table_file::header_lock_offset;
+    if (shared_ && !file_.lock_region(header, 1, true))
+        throw error(err_record_locked, "Memo file header is in use by another user.");
+    struct unlock_at_end
+    {
+        table_file* f;
+        ~unlock_at_end()
+        {
+            if (f) f->unlock_region(table_file::header_lock_offset, 1);
+        }
+    } unlock{shared_ ? &file_ : nullptr};
+    const std::uint32_t block = shared_ ? stored_next_free() : next_free_;
+    // The text first, then the header: a writer that dies between them leaves only
+    // blocks that nothing points at.
     file_.write_at(static_cast<std::uint64_t>(block) * block_size_, buf.data(), buf.size());
     next_free_ = block + static_cast<std::uint32_t>(buf.size() / block_size_);
-    unsigned char h[4] = {static_cast<unsigned char>(next_free_ & 0xFF),
-                          static_cast<unsigned char>((next_free_ >> 8) & 0xFF),
-                          static_cast<unsigned char>((next_free_ >> 16) & 0xFF),
-                          static_cast<unsigned char>((next_free_ >> 24) & 0xFF)};
+    unsigned char h[4];
+    if (dbt_) {
+        for (int i = 0; i < 4; ++i)
+            h[i] = static_cast<unsigned char>((next_free_ >> (8 * i)) & 0xFF);
+    } else {
+        put_be32(h, next_free_);
+    }
     file_.write_at(0, h, 4);
     return block;
 }

@@ -2,6 +2,9 @@
 // Internal: an FPT memo file: a 512-byte header (next free block, block size) and
 // blocks holding an 8-byte block header (kind, length) and the memo's bytes. A dBASE III
 // .dbt file (512-byte blocks, texts ended by 0x1A) is read and appended to as well.
+// In shared use new blocks are handed out under the memo file's header lock (the table's
+// lock scheme, see table_file.h), from the next free block as the file holds it, so that
+// two users never receive the same blocks.
 
 #include "platform/xbase/table_file.h"
 
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xbase::detail {
 
@@ -17,16 +21,18 @@ class memo_file
 public:
     static constexpr int default_block_size = 64;
 
-    // Opens; throws 41 when it is missing or its header is unreadable.
-    memo_file(const std::filesystem::path& path, bool writable);
-    // Creates (truncates) an empty memo file.
+    // Opens; throws `err_memo_damaged` (41) when it is missing or its header is unreadable
+    // or damaged (a block size of 0).
+    memo_file(const std::filesystem::path& path, bool writable, bool shared = false);
+    // Creates (truncates) an empty memo file; a block size below 1 is stored as 1.
     static void create(const std::filesystem::path& path, int block_size = default_block_size);
 
     // The bytes of the memo at `block`; empty for block 0 and for a block outside the
     // file or with a length running past its end (a damaged pointer).
     std::string read(std::uint32_t block) const;
     // Stores `bytes` and returns the block: the old block when the new text fits in
-    // the blocks it took, else new blocks at the end. Empty text gives block 0.
+    // the blocks it took, else new blocks at the end. Empty text gives block 0. Throws
+    // 109 when the header lock of a shared file cannot be had.
     std::uint32_t write(std::uint32_t old_block, std::string_view bytes);
 
     int block_size() const noexcept { return block_size_; }
@@ -35,9 +41,11 @@ public:
 
 private:
     std::uint32_t blocks_for(std::size_t length) const;
-    std::uint32_t write_dbt(std::string_view bytes);
+    std::uint32_t stored_next_free() const;
+    std::uint32_t append_blocks(const std::vector<unsigned char>& buf);
     table_file file_;
     bool dbt_ = false;
+    bool shared_ = false;
     int block_size_ = default_block_size;
     std::uint32_t next_free_ = 0;
 };

@@ -28,7 +28,7 @@ constexpr std::size_t max_name = 10;
 
 bool same_name(std::string_view a, std::string_view b)
 {
-    return text::upper(a) == text::upper(b);
+    return text::same_nocase(a, b, text::trimming::none);
 }
 
 std::string field_name(std::string_view name)

@@ -50,7 +50,8 @@ enum class join_kind { inner, left };
 class query
 {
 public:
-    // From the table open under `alias` in `s` (error 13 when there is none, at run time).
+    // From the table open under `alias` in `s` (`err_alias_not_found`, 13,
+    // when there is none, at run time).
     query(session& s, std::string_view alias);
 
     // A field or an expression over the source (and joined) fields. `name` defaults to
@@ -76,7 +77,8 @@ public:
     query& join(std::string_view alias, std::string_view left_key, std::string_view right_key,
                 join_kind kind = join_kind::inner);
 
-    // By output column name; error 12 at run time for a name that is not a column.
+    // By output column name; `err_field_not_found` (12) at run time for a name that is
+    // not a column.
     query& group_by(std::string_view column);
     query& order_by(std::string_view column, bool descending = false);
     query& distinct();

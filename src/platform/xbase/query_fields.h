@@ -36,8 +36,8 @@ class field_probe
 {
 public:
     explicit field_probe(std::string name) : name_(std::move(name)) {}
-    // Throws error 9 when the column mixes kinds. A null makes the field allow nulls,
-    // unless it is only a sample (the blank record's value, learnt from but not stored).
+    // Throws `err_type_mismatch` (9) when the column mixes kinds. A null makes the field allow
+    // nulls, unless it is only a sample (the blank record's value, learnt from but not stored).
     void add(const value& v, bool sample = false);
     // The field; `fallback` is the kind when no value told it, `min_decimals` a floor
     // for numbers (the decimals of the field a sum adds up).

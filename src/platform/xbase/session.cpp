@@ -1,5 +1,6 @@
 #include "platform/xbase/session.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 
 namespace xbase {
@@ -9,16 +10,10 @@ namespace {
 // Field handles of a session: the work area's id above, the field's index below.
 constexpr int field_bits = 12;
 
-std::string upper_ascii(std::string_view s)
+// Surrounding blanks are not part of an alias.
+std::string alias_key(std::string_view s)
 {
-    std::string r;
-    r.reserve(s.size());
-    for (char c : s)
-        r.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    // Surrounding blanks are not part of an alias.
-    auto b = r.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return r.substr(b, r.find_last_not_of(' ') - b + 1);
+    return text::upper_ascii(text::alltrim(s));
 }
 
 } // namespace
@@ -32,7 +27,7 @@ session::~session()
 
 const session::area* session::find_area(std::string_view alias) const noexcept
 {
-    std::string u = upper_ascii(alias);
+    std::string u = alias_key(alias);
     for (const auto& a : areas_)
         if (a->alias == u) return a.get();
     return nullptr;
@@ -42,7 +37,7 @@ table& session::open(const std::filesystem::path& file, std::string_view alias,
                      const open_options& options)
 {
     std::string name = alias.empty() ? file.stem().string() : std::string(alias);
-    std::string u = upper_ascii(name);
+    std::string u = alias_key(name);
     if (u.empty()) throw error(err_alias_not_found, "Alias is not found.");
     if (find_area(u)) throw error(err_alias_in_use, "Alias name is already in use: " + name);
     auto t = table::open(file, options);
@@ -78,7 +73,7 @@ table& session::get(std::string_view alias) const
 table& session::select(std::string_view alias)
 {
     table& t = get(alias);
-    selected_ = upper_ascii(alias);
+    selected_ = alias_key(alias);
     return t;
 }
 
@@ -97,7 +92,7 @@ std::string session::selected_alias() const
 
 void session::close(std::string_view alias)
 {
-    std::string u = upper_ascii(alias);
+    std::string u = alias_key(alias);
     for (auto it = areas_.begin(); it != areas_.end(); ++it) {
         if ((*it)->alias == u) {
             by_id_.erase((*it)->id);

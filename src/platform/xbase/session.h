@@ -28,11 +28,11 @@ public:
     table& open(const std::filesystem::path& file, std::string_view alias = {},
                 const open_options& options = {});
     bool used(std::string_view alias) const noexcept;
-    // Throws 13 when no table is open under the alias.
+    // Throws `err_alias_not_found` (13) when no table is open under the alias.
     table& select(std::string_view alias);
     table& get(std::string_view alias) const;
     table* find(std::string_view alias) const noexcept;
-    // The selected table; throws 52 when none is selected.
+    // The selected table; throws `err_no_table` (52) when none is selected.
     table& current() const;
     bool has_current() const noexcept { return !selected_.empty(); }
     // Alias of the selected table as it was given; empty when none.

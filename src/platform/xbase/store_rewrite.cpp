@@ -153,7 +153,10 @@ void table_store::put_field(int field, std::uint8_t* rec, const value& v, bool l
         throw error(err_read_only, "Field " + f.def.name + " is read-only.");
     if (f.def.type == field_type::memo) {
         std::string bytes = text::to_cp1252(v.as_string());
-        std::uint32_t block = write_memo(memo_block(f, rec), bytes);
+        // A tag reading the memo needs its old text to find the old key: new blocks then.
+        const bool keyed = std::any_of(tags_.begin(), tags_.end(),
+                                       [&](const auto& t) { return t->reads(field); });
+        std::uint32_t block = write_memo(keyed ? 0 : memo_block(f, rec), bytes);
         put_memo_block(f, rec, block);
     } else {
         try {
@@ -251,7 +254,7 @@ void table_store::restructure(std::span<const restructure_field> fields, table_v
     if (layout_.has_memo && new_memo != memo_path_) std::filesystem::remove(memo_path_, ec);
     if (target.has_memo) {
         std::filesystem::rename(temp_memo, new_memo, ec);
-        if (ec) throw error(1105, "Error writing to file " + new_memo.string());
+        if (ec) throw error(err_write_failed, "Error writing to file " + new_memo.string());
     } else if (layout_.has_memo) {
         std::filesystem::remove(new_memo, ec);
     }

@@ -58,7 +58,7 @@ struct open_options
     bool read_only = false; // such an open holds the file as shared use does
 
     // Open a file this process already holds exclusively once more, sharing that hold
-    // (USE ... AGAIN). Without it that is error 3.
+    // (USE ... AGAIN). Without it that is `err_file_in_use` (3).
     bool again = false;
     // Built in memory when the table opens; a tag whose key does not compile is an error.
     // They are not stored in the index file.
@@ -85,8 +85,9 @@ struct restructure_field
 class table : public eval_scope
 {
 public:
-    // Throws xbase::error: 1 missing file, 15 not a table, 41 missing memo file,
-    // 3 held exclusively by this process, 1705 held elsewhere (lock conflict).
+    // Throws xbase::error: `err_file_not_found` (1), `err_not_a_table` (15),
+    // `err_memo_damaged` (41, missing memo file), `err_file_in_use` (3, held exclusively
+    // by this process), `err_access_denied` (1705, held elsewhere: a lock conflict).
     static std::unique_ptr<table> open(const std::filesystem::path& file,
                                        const open_options& options = {});
     // Creates (overwrites) an empty table and, when it has memo fields, its memo file.
@@ -116,7 +117,7 @@ public:
     int field_index(std::string_view name) const noexcept; // -1 when absent
     bool has_field(std::string_view name) const noexcept { return field_index(name) >= 0; }
     const field_def& field(int index) const;
-    // Throws error 12 naming the field.
+    // Throws `err_field_not_found` (12) naming the field.
     int require_field(std::string_view name) const;
 
     // Navigation. recno() is reccount() + 1 at eof (and on an empty table).
@@ -125,7 +126,8 @@ public:
     bool bof() const noexcept { return bof_; }
     bool eof() const noexcept { return eof_; }
     bool found() const noexcept { return found_; }
-    // Positions on record n even when deleted or filtered out; error 5 outside 1..reccount.
+    // Positions on record n even when deleted or filtered out; `err_record_out_of_range` (5)
+    // outside 1..reccount.
     void go(long n);
     void go_top();
     void go_bottom();
@@ -145,13 +147,16 @@ public:
 
     // Field access. Character fields come blank-padded to their width in characters,
     // memos whole, numbers as double (blank is 0), dates (blank is empty), null only for
-    // null-allowed fields. Throws 12 for an unknown name, 9 for a value of the wrong kind
-    // on set, 39 for a number that does not fit, 1581 for null in a field without nulls,
-    // 111 on a read-only table. At eof reads give the blank record and set throws 5.
+    // null-allowed fields. Throws `err_field_not_found` (12) for an unknown name,
+    // `err_type_mismatch` (9) for a value of the wrong kind on set, `err_numeric_overflow`
+    // (39) for a number that does not fit, `err_null_not_allowed` (1581) for null in a
+    // field without nulls, `err_read_only` (111) on a read-only table. At eof reads give
+    // the blank record and set throws `err_record_out_of_range` (5).
     value get(int field) const;
     value get(std::string_view name) const { return get(require_field(name)); }
     bool is_null(int field) const;
-    // Into a buffer the caller reuses (character and memo fields only; else error 9).
+    // Into a buffer the caller reuses (character and memo fields only; else
+    // `err_type_mismatch`, 9).
     void get_text(int field, std::string& out) const;
     // The field's bytes as stored in the record (not converted).
     std::string_view raw(int field) const;
@@ -164,14 +169,15 @@ public:
     void blank();
     void remove(); // marks the current record deleted
     void recall();
-    // Exclusive only (error 110): removes deleted records, compacts the memo file,
-    // rebuilds the tags, and goes top.
+    // Exclusive only (`err_exclusive_required`, 110): removes deleted records, compacts the memo
+    // file, rebuilds the tags, and goes top.
     void pack();
     void zap();
 
     // Tags. add_tag builds (or rebuilds, by name) a tag over all records; throws what
     // compiling the key or filter throws. set_order("") is physical order; an unknown
-    // tag is error 1683. The order's descending flag is the tag's, reversed when asked.
+    // tag is `err_tag_not_found` (1683). The order's descending flag is the tag's, reversed when
+    // asked.
     //
     // Tags live in the table's compound index file (<stem>.cdx, found without regard to
     // case), read at open and kept current on every change; add_tag, drop_tag and
@@ -193,7 +199,7 @@ public:
     std::string order() const;
     // Whether the current order runs against its tag's own direction.
     bool order_reversed() const noexcept;
-    // Searches the current order (error 26 without one). Character search values use
+    // Searches the current order (`err_no_order`, 26, without one). Character search values use
     // the partial-key rule: they compare as far as they reach, unless exact. Numbers,
     // dates and logicals match the whole key. Found: positioned there. Missed: eof, or
     // with near on the next higher key. Skips deleted and filtered records.
@@ -208,8 +214,8 @@ public:
     // (RLOCK) locks the current record or record n, lock_table (FLOCK) the table; both
     // return false at once when another user holds a conflicting lock. Locks are kept
     // until unlock(). A replace, remove or recall in shared use locks the record for
-    // the write unless held already (error 109 when another user holds it); appends
-    // take the header lock, so that two users appending at once lose no row.
+    // the write unless held already (`err_record_locked`, 109, when another user holds it);
+    // appends take the header lock, so that two users appending at once lose no row.
     bool lock_record(long n = 0);
     bool lock_table();
     bool record_locked(long n = 0) const; // by this table's storage

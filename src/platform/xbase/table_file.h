@@ -12,6 +12,8 @@
 //                                          file, write lock while one changes it (key by key
 //                                          or whole) together with the records and record
 //                                          count the change belongs to
+// The memo file takes the header byte of the same scheme (0x7FFFFFFE of the .fpt) while it
+// hands out new blocks, so that two users never receive the same ones.
 // FoxPro itself keeps exclusive use by the system's share modes; the open-mode and index
 // bytes are ours, just above its region. The index lock is taken last (after a record or
 // the header lock), and nobody waits for another lock while holding it.
@@ -26,7 +28,8 @@ namespace xbase::detail {
 class table_file
 {
 public:
-    // Throws xbase::error 1 when the file is missing, 1705 when it cannot be opened.
+    // Throws `err_file_not_found` (1) when the file is missing, `err_access_denied` (1705)
+    // when it cannot be opened.
     table_file(const std::filesystem::path& path, bool writable);
     // Creates or truncates.
     static table_file create(const std::filesystem::path& path);
@@ -50,7 +53,7 @@ public:
 
     // Reads up to n bytes at offset; returns the count (short at the end of the file).
     std::size_t read_at(std::uint64_t offset, void* buf, std::size_t n) const;
-    // Throws xbase::error 1105 ("error writing to file") on failure.
+    // Throws `err_write_failed` (1105, "error writing to file") on failure.
     void write_at(std::uint64_t offset, const void* buf, std::size_t n);
     std::uint64_t size() const;
     // Time of the last change, in nanoseconds.

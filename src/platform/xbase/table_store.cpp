@@ -30,13 +30,7 @@ std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>>& registry()
     return r;
 }
 
-std::string upper_ascii(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
+using text::upper_ascii;
 
 // What key and filter expressions of a tag see: the fields of one record of the store.
 class record_scope : public eval_scope
@@ -100,10 +94,7 @@ private:
 // Whether an expression may call RECNO() (a name of four letters or more abbreviates).
 bool reads_record_number(std::string_view source)
 {
-    std::string u(source);
-    for (auto& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u.find("RECN") != std::string::npos;
+    return upper_ascii(source).find("RECN") != std::string::npos;
 }
 
 } // namespace
@@ -254,7 +245,8 @@ void table_store::load_layout()
     pending_in_.clear();
     memo_.reset();
     memo_path_ = memo_path_for(path_);
-    if (layout_.has_memo) memo_.emplace(memo_path_, !read_only_);
+    if (layout_.has_memo)
+        memo_.emplace(memo_path_, !read_only_, mode_ == open_mode::shared && !read_only_);
     ++gen_;
 }
 
@@ -265,10 +257,19 @@ const std::uint8_t* table_store::record(long n)
         return appended_.data() + static_cast<std::size_t>(n - disk_count_ - 1) * rl;
     const std::uint64_t offset = layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl;
     if (offset + rl > mapped_) {
-        // The file grew by flushed appends (or was never mapped): map it as it is now.
-        unmap();
+        // The file grew by flushed appends (or was never mapped). The map reaches past the
+        // end, so that rows appended one by one come into it without mapping again.
         std::uint64_t size = file_.size();
-        if (size >= offset + rl && (map_ = file_.map(size))) mapped_ = size;
+        if (map_ && size <= map_capacity_) {
+            mapped_ = size;
+        } else {
+            unmap();
+            const std::uint64_t capacity = size + size / 4 + (1u << 20);
+            if (size >= offset + rl && (map_ = file_.map(capacity))) {
+                mapped_ = size;
+                map_capacity_ = capacity;
+            }
+        }
     }
     if (offset + rl <= mapped_) return map_ + offset;
     auto& buf = fallback_[next_fallback_];
@@ -284,6 +285,7 @@ void table_store::unmap()
     file_.unmap();
     map_ = nullptr;
     mapped_ = 0;
+    map_capacity_ = 0;
     ++gen_;
 }
 
@@ -374,6 +376,9 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         ++gen_;
         return;
     } else {
+        if (std::any_of(changes.begin(), changes.end(),
+                        [](const change& c) { return c.t->persisted; }))
+            before_keyed_write();
         // The map shows what is written here.
         if (mode_ == open_mode::shared) before_own_write();
         file_.write_at(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, bytes, rl);
@@ -381,14 +386,14 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         if (mode_ == open_mode::shared) note_own_write();
     }
     for (auto& c : changes) {
-        if (c.was_in) {
+        if (c.was_in && c.is_in)
+            c.t->move(c.was, c.is, n);
+        else if (c.was_in)
             c.t->erase(c.was, n);
-            index_changed(*c.t, false, c.was, n);
-        }
-        if (c.is_in) {
+        else
             c.t->insert(c.is, n);
-            index_changed(*c.t, true, c.is, n);
-        }
+        if (c.was_in) index_changed(*c.t, false, c.was, n);
+        if (c.is_in) index_changed(*c.t, true, c.is, n);
     }
     if (shared_index) finish_shared_change();
     ++gen_;
@@ -453,6 +458,8 @@ void table_store::flush_appends()
             keys[i].second.push_back(static_cast<std::uint32_t>(n));
         }
     }
+    if (std::any_of(keys.begin(), keys.end(), [](const auto& k) { return !k.second.empty(); }))
+        before_keyed_write();
     appended_.push_back(0x1A);
     file_.write_at(layout_.header_length +
                        static_cast<std::uint64_t>(disk_count_) * layout_.record_length,

@@ -69,9 +69,9 @@ public:
         return appended_.data() +
                static_cast<std::size_t>(n - disk_count_ - 1) * layout_.record_length;
     }
-    // Writes record n (tags kept current); throws 111 when read-only. `changed_field`:
-    // the only field that differs from the record as stored, or -1 (any, the deleted
-    // flag included).
+    // Writes record n (tags kept current); throws `err_read_only` (111) when read-only.
+    // `changed_field`: the only field that differs from the record as stored, or -1 (any, the
+    // deleted flag included).
     void write_record(long n, const std::uint8_t* bytes, int changed_field = -1);
     // Appends; returns its number.
     long append(const std::uint8_t* bytes);
@@ -159,6 +159,7 @@ private:
     void open_index(const open_options& options);
     std::shared_ptr<tag> load_index_tag(cdx_file& c, int i);
     void write_index(const std::vector<std::shared_ptr<tag>>& tags);
+    void before_keyed_write();
     void index_changed(const tag& t, bool added, const std::string& key, long recno);
     void flush_index(bool closing);
     void go_stale();
@@ -207,7 +208,8 @@ private:
     std::vector<std::string> key_scratch_;
     std::vector<std::uint8_t> in_scratch_;
     const std::uint8_t* map_ = nullptr; // the file, read through a map
-    std::uint64_t mapped_ = 0;
+    std::uint64_t mapped_ = 0;       // of it, what the file holds
+    std::uint64_t map_capacity_ = 0; // the map's length, past the end of the file
     std::vector<std::uint8_t> fallback_[4]; // records read one by one when mapping fails
     int next_fallback_ = 0;
     std::uint64_t gen_ = 1;

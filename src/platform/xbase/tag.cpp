@@ -97,14 +97,44 @@ std::size_t tag::find(std::string_view key, long recno) const noexcept
     return npos;
 }
 
+std::uint8_t* tag::open_slot(std::size_t i)
+{
+    const std::size_t es = static_cast<std::size_t>(entry_size_);
+    if (i < count_ / 2) {
+        if (front_ < es) {
+            const std::size_t room = std::max<std::size_t>(64, count_ / 8) * es;
+            entries_.insert(entries_.begin(), room, 0);
+            front_ += room;
+        }
+        front_ -= es;
+        std::uint8_t* base = entries_.data() + front_;
+        std::memmove(base, base + es, i * es);
+    } else {
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(front_ + i * es), es, 0);
+    }
+    ++count_;
+    return entries_.data() + front_ + i * es;
+}
+
+void tag::close_slot(std::size_t i)
+{
+    const std::size_t es = static_cast<std::size_t>(entry_size_);
+    if (i < count_ / 2) {
+        std::uint8_t* base = entries_.data() + front_;
+        std::memmove(base + es, base, i * es);
+        front_ += es;
+    } else {
+        auto at = entries_.begin() + static_cast<std::ptrdiff_t>(front_ + i * es);
+        entries_.erase(at, at + static_cast<std::ptrdiff_t>(es));
+    }
+    --count_;
+}
+
 void tag::insert(std::string_view key, long recno)
 {
     std::vector<std::uint8_t> e(entry_size_);
     make_entry(key, recno, e.data());
-    std::size_t i = search(e.data());
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i * entry_size_), e.begin(),
-                    e.end());
-    ++count_;
+    std::memcpy(open_slot(search(e.data())), e.data(), e.size());
     ++version_;
 }
 
@@ -112,9 +142,31 @@ bool tag::erase(std::string_view key, long recno)
 {
     std::size_t i = find(key, recno);
     if (i == npos) return false;
-    auto at = entries_.begin() + static_cast<std::ptrdiff_t>(i * entry_size_);
-    entries_.erase(at, at + entry_size_);
-    --count_;
+    close_slot(i);
+    ++version_;
+    return true;
+}
+
+bool tag::move(std::string_view old_key, std::string_view new_key, long recno)
+{
+    const std::size_t from = find(old_key, recno);
+    if (from == npos) {
+        insert(new_key, recno);
+        return false;
+    }
+    std::vector<std::uint8_t> e(entry_size_);
+    make_entry(new_key, recno, e.data());
+    // Only the entries between the old place and the new one shift.
+    std::size_t to = search(e.data());
+    std::uint8_t* base = entries_.data() + front_;
+    const std::size_t es = static_cast<std::size_t>(entry_size_);
+    if (to > from) {
+        --to;
+        std::memmove(base + from * es, base + (from + 1) * es, (to - from) * es);
+    } else if (to < from) {
+        std::memmove(base + (to + 1) * es, base + to * es, (from - to) * es);
+    }
+    std::memcpy(base + to * es, e.data(), es);
     ++version_;
     return true;
 }
@@ -156,6 +208,7 @@ void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recno
         return recnos[a.index] < recnos[b.index];
     });
     entries_.assign(n * entry_size_, 0);
+    front_ = 0;
     for (std::size_t i = 0; i < n; ++i) {
         std::uint8_t* out = entries_.data() + i * entry_size_;
         std::memcpy(out, k + items[i].index * key_length_, key_length_);
@@ -193,17 +246,18 @@ void tag::insert_many(const std::string& keys, const std::vector<std::uint32_t>&
     std::size_t i = 0;
     for (std::uint32_t j : order) {
         const std::uint8_t* e = added.data() + j * es;
-        while (i < count_ && std::memcmp(entries_.data() + i * es, e, es) < 0) {
-            merged.insert(merged.end(), entries_.data() + i * es, entries_.data() + (i + 1) * es);
+        while (i < count_ && std::memcmp(key_at(i), e, es) < 0) {
+            merged.insert(merged.end(), key_at(i), key_at(i + 1));
             ++i;
         }
-        if (i < count_ && std::memcmp(entries_.data() + i * es, e, es) == 0) continue;
+        if (i < count_ && std::memcmp(key_at(i), e, es) == 0) continue;
         if (!merged.empty() && std::memcmp(merged.data() + merged.size() - es, e, es) == 0)
             continue;
         merged.insert(merged.end(), e, e + es);
     }
-    merged.insert(merged.end(), entries_.data() + i * es, entries_.data() + count_ * es);
+    merged.insert(merged.end(), key_at(i), key_at(count_));
     entries_ = std::move(merged);
+    front_ = 0;
     count_ = entries_.size() / es;
     ++version_;
 }
@@ -219,6 +273,7 @@ bool tag::build_sorted(const std::string& keys, const std::vector<std::uint32_t>
         if (i > 0 && std::memcmp(e - entry_size_, e, entry_size_) >= 0) return false;
     }
     entries_ = std::move(out);
+    front_ = 0;
     count_ = n;
     ++version_;
     return true;
@@ -227,6 +282,7 @@ bool tag::build_sorted(const std::string& keys, const std::vector<std::uint32_t>
 void tag::clear()
 {
     entries_.clear();
+    front_ = 0;
     count_ = 0;
     ++version_;
 }
@@ -245,6 +301,7 @@ tag tag::resized(int key_length) const
 void tag::take_entries(tag& other)
 {
     entries_.swap(other.entries_);
+    std::swap(front_, other.front_);
     count_ = other.count_;
     ++version_;
 }

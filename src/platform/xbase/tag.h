@@ -64,7 +64,7 @@ public:
     std::size_t size() const noexcept { return count_; }
     const std::uint8_t* key_at(std::size_t i) const noexcept
     {
-        return entries_.data() + i * entry_size_;
+        return entries_.data() + front_ + i * entry_size_;
     }
     long recno_at(std::size_t i) const noexcept;
 
@@ -79,6 +79,8 @@ public:
     // in one pass.
     void insert_many(const std::string& keys, const std::vector<std::uint32_t>& recnos);
     bool erase(std::string_view key, long recno);
+    // erase(old_key) and insert(new_key) as one change (false: the old entry was absent).
+    bool move(std::string_view old_key, std::string_view new_key, long recno);
     // Replaces all entries by `keys` (count * key_length bytes) of the records `recnos`,
     // sorted here.
     void build(const std::string& keys, const std::vector<std::uint32_t>& recnos);
@@ -94,6 +96,9 @@ public:
 private:
     std::size_t search(const std::uint8_t* entry) const noexcept; // first >= entry
     void make_entry(std::string_view key, long recno, std::uint8_t* out) const;
+    // Room for one entry at i, or i's room taken away, shifting the shorter side.
+    std::uint8_t* open_slot(std::size_t i);
+    void close_slot(std::size_t i);
 
     tag_def def_;
     expression key_;
@@ -101,7 +106,10 @@ private:
     key_kind kind_;
     int key_length_;
     int entry_size_;
+    // The entries from byte front_ on: room before them keeps inserts near the start (the
+    // keys of a new blank record) from shifting all the others.
     std::vector<std::uint8_t> entries_;
+    std::size_t front_ = 0;
     std::size_t count_ = 0;
     std::uint64_t version_ = 0;
     bool dropped_ = false;

@@ -26,7 +26,7 @@ public:
     value_kind kind() const noexcept { return static_cast<value_kind>(v_.index()); }
     bool is_null() const noexcept { return v_.index() == 0; }
 
-    // Typed access; throws xbase::error 9 ("data type mismatch") on the wrong kind.
+    // Typed access; throws `err_type_mismatch` (9, "data type mismatch") on the wrong kind.
     const std::string& as_string() const;
     double as_number() const;
     bool as_logical() const;

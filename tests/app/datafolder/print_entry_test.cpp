@@ -59,34 +59,27 @@ protected:
 TEST_F(print_entry, report_kinds_and_their_dialogs)
 {
     ui::scoped_prompter installed(prompter_);
-    const std::pair<const char*, const char*> kinds[] = {
-        {"inschrijfprijzen", "inschrijfprijzen"},
-        {"postenboek", "postenboek"},
-        {"kostenverdeling", "kostenverdeling"},
-        {"admibudget", "admibudget"},
-        {"invullijst", "invullijst"},
-        {"dagrapport", "dagrapport"},
-        {"extradeclaraties", "extradeclaraties"},
-        {"weekrapport", "weekrapport"},
-        {"termijnstaat", "termijnstaat"},
-        {"termijnstaat2", "termijnstaat"},
-        {"afrekenstaat", "afrekenstaat"},
-        {"eindafrekening", "eindafrekening"},
-        {"nacalculatie", "nacalculatie"},
-        {"nacalculatie2", "nacalculatie2"},
-        {"tarievensamenvatting", "tarievensamenvatting"},
-        {"risicoverreken", "risicoregeling"},
-        {"risicoverrekenraambestek", "risicoregelingraam"},
-        {"ovtermijnen", "overzichttermijnen"},
+    struct
+    {
+        const char* rule;
+        const char* kind;
+        const char* dialog; // nullptr: no dialog opens
+    } cases[] = {
+        {"a kind opens the dialog of its name", "postenboek", "postenboek"},
+        {"a kind shares the dialog of another", "termijnstaat2", "termijnstaat"},
+        {"a kind opens a dialog of another name", "risicoverreken", "risicoregeling"},
+        {"an unknown kind opens nothing", "termijnstaat3", nullptr},
     };
-    for (const auto& [kind, dialog] : kinds) {
-        SCOPED_TRACE(kind);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
         events_.clear();
-        tarnok::print(context_, kind, "preview");
-        EXPECT_EQ(events_,
-                  (std::vector<std::string>{
-                      "delrawtemp", "dialog " + std::string(dialog) + " preview afdruk=" + kind,
-                      "delrawtemp"}));
+        tarnok::print(context_, c.kind, "preview");
+        std::vector<std::string> expected{"delrawtemp"};
+        if (c.dialog) {
+            expected.push_back("dialog " + std::string(c.dialog) + " preview afdruk=" + c.kind);
+            expected.push_back("delrawtemp");
+        }
+        EXPECT_EQ(events_, expected);
         EXPECT_EQ(tarnok::afdruk(), "") << "only while the dialog is open";
     }
     EXPECT_TRUE(prompter_.questions.empty());

@@ -43,7 +43,7 @@ TEST_F(application_windows_test, schermindelen_arranges_the_document_windows_by_
     const int w = area.width(), h = area.height();
 
     // Through the command of the Window menu.
-    ASSERT_TRUE(app_->commands.run("oapp.schermindelen(0)"));
+    ASSERT_TRUE(app_->commands().run("oapp.schermindelen(0)"));
     for (int i = 0; i < 3; ++i) {
         const int left = i * (w / 3);
         EXPECT_EQ(docs[i]->geometry(), QRect(left, 0, i == 2 ? w - left : w / 3, h)) << i;
@@ -53,13 +53,13 @@ TEST_F(application_windows_test, schermindelen_arranges_the_document_windows_by_
     EXPECT_TRUE(master->isVisible());
     EXPECT_EQ(explorer->geometry(), explorer_at);
 
-    ASSERT_TRUE(app_->commands.run("oapp.schermindelen(1)"));
+    ASSERT_TRUE(app_->commands().run("oapp.schermindelen(1)"));
     for (int i = 0; i < 3; ++i) {
         const int top = i * (h / 3);
         EXPECT_EQ(docs[i]->geometry(), QRect(0, top, w, i == 2 ? h - top : h / 3)) << i;
     }
 
-    ASSERT_TRUE(app_->commands.run("oapp.schermindelen(2)"));
+    ASSERT_TRUE(app_->commands().run("oapp.schermindelen(2)"));
     // Cascaded: each document window down and to the right of another, one size.
     std::vector<QMdiSubWindow*> cascaded(std::begin(docs), std::end(docs));
     std::sort(cascaded.begin(), cascaded.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
@@ -138,7 +138,7 @@ TEST_F(application_windows_test, setprogramversion_appends_the_first_three_chara
         app_ = std::make_unique<application>(*window_, root_, hooks);
         tarnok::default_store_options o;
         o.start_folder = root_;
-        app_->default_ = std::make_unique<tarnok::default_store>(app_->session, o);
+        app_->default_ = std::make_unique<tarnok::default_store>(app_->session(), o);
         make_globals().versie = "old";
         app_->setprogramversion();
         EXPECT_EQ(window_->windowTitle().toStdString(), c.caption);
@@ -169,9 +169,9 @@ TEST_F(application_windows_test, getcalcdirname_names_a_set_of_the_calcsets_tabl
     }
     EXPECT_EQ(app_->getcalcdirname(3), ""); // no table open
 
-    xbase::table& calcsets = app_->session.open(file, "calcsets");
+    xbase::table& calcsets = app_->session().open(file, "calcsets");
     xbase::table::create(root_ / "ander.dbf", xbase::parse_field_list("naam C(10)"));
-    app_->session.open(root_ / "ander.dbf");
+    app_->session().open(root_ / "ander.dbf");
     calcsets.go(1);
     g.calcsets = {{false, 3, "Wegen", "/x"}, {true, 12, "Riool", "/y"}};
     g.activecalcset = 2;
@@ -186,7 +186,7 @@ TEST_F(application_windows_test, getcalcdirname_names_a_set_of_the_calcsets_tabl
     // The table and the selection are left as they were.
     EXPECT_EQ(calcsets.recno(), 1);
     EXPECT_EQ(calcsets.order(), "");
-    EXPECT_EQ(app_->session.selected_alias(), "ander");
+    EXPECT_EQ(app_->session().selected_alias(), "ander");
 
     g.activecalcset = 0;
     EXPECT_EQ(app_->getcalcdirname(), "");

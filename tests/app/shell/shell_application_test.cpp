@@ -147,7 +147,7 @@ TEST_F(form_manager_test, getnextbestek_cycles_through_the_documents_in_registry
 
     // Ctrl+Tab in the text column types a tab instead.
     int typed = 0;
-    app.type_tab = [&](QWidget&) { return ++typed > 0; };
+    app.set_tab_typist([&](QWidget&) { return ++typed > 0; });
     app.keytab();
     EXPECT_EQ(typed, 1);
     EXPECT_EQ(app.activebestek, "_DOC3");
@@ -186,11 +186,11 @@ TEST_F(form_manager_test, a_refusing_form_keeps_the_program_running_unless_after
 
 TEST_F(form_manager_test, bound_commands_open_forms_and_end_through_both_stages)
 {
-    EXPECT_TRUE(app.commands.run("oapp.doform('frmMaster', 5)"));
+    EXPECT_TRUE(app.commands().run("oapp.doform('frmMaster', 5)"));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(commandbar::number_argument(last_args, 0), 5);
     // "Afsluiten" runs the application's destruction operation.
-    EXPECT_TRUE(app.commands.run("oApp.Destroy()"));
+    EXPECT_TRUE(app.commands().run("oApp.Destroy()"));
     EXPECT_TRUE(app.isclean);
 }
 

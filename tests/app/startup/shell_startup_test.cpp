@@ -111,10 +111,11 @@ TEST_P(dotopic_test, accepts_only_the_two_requests_and_the_conversation_actions)
     tarnok::main_window window;
     tarnok::application app(window, "/nonexistent");
     std::vector<std::vector<tarnok::form_argument>> calls;
-    app.on_doform = [&](const std::string& form, const std::vector<tarnok::form_argument>& a) {
-        EXPECT_EQ(form, "bestek1");
-        calls.push_back(a);
-    };
+    app.set_doform_observer(
+        [&](const std::string& form, const std::vector<tarnok::form_argument>& a) {
+            EXPECT_EQ(form, "bestek1");
+            calls.push_back(a);
+        });
     EXPECT_EQ(tarnok::dotopic(app, c.action, c.data), c.accepted) << c.action << " " << c.data;
     if (c.doform_args.empty()) {
         EXPECT_TRUE(calls.empty());
@@ -148,9 +149,8 @@ TEST(dotopic, requests_while_a_document_is_being_opened_are_accepted_and_dropped
     tarnok::main_window window;
     tarnok::application app(window, "/nonexistent");
     int calls = 0;
-    app.on_doform = [&](const std::string&, const std::vector<tarnok::form_argument>&) {
-        ++calls;
-    };
+    app.set_doform_observer(
+        [&](const std::string&, const std::vector<tarnok::form_argument>&) { ++calls; });
     {
         tarnok::document_open_scope opening;
         EXPECT_TRUE(tarnok::dotopic(app, "EXECUTE", "bst:/w/a.bst"));

@@ -156,10 +156,10 @@ TEST_F(view_components_step, sets_global_zpedit_and_keeps_the_library_on_oapp)
     fs::copy_file(ZPVIEWER_LIBRARY, app_->program_folder() / "zpviewer.so");
     make_globals().zpedit = false;
     load_view_components(*app_);
-    ASSERT_TRUE(app_->viewlib);
+    ASSERT_TRUE(app_->viewlib());
     EXPECT_TRUE(app_->global->zpedit);
-    EXPECT_TRUE(app_->viewlib->edit());
-    EXPECT_TRUE(view_control_available(app_->viewlib.get()));
+    EXPECT_TRUE(app_->viewlib()->edit());
+    EXPECT_TRUE(view_control_available(app_->viewlib()));
 }
 
 } // namespace

@@ -154,6 +154,9 @@ TEST(text_strings, ascii_case_mapping_leaves_other_bytes)
     EXPECT_EQ(text::upper_ascii("a\xe9z"), "A\xe9Z");
     EXPECT_EQ(text::upper_ascii('q'), 'Q');
     EXPECT_EQ(text::lower_ascii('@'), '@');
+    EXPECT_TRUE(text::same_nocase_ascii("Veld_1", "vELD_1"));
+    EXPECT_FALSE(text::same_nocase_ascii("é", "É")) << "only ASCII letters pair up";
+    EXPECT_FALSE(text::same_nocase_ascii("veld", "veld "));
 }
 
 TEST(text_strings, case_blind_comparison_trims_as_asked)

@@ -1,5 +1,6 @@
 #include "cdx_test_support.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/cdx_page.h"
 #include "platform/xbase/error.h"
 
@@ -67,10 +68,7 @@ TEST_F(cdx_file_round_trip, every_key_kind_and_flag_across_many_pages)
         const int i = f->find_tag(t.def.name);
         ASSERT_GE(i, 0);
         const cdx_tag_def& d = f->tags()[i];
-        std::string upper = t.def.name;
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        EXPECT_EQ(d.name, upper);
+        EXPECT_EQ(d.name, text::upper_ascii(t.def.name));
         EXPECT_EQ(d.key_expression, t.def.key_expression);
         EXPECT_EQ(d.filter_expression, t.def.filter_expression);
         EXPECT_EQ(d.unique, t.def.unique);
@@ -334,8 +332,7 @@ TEST_F(cdx_file_damage, truncated_and_flipped_bytes)
 
     // Read back in the order written, names in capitals.
     for (auto& t : tags)
-        for (char& c : t.def.name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        t.def.name = text::upper_ascii(t.def.name);
 
     for (std::size_t len = 0; len < good.size(); len += 97)
         attempt(good.substr(0, len));

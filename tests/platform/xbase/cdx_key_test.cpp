@@ -1,6 +1,8 @@
 #include "platform/xbase/cdx_key.h"
 #include "platform/xbase/table.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,9 +90,9 @@ TEST(cdx_key, logicals_and_pad_bytes)
 // same bytes for every key kind.
 TEST(cdx_key, agree_with_the_tables_key_bytes)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "cdx_key_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const auto path = std::filesystem::path(folder) / "k.dbf";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto path = std::filesystem::path(folder.path().toStdString()) / "k.dbf";
     table::create(path, parse_field_list("c C(6); n N(10,3); d D; l L"));
     {
         open_options o;
@@ -119,7 +121,6 @@ TEST(cdx_key, agree_with_the_tables_key_bytes)
             EXPECT_EQ(t->key_bytes("l"), cdx_logical_key(r.l));
         }
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/xbase/cdx_file.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,14 +24,12 @@ class cdx_folder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "cdx_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(scratch_.isValid());
+        dir_ = scratch_.path().toStdString();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path file(const char* name) const { return dir_ / name; }
 
+    QTemporaryDir scratch_; // removed with the fixture
     std::filesystem::path dir_;
 };
 

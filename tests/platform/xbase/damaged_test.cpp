@@ -2,6 +2,8 @@
 
 #include "platform/xbase/dbf_format.h"
 
+#include <functional>
+
 namespace {
 
 using namespace xbase;
@@ -81,6 +83,91 @@ TEST_F(damaged, broken_headers_and_descriptors_are_not_a_table)
         write_bytes(p, r.bytes);
         EXPECT_EQ(error_number([&] { table::open(p); }), 15) << r.what;
     }
+}
+
+TEST_F(damaged, damaged_headers_and_memo_files_are_reported_naming_the_file)
+{
+    // Three fields (header 129 bytes, records 1 + 4 + 6 + 10 = 21), a tag in the index
+    // file: the table's own header is checked before the index file.
+    const auto sound = make("t.dbf", "c C(4); n N(6); m M",
+                            {{value("aaaa"), value(1.0), value("een")},
+                             {value("bbbb"), value(2.0), value("twee")},
+                             {value("cccc"), value(3.0), value("drie")}});
+    open_exclusive(sound)->add_tag(tag_def("C", "c"));
+    auto word = [](std::string& b, std::size_t at, unsigned v) {
+        b[at] = static_cast<char>(v & 0xFF);
+        b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    struct row
+    {
+        const char* what;
+        std::function<void(std::string& dbf, std::string& fpt)> damage;
+        int error; // 0: opens, with all three records
+    };
+    const std::vector<row> rows = {
+        {"header length past the end of the file",
+         [&](std::string& d, std::string&) { word(d, 8, static_cast<unsigned>(d.size() + 64)); },
+         err_not_a_table},
+        {"header length 65535", [&](std::string& d, std::string&) { word(d, 8, 65535); },
+         err_not_a_table},
+        {"record length 65535", [&](std::string& d, std::string&) { word(d, 10, 65535); },
+         err_not_a_table},
+        {"record length longer than the fields",
+         [&](std::string& d, std::string&) { word(d, 10, 30); }, err_not_a_table},
+        {"header ending inside the descriptors",
+         [&](std::string& d, std::string&) { word(d, 8, 32 + 32 + 1); }, err_not_a_table},
+        {"memo block size 0",
+         [](std::string&, std::string& m) {
+             m[6] = 0;
+             m[7] = 0;
+         },
+         err_memo_damaged},
+        {"record count past the file (repaired)",
+         [&](std::string& d, std::string&) { put_count(d, 1000); }, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto dir = file(std::to_string(&r - rows.data()));
+        std::filesystem::create_directories(dir);
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            std::filesystem::copy_file(file(std::string("t") + ext),
+                                       dir / (std::string("t") + ext));
+        const auto p = dir / "t.dbf";
+        std::string dbf = bytes_of(p), fpt = bytes_of(dir / "t.fpt");
+        r.damage(dbf, fpt);
+        write_bytes(p, dbf);
+        write_bytes(dir / "t.fpt", fpt);
+        if (r.error == 0) {
+            EXPECT_EQ(repair_record_count(p).what, repair_result::repaired);
+            auto t = table::open(p);
+            EXPECT_EQ(t->reccount(), 3);
+            t->set_order("C");
+            EXPECT_TRUE(t->seek(value("cccc")));
+            EXPECT_EQ(t->get("m").as_string(), "drie");
+            continue;
+        }
+        for (auto mode : {open_mode::shared, open_mode::exclusive}) {
+            open_options o;
+            o.mode = mode;
+            try {
+                table::open(p, o);
+                ADD_FAILURE() << "opened";
+            } catch (const error& e) {
+                EXPECT_EQ(e.number(), r.error);
+                const auto named = r.error == err_memo_damaged ? dir / "t.fpt" : p;
+                EXPECT_NE(std::string(e.what()).find(named.string()), std::string::npos)
+                    << e.what();
+            }
+        }
+    }
+    // The sound table beside them still reads.
+    auto t = table::open(sound);
+    ASSERT_EQ(t->reccount(), 3);
+    t->go(2);
+    EXPECT_EQ(t->get("c").as_string(), "bbbb");
+    EXPECT_EQ(t->get("m").as_string(), "twee");
+    t->set_order("C");
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2, 3}));
 }
 
 TEST_F(damaged, memo_pointers_past_the_end_read_as_empty)

@@ -2,6 +2,7 @@
 // A table of plain values that expressions can be compiled and evaluated against:
 // one alias, named fields, rows with deleted flags, a current row.
 
+#include "platform/text/strings.h"
 #include "platform/xbase/scope.h"
 
 #include <algorithm>
@@ -60,10 +61,7 @@ public:
 private:
     static bool same(std::string_view a, std::string_view b)
     {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) ==
-                   std::tolower(static_cast<unsigned char>(y));
-        });
+        return text::same_nocase_ascii(a, b);
     }
 
     std::string alias_;

@@ -102,6 +102,30 @@ t.close()
     EXPECT_NE(out.find("'één     ' 1.25 'memo één'"), std::string::npos) << out;
 }
 
+TEST_F(interop, python_dbf_reads_memos_of_the_newer_variant_as_text)
+{
+    if (!has_module("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+    auto p =
+        make("vfp.dbf", "tekst C(8); m M; n M null",
+             {{value("één"), value("memo één"), value("tweede")}}, table_variant::visual_foxpro);
+    const std::string out = python(R"(
+import dbf
+t = dbf.Table(')" + p.string() + R"(', codepage='cp1252')
+t.open(dbf.READ_ONLY)
+for r in t:
+    print(repr(r.m), repr(r.n))
+t.close()
+)");
+    EXPECT_NE(out.find("'memo één' 'tweede'"), std::string::npos) << out;
+    // A memo written with the binary flag, as the engine did before, still reads as text.
+    std::string b = bytes_of(p);
+    b[32 + 32 + 18] = static_cast<char>(b[32 + 32 + 18] | 0x04);
+    write_bytes(p, b);
+    auto t = table::open(p);
+    t->go(1);
+    EXPECT_EQ(t->get("m").as_string(), "memo één");
+}
+
 TEST_F(interop, the_engine_reads_what_python_dbf_writes)
 {
     if (!has_module("dbf")) GTEST_SKIP() << "python3-dbf is not installed";

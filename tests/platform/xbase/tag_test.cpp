@@ -2,6 +2,9 @@
 
 #include "platform/xbase/tag.h"
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 using namespace xbase;
@@ -258,6 +261,40 @@ TEST_F(tags, the_document_main_key_orders_and_finds_by_prefix)
     }
     t->set_order("zp2");
     EXPECT_EQ(walk(*t), (std::vector<long>{5}));
+}
+
+TEST_F(tags, many_appends_and_key_changes_keep_the_order_of_key_and_record)
+{
+    // Appends land at the low end (blank keys) and then move; changes go both ways.
+    std::mt19937 rng(5);
+    for (auto mode : {open_mode::exclusive, open_mode::shared}) {
+        SCOPED_TRACE(mode == open_mode::shared ? "shared" : "exclusive");
+        const auto p = make(mode == open_mode::shared ? "s.dbf" : "e.dbf", "k N(6)");
+        open_exclusive(p)->add_tag(tag_def("K", "k"));
+        open_options o;
+        o.mode = mode;
+        auto t = table::open(p, o);
+        std::vector<int> keys;
+        for (int i = 0; i < 600; ++i) {
+            t->append_blank();
+            keys.push_back(0);
+            if (rng() % 2) {
+                keys.back() = static_cast<int>(rng() % 100);
+                t->set("k", value(static_cast<double>(keys.back())));
+            }
+            const long n = 1 + static_cast<long>(rng() % keys.size());
+            t->go(n);
+            keys[n - 1] = static_cast<int>(rng() % 100);
+            t->set("k", value(static_cast<double>(keys[n - 1])));
+        }
+        std::vector<long> want(keys.size());
+        for (std::size_t i = 0; i < want.size(); ++i)
+            want[i] = static_cast<long>(i + 1);
+        std::stable_sort(want.begin(), want.end(),
+                         [&](long a, long b) { return keys[a - 1] < keys[b - 1]; });
+        t->set_order("K");
+        EXPECT_EQ(walk(*t), want);
+    }
 }
 
 TEST_F(tags, tags_can_be_added_replaced_and_dropped)

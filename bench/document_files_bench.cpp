@@ -1,0 +1,145 @@
+// Document files on a working set of 50,000 rows: packing it into a container, unpacking
+// it again, and the content normalisation of the open road.
+#include "app/datafolder/index_rebuild.h"
+#include "document/container.h"
+#include "document/document_host.h"
+#include "document/document_table.h"
+#include "document/locals.h"
+#include "document/normalise.h"
+#include "platform/files/folders.h"
+#include "platform/xbase/session.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class bench_host : public tarnok::document_host
+{
+public:
+    std::string temporary;
+    std::string name() const override { return "_BENCHDOC"; }
+    std::string originalfilename() const override { return "/tmp/bench.bst"; }
+    std::string temporyfilename() const override { return temporary; }
+    bool ischanged() const override { return false; }
+    void set_ischanged(bool) override {}
+    std::string fontname() const override { return "Arial"; }
+    void set_fontname(const std::string&) override {}
+    double fontsize() const override { return 9; }
+    void set_fontsize(double) override {}
+    bool font_installed(std::string_view) const override { return true; }
+    void set_uitversie7(bool) override {}
+    void sheet_startedit(std::string_view) override {}
+    void scm_verversen() override {}
+};
+
+// A specification of 10,000 items of five rows each, with its zp1 tags.
+struct working_set
+{
+    working_set()
+    {
+        root = fs::temp_directory_path() / ("document_bench_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "temp");
+        fs::create_directories(root / "data");
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, root / "data" / f);
+        setenv("TARNOK_TEMP", (root / "temp").c_str(), 1);
+        stem = (root / "source").string();
+        tarnok::document::create_document_table(stem + ".bst");
+        xbase::session s;
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        auto& t = s.open(stem + ".bst", "_BENCHDOC", ex);
+        t.append_blank();
+        t.set("bestekdeel", "00");
+        t.set("indicatief", "10");
+        t.set("eenheid", "2010");
+        t.set("opmaakcode", "B");
+        for (int item = 0; item < 10000; ++item) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%05d000", 10000 + item);
+            for (int line = 0; line < 5; ++line) {
+                t.append_blank();
+                t.set("bestekdeel", "23");
+                t.set("indicatief", std::string(code));
+                t.set("regelnr", static_cast<double>(line));
+                t.set("eenheid", line == 1 ? "m2" : "");
+                t.set("hoeveelhd", line <= 1 ? 12.5 : 0.0);
+                t.set("tekstrtf",
+                      "Ontgraven en afvoeren van grond, regel " + std::to_string(line));
+            }
+        }
+        tarnok::indexbst(s, tarnok::index_folders{root / "data", {}});
+    }
+    ~working_set() { fs::remove_all(root); }
+
+    fs::path root;
+    std::string stem;
+};
+
+working_set& set()
+{
+    static working_set w;
+    return w;
+}
+
+void BM_pack(benchmark::State& state)
+{
+    auto& w = set();
+    tarnok::zipfll zip;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zip.inpakken(w.stem, (w.root / "Weg").string()));
+}
+BENCHMARK(BM_pack)->Unit(benchmark::kMillisecond);
+
+void BM_unpack(benchmark::State& state)
+{
+    auto& w = set();
+    tarnok::zipfll zip;
+    zip.inpakken(w.stem, (w.root / "Weg").string());
+    for (auto _ : state) {
+        const std::string working = (w.root / "temp" / "_UNPACKED").string();
+        benchmark::DoNotOptimize(zip.uitpakken((w.root / "Weg.bst").string(), working));
+        state.PauseTiming();
+        for (auto& suffix : tarnok::working_set_suffixes())
+            fs::remove(working + suffix);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_unpack)->Unit(benchmark::kMillisecond);
+
+void BM_testbestek(benchmark::State& state)
+{
+    auto& w = set();
+    tarnok::document_settings settings;
+    settings.data_folder = w.root / "data";
+    tarnok::no_calc calc;
+    tarnok::normalise_context context;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_host host;
+        host.temporary = (w.root / "temp" / "_BENCHDOC").string();
+        for (auto ext : {".bst", ".cdx", ".fpt"})
+            fs::copy_file(w.stem + ext, host.temporary + ext,
+                          fs::copy_options::overwrite_existing);
+        xbase::session s;
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        s.open(host.temporary + ".bst", host.name(), ex);
+        tarnok::locals l(s, host, settings);
+        l.Init();
+        state.ResumeTiming();
+        auto result = tarnok::testbestek(s, host, l, settings, calc, context, false, true);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_testbestek)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "document/forms/dialog_support.h"
+
+#include "app/shell/application.h"
+#include "platform/files/folders.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMainWindow>
+#include <QScreen>
+#include <QWidget>
+
+#include <filesystem>
+
+namespace tarnok {
+
+QWidget* dialog_owner(QWidget* parent)
+{
+    if (parent) return parent;
+    return oapp ? &oapp->mainwindow() : nullptr;
+}
+
+void set_document_icon(QWidget& dialog)
+{
+    const auto file = files::program_folder() / "icons" / "Z&P_Tarnok_Document16.ico";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        dialog.setWindowIcon(QIcon(QString::fromStdString(file.string())));
+    else if (oapp)
+        dialog.setWindowIcon(oapp->mainwindow().windowIcon());
+}
+
+void centre_dialog(QWidget& dialog)
+{
+    QRect over;
+    if (QWidget* p = dialog.parentWidget(); p && p->isVisible())
+        over = p->window()->frameGeometry();
+    else if (QScreen* s = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen())
+        over = s->availableGeometry();
+    if (!over.isValid()) return;
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(over.center());
+    dialog.move(frame.topLeft());
+}
+
+} // namespace tarnok

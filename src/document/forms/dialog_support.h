@@ -1,0 +1,17 @@
+#pragma once
+// What the document dialogs share: their owner, the program's document icon and centring
+// over their owner (or the screen).
+
+class QWidget;
+
+namespace tarnok {
+
+// `parent`, or oapp's main window without one (nullptr before oapp exists).
+QWidget* dialog_owner(QWidget* parent);
+// Gives `dialog` the document icon "icons/Z&P_Tarnok_Document16.ico" of the program folder
+// when that file is there, else the main window's icon.
+void set_document_icon(QWidget& dialog);
+// Moves `dialog` to the centre of its owner's window, or of its screen without one.
+void centre_dialog(QWidget& dialog);
+
+} // namespace tarnok

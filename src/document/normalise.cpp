@@ -1,0 +1,580 @@
+#include "document/normalise.h"
+
+#include "app/procedures/progress.h"
+#include "document/admi_check.h"
+#include "document/document_table.h"
+#include "document/normalise_p.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+namespace tarnok {
+
+namespace fs = std::filesystem;
+
+namespace document::detail {
+
+namespace {
+
+bool has_content(const xbase::table& t)
+{
+    for (auto f : {"tekst", "tekstrtf"})
+        if (t.has_field(f) && !text::alltrim(t.get(f).as_string()).empty()) return true;
+    for (auto f : {"hoeveelhd", "calcbedrag", "admibedrag", "prijs"})
+        if (t.has_field(f) && t.get(f).as_number() != 0) return true;
+    return false;
+}
+
+} // namespace
+
+std::string row_text(const xbase::table& t)
+{
+    std::string s = t.has_field("tekstrtf") ? t.get("tekstrtf").as_string() : std::string();
+    if (text::alltrim(s).empty()) s = text::rtrim(t.get("tekst").as_string());
+    return s;
+}
+
+normaliser::normaliser(xbase::session& s, document_host& host, locals& l,
+                       const document_settings& settings, calc_interface& calc,
+                       const normalise_context& context, bool nieuw)
+    : s(s), host(host), l(l), settings(settings), calc(calc), context(context), nieuw(nieuw),
+      t(s.select(host.name()))
+{
+    t.clear_filter();
+    t.set_order(tag_zp1);
+}
+
+std::string normaliser::part() const
+{
+    return t.get("bestekdeel").as_string();
+}
+std::string normaliser::code() const
+{
+    return t.get("indicatief").as_string();
+}
+std::string normaliser::code_trim() const
+{
+    return text::rtrim(code());
+}
+std::string normaliser::text_of(std::string_view field) const
+{
+    return text::rtrim(t.get(field).as_string());
+}
+double normaliser::num(std::string_view field) const
+{
+    return t.get(field).as_number();
+}
+std::string normaliser::position() const
+{
+    return text::right(code(), 2);
+}
+bool normaliser::real_item() const
+{
+    return part() == "23" && text::substr(code(), 6, 1) != " ";
+}
+bool normaliser::tail_item() const
+{
+    return text::left(code(), 1) == "9";
+}
+std::string normaliser::group() const
+{
+    return text::left(code(), 2);
+}
+
+void normaliser::put(std::string_view field, const xbase::value& v)
+{
+    const xbase::value now = t.get(field);
+    if (now.kind() == xbase::value_kind::character && v.kind() == xbase::value_kind::character
+            ? text::rtrim(now.as_string()) == text::rtrim(v.as_string())
+            : now == v)
+        return;
+    t.set(field, v);
+}
+
+void normaliser::remove_row()
+{
+    if (has_content(t)) {
+        const std::string txt = row_text(t);
+        removed_.push_back({part(), code(), regelnr(), txt,
+                            part() + " " + code_trim() + " " + text::str(regelnr(), 3) + ": " +
+                                text::left(txt, 60)});
+    }
+    t.remove();
+}
+
+void normaliser::add_rows(const std::string& p, const std::string& c, const std::string& head,
+                          const std::vector<std::string>& lines, const std::string& hoofdcode,
+                          const std::string& defi_inh)
+{
+    for (std::size_t n = 0; n <= lines.size(); ++n) {
+        t.append_blank();
+        t.set("bestekdeel", p);
+        t.set("indicatief", c);
+        t.set("regelnr", static_cast<double>(n));
+        t.set("tekstrtf", n == 0 ? head : lines[n - 1]);
+        if (!hoofdcode.empty()) t.set("hoofdcode", hoofdcode);
+        if (!defi_inh.empty()) t.set("defi_inh", defi_inh);
+    }
+}
+
+void normaliser::renew_title(const std::string& p, const std::string& title, bool head_too)
+{
+    each(
+        [&] {
+            if (text::alltrim(text::left(code(), 6)).empty()) remove_row();
+        },
+        p);
+    if (head_too)
+        add_rows(p, "", "", {title});
+    else {
+        t.append_blank();
+        t.set("bestekdeel", p);
+        t.set("regelnr", 1.0);
+        t.set("tekstrtf", title);
+    }
+}
+
+void normaliser::delete_part(const std::string& p)
+{
+    each([&] { remove_row(); }, p);
+}
+
+bool normaliser::exists(const std::string& key)
+{
+    return seek_row(t, key);
+}
+
+bool normaliser::exists_item(const std::string& item)
+{
+    return seek_row(t, "23" + item);
+}
+
+bool normaliser::eight_character_codes() const
+{
+    return t.field(t.require_field("indicatief")).width == 8;
+}
+bool normaliser::two_character_defi() const
+{
+    return t.field(t.require_field("defi_inh")).width == 2;
+}
+bool normaliser::calculation_only() const
+{
+    return t.field(t.require_field("defi_inh")).width == 3;
+}
+bool normaliser::notice() const
+{
+    return t.field(t.require_field("indicatief")).width == 9;
+}
+bool normaliser::contract_2015() const
+{
+    return (l.s_overeenkomst || l.s_inschr_raamovereenkomst || l.s_deelopdracht) &&
+           l.s_versie >= 2015;
+}
+
+normalise_result normaliser::result()
+{
+    normalise_result r;
+    for (auto& n : removed_) {
+        bool again = false;
+        for (t.go_top(); !again && !t.eof(); t.skip())
+            again = part() == n.part && code() == n.code && regelnr() == n.regelnr &&
+                    row_text(t) == n.text;
+        if (!again) r.removed.push_back(n.line);
+    }
+    return r;
+}
+
+fs::path existing(const fs::path& p)
+{
+    std::error_code ec;
+    return !p.empty() && fs::exists(p, ec) ? p : fs::path();
+}
+
+std::unique_ptr<xbase::table> open_source(const fs::path& file)
+{
+    xbase::open_options o;
+    o.read_only = true;
+    o.again = true;
+    auto src = xbase::table::open(file, o);
+    return src;
+}
+
+void normaliser::run_document_steps_before_items()
+{
+    const fs::path general = existing(context.general_file);
+    // 1. Type record from the general bestek file.
+    if (!exists("0010") && !general.empty()) {
+        auto src = open_source(general);
+        for (src->go_top(); !src->eof(); src->skip()) {
+            if (src->get("bestekdeel").as_string() != "00" ||
+                text::left(src->get("indicatief").as_string(), 2) != "10" ||
+                src->get("regelnr").as_number() != 0)
+                continue;
+            t.append_blank();
+            t.set("bestekdeel", "00");
+            t.set("regelnr", 0.0);
+            for (auto f :
+                 {"indicatief", "hoofdcode", "eenheid", "code_aanw", "aard_regel", "opmaakcode"})
+                t.set(f, src->get(f));
+            t.set("eenheid", std::to_string(l.s_versie));
+            t.set("code_aanw", l.s_open ? "J" : "N");
+            t.set("opmaakcode", l.s_inschr         ? "Z"
+                                : l.s_overeenkomst ? "O"
+                                : l.s_deelopdracht ? "D"
+                                                   : "B");
+            t.set("aard_regel", l.s_stmeer         ? "2"
+                                : l.s_stminder     ? "3"
+                                : l.s_stmeerminder ? "5"
+                                                   : "0");
+            break;
+        }
+    }
+    // 2. Free rows.
+    for (t.go_top(); !t.eof(); t.skip())
+        if (is_free_row(t)) remove_row();
+    // 3. Type record repair.
+    if (exists("0010")) {
+        const long type = t.recno();
+        std::string kind = text_of("opmaakcode");
+        if (kind != "B" && kind != "O" && kind != "N" && kind != "Z" && kind != "D") {
+            bool agreement = false;
+            if (exists("03000001"))
+                agreement = text::lower(t.get("tekst").as_string()).find("overeenkomst") !=
+                            std::string::npos;
+            t.go(type);
+            kind = text_of("aard_regel") == "0" ? (agreement ? "O" : "B") : "O";
+            t.set("opmaakcode", kind);
+        }
+        if (kind == "B" || kind == "D") {
+            t.set("aard_regel", "0");
+            t.set("code_aanw", "N");
+        } else if (text_of("code_aanw") != "J" && text_of("code_aanw") != "N")
+            t.set("code_aanw", "N");
+        if (text_of("eenheid") == "20") t.set("eenheid", "2000");
+        if (nieuw) {
+            t.set("hoofdcode", settings.crowlicentienr);
+            l.crownrvanbestek = settings.crowlicentienr;
+        }
+        t.set("regelnr", 0.0);
+    }
+    // 4. Standard tail items from the general bestek file, else dbstk.dbf.
+    const fs::path tail_source =
+        !general.empty() ? general : existing(settings.data_folder / "dbstk.dbf");
+    if (eight_character_codes() && two_character_defi() && !tail_source.empty()) {
+        if (!exists("2391    "))
+            add_rows("23", "91    00", "", {"EENMALIGE KOSTEN"}, "000000", "00");
+        auto src = open_source(tail_source);
+        std::vector<long> copy;
+        for (src->go_top(); !src->eof(); src->skip()) {
+            const std::string c = src->get("indicatief").as_string();
+            if (src->get("bestekdeel").as_string() != "23") continue;
+            const std::string head = text::left(c, 6);
+            if (head != "9     " && head != "91    " && head != "918880" && head != "919990" &&
+                head != "929990" && head != "939990" && head != "949990")
+                continue;
+            bool present = false;
+            for (t.go_top(); !present && !t.eof(); t.skip())
+                present =
+                    part() == "23" && code() == c && regelnr() == src->get("regelnr").as_number();
+            if (!present) copy.push_back(src->recno());
+        }
+        for (long n : copy) {
+            src->go(n);
+            t.append_blank();
+            for (int f = 0; f < t.field_count(); ++f)
+                if (src->has_field(t.field(f).name)) t.set(f, src->get(t.field(f).name));
+            if (!real_item()) continue;
+            t.set("eenheid", "EUR");
+            t.set("hoofdcode", "000000");
+            const std::string item = text::left(code(), 6);
+            const char* title = item == "918880"   ? "Overige eenmalige kosten"
+                                : item == "919990" ? "Totaal eenmalige kosten"
+                                : item == "929990" ? "Uitvoeringskosten"
+                                : item == "939990" ? "Algemene kosten"
+                                : item == "949990" ? "Winst en risico"
+                                                   : nullptr;
+            if (title) t.set("tekstrtf", std::string(title));
+        }
+    }
+    // 5. Contribution form: without the file only the documents that may not carry it
+    // lose it.
+    if (!((l.s_isbstk || l.s_overeenkomst) && two_character_defi())) delete_part("50");
+    contribution_form();
+    progress(30, 100, "Bestek openen");
+    // 6. Provision titles: the first head row of each line code of part 30.
+    std::string previous_code;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        if (part() != "30" || regelnr() != 0 || text::alltrim(code()).empty() ||
+            code() == previous_code)
+            continue;
+        previous_code = code();
+        const long head = t.recno();
+        const bool title = position() == "00";
+        t.set("opmaakcode", "L");
+        t.skip();
+        const bool next_in_part = !t.eof() && part() == "30";
+        if (title) {
+            // A title: its next row starts the text; the walk goes on after it.
+            if (next_in_part && text_of("opmaakcode") != "0" && text_of("opmaakcode") != "1")
+                t.set("opmaakcode", "0");
+            if (!next_in_part) t.go(head);
+            continue;
+        }
+        const bool next_is_head = next_in_part && regelnr() == 0;
+        t.go(head);
+        if (next_is_head) remove_row(); // a clause without text lines
+    }
+    each(
+        [&] {
+            if (position() == "00" && regelnr() > 0) remove_row();
+        },
+        "30");
+    progress(35, 100, "Bestek openen");
+    // 7. The program-version row.
+    if (!exists("0130")) {
+        t.append_blank();
+        t.set("bestekdeel", "01");
+        t.set("indicatief", "30");
+    }
+    // 8. Total one-time costs.
+    if (!exists_item("919990") && !t.has_field("d831") && eight_character_codes()) {
+        bool any = false;
+        each(
+            [&] {
+                any = any || (real_item() && group() == "91" && text::left(code(), 6) != "919990");
+            },
+            "23");
+        if (any) add_rows("23", "91999000", "", {"Totaal eenmalige kosten"}, "000000", "00");
+    }
+    // 9. Part 48 titles beside part 42.
+    if (exists("42") && !exists("48")) add_rows("48", "", "", {"Overige documenten"});
+    // 10. Inspection-plan titles.
+    if (l.iskeuringsplan) renew_title("68", "Keuringsplandocumenten");
+    progress(40, 100, "Bestek openen");
+}
+
+void normaliser::run_document_steps_after_items()
+{
+    // 13. Paragraph titles of the general parts: a head row whose paragraph differs from
+    // the row before it gets a title row of its paragraph with its text.
+    const std::vector<std::string> general_parts = {"05", "06", "10", "11", "21", "32", "38"};
+    std::vector<std::array<std::string, 3>> titles;
+    std::string previous_part, previous_paragraph;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string p = part(), c = code_trim(), paragraph = text::left(code(), 2);
+        const bool head =
+            regelnr() == 0 && text::len(c) > 2 && text::right(c, 2) == "00" &&
+            std::find(general_parts.begin(), general_parts.end(), p) != general_parts.end();
+        if (head && (previous_part != p || previous_paragraph != paragraph))
+            titles.push_back({p, paragraph, row_text(t)});
+        previous_part = p;
+        previous_paragraph = paragraph;
+    }
+    for (auto& [p, paragraph, txt] : titles)
+        add_rows(p, paragraph, txt, {});
+    refresh_fixed_paragraphs();
+    new_tender_parts();
+    renumber_part1_paragraph04();
+    progress(50, 100, "Bestek openen");
+    // 16. New documents: settings rows.
+    if (nieuw) {
+        if (!context.sjabloongebruikt) {
+            for (auto key : {"03000001", "03000002", "0020010000", "0020020000", "0020030000"})
+                if (exists(key)) t.set("tekst", "");
+            if (exists("03000003") && text::alltrim(t.get("tekst").as_string()).empty())
+                t.set("tekst", "ARW 2005");
+            l.besteknummer.clear();
+        }
+        l.valuta_short = "EUR";
+        l.valuta_long = "euro";
+        l.valuta_sign = "EUR";
+        l.valuta_decimals = 2;
+        l.valuta_koers = 1.0;
+        l.calcineuro = 0;
+        if (!exists("03020005")) {
+            t.append_blank();
+            t.set("bestekdeel", "03");
+            t.set("indicatief", "020005");
+            t.set("regelnr", 1.0);
+        }
+        t.set("tekst", context.now.dmy());
+    }
+    // 17. Tender rules.
+    if (!exists("03000003")) {
+        t.append_blank();
+        t.set("bestekdeel", "03");
+        t.set("indicatief", "000003");
+        t.set("regelnr", 1.0);
+    }
+    t.set("hoeveelhd", 2000.0);
+    tail_units();
+    progress(55, 100, "Bestek openen");
+    // 20. Tail-items heading.
+    if (!exists("239     00") && eight_character_codes() && !t.has_field("d831")) {
+        bool tail = !calculation_only();
+        if (!tail) each([&] { tail = tail || text::left(code(), 1) == "9"; }, "23");
+        if (tail) add_rows("23", "9     00", "", {"STAARTPOSTEN"}, "000000", "00");
+    }
+    // 21. Free part before the estimate.
+    if (two_character_defi() && context.iscalcvrijdeel) {
+        bool titled = false;
+        each([&] { titled = titled || text::left(code(), 1) == " "; }, "06");
+        if (!titled)
+            add_rows("06", "", "Vrije gedeelte voor begroting", {"Vrije gedeelte voor begroting"});
+    } else if ((nieuw && !context.iscalcvrijdeel) || calculation_only())
+        delete_part("06");
+    // 22. Part 23 title.
+    renew_title("23", calculation_only() ? "Begroting" : "Deel 2.2. Nadere beschrijving");
+    // 23. Standard part titles.
+    auto catalogue_titles = [&] {
+        if (l.s_versie >= 2015) {
+            delete_part("10");
+            renew_title("11", "Deel 1. Algemeen");
+        } else if (l.s_versie >= 2005) {
+            renew_title("10", "Deel 0. Totstandkoming overeenkomst");
+            renew_title("11", "Deel 1. Algemeen");
+        } else {
+            delete_part("11");
+            renew_title("10", "Deel 1. Algemeen");
+        }
+    };
+    if (two_character_defi() && eight_character_codes() && !l.s_inschr) {
+        renew_title("05", "Vrije gedeelte voor bestek", false);
+        catalogue_titles();
+        renew_title("21", "Deel 2.1. Algemene gegevens");
+        renew_title("22", "Verklaring Deel 2.2");
+        renew_title("30", "Deel 3. Bepalingen");
+        renew_title("32", "Vrije gedeelte na bestek");
+        renew_title("38", "Vrije gedeelte voor inschrijvingsdocumenten");
+        if (l.s_isbstk || l.s_overeenkomst || l.s_stmeerminder)
+            renew_title("40", "Inschrijvingsbiljet");
+        else
+            delete_part("40");
+    } else if (notice() && two_character_defi()) {
+        catalogue_titles();
+    } else if (l.s_inschr) {
+        renew_title("05", "Vrije gedeelte voor bestek");
+        renew_title("32", "Vrije gedeelte na bestek");
+        renew_title("38", "Vrije gedeelte voor inschrijvingsdocumenten");
+    }
+    progress(75, 100, "Bestek openen");
+    // 24. A notice loses its tender parts.
+    if (notice())
+        for (auto p : {"39", "22", "40"})
+            delete_part(p);
+    registration_forms();
+    // 26. The administration companion.
+    testbestekadmi(s, host, l, settings);
+    s.select(host.name());
+    t.clear_filter();
+    t.set_order(tag_zp1);
+    tariff_list();
+    surcharge_items();
+    layered_calculation();
+    cost_split_rows();
+    deficode_work_packages();
+    progress(80, 100, "Bestek openen");
+    // 32. Empty fill-in rows.
+    each(
+        [&] {
+            if (position() <= "99" && text::rtrim(t.get("tekstrtf").as_string()) == "{}")
+                remove_row();
+        },
+        "23");
+    // 33. Prices follow the conversion setting; surcharge elements of all tariffs.
+    l.prijsconversie = true;
+    calc.recalcopslagelemententarief("");
+    // 34. Main code 5173 became 5143 from catalogue 2005.
+    if (l.s_versie >= 2005)
+        each(
+            [&] {
+                const std::string h = t.get("hoofdcode").as_string();
+                if (position() <= "99" && text::left(h, 4) == "5173")
+                    t.set("hoofdcode", "5143" + text::substr(h, 5));
+            },
+            "23");
+    new_document_calculation();
+    // 36. Stray settings rows, head rows of deficode positions, amounts of headings.
+    for (t.go_top(); !t.eof(); t.skip()) {
+        if (part() == "00" && (text::alltrim(code()).empty() || text::left(code(), 1) == "0"))
+            remove_row();
+        else if (part() == "23" && regelnr() == 0 && position() >= "01" && position() <= "99" &&
+                 real_item())
+            remove_row();
+        else if (part() == "23" && !real_item() && !text::alltrim(code()).empty())
+            for (auto f : {"calcbedrag", "prijs", "admibedrag", "hoeveelhd"})
+                if (num(f) != 0) t.set(f, 0.0);
+    }
+    progress(90, 100, "Bestek openen");
+    // 37. Program version at positions 40 to 47.
+    if (exists("0130")) {
+        const std::string old = t.get("tekst").as_string();
+        t.set("tekst", text::padr(text::left(old, 39), 39) + context.program_version +
+                           text::substr(old, 48));
+    }
+    // 38. Part 05 head row, tabs in main codes, layout codes of item lines.
+    for (t.go_top(); !t.eof(); t.skip()) {
+        if (part() == "05" && text::alltrim(code()).empty() && regelnr() == 0) {
+            remove_row();
+            continue;
+        }
+        const std::string h = t.get("hoofdcode").as_string();
+        if (h.find('\t') != std::string::npos) t.set("hoofdcode", text::strtran(h, "\t", ""));
+        if (part() == "23" && (regelnr() > 1 || position() > "00") &&
+            !text::alltrim(t.get("opmaakcode").as_string()).empty())
+            t.set("opmaakcode", "");
+    }
+    catalogue_year_in_tender_texts();
+    // 40. A sub-order holds no general parts.
+    if (l.s_deelopdracht)
+        for (auto p : {"10", "11", "21", "30", "38", "39", "40"})
+            delete_part(p);
+    new_document_texts();
+    tenderer_fields();
+    // 43. Chapter rows of part 30.
+    each(
+        [&] {
+            const std::string c = code();
+            if (text::substr(c, 3, 6) == "000000" && text::substr(c, 3, 2) != "  ")
+                t.set("indicatief", text::left(c, 2) + "  " + text::substr(c, 5));
+        },
+        "30");
+    calculation_line_ends();
+}
+
+} // namespace document::detail
+
+normalise_result testbestek(xbase::session& s, document_host& host, locals& l,
+                            const document_settings& settings, calc_interface& calc,
+                            const normalise_context& context, bool llnieuwbestek,
+                            bool llgeenprogress)
+{
+    const bool was_silent = geenprogress();
+    set_geenprogress(llgeenprogress || was_silent);
+    document::detail::normaliser n(s, host, l, settings, calc, context, llnieuwbestek);
+    n.run_document_steps_before_items();
+    n.run_item_pass();
+    n.run_2015_contracts();
+    progress(45, 100, "Bestek openen");
+    n.run_document_steps_after_items();
+    normalise_result r = n.result();
+    progress(100, 100, "Bestek openen");
+    set_geenprogress(was_silent);
+    s.select(host.name());
+    n.t.set_order(document::tag_zp1);
+    return r;
+}
+
+std::string removed_content_text(const normalise_result& result)
+{
+    std::string s = "Bij het openen zijn deze regels met inhoud verwijderd:\r\n";
+    for (auto& line : result.removed)
+        s += line + "\r\n";
+    return s;
+}
+
+} // namespace tarnok

@@ -1,0 +1,130 @@
+#pragma once
+// Private: the state of one normalisation run and the row helpers its steps share.
+
+#include "document/document_table.h"
+#include "document/normalise.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnok::document::detail {
+
+// `p` when that file exists, else an empty path.
+std::filesystem::path existing(const std::filesystem::path& p);
+// A source table opened to be read only.
+std::unique_ptr<xbase::table> open_source(const std::filesystem::path& file);
+// A row's text: `tekstrtf`, or `tekst` when that is empty.
+std::string row_text(const xbase::table& t);
+
+class normaliser
+{
+public:
+    normaliser(xbase::session& s, document_host& host, locals& l,
+               const document_settings& settings, calc_interface& calc,
+               const normalise_context& context, bool nieuw);
+
+    // Steps in two files: the document as a whole, and the items of part "23".
+    void run_document_steps_before_items();
+    void run_item_pass();
+    void run_2015_contracts();
+    void run_document_steps_after_items();
+    normalise_result result();
+
+    // Row access on the document table.
+    std::string part() const;
+    std::string code() const;      // indicatief, blank-padded
+    std::string code_trim() const; // without trailing blanks
+    std::string text_of(std::string_view field) const;
+    double num(std::string_view field) const;
+    double regelnr() const { return num("regelnr"); }
+    std::string position() const; // last two characters of the line code
+    bool real_item() const;       // part 23, sixth character not blank
+    bool tail_item() const;       // item number beginning with "9"
+    std::string group() const;    // first two characters of the line code
+
+    // Sets a field of the current row only when its value changes, so that a document
+    // normalised before is not written again.
+    void put(std::string_view field, const xbase::value& v);
+    // Deletes the current row, noting it when it held content.
+    void remove_row();
+    // Appends rows of one group: a head row with `head` and lines with `lines` from 1.
+    void add_rows(const std::string& part, const std::string& code, const std::string& head,
+                  const std::vector<std::string>& lines, const std::string& hoofdcode = {},
+                  const std::string& defi_inh = {});
+    // Deletes the rows of `part` with a blank line code (or blank item number) and adds
+    // a head row with an empty text and a title row.
+    void renew_title(const std::string& part, const std::string& title, bool head_too = true);
+    void delete_part(const std::string& part);
+    bool exists(const std::string& key);       // a live row whose part + line code begins so
+    bool exists_item(const std::string& item); // part 23 row whose item number is that
+    // Visits every live row in zp1 (or only those of `part`); the callback may delete.
+    template <class F> void each(F f, const std::string& part = {});
+
+    bool eight_character_codes() const;
+    bool two_character_defi() const;
+    bool calculation_only() const;
+    bool notice() const;
+    bool contract_2015() const;
+
+    xbase::session& s;
+    document_host& host;
+    locals& l;
+    const document_settings& settings;
+    calc_interface& calc;
+    const normalise_context& context;
+    bool nieuw;
+    xbase::table& t;
+
+    // Steps of the document as a whole (normalise_parts.cpp), by the step they make.
+    void contribution_form();              // 5
+    void refresh_fixed_paragraphs();       // 13, first half
+    void new_tender_parts();               // 14
+    void renumber_part1_paragraph04();     // 15
+    void tail_units();                     // 18
+    void registration_forms();             // 25
+    void tariff_list();                    // 27
+    void surcharge_items();                // 28
+    void layered_calculation();            // 29
+    void cost_split_rows();                // 30
+    void deficode_work_packages();         // 31
+    void new_document_calculation();       // 35
+    void catalogue_year_in_tender_texts(); // 39
+    void new_document_texts();             // 41
+    void tenderer_fields();                // 42
+    void calculation_line_ends();          // 44
+    void replace_in_texts(const std::string& part, const std::string& from, const std::string& to);
+    void append_part_from(const std::filesystem::path& file, const std::string& part);
+
+private:
+    void decide_first_line(bool agreement_open);
+    void fix_head_price(long first);
+
+    struct noted
+    {
+        std::string part, code;
+        double regelnr;
+        std::string text;
+        std::string line;
+    };
+    std::vector<noted> removed_;
+};
+
+template <class F> void normaliser::each(F f, const std::string& only)
+{
+    if (only.empty()) {
+        for (t.go_top(); !t.eof(); t.skip())
+            f();
+        return;
+    }
+    // zp1 begins with the part: its rows stand together.
+    if (!seek_row(t, only)) return;
+    for (; !t.eof() && part() == only; t.skip())
+        f();
+}
+
+} // namespace tarnok::document::detail

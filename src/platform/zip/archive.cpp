@@ -1,0 +1,226 @@
+#include "platform/zip/archive.h"
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace zipfile {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<int> fail_after{-1};
+
+fs::path temporary_beside(const fs::path& target)
+{
+    static std::mt19937_64 gen{std::random_device{}()};
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string tag;
+    for (int i = 0; i < 8; ++i)
+        tag += digits[gen() % 36];
+    return target.parent_path() / ("." + target.filename().string() + "." + tag + ".part");
+}
+
+void remove_quietly(const fs::path& file)
+{
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+
+bool readable_file(const fs::path& file)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    return in.good();
+}
+
+bool is_link(zip_t* za, zip_uint64_t index)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// Copies one member into a new file; false when the member cannot be read whole.
+bool extract(zip_t* za, zip_uint64_t index, int fd)
+{
+    zip_file_t* zf = zip_fopen_index(za, index, 0);
+    if (!zf) return false;
+    std::array<char, 1 << 16> buf;
+    bool ok = true;
+    for (;;) {
+        zip_int64_t n = zip_fread(zf, buf.data(), buf.size());
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        for (zip_int64_t done = 0; done < n;) {
+            ssize_t w = ::write(fd, buf.data() + done, static_cast<size_t>(n - done));
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    if (zip_fclose(zf) != 0) ok = false;
+    return ok;
+}
+
+} // namespace
+
+struct writer::impl
+{
+    fs::path target;
+    fs::path temp;
+    zip_t* za = nullptr;
+    int added = 0;
+    bool failed = false;
+};
+
+writer::writer(std::unique_ptr<impl> d) : d_(std::move(d)) {}
+
+std::unique_ptr<writer> writer::create(const fs::path& target)
+{
+    auto d = std::make_unique<impl>();
+    d->target = target;
+    d->temp = temporary_beside(target);
+    // Reserve the temporary name now, so that a folder we cannot write in fails here.
+    int fd = ::open(d->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd < 0) return nullptr;
+    ::close(fd);
+    int error = 0;
+    d->za = zip_open(d->temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!d->za) {
+        remove_quietly(d->temp);
+        return nullptr;
+    }
+    return std::unique_ptr<writer>(new writer(std::move(d)));
+}
+
+writer::~writer()
+{
+    if (d_->za) zip_discard(d_->za);
+    remove_quietly(d_->temp);
+}
+
+bool writer::add(const fs::path& file)
+{
+    if (!d_->za) return false;
+    int limit = fail_after.load();
+    if (limit >= 0 && d_->added >= limit) return false;
+    if (!readable_file(file)) return false;
+    zip_source_t* src = zip_source_file(d_->za, file.c_str(), 0, -1);
+    if (!src) return false;
+    const std::string name = file.filename().string();
+    const zip_int64_t index =
+        zip_file_add(d_->za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(src);
+        return false;
+    }
+    // The fastest deflate level: tables of blank-padded records shrink well at any level,
+    // and a save waits for it.
+    zip_set_file_compression(d_->za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+    ++d_->added;
+    return true;
+}
+
+bool writer::close()
+{
+    if (!d_->za) return false;
+    zip_t* za = d_->za;
+    d_->za = nullptr;
+    bool ok = zip_close(za) == 0;
+    if (!ok) zip_discard(za);
+    // An archive without members is not written at all by the library.
+    std::error_code ec;
+    if (ok && fs::is_regular_file(d_->temp, ec) && fs::file_size(d_->temp, ec) > 0) {
+        fs::rename(d_->temp, d_->target, ec);
+        ok = !ec;
+    } else {
+        ok = false;
+    }
+    remove_quietly(d_->temp);
+    return ok;
+}
+
+bool looks_like_zip(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 2> sig{};
+    return in.read(sig.data(), sig.size()) && sig[0] == 'P' && sig[1] == 'K';
+}
+
+bool plain_member_name(const std::string& name)
+{
+    if (name.empty() || name == ".") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return name.find("..") == std::string::npos;
+}
+
+unpack_result unpack_all(const fs::path& archive, const fs::path& folder)
+{
+    unpack_result result;
+    if (!looks_like_zip(archive)) return result; // not_zip
+    result.status = unpack_status::damaged;
+    int error = 0;
+    zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!za) return result;
+    zip_int64_t count = zip_get_num_entries(za, 0);
+    bool ok = count >= 0;
+    for (zip_int64_t i = 0; ok && i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
+        if (!raw) {
+            ok = false;
+            break;
+        }
+        const std::string name = raw;
+        if (!plain_member_name(name) || is_link(za, index)) {
+            result.refused.push_back(name);
+            continue;
+        }
+        const fs::path target = folder / fs::u8path(name);
+        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            result.refused.push_back(name);
+            continue;
+        }
+        bool written = extract(za, index, fd);
+        if (::close(fd) != 0) written = false;
+        if (!written) {
+            remove_quietly(target);
+            ok = false;
+            break;
+        }
+        result.files.push_back(target);
+    }
+    zip_discard(za);
+    if (ok) result.status = unpack_status::ok;
+    return result;
+}
+
+namespace testing {
+void fail_add_after(int members)
+{
+    fail_after = members;
+}
+} // namespace testing
+
+} // namespace zipfile

@@ -1,0 +1,538 @@
+#include "document_fixture.h"
+#include "row_values.h"
+
+#include "app/datafolder/index_rebuild.h"
+#include "document/locals.h"
+#include "document/normalise.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace document_test {
+namespace {
+
+row_t r(const std::string& part, const std::string& code, double regelnr, row_t more = {})
+{
+    more["bestekdeel"] = part;
+    more["indicatief"] = code;
+    more["regelnr"] = regelnr;
+    return more;
+}
+
+row_t type_row(const std::string& year, const std::string& kind, const std::string& open = "N")
+{
+    return r("00", "10", 0,
+             {{"eenheid", year},
+              {"opmaakcode", kind},
+              {"code_aanw", open},
+              {"aard_regel", "0"},
+              {"hoofdcode", "1234"}});
+}
+
+// Records the calculation calls.
+class recording_calc : public tarnok::no_calc
+{
+public:
+    void setinschrijfbedrag(xbase::table& t, double amount) override
+    {
+        calls.push_back("setinschrijfbedrag " + text::rtrim(t.get("indicatief").as_string()) +
+                        " " + text::str(amount, 6, 2));
+    }
+    void recalcopslagelemententarief(const std::string& tariff) override
+    {
+        calls.push_back("recalcopslagelemententarief '" + tariff + "'");
+    }
+    std::vector<std::string> calls;
+};
+
+class normalise : public document_folder
+{
+protected:
+    void make(const std::vector<row_t>& rows, bool notice = false, bool calc_only = false)
+    {
+        auto f = tarnok::document::document_fields(notice);
+        if (calc_only)
+            for (auto& d : f)
+                if (d.name == "defi_inh") d.width = 3;
+        make_document(f, values_in_order(f, rows));
+        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+        session_.select(host_.alias);
+        l = std::make_unique<tarnok::locals>(session_, host_, settings_);
+        l->Init();
+    }
+
+    // A general bestek file with a type record and the standard tail items.
+    void general_file()
+    {
+        const auto f = tarnok::document::document_fields();
+        std::vector<row_t> rows;
+        auto add = [&](row_t row) { rows.push_back(std::move(row)); };
+        add(r("00", "10", 0, {{"eenheid", "2010"}, {"opmaakcode", "B"}, {"hoofdcode", "****"}}));
+        for (auto code : {"9     00", "91    00"}) {
+            add(r("23", code, 0));
+            add(r("23", code, 1, {{"tekstrtf", "kop uit het algemene bestand"}}));
+        }
+        for (auto code : {"91888000", "91999000", "92999000", "93999000", "94999000"}) {
+            add(r("23", code, 0, {{"tekstrtf", "bron"}}));
+            add(r("23", code, 1, {{"tekstrtf", "bron"}}));
+        }
+        add(r("23", "10001000", 0, {{"tekstrtf", "geen staartpost"}}));
+        context.general_file = data_ / "abb-2010-test.bst";
+        fill_table(context.general_file, f, values_in_order(f, rows));
+    }
+
+    tarnok::normalise_result run(bool nieuw = false)
+    {
+        return tarnok::testbestek(session_, host_, *l, settings_, calc, context, nieuw, true);
+    }
+
+    // Live rows in zp1: part|line code|line|text|unit|quantity code|quantity|price|aard.
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> out;
+        xbase::table& t = session_.get(host_.alias);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            out.push_back(t.get("bestekdeel").as_string() + "|" +
+                          text::rtrim(t.get("indicatief").as_string()) + "|" +
+                          text::str(t.get("regelnr").as_number(), 1) + "|" +
+                          t.get("tekstrtf").as_string() + "|" +
+                          text::rtrim(t.get("eenheid").as_string()) + "|" +
+                          text::rtrim(t.get("code_hvh").as_string()) + "|" +
+                          text::alltrim(text::str(t.get("hoeveelhd").as_number(), 12, 0)) + "|" +
+                          text::str(t.get("prijs").as_number(), 4, 2) + "|" +
+                          text::rtrim(t.get("aard_regel").as_string()));
+        return out;
+    }
+    std::vector<std::string> rows_of(const std::string& prefix)
+    {
+        std::vector<std::string> out;
+        for (auto& s : rows())
+            if (s.rfind(prefix, 0) == 0) out.push_back(s);
+        return out;
+    }
+    bool has(const std::string& prefix) { return !rows_of(prefix).empty(); }
+
+    std::unique_ptr<tarnok::locals> l;
+    recording_calc calc;
+    tarnok::normalise_context context;
+};
+
+TEST_F(normalise, a_specification_gets_the_standard_tail_items_once)
+{
+    general_file();
+    make({type_row("2010", "B"),
+          r("23", "10001000", 0, {{"hoeveelhd", 10.0}, {"calcbedrag", 55.0}}),
+          r("23", "10001000", 1,
+            {{"eenheid", "m2"}, {"hoeveelhd", 10.0}, {"tekstrtf", "Graven"}})});
+    run();
+    EXPECT_EQ(rows_of("23|9"), (std::vector<std::string>{
+                                   "23|9     00|0||||0|0.00|0",
+                                   "23|9     00|1|STAARTPOSTEN|||0|0.00|0",
+                                   "23|91    00|0||||0|0.00|0",
+                                   "23|91    00|1|EENMALIGE KOSTEN|||0|0.00|0",
+                                   "23|91888000|0|Overige eenmalige kosten|EUR|N|0|1.00|9",
+                                   "23|91888000|1|Overige eenmalige kosten|EUR|N|0|0.00|9",
+                                   "23|91999000|0|Totaal eenmalige kosten|EUR|N|0|1.00|9",
+                                   "23|91999000|1|Totaal eenmalige kosten|EUR|N|0|0.00|9",
+                                   "23|92999000|0|Uitvoeringskosten|EUR|N|0|1.00|9",
+                                   "23|92999000|1|Uitvoeringskosten|EUR|N|0|0.00|9",
+                                   "23|93999000|0|Algemene kosten|EUR|N|0|1.00|9",
+                                   "23|93999000|1|Algemene kosten|EUR|N|0|0.00|9",
+                                   "23|94999000|0|Winst en risico|EUR|N|0|1.00|9",
+                                   "23|94999000|1|Winst en risico|EUR|N|0|0.00|9",
+                               }));
+    // The zero price of the item is its tender amount per unit.
+    EXPECT_EQ(rows_of("23|10001000|0"), std::vector<std::string>{"23|10001000|0|||V|10|5.50|9"});
+    const auto once = rows();
+    run();
+    EXPECT_EQ(rows(), once);
+}
+
+TEST_F(normalise, without_a_general_file_nothing_is_copied_or_made)
+{
+    make({r("23", "10001000", 0), r("23", "10001000", 1, {{"eenheid", "m2"}})});
+    run();
+    EXPECT_FALSE(has("00|10"));
+    EXPECT_FALSE(has("23|918880"));
+    EXPECT_TRUE(has("01|30")); // the program-version row is always there
+}
+
+TEST_F(normalise, the_type_record_comes_from_the_general_file)
+{
+    general_file();
+    make({r("23", "10001000", 0)});
+    run();
+    EXPECT_EQ(rows_of("00|10"), std::vector<std::string>{"00|10|0||2010||0|0.00|0"});
+}
+
+TEST_F(normalise, an_agreement_of_2015_keeps_only_its_discount_in_group_91)
+{
+    general_file();
+    make({type_row("2015", "O"), r("23", "91001000", 0, {{"calcbedrag", 5.0}}),
+          r("23", "91001000", 1, {{"tekstrtf", "Bouwkeet"}, {"eenheid", "EUR"}}),
+          r("10", "01      ", 1, {{"tekstrtf", "deel 0"}})});
+    run();
+    EXPECT_EQ(rows_of("23|91"), (std::vector<std::string>{"23|91    00|0||||0|0.00|0",
+                                                          "23|91    00|1|KORTING|||0|0.00|0",
+                                                          "23|91887000|0|Korting|%||0|0.00|",
+                                                          "23|91887000|1|Korting|%||0|0.00|"}));
+    EXPECT_FALSE(has("10|"));
+    EXPECT_EQ(rows_of("11|"),
+              (std::vector<std::string>{"11||0||||0|0.00|", "11||1|Deel 1. Algemeen|||0|0.00|"}));
+}
+
+TEST_F(normalise, a_sub_order_loses_its_general_parts)
+{
+    make({type_row("2015", "D"), r("21", "01      ", 1, {{"tekstrtf", "gegevens"}}),
+          r("30", "01000000", 0), r("39", "01", 1), r("40", "01", 1),
+          r("23", "95001000", 0, {{"hoeveelhd", 100.0}}),
+          r("23", "95001000", 1, {{"eenheid", "gld"}, {"hoeveelhd", 100.0}}),
+          r("23", "92999000", 0), r("23", "92999000", 1, {{"eenheid", "EUR"}})});
+    run();
+    for (auto p : {"10|", "11|", "21|", "30|", "38|", "39|", "40|"})
+        EXPECT_FALSE(has(p)) << p;
+    EXPECT_EQ(rows_of("23|92999000|1"), std::vector<std::string>{"23|92999000|1||%||0|0.00|9"});
+    EXPECT_EQ(rows_of("23|95001000|1"),
+              std::vector<std::string>{"23|95001000|1||EUR|V|100|0.00|9"});
+    // The provisional sum's quantity is its tender amount, through the calculation.
+    EXPECT_NE(
+        std::find(calc.calls.begin(), calc.calls.end(), "setinschrijfbedrag 95001000 100.00"),
+        calc.calls.end());
+    EXPECT_EQ(calc.calls.back(), "recalcopslagelemententarief ''");
+}
+
+TEST_F(normalise, a_notice_keeps_the_codes_of_its_change_posts)
+{
+    make({type_row("2015", "N"), r("22", "", 1, {{"tekstrtf", "verklaring"}}),
+          r("23", "100010000", 0, {{"hoeveelhd", 4.0}, {"calcbedrag", 10.0}, {"code_hvh", "L"}}),
+          r("23", "100010000", 1, {{"eenheid", "m"}, {"hoeveelhd", 4.0}, {"code_hvh", "L"}}),
+          r("23", "100010100", 0, {{"hoeveelhd", 4.0}, {"calcbedrag", 10.0}}),
+          r("23", "100010100", 1, {{"eenheid", "m"}, {"hoeveelhd", 4.0}})},
+         true);
+    run();
+    EXPECT_FALSE(has("22|"));
+    EXPECT_EQ(rows_of("23|100010000"), (std::vector<std::string>{"23|100010000|0|||L|4|2.50|9",
+                                                                 "23|100010000|1||m|L|4|0.00|9"}));
+    EXPECT_EQ(rows_of("23|100010100|1"), std::vector<std::string>{"23|100010100|1||m|V|4|0.00|9"});
+}
+
+TEST_F(normalise, a_tender_form_gets_its_free_part_titles)
+{
+    make({type_row("2010", "Z"), r("23", "10001000", 0)});
+    run();
+    EXPECT_EQ(rows_of("05|"),
+              (std::vector<std::string>{"05||1|Vrije gedeelte voor bestek|||0|0.00|"}));
+    EXPECT_TRUE(has("32||1|Vrije gedeelte na bestek"));
+    EXPECT_TRUE(has("38||1|Vrije gedeelte voor inschrijvingsdocumenten"));
+    EXPECT_FALSE(has("21|"));
+}
+
+TEST_F(normalise, a_calculation_only_document_is_a_budget)
+{
+    make({type_row("2015", "B"), r("06", "", 1, {{"tekstrtf", "vrij"}}), r("23", "10001000", 0),
+          r("23", "10001000", 1, {{"eenheid", "m2"}})},
+         false, true);
+    run();
+    EXPECT_FALSE(has("06|"));
+    EXPECT_TRUE(has("23||1|Begroting"));
+}
+
+TEST_F(normalise, a_new_document_starts_its_settings_afresh)
+{
+    for (bool own_template : {false, true}) {
+        session_.close_all();
+        context.sjabloongebruikt = own_template;
+        make({type_row("2015", "B"),
+              r("03", "000001", 1, {{"tekst", "Omschrijving van het sjabloon"}}),
+              r("03", "000003", 1), r("23", "96002000", 0),
+              r("23", "96002000", 1, {{"eenheid", "EUR"}})});
+        context.now = text::datetime(text::date::from_ymd(2024, 3, 5), 9 * 3600 + 30 * 60);
+        run(true);
+        xbase::table& t = session_.get(host_.alias);
+        ASSERT_TRUE(tarnok::document::seek_row(t, "03000001"));
+        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()),
+                  own_template ? "Omschrijving van het sjabloon" : "")
+            << own_template;
+        ASSERT_TRUE(tarnok::document::seek_row(t, "03000003"));
+        // Since April 2013 the tender rules are those of 2016.
+        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "ARW 2016");
+        EXPECT_EQ(t.get("hoeveelhd").as_number(), 2000);
+        ASSERT_TRUE(tarnok::document::seek_row(t, "03020005"));
+        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "05-03-2024 09:30:00");
+        ASSERT_TRUE(tarnok::document::seek_row(t, "0010"));
+        EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), settings_.crowlicentienr);
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2396002000"));
+        EXPECT_EQ(t.get("btw").as_number(), 3);
+        EXPECT_EQ(l->valuta_short, "EUR");
+        EXPECT_EQ(l->valuta_decimals, 2);
+    }
+}
+
+TEST_F(normalise, sub_items_and_provision_clauses)
+{
+    make({type_row("2010", "B"), r("23", "10001100", 0, {{"code_hvh", "I"}}),
+          r("23", "10001100", 1, {{"eenheid", "m3"}, {"hoeveelhd", 7.0}}),
+          r("30", "01010100", 0, {{"tekstrtf", "titel"}}),
+          r("30", "01010100", 1, {{"tekstrtf", "titeltekst"}}),
+          r("30", "01010101", 0, {{"tekstrtf", "lege bepaling"}}),
+          r("30", "01010102", 0, {{"tekstrtf", "bepaling"}}),
+          r("30", "01010102", 1, {{"tekstrtf", "tekst"}})});
+    const auto result = run();
+    EXPECT_EQ(rows_of("23|10001100"), (std::vector<std::string>{"23|10001100|0|||I|7|0.00|9",
+                                                                "23|10001100|1||m3|I|7|0.00|9"}));
+    EXPECT_EQ(rows_of("30|0101"), (std::vector<std::string>{"30|01010100|0|titel|||0|0.00|",
+                                                            "30|01010102|0|bepaling|||0|0.00|",
+                                                            "30|01010102|1|tekst|||0|0.00|"}));
+    // Exactly the rows with content that did not come back are named.
+    EXPECT_EQ(result.removed, (std::vector<std::string>{"30 01010101   0: lege bepaling",
+                                                        "30 01010100   1: titeltekst"}));
+    EXPECT_NE(tarnok::removed_content_text(result).find("01010101"), std::string::npos);
+}
+
+TEST_F(normalise, the_administration_check_runs_and_the_version_is_stamped)
+{
+    make({type_row("2010", "B"), r("01", "20", 1, {{"tekst", std::string(16, ' ') + "ADMI"}}),
+          r("01", "30", 1, {{"tekst", "dbstk"}}), r("23", "10001000", 0),
+          r("23", "10001000", 1, {{"eenheid", "m2"}})});
+    ASSERT_EQ(l->fold_mode, "ADMI");
+    run();
+    EXPECT_TRUE(fs::exists(host_.temporary + "admi.bwk"));
+    EXPECT_TRUE(has("27||1|Extra declaraties"));
+    xbase::table& t = session_.get(host_.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(t, "0130"));
+    EXPECT_EQ(text::substr(t.get("tekst").as_string(), 40, 8), "8.0.0000");
+    EXPECT_EQ(text::left(t.get("tekst").as_string(), 5), "dbstk");
+}
+
+TEST_F(normalise, every_kind_of_document_is_stable_once_normalised)
+{
+    struct kind
+    {
+        const char* why;
+        std::vector<row_t> rows;
+        bool notice = false, calc_only = false, erp = false;
+    };
+    const std::vector<row_t> items = {
+        r("23", "10001000", 0, {{"hoeveelhd", 2.0}, {"calcbedrag", 9.0}}),
+        r("23", "10001000", 1, {{"eenheid", "m2"}, {"hoeveelhd", 2.0}}),
+        r("23", "10001100", 1, {{"eenheid", "st"}, {"hoeveelhd", 1.0}}),
+        r("23", "91001000", 0),
+        r("23", "91001000", 1, {{"eenheid", "EUR"}}),
+        r("23", "95001000", 0, {{"hoeveelhd", 50.0}}),
+        r("23", "95001000", 1),
+        r("30", "01010101", 0, {{"tekstrtf", "bepaling"}}),
+        r("30", "01010101", 1, {{"tekstrtf", "tekst"}})};
+    auto with = [&](row_t type) {
+        std::vector<row_t> v = {type};
+        v.insert(v.end(), items.begin(), items.end());
+        return v;
+    };
+    std::vector<row_t> notice_rows = {type_row("2015", "N"),
+                                      r("23", "100010000", 0, {{"hoeveelhd", 2.0}}),
+                                      r("23", "100010000", 1, {{"eenheid", "m"}})};
+    const std::vector<kind> kinds = {
+        {"specification", with(type_row("2010", "B"))},
+        {"agreement of 2015", with(type_row("2015", "O", "J"))},
+        {"sub-order", with(type_row("2015", "D"))},
+        {"notice", notice_rows, true},
+        {"tender form", with(type_row("2010", "Z"))},
+        {"calculation only", with(type_row("2015", "B")), false, true},
+        {"ERP link", with(type_row("2015", "B")), false, true, true},
+    };
+    for (const auto& k : kinds) {
+        session_.close_all();
+        fs::remove(working_copy());
+        settings_.issap = k.erp;
+        general_file();
+        make(k.rows, k.notice, k.calc_only);
+        if (k.erp) l->opslagen = {{"A1", "Wegen", "10.00", "5.00", "2.50"}};
+        run();
+        // Rows that the first open adds after the item pass get its rules at the next
+        // open, as the order of the steps has it; from then on nothing changes.
+        run();
+        const auto second = rows();
+        run();
+        EXPECT_EQ(rows(), second) << k.why;
+    }
+}
+
+TEST_F(normalise, before_april_2013_a_new_document_keeps_the_rules_of_2005)
+{
+    make({type_row("2010", "B"), r("03", "000003", 1), r("23", "10001000", 0)});
+    context.now = text::datetime(text::date::from_ymd(2013, 3, 31), 0);
+    run(true);
+    xbase::table& t = session_.get(host_.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(t, "03000003"));
+    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "ARW 2005");
+}
+
+// One rule of the parts beside the items per case: its rows, what is set first, and what
+// the rows of a part are afterwards.
+struct part_case
+{
+    const char* why;
+    std::vector<row_t> rows;
+    std::function<void(tarnok::normalise_context&, tarnok::document_settings&)> setup;
+    bool nieuw;
+    std::string prefix;
+    std::vector<std::string> expected;
+};
+
+TEST_F(normalise, rules_of_the_parts_beside_the_items)
+{
+    const std::string fill_in = "Naam: {.....} te Delft";
+    const std::vector<part_case> cases = {
+        {"tariff list renewed, tariffs marked",
+         {type_row("2010", "B"), r("80", "", 1, {{"tekstrtf", "oud"}}),
+          r("80", "000001", 1, {{"tekstrtf", "Kraan"}, {"code_aanw", "0"}})},
+         {},
+         false,
+         "80|",
+         {"80||0||||0|0.00|", "80||1|Tarieven in dit bestek|||0|0.00|",
+          "80|000001|1|Kraan|||0|0.00|"}},
+        {"tenderer's name in the first fill-in field",
+         {type_row("2010", "B"), r("02", "010001", 1, {{"tekst", "Wegenbouw BV"}}),
+          r("40", "01", 1, {{"code_hvh", "n"}, {"code_aanw", "a"}, {"tekstrtf", fill_in}}),
+          r("40", "02", 1, {{"code_hvh", "w"}})},
+         {},
+         false,
+         "40|01",
+         {"40|01|1|Naam: {Wegenbouw BV}te Delft||c|0|0.00|"}},
+        {"before 2010 the tender texts name the year",
+         {type_row("2005", "B"), r("39", "01", 1, {{"tekstrtf", "RAW 2010 bepalingen"}})},
+         {},
+         false,
+         "39|",
+         {"39|01|1|RAW 2005 bepalingen|||0|0.00|"}},
+        {"a plain calculation line loses its closing return",
+         {type_row("2010", "B"), r("23", "100010CC", 1, {{"tekstrtf", "Graafmachine\r  "}})},
+         {},
+         false,
+         "23|100010CC",
+         {"23|100010CC|1|Graafmachine|||0|0.00|"}},
+        {"paragraph 04 of part 1 numbered from 0 when it starts at 5",
+         {type_row("2010", "B"), r("11", "04", 0, {{"tekstrtf", "Titel"}}),
+          r("11", "040100", 5, {{"tekstrtf", "a"}}), r("11", "040100", 6, {{"tekstrtf", "b"}}),
+          r("11", "040200", 7, {{"tekstrtf", "c"}})},
+         {},
+         false,
+         "11|04",
+         {"11|04|0|Titel|||0|0.00|", "11|040100|0|a|||0|0.00|", "11|040100|1|b|||0|0.00|",
+          "11|040200|2|c|||0|0.00|"}},
+        {"tail items from 919990 on carry the currency",
+         {type_row("2010", "B"), r("23", "91999000", 0), r("23", "91999000", 1),
+          r("23", "95001000", 0), r("23", "95001000", 1)},
+         {},
+         false,
+         "23|9",
+         {"23|9     00|0||||0|0.00|", "23|9     00|1|STAARTPOSTEN|||0|0.00|",
+          "23|91999000|0||EUR|N|0|1.00|9", "23|91999000|1||EUR|N|0|0.00|9",
+          "23|95001000|0||EUR|V|0|1.00|9", "23|95001000|1||EUR|V|0|0.00|9"}},
+        {"registration form 70 numbered, a tab alone in a field gets a blank",
+         {type_row("2010", "B"),
+          r("60", "70A1", 1, {{"hoofdcode", "X1"}, {"tekst", "Naam {\t}"}})},
+         {},
+         false,
+         "60|",
+         {"60|70 001|1||||0|0.00|"}},
+        {"new calculation-only document loses group 96",
+         {type_row("2015", "B"), r("23", "96001000", 0), r("23", "96001000", 1)},
+         {},
+         true,
+         "23|96",
+         {}},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        context = {};
+        if (c.setup) c.setup(context, settings_);
+        make(c.rows, false, std::string(c.why).find("calculation-only") != std::string::npos);
+        run(c.nieuw);
+        EXPECT_EQ(rows_of(c.prefix), c.expected) << c.why;
+    }
+}
+
+TEST_F(normalise, a_registration_form_row_gets_its_item_text)
+{
+    make({type_row("2010", "B"),
+          r("60", "70A1", 1, {{"hoofdcode", "X1"}, {"tekst", "Naam {\t}"}})});
+    run();
+    xbase::table& t = session_.get(host_.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(t, "6070 001"));
+    EXPECT_EQ(text::rtrim(t.get("postext").as_string()), "A1X1");
+    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Naam { \t}");
+}
+
+TEST_F(normalise, work_packages_cost_splits_and_contribution_form)
+{
+    // The contribution form of the data folder replaces part 50, at the rate of 21%.
+    fill_table(data_ / "Bijdrageformulier.bst", tarnok::document::document_fields(),
+               values_in_order(tarnok::document::document_fields(),
+                               {r("50", "01", 1, {{"tekstrtf", "Bijdrage 19%"}})}));
+    make({type_row("2010", "B"), r("50", "01", 1, {{"tekstrtf", "oud formulier"}}),
+          r("23", "10001000", 0, {{"versie_rb", "1"}}),
+          r("23", "10001000", 1, {{"eenheid", "m2"}}), r("23", "100010FF", 1),
+          r("23", "10001001", 1, {{"defi_inh", "AB"}, {"wpakket", "WP1"}}),
+          r("23", "10001001", 2, {{"defi_inh", "AB"}}),
+          r("23", "10001001", 3, {{"defi_inh", "CD"}})});
+    const auto result = run();
+    EXPECT_EQ(rows_of("50|"), std::vector<std::string>{"50|01|1|Bijdrage 21%|||0|0.00|"});
+    xbase::table& t = session_.get(host_.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(t, "23100010FF"));
+    EXPECT_EQ(t.get("versie_rb").as_string(), "1");
+    std::vector<std::string> packages;
+    for (tarnok::document::seek_row(t, "2310001001");
+         !t.eof() && t.get("indicatief").as_string() == "10001001"; t.skip())
+        packages.push_back(text::rtrim(t.get("wpakket").as_string()));
+    // In zp1 the work package sorts before the main code: the other content comes first.
+    EXPECT_EQ(packages, (std::vector<std::string>{"", "WP1", "WP1"}));
+    EXPECT_EQ(result.removed, std::vector<std::string>{"50 01   1: oud formulier"});
+}
+
+TEST_F(normalise, a_new_tender_form_takes_the_standard_tender_parts)
+{
+    for (const char* f : {"dbstk2015.dbf", "dbstk2015.fpt"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+    make({type_row("2015", "Z"), r("39", "99", 1, {{"tekstrtf", "oud"}})});
+    run(true);
+    EXPECT_FALSE(has("39|99"));
+    EXPECT_GE(rows_of("39|").size(), 5u);
+    EXPECT_TRUE(has("40|"));
+}
+
+TEST_F(normalise, the_erp_link_adds_surcharge_items_per_company_unit)
+{
+    settings_.issap = true;
+    make({type_row("2015", "B"), r("23", "90000000", 0, {{"tekstrtf", "oude toeslag"}}),
+          r("23", "10001000", 0), r("23", "10001000", 1, {{"eenheid", "m2"}})},
+         false, true);
+    std::array<std::string, 14> unit{}, empty{};
+    unit[0] = "A1";
+    unit[1] = "Wegen";
+    unit[2] = "10.00";
+    unit[3] = " 5.00";
+    unit[4] = " 2.50";
+    l->opslagen = {unit, empty};
+    const auto result = run();
+    // Made after the item pass: its rules reach these rows at the next open.
+    auto label = [&](const std::string& t, const std::string& value) {
+        return text::padr(t, 60) + value;
+    };
+    const auto items = rows_of("23|900");
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items[0], "23|9000  00|0|Toeslagen Wegen|||0|0.00|");
+    EXPECT_EQ(items[2], "23|90000000|0|" + label("Toeslag uren vast", "") + "|EUR||0|0.00|");
+    EXPECT_EQ(items[4], "23|90001000|0|" + label("Toeslagen uren", "1000") + "|EUR||0|0.00|");
+    EXPECT_EQ(items[7], "23|90002000|1|" + text::left(label("Toeslagen materialen", "500"), 50) +
+                            "|EUR||0|0.00|");
+    EXPECT_EQ(items[8], "23|90003000|0|" + label("Toeslagen diensten", "250") + "|EUR||0|0.00|");
+    EXPECT_EQ(result.removed, std::vector<std::string>{"23 90000000   0: oude toeslag"});
+}
+
+} // namespace
+} // namespace document_test
