@@ -1,6 +1,7 @@
 // The text parts of a RAW XML file: provisions (part "30"), the free parts "05" to "38"
 // and the contribution form ("50"), each text built as rich text.
 
+#include "rawexchange/rawxml_p.h"
 #include "rawexchange/rawxml_running.h"
 #include "rawexchange/rawxml_text.h"
 
@@ -13,17 +14,7 @@ namespace tarnok::raw {
 
 namespace {
 
-std::string text_at(const xml::node& n, std::string_view path)
-{
-    const auto c = n.select(path);
-    return c ? c->text() : std::string();
-}
-
-std::string without_breaks(std::string s)
-{
-    std::erase_if(s, [](char c) { return c == '\r' || c == '\n'; });
-    return s;
-}
+using namespace detail;
 
 class parts_reader
 {
@@ -40,13 +31,7 @@ public:
 private:
     rsx_row& add(std::string part, std::string key, double line, std::string text)
     {
-        rsx_row r;
-        r.bestekdeel = std::move(part);
-        r.indicatief = std::move(key);
-        r.regelnr = line;
-        r.tekstrtf = std::move(text);
-        out_.rows.push_back(std::move(r));
-        return out_.rows.back();
+        return add_row(out_.rows, std::move(part), std::move(key), line, std::move(text));
     }
 
     void titles(const std::string& part, const std::string& title)

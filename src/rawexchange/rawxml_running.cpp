@@ -1,5 +1,7 @@
 #include "rawexchange/rawxml_running.h"
 
+#include "rawexchange/rawxml_p.h"
+
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
@@ -10,21 +12,12 @@ namespace tarnok::raw {
 
 namespace {
 
+using namespace detail;
+
 constexpr double file_units_per_pixel = 2.64;
 constexpr double default_column = 65 / file_units_per_pixel; // 24.621212 pixels
 const std::string open_marker = "@NOT@";
 const std::string close_marker = "@NOT0@";
-
-std::string without_breaks(std::string s)
-{
-    std::erase_if(s, [](char c) { return c == '\r' || c == '\n'; });
-    return s;
-}
-
-bool starts(const std::string& s, std::string_view p)
-{
-    return s.rfind(p, 0) == 0;
-}
 
 bool ends(const std::string& s, std::string_view p)
 {

@@ -1,6 +1,7 @@
 // Part "23" of a RAW XML file: headings, result obligations with their items, and the
 // tail items. What a file lacks counts as empty or 0.
 
+#include "rawexchange/rawxml_p.h"
 #include "rawexchange/rawxml_text.h"
 
 #include "app/procedures/progress.h"
@@ -15,22 +16,7 @@ namespace tarnok::raw {
 
 namespace {
 
-bool starts(const std::string& s, std::string_view p)
-{
-    return s.rfind(p, 0) == 0;
-}
-
-std::string text_at(const xml::node& n, std::string_view path)
-{
-    const auto c = n.select(path);
-    return c ? c->text() : std::string();
-}
-
-double number_at(const xml::node& n, std::string_view path)
-{
-    const auto c = n.select(path);
-    return c ? text::val(c->text()) : 0.0;
-}
+using namespace detail;
 
 std::string attribute_at(const xml::node& n, std::string_view path, std::string_view name)
 {

@@ -1,4 +1,5 @@
 #include "rawexchange/rawxml_text.h"
+#include "rawexchange/rawxml_p.h"
 
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/number.h"
@@ -10,16 +11,7 @@ namespace tarnok::raw {
 
 namespace {
 
-std::string without_breaks(std::string s)
-{
-    std::erase_if(s, [](char c) { return c == '\r' || c == '\n'; });
-    return s;
-}
-
-bool starts(const std::string& s, std::string_view p)
-{
-    return s.rfind(p, 0) == 0;
-}
+using namespace detail;
 
 std::string plain_of_rtf(const std::string& s)
 {
@@ -224,7 +216,10 @@ rsx_read_out read_parts(const xml::node& root, const rsx_read_state& st)
 {
     rsx_read_out out;
     koptekst(root, "2001", st, out.rows);
-    read_schedule(root, st, out);
+    if (st.bid_form)
+        read_bid_form(root, st, out);
+    else
+        read_schedule(root, st, out);
     read_text_parts(root, st, out);
     return out;
 }

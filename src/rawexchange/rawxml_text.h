@@ -27,6 +27,7 @@ struct rsx_read_state
     bool call_off_order = false;
     bool bid_form = false;
     bool notice_open = false;
+    bool framework_bid_form = false;
     bool provisions_catalogue = false;
     // The specification kinds, whose contribution form is read.
     bool specification = false;
@@ -61,6 +62,9 @@ std::string tekst23(const item_text_args& args, const xml::node& block, double& 
 
 // The schedule of items and the tail items, part "23" (only its title rows for a bid form).
 void read_schedule(const xml::node& root, const rsx_read_state& st, rsx_read_out& out);
+
+// A stand-alone bid form: its cover, schedule and tail items (parts "05" and "23").
+void read_bid_form(const xml::node& root, const rsx_read_state& st, rsx_read_out& out);
 
 // Part "30", the free parts "05" to "38" and the contribution form "50".
 void read_text_parts(const xml::node& root, const rsx_read_state& st, rsx_read_out& out);

@@ -179,6 +179,11 @@ TEST_F(rawxml_reader, KindsOfEveryRootInEachVersion)
         EXPECT_EQ(setting("03", "000001")->tekst, "Onderhoud kade");
         EXPECT_EQ(text::rtrim(text::left(setting("03", "000002")->tekst, 38)), "B-2026-0042");
         EXPECT_EQ(setting("02", "01")->tekst, "euro    1.0000000 EUR   EUR");
+        if (c.view == "3") {
+            for (const auto& row : tarnok::raw::read_rows(t))
+                for (const char* dropped : {"10", "11", "21", "22", "30", "38", "39", "40", "50"})
+                    EXPECT_NE(row.bestekdeel, dropped) << "a bid form drops this part";
+        }
         const auto carried = setting("03", "000009");
         ASSERT_TRUE(carried);
         EXPECT_EQ(carried->tekstrtf, "<raw.opdrachtgever>Gemeente</raw.opdrachtgever>");
