@@ -4,6 +4,7 @@
 // saving a document.
 
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/schema_upgrade.h"
 #include "platform/files/folders.h"
@@ -19,33 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class bench_host : public tarnok::document_host
-{
-public:
-    explicit bench_host(std::string temporary) : temporary_(std::move(temporary)) {}
-    std::string name() const override { return "_BENCHDOC"; }
-    std::string originalfilename() const override { return "/tmp/bench.bst"; }
-    std::string temporyfilename() const override { return temporary_; }
-    bool ischanged() const override { return false; }
-    void set_ischanged(bool) override {}
-    std::string fontname() const override { return "Arial"; }
-    void set_fontname(const std::string&) override {}
-    double fontsize() const override { return 9; }
-    void set_fontsize(double) override {}
-    bool font_installed(std::string_view) const override { return true; }
-    void set_uitversie7(bool) override {}
-    void sheet_startedit(std::string_view) override {}
-    void scm_verversen() override {}
-
-private:
-    std::string temporary_;
-};
-
 struct bench_document
 {
     fs::path dir;
     tarnok::document_settings settings;
-    std::unique_ptr<bench_host> host;
+    std::unique_ptr<tarnok::fixed_document_host> host;
     xbase::session session;
 
     bench_document()
@@ -56,7 +35,10 @@ struct bench_document
                       fs::copy_options::overwrite_existing);
         files::set_data_folder(dir);
         settings.data_folder = dir;
-        host = std::make_unique<bench_host>((dir / "_benchdoc").string());
+        host = std::make_unique<tarnok::fixed_document_host>();
+        host->alias = "_BENCHDOC";
+        host->original = "/tmp/bench.bst";
+        host->temporary = (dir / "_benchdoc").string();
         const fs::path file = dir / "_benchdoc.bst";
         tarnok::document::create_document_table(file);
         xbase::open_options o;

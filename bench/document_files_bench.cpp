@@ -2,8 +2,8 @@
 // it again, and the content normalisation of the open road.
 #include "app/datafolder/index_rebuild.h"
 #include "document/container.h"
-#include "document/document_host.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/normalise.h"
 #include "platform/files/folders.h"
@@ -18,25 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class bench_host : public tarnok::document_host
-{
-public:
-    std::string temporary;
-    std::string name() const override { return "_BENCHDOC"; }
-    std::string originalfilename() const override { return "/tmp/bench.bst"; }
-    std::string temporyfilename() const override { return temporary; }
-    bool ischanged() const override { return false; }
-    void set_ischanged(bool) override {}
-    std::string fontname() const override { return "Arial"; }
-    void set_fontname(const std::string&) override {}
-    double fontsize() const override { return 9; }
-    void set_fontsize(double) override {}
-    bool font_installed(std::string_view) const override { return true; }
-    void set_uitversie7(bool) override {}
-    void sheet_startedit(std::string_view) override {}
-    void scm_verversen() override {}
-};
 
 // A specification of 10,000 items of five rows each, with its zp1 tags.
 struct working_set
@@ -124,7 +105,9 @@ void BM_testbestek(benchmark::State& state)
     tarnok::normalise_context context;
     for (auto _ : state) {
         state.PauseTiming();
-        bench_host host;
+        tarnok::fixed_document_host host;
+        host.alias = "_BENCHDOC";
+        host.original = "/tmp/bench.bst";
         host.temporary = (w.root / "temp" / "_BENCHDOC").string();
         for (auto ext : {".bst", ".cdx", ".fpt"})
             fs::copy_file(w.stem + ext, host.temporary + ext,

@@ -413,6 +413,10 @@ void normaliser::run_document_steps_after_items()
     t.set("hoeveelhd", 2000.0);
     tail_units();
     progress(55, 100, "Bestek openen");
+    // 19. A new document takes the tables' code page; its data are not converted.
+    if (nieuw && t.code_page() != xbase::code_page_1252) t.mark_code_page(xbase::code_page_1252);
+    progress(60, 100, "Bestek openen");
+    progress(70, 100, "Bestek openen");
     // 20. Tail-items heading.
     if (!exists("239     00") && eight_character_codes() && !t.has_field("d831")) {
         bool tail = !calculation_only();

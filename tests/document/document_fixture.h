@@ -2,9 +2,9 @@
 // A working folder with a copy of the sample data folder's index definitions, document
 // tables built with the engine from a field list and rows, and a recording window.
 
-#include "document/document_host.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
 #include "platform/files/folders.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -26,36 +26,24 @@ namespace fs = std::filesystem;
 using xbase::value;
 
 // The window as the operations see it; records what they asked of it.
-class recording_host : public tarnok::document_host
+class recording_host : public tarnok::fixed_document_host
 {
 public:
-    std::string alias = "_TESTDOC1";
-    std::string original = "/tmp/voorbeeld.bst";
-    std::string temporary; // working copy without extension
-    bool changed = false;
-    std::string font = "Arial";
-    double size = 9;
-    bool uitversie7 = false;
+    recording_host()
+    {
+        alias = "_TESTDOC1";
+        original = "/tmp/voorbeeld.bst";
+    }
     std::vector<std::string> calls;
     std::vector<std::string> installed_fonts{"Arial", "Times New Roman"};
     bool blocks = false;
 
-    std::string name() const override { return alias; }
-    std::string originalfilename() const override { return original; }
-    std::string temporyfilename() const override { return temporary; }
-    bool ischanged() const override { return changed; }
-    void set_ischanged(bool c) override { changed = c; }
-    std::string fontname() const override { return font; }
-    void set_fontname(const std::string& n) override { font = n; }
-    double fontsize() const override { return size; }
-    void set_fontsize(double s) override { size = s; }
     bool font_installed(std::string_view n) const override
     {
         for (const auto& f : installed_fonts)
             if (f == n) return true;
         return false;
     }
-    void set_uitversie7(bool on) override { uitversie7 = on; }
     void sheet_startedit(std::string_view column) override
     {
         calls.push_back("startedit " + std::string(column));

@@ -6,6 +6,7 @@
 #include "document/normalise.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/dbf_format.h"
 
 #include <algorithm>
 #include <array>
@@ -269,6 +270,22 @@ TEST_F(normalise, a_new_document_starts_its_settings_afresh)
         EXPECT_EQ(t.get("btw").as_number(), 3);
         EXPECT_EQ(l->valuta_short, "EUR");
         EXPECT_EQ(l->valuta_decimals, 2);
+    }
+}
+
+TEST_F(normalise, a_new_document_is_marked_with_the_code_page_of_the_tables)
+{
+    for (bool nieuw : {false, true}) {
+        session_.close_all();
+        make({type_row("2015", "B"), r("23", "10001000", 0, {{"tekstrtf", "financiële"}})});
+        xbase::table& t = session_.get(host_.alias);
+        t.mark_code_page(0x01); // a template made under the DOS code page
+        run(nieuw);
+        const std::uint8_t expected = nieuw ? xbase::code_page_1252 : 0x01;
+        EXPECT_EQ(t.code_page(), expected) << nieuw;
+        EXPECT_EQ(xbase::read_header(t.path()).code_page, expected) << nieuw;
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2310001000"));
+        EXPECT_EQ(t.get("tekstrtf").as_string(), "financiële") << "data are not converted";
     }
 }
 

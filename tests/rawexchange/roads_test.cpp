@@ -5,6 +5,7 @@
 
 #include "rawexchange/document_rows.h"
 
+#include "document/fixed_document_host.h"
 #include "document/locals.h"
 
 #include "platform/text/cp1252.h"
@@ -13,23 +14,10 @@ namespace {
 
 using namespace rawexchange_test;
 
-class test_host : public tarnok::document_host
+class test_host : public tarnok::fixed_document_host
 {
 public:
-    std::string alias;
-    std::string name() const override { return alias; }
-    std::string originalfilename() const override { return "/tmp/werk.bst"; }
-    std::string temporyfilename() const override { return {}; }
-    bool ischanged() const override { return false; }
-    void set_ischanged(bool) override {}
-    std::string fontname() const override { return "Arial"; }
-    void set_fontname(const std::string&) override {}
-    double fontsize() const override { return 9; }
-    void set_fontsize(double) override {}
-    bool font_installed(std::string_view) const override { return true; }
-    void set_uitversie7(bool) override {}
-    void sheet_startedit(std::string_view) override {}
-    void scm_verversen() override {}
+    test_host() { original = "/tmp/werk.bst"; }
 };
 
 class test_window : public tarnok::raw::exchange_window

@@ -546,6 +546,11 @@ void table::pack()
     go_top();
 }
 
+void table::mark_code_page(std::uint8_t code_page)
+{
+    store_->mark_code_page(code_page);
+}
+
 void table::zap()
 {
     store_->zap();

@@ -173,6 +173,9 @@ public:
     // file, rebuilds the tags, and goes top.
     void pack();
     void zap();
+    // Exclusive only (error 110): marks the table with another code page (header byte
+    // 29); the data are not converted.
+    void mark_code_page(std::uint8_t code_page);
 
     // Tags. add_tag builds (or rebuilds, by name) a tag over all records; throws what
     // compiling the key or filter throws. set_order("") is physical order; an unknown

@@ -862,6 +862,13 @@ void table_store::drop_all_tags()
     foreign_.clear();
 }
 
+void table_store::mark_code_page(std::uint8_t code_page)
+{
+    require_exclusive("mark_code_page");
+    write_code_page(path_, code_page);
+    layout_.code_page = code_page;
+}
+
 void table_store::zap()
 {
     require_exclusive("zap");

@@ -139,6 +139,8 @@ public:
     // restructure converts every record to the new fields (deleted flags kept).
     void pack();
     void zap();
+    // Exclusive only: the header's code-page mark (byte 29); the data stay as they are.
+    void mark_code_page(std::uint8_t code_page);
     void restructure(std::span<const restructure_field> fields, table_variant variant,
                      bool drop_deleted = false);
 

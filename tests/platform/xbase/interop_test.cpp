@@ -21,21 +21,6 @@ protected:
         std::string cmd = std::string("/usr/bin/python3 -c 'import ") + m + "' >/dev/null 2>&1";
         return std::system(cmd.c_str()) == 0;
     }
-    // Runs a Python script and returns its standard output.
-    std::string python(const std::string& script)
-    {
-        auto p = file("script.py");
-        write_bytes(p, script);
-        std::string out;
-        FILE* f = popen(("/usr/bin/python3 " + p.string() + " 2>&1").c_str(), "r");
-        if (!f) return out;
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        pclose(f);
-        return out;
-    }
 };
 
 TEST_F(interop, dbfread_reads_what_the_engine_writes)

@@ -109,24 +109,7 @@ void save(const std::filesystem::path& p, const std::string& who,
             << r.notes << '\n';
 }
 
-class shared_writers : public temp_folder
-{
-protected:
-    std::string python(const std::string& script)
-    {
-        auto p = file("script.py");
-        write_bytes(p, script);
-        std::string out;
-        FILE* f = popen(("/usr/bin/python3 " + p.string() + " 2>&1").c_str(), "r");
-        if (!f) return out;
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        pclose(f);
-        return out;
-    }
-};
+using shared_writers = temp_folder;
 
 TEST_F(shared_writers, rows_memos_and_tags_hold_what_each_writer_last_wrote)
 {

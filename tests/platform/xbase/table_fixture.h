@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,6 +70,22 @@ protected:
     {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out << b;
+    }
+    // Runs a script with Debian's python3 (where python3-dbf and dbfread live) and
+    // returns what it printed, errors included.
+    std::string python(const std::string& script)
+    {
+        auto p = file("script.py");
+        write_bytes(p, script);
+        std::string out;
+        FILE* f = popen(("/usr/bin/python3 " + p.string() + " 2>&1").c_str(), "r");
+        if (!f) return out;
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        pclose(f);
+        return out;
     }
 
     // Record numbers of the visible records in the current order.
