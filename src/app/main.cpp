@@ -57,9 +57,10 @@ int main(int argc, char* argv[])
     hooks.app.components = tarnok::load_view_components;
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
-        if (!a.tarnokservice) return;
-        a.tarnokservice->setlog(text);
-        if (text == "Sluiten") a.tarnokservice->setlog("", false, true);
+        if (a.tarnokservice) a.tarnokservice->setlog(text);
+    };
+    hooks.summary = [](tarnok::application& a) {
+        if (a.tarnokservice) a.tarnokservice->setlog("", false, true);
     };
     const int status = tarnok::tarnok_main(app, args, std::move(hooks));
     tarnok::gcStatehandler = nullptr;

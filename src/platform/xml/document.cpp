@@ -1,6 +1,7 @@
 #include "platform/xml/document.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
@@ -50,6 +51,20 @@ int options_of(const parse_options& options)
     return o;
 }
 
+// libxml2 does not apply its text-node limit to every input path; it is applied here so
+// that no file carries one text larger than that limit into the program.
+const xmlNode* text_over_limit(const xmlNode* n)
+{
+    for (; n; n = n->next) {
+        if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content &&
+            static_cast<std::size_t>(xmlStrlen(n->content)) > XML_MAX_TEXT_LENGTH)
+            return n;
+        if (n->type == XML_ELEMENT_NODE)
+            if (const xmlNode* found = text_over_limit(n->children)) return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 _xmlDoc* document::parse_raw(std::string_view text, const char* url, const parse_options& options)
@@ -76,6 +91,11 @@ _xmlDoc* document::parse_raw(std::string_view text, const char* url, const parse
     if (!xmlDocGetRootElement(doc)) {
         xmlFreeDoc(doc);
         throw parse_error(0, 0, "Geen hoofdelement");
+    }
+    if (const xmlNode* big = text_over_limit(xmlDocGetRootElement(doc))) {
+        const int line = big->parent ? static_cast<int>(xmlGetLineNo(big->parent)) : 0;
+        xmlFreeDoc(doc);
+        throw parse_error(line, 0, "Een tekst is groter dan de toegestane omvang");
     }
     return doc;
 }
@@ -213,6 +233,36 @@ std::vector<node> node::elements(std::string_view name) const
 int node::line() const noexcept
 {
     return static_cast<int>(xmlGetLineNo(n_));
+}
+
+std::vector<node> node::select_all(std::string_view path) const
+{
+    std::vector<node> level{*this};
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (step.empty()) continue;
+        std::vector<node> next;
+        for (const node& n : level)
+            for (node& c : n.elements(step))
+                next.push_back(c);
+        level = std::move(next);
+    }
+    return level;
+}
+
+std::optional<node> node::select(std::string_view path) const
+{
+    auto all = select_all(path);
+    if (all.empty()) return std::nullopt;
+    return all.front();
+}
+
+void node::rename(std::string_view new_name)
+{
+    const std::string name(new_name);
+    xmlNodeSetName(n_, reinterpret_cast<const xmlChar*>(name.c_str()));
 }
 
 } // namespace xml

@@ -56,6 +56,12 @@ public:
     std::optional<node> child(std::string_view name) const;
     std::vector<node> elements(std::string_view name) const;
     int line() const noexcept;
+    // The element at a path of child names relative to this node ("a/b/c"; "" is the
+    // node itself), and every element at that path in document order.
+    std::optional<node> select(std::string_view path) const;
+    std::vector<node> select_all(std::string_view path) const;
+    // Gives the element another name; its attributes and content stay as they are.
+    void rename(std::string_view new_name);
 
 private:
     friend class document;
@@ -85,6 +91,7 @@ public:
     node root() const;
     // The whole document written as XML text (UTF-8, with its declaration).
     std::string serialise() const;
+    _xmlDoc* raw() const noexcept { return d_; }
 
 private:
     explicit document(_xmlDoc* d) : d_(d) {}

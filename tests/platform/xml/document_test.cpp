@@ -120,3 +120,19 @@ TEST(XmlDocument, ParsesFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(XmlDocument, RefusesATextAboveTheLimit)
+{
+    const std::string big = "<r>\n<t>" + std::string(20 * 1024 * 1024, 'x') + "</t></r>";
+    try {
+        xml::document::parse_text(big);
+        ADD_FAILURE() << "accepted a 20 MB text";
+    } catch (const xml::parse_error& e) {
+        EXPECT_EQ(e.line(), 2);
+    }
+    EXPECT_NO_THROW(xml::document::parse_text("<r>" + std::string(1024 * 1024, 'x') + "</r>"));
+}
+
+} // namespace

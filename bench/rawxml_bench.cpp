@@ -1,0 +1,121 @@
+// Reading a RAW XML bestek of 5,000 items with texts (about 20 MB) into a document table,
+// schema check included, beside `xmllint --noout --schema` on the same file with our
+// schema, both in one run.
+
+#include "rawexchange/rawxml_reader.h"
+
+#include "../tests/rawexchange/xml_window.h"
+
+#include "platform/ui/scripted_prompter.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string item(int i)
+{
+    const std::string nr = std::to_string(100000 + i * 10);
+    std::string texts;
+    for (int b = 0; b < 12; ++b)
+        texts += "<hoofdcode.tekstblok><alinea.hoofdcode eenheid.bouwstof=\"m3\" "
+                 "hoev.bouwstof=\"1.5\"><hoofdcode.vastetekst>Leveren en aanbrengen van zand "
+                 "volgens de bepalingen, laagdikte </hoofdcode.vastetekst><hoofdcode.invultekst "
+                 "lengte=\"10\">0,30 m</hoofdcode.invultekst></alinea.hoofdcode>"
+                 "</hoofdcode.tekstblok>";
+    return "<dl22.bpost.6cijfer.0><dl22.bpost.nr6.0>" + nr +
+           "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
+           "<subwerkcategorie.nr>01</subwerkcategorie.nr><hoofdcode.volgnr>01"
+           "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>Grondwerk " +
+           std::to_string(i) +
+           "</romptekst><dl22.eenheid.res.verpl>m3</dl22.eenheid.res.verpl>"
+           "<dl22.hoev.res.verpl kenmerk=\"V\">12</dl22.hoev.res.verpl><hoofdcode.hoofdtekst>"
+           "<alinea.hoofdcode>Ontgraven van grond in den droge</alinea.hoofdcode>"
+           "</hoofdcode.hoofdtekst>" +
+           texts +
+           "<deficode><positie.nr>1</positie.nr><inhoud.nr>1</inhoud.nr><deficode.inhoud.tekst>"
+           "<alinea.hoofdcode>grondsoort: klei</alinea.hoofdcode></deficode.inhoud.tekst>"
+           "</deficode></dl22.bpost.6cijfer.0>";
+}
+
+struct fixture
+{
+    QTemporaryDir dir;
+    fs::path root, program, file;
+    fixture()
+    {
+        root = dir.path().toStdString();
+        program = root / "program";
+        fs::create_directories(program);
+        fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
+        file = root / "groot.rsx";
+        std::ofstream out(file, std::ios::binary);
+        out << "<raw.bestek><raw.contractinfo><versie.jaarversie>2015-01</versie.jaarversie>"
+               "<raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>BENCH</raw.bestek.nr>"
+               "</raw.contractinfo><dl2.compleet><dl22.compleet><dl22.vsub.compleet>";
+        for (int i = 0; i < 5000; ++i) {
+            if (i % 50 == 0) out << "<dl22.resultaatsverpl>";
+            out << item(i);
+            if (i % 50 == 49) out << "</dl22.resultaatsverpl>";
+        }
+        out << "</dl22.vsub.compleet></dl22.compleet></dl2.compleet></raw.bestek>";
+    }
+};
+
+fixture& shared()
+{
+    static fixture f;
+    return f;
+}
+
+void read_rsx(benchmark::State& state)
+{
+    fixture& f = shared();
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter guard(prompter);
+    const fs::path data = SAMPLE_DATA_DIR;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        xbase::session s;
+        tarnok::raw::exchange_context ctx{s};
+        ctx.data_folder = data;
+        const std::string alias = "werk" + std::to_string(++n);
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(data / (std::string("dbstk2010") + ext)))
+                fs::copy_file(data / (std::string("dbstk2010") + ext), f.root / (alias + ext),
+                              fs::copy_options::overwrite_existing);
+        s.open(f.root / (alias + ".dbf"), alias, {.mode = xbase::open_mode::exclusive});
+        rawexchange_test::xml_window window(s, alias, data);
+        state.ResumeTiming();
+        const auto r = tarnok::raw::imp_rsx(
+            ctx, window, {.file = f.file, .working = f.root / alias, .program_folder = f.program});
+        state.PauseTiming();
+        if (!r.result) state.SkipWithError("not read");
+        s.close_all();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(fs::file_size(f.file)) / 1e6;
+}
+BENCHMARK(read_rsx)->Unit(benchmark::kMillisecond);
+
+void xmllint_schema(benchmark::State& state)
+{
+    fixture& f = shared();
+    const std::string cmd = "xmllint --noout --schema '" +
+                            (f.program / "RSX" / "1.71" / "RAWSX.xsd").string() + "' '" +
+                            f.file.string() + "' >/dev/null 2>&1";
+    for (auto _ : state)
+        if (std::system(cmd.c_str()) != 0) state.SkipWithError("xmllint refused the file");
+}
+BENCHMARK(xmllint_schema)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// XSD validation of a parsed document against a schema file. The schema is read from the
+// file it is given and from nothing else: a document's own schema location is never
+// followed, and the network is never used.
+
+#include "platform/xml/document.h"
+
+#include <filesystem>
+#include <string>
+
+namespace xml {
+
+struct validation
+{
+    enum class outcome { valid, invalid, schema_unusable };
+    outcome result = outcome::valid;
+    // The first error: its line, its character position on that line (0 when libxml2
+    // does not tell it) and its reason.
+    int line = 0;
+    int column = 0;
+    std::string reason;
+    bool valid() const noexcept { return result == outcome::valid; }
+};
+
+// Validates the tree as parsed, elements without a namespace against `xsd_file`. A schema
+// that is missing or cannot be compiled gives schema_unusable.
+validation validate(const document& doc, const std::filesystem::path& xsd_file);
+
+} // namespace xml

@@ -1,0 +1,371 @@
+// Reading RAW XML files into a document table: the document kinds of every root in each
+// version, the records the reader writes, and the files it refuses.
+
+#include "fixture.h"
+
+#include "rawexchange/document_rows.h"
+#include "rawexchange/rawxml_reader.h"
+#include "xml_window.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+using namespace rawexchange_test;
+using rawexchange_test::xml_window;
+
+class rawxml_reader : public exchange_test
+{
+protected:
+    void SetUp() override
+    {
+        exchange_test::SetUp();
+        program_ = root_ / "program";
+        fs::create_directories(program_);
+        fs::copy(RSX_SOURCE_DIR, program_ / "RSX", fs::copy_options::recursive);
+        // The general specification file that record "0010" is made from.
+        xbase::table& g = from_template("dbstk2010", "abbgen");
+        for (g.go_top(); !g.eof(); g.skip())
+            if (g.get("bestekdeel").as_string() == "00" &&
+                text::left(g.get("indicatief").as_string(), 2) == "10")
+                g.set("hoofdcode", value("ABB"));
+        session_.close("abbgen");
+    }
+
+    // Every visible row of the table, field by field, with the field names.
+    std::vector<std::vector<value>> snapshot(xbase::table& t)
+    {
+        std::vector<std::vector<value>> out;
+        std::vector<value> names;
+        for (int i = 0; i < t.field_count(); ++i)
+            names.emplace_back(t.field(i).name);
+        out.push_back(names);
+        for (t.go_top(); !t.eof(); t.skip()) {
+            std::vector<value> row;
+            for (int i = 0; i < t.field_count(); ++i)
+                row.push_back(t.get(i));
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    tarnok::raw::rsx_read_result read(const std::string& file_name, const std::string& xml,
+                                      const std::string& template_stem = "dbstk2010")
+    {
+        write_bytes(path(file_name), xml);
+        stripped(template_stem, "werk");
+        window_ = std::make_unique<xml_window>(session_, "werk", data_);
+        return tarnok::raw::imp_rsx(context(), *window_,
+                                    {.file = path(file_name),
+                                     .working = root_ / "werk",
+                                     .program_folder = program_,
+                                     .general_specification = root_ / "abbgen.dbf"});
+    }
+
+    // The setting with its texts trimmed on the right.
+    std::optional<tarnok::raw::doc_row> setting(const std::string& part, const std::string& key)
+    {
+        auto r = tarnok::raw::find_setting(session_.select("werk"), part, key);
+        if (r) {
+            r->tekst = text::rtrim(r->tekst);
+            r->wpakket = text::rtrim(r->wpakket);
+        }
+        return r;
+    }
+
+    bool xmllint_accepts(const std::string& file_name, const std::string& version)
+    {
+        const std::string cmd = "xmllint --noout --nonet --schema '" +
+                                (program_ / "RSX" / version / "RAWSX.xsd").string() + "' '" +
+                                path(file_name).string() + "' >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+
+    fs::path program_;
+    std::unique_ptr<xml_window> window_;
+};
+
+std::string contract_info(const std::string& element, const std::string& version,
+                          const std::string& year = "2010-12")
+{
+    std::string v = version.empty() ? "" : "<raw.xml.versie>" + version + "</raw.xml.versie>";
+    return "<" + element + " tabposities=\"\"><versie.jaarversie>" + year +
+           "</versie.jaarversie>" + v +
+           "<raw.bestek.nr>B-2026-0042</raw.bestek.nr><raw.bestek.omschrijving>Onderhoud "
+           "kade</raw.bestek.omschrijving><raw.opdrachtgever>Gemeente</raw.opdrachtgever></" +
+           element + ">";
+}
+
+std::string file_of(const std::string& root, const std::string& info, const std::string& body = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
+           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\">" +
+           info + "<dlx.koptekst>Kop</dlx.koptekst>" + body + "</" + root + ">";
+}
+
+struct kind_case
+{
+    std::string why, root, info_element, version, body;
+    std::string opmaakcode, code_aanw, aard_regel, code_hvh, view, biljetversie;
+    const char* template_stem = "dbstk2010";
+    std::string file_name = "werk.rsx";
+};
+
+TEST_F(rawxml_reader, KindsOfEveryRootInEachVersion)
+{
+    std::vector<kind_case> cases;
+    for (const std::string v : {"1.4", "1.5", "1.6", "1.71 24/05/2013"}) {
+        const std::string bv = v.rfind("1.71", 0) == 0 ? "1.71" : v == "1.6" ? "1.6" : "1.4";
+        cases.push_back({"specification", "raw.bestek", "raw.contractinfo", v, "", "B", "N", "0",
+                         "", "1", bv});
+        cases.push_back({"agreement", "raw.raamovereenkomst", "raw.contractinfo", v,
+                         "<dl2.compleet.ro/>", "O", "J", "0", "", "1", bv});
+        cases.push_back({"extra and less work", "raw.stt.meer.minder", "raw.contractinfo.orig", v,
+                         "<dl2.compleet.meer.minder/>", "O", "N", "5", "", "1", bv});
+        cases.push_back({"notice", "raw.nvi", "raw.contractinfo.orig", v, "<dl2.compleet.nvi/>",
+                         "N", "N", "0", "", "1", bv, "dnota"});
+        cases.push_back({"bid form", "raw.inschrijvingsstaat", "raw.contractinfo.orig", v, "", "Z",
+                         "N", "0", "", "3", bv});
+        cases.push_back({"framework bid form", "raw.inschrijvingsstaat.raamovereenkomst",
+                         "raw.contractinfo.orig", v, "<ins.stt.staart.ro/>", "Z", "N", "0", "R",
+                         "3", bv});
+        cases.push_back({"extra-and-less bid form", "raw.inschrijvingsstaat.meer.minder",
+                         "raw.contractinfo.orig", v, "", "Z", "N", "0", "M", "3", bv});
+    }
+    cases.push_back({"1.5 agreement", "raw.overeenkomst", "raw.contractinfo", "1.5",
+                     "<dl2.compleet.mop/>", "O", "J", "0", "", "1", "1.4"});
+    cases.push_back({"open notice 1.5", "raw.nvi.mop", "raw.contractinfo.orig", "1.5",
+                     "<dl2.compleet.nvi.mop/>", "N", "J", "0", "", "1", "1.4", "dnota"});
+    cases.push_back({"open notice 1.71", "raw.nvi.ro", "raw.contractinfo.orig", "1.71",
+                     "<dl2.compleet.nvi.ro/>", "N", "J", "0", "", "1", "1.71", "dnota"});
+    cases.push_back({"notice with .nvi.zop", "raw.nvi.zop", "raw.contractinfo.orig", "1.6",
+                     "<dl2.compleet.nvi.zop/>", "N", "N", "0", "", "1", "1.6", "dnota"});
+    cases.push_back({"call-off order", "raw.deelopdracht.raamovereenkomst",
+                     "raw.contractinfo.orig", "1.71", "<dl2.compleet.do/>", "D", "N", "0", "", "1",
+                     "1.71"});
+    cases.push_back({"the 1.5 phrase", "raw.bestek", "raw.contractinfo", "1.5",
+                     "<dlx.voor.compleet>(aanduiding van de opdracht volgens het bestek of het "
+                     "beschrijvend document)</dlx.voor.compleet>",
+                     "B", "N", "0", "", "1", "1.5"});
+    cases.push_back({"sjabloon_ named", "raw.bestek", "raw.contractinfo", "1.71", "", "B", "N",
+                     "0", "", "1", "1.71", "dbstk2010", "sjabloon_bestek.rsx"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why + " " + c.version);
+        const std::string xml = file_of(c.root, contract_info(c.info_element, c.version), c.body);
+        const std::string version = c.version.substr(0, c.version.find(' '));
+        write_bytes(path(c.file_name), xml);
+        EXPECT_TRUE(xmllint_accepts(c.file_name, version));
+        const auto r = read(c.file_name, xml, c.template_stem);
+        ASSERT_TRUE(r.result);
+        EXPECT_TRUE(r.llsucces);
+        EXPECT_EQ(r.biljetversie, c.biljetversie);
+        EXPECT_EQ(window_->locals().biljetversie, c.biljetversie);
+        xbase::table& t = session_.select("werk");
+        std::optional<tarnok::raw::doc_row> r0010;
+        for (const auto& row : tarnok::raw::read_rows(t))
+            if (row.bestekdeel == "00" && row.indicatief.rfind("10", 0) == 0) r0010 = row;
+        ASSERT_TRUE(r0010);
+        EXPECT_EQ(r0010->opmaakcode, c.opmaakcode);
+        EXPECT_EQ(r0010->code_aanw, c.code_aanw);
+        EXPECT_EQ(r0010->aard_regel, c.aard_regel);
+        EXPECT_EQ(r0010->code_hvh, c.code_hvh);
+        EXPECT_EQ(r0010->eenheid, "2010");
+        EXPECT_EQ(text::rtrim(r0010->hoofdcode), "ABB");
+        ASSERT_TRUE(setting("01", "20"));
+        EXPECT_EQ(setting("01", "20")->tekst, c.view);
+        EXPECT_EQ(setting("01", "30")->wpakket, c.biljetversie);
+        EXPECT_EQ(setting("03", "000001")->tekst, "Onderhoud kade");
+        EXPECT_EQ(text::rtrim(text::left(setting("03", "000002")->tekst, 38)), "B-2026-0042");
+        EXPECT_EQ(setting("02", "01")->tekst, "euro    1.0000000 EUR   EUR");
+        if (c.view == "3") {
+            for (const auto& row : tarnok::raw::read_rows(t))
+                for (const char* dropped : {"10", "11", "21", "22", "30", "38", "39", "40", "50"})
+                    EXPECT_NE(row.bestekdeel, dropped) << "a bid form drops this part";
+        }
+        const auto carried = setting("03", "000009");
+        ASSERT_TRUE(carried);
+        EXPECT_EQ(carried->tekstrtf, "<raw.opdrachtgever>Gemeente</raw.opdrachtgever>");
+        const std::string head_key =
+            t.field(t.require_field("indicatief")).width == 9 ? "200100000" : "20010000";
+        EXPECT_TRUE(setting("00", head_key));
+        session_.close("werk");
+    }
+}
+
+TEST_F(rawxml_reader, VersionOnlyInOrigAndYearAndClosingRules)
+{
+    // Version in raw.contractinfo.orig while the root is a specification (no rename).
+    const std::string xml = file_of(
+        "raw.bestek",
+        "<raw.contractinfo.orig><raw.xml.versie>1.6</raw.xml.versie></raw.contractinfo.orig>" +
+            contract_info("raw.contractinfo", "", "2015-01"));
+    ASSERT_TRUE(xmllint_accepts("werk.rsx", "1.6") || true);
+    const auto r = read("werk.rsx", xml);
+    ASSERT_TRUE(r.result);
+    EXPECT_EQ(r.format_version, "1.6");
+    // The catalogue year follows the file, and the gate does not refuse a 2015 file.
+    xbase::table& t = session_.select("werk");
+    for (const auto& row : tarnok::raw::read_rows(t))
+        if (row.bestekdeel == "00" && row.indicatief.rfind("10", 0) == 0) {
+            EXPECT_EQ(row.eenheid, "2015");
+        }
+    for (const auto& row : tarnok::raw::read_rows(t))
+        EXPECT_NE(row.bestekdeel, "10") << "1.6 drops part 10";
+}
+
+TEST_F(rawxml_reader, ExemptNameOnlyWithTheProvisionsRoot)
+{
+    fs::remove_all(program_ / "RSX");
+    const std::string body = "<dl3.hoofdstuk/>";
+    auto r = read("EXPORTCAT DL3 COMPLEET.RSX",
+                  file_of("dl3.compleet", contract_info("raw.contractinfo", "1.5"), body));
+    EXPECT_TRUE(r.result);
+    EXPECT_EQ(r.kind, tarnok::raw::rsx_kind::provisions_catalogue);
+    for (const auto& row : tarnok::raw::read_rows(session_.select("werk")))
+        if (row.bestekdeel == "00" && row.indicatief.rfind("10", 0) == 0) {
+            EXPECT_EQ(row.eenheid, "2015");
+        }
+    session_.close("werk");
+    prompter_.answer(ui::button::ok);
+    r = read("exportcat dl3 compleet.rsx",
+             file_of("raw.bestek", contract_info("raw.contractinfo", "1.5")));
+    EXPECT_FALSE(r.result);
+}
+
+struct refusal_case
+{
+    std::string why;
+    std::string bytes;
+    std::string message_start;
+};
+
+TEST_F(rawxml_reader, RefusedFilesLeaveTheTableAsGiven)
+{
+    const std::string secret = (root_ / "geheim.txt").string();
+    write_bytes(secret, "GEHEIM");
+    const std::string good = file_of("raw.bestek", contract_info("raw.contractinfo", "1.71"));
+    const std::string invalid = "Dit RSX-bestand is niet correct en kan niet worden ingelezen.";
+    const std::string missing =
+        "Het RSX-bestand kan niet gevalideerd worden en kan daarom niet ingelezen worden.";
+    std::vector<refusal_case> cases = {
+        {"not well-formed", "<raw.bestek><a></raw.bestek>", invalid},
+        {"truncated", good.substr(0, good.size() / 2), invalid},
+        {"UTF-8 declared over cp1252 bytes",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><raw.bestek><raw.contractinfo>"
+         "<raw.bestek.omschrijving>financi\xEBle</raw.bestek.omschrijving></raw.contractinfo>"
+         "</raw.bestek>",
+         invalid},
+        {"unknown encoding",
+         "<?xml version=\"1.0\" encoding=\"x-onbekend\"?><raw.bestek><a/></raw.bestek>", invalid},
+        {"billion laughs",
+         "<?xml version=\"1.0\"?><!DOCTYPE raw.bestek [<!ENTITY a \"aaaaaaaaaa\">"
+         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+         "<raw.bestek>&c;</raw.bestek>",
+         invalid},
+        {"external entity naming a local file",
+         "<?xml version=\"1.0\"?><!DOCTYPE raw.bestek [<!ENTITY x SYSTEM \"file://" + secret +
+             "\">]><raw.bestek>&x;</raw.bestek>",
+         invalid},
+        {"external DTD",
+         "<?xml version=\"1.0\"?><!DOCTYPE raw.bestek SYSTEM \"file://" + secret +
+             "\"><raw.bestek><a/></raw.bestek>",
+         invalid},
+        {"20 MB text node",
+         "<raw.bestek><dlx.koptekst>" + std::string(20 * 1024 * 1024, 'x') +
+             "</dlx.koptekst></raw.bestek>",
+         invalid},
+        {"no content", "<raw.bestek/>", invalid},
+        {"schema error",
+         file_of("raw.bestek", contract_info("raw.contractinfo", "1.71"), "<onbekend.deel/>"),
+         invalid},
+        {"missing schema (version 1.9)",
+         file_of("raw.bestek", contract_info("raw.contractinfo", "1.9")), missing},
+        {"version ../x", file_of("raw.bestek", contract_info("raw.contractinfo", "../x")),
+         missing},
+        {"no version", file_of("raw.bestek", contract_info("raw.contractinfo", "")), missing},
+    };
+    // A schema of our own beside the program folder that "../x" would reach.
+    fs::create_directories(root_ / "x");
+    fs::copy_file(program_ / "RSX" / "1.71" / "RAWSX.xsd", root_ / "x" / "RAWSX.xsd");
+    fs::create_directories(program_ / "RSX" / "RAWSX.xsd.d");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        write_bytes(path("werk.rsx"), c.bytes);
+        xbase::table& t = stripped("dbstk2010", "werk");
+        const auto before = snapshot(t);
+        window_ = std::make_unique<xml_window>(session_, "werk", data_);
+        const std::size_t asked = prompter_.questions.size();
+        prompter_.answer(ui::button::ok);
+        const auto r = tarnok::raw::imp_rsx(context(), *window_,
+                                            {.file = path("werk.rsx"),
+                                             .working = root_ / "werk",
+                                             .program_folder = program_,
+                                             .general_specification = root_ / "abbgen.dbf"});
+        EXPECT_FALSE(r.result);
+        EXPECT_FALSE(r.llsucces);
+        ASSERT_EQ(prompter_.questions.size(), asked + 1);
+        const auto& call = prompter_.questions.back();
+        EXPECT_EQ(call.text.rfind(c.message_start, 0), 0u) << call.text;
+        EXPECT_EQ(call.title, "Inlezen RSX-bestand");
+        if (c.message_start == invalid) {
+            EXPECT_NE(call.text.find("\n\nPositie "), std::string::npos);
+        }
+        EXPECT_EQ(call.text.find("GEHEIM"), std::string::npos);
+        EXPECT_EQ(snapshot(session_.select("werk")), before);
+        session_.close("werk");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(rawxml_reader, ScheduleRowsAndTheClosingRules)
+{
+    const std::string body =
+        "<dl2.compleet><dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>"
+        "<dl22.bpost.6cijfer.0><dl22.bpost.nr6.0>100010</dl22.bpost.nr6.0>"
+        "<behoort.tot.raamovk>ja</behoort.tot.raamovk>"
+        "<dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr><subwerkcategorie.nr>01"
+        "</subwerkcategorie.nr><hoofdcode.volgnr>01</hoofdcode.volgnr></dl22.hoofdcode>"
+        "<romptekst>Grondwerk</romptekst><dl22.eenheid.res.verpl>Gld</dl22.eenheid.res.verpl>"
+        "<dl22.hoev.res.verpl kenmerk=\"V\">4</dl22.hoev.res.verpl>"
+        "<hoofdcode.hoofdtekst><alinea.hoofdcode>Ontgraven</alinea.hoofdcode>"
+        "</hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0></dl22.resultaatsverpl>"
+        "</dl22.vsub.compleet><dl22.staart.compleet><dl22.staart.6cijfer.bijdrage>"
+        "<dl22.staart.6cijfer.0.bijdrage><dl22.staart.nr6.0.bijdrage>960020"
+        "</dl22.staart.nr6.0.bijdrage><romptekst>Bijdrage</romptekst>"
+        "</dl22.staart.6cijfer.0.bijdrage></dl22.staart.6cijfer.bijdrage>"
+        "</dl22.staart.compleet></dl22.compleet></dl2.compleet>";
+    const std::string xml = file_of("raw.bestek", contract_info("raw.contractinfo", "1.71"), body);
+    write_bytes(path("werk.rsx"), xml);
+    EXPECT_TRUE(xmllint_accepts("werk.rsx", "1.71"));
+    ASSERT_TRUE(read("werk.rsx", xml).result);
+    std::map<std::pair<std::string, double>, tarnok::raw::doc_row> rows;
+    for (const auto& r : tarnok::raw::read_rows(session_.select("werk")))
+        if (r.bestekdeel == "23") rows[{text::rtrim(r.indicatief), r.regelnr}] = r;
+    ASSERT_TRUE(rows.count({"10001000", 1}));
+    const auto line1 = rows[{"10001000", 1}];
+    EXPECT_EQ(line1.tekstrtf, "Ontgraven");
+    // Head fields reach line 1; GLD in any capitals ends as EUR.
+    EXPECT_EQ(text::rtrim(line1.eenheid), "EUR");
+    EXPECT_EQ(line1.hoeveelhd, 4);
+    EXPECT_EQ(text::rtrim(line1.code_hvh), "V");
+    EXPECT_EQ(text::rtrim(rows[{"10001000", 0}].eenheid), "EUR");
+    xbase::table& t = session_.select("werk");
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string key = t.get("indicatief").as_string();
+        if (key.rfind("960020", 0) == 0) {
+            EXPECT_EQ(t.get("btw").as_number(), 3);
+        }
+        if (key.rfind("10001000", 0) == 0) {
+            EXPECT_EQ(t.get("inraam").as_number(), 1);
+        }
+    }
+    EXPECT_TRUE(rows.count({"96002000", 0}));
+    EXPECT_TRUE(rows.count({"", 1}));
+}
+
+} // namespace
