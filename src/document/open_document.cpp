@@ -137,8 +137,12 @@ bool open_foreign(backup_host& host, const std::string& path, const foreign_entr
     host.session().open(work + ".bst", host.name(), ex);
     const bool read = (*reader)(host, path);
     host.set_originalfilename("NIEUW: " + fs::path(path).stem().string());
-    if (read) host.set_ischanged(false);
-    return read;
+    // Only these readers' outcome counts; the others open with whatever they wrote.
+    const std::string k = kind.ext;
+    const bool exchange = k == "CCB" || k == "RSX" || k == "NSX" || k == "ZSX" || k == "DSX" ||
+                          k == "RSU" || k == "NSU" || k == "ZSU" || k == "SVH";
+    if (exchange && read) host.set_ischanged(false);
+    return exchange || k == "RAW" || k == "ZNP" || k == "CSV" ? read : true;
 }
 
 // The lock of `document` found by the open: nothing to do, our own abandoned copy, or
