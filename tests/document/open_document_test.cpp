@@ -250,17 +250,24 @@ TEST_F(opening, recovery_answers)
     }
 }
 
-TEST_F(opening, an_unwritable_folder_opens_read_only)
+TEST_F(opening, a_lock_that_cannot_be_written_opens_read_only)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-    const fs::path doc = make_document("Weg");
-    fs::permissions(docs, fs::perms::owner_write, fs::perm_options::remove);
+    // The lock's name is one character too long for the file system, even for root.
+    const std::string stem(251, 'w');
+    const std::string set = make_set("_LONG", "origineel");
+    fs::copy_file(set + ".bst", docs / (stem + ".bst"));
+    fs::copy_file(set + ".fpt", docs / (stem + ".fpt"));
     auto w = window();
     prompts.answer(ui::button::ok);
-    EXPECT_TRUE(tarnok::openbestek(w, "Weg"));
-    fs::permissions(docs, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_TRUE(has_question(prompts, "Dit bestand staat in een alleen-lezenmap."));
+    EXPECT_TRUE(tarnok::openbestek(w, stem));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions[0].text.find("\rDit bestand staat in een alleen-lezenmap.\rU kunt "
+                                             "het bestek bewerken"),
+              std::string::npos);
+    EXPECT_EQ(prompts.questions[0].code, 64);
     EXPECT_TRUE(w.read_only_open);
+    EXPECT_EQ(w.original, (docs / (stem + ".bst")).string());
+    EXPECT_EQ(marker_of(w.working + ".bst"), "origineel");
 }
 
 TEST_F(opening, the_working_copy_starts_as_the_window_does)
