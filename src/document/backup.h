@@ -12,8 +12,11 @@
 #include "document/document_host.h"
 #include "platform/text/date.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace xbase {
 class session;
@@ -21,7 +24,24 @@ class session;
 
 namespace tarnok {
 
+class bestek;
 class locals;
+
+// The program's settings and identity that opening and saving read.
+struct file_settings
+{
+    std::filesystem::path bestekdirectory; // document folder: bare names and dialogs
+    std::filesystem::path datadirectory;   // templates and protected files
+    std::filesystem::path tempfolder;      // gettemppad
+    std::string identity;                  // the logon's "computer#user"
+    bool isdirectaccess = false;
+    bool isnietgeziptopslaan = false;
+    bool v_isbestek = true;
+    // The folder where "force.net" switches the save checks off (the current folder).
+    std::filesystem::path force_folder = ".";
+    // oapp.pastbestekopdisk: bytes free on the drive of a path; empty: the file system's.
+    std::function<std::uintmax_t(const std::filesystem::path&)> free_space;
+};
 class zipfll;
 
 // What these operations need of the document window beyond its document_host share.
@@ -40,6 +60,36 @@ public:
     virtual void statusbarzetplaatstekst(const std::string& text) = 0;
     // zetmessage: the message panel of the status bar.
     virtual void zetmessage(const std::string& text) = 0;
+
+    // What opening and saving set and ask of the window and the program around it.
+    virtual void set_name(const std::string& name) = 0;
+    virtual void set_originalfilename(const std::string& path) = 0;
+    virtual void set_temporyfilename(const std::string& path) = 0;
+    virtual const file_settings& files() const = 0;
+    // Captions of every window of the program; `originalfilename` of every registered form.
+    virtual std::vector<std::string> window_captions() const { return {}; }
+    virtual std::vector<std::string> open_documents() const { return {}; }
+    virtual void addtorecentfilelist(const std::string& path) = 0;
+    // frmcommondialog: action 1 open, 2 save as; the chosen path or "".
+    virtual std::string frmcommondialog(int action, const std::string& initial) = 0;
+    // frmreservekopie on `path`: 1 the abandoned working copy, 2 the backup, 3 the
+    // original, 0 cancelled.
+    virtual int frmreservekopie(const std::string& path, bool working_copy, bool backup) = 0;
+    // frmnewbestek: folder and stem of the chosen template, or "".
+    virtual std::string frmnewbestek() { return {}; }
+    // oapp.getnewbestek: "NIEUW: " and the next number.
+    virtual std::string getnewbestek() = 0;
+    // bestek.setwindowcaption: the caption from the file name and the document kind.
+    virtual void setwindowcaption() {}
+    virtual bool uitversie7() const { return false; }
+    virtual bool opslaanalsviaopslaan() const = 0;
+    virtual void set_opslaanalsviaopslaan(bool on) = 0;
+    virtual void set_sjabloongebruikt(bool on) = 0;
+    // oapp.global.readonlygeopend: the open dialog's read-only box, or an unwritable lock.
+    virtual bool readonlygeopend() const = 0;
+    virtual void set_readonlygeopend(bool on) = 0;
+    // The content object: instruction rows, framework status, duplicate post numbers.
+    virtual bestek* content() { return nullptr; }
 };
 
 // Whether the window holds a document that has no file yet.

@@ -23,6 +23,10 @@ public:
     // Copies the text lines of the current variation form over the other two; nothing
     // until the content operations land.
     virtual void gelijk60() {}
+    // Brings the framework-agreement status of the items up to date.
+    virtual void zetraamovereenkomststatus() {}
+    // True (and said) when a post number occurs twice.
+    virtual bool checkdubbeleposten() { return false; }
 };
 
 // The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the

@@ -67,6 +67,21 @@ public:
     bool foutopgetreden() const override { return error_pending; }
     void statusbarzetplaatstekst(const std::string& t) override { position_text = t; }
     void zetmessage(const std::string& t) override { messages.push_back(t); }
+    // Opening and saving are not this test's: nothing of them is called.
+    void set_name(const std::string&) override {}
+    void set_originalfilename(const std::string&) override {}
+    void set_temporyfilename(const std::string&) override {}
+    const tarnok::file_settings& files() const override { return files_; }
+    void addtorecentfilelist(const std::string&) override {}
+    std::string frmcommondialog(int, const std::string&) override { return {}; }
+    int frmreservekopie(const std::string&, bool, bool) override { return 0; }
+    std::string getnewbestek() override { return "NIEUW: 1"; }
+    bool opslaanalsviaopslaan() const override { return false; }
+    void set_opslaanalsviaopslaan(bool) override {}
+    void set_sjabloongebruikt(bool) override {}
+    bool readonlygeopend() const override { return false; }
+    void set_readonlygeopend(bool) override {}
+    tarnok::file_settings files_;
 
     xbase::session s;
     tarnok::document_settings settings;

@@ -1,0 +1,39 @@
+#pragma once
+// The lock file "~<stem>.tmp" beside a document: a one-record table naming the computer,
+// the user and the working stem of the window that edits it. It is advisory; a lock is
+// this window's only when computer and user both match.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tarnok {
+
+struct lock_owner
+{
+    std::string machine, username, tempfile;
+};
+
+// The logon's identity text "computer#user", split at the first "#", both halves trimmed.
+lock_owner identity_owner(const std::string& identity, const std::string& tempfile = {});
+
+std::filesystem::path lock_path(const std::filesystem::path& document);
+
+// The record of the lock file, trimmed; nothing when there is none or it cannot be read.
+std::optional<lock_owner> read_lock(const std::filesystem::path& document);
+
+bool same_user(const lock_owner& a, const lock_owner& b);
+
+enum class lock_outcome {
+    written, // the lock is ours
+    taken,   // a lock appeared meanwhile: someone else's
+    failed   // the folder does not let us write one
+};
+
+// Creates the lock exclusively: never over a lock that exists.
+lock_outcome write_lock(const std::filesystem::path& document, const lock_owner& owner);
+
+// Deletes the lock file; errors are ignored.
+void remove_lock(const std::filesystem::path& document);
+
+} // namespace tarnok

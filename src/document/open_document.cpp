@@ -1,0 +1,364 @@
+#include "document/open_document.h"
+
+#include "app/procedures/header_repair.h"
+#include "app/procedures/questions.h"
+#include "app/settings/recent_files.h"
+#include "document/container.h"
+#include "document/file_formats.h"
+#include "document/locals.h"
+#include "document/lock_file.h"
+#include "document/schema_upgrade.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+
+#include <array>
+#include <system_error>
+
+namespace tarnok {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* title = "Openen";
+
+bool file_there(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::string ext_upper(const fs::path& p)
+{
+    std::string e = p.extension().string();
+    return text::upper(e.empty() ? e : e.substr(1));
+}
+
+std::string path30(const std::string& path)
+{
+    return padnaaminkorten(path, 30) + "\r";
+}
+
+bool starts_with(const std::string& s, const std::string& head)
+{
+    return s.compare(0, head.size(), head) == 0;
+}
+
+// Copies `from` to `to` when `from` exists; a failure is an error of the open.
+void copy_if_there(const fs::path& from, const fs::path& to)
+{
+    if (file_there(from)) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+// Table, memo and index of a plain document, and the companions beside it.
+void copy_plain(const fs::path& source, const std::string& work)
+{
+    const std::string stem = (source.parent_path() / source.stem()).string();
+    fs::copy_file(source, work + ".bst", fs::copy_options::overwrite_existing);
+    copy_if_there(stem + ".cdx", work + ".cdx");
+    copy_if_there(stem + ".fpt", work + ".fpt");
+    for (const char* companion : {"admi", "versie", "wrap"}) {
+        if (!file_there(stem + companion + ".bwk")) continue;
+        for (const char* e : {".bwk", ".cdx", ".fpt"})
+            copy_if_there(stem + companion + e, work + companion + e);
+    }
+}
+
+struct foreign_entry
+{
+    const char* ext;
+    bool prefix; // also matches a longer extension that begins with it
+    const char* templ;
+    const char* reader;
+};
+
+// The importers by extension, in the order they are tried.
+constexpr std::array<foreign_entry, 25> foreign_table{{
+    {"CCB", false, "dbstk2010", "imp_ccb"},
+    {"RAW", true, "dbstk", "imp_rawacad"},
+    {"ZNP", false, "dbstk2010", "imp_ravendul"},
+    {"CSV", false, "dbstk2010", "imp_ravendul"},
+    {"W01", true, "dcalcraw", "implorvikcalc4"},
+    {"SMT", true, "dcalcraw", "impxcalc"},
+    {"GBB", true, "dbstk", "imp_gwwbestek"},
+    {"GCB", true, "dcalcraw", "imp_gwwcalc"},
+    {"BAB", true, "dcalcraw", "imp_gwwbesteksadministratie"},
+    {"DAT", true, "dcalcraw", "implorvik"},
+    {"DCR", true, "dcalcraw", "imp_hesper"},
+    {"XLS", true, "dcalcraw", "imp_excel"},
+    {"RSX", false, "dbstk2010", "imp_rsx"},
+    {"NSX", false, "dnota", "imp_rsx"},
+    {"ZSX", false, "dinschr2010", "imp_rsx"},
+    {"DSX", false, "dbstk2010", "imp_rsx"},
+    {"RSU", false, "dbstk", "imp_rsu"},
+    {"NSU", false, "dnota", "imp_rsu"},
+    {"ZSU", false, "dinschr", "imp_rsu"},
+    {"SVH", false, "dbstk", "imp_isis"},
+    {"D83", true, "dcalcraw", "imp_d83"},
+    {"P01", true, "dcalcraw", "imp_lorvikp01"},
+    {"BGR", true, "dcalcraw", "imp_lorvikbgr"},
+    {"IBI", true, "dcalcraw", "imp_ibiscalc"},
+    {"GWB", true, "dcalcraw", "imp_boot"},
+}};
+
+const foreign_entry* foreign_entry_of(const std::string& path)
+{
+    const std::string e = ext_upper(path);
+    for (const auto& f : foreign_table)
+        if (f.prefix ? starts_with(e, f.ext) : e == f.ext) return &f;
+    return nullptr;
+}
+
+fs::path template_table(const fs::path& data, const std::string& stem)
+{
+    if (stem != "dcalcraw" && file_there(data / ("_" + stem + ".dbf")))
+        return data / ("_" + stem + ".dbf");
+    return data / (stem + ".dbf");
+}
+
+bool open_foreign(backup_host& host, const std::string& path, const foreign_entry& kind)
+{
+    host.set_readonlygeopend(false);
+    const format_call* reader = find_format(kind.reader);
+    if (!reader) {
+        xakkoord(path30(path) + format_missing, title, 48);
+        return false;
+    }
+    const fs::path templ = template_table(host.files().datadirectory, kind.templ);
+    const std::string work = new_working_stem(host.files().tempfolder).string();
+    const std::string tstem = (templ.parent_path() / templ.stem()).string();
+    fs::copy_file(templ, work + ".bst");
+    copy_if_there(tstem + ".cdx", work + ".cdx");
+    copy_if_there(tstem + ".fpt", work + ".fpt");
+    host.set_temporyfilename(work);
+    host.set_name(text::upper(fs::path(work).filename().string()));
+    xbase::open_options ex;
+    ex.mode = xbase::open_mode::exclusive;
+    host.session().open(work + ".bst", host.name(), ex);
+    const bool read = (*reader)(host, path);
+    host.set_originalfilename("NIEUW: " + fs::path(path).stem().string());
+    // Only these readers' outcome counts; the others open with whatever they wrote.
+    const std::string k = kind.ext;
+    const bool exchange = k == "CCB" || k == "RSX" || k == "NSX" || k == "ZSX" || k == "DSX" ||
+                          k == "RSU" || k == "NSU" || k == "ZSU" || k == "SVH";
+    if (exchange && read) host.set_ischanged(false);
+    return exchange || k == "RAW" || k == "ZNP" || k == "CSV" ? read : true;
+}
+
+// The lock of `document` found by the open: nothing to do, our own abandoned copy, or
+// another's claim that the user answered.
+enum class lock_answer { none, abandoned, copy, cancel };
+
+lock_answer check_lock(backup_host& host, const std::string& document, lock_owner& found)
+{
+    const auto lock = read_lock(document);
+    if (!lock) return lock_answer::none;
+    found = *lock;
+    const lock_owner me = identity_owner(host.files().identity);
+    if (same_user(*lock, me)) {
+        const bool left = !lock->tempfile.empty() &&
+                          file_there(host.files().tempfolder / (lock->tempfile + ".bst"));
+        remove_lock(document);
+        return left ? lock_answer::abandoned : lock_answer::none;
+    }
+    const std::string q = path30(document) + "Dit bestand is in gebruik bij iemand anders:\r\r" +
+                          "Machine: " + lock->machine + "\rNaam: " + lock->username +
+                          "\r\rWilt u een kopie maken?";
+    return xakkoord(q, title, 49) == "J" ? lock_answer::copy : lock_answer::cancel;
+}
+
+std::string copy_name(const std::string& document)
+{
+    const fs::path p(document);
+    return (p.parent_path() / (p.stem().string() + " kopie" + p.extension().string())).string();
+}
+
+// The working copy of `source` at `work`; false for a damaged container (said).
+bool make_working_copy(backup_host& host, const std::string& source, const std::string& work,
+                       const std::string& shown)
+{
+    host.zetmessage("Bestek openen");
+    bool unpacked = false;
+    if (zipfll* zip = host.zip()) {
+        unpacked = !zip->uitpakken(source, work, ext_upper(source) == "ZPD").empty();
+        if (!unpacked && zip->outcome() == unpack_outcome::damaged) {
+            remove_working_set(work);
+            xakkoord(path30(shown) + "Dit bestand is beschadigd en kan niet worden geopend.",
+                     title, 48);
+            return false;
+        }
+    }
+    if (!unpacked) copy_plain(source, work);
+    std::error_code ec;
+    fs::remove(work + ".cdx", ec);
+    return true;
+}
+
+} // namespace
+
+std::string complete_request(const std::string& request, const fs::path& folder)
+{
+    if (starts_with(request, "db:")) return request;
+    std::string path = request;
+    if (path.find('/') == std::string::npos && path.find('\\') == std::string::npos)
+        path = (folder / path).string();
+    if (fs::path(path).extension().empty()) path += ".bst";
+    return path;
+}
+
+std::string foreign_kind(const std::string& path)
+{
+    const foreign_entry* f = foreign_entry_of(path);
+    return f ? f->ext : "";
+}
+
+void remove_working_set(const std::string& stem)
+{
+    std::error_code ec;
+    for (const std::string& suffix : working_set_suffixes())
+        fs::remove(stem + suffix, ec);
+}
+
+bool openbestek(backup_host& host, const std::string& request_in, open_trace* trace)
+{
+    host.set_readonlygeopend(false);
+    const file_settings& cfg = host.files();
+    std::string request = request_in;
+    if (request.empty()) {
+        request = host.frmcommondialog(1, {});
+        if (request.empty()) return false;
+    }
+    if (starts_with(request, "db:")) {
+        // The database store is a later road: refuse it with a reason.
+        xakkoord(path30(request) + format_missing, title, 48);
+        return false;
+    }
+    std::string path = complete_request(request, cfg.bestekdirectory);
+
+    // Step 2: a window showing it already; a file that is not there.
+    if (file_there(path)) {
+        const std::string wanted = text::upper(path);
+        for (const auto& caption : host.window_captions())
+            if (starts_with(text::upper(caption), wanted)) return false;
+    } else if (!text::upper(path).ends_with("IBI")) {
+        xakkoord(path30(path) + "Bestand bestaat niet.", title, 48);
+        return false;
+    }
+    if (const foreign_entry* kind = foreign_entry_of(path)) return open_foreign(host, path, *kind);
+
+    // Own documents: the source by kind.
+    const fs::path req(path);
+    std::string ext = ".bst";
+    if (text::upper(req.filename().string()) == "REGISTRATIEFORMULIEREN.DBF")
+        ext = ".dbf";
+    else if (ext_upper(req) == "ZPD")
+        ext = ".zpd";
+    std::string source = (req.parent_path() / req.stem()).string() + ext;
+    if (cfg.isdirectaccess) {
+        host.set_originalfilename(path);
+        host.set_temporyfilename(path);
+        return true;
+    }
+    if (!file_there(source)) return false;
+    const std::string stem_up = text::upper(req.stem().string());
+    if (!cfg.datadirectory.empty() &&
+        fs::weakly_canonical(req.parent_path()) == fs::weakly_canonical(cfg.datadirectory) &&
+        (starts_with(stem_up, "ABB") || starts_with(stem_up, "RAW") ||
+         starts_with(stem_up, "EXPORT"))) {
+        xakkoord(path30(path) + "Dit bestand mag niet worden geopend.", title, 64);
+        return false;
+    }
+    for (const auto& open : host.open_documents())
+        if (text::lower(text::rtrim(open)) == text::lower(text::rtrim(path))) {
+            xakkoord(path30(path) + "Dit bestand is al geopend.", title, 48);
+            return false;
+        }
+
+    std::string document = path;
+    lock_owner found;
+    const lock_answer lock = check_lock(host, document, found);
+    if (lock == lock_answer::cancel) return false;
+    if (lock == lock_answer::copy) document = copy_name(document);
+
+    const fs::path dp(document);
+    const fs::path backup = dp.parent_path() / (dp.stem().string() + " (Reservekopie).zpr");
+    const bool has_backup = file_there(backup);
+    int answer = 3;
+    if (lock == lock_answer::abandoned || has_backup) {
+        splashweg();
+        answer = host.frmreservekopie(document, lock == lock_answer::abandoned, has_backup);
+        if (answer == 0) return false;
+    }
+
+    const lock_owner me = identity_owner(cfg.identity);
+    std::string work;
+    const bool recovered = answer == 1 && lock == lock_answer::abandoned;
+    if (recovered) {
+        work = (cfg.tempfolder / found.tempfile).string();
+        repareren(work + ".bst");
+    } else {
+        if (answer == 2 && has_backup) source = backup.string();
+        work = new_working_stem(cfg.tempfolder).string();
+        if (!make_working_copy(host, source, work, path)) return false;
+        if (trace) trace->fresh_copy = true;
+    }
+
+    // The claim; one made meanwhile is another's, and asks as any other lock does.
+    for (;;) {
+        lock_owner mine = me;
+        // A recovered copy's lock names no working stem: its first save asks for a name.
+        if (!recovered) mine.tempfile = fs::path(work).filename().string();
+        const lock_outcome written = write_lock(document, mine);
+        if (written == lock_outcome::written) {
+            if (trace) trace->lock_of = document;
+            break;
+        }
+        if (written == lock_outcome::failed) {
+            xakkoord(text::rtrim(document) +
+                         "\rDit bestand staat in een alleen-lezenmap.\rU kunt het bestek "
+                         "bewerken, maar de wijzigingen kunnen niet in hetzelfde bestand "
+                         "opgeslagen worden.\rU kunt het bestek in een andere map opslaan.",
+                     title, 64);
+            host.set_readonlygeopend(true);
+            break;
+        }
+        const lock_answer again = check_lock(host, document, found);
+        if (again == lock_answer::cancel) {
+            if (trace && trace->fresh_copy) remove_working_set(work);
+            return false;
+        }
+        if (again == lock_answer::copy) document = copy_name(document);
+    }
+
+    host.set_originalfilename(document);
+    host.set_temporyfilename(work);
+    host.addtorecentfilelist(document);
+    return true;
+}
+
+void discard_open(backup_host& host, const open_trace& trace)
+{
+    host.session().close(host.name());
+    if (!trace.lock_of.empty()) remove_lock(trace.lock_of);
+    if (trace.fresh_copy) remove_working_set(host.temporyfilename());
+}
+
+normalise_result start_working_copy(backup_host& host, const document_settings& settings,
+                                    calc_interface& calc, const normalise_context& context)
+{
+    const std::string table = host.temporyfilename() + ".bst";
+    repareren(table);
+    xbase::session& s = host.session();
+    xbase::open_options ex;
+    ex.mode = host.files().isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
+    s.open(host.files().isdirectaccess ? host.temporyfilename() : table, host.name(), ex);
+    document::testbestek1(s, host, settings);
+    locals& l = host.window_locals();
+    l.Init();
+    l.readonlygeopend = host.readonlygeopend();
+    host.set_readonlygeopend(false);
+    if (l.readonlygeopend || l.isreadonly) return {};
+    return testbestek(s, host, l, settings, calc, context, false);
+}
+
+} // namespace tarnok

@@ -1,0 +1,50 @@
+#pragma once
+// `openbestek`: settles which document a new window is for, refuses what may not be
+// opened and leaves a working copy in the temp folder with the window's properties set;
+// `start_working_copy` then opens it the way the window's start does. The document
+// itself is not touched.
+//
+// A lock file beside the document claims it for this computer and user. Another's lock
+// asks whether to open a copy instead (and stays); an abandoned working copy of our own
+// and the autosave backup are offered for recovery.
+
+#include "document/backup.h"
+#include "document/calc_interface.h"
+#include "document/normalise.h"
+
+#include <string>
+
+namespace tarnok {
+
+// The request completed: a bare name lies in the document folder, a name without
+// extension gets ".bst"; "db:" names are returned as they are.
+std::string complete_request(const std::string& request, const std::filesystem::path& folder);
+
+// The extension (upper case) of a format read by an importer, or "" for an own document.
+std::string foreign_kind(const std::string& path);
+
+// What an open left on disk, for the window to undo when its start is refused.
+struct open_trace
+{
+    std::filesystem::path lock_of; // the document whose lock this open wrote
+    bool fresh_copy = false;       // the working copy was made by this open
+};
+
+// No argument (empty `request`): the open dialog asks. True when the working copy is in
+// place; false when refused or cancelled, with nothing of the open left behind.
+bool openbestek(backup_host& host, const std::string& request = {}, open_trace* trace = nullptr);
+
+// Deletes the fresh working files and the lock that the open wrote (a start refused after
+// `openbestek` succeeded). A recovered working copy stays.
+void discard_open(backup_host& host, const open_trace& trace);
+
+// Deletes every file of the working set `stem` (table, companions, index and memo files).
+void remove_working_set(const std::string& stem);
+
+// The working copy opened as the window's start does: header repaired, the table opened
+// exclusively under the window's name, its layout upgraded, `locals` read and the content
+// normalised (unless the document is read-only).
+normalise_result start_working_copy(backup_host& host, const document_settings& settings,
+                                    calc_interface& calc, const normalise_context& context);
+
+} // namespace tarnok

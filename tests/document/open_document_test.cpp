@@ -1,0 +1,325 @@
+#include "document/open_document.h"
+
+#include "document/file_formats.h"
+#include "document/lock_file.h"
+#include "open_save_fixture.h"
+#include "platform/text/strings.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using namespace doc_test;
+
+bool has_question(const ui::scripted_prompter& p, const std::string& part)
+{
+    for (const auto& q : p.questions)
+        if (q.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::size_t temp_files(const fs::path& temp)
+{
+    return std::distance(fs::directory_iterator(temp), fs::directory_iterator());
+}
+
+class opening : public open_save
+{
+};
+
+TEST_F(opening, requests_and_refusals)
+{
+    struct request_case
+    {
+        const char* what;
+        std::function<void(opening&, window_double&)> setup;
+        std::string request; // relative to the document folder unless it holds a "/"
+        bool opens;
+        std::string message;  // part of the one message shown; empty: none
+        std::string document; // the document that opened, relative to the document folder
+    };
+    const std::vector<request_case> cases = {
+        {"a bare name lies in the document folder and gets .bst",
+         [](opening& f, window_double&) { f.make_document("abc"); }, "abc", true, "", "abc.bst"},
+        {"another extension stands for the .bst beside it",
+         [](opening& f, window_double&) {
+             f.make_document("report");
+             std::ofstream(f.docs / "report.txt") << "x";
+         },
+         "report.txt", true, "", "report.txt"},
+        {"without the .bst beside it nothing is said",
+         [](opening& f, window_double&) { std::ofstream(f.docs / "report.txt") << "x"; },
+         "report.txt", false, "", ""},
+        {"a missing file", nullptr, "weg.bst", false, "Bestand bestaat niet.", ""},
+        {"a window whose caption begins with the path refuses in silence",
+         [](opening& f, window_double& w) {
+             f.make_document("Weg");
+             w.captions.push_back(text::upper((f.docs / "Weg.bst").string()) + " - Bestek");
+         },
+         "Weg", false, "", ""},
+        {"a form holding the document",
+         [](opening& f, window_double& w) {
+             f.make_document("Weg");
+             w.forms.push_back((f.docs / "weg.BST").string() + "  ");
+         },
+         "Weg", false, "Dit bestand is al geopend.", ""},
+        {"a protected file of the data folder",
+         [](opening& f, window_double&) {
+             tarnok::zipfll zip;
+             zip.inpakken(f.make_set("_T", "t"), (f.data / "RAW Bestek").string(), true);
+         },
+         "data/RAW Bestek.zpd", false, "Dit bestand mag niet worden geopend.", ""},
+        {"a format whose reader is not built",
+         [](opening& f, window_double&) { std::ofstream(f.docs / "x.rsx") << "<raw/>"; }, "x.rsx",
+         false, "Dit bestandstype kan nog niet worden gelezen.", ""},
+        {"a damaged container",
+         [](opening& f, window_double&) {
+             std::ofstream(f.docs / "kapot.bst", std::ios::binary) << "PK\x03\x04 kapot";
+         },
+         "kapot.bst", false, "Dit bestand is beschadigd en kan niet worden geopend.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(docs);
+        fs::remove_all(temp);
+        fs::create_directories(docs);
+        fs::create_directories(temp);
+        auto w = window();
+        prompts.questions.clear();
+        if (c.setup) c.setup(*this, w);
+        for (std::size_t i = 0; i < (c.message.empty() ? 0u : 1u); ++i)
+            prompts.answer(ui::button::ok);
+        const std::string request =
+            c.request.starts_with("data/") ? (root / c.request).string() : c.request;
+        tarnok::open_trace trace;
+        EXPECT_EQ(tarnok::openbestek(w, request, &trace), c.opens);
+        ASSERT_EQ(prompts.questions.size(), c.message.empty() ? 0u : 1u);
+        if (!c.message.empty()) {
+            EXPECT_NE(prompts.questions[0].text.find(c.message), std::string::npos);
+            EXPECT_EQ(prompts.questions[0].title, "Openen");
+        }
+        if (c.opens) {
+            EXPECT_EQ(w.original, (docs / c.document).string());
+            EXPECT_EQ(w.recent, std::vector<std::string>{w.original});
+            // The working copy: "_" and eight characters, table without index.
+            const std::string stem = fs::path(w.working).filename().string();
+            EXPECT_EQ(stem.size(), 9u);
+            EXPECT_EQ(stem[0], '_');
+            EXPECT_TRUE(fs::exists(w.working + ".bst"));
+            EXPECT_FALSE(fs::exists(w.working + ".cdx"));
+            EXPECT_EQ(marker_of(w.working + ".bst"), "origineel");
+            const auto lock = tarnok::read_lock(w.original);
+            ASSERT_TRUE(lock);
+            EXPECT_EQ(lock->machine + "#" + lock->username + "#" + lock->tempfile,
+                      "pc1#anna#" + stem);
+            tarnok::discard_open(w, trace);
+            EXPECT_FALSE(tarnok::read_lock(w.original));
+        }
+        // Refused or discarded: nothing of the open is left in the temp folder.
+        EXPECT_EQ(temp_files(temp), 0u);
+    }
+}
+
+TEST_F(opening, the_request_is_completed_in_the_document_folder)
+{
+    EXPECT_EQ(tarnok::complete_request("abc", "/d"), "/d/abc.bst");
+    EXPECT_EQ(tarnok::complete_request("abc.rsx", "/d"), "/d/abc.rsx");
+    EXPECT_EQ(tarnok::complete_request("/e/abc", "/d"), "/e/abc.bst");
+    EXPECT_EQ(tarnok::complete_request("db:Project", "/d"), "db:Project");
+    EXPECT_EQ(tarnok::foreign_kind("a.GBB2"), "GBB");
+    EXPECT_EQ(tarnok::foreign_kind("a.ccb1"), "");
+    EXPECT_EQ(tarnok::foreign_kind("a.nsx"), "NSX");
+    EXPECT_EQ(tarnok::foreign_kind("a.zpd"), "");
+}
+
+// Opens `document` in a child process as `identity` and leaves it open (the lock stays).
+void open_in_other_process(opening& f, const std::string& identity)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto w = f.window(identity);
+        _exit(tarnok::openbestek(w, "Weg") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(opening, a_second_user_on_the_same_computer_is_asked_and_the_first_lock_stays)
+{
+    const fs::path doc = make_document("Weg");
+    open_in_other_process(*this, "pc1#anna");
+    const auto first = tarnok::read_lock(doc);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->username, "anna");
+
+    auto bert = window("pc1 # bert");
+    prompts.answer(ui::button::cancel);
+    EXPECT_FALSE(tarnok::openbestek(bert, "Weg"));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(
+        prompts.questions[0].text.find("Dit bestand is in gebruik bij iemand anders:\r\r"
+                                       "Machine: pc1\rNaam: anna\r\rWilt u een kopie maken?"),
+        std::string::npos);
+    EXPECT_EQ(prompts.questions[0].code, 49);
+    EXPECT_EQ(tarnok::read_lock(doc)->tempfile, first->tempfile);
+
+    prompts.answer(ui::button::ok);
+    ASSERT_TRUE(tarnok::openbestek(bert, "Weg"));
+    EXPECT_EQ(bert.original, (docs / "Weg kopie.bst").string());
+    EXPECT_EQ(marker_of(bert.working + ".bst"), "origineel");
+    EXPECT_EQ(tarnok::read_lock(doc)->username, "anna");
+    const auto copy = tarnok::read_lock(bert.original);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->username, "bert");
+    EXPECT_EQ(copy->tempfile, fs::path(bert.working).filename().string());
+}
+
+TEST_F(opening, our_stale_lock_goes_without_a_question)
+{
+    const fs::path doc = make_document("Weg");
+    ASSERT_EQ(tarnok::write_lock(doc, {"pc1", "anna", "_GONE0001"}),
+              tarnok::lock_outcome::written);
+    EXPECT_EQ(tarnok::write_lock(doc, {"pc2", "x", "_X"}), tarnok::lock_outcome::taken);
+    auto w = window();
+    ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(tarnok::read_lock(doc)->tempfile, fs::path(w.working).filename().string());
+}
+
+TEST_F(opening, another_users_lock_asks_even_when_its_working_copy_is_here)
+{
+    const fs::path doc = make_document("Weg");
+    make_set("_BERT0001", "b");
+    fs::copy_file(build / "_BERT0001.bst", temp / "_BERT0001.bst");
+    tarnok::write_lock(doc, {"pc1", "bert", "_BERT0001"});
+    auto w = window();
+    prompts.answer(ui::button::cancel);
+    EXPECT_FALSE(tarnok::openbestek(w, "Weg"));
+    EXPECT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(tarnok::read_lock(doc)->username, "bert");
+}
+
+TEST_F(opening, recovery_answers)
+{
+    for (int answer : {1, 2, 3, 0}) {
+        SCOPED_TRACE(answer);
+        fs::remove_all(docs);
+        fs::remove_all(temp);
+        fs::create_directories(docs);
+        fs::create_directories(temp);
+        const fs::path doc = make_document("Weg");
+        const std::string left = make_set("_LEFT0001", "verlaten");
+        for (const char* e : {".bst", ".fpt"})
+            fs::copy_file(left + e, temp / (std::string("_LEFT0001") + e));
+        tarnok::zipfll zip;
+        ASSERT_TRUE(zip.inpakken(make_set("_BACK", "reservekopie"),
+                                 (docs / "Weg (Reservekopie)").string(), false, ".zpr"));
+        tarnok::write_lock(doc, {"pc1", "anna", "_LEFT0001"});
+
+        auto w = window();
+        w.recovery_answer = answer;
+        tarnok::open_trace trace;
+        const bool opened = tarnok::openbestek(w, "Weg", &trace);
+        EXPECT_EQ(w.calls, std::vector<std::string>{"reservekopie temp backup"});
+        EXPECT_EQ(opened, answer != 0);
+        if (!opened) {
+            EXPECT_EQ(temp_files(temp), 2u); // the abandoned copy only
+            continue;
+        }
+        const char* expected[] = {"", "verlaten", "reservekopie", "origineel"};
+        EXPECT_EQ(marker_of(w.working + ".bst"), expected[answer]);
+        EXPECT_EQ(w.working == (temp / "_LEFT0001").string(), answer == 1);
+        // Every answer that opens writes our lock; the recovered copy's names no working
+        // stem, so that its first save asks for a name.
+        ASSERT_TRUE(tarnok::read_lock(doc));
+        EXPECT_EQ(tarnok::read_lock(doc)->username, "anna");
+        EXPECT_EQ(tarnok::read_lock(doc)->tempfile,
+                  answer == 1 ? "" : fs::path(w.working).filename().string());
+        // The open never deletes the backup.
+        EXPECT_TRUE(fs::exists(docs / "Weg (Reservekopie).zpr"));
+        // A refused start keeps a recovered copy and drops a fresh one.
+        tarnok::discard_open(w, trace);
+        EXPECT_EQ(fs::exists(w.working + ".bst"), answer == 1);
+        EXPECT_FALSE(tarnok::read_lock(doc));
+    }
+}
+
+TEST_F(opening, a_lock_that_cannot_be_written_opens_read_only)
+{
+    // The lock's name is one character too long for the file system, even for root.
+    const std::string stem(251, 'w');
+    const std::string set = make_set("_LONG", "origineel");
+    fs::copy_file(set + ".bst", docs / (stem + ".bst"));
+    fs::copy_file(set + ".fpt", docs / (stem + ".fpt"));
+    auto w = window();
+    prompts.answer(ui::button::ok);
+    EXPECT_TRUE(tarnok::openbestek(w, stem));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions[0].text.find("\rDit bestand staat in een alleen-lezenmap.\rU kunt "
+                                             "het bestek bewerken"),
+              std::string::npos);
+    EXPECT_EQ(prompts.questions[0].code, 64);
+    EXPECT_TRUE(w.read_only_open);
+    EXPECT_EQ(w.original, (docs / (stem + ".bst")).string());
+    EXPECT_EQ(marker_of(w.working + ".bst"), "origineel");
+}
+
+TEST_F(opening, the_working_copy_starts_as_the_window_does)
+{
+    make_document("Weg");
+    auto w = window();
+    ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
+    ASSERT_FALSE(fs::exists(w.working + ".cdx"));
+    w.settings.data_folder = SAMPLE_DATA_DIR;
+    tarnok::no_calc calc;
+    tarnok::start_working_copy(w, w.settings, calc, {});
+    auto& t = w.s.get(w.alias);
+    EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
+    EXPECT_TRUE(t.has_tag("zp1"));
+    EXPECT_EQ(t.order(), "zp1");
+    // The normalisation made the type record and part titles around the item row.
+    EXPECT_GT(t.reccount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace doc_test;
+
+TEST_F(opening, a_foreign_file_fills_a_template_through_its_reader)
+{
+    tarnok::document::create_document_table(data / "dnota.dbf");
+    std::ofstream(docs / "Weg.nsu") << "nsu";
+    std::vector<std::string> read;
+    tarnok::register_format("imp_rsu", [&](tarnok::backup_host& w, const std::string& f) {
+        auto& t = w.session().current();
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("tekstrtf", xbase::value(std::string("ingelezen")));
+        read.push_back(t.alias() + " " + fs::path(f).filename().string());
+        return true;
+    });
+    auto w = window();
+    w.read_only_open = true;
+    w.changed = true;
+    ASSERT_TRUE(tarnok::openbestek(w, "Weg.nsu"));
+    tarnok::unregister_format("imp_rsu");
+    EXPECT_EQ(read, std::vector<std::string>{w.alias + " Weg.nsu"});
+    EXPECT_EQ(w.alias, text::upper(fs::path(w.working).filename().string()));
+    EXPECT_EQ(w.original, "NIEUW: Weg");
+    EXPECT_FALSE(w.changed);
+    EXPECT_FALSE(w.read_only_open);
+    EXPECT_TRUE(w.recent.empty());
+    EXPECT_FALSE(tarnok::read_lock(docs / "Weg.nsu"));
+    w.s.close_all();
+    EXPECT_EQ(marker_of(w.working + ".bst"), "ingelezen");
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// Documents in a scratch document folder, a data folder and a temp folder, and windows
+// that open them.
+
+#include "app/datafolder/index_rebuild.h"
+#include "document/container.h"
+#include "document/document_table.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+#include "window_double.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace doc_test {
+
+namespace fs = std::filesystem;
+
+class open_save : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString();
+        docs = root / "docs";
+        temp = root / "temp";
+        data = root / "data";
+        build = root / "build";
+        for (const auto& d : {docs, temp, data, build})
+            fs::create_directories(d);
+        setenv("TARNOK_TEMP", temp.c_str(), 1);
+    }
+
+    window_double window(const std::string& identity = "pc1#anna")
+    {
+        return window_double(docs, data, temp, identity);
+    }
+
+    // A working set of one item row whose text is `marker`, under `stem` in the build folder.
+    std::string make_set(const std::string& stem, const std::string& marker)
+    {
+        const std::string set = (build / stem).string();
+        tarnok::document::create_document_table(set + ".bst");
+        auto t = xbase::table::open(set + ".bst");
+        t->append_blank();
+        t->set("bestekdeel", xbase::value(std::string("23")));
+        t->set("tekstrtf", xbase::value(marker));
+        return set;
+    }
+
+    // A document container `docs/<stem>.bst` (or `file` given in full).
+    fs::path make_document(const std::string& stem, const std::string& marker = "origineel")
+    {
+        tarnok::zipfll zip;
+        EXPECT_TRUE(zip.inpakken(make_set("_SET" + stem, marker), (docs / stem).string()));
+        return docs / (stem + ".bst");
+    }
+
+    // The text of the first item row of a working copy or plain table.
+    static std::string marker_of(const std::string& table)
+    {
+        auto t = xbase::table::open(table);
+        for (long n = 1; n <= t->reccount(); ++n) {
+            t->go(n);
+            if (!t->deleted() && t->get("bestekdeel").as_string() == "23")
+                return t->get("tekstrtf").as_string();
+        }
+        return {};
+    }
+
+    // The working copy opened as the window's start would, with its tags.
+    static void start(window_double& w)
+    {
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        w.s.open(w.working + ".bst", w.alias, ex);
+        tarnok::indexbst(w.s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
+        w.settings.data_folder = SAMPLE_DATA_DIR;
+        w.s.select(w.alias);
+    }
+
+    QTemporaryDir dir;
+    fs::path root, docs, temp, data, build;
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter use_prompts{prompts};
+};
+
+} // namespace doc_test

@@ -1,0 +1,365 @@
+#include "document/save_document.h"
+
+#include "document/file_formats.h"
+#include "document/lock_file.h"
+#include "document/open_document.h"
+#include "document/writer.h"
+#include "open_save_fixture.h"
+#include "platform/text/strings.h"
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+using namespace doc_test;
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool is_zip(const fs::path& p)
+{
+    return bytes_of(p).starts_with("PK");
+}
+
+// The rows of a document file (a container is unpacked first): part and text.
+std::vector<std::string> rows_of(const fs::path& document)
+{
+    const auto table = tarnok::openbestand(document);
+    EXPECT_TRUE(table);
+    std::vector<std::string> rows;
+    auto t = xbase::table::open(*table);
+    for (long n = 1; n <= t->reccount(); ++n) {
+        t->go(n);
+        if (!t->deleted())
+            rows.push_back(text::alltrim(t->get("bestekdeel").as_string()) + ":" +
+                           text::alltrim(t->get("tekstrtf").as_string()));
+    }
+    return rows;
+}
+
+bool has_row(const std::vector<std::string>& rows, const std::string& row)
+{
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+class saving : public open_save
+{
+public:
+    void TearDown() override { tarnok::document_testing::fail_copy_after(-1); }
+
+    // Weg.bst opened and started in `w`, with a free row and an item row added.
+    void opened(window_double& w)
+    {
+        make_document("Weg");
+        EXPECT_TRUE(tarnok::openbestek(w, "Weg"));
+        start(w);
+        auto& t = w.s.get(w.alias);
+        t.append_blank();
+        t.set("tekstrtf", xbase::value(std::string("vrije regel")));
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("tekstrtf", xbase::value(std::string("nieuw")));
+        w.changed = true;
+    }
+};
+
+TEST_F(saving, a_save_writes_the_document_in_place_without_free_rows)
+{
+    auto w = window();
+    opened(w);
+    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    ASSERT_TRUE(tarnok::savebestek(w));
+    EXPECT_FALSE(w.changed);
+    EXPECT_FALSE(fs::exists(docs / "Weg (Reservekopie).zpr"));
+    EXPECT_TRUE(is_zip(docs / "Weg.bst"));
+    const auto rows = rows_of(docs / "Weg.bst");
+    EXPECT_TRUE(has_row(rows, "23:nieuw"));
+    EXPECT_TRUE(has_row(rows, "23:origineel"));
+    EXPECT_FALSE(has_row(rows, ":vrije regel"));
+    // The window goes on with its working copy and lock.
+    EXPECT_EQ(w.s.get(w.alias).mode(), xbase::open_mode::exclusive);
+    EXPECT_EQ(tarnok::read_lock(docs / "Weg.bst")->tempfile,
+              fs::path(w.working).filename().string());
+    EXPECT_EQ(w.calls.back(), "verversen");
+    EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "dialog 2"), 0);
+}
+
+TEST_F(saving, the_automatic_save_keeps_free_rows_and_the_current_row)
+{
+    auto w = window();
+    opened(w);
+    auto& t = w.s.get(w.alias);
+    t.go(2);
+    ASSERT_TRUE(tarnok::savebestek(w, "x", true));
+    EXPECT_TRUE(has_row(rows_of(docs / "Weg.bst"), ":vrije regel"));
+    EXPECT_EQ(w.s.get(w.alias).recno(), 2);
+}
+
+TEST_F(saving, a_failed_write_keeps_the_file_the_flag_the_backup_and_the_lock)
+{
+    auto w = window();
+    opened(w);
+    w.with_zip = false; // the plain copy, whose failure is injected
+    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    const std::string before = bytes_of(docs / "Weg.bst");
+    const auto lock = tarnok::read_lock(docs / "Weg.bst");
+    tarnok::document_testing::fail_copy_after(1);
+    prompts.answer(ui::button::ok); // "Het opslaan is mislukt."
+    EXPECT_FALSE(tarnok::savebestek(w));
+    EXPECT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(bytes_of(docs / "Weg.bst"), before);
+    EXPECT_TRUE(w.changed);
+    EXPECT_TRUE(fs::exists(docs / "Weg (Reservekopie).zpr"));
+    EXPECT_EQ(w.original, (docs / "Weg.bst").string());
+    EXPECT_EQ(tarnok::read_lock(docs / "Weg.bst")->tempfile, lock->tempfile);
+    EXPECT_TRUE(w.s.used(w.alias));
+}
+
+TEST_F(saving, without_our_lock_the_save_asks_for_a_name)
+{
+    struct lock_case
+    {
+        const char* what;
+        bool force_net;
+        std::optional<tarnok::lock_owner> lock; // nothing: removed
+        bool in_place;
+    };
+    const std::vector<lock_case> cases = {
+        {"missing lock", false, std::nullopt, false},
+        {"missing lock, force.net", true, std::nullopt, true},
+        {"another user's lock, force.net", true, tarnok::lock_owner{"pc1", "bert", "_X"}, false},
+        {"our lock of another working copy", false, tarnok::lock_owner{"pc1", "anna", "_X"},
+         false},
+        {"the lock of a recovered copy", false, tarnok::lock_owner{"pc1", "anna", ""}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(docs);
+        fs::create_directories(docs);
+        auto w = window();
+        opened(w);
+        tarnok::remove_lock(docs / "Weg.bst");
+        if (c.lock) tarnok::write_lock(docs / "Weg.bst", *c.lock);
+        if (c.force_net) std::ofstream(temp / "force.net") << "";
+        const std::string before = bytes_of(docs / "Weg.bst");
+        // Save-as is cancelled when it asks.
+        EXPECT_EQ(tarnok::savebestek(w), c.in_place);
+        EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "dialog 2"), c.in_place ? 0 : 1);
+        EXPECT_EQ(bytes_of(docs / "Weg.bst") != before, c.in_place);
+        EXPECT_EQ(w.changed, !c.in_place);
+        fs::remove(temp / "force.net");
+        w.s.close_all();
+    }
+}
+
+TEST_F(saving, the_version_warning_and_a_new_document)
+{
+    auto w = window();
+    opened(w);
+    w.v7 = true;
+    w.window_locals().s_versie = 2005;
+    prompts.answer(ui::button::cancel);
+    EXPECT_FALSE(tarnok::savebestek(w));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_TRUE(
+        prompts.questions[0].text.starts_with("Dit bestek is gemaakt in Z&P Tarnok versie 7."));
+    EXPECT_TRUE(prompts.questions[0].text.ends_with("weggeschreven worden."));
+    EXPECT_EQ(prompts.questions[0].code, 33);
+    EXPECT_TRUE(w.changed);
+
+    // OK hands over to save-as, which shows no second warning.
+    prompts.answer(ui::button::ok);
+    w.dialog_answers.push_back((docs / "Ander.bst").string());
+    EXPECT_TRUE(tarnok::savebestek(w));
+    EXPECT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(w.original, (docs / "Ander.bst").string());
+
+    // A new document goes to save-as; cancelled, it stays new.
+    w.v7 = false;
+    w.original = "NIEUW: 3";
+    EXPECT_FALSE(tarnok::savebestek(w));
+    EXPECT_EQ(w.original, "NIEUW: 3");
+}
+
+class save_as : public saving
+{
+};
+
+TEST_F(save_as, exports_by_extension_change_nothing_of_the_window)
+{
+    std::vector<std::string> written;
+    const std::vector<std::string> writers = {"exp_rsx",   "exp_rsx2015",   "exp_rsu",
+                                              "exp_excel", "exp_gwwbestek", "expxcalc",
+                                              "exp_cuf",   "exp_4ps"};
+    for (const auto& name : writers)
+        tarnok::register_format(
+            name, [&written, name](tarnok::backup_host&, const std::string& f) {
+                written.push_back(name + " " + fs::path(f).filename().string());
+                return true;
+            });
+    struct export_case
+    {
+        std::string target;
+        int s_versie;
+        std::string call; // empty: the writer is not built and says so
+    };
+    const std::vector<export_case> cases = {
+        {"Weg.RSX", 2010, "exp_rsx Weg.rsx"},    {"Weg.nsx", 2015, "exp_rsx2015 Weg.nsx"},
+        {"werk.rsu", 2010, "exp_rsu werk0.rsu"}, {"werk10.ZSU", 2010, "exp_rsu werk10.ZSU"},
+        {"Weg!.xls", 2010, "exp_excel Weg.xls"}, {"Weg.gbb", 2010, "exp_gwwbestek Weg.gbb"},
+        {"Weg.smt", 2010, "expxcalc Weg.smt"},   {"Weg.adm", 2010, "exp_cuf Weg.adm"},
+        {"Weg.4ps", 2010, "exp_4ps Weg.4ps"},    {"Weg.atx", 2010, ""},
+    };
+    auto w = window();
+    opened(w);
+    w.recent.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        written.clear();
+        prompts.questions.clear();
+        w.window_locals().s_versie = c.s_versie;
+        w.dialog_answers.push_back((docs / c.target).string());
+        if (c.call.empty()) prompts.answer(ui::button::ok);
+        EXPECT_FALSE(tarnok::savebestekas(w));
+        EXPECT_EQ(written,
+                  c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
+        EXPECT_EQ(prompts.questions.size(), c.call.empty() ? 1u : 0u);
+        EXPECT_EQ(w.original, (docs / "Weg.bst").string());
+        EXPECT_TRUE(w.changed);
+        EXPECT_TRUE(w.recent.empty());
+        EXPECT_TRUE(w.s.used(w.alias));
+    }
+    for (const auto& name : writers)
+        tarnok::unregister_format(name);
+}
+
+TEST_F(save_as, a_new_name_moves_the_lock_the_backup_and_the_recent_entry)
+{
+    auto w = window();
+    opened(w);
+    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    w.recent.clear();
+    w.dialog_answers.push_back((docs / "Nieuw.bst").string());
+    ASSERT_TRUE(tarnok::savebestekas(w));
+    EXPECT_EQ(w.original, (docs / "Nieuw.bst").string());
+    EXPECT_FALSE(w.changed);
+    EXPECT_TRUE(is_zip(docs / "Nieuw.bst"));
+    EXPECT_TRUE(has_row(rows_of(docs / "Nieuw.bst"), "23:nieuw"));
+    EXPECT_FALSE(tarnok::read_lock(docs / "Weg.bst"));
+    EXPECT_EQ(tarnok::read_lock(docs / "Nieuw.bst")->username, "anna");
+    EXPECT_FALSE(fs::exists(docs / "Weg (Reservekopie).zpr"));
+    EXPECT_EQ(w.recent, std::vector<std::string>{w.original});
+    EXPECT_NE(std::find(w.calls.begin(), w.calls.end(), "caption"), w.calls.end());
+    // The next plain save goes in place.
+    EXPECT_TRUE(tarnok::savebestek(w));
+    EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "dialog 2"), 1);
+}
+
+TEST_F(save_as, template_and_old_format)
+{
+    auto w = window();
+    opened(w);
+    w.dialog_answers.push_back((docs / "Sjabloon.zpd").string());
+    ASSERT_TRUE(tarnok::savebestekas(w));
+    EXPECT_TRUE(is_zip(docs / "Sjabloon.zpd"));
+
+    // The old format is the unpacked file set under .bst; the next save packs again.
+    w.dialog_answers.push_back((docs / "Oud.oud").string());
+    ASSERT_TRUE(tarnok::savebestekas(w));
+    EXPECT_EQ(w.original, (docs / "Oud.bst").string());
+    EXPECT_FALSE(is_zip(docs / "Oud.bst"));
+    EXPECT_TRUE(fs::exists(docs / "Oud.fpt"));
+    ASSERT_TRUE(tarnok::savebestek(w));
+    EXPECT_TRUE(is_zip(docs / "Oud.bst"));
+}
+
+TEST_F(save_as, refusals_leave_the_window_as_it_was)
+{
+    auto w = window();
+    opened(w);
+    make_document("Bezet");
+    tarnok::write_lock(docs / "Bezet.bst", {"pc2", "bert", "_B"});
+    std::ofstream(docs / "Vol.bst") << "";
+    w.cfg.free_space = [](const fs::path&) -> std::uintmax_t { return 10; };
+    struct refusal
+    {
+        std::string target;
+        bool read_only_open;
+        std::string message;
+    };
+    const std::vector<refusal> cases = {
+        {"Weg.bst", true,
+         "Dit bestand is geopend als alleen-lezen. Kies een andere bestandsnaam."},
+        {"Bezet.bst", false, "Dit bestand is in gebruik bij iemand anders:"},
+        {"Vol.bst", false, "Er is niet voldoende ruimte op schijf "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        prompts.questions.clear();
+        w.window_locals().readonlygeopend = c.read_only_open;
+        if (c.target != "Vol.bst")
+            w.cfg.free_space = nullptr;
+        else
+            w.cfg.free_space = [](const fs::path&) -> std::uintmax_t { return 10; };
+        prompts.answer(ui::button::ok);
+        w.dialog_answers.push_back((docs / c.target).string());
+        EXPECT_FALSE(tarnok::savebestekas(w));
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_NE(prompts.questions[0].text.find(c.message), std::string::npos);
+        EXPECT_EQ(w.original, (docs / "Weg.bst").string());
+        EXPECT_TRUE(w.changed);
+        EXPECT_TRUE(w.s.used(w.alias));
+    }
+    EXPECT_EQ(tarnok::read_lock(docs / "Bezet.bst")->username, "bert");
+    // Opened normally, its own name is no refusal.
+    w.window_locals().readonlygeopend = false;
+    w.cfg.free_space = nullptr;
+    w.dialog_answers.push_back((docs / "Weg.bst").string());
+    EXPECT_TRUE(tarnok::savebestekas(w));
+}
+
+TEST_F(save_as, a_new_document_from_a_template)
+{
+    struct template_case
+    {
+        std::string folder; // "data" or "docs"
+        std::string stem;
+        bool sjabloongebruikt;
+    };
+    const std::vector<template_case> cases = {
+        {"data", "RAW Bestek", false},
+        {"data", "abb_eigen", false},
+        {"docs", "RAW Bestek", true},
+        {"data", "2015 Bestek", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + "/" + c.stem);
+        const fs::path folder = c.folder == "data" ? data : docs;
+        tarnok::zipfll zip;
+        ASSERT_TRUE(zip.inpakken(make_set("_TPL", "sjabloon"), (folder / c.stem).string(), true));
+        auto w = window();
+        ASSERT_TRUE(tarnok::newbestek(w, (folder / (c.stem + ".zpd")).string()));
+        EXPECT_EQ(w.sjabloon, c.sjabloongebruikt);
+        EXPECT_EQ(w.original, "NIEUW: 1");
+        EXPECT_TRUE(w.changed);
+        EXPECT_EQ(marker_of(w.working + ".bst"), "sjabloon");
+        EXPECT_FALSE(w.s.used(w.alias));
+    }
+    // Without container support a plain table template is copied.
+    auto w = window();
+    w.with_zip = false;
+    make_set("_PLAIN", "gewoon");
+    fs::copy_file(build / "_PLAIN.bst", data / "gewoon.dbf");
+    fs::copy_file(build / "_PLAIN.fpt", data / "gewoon.fpt");
+    ASSERT_TRUE(tarnok::newbestek(w, (data / "gewoon.bst").string()));
+    EXPECT_EQ(marker_of(w.working + ".bst"), "gewoon");
+    // No template chosen, or none there.
+    EXPECT_FALSE(tarnok::newbestek(w));
+    EXPECT_FALSE(tarnok::newbestek(w, (data / "geen.zpd").string()));
+}
+
+} // namespace
