@@ -6,6 +6,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -132,16 +133,14 @@ class tables : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tk_cmds_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
         make("_abcd1234", {"een", "twee", "drie"});
         make("cat", {"x"});
     }
     void TearDown() override
     {
         host_.session_.close_all();
-        fs::remove_all(root_);
     }
     void make(const std::string& stem, const std::vector<std::string>& rows)
     {
@@ -158,6 +157,7 @@ protected:
         return host_.session_.open(root_ / (stem + ".dbf"), alias);
     }
 
+    QTemporaryDir dir_; // removed with the fixture
     fs::path root_;
     test_host host_;
 };

@@ -3,6 +3,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,9 +40,8 @@ class handler : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tk_errors_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
         make("cat", "code C(8)");
         make("doc", "tekst C(10); memo M");
         runtime_error::selected_alias_probe() = [this] { return session_.selected_alias(); };
@@ -50,7 +50,6 @@ protected:
     {
         runtime_error::selected_alias_probe() = nullptr;
         session_.close_all();
-        fs::remove_all(root_);
     }
 
     void make(const std::string& stem, const std::string& fields)
@@ -93,6 +92,7 @@ protected:
             name, [&h](const runtime_error& e) { h.handle(e); }, step);
     }
 
+    QTemporaryDir dir_; // removed with the fixture
     fs::path root_;
     xbase::session session_;
     std::vector<shown> messages_;
