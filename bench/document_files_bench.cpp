@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A specification of 10,000 items of five rows each, with its zp1 tags.
+// A bestek of 10,000 items of five rows each, with its zp1 tags.
 struct working_set
 {
     working_set()

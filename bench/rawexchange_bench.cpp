@@ -1,5 +1,5 @@
 // Reading an RSU of 5,000 items (head rows, a deficode line and a second text line each)
-// into a working copy of the specification template, as opening the file does (the copy
+// into a working copy of the bestek template, as opening the file does (the copy
 // itself is made outside the timing).
 
 #include "rawexchange/reader.h"

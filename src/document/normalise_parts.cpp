@@ -73,7 +73,7 @@ void normaliser::append_part_from(const fs::path& file, const std::string& p)
 
 void normaliser::contribution_form()
 {
-    // 5. The contribution form of the data folder, for a specification or an agreement.
+    // 5. The contribution form of the data folder, for a bestek or an agreement.
     if ((l.s_isbstk || l.s_overeenkomst) && two_character_defi()) {
         const fs::path form = data_file(settings, "Bijdrageformulier.bst");
         if (form.empty()) return;

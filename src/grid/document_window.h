@@ -33,7 +33,7 @@ struct grid_globals
     bool issap = false, isvorda = false, levprijzen = false, gereedmelden = false;
     bool zpedit = true;
     int visualtheme = 0, customtheme = 0; // of the command bars
-    bool v_isbestek = true;               // the specification function is available
+    bool v_isbestek = true;               // the bestek function is available
     // Tariff amounts and texts of master-data elements cannot be changed.
     bool istariefbedragnietaanpassen = false, istarieftekstnietaanpassen = false;
     int decimalenproductie = 5;

@@ -181,7 +181,7 @@ private:
     {
         zetmessage();
         out_.emptied_parts.push_back("50");
-        if (!st_.specification) return;
+        if (!st_.bestek) return;
         add("50", "", 0, "");
         add("50", "", 1, "Bijdrageformulier");
         zetmessage("Inlezen bijdrageformulier");

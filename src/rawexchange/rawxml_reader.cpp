@@ -120,7 +120,7 @@ const std::vector<kind_rule>& kind_rules()
 
 const kind_rule& specification_rule()
 {
-    static const kind_rule rule{"raw.bestek", rsx_kind::specification, {}, "B", "N", "0", "",
+    static const kind_rule rule{"raw.bestek", rsx_kind::bestek, {}, "B", "N", "0", "",
                                 false};
     return rule;
 }
@@ -308,7 +308,7 @@ void prepare_table(exchange_context& ctx, xbase::table& t)
             t.remove();
 }
 
-// Record "0010" from the general specification file when the table has none.
+// Record "0010" from the general bestek file when the table has none.
 bool ensure_record_0010(exchange_context& ctx, xbase::table& t, const rsx_read_args& args)
 {
     if (seek_setting(t, "00", "10", false, true)) return true;
@@ -469,7 +469,7 @@ rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rs
                               .bid_form = is_bid_form(kind),
                               .notice_open = kind == rsx_kind::notice_open,
                               .provisions_catalogue = kind == rsx_kind::provisions_catalogue,
-                              .specification = kind == rsx_kind::specification ||
+                              .bestek = kind == rsx_kind::bestek ||
                                                kind == rsx_kind::provisions_catalogue});
     // The tags are built anew at the end; kept up row by row they would cost more than
     // the reading itself.

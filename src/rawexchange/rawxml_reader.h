@@ -13,7 +13,7 @@
 namespace tarnok::raw {
 
 enum class rsx_kind {
-    specification,
+    bestek,
     provisions_catalogue,
     agreement,
     extra_less_work,
@@ -32,7 +32,7 @@ struct rsx_read_args
     std::filesystem::path working;
     // The program folder that holds RSX/<version>/RAWSX.xsd.
     std::filesystem::path program_folder;
-    // The general specification file (`abb_bestek`, else `abb_bestek_d`); record "0010"
+    // The general bestek file (`abb_bestek`, else `abb_bestek_d`); record "0010"
     // is made from it. Empty or missing: the table stays without that record.
     std::filesystem::path general_specification;
     // `oapp.global.v_isbestek`.
@@ -43,7 +43,7 @@ struct rsx_read_result
 {
     bool result = true;
     bool llsucces = true;
-    rsx_kind kind = rsx_kind::specification;
+    rsx_kind kind = rsx_kind::bestek;
     std::string format_version; // "1.71" of "1.71 24/05/2013"; empty without one
     std::string biljetversie;   // also given to locals.biljetversie
 };

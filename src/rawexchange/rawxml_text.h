@@ -29,8 +29,8 @@ struct rsx_read_state
     bool notice_open = false;
     bool framework_bid_form = false;
     bool provisions_catalogue = false;
-    // The specification kinds, whose contribution form is read.
-    bool specification = false;
+    // The bestek kinds, whose contribution form is read.
+    bool bestek = false;
 };
 
 // What the reading gathered: the rows, and the parts whose title rows (no key) the table

@@ -1,6 +1,6 @@
 #pragma once
 // `imp_isis`: an SVH bill file of another package ("#versie: 3", records H, B, C and D)
-// read into the items of part 23 of a new document made from the specification template.
+// read into the items of part 23 of a new document made from the bestek template.
 
 #include "document/calc_interface.h"
 #include "rawexchange/exchange_context.h"

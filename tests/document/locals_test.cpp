@@ -107,11 +107,11 @@ TEST_F(locals_test, init_reads_the_settings_rows_by_their_rules)
              EXPECT_EQ(l.valuta_long, "euro");
              EXPECT_EQ(l.valuta_sign, "EUR"); // empty sign of EUR
          }},
-        {"an unknown module opens the specification",
+        {"an unknown module opens the bestek",
          {type_2010,
           settings_row("01", "20", {{"tekst", at_positions({{1, "1"}, {17, "XXXX"}})}})},
          [](L l) { EXPECT_EQ(l.fold_mode, "BSTK"); }},
-        {"the specification of a 2005 document opens the calculation",
+        {"the bestek of a 2005 document opens the calculation",
          {settings_row("00", "10", {{"eenheid", "2005"}}),
           settings_row("01", "20", {{"tekst", at_positions({{1, "1"}, {17, "BSTK"}})}})},
          [](L l) {

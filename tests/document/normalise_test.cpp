@@ -352,7 +352,7 @@ TEST_F(normalise, every_kind_of_document_is_stable_once_normalised)
                                       r("23", "100010000", 0, {{"hoeveelhd", 2.0}}),
                                       r("23", "100010000", 1, {{"eenheid", "m"}})};
     const std::vector<kind> kinds = {
-        {"specification", with(type_row("2010", "B"))},
+        {"bestek", with(type_row("2010", "B"))},
         {"agreement of 2015", with(type_row("2015", "O", "J"))},
         {"sub-order", with(type_row("2015", "D"))},
         {"notice", notice_rows, true},

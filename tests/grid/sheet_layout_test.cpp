@@ -339,16 +339,16 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
              l.kolommencalc = "postnr;posttekst;postprijs;";
          },
          "postnr;posttekst;postprijs;"},
-        {"specification", [](locals& l, auto&) { l.fold_mode = "BSTK"; }, bstk,
+        {"bestek", [](locals& l, auto&) { l.fold_mode = "BSTK"; }, bstk,
          &locals::kolommenbstk, bstk},
-        {"specification with safety measures",
+        {"bestek with safety measures",
          [](locals& l, auto&) {
              l.fold_mode = "BSTK";
              l.fold_vgplan = 1;
          },
          "postnr;posthoofdcode;postdeficode;vgselect;posttekst;posteenheid;posthoeveelheid;"
          "postcodehoeveelheid;postinlichting;postcodebouwstof;"},
-        {"specification tender schedule",
+        {"bestek tender schedule",
          [](locals& l, auto&) {
              l.fold_mode = "BSTK";
              l.fold_all = 3;
@@ -513,14 +513,14 @@ TEST_F(sheet_layout, saved_widths_of_the_module_replace_the_default)
     EXPECT_DOUBLE_EQ(sh->getkolom("posteenheid")->width, base("deel22", "posteenheid").breedte);
     EXPECT_DOUBLE_EQ(sh->getkolom("posthoofdcode")->x, 20 + sh->getkolom("postnr")->width);
 
-    // The specification's own text width, when the document says to take it.
+    // The bestek's own text width, when the document says to take it.
     l.kolommenbstkbreedte.clear();
     l.neembreedtetekstkolom = true;
     l.breedtetekstkolom = 12;
     sh->bestekdeel = "xx";
     sh->zethuidigeindeling();
     EXPECT_NEAR(sh->getkolom("posttekst")->width, 12 * 96 / 2.54, 1e-9);
-    // Other parts take no saved widths (the specification's text width holds there too).
+    // Other parts take no saved widths (the bestek's text width holds there too).
     l.kolommen80breedte = "|posttekst=300";
     row("80");
     sh->zethuidigeindeling();
@@ -643,7 +643,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;postprijs;posttekst;",
          {{"postprijs", true}, {"postprijs", true}},
          "postnr;posttekst;"},
-        {"specification toggled twice",
+        {"bestek toggled twice",
          "BSTK",
          1,
          "30",
@@ -651,7 +651,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;posteenheid;posttekst;",
          {{"posteenheid", false}, {"posteenheid", true}},
          "postnr;posttekst;posteenheid;"},
-        {"specification toggle of an absent column",
+        {"bestek toggle of an absent column",
          "BSTK",
          1,
          "30",

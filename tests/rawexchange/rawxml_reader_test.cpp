@@ -24,7 +24,7 @@ protected:
         program_ = root_ / "program";
         fs::create_directories(program_);
         fs::copy(RSX_SOURCE_DIR, program_ / "RSX", fs::copy_options::recursive);
-        // The general specification file that record "0010" is made from.
+        // The general bestek file that record "0010" is made from.
         xbase::table& g = from_template("dbstk2010", "abbgen");
         for (g.go_top(); !g.eof(); g.skip())
             if (g.get("bestekdeel").as_string() == "00" &&
@@ -118,7 +118,7 @@ TEST_F(rawxml_reader, KindsOfEveryRootInEachVersion)
     std::vector<kind_case> cases;
     for (const std::string v : {"1.4", "1.5", "1.6", "1.71 24/05/2013"}) {
         const std::string bv = v.rfind("1.71", 0) == 0 ? "1.71" : v == "1.6" ? "1.6" : "1.4";
-        cases.push_back({"specification", "raw.bestek", "raw.contractinfo", v, "", "B", "N", "0",
+        cases.push_back({"bestek", "raw.bestek", "raw.contractinfo", v, "", "B", "N", "0",
                          "", "1", bv});
         cases.push_back({"agreement", "raw.raamovereenkomst", "raw.contractinfo", v,
                          "<dl2.compleet.ro/>", "O", "J", "0", "", "1", bv});
@@ -196,7 +196,7 @@ TEST_F(rawxml_reader, KindsOfEveryRootInEachVersion)
 
 TEST_F(rawxml_reader, VersionOnlyInOrigAndYearAndClosingRules)
 {
-    // Version in raw.contractinfo.orig while the root is a specification (no rename).
+    // Version in raw.contractinfo.orig while the root is a bestek (no rename).
     const std::string xml = file_of(
         "raw.bestek",
         "<raw.contractinfo.orig><raw.xml.versie>1.6</raw.xml.versie></raw.contractinfo.orig>" +

@@ -11,7 +11,7 @@ using tarnok::raw::rsu_write_target;
 class writer : public exchange_test
 {
 protected:
-    // A small specification in line form: a free part, a paragraph of part 21, a heading,
+    // A small bestek in line form: a free part, a paragraph of part 21, a heading,
     // a catalogue item with a deficode, a free item, a provision and the tender form.
     void fill(xbase::table& t)
     {
