@@ -2,6 +2,9 @@
 
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 
 #include <cmath>
 #include <cstdio>
@@ -172,8 +175,18 @@ void getfixexehc(const amount_row& row, const amount_row* previous, std::string&
     }
 }
 
-void ccalcverr(double total, double execution, double general, double profit)
+void ccalcverr(xbase::session& s, double total)
 {
+    xbase::table& zp = s.get("zp");
+    if (zp.eof()) zp.seek(xbase::value(std::string("05")), {.near = true});
+    // Taken after the move above, so that the print copy comes back to that row.
+    xbase::position_guard back(s, {"zp"});
+    s.select("zp");
+    const auto tail = [&](const char* item) {
+        return zp.seek(xbase::value(std::string("23") + item)) ? zp.get("calcbedrag").as_number()
+                                                               : 0.0;
+    };
+    const double execution = tail("929990"), general = tail("939990"), profit = tail("949990");
     const auto percentage = [total](double part) {
         return total == 0 ? 0.0 : text::round(part / total * 100, 1);
     };

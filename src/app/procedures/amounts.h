@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace xbase {
+class session;
+}
+
 namespace tarnok {
 
 // "1.234.567,89": rounded half away from zero to `decimals` (1 to 6; 0 gives
@@ -54,8 +58,11 @@ inline double rv_winst = 0;      // profit and risk
 inline double rv_verrekn = 0;    // general costs plus profit and risk
 inline double rv_uawtermijn = 0; // the three together
 
-// Sets the percentages from the document total and the tail posts 929990 (E),
-// 939990 (G) and 949990 (P). A total of 0 gives 0 for each.
-void ccalcverr(double total, double execution, double general, double profit);
+// Sets the percentages from the document total `s_totaal` and the `calcbedrag` of the
+// tail posts 929990 (E), 939990 (G) and 949990 (P) in the print copy `zp` (order zp1); a
+// missing post counts 0, a total of 0 gives 0 for each. A print copy at its end is placed
+// on the first row of part "05" or later and stays there; the selection comes back.
+// Throws `err_alias_not_found` (13) when `zp` is not open.
+void ccalcverr(xbase::session& s, double total);
 
 } // namespace tarnok

@@ -1,7 +1,12 @@
 #include "app/procedures/amounts.h"
 
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -228,19 +233,64 @@ INSTANTIATE_TEST_SUITE_P(
                  "x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ccalcverr, percentages_with_one_decimal)
+// A print copy with the tail posts E and G (P missing), and another table selected.
+class ccalcverr : public ::testing::Test
 {
-    tarnok::ccalcverr(1000, 123.45, 50, 25);
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        const std::filesystem::path folder = dir_.path().toStdString();
+        xbase::table::create(folder / "zp.dbf",
+                             xbase::parse_field_list("bestekdeel C(2); indicatief C(8); "
+                                                     "regelnr N(5); calcbedrag N(15,2)"));
+        xbase::table::create(folder / "doc.dbf", xbase::parse_field_list("tekst C(10)"));
+        xbase::table& zp = s_.open(folder / "zp.dbf", "zp");
+        zp.add_tag({"zp1", "bestekdeel+indicatief+str(regelnr,5)"});
+        zp.set_order("zp1");
+        const struct
+        {
+            const char *part, *code;
+            double line, amount;
+        } rows[] = {
+            {"01", "10", 0, 0},          {"05", "", 1, 0},
+            {"23", "10001000", 0, 9999}, {"23", "92999000", 0, 123.45},
+            {"23", "929990CC", 1, 777},  {"23", "93999000", 0, 50},
+        };
+        for (const auto& r : rows) {
+            zp.append_blank();
+            zp.set("bestekdeel", xbase::value(std::string(r.part)));
+            zp.set("indicatief", xbase::value(std::string(r.code)));
+            zp.set("regelnr", xbase::value(r.line));
+            zp.set("calcbedrag", xbase::value(r.amount));
+        }
+        zp.go_bottom();
+        zp.skip(); // at its end, as after a print run
+        s_.open(folder / "doc.dbf", "doc");
+    }
+
+    QTemporaryDir dir_;
+    xbase::session s_;
+};
+
+TEST_F(ccalcverr, percentages_of_the_tail_posts_with_one_decimal)
+{
+    tarnok::ccalcverr(s_, 1000);
     EXPECT_DOUBLE_EQ(tarnok::rv_uitv, 12.3);
     EXPECT_DOUBLE_EQ(tarnok::rv_ak, 5.0);
-    EXPECT_DOUBLE_EQ(tarnok::rv_winst, 2.5);
-    EXPECT_DOUBLE_EQ(tarnok::rv_verrekn, 7.5);
-    EXPECT_DOUBLE_EQ(tarnok::rv_uawtermijn, 19.8);
+    EXPECT_DOUBLE_EQ(tarnok::rv_winst, 0); // 949990 is missing
+    EXPECT_DOUBLE_EQ(tarnok::rv_verrekn, 5.0);
+    EXPECT_DOUBLE_EQ(tarnok::rv_uawtermijn, 17.3);
+    // The selection comes back; the print copy stays on the first row of part 05.
+    EXPECT_EQ(s_.selected_alias(), "doc");
+    const xbase::table& zp = s_.get("zp");
+    ASSERT_FALSE(zp.eof());
+    EXPECT_EQ(zp.get("bestekdeel").as_string(), "05");
 }
 
-TEST(ccalcverr, zero_total_gives_zero)
+TEST_F(ccalcverr, zero_total_gives_zero)
 {
-    tarnok::ccalcverr(0, 10, 20, 30);
+    tarnok::ccalcverr(s_, 0);
     EXPECT_EQ(tarnok::rv_uitv, 0);
     EXPECT_EQ(tarnok::rv_ak, 0);
     EXPECT_EQ(tarnok::rv_winst, 0);
