@@ -1,0 +1,273 @@
+#include "window/selection/line_selection.h"
+
+#include "../views/views_fixture.h"
+
+#include "document/fixed_document_host.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/guard.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace views_test;
+using tarnok::selecting_for;
+
+row line(const char* name, const char* part, const char* code, double regelnr,
+         std::map<std::string, xbase::value> more = {})
+{
+    row r{{"bestekdeel", v(part)},
+          {"indicatief", v(code)},
+          {"regelnr", v(regelnr)},
+          {"tekst", v(name)}};
+    for (auto& [k, value] : more)
+        r[k] = value;
+    return r;
+}
+
+const std::vector<row> document = {
+    line("p10.01.0", "10", "01", 0),
+    line("p10.01.1", "10", "01", 1),
+    line("p10.02.1", "10", "02", 1),
+    line("p22", "22", "01", 1),
+    line("kop.0", "23", "23001 00", 0),
+    line("kop.1", "23", "23001 00", 1),
+    line("post.0", "23", "23001000", 0),
+    line("post.1", "23", "23001000", 1),
+    line("post.deficode", "23", "23001000", 1, {{"hoofdcode", v("D1")}}),
+    line("post.T1.1", "23", "230010CC", 1, {{"wpakket", v("A")}, {"hoofdcode", v("T1")}}),
+    line("post.T1.2", "23", "230010CC", 2, {{"wpakket", v("A")}, {"hoofdcode", v("T1")}}),
+    line("post.T2.1", "23", "230010CC", 1, {{"wpakket", v("B")}, {"hoofdcode", v("T2")}}),
+    line("post.noot", "23", "230010OA", 1),
+    line("sub.0", "23", "23001100", 0),
+    line("sub.1", "23", "23001100", 1),
+    line("ander.0", "23", "23002000", 0),
+    line("ander.1", "23", "23002000", 1),
+    line("ander.W", "23", "230020CC", 1, {{"wpakket", v("WP1")}, {"aard_regel", v("W")}}),
+    line("ander.W.a", "23", "230020CC", 1, {{"wpakket", v("WP1")}, {"hoofdcode", v("E1")}}),
+    line("ander.W.b", "23", "230020CC", 1, {{"wpakket", v("WP1")}, {"hoofdcode", v("E2")}}),
+    line("budget", "23", "99    00", 1),
+    line("h01.0", "30", "01000000", 0),
+    line("h01.1", "30", "01000000", 1),
+    line("art0101", "30", "01010100", 1),
+    line("lid010101", "30", "01010101", 1),
+    line("art0102", "30", "01010200", 1),
+    line("h02", "30", "02000000", 1),
+    line("tarief", "80", "0001", 1),
+};
+
+class line_selection : public document_rows
+{
+protected:
+    line_selection() : l(session_, host, settings) {}
+
+    tarnok::selection_view view()
+    {
+        tarnok::selection_view v;
+        v.redraw_lines = [this] { calls.push_back("lines"); };
+        v.redraw_row = [this] { calls.push_back("row"); };
+        v.erase_grid = [this] { calls.push_back("erase"); };
+        v.refresh_edit_menu = [this] { calls.push_back("menu"); };
+        return v;
+    }
+    void select(xbase::table& t, const char* at, selecting_for purpose = selecting_for::user,
+                bool vraag = true)
+    {
+        go_to(t, at);
+        sel.myselect(t, l, view(), false, vraag, purpose);
+    }
+    static std::set<std::string> selected(xbase::table& t)
+    {
+        std::set<std::string> out;
+        xbase::position_guard back(t);
+        t.clear_filter();
+        for (long r = 1; r <= t.reccount(); ++r) {
+            t.go(r);
+            if (t.get("selected").as_logical()) out.insert(name(t));
+        }
+        return out;
+    }
+    std::vector<std::string> questions() const
+    {
+        std::vector<std::string> out;
+        for (const auto& q : prompter.questions)
+            out.push_back(q.title + ": " + q.text);
+        return out;
+    }
+
+    tarnok::fixed_document_host host;
+    tarnok::document_settings settings;
+    tarnok::locals l;
+    tarnok::line_selection sel;
+    std::vector<std::string> calls;
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter installed{prompter};
+};
+
+TEST_F(line_selection, each_kind_of_row_selects_its_group)
+{
+    struct case_
+    {
+        const char* at;
+        std::set<std::string> group;
+    };
+    const std::set<std::string> item_and_sub = {"post.0",    "post.1",    "post.deficode",
+                                                "post.T1.1", "post.T1.2", "post.T2.1",
+                                                "post.noot", "sub.0",     "sub.1"};
+    const case_ cases[] = {
+        {"post.1", item_and_sub},
+        {"post.0", item_and_sub},
+        {"sub.1", {"sub.0", "sub.1"}},
+        {"p10.01.1", {"p10.01.0", "p10.01.1"}},
+        {"post.T1.2", {"post.T1.1", "post.T1.2"}},
+        {"ander.W", {"ander.W", "ander.W.a", "ander.W.b"}},
+        {"art0101", {"art0101", "lid010101"}},
+        {"lid010101", {"lid010101"}},
+        {"tarief", {"tarief"}},
+        {"p22", {}},
+        {"budget", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        xbase::table& t = make(document);
+        select(t, c.at);
+        EXPECT_EQ(selected(t), c.group);
+        EXPECT_EQ(name(t), c.at);
+        EXPECT_TRUE(prompter.questions.empty());
+        session_.close_all();
+        sel = {};
+    }
+}
+
+TEST_F(line_selection, an_item_takes_its_hidden_rows_and_a_second_click_deselects_it)
+{
+    xbase::table& t = make(document);
+    xbase::table* table = &t;
+    // The calculation lines are hidden, as in the specification module.
+    t.set_filter([table] { return !table->get("indicatief").as_string().ends_with("CC"); });
+    select(t, "post.1");
+    EXPECT_TRUE(selected(t).contains("post.T1.1"));
+    EXPECT_TRUE(t.has_filter());
+    EXPECT_EQ(name(t), "post.1");
+    EXPECT_EQ(sel.selstart.substr(0, 10), "2323001000");
+    EXPECT_EQ(calls, (std::vector<std::string>{"lines", "menu"}));
+
+    calls.clear();
+    select(t, "post.1");
+    EXPECT_EQ(selected(t), std::set<std::string>{});
+    EXPECT_EQ(calls, (std::vector<std::string>{"erase", "lines", "menu"}));
+}
+
+TEST_F(line_selection, another_part_or_another_kind_replaces_the_old_selection)
+{
+    xbase::table& t = make(document);
+    select(t, "post.1");
+    select(t, "p10.02.1");
+    EXPECT_EQ(selected(t), (std::set<std::string>{"p10.02.1"}));
+
+    sel.myselect(t, l, view(), true);
+    select(t, "post.T1.1");
+    EXPECT_EQ(selected(t), (std::set<std::string>{"post.T1.1", "post.T1.2"}));
+    select(t, "ander.1");
+    EXPECT_EQ(selected(t),
+              (std::set<std::string>{"ander.0", "ander.1", "ander.W", "ander.W.a", "ander.W.b"}));
+}
+
+TEST_F(line_selection, a_heading_asks_about_its_items_and_no_keeps_its_own_rows)
+{
+    xbase::table& t = make(document);
+    prompter.answer(ui::button::no);
+    select(t, "kop.1");
+    EXPECT_EQ(selected(t), (std::set<std::string>{"kop.0", "kop.1"}));
+    EXPECT_EQ(questions(), (std::vector<std::string>{
+                               "Selecteren: Onderliggende besteksposten ook selecteren?"}));
+
+    prompter.answer(ui::button::no);
+    select(t, "kop.1");
+    EXPECT_EQ(selected(t), std::set<std::string>{});
+    EXPECT_EQ(questions().back(), "Selecteren: Onderliggende besteksposten ook deselecteren?");
+    prompter.answer(ui::button::yes);
+    select(t, "kop.1");
+    std::set<std::string> all = {"kop.0",         "kop.1",     "post.0",    "post.1",
+                                 "post.deficode", "post.T1.1", "post.T1.2", "post.T2.1",
+                                 "post.noot",     "sub.0",     "sub.1"};
+    EXPECT_EQ(selected(t), all);
+}
+
+TEST_F(line_selection, a_chapter_takes_everything_beneath_it_unless_the_answer_is_no)
+{
+    xbase::table& t = make(document);
+    select(t, "h01.1", selecting_for::user, false);
+    EXPECT_EQ(selected(t),
+              (std::set<std::string>{"h01.0", "h01.1", "art0101", "lid010101", "art0102"}));
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_EQ(sel.selstart, "3001");
+
+    select(t, "h01.1", selecting_for::user, false);
+    prompter.answer(ui::button::no);
+    select(t, "h01.1");
+    EXPECT_EQ(selected(t), (std::set<std::string>{"h01.0", "h01.1"}));
+    EXPECT_EQ(questions(),
+              (std::vector<std::string>{"Selecteren: Onderliggende bepalingen ook selecteren?"}));
+}
+
+TEST_F(line_selection, a_refused_cut_leaves_everything_as_it_was)
+{
+    xbase::table& t = make(document);
+    select(t, "p10.01.1");
+    const std::string start = sel.selstart;
+    prompter.answer(ui::button::no);
+    select(t, "ander.1", selecting_for::cut);
+    EXPECT_EQ(questions(), (std::vector<std::string>{"Knippen: Bestekspost 230020 knippen?"}));
+    EXPECT_EQ(selected(t), (std::set<std::string>{"p10.01.0", "p10.01.1"}));
+    EXPECT_EQ(sel.selstart, start);
+    EXPECT_EQ(name(t), "ander.1");
+
+    prompter.answer(ui::button::yes);
+    prompter.answer(ui::button::yes);
+    select(t, "h01.1", selecting_for::cut);
+    EXPECT_EQ(questions().back(), "Selecteren: Onderliggende bepalingen ook knippen?");
+    EXPECT_EQ(questions()[1], "Knippen: Deze Bepaling knippen?");
+}
+
+TEST_F(line_selection, clearing_without_a_selection_leaves_the_flags)
+{
+    xbase::table& t = make(document);
+    go_to(t, "tarief");
+    t.set("selected", xbase::value(true));
+    sel.myselect(t, l, view(), true);
+    EXPECT_EQ(selected(t), (std::set<std::string>{"tarief"}));
+
+    select(t, "post.1");
+    sel.myselect(t, l, view(), true);
+    EXPECT_EQ(selected(t), std::set<std::string>{});
+    EXPECT_TRUE(sel.selstart.empty());
+    EXPECT_TRUE(sel.selend.empty());
+}
+
+TEST_F(line_selection, a_tariff_redraws_only_its_line_and_copying_redraws_nothing)
+{
+    xbase::table& t = make(document);
+    select(t, "tarief");
+    EXPECT_EQ(calls, (std::vector<std::string>{"row", "menu"}));
+    select(t, "tarief");
+    sel.myselect(t, l, view(), true);
+    calls.clear();
+    select(t, "p10.01.1", selecting_for::copy);
+    EXPECT_EQ(selected(t), (std::set<std::string>{"p10.01.0", "p10.01.1"}));
+    EXPECT_EQ(calls.back(), "menu");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "lines"), 0);
+}
+
+TEST_F(line_selection, nothing_happens_while_the_version_chooser_is_open)
+{
+    xbase::table& t = make(document);
+    auto v = view();
+    v.version_chooser_open = [] { return true; };
+    go_to(t, "post.1");
+    sel.myselect(t, l, v);
+    EXPECT_EQ(selected(t), std::set<std::string>{});
+    EXPECT_TRUE(calls.empty());
+}
+
+} // namespace
