@@ -118,6 +118,12 @@ bool is_free_row(const xbase::table& t)
     return text::alltrim(field_text(t, "bestekdeel")).empty();
 }
 
+void take_free_row(xbase::table& t)
+{
+    if (seek_row(t, "  ") && is_free_row(t)) return;
+    t.append_blank();
+}
+
 std::string field_text(const xbase::table& t, std::string_view field)
 {
     return text::rtrim(t.get(field).as_string());

@@ -45,6 +45,8 @@ bool seek_row(xbase::table& t, std::string_view key);
 
 // A free row: blank `bestekdeel`, reused by the next insert.
 bool is_free_row(const xbase::table& t);
+// Makes the first free row current, or appends a row when there is none (order zp1).
+void take_free_row(xbase::table& t);
 
 // Text of a character field without trailing blanks.
 std::string field_text(const xbase::table& t, std::string_view field);

@@ -70,13 +70,6 @@ std::vector<long> catalogue_rows(xbase::table& cat, const std::string& main,
     return out;
 }
 
-// The first free row, or a new one.
-void free_row(xbase::table& t)
-{
-    if (seek_row(t, "  ") && document::is_free_row(t)) return;
-    t.append_blank();
-}
-
 // "(n) " after a row that is neither an instruction nor fixed text: n follows the
 // nearest earlier non-empty `code_aanw`. Without one the text stands alone.
 std::string instruction_text(xbase::table& t, const std::string& text)
@@ -141,7 +134,7 @@ void instruction_rows::addaanwijzingen(bool selected_table)
             cat.go(c);
             const double line = cat.get("regelnr").as_number() +
                                 (cat.get("defi_inh").as_string().ends_with("-") ? 99 : 0);
-            free_row(t);
+            document::take_free_row(t);
             t.set("bestekdeel", "23");
             t.set("indicatief", row.indicatief);
             t.set("wpakket", row.wpakket);

@@ -3,6 +3,7 @@
 // names of the rows the current filter lets through.
 
 #include "document/document_table.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 

@@ -1,0 +1,128 @@
+#pragma once
+// The line editor `edit` of a document window: the gate through which typed keys reach
+// the lines of the window's document table. For each key it decides whether the line may
+// change at all, deletes a pending text selection, opens the typing's undo action, and
+// hands the key to the rich-text line input (text column) or the grid's cell input
+// (other columns); afterwards it keeps the line's head rows equal, flags the column and
+// the window as changed and puts the caret back. A refused key changes nothing and says
+// nothing.
+
+#include "document/locals.h"
+#include "platform/text/date.h"
+#include "platform/xbase/table.h"
+
+#include <string>
+
+namespace tarnok {
+
+// The program-wide switches the editor reads.
+struct editor_switches
+{
+    bool v_isbestek = true; // the specification module is licensed
+    bool isbudget = false;
+    bool issap = false;
+    bool istarieftekstnietaanpassen = false;
+    std::string last_paragraaf_10 = "00"; // the last standard paragraph of part 10
+};
+
+// The text selection of the caret object: rows by key, columns by character.
+struct text_selection
+{
+    std::string seltop, selbottom;
+    int selleft = 0, selright = 0;
+    bool pending() const { return seltop != selbottom || selleft != selright; }
+};
+
+// What the editor asks of its window, grid and the subsystems around them.
+class editor_host
+{
+public:
+    virtual ~editor_host() = default;
+
+    virtual xbase::table& document() = 0;
+    virtual const locals& settings() const = 0;
+    virtual editor_switches switches() const { return {}; }
+    // The record of the screen line the caret is on.
+    virtual long screen_line_record() = 0;
+
+    // The column being edited.
+    virtual bool editing_text_column() const = 0;
+    virtual bool editing_new_entry() const { return false; }
+    virtual void column_changed() {}
+    virtual void window_changed() {}
+
+    // The caret.
+    virtual int caret_column() const = 0;
+    virtual void set_caret_column(int column) = 0;
+    virtual void wiscursor() {}
+    virtual void zetcursor() {}
+    virtual void geencursor(bool off) {}
+    virtual text_selection selection() const { return {}; }
+    virtual void clear_selection() {}
+
+    // The inputs the key goes on to.
+    virtual void scm_invoer(int key) = 0;
+    virtual bool sheet_invoer(int key) = 0;
+    virtual void scm_cursoromlaag() {}
+    virtual void sheet_berekentarief() {}
+
+    // The line services of selection and clipboard.
+    virtual void selectiewissen(bool replacing) {}
+    virtual void regel00gelijkaan01() {}
+
+    // The undo journal: a step of its own, an action (which opens or continues a step),
+    // and dropping the step just opened.
+    virtual void undo_step(const std::string& caption) {}
+    virtual void undo_action(const std::string& action, const std::string& part,
+                             const std::string& key)
+    {
+    }
+    virtual void undo_drop() {}
+
+    virtual void mychangeview(const std::string& code) {}
+    // A closed billing period of the administration (asked without talk).
+    virtual bool istermijnlocked(const text::date& day) { return false; }
+    // The administration has a booked total on the variation of an item.
+    virtual bool variation_booked(const std::string& item_key) { return false; }
+    // The element of a tariff line is in the cost master data.
+    virtual bool element_known(double calcset, const std::string& nivo,
+                               const std::string& hoofdcode)
+    {
+        return false;
+    }
+};
+
+// Key codes the editor treats itself.
+namespace keys {
+inline constexpr int none = 0, f2 = -1, f3 = -2, ctrl_f3 = 96, del = 7, backspace = 127, tab = 9,
+                     enter = 13, escape = 27;
+}
+
+class editor
+{
+public:
+    explicit editor(editor_host& host) : host_(host) {}
+
+    // Puts one key into the current line or cell; true when it was taken.
+    bool invoer(int key, bool no_redraw = false, bool pasting = false, bool replacing = false);
+    bool invoertitel(int key);
+    bool invoertekst(int key);
+    int controlexpos() const;
+    std::string bepaalinvultekst() const;
+    std::string tekst2afdruk(bool keep_breaks = false) const;
+    void Init() { reeks.clear(); }
+
+    bool invoegen = true;
+    bool plakkeuze = true;
+    std::string postnr, reeks;
+
+private:
+    // Why a key may not change the line, tested before anything is done.
+    bool refused_by_line(int& key);
+    enum class route { taken, refused, cell, title, text };
+    route dispatch(int key);
+
+    editor_host& host_;
+};
+
+} // namespace tarnok

@@ -1,0 +1,257 @@
+#include "window/editor/editor.h"
+
+#include "../views/views_fixture.h"
+
+#include "document/fixed_document_host.h"
+
+namespace {
+
+using namespace views_test;
+namespace keys = tarnok::keys;
+
+// The window as the editor sees it; records what it was asked.
+class recording_host : public tarnok::editor_host
+{
+public:
+    using text_selection_t = tarnok::text_selection;
+
+    recording_host(xbase::table& t, tarnok::locals& l) : t_(t), l_(l) {}
+
+    xbase::table& document() override { return t_; }
+    const tarnok::locals& settings() const override { return l_; }
+    tarnok::editor_switches switches() const override { return sw; }
+    long screen_line_record() override { return record; }
+    bool editing_text_column() const override { return text_column; }
+    bool editing_new_entry() const override { return new_entry; }
+    void column_changed() override { calls.push_back("column changed"); }
+    void window_changed() override { changed = true; }
+    int caret_column() const override { return column; }
+    void set_caret_column(int c) override { column = c; }
+    text_selection_t selection() const override { return sel; }
+    void clear_selection() override { sel = {}; }
+    void scm_invoer(int key) override { calls.push_back("scm " + std::to_string(key)); }
+    bool sheet_invoer(int key) override
+    {
+        calls.push_back("sheet " + std::to_string(key));
+        return sheet_takes;
+    }
+    void scm_cursoromlaag() override { calls.push_back("next line"); }
+    void sheet_berekentarief() override { calls.push_back("berekentarief"); }
+    void selectiewissen(bool replacing) override { calls.push_back("selectiewissen"); }
+    void regel00gelijkaan01() override { calls.push_back("00=01"); }
+    void undo_step(const std::string& caption) override { calls.push_back("step " + caption); }
+    void undo_action(const std::string& action, const std::string& part,
+                     const std::string& key) override
+    {
+        calls.push_back(action + " " + part + text::rtrim(key));
+    }
+    void undo_drop() override { calls.push_back("drop"); }
+    void mychangeview(const std::string& code) override { calls.push_back("view " + code); }
+    bool istermijnlocked(const text::date& day) override { return day == locked_day; }
+    bool element_known(double, const std::string&, const std::string&) override
+    {
+        return known_element;
+    }
+
+    tarnok::editor_switches sw;
+    long record = 1;
+    bool text_column = true, new_entry = false, sheet_takes = true, changed = false;
+    bool known_element = false;
+    int column = 1;
+    text_selection_t sel;
+    text::date locked_day;
+    std::vector<std::string> calls;
+
+private:
+    xbase::table& t_;
+    tarnok::locals& l_;
+};
+
+class editor_test : public document_rows
+{
+protected:
+    editor_test() : l(session_, doc_host, settings) {}
+
+    // Types `key` on a one-row document with the fields given.
+    bool type(const row& r, int key, const std::function<void(recording_host&)>& setup = {})
+    {
+        session_.close_all();
+        xbase::table& t = make({r});
+        host = std::make_unique<recording_host>(t, l);
+        if (setup) setup(*host);
+        tarnok::editor edit(*host);
+        return edit.invoer(key);
+    }
+    static row at(const char* part, const char* code, double regelnr, const char* tekst = "tekst",
+                  std::map<std::string, xbase::value> more = {})
+    {
+        row r{{"bestekdeel", v(part)},
+              {"indicatief", v(code)},
+              {"regelnr", v(regelnr)},
+              {"tekst", v(tekst)}};
+        for (auto& [k, value] : more)
+            r[k] = value;
+        return r;
+    }
+
+    tarnok::fixed_document_host doc_host;
+    tarnok::document_settings settings;
+    tarnok::locals l;
+    std::unique_ptr<recording_host> host;
+};
+
+TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
+{
+    struct case_
+    {
+        const char* name;
+        row line;
+        int key;
+        std::function<void(recording_host&, tarnok::locals&)> setup;
+        bool taken;
+        const char* goes_to; // the first call to an input, or "" for none
+    };
+    const auto none = [](recording_host&, tarnok::locals&) {};
+    const case_ cases[] = {
+        {"item text", at("23", "23001000", 2), 'a', none, true, "scm 97"},
+        {"item text row 1 in the bill of quantities", at("23", "23001000", 1), 'a',
+         [](recording_host&, tarnok::locals& l) { l.fold_all = 3; }, true, "scm 97"},
+        {"title of a part 05 head row is upper case", at("05", "010000", 0), 'a', none, true,
+         "scm 65"},
+        {"enter in a head row moves on", at("05", "010000", 0), keys::enter, none, true, "next line"},
+        {"a heading's head row", at("23", "23001 00", 0), 'a',
+         [](recording_host&, tarnok::locals& l) { l.fold_romp = 5; }, false, ""},
+        {"item head row outside the skeleton view", at("23", "23001000", 0), 'a', none, false, ""},
+        {"escape in the text column", at("23", "23001000", 2), keys::escape, none, false, ""},
+        {"escape in a cell", at("23", "23001000", 2), keys::escape,
+         [](recording_host& h, tarnok::locals&) { h.text_column = false; }, true, "sheet 27"},
+        {"F3 goes to the cell input anywhere", at("23", "23001000", 2), keys::f3, none, true,
+         "sheet -2"},
+        {"part 22", at("22", "01", 1), 'a', none, false, ""},
+        {"filler row", at("23", "230010ZZ", 99), 'a', none, false, ""},
+        {"safety row outside the safety plan", at("23", "230010VG", 1), 'a', none, false, ""},
+        {"safety row in the safety plan", at("23", "230010VG", 1), 'a',
+         [](recording_host&, tarnok::locals& l) { l.fold_mode = "VGPL"; }, true, "scm 97"},
+        {"tariff line title", at("23", "230010CC", 1), 'a', none, true, "scm 97"},
+        {"protected tariff text", at("23", "230010CC", 1), 'a',
+         [](recording_host& h, tarnok::locals&) {
+             h.sw.istarieftekstnietaanpassen = true;
+             h.known_element = true;
+         },
+         false, ""},
+        {"deficode not chosen", at("23", "23001000", 2, "t", {{"defisel", v(2)}}), 'a', none,
+         false, ""},
+        {"the budget total row", at("23", "929990  ", 1, "t", {{"indicatief", v("92999000")}}),
+         'a', none, false, ""},
+        {"standard paragraph title of part 11", at("11", "050000", 0), 'a', none, false, ""},
+        {"own paragraph title of part 11", at("11", "070000", 0), 'a', none, true, "scm 65"},
+        {"read-only document", at("05", "010000", 0), keys::enter,
+         [](recording_host&, tarnok::locals& l) { l.isreadonly = true; }, false, ""},
+        {"fixed tariffs in the specification", at("23", "23001000", 2), 'a',
+         [](recording_host&, tarnok::locals& l) { l.s_tari_aut = false; }, false, ""},
+        {"a closed billing period", at("27", "26123100", 1), 'a',
+         [](recording_host& h, tarnok::locals&) {
+             h.locked_day = text::date::from_ymd(2026, 12, 31);
+         },
+         false, ""},
+        {"an open billing period", at("27", "26123000", 1), 'a',
+         [](recording_host& h, tarnok::locals&) {
+             h.locked_day = text::date::from_ymd(2026, 12, 31);
+         },
+         true, "scm 97"},
+        {"a new entry passes the line rules", at("23", "230010ZZ", 99), 'a',
+         [](recording_host& h, tarnok::locals&) { h.new_entry = true; }, true, "scm 97"},
+        {"typing under an active administration is passed over", at("23", "23001000", 2), 'a',
+         [](recording_host&, tarnok::locals& l) { l.s_admin = true; }, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        l.fold_mode = "BSTK";
+        l.fold_all = l.fold_romp = 1;
+        l.isreadonly = l.s_admin = false;
+        l.s_tari_aut = true;
+        const bool taken = type(c.line, c.key, [&](recording_host& h) { c.setup(h, l); });
+        EXPECT_EQ(taken, c.taken);
+        std::string first;
+        for (const auto& call : host->calls)
+            if (call.starts_with("scm") || call.starts_with("sheet") || call == "next line") {
+                first = call;
+                break;
+            }
+        EXPECT_EQ(first, c.goes_to);
+        if (!c.taken) EXPECT_FALSE(host->changed);
+    }
+}
+
+TEST_F(editor_test, a_refused_key_drops_its_undo_step_and_flags_nothing)
+{
+    l.s_tari_aut = true;
+    EXPECT_FALSE(type(at("23", "23001000", 2), keys::escape));
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"INTYPEN 2323001000", "drop", "00=01"}));
+    EXPECT_FALSE(host->changed);
+
+    EXPECT_TRUE(type(at("23", "23001000", 2), 'x'));
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"INTYPEN 2323001000", "scm 120", "00=01",
+                                                     "column changed"}));
+    EXPECT_TRUE(host->changed);
+}
+
+TEST_F(editor_test, typing_is_refused_outside_the_fill_in_fields)
+{
+    l.s_tari_aut = true;
+    std::string allowed;
+    for (int column = 1; column <= 14; ++column)
+        allowed += type(at("23", "23001000", 2, "ab{cd}ef{gh}"), 'x',
+                        [column](recording_host& h) { h.column = column; })
+                       ? '+'
+                       : '-';
+    EXPECT_EQ(allowed, "---+++---+++++");
+}
+
+TEST_F(editor_test, a_pending_selection_is_deleted_first_and_delete_is_used_up)
+{
+    l.s_tari_aut = true;
+    const auto selection = [](recording_host& h) { h.sel = {"23230010", "23230010", 2, 5}; };
+    EXPECT_TRUE(type(at("23", "23001000", 2), keys::del, selection));
+    EXPECT_EQ(host->calls,
+              (std::vector<std::string>{"step Selectie wissen", "WISTEKST 23230010",
+                                        "selectiewissen", "scm -1", "00=01", "column changed"}));
+    EXPECT_FALSE(host->sel.pending());
+
+    EXPECT_TRUE(type(at("23", "23001000", 2), 'q', selection));
+    EXPECT_EQ(host->calls.front(), "step Selectie vervangen");
+    EXPECT_EQ(host->calls[3], "scm -1");
+    EXPECT_EQ(host->calls[4], "scm 113");
+}
+
+TEST_F(editor_test, the_risk_table_marker_goes_whole_or_not_at_all)
+{
+    l.s_tari_aut = true;
+    const std::string tekst = "ab<<risico-tabel>>cd"; // the marker from column 3
+    EXPECT_TRUE(type(at("44", "01010101", 1, tekst.c_str()), keys::backspace,
+                     [](recording_host& h) { h.column = 3 + 16; }));
+    EXPECT_EQ(text::rtrim(host->document().get("tekst").as_string()), "abcd");
+    EXPECT_EQ(host->column, 3);
+
+    EXPECT_FALSE(type(at("44", "01010101", 1, tekst.c_str()), 'x',
+                      [](recording_host& h) { h.column = 3 + 5; }));
+    EXPECT_EQ(text::rtrim(host->document().get("tekst").as_string()), tekst);
+
+    l.isreadonly = true;
+    EXPECT_FALSE(type(at("44", "01010101", 1, tekst.c_str()), keys::backspace,
+                      [](recording_host& h) { h.column = 3 + 16; }));
+    EXPECT_EQ(text::rtrim(host->document().get("tekst").as_string()), tekst);
+}
+
+TEST_F(editor_test, an_at_sign_in_column_one_shows_the_instructions_outside_items)
+{
+    l.s_tari_aut = true;
+    EXPECT_TRUE(type(at("32", "01", 1), '@'));
+    EXPECT_EQ(host->calls[1], "view Aanwijzingen CROW");
+    EXPECT_EQ(host->calls[2], "scm 64");
+
+    EXPECT_TRUE(type(at("23", "23001000", 2), '@'));
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "view Aanwijzingen CROW"), 0);
+}
+
+} // namespace
