@@ -3,33 +3,20 @@
 #include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
 #include "window/editor/line_text.h"
+#include "window/editor/row_fields_p.h"
 
 namespace tarnok {
 
 namespace {
 
-const std::string risk_marker = "<<risico-tabel>>";
+using namespace editor_rows;
 
-std::string field(const xbase::table& t, std::string_view name)
-{
-    return t.get(name).as_string();
-}
-std::string trimmed(const xbase::table& t, std::string_view name)
-{
-    return text::rtrim(field(t, name));
-}
+const std::string risk_marker = "<<risico-tabel>>";
 
 line_text::line line_of(const xbase::table& t)
 {
     return {trimmed(t, "bestekdeel"), field(t, "indicatief"), t.get("regelnr").as_number(),
             trimmed(t, "aard_regel"), field(t, "tekst")};
-}
-
-bool one_of(const std::string& s, std::initializer_list<const char*> values)
-{
-    for (const char* v : values)
-        if (s == v) return true;
-    return false;
 }
 
 // The date a row of parts 27 and 29 carries in its `indicatief` (yymmdd).
@@ -182,7 +169,7 @@ bool editor::invoer(int key, bool no_redraw, bool pasting, bool replacing)
                 host_.undo_action("WISTEKST", sel.seltop.substr(0, 2),
                                   sel.seltop.size() > 2 ? sel.seltop.substr(2, 6) : "");
             }
-            host_.selectiewissen(true);
+            selectiewissen(true);
             invoertekst(keys::f2);
             host_.zetcursor();
             if (key == keys::del || key == keys::backspace) key = keys::none;
@@ -227,7 +214,7 @@ bool editor::invoer(int key, bool no_redraw, bool pasting, bool replacing)
         break;
     }
     if (!taken) host_.undo_drop();
-    if (text_column) host_.regel00gelijkaan01();
+    if (text_column) regel00gelijkaan01();
     if (taken) {
         host_.column_changed();
         host_.window_changed();

@@ -11,6 +11,8 @@
 #include "platform/text/date.h"
 #include "platform/xbase/table.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 namespace tarnok {
@@ -23,6 +25,8 @@ struct editor_switches
     bool issap = false;
     bool istarieftekstnietaanpassen = false;
     std::string last_paragraaf_10 = "00"; // the last standard paragraph of part 10
+    bool is00gelijkaan01 = false;         // rows 0 and 1 of an item stay equal
+    std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
 
 // The text selection of the caret object: rows by key, columns by character.
@@ -67,8 +71,23 @@ public:
     virtual void sheet_berekentarief() {}
 
     // The line services of selection and clipboard.
-    virtual void selectiewissen(bool replacing) {}
-    virtual void regel00gelijkaan01() {}
+    // The screen: all lines again, one line (the caret's row plus `offset`).
+    virtual void scm_verversen() {}
+    virtual void scm_afdrukken(int offset) {}
+    virtual void busy(bool on) {}
+
+    // Pasting into the text column: the "Plakken" question (the text to paste, plain or
+    // formatted; nothing when cancelled), the rich-text input of a whole text, and the
+    // program's own last copy of text.
+    virtual std::optional<std::string> frmtekstplakken(const std::string& text, bool formatted)
+    {
+        return text;
+    }
+    virtual void scm_invoer_text(const std::string& text) {}
+    virtual void rtfedit_flush() {}
+    virtual std::string cliptext() const { return {}; }
+    virtual void undo_close() {}
+    virtual void undo_menu_refresh() {}
 
     // The undo journal: a step of its own, an action (which opens or continues a step),
     // and dropping the step just opened.
@@ -112,15 +131,44 @@ public:
     std::string tekst2afdruk(bool keep_breaks = false) const;
     void Init() { reeks.clear(); }
 
+    // Deletes the caret object's text selection, with the care fill-in fields, fixed rows,
+    // head rows and safety-plan rows need.
+    void selectiewissen(bool replacing = false);
+    // Deletes the selected characters inside the fill-in fields of the current row: of the
+    // only row (0), the top (1), a middle (2) or the bottom row (3) of the selection.
+    void selectiewisinvulteksten(int which, int width);
+    // Pastes `text`, or the clipboard when none is given.
+    void selectieplakken(std::optional<std::string> text = std::nullopt, bool replacing = false);
+    // Marks a standard text row changed by the user when its text differs from `old`.
+    void wijzigcodeherkomst(const std::string& old);
+    // Keeps the first 50 characters of rows 0 and 1 of a part-23 line equal.
+    void regel00gelijkaan01();
+    void bewaarvgplinfo();
+    int zetvgplinfo();
+    // The key of the current line: its main-order key followed by `hoofdcode`.
+    std::string getkey() const;
+
+    // The system clipboard in the formats "Rich Text Format" and "Text".
+    static std::string getclipboard();
+    static void setclipboard(const std::string& text, bool plain = false);
+    static void setclipboardempty();
+
     bool invoegen = true;
     bool plakkeuze = true;
     std::string postnr, reeks;
+    // The safety-plan columns held during a selection delete.
+    std::string indicatief;
+    int aantalregels = 0;
+    std::array<std::string, 50> arisico, aoorzaak, amaat, apost;
 
 private:
     // Why a key may not change the line, tested before anything is done.
     bool refused_by_line(int& key);
     enum class route { taken, refused, cell, title, text };
     route dispatch(int key);
+    void delete_on_one_line(const text_selection& sel);
+    void delete_over_lines(const text_selection& sel);
+    void copy_first_50(long from, long to, bool braces_to_blanks);
 
     editor_host& host_;
 };

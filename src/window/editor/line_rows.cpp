@@ -4,6 +4,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "window/editor/line_text.h"
+#include "window/editor/row_fields_p.h"
 
 #include <algorithm>
 #include <map>
@@ -14,16 +15,9 @@ namespace tarnok::line_rows {
 
 namespace {
 
-using xbase::value;
+using namespace editor_rows;
 
-std::string field(const xbase::table& t, std::string_view name)
-{
-    return t.get(name).as_string();
-}
-double regelnr(const xbase::table& t)
-{
-    return t.get("regelnr").as_number();
-}
+using xbase::value;
 
 // The fields that make a line group, taken from the current row.
 struct group_key

@@ -4,68 +4,14 @@
 
 #include "document/fixed_document_host.h"
 
+#include "recording_editor_host.h"
+
 namespace {
 
 using namespace views_test;
 namespace keys = tarnok::keys;
 
-// The window as the editor sees it; records what it was asked.
-class recording_host : public tarnok::editor_host
-{
-public:
-    using text_selection_t = tarnok::text_selection;
-
-    recording_host(xbase::table& t, tarnok::locals& l) : t_(t), l_(l) {}
-
-    xbase::table& document() override { return t_; }
-    const tarnok::locals& settings() const override { return l_; }
-    tarnok::editor_switches switches() const override { return sw; }
-    long screen_line_record() override { return record; }
-    bool editing_text_column() const override { return text_column; }
-    bool editing_new_entry() const override { return new_entry; }
-    void column_changed() override { calls.push_back("column changed"); }
-    void window_changed() override { changed = true; }
-    int caret_column() const override { return column; }
-    void set_caret_column(int c) override { column = c; }
-    text_selection_t selection() const override { return sel; }
-    void clear_selection() override { sel = {}; }
-    void scm_invoer(int key) override { calls.push_back("scm " + std::to_string(key)); }
-    bool sheet_invoer(int key) override
-    {
-        calls.push_back("sheet " + std::to_string(key));
-        return sheet_takes;
-    }
-    void scm_cursoromlaag() override { calls.push_back("next line"); }
-    void sheet_berekentarief() override { calls.push_back("berekentarief"); }
-    void selectiewissen(bool replacing) override { calls.push_back("selectiewissen"); }
-    void regel00gelijkaan01() override { calls.push_back("00=01"); }
-    void undo_step(const std::string& caption) override { calls.push_back("step " + caption); }
-    void undo_action(const std::string& action, const std::string& part,
-                     const std::string& key) override
-    {
-        calls.push_back(action + " " + part + text::rtrim(key));
-    }
-    void undo_drop() override { calls.push_back("drop"); }
-    void mychangeview(const std::string& code) override { calls.push_back("view " + code); }
-    bool istermijnlocked(const text::date& day) override { return day == locked_day; }
-    bool element_known(double, const std::string&, const std::string&) override
-    {
-        return known_element;
-    }
-
-    tarnok::editor_switches sw;
-    long record = 1;
-    bool text_column = true, new_entry = false, sheet_takes = true, changed = false;
-    bool known_element = false;
-    int column = 1;
-    text_selection_t sel;
-    text::date locked_day;
-    std::vector<std::string> calls;
-
-private:
-    xbase::table& t_;
-    tarnok::locals& l_;
-};
+using editor_test_support::recording_host;
 
 class editor_test : public document_rows
 {
@@ -118,7 +64,8 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          [](recording_host&, tarnok::locals& l) { l.fold_all = 3; }, true, "scm 97"},
         {"title of a part 05 head row is upper case", at("05", "010000", 0), 'a', none, true,
          "scm 65"},
-        {"enter in a head row moves on", at("05", "010000", 0), keys::enter, none, true, "next line"},
+        {"enter in a head row moves on", at("05", "010000", 0), keys::enter, none, true,
+         "next line"},
         {"a heading's head row", at("23", "23001 00", 0), 'a',
          [](recording_host&, tarnok::locals& l) { l.fold_romp = 5; }, false, ""},
         {"item head row outside the skeleton view", at("23", "23001000", 0), 'a', none, false, ""},
@@ -187,12 +134,12 @@ TEST_F(editor_test, a_refused_key_drops_its_undo_step_and_flags_nothing)
 {
     l.s_tari_aut = true;
     EXPECT_FALSE(type(at("23", "23001000", 2), keys::escape));
-    EXPECT_EQ(host->calls, (std::vector<std::string>{"INTYPEN 2323001000", "drop", "00=01"}));
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"INTYPEN 2323001000", "drop"}));
     EXPECT_FALSE(host->changed);
 
     EXPECT_TRUE(type(at("23", "23001000", 2), 'x'));
-    EXPECT_EQ(host->calls, (std::vector<std::string>{"INTYPEN 2323001000", "scm 120", "00=01",
-                                                     "column changed"}));
+    EXPECT_EQ(host->calls,
+              (std::vector<std::string>{"INTYPEN 2323001000", "scm 120", "column changed"}));
     EXPECT_TRUE(host->changed);
 }
 
@@ -211,17 +158,21 @@ TEST_F(editor_test, typing_is_refused_outside_the_fill_in_fields)
 TEST_F(editor_test, a_pending_selection_is_deleted_first_and_delete_is_used_up)
 {
     l.s_tari_aut = true;
-    const auto selection = [](recording_host& h) { h.sel = {"23230010", "23230010", 2, 5}; };
-    EXPECT_TRUE(type(at("23", "23001000", 2), keys::del, selection));
-    EXPECT_EQ(host->calls,
-              (std::vector<std::string>{"step Selectie wissen", "WISTEKST 23230010",
-                                        "selectiewissen", "scm -1", "00=01", "column changed"}));
+    const row free_text = at("23", "23001000", 2, "abcdefgh", {{"aard_regel", v("9")}});
+    const auto selection = [](recording_host& h) {
+        tarnok::editor probe(h);
+        h.sel = {probe.getkey(), probe.getkey(), 2, 5};
+    };
+    EXPECT_TRUE(type(free_text, keys::del, selection));
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"step Selectie wissen", "WISTEKST 23230010",
+                                                     "scm -1", "column changed"}));
+    EXPECT_EQ(host->document().get("tekst").as_string().substr(0, 6), "aefgh\n");
     EXPECT_FALSE(host->sel.pending());
 
-    EXPECT_TRUE(type(at("23", "23001000", 2), 'q', selection));
+    EXPECT_TRUE(type(free_text, 'q', selection));
     EXPECT_EQ(host->calls.front(), "step Selectie vervangen");
-    EXPECT_EQ(host->calls[3], "scm -1");
-    EXPECT_EQ(host->calls[4], "scm 113");
+    EXPECT_EQ(host->calls[2], "scm -1");
+    EXPECT_EQ(host->calls[3], "scm 113");
 }
 
 TEST_F(editor_test, the_risk_table_marker_goes_whole_or_not_at_all)
