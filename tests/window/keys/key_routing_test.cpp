@@ -1,0 +1,307 @@
+#include "window/keys/key_routing.h"
+
+#include "../views/views_fixture.h"
+
+#include "document/fixed_document_host.h"
+
+namespace {
+
+using namespace views_test;
+namespace kr = tarnok::keyrouting;
+using kr::action;
+
+kr::key_context on(const char* part, const char* code, double regelnr, int key, int shift = 0)
+{
+    kr::key_context k;
+    k.bestekdeel = part;
+    k.indicatief = code;
+    k.regelnr = regelnr;
+    k.code = key;
+    k.shift = shift;
+    return k;
+}
+
+TEST(key_routing, each_key_reaches_the_operation_its_line_asks_for)
+{
+    struct case_
+    {
+        const char* name;
+        kr::key_context k;
+        action expected;
+    };
+    const auto with = [](kr::key_context k, auto change) {
+        change(k);
+        return k;
+    };
+    // clang-format off
+    const case_ cases[] = {
+        {"Ctrl+B in part 05 toggles bold", on("05", "01", 1, 2, 2), action::format_toggle},
+        {"Ctrl+Right in part 23 moves a word", on("23", "23001000", 1, 2, 2), action::move_caret},
+        {"Ctrl+Right in a fixed estimate", with(on("23", "23001000", 1, 2, 2), [](auto& k) { k.tariffs_fixed = true; }), action::format_toggle},
+        {"Ctrl+L on a text row of part 10", on("10", "01", 1, 12, 2), action::toggle_rule},
+        {"Ctrl+L in part 23", on("23", "23001000", 1, 12, 2), action::none},
+        {"Enter on a deficode choice", with(on("23", "23001000", 2, 13), [](auto& k) { k.defisel = 2; }), action::choose_deficode},
+        {"Shift+Down extends", on("23", "23001000", 1, 50, 1), action::extend_selection},
+        {"a brace in an item", on("23", "23001000", 1, '{'), action::none},
+        {"a brace in part 10 is typed", on("10", "01", 1, '{'), action::type},
+        {"Enter on an item head row adds an item", on("23", "23001000", 0, 13), action::add_item_or_dblclick},
+        {"Enter on a provision head row", on("30", "01010100", 0, 13), action::add_item_or_dblclick},
+        {"Enter on a head row under an administration", with(on("23", "23001000", 0, 13), [](auto& k) { k.administration = true; }), action::type},
+        {"Enter on a filler row adds an item", on("23", "230010ZZ", 99, 13), action::add_item},
+        {"Ctrl+Tab types a tab", on("23", "23001000", 1, 148, 2), action::type_tab},
+        {"Tab in part 05 types a tab", on("05", "01", 1, 9), action::type_tab},
+        {"Tab in part 23", on("23", "23001000", 1, 9), action::none},
+        {"Escape", on("23", "23001000", 1, 27), action::type},
+        {"Enter on a text row", on("23", "23001000", 1, 13), action::type},
+        {"Enter on a tariff line in the estimate", with(on("23", "230010CC", 1, 13), [](auto& k) { k.fold_mode = "CALC"; }), action::add_tariff},
+        {"Enter on a tariff line elsewhere", on("23", "230010CC", 1, 13), action::none},
+        {"Enter on a work package line", with(on("23", "230010CC", 1, 13), [](auto& k) { k.aard_regel = "W"; }), action::type},
+        {"a character", on("23", "23001000", 1, 'a'), action::type},
+        {"Delete with a row selection", with(on("23", "23001000", 1, 147, 2), [](auto& k) { k.row_selection = true; }), action::delete_command},
+        {"F2", on("23", "23001000", 1, -1), action::type},
+        {"Ctrl+D on an item", on("23", "23001000", 1, 4, 2), action::take_price},
+        {"Ctrl+D on a heading", on("23", "23001 00", 1, 4, 2), action::move_caret},
+        {"Down", on("23", "23001000", 1, 24), action::move_caret},
+        {"Down while a new entry is open", with(on("23", "23001000", 1, 24), [](auto& k) { k.new_entry_open = true; }), action::none},
+        {"Left at column 1 of a new entry", with(on("23", "23001000", 1, 19), [](auto& k) { k.new_entry_open = k.caret_at_column_1 = true; }), action::none},
+        {"Right in a new entry", with(on("23", "23001000", 1, 4), [](auto& k) { k.new_entry_open = true; }), action::move_caret},
+        {"Insert", on("23", "23001000", 1, 22), action::toggle_insert},
+        {"F5", on("23", "23001000", 1, -4), action::next_view},
+        {"F3", on("23", "23001000", 1, -2), action::type},
+        {"Ctrl+F3", on("23", "23001000", 1, 96, 2), action::type},
+        {"F10", on("23", "23001000", 1, -9), action::none},
+        {"Ctrl+Enter on an item", on("23", "23001000", 1, 13, 2), action::add_free_package},
+        {"Ctrl+Insert", on("23", "23001000", 1, 146, 2), action::add_command},
+        {"Ctrl+T in the estimate", with(on("23", "23001000", 1, 20, 2), [](auto& k) { k.fold_mode = "CALC"; }), action::add_tariff},
+        {"Ctrl+W in the estimate", with(on("23", "23001000", 1, 23, 2), [](auto& k) { k.fold_mode = "CALC"; }), action::add_work_package},
+        {"Ctrl+W outside the estimate", on("23", "23001000", 1, 23, 2), action::none},
+        {"page break", on("05", "01", 1, 10, 2), action::page_break},
+        {"Ctrl+Home is not routed", on("23", "23001000", 1, 29, 2), action::none},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kr::dispatch(c.k), c.expected);
+    }
+    EXPECT_TRUE(kr::ends_key(action::add_item));
+    EXPECT_FALSE(kr::ends_key(action::type));
+}
+
+TEST(key_routing, tab_and_enter_leave_a_cell_and_a_row_selection_turns_delete_into_its_command)
+{
+    EXPECT_EQ(kr::leaving_code(13, false, false, "05"), -9);
+    EXPECT_EQ(kr::leaving_code(13, true, true, "05"), -9);
+    EXPECT_EQ(kr::leaving_code(13, true, false, "23"), 13);
+    EXPECT_EQ(kr::leaving_code(9, true, false, "23"), -9);
+    EXPECT_EQ(kr::leaving_code(9, true, false, "05"), 9);
+    EXPECT_EQ(kr::leaving_code('a', false, false, "23"), 'a');
+
+    struct case_
+    {
+        int code, shift;
+        bool clears;
+        int code_after, shift_after;
+    };
+    const case_ cases[] = {{7, 0, false, 147, 2},
+                           {24, 0, false, 24, 0},
+                           {18, 0, false, 18, 0},
+                           {'a', 0, true, 'a', 0},
+                           {4, 0, true, 4, 0}};
+    for (const auto& c : cases) {
+        int code = c.code, shift = c.shift;
+        EXPECT_EQ(kr::row_selection_step(code, shift, true), c.clears) << c.code;
+        EXPECT_EQ(code, c.code_after);
+        EXPECT_EQ(shift, c.shift_after);
+    }
+    int code = 7, shift = 0;
+    EXPECT_FALSE(kr::row_selection_step(code, shift, false));
+    EXPECT_EQ(code, 7);
+}
+
+TEST(key_routing, format_codes_read_and_write_as_bit_sets)
+{
+    EXPECT_EQ(kr::format_bits("V"), 2);
+    EXPECT_EQ(kr::format_bits("1"), 1);
+    EXPECT_EQ(kr::format_bits("L"), 0);
+    EXPECT_EQ(kr::format_bits(" "), 0);
+    EXPECT_EQ(kr::format_bits(std::string(1, char(6))), 6);
+    EXPECT_EQ(kr::format_bits(kr::format_char(10)), 10);
+    EXPECT_EQ(kr::format_bits(kr::format_char(0)), 0);
+}
+
+class line_commands : public document_rows
+{
+protected:
+    line_commands() : l(session_, host, settings) { l.s_tari_aut = true; }
+    tarnok::fixed_document_host host;
+    tarnok::document_settings settings;
+    tarnok::locals l;
+};
+
+TEST_F(line_commands, ctrl_b_toggles_bold_in_a_paragraph_and_bits_in_a_plan)
+{
+    xbase::table& t = make({{{"bestekdeel", v("05")},
+                             {"indicatief", v("01")},
+                             {"regelnr", v(1)},
+                             {"tekst", v("alinea")}},
+                            {{"bestekdeel", v("44")},
+                             {"indicatief", v("010101")},
+                             {"regelnr", v(1)},
+                             {"tekst", v("plan")}},
+                            {{"bestekdeel", v("23")},
+                             {"indicatief", v("23001000")},
+                             {"regelnr", v(1)},
+                             {"tekst", v("post")}}});
+    go_to(t, "alinea");
+    EXPECT_TRUE(kr::toggle_format(t, 2));
+    EXPECT_EQ(t.get("opmaakcode").as_string(), "V");
+    EXPECT_TRUE(kr::toggle_format(t, 2));
+    EXPECT_EQ(t.get("opmaakcode").as_string(), " ");
+
+    go_to(t, "plan");
+    EXPECT_TRUE(kr::toggle_format(t, 0));
+    EXPECT_EQ(kr::format_bits(t.get("opmaakcode").as_string()), 2);
+    EXPECT_TRUE(kr::toggle_format(t, 1));
+    EXPECT_EQ(kr::format_bits(t.get("opmaakcode").as_string()), 6);
+    EXPECT_TRUE(kr::toggle_format(t, 0));
+    EXPECT_EQ(kr::format_bits(t.get("opmaakcode").as_string()), 4);
+
+    go_to(t, "post");
+    EXPECT_FALSE(kr::toggle_format(t, 2));
+}
+
+TEST_F(line_commands, a_page_break_marks_the_second_row_of_the_paragraph)
+{
+    xbase::table& t = make({{{"bestekdeel", v("05")},
+                             {"indicatief", v("01")},
+                             {"regelnr", v(0)},
+                             {"tekst", v("kop")}},
+                            {{"bestekdeel", v("05")},
+                             {"indicatief", v("01")},
+                             {"regelnr", v(1)},
+                             {"tekst", v("eerste")}},
+                            {{"bestekdeel", v("05")},
+                             {"indicatief", v("01")},
+                             {"regelnr", v(2)},
+                             {"tekst", v("tweede")}}});
+    go_to(t, "tweede");
+    bool skipped = true;
+    EXPECT_EQ(kr::page_break(t, l, skipped), "");
+    EXPECT_FALSE(skipped);
+    EXPECT_EQ(name(t), "tweede");
+    go_to(t, "eerste");
+    EXPECT_EQ(t.get("opmaakcode").as_string(), "1");
+    kr::page_break(t, l, skipped);
+    go_to(t, "eerste");
+    EXPECT_EQ(t.get("opmaakcode").as_string(), " ");
+
+    struct refusal
+    {
+        const char* why;
+        std::function<void(tarnok::locals&)> set;
+        const char* message;
+    };
+    const refusal refusals[] = {
+        {"read-only", [](tarnok::locals& x) { x.isreadonly = true; },
+         "U heeft geen rechten om dit bestek te muteren."},
+        {"fixed", [](tarnok::locals& x) { x.s_tari_aut = false; }, "Dit bestek is gefixeerd."},
+    };
+    for (const auto& r : refusals) {
+        tarnok::locals fresh(session_, host, settings);
+        fresh.s_tari_aut = true;
+        r.set(fresh);
+        EXPECT_EQ(kr::page_break(t, fresh, skipped), r.message) << r.why;
+    }
+}
+
+TEST_F(line_commands, no_page_break_in_the_bill_of_quantities)
+{
+    xbase::table& t = make({{{"bestekdeel", v("23")},
+                             {"indicatief", v("23001000")},
+                             {"regelnr", v(1)},
+                             {"tekst", v("post")}}});
+    l.fold_all = 3;
+    bool skipped = false;
+    EXPECT_EQ(kr::page_break(t, l, skipped),
+              "In de inschrijvingsstaat kan geen harde pagina opgenomen worden.");
+    EXPECT_EQ(t.get("opmaakcode").as_string(), " ");
+}
+
+TEST_F(line_commands, f5_steps_through_the_views)
+{
+    struct case_
+    {
+        const char* mode;
+        int all, romp;
+        bool risico, raam, keet;
+        const char* next;
+    };
+    const case_ cases[] = {
+        {"BSTK", 1, 1, false, false, false, "inschrijfstaat"},
+        {"BSTK", 3, 1, false, false, false, "hoofd- en deficodes"},
+        {"ADMI", 3, 2, false, false, false, "weekrapport"},
+        {"ADMI", 3, 3, false, false, false, "gewijzigde inschrijfprijzen"},
+        {"ADMI", 3, 4, true, false, false, "risicoregeling"},
+        {"ADMI", 3, 4, true, true, false, "risicoregeling raambestek"},
+        {"ADMI", 3, 4, true, true, true, "budgetten administratie"},
+        {"ADMI", 3, 5, false, false, false, "budgetten administratie"},
+        {"ADMI", 3, 6, false, false, false, "admiwerkbeschrijvingen"},
+        {"ADMI", 1, 7, false, false, false, "inschrijfprijzen"},
+        {"ADMI", 1, 1, false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.all) + "/" +
+                     std::to_string(c.romp));
+        l.fold_mode = c.mode;
+        l.fold_all = c.all;
+        l.fold_romp = c.romp;
+        l.admi_isrisico = c.risico;
+        l.admi_isrisicoraam = c.raam;
+        EXPECT_EQ(kr::next_view(l, c.keet), c.next);
+    }
+}
+
+TEST_F(line_commands, add_adds_what_the_line_and_module_call_for)
+{
+    using kr::add_target;
+    struct case_
+    {
+        const char* name;
+        const char* part;
+        const char* code;
+        const char* mode;
+        int romp;
+        bool admin, keur, vg;
+        add_target target;
+    };
+    const case_ cases[] = {
+        {"variation form", "60", "1001", "BSTK", 1, false, false, false,
+         add_target::registration_more_less},
+        {"transfer form", "60", "4701", "BSTK", 1, false, false, false,
+         add_target::registration_transfer},
+        {"drawing list", "60", "7001", "BSTK", 1, false, false, false,
+         add_target::registration_drawing},
+        {"weekly report view", "23", "23001000", "ADMI", 3, true, false, false,
+         add_target::daily_report},
+        {"administration", "23", "23001000", "ADMI", 2, true, false, false, add_target::variation},
+        {"running administration in the specification", "23", "23001000", "BSTK", 1, true, false,
+         false, add_target::nothing},
+        {"inspection plan", "23", "23001000", "KEUR", 1, false, true, false,
+         add_target::inspection_row},
+        {"safety plan", "23", "23001000", "VGPL", 1, false, false, true, add_target::plan_row},
+        {"an item", "23", "23001000", "BSTK", 1, false, false, false, add_target::item},
+        {"a paragraph", "05", "01", "BSTK", 1, false, false, false, add_target::dblclick},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto k = on(c.part, c.code, 1, 146, 2);
+        k.administration = c.admin;
+        l.fold_mode = c.mode;
+        l.fold_romp = c.romp;
+        l.iskeuringsplan = c.keur;
+        l.isvgplan = c.vg;
+        EXPECT_EQ(kr::add_command_target(k, l), c.target);
+    }
+}
+
+} // namespace
