@@ -12,6 +12,7 @@
 #include "app/procedures/error_resume.h"
 #include "app/shell/qt_form_host.h"
 #include "app/startup/program_version.h"
+#include "window/program_parts.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
         reported("tabellenopenen", [&] { tarnok::tabellenopenen(a.session(), *a.global); });
     };
     hooks.app.components = tarnok::load_view_components;
+    tarnok::add_document_window(hooks);
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
         if (a.tarnokservice) a.tarnokservice->setlog(text);

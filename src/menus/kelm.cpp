@@ -86,6 +86,22 @@ void kelm::add_menu_part(int pad, menu_part part)
     parts_[pad].push_back(std::move(part));
 }
 
+void kelm::add_refresh(std::function<void(kelm&, bool visible)> refresh)
+{
+    refreshes_.push_back(std::move(refresh));
+}
+
+void kelm::set_part_state(int pad, std::shared_ptr<void> state)
+{
+    part_states_[pad] = std::move(state);
+}
+
+std::shared_ptr<void> kelm::part_state(int pad) const
+{
+    const auto found = part_states_.find(pad);
+    return found == part_states_.end() ? nullptr : found->second;
+}
+
 kelm::kelm(QMainWindow& window, kelm_env env) : window_(window), env_(std::move(env))
 {
     bars_ = std::make_unique<commandbar::manager>(window_, env_.run);
@@ -296,8 +312,9 @@ void kelm::menusvisible(bool visible)
         if (auto* p = omenupad(n)) p->set_visible(visible);
     const bool visi_open = env_.visi_screen_open && env_.visi_screen_open();
     if (auto* p = omenupad(6)) p->set_visible(visible || visi_open);
-    // The refreshes of the menus' contents (File, Insert, View, Edit, Format, Window,
-    // Extra) belong to their menu parts.
+    // The refreshes of the menus' contents belong to their menu parts.
+    for (const auto& refresh : refreshes_)
+        refresh(*this, visible);
 }
 
 void kelm::toolbarenable(bool enabled)

@@ -88,6 +88,11 @@ public:
 
     // Registers the builder of a pad's items (by pad number), before initmenu runs it.
     void add_menu_part(int pad, menu_part part);
+    // Runs after every `menusvisible`, with its argument: a part's refresh of its items.
+    void add_refresh(std::function<void(kelm&, bool visible)> refresh);
+    // What a menu part keeps for its refreshes, by pad number; nullptr when none.
+    void set_part_state(int pad, std::shared_ptr<void> state);
+    std::shared_ptr<void> part_state(int pad) const;
 
     commandbar::pad& createmenupad(int number, std::string name, std::string caption,
                                    std::string skipfor = {});
@@ -143,6 +148,8 @@ private:
     std::vector<commandbar::pad*> omenupad_;
     QPointer<statusbar> statusbar_;
     std::map<int, std::vector<menu_part>> parts_;
+    std::vector<std::function<void(kelm&, bool)>> refreshes_;
+    std::map<int, std::shared_ptr<void>> part_states_;
 };
 
 // The one menu builder of the run, while it exists (`goKelm`).

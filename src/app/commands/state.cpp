@@ -60,7 +60,7 @@ dispatch_form* _state::getactiveform()
     return f ? f->form : nullptr;
 }
 
-document_window* _state::getactivebestek()
+dispatch_document* _state::getactivebestek()
 {
     const std::string name = host_.activebestek();
     if (name.empty()) return nullptr;
@@ -80,7 +80,7 @@ const document_locals* _state::active_locals()
         if (f.windowtype == 1) return nullptr;
     const auto active = host_.active_form();
     if (!active || active->name.empty() || !active->form) return nullptr;
-    document_window* w = active->form->document();
+    dispatch_document* w = active->form->document();
     return w ? &w->locals() : nullptr;
 }
 
@@ -103,25 +103,25 @@ bool _state::isactiveformnacalculatie()
 
 bool _state::isreadonly()
 {
-    const document_window* w = getactivebestek();
+    const dispatch_document* w = getactivebestek();
     return w && w->locals().isreadonly;
 }
 
 bool _state::iskeuringsplan()
 {
-    const document_window* w = getactivebestek();
+    const dispatch_document* w = getactivebestek();
     return w && w->locals().iskeuringsplan;
 }
 
 bool _state::isbasis()
 {
-    const document_window* w = getactivebestek();
+    const dispatch_document* w = getactivebestek();
     return w && w->locals().isbasis;
 }
 
 bool _state::isfixeerd()
 {
-    const document_window* w = getactivebestek();
+    const dispatch_document* w = getactivebestek();
     if (!w) return false;
     const document_locals& l = w->locals();
     return !l.s_tari_aut && (same_name(l.fold_mode, "BSTK") || same_name(l.fold_mode, "CALC"));
@@ -166,7 +166,7 @@ argument _state::execute(std::string_view command)
 
 argument _state::execute2(std::string_view command)
 {
-    document_window* w = getactivebestek();
+    dispatch_document* w = getactivebestek();
     if (!w) return true;
     w->noactivate = true;
     host_.activate(*w);
@@ -176,7 +176,7 @@ argument _state::execute2(std::string_view command)
 
 argument _state::execute3(std::string_view command)
 {
-    document_window* w = getactivebestek();
+    dispatch_document* w = getactivebestek();
     if (!w) return true;
     return run_on(*w, command);
 }
@@ -215,7 +215,7 @@ argument _state::run_on(dispatch_form& form, std::string_view command)
     position.restore();
     position.dismiss();
     select_previous();
-    if (document_window* w = form.document()) w->failure_notice(*failed);
+    if (dispatch_document* w = form.document()) w->failure_notice(*failed);
     if (!errors_) throw *failed;
     errors_(*failed);
     return false;

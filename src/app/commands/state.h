@@ -7,7 +7,7 @@
 // error in the method abandons the command: the form's table is put back where it stood,
 // the window gets its failure notice and the error goes to the error target.
 
-#include "app/commands/document_window.h"
+#include "app/commands/dispatch_document.h"
 
 #include <functional>
 #include <optional>
@@ -66,7 +66,7 @@ public:
     explicit _state(form_host& host, error_target errors = {});
 
     dispatch_form* getactiveform();
-    document_window* getactivebestek();
+    dispatch_document* getactivebestek();
     bool isopenbestek();
     bool isactiveformbestek();
     bool isactiveformadministratie();

@@ -34,11 +34,11 @@ void tmropslaan::timer()
     // after each one, and a form is visited once.
     std::vector<dispatch_form*> visited;
     for (;;) {
-        document_window* next = nullptr;
+        dispatch_document* next = nullptr;
         for (dispatch_form* f : host_.form_list()) {
             if (!f || std::find(visited.begin(), visited.end(), f) != visited.end()) continue;
             visited.push_back(f);
-            document_window* w = f->document();
+            dispatch_document* w = f->document();
             if (w && !w->originalfilename.empty() && w->ischanged && !w->indeactivate) {
                 next = w;
                 break;

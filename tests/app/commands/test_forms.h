@@ -48,7 +48,7 @@ protected:
     std::string name_;
 };
 
-class test_document : public tarnok::document_window
+class test_document : public tarnok::dispatch_document
 {
 public:
     explicit test_document(std::string name) : form_(std::move(name)) {}

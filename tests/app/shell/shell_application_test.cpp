@@ -298,7 +298,7 @@ TEST_F(init_test, a_complete_data_folder_gives_a_usable_object_with_its_caption_
 }
 
 // A changed document window for the autosave timer.
-class changed_document : public QWidget, public tarnok::document_window
+class changed_document : public QWidget, public tarnok::dispatch_document
 {
 public:
     changed_document()

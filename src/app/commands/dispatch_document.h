@@ -16,7 +16,7 @@ namespace tarnok {
 
 using command_table = commandbar::bound_commands;
 
-class document_window;
+class dispatch_document;
 
 class dispatch_form
 {
@@ -30,7 +30,7 @@ public:
     // The methods of the member of that name (any case); nullptr when there is none.
     virtual const command_table* member(std::string_view name) const = 0;
     // The form as a document window; nullptr for every other form.
-    virtual document_window* document() { return nullptr; }
+    virtual dispatch_document* document() { return nullptr; }
 };
 
 // The fields of the window's `locals` that the dispatcher's questions read.
@@ -44,10 +44,10 @@ struct document_locals
     bool isbasis = false;   // the standard registration-forms file
 };
 
-class document_window : public dispatch_form
+class dispatch_document : public dispatch_form
 {
 public:
-    document_window* document() override { return this; }
+    dispatch_document* document() override { return this; }
 
     virtual const document_locals& locals() const = 0;
     // Writes the backup copy of the document (autosave); may let events through.

@@ -1,0 +1,86 @@
+#include "window/bestek_content.h"
+
+#include "app/procedures/questions.h"
+#include "document/document_table.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+
+#include <filesystem>
+#include <set>
+
+namespace tarnok {
+
+namespace {
+
+std::string field(const xbase::table& t, const char* name)
+{
+    return text::alltrim(t.get(name).as_string());
+}
+
+bool item_head(const xbase::table& t)
+{
+    return !t.deleted() && field(t, "bestekdeel") == "23" &&
+           document::position_code(text::rtrim(t.get("indicatief").as_string())) == "00" &&
+           t.get("regelnr").as_number() <= 1;
+}
+
+} // namespace
+
+bestek_content::bestek_content(xbase::session& s, document_host& host, locals& l)
+    : instruction_rows(s, host, "cat"), s_(s), host_(host), l_(l)
+{
+}
+
+void bestek_content::zetraamovereenkomststatus()
+{
+    if (l_.s_versie < 2015 || !(l_.s_overeenkomst || l_.s_deelopdracht)) return;
+    xbase::position_guard keep(s_, {host_.name()});
+    xbase::table& t = s_.select(host_.name());
+    const double status = l_.s_deelopdracht ? 3 : l_.statusraam;
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (item_head(t) && t.get("inraam").as_number() == 0)
+            t.set("inraam", xbase::value(status));
+    }
+}
+
+bool bestek_content::checkdubbeleposten()
+{
+    xbase::position_guard keep(s_, {host_.name()});
+    xbase::table& t = s_.select(host_.name());
+    // A post's head may span lines 0 and 1: a number counts twice only on the same line.
+    std::set<std::pair<std::string, double>> seen;
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (!item_head(t) || !field(t, "versie_rb").empty()) continue;
+        if (text::upper(text::left(text::ltrim(t.get("tekst").as_string()), 3)) == "TAB") continue;
+        const std::string number = document::item_number(t.get("indicatief").as_string());
+        if (seen.insert({number, t.get("regelnr").as_number()}).second) continue;
+        xakkoord("Bestekspost " + number +
+                     " komt twee keer voor.\rDit moet eerst gecorrigeerd worden.",
+                 "Controle", 64);
+        return true;
+    }
+    return false;
+}
+
+std::string bestek_caption(const std::string& originalfilename, const locals& l)
+{
+    const bool nieuw = text::upper(originalfilename).rfind("NIEUW: ", 0) == 0;
+    std::string caption =
+        nieuw ? originalfilename : std::filesystem::path(originalfilename).filename().string();
+    if (l.fold_mode != "BSTK") return caption;
+    const char* kind = l.s_calc                      ? " - calculatie"
+                       : l.s_inschr_raamovereenkomst ? " - inschrijvingsstaat raamovereenkomst"
+                       : l.s_deelopdracht            ? " - deelopdracht raamovereenkomst"
+                       : l.s_overeenkomst            ? " - raamovereenkomst"
+                       : l.s_stmeerminder            ? " - staat van meer- en minderwerk"
+                       : l.s_stmeer                  ? " - staat van meerwerk"
+                       : l.s_stminder                ? " - staat van minderwerk"
+                       : l.s_inschr                  ? " - inschrijvingsstaat"
+                       : l.s_nota                    ? " - nota van inlichtingen"
+                                                     : "";
+    return caption + kind;
+}
+
+} // namespace tarnok

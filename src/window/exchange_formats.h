@@ -1,0 +1,12 @@
+#pragma once
+// The exchange readers and writers that exist, entered in the document's table of file
+// formats: the RAW text files (RSU, NSU, ZSU) both ways and the RAW XML files (RSX, NSX,
+// ZSX, DSX) read. They work on the document window that the open or save-as names.
+
+namespace tarnok {
+
+class application;
+
+void register_exchange_formats(application& app);
+
+} // namespace tarnok

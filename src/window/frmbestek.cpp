@@ -1,0 +1,744 @@
+#include "window/frmbestek.h"
+
+#include "app/dialogs/frmcommondialog.h"
+#include "app/procedures/delimited.h"
+#include "app/procedures/header_repair.h"
+#include "app/procedures/progress.h"
+#include "app/procedures/questions.h"
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "app/shell/main_window_services.h"
+#include "app/startup/startup.h"
+#include "app/startup/view_components.h"
+#include "document/admi_check.h"
+#include "document/container.h"
+#include "document/document_settings.h"
+#include "document/file_formats.h"
+#include "document/forms/frmnewbestek.h"
+#include "document/forms/frmreservekopie.h"
+#include "document/lock_file.h"
+#include "document/normalise.h"
+#include "document/save_document.h"
+#include "document/schema_upgrade.h"
+#include "grid/rtfedit.h"
+#include "grid/sheet.h"
+#include "grid/zpwindow.h"
+#include "menus/kelm.h"
+#include "platform/files/folders.h"
+#include "platform/files/lookup.h"
+#include "platform/files/properties.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "window/bestek_content.h"
+#include "window/frmbestek_p.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QSysInfo>
+
+#include <system_error>
+
+namespace tarnok {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* open_title = "Bestek openen";
+
+bool starts_with(const std::string& s, std::string_view head)
+{
+    return s.compare(0, head.size(), head) == 0;
+}
+
+bool file_there(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+void step(int done)
+{
+    progress(done, 100, open_title);
+}
+
+file_settings settings_of(const application& app)
+{
+    file_settings f;
+    f.tempfolder = files::temp_folder();
+    if (const rawglobals* g = app.global.get()) {
+        f.bestekdirectory = g->bestekdirectory;
+        f.datadirectory = g->datadirectory;
+        f.isdirectaccess = g->isdirectaccess;
+        f.isnietgeziptopslaan = g->isnietgeziptopslaan;
+        f.v_isbestek = g->v_isbestek;
+    }
+    f.identity = QSysInfo::machineHostName().toStdString() + "#" + app.username;
+    f.force_folder = fs::current_path();
+    return f;
+}
+
+// The field's width in the table's layout; 0 when it has none.
+int field_width(const xbase::table& t, const char* name)
+{
+    if (!t.has_field(name)) return 0;
+    return t.field(t.field_index(name)).width;
+}
+
+} // namespace
+
+frmbestek::frmbestek(application& app, QWidget* parent)
+    : QWidget(parent), app_(app), files_(settings_of(app))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (app.global) settings_ = document_settings_of(*app.global);
+    grid_ = std::make_unique<grid_face>(*this);
+    bind_methods();
+}
+
+frmbestek::~frmbestek()
+{
+    // Released without its close request (the program ended hard): the files stay for
+    // the recovery at the next open.
+    rtfedit_.reset();
+    sheet_.reset();
+    zpwindow_.reset();
+    Destroy();
+}
+
+document_window& frmbestek::grid() noexcept
+{
+    return *grid_;
+}
+
+void frmbestek::bind_methods()
+{
+    using commandbar::argument;
+    methods_.bind("savebestek", [this](const std::vector<argument>& a) {
+        return argument(savebestek(*this, commandbar::text_argument(a, 0, "x"),
+                                   commandbar::logical_argument(a, 1)));
+    });
+    methods_.bind("savebestekas", [this](const std::vector<argument>& a) {
+        const bool saved = savebestekas(*this, commandbar::text_argument(a, 0, "x"));
+        if (saved && goKelm) {
+            setwindowcaption();
+            publish_properties();
+        }
+        return argument(saved);
+    });
+    methods_.bind("reservekopie", [this](const std::vector<argument>&) {
+        reservekopie();
+        return argument(true);
+    });
+}
+
+const command_table* frmbestek::member(std::string_view) const
+{
+    // The members' commands (bestek.herbouwen, …) come with their subsystems.
+    return nullptr;
+}
+
+const document_locals& frmbestek::locals() const
+{
+    if (locals_) {
+        dispatch_locals_.fold_mode = locals_->fold_mode;
+        dispatch_locals_.isreadonly = locals_->isreadonly;
+        dispatch_locals_.iskeuringsplan = locals_->iskeuringsplan;
+        dispatch_locals_.isbasis = locals_->isbasis;
+    }
+    return dispatch_locals_;
+}
+
+void frmbestek::reservekopie()
+{
+    if (locals_ && session().used(name_)) tarnok::reservekopie(*this);
+}
+
+void frmbestek::failure_notice(const runtime_error&)
+{
+    // The undo journal rolls back its open step here once it exists.
+}
+
+// --- start ---------------------------------------------------------------------------
+
+bool frmbestek::Init(const std::string& parbestek, bool tluitverkenner)
+{
+    move(-10000, y());
+    if (app_.oEnvironment) app_.oEnvironment->set();
+    // An active window's open cell editor would refuse here; cell editors come later.
+    if (app_.global && app_.global->zip) zip_ = std::make_unique<zipfll>();
+    set_readonlygeopend(false);
+
+    bool nieuw = false;
+    if (!open_document(parbestek, tluitverkenner, nieuw)) return false;
+    step(5);
+    const std::string table = temporyfilename_ + ".bst";
+    if (files_.isdirectaccess) {
+        std::string stem = text::upper(fs::path(originalfilename()).stem().string());
+        std::erase(stem, ' ');
+        std::erase(stem, '-');
+        name_ = "_" + stem;
+    } else {
+        name_ = text::upper(fs::path(temporyfilename_).filename().string());
+    }
+    setObjectName(QString::fromStdString(name_));
+    if (!file_there(files_.isdirectaccess ? temporyfilename_ : table)) {
+        if (goKelm) goKelm->menusvisible(false);
+        discard_start();
+        return false;
+    }
+    app_.activebestek = name_;
+    started_ = true;
+    if (!start_table(nieuw)) {
+        discard_start();
+        return false;
+    }
+    step(99);
+    step(100);
+    set_ischanged(false);
+    move(0, 0);
+    lay_out();
+    if (zpwindow_) zpwindow_->control().InitIcons();
+    progress(1, 1, "");
+    tarnok::zetmessage();
+    publish_properties();
+    return true;
+}
+
+bool frmbestek::open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw)
+{
+    const std::string arg = text::alltrim(parbestek);
+    const std::string up = text::upper(arg);
+    const std::string ext = text::upper(fs::path(arg).extension().string());
+    if (arg.empty() || up == "OPEN") return openbestek(*this, {}, &trace_);
+    if (starts_with(up, "OPEN DATABASE")) {
+        // The database list comes with the database store.
+        xakkoord(format_missing, "Openen", 48);
+        return false;
+    }
+    if (starts_with(up, "NEW") || (tluitverkenner && (ext == ".ZPD" || ext == ".ZPS"))) {
+        nieuw = true;
+        if (!newbestek(*this, starts_with(up, "NEW") ? std::string() : arg)) return false;
+        trace_.fresh_copy = true;
+        return true;
+    }
+    return openbestek(*this, arg, &trace_);
+}
+
+void frmbestek::discard_start()
+{
+    app_.activebestek.clear();
+    started_ = false;
+    if (!name_.empty()) {
+        discard_open(*this, trace_);
+        session().close(name_ + "admi");
+    }
+    rtfedit_.reset();
+    sheet_.reset();
+    locals_.reset();
+    progress(1, 1, "");
+}
+
+bool frmbestek::start_table(bool nieuw)
+{
+    xbase::session& s = session();
+    const std::string table = temporyfilename_ + ".bst";
+    xbase::open_options o;
+    o.mode = files_.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
+    auto open = [&] {
+        if (s.used(name_)) s.close(name_);
+        s.open(files_.isdirectaccess ? temporyfilename_ : table, name_, o);
+    };
+    try {
+        open();
+    } catch (const std::exception&) {
+        repareren(table);
+        open();
+    }
+    step(10);
+    document::testbestek1(s, *this, settings_, nieuw);
+    step(15);
+    xbase::table& t = s.select(name_);
+    if (nieuw && t.has_tag("zp1")) {
+        xbase::position_guard keep(s, {name_});
+        t.set_order("zp1");
+        t.go_top();
+        if (!t.eof()) t.set("hoofdcode", xbase::value(settings_.crowlicentienr));
+    }
+    isinitializing = true;
+    setUpdatesEnabled(false);
+    make_members();
+    step(20);
+    tarnok::locals& l = window_locals();
+    l.readonlygeopend = readonlygeopend();
+    set_readonlygeopend(false);
+    if (t.has_tag("zp1")) t.set_order("zp1");
+    if (nieuw && sheet_) {
+        l.kolommenbstkbreedte = removeoptie("posttekst", l.kolommenbstkbreedte);
+        l.kolommenbstkbreedte +=
+            "|posttekst=" +
+            std::to_string(static_cast<long>(l.breedtetekstkolom * sheet_->pixelspercm + 0.5));
+        l.neembreedtetekstkolom = true;
+        if (field_width(t, "defi_inh") == 3) l.fold_all = 1;
+    }
+    if (!old_catalogue_agreed()) {
+        progress(1, 1, "");
+        remove_lock(originalfilename());
+        trace_.lock_of.clear();
+        return false;
+    }
+    const auto attributes = files::attributes_of(originalfilename());
+    const bool read_only = (attributes && attributes->read_only) || l.readonlygeopend;
+    if (read_only) {
+        testbestekadmi(s, *this, l, settings_);
+        step(50);
+    } else {
+        normalise_context c;
+        if (app_.global) {
+            c.iscalcvrijdeel = app_.global->iscalcvrijdeel;
+            c.defaultcode_aanw = app_.global->defaultcode_aanw;
+            if (!app_.global->versie.empty()) c.program_version = app_.global->versie;
+        }
+        c.sjabloongebruikt = sjabloongebruikt_;
+        const normalise_result removed = testbestek(s, *this, l, settings_, calc_, c, nieuw);
+        if (!removed.removed.empty()) xakkoord(removed_content_text(removed), open_title, 64);
+    }
+    setwindowcaption();
+    open();
+    if (s.select(name_).has_tag("zp1")) s.select(name_).set_order("zp1");
+    step(95);
+    open_year_catalogue();
+    s.select(name_);
+    if (QWidget* area = parentWidget()) resize(area->size());
+    // The recalculation of tender prices and totals comes with the calculation engine.
+    const bool foreign = is_new_document(originalfilename());
+    first_row_in_content(nieuw || foreign);
+    if (nieuw || foreign) l.calc_controle = true;
+    if (nieuw && (l.s_nota || l.s_deelopdracht) && !head_document_chosen()) return false;
+    if (sheet_) sheet_->bestekdeel = "xx";
+    if (starts_with(text::upper(windowTitle().toStdString()), "NIEUW: ") && app_.global &&
+        app_.global->isautocalc)
+        l.iscalcauto = 2;
+    if (sheet_) {
+        sheet_->printex(21, fontname());
+        sheet_->printex(22, fontsize());
+        const int row =
+            QFontMetrics(QFont(QString::fromStdString(fontname()), static_cast<int>(fontsize())))
+                .height();
+        sheet_->ypixeltorow = row;
+        ypixel_to_row = row;
+    }
+    if (l.showaanwijzing) bestek_->addaanwijzingen();
+    first_row_in_content(nieuw || foreign);
+    if (sheet_) sheet_->bestekdeel = "xx";
+    if (rtfedit_) rtfedit_->opmaak("{\\rtf1 }", -1, false);
+    s.select(name_);
+    return true;
+}
+
+void frmbestek::make_members()
+{
+    view_library* lib = app_.viewlib();
+    if (lib) {
+        if (QWidget* tip = lib->create_container(this)) {
+            zptooltip_ = std::make_unique<zptooltip>(tip);
+            tip->setGeometry(-1000, tip->y(), tip->width(), 30);
+        }
+        grid_->control = lib->create_window(this);
+    }
+    if (grid_->control) {
+        control_ = grid_->control->widget();
+        control_->setVisible(true);
+        zpwindow_ = std::make_unique<zpwindow>(*grid_, *grid_->control);
+        grid_->hdc = grid_->control->hdc();
+    }
+    locals_.reset();
+    window_locals().Init();
+    bestek_ = std::make_unique<bestek_content>(session(), *this, *locals_);
+    if (grid_->hdc) sheet_ = std::make_unique<tarnok::sheet>(*grid_);
+    vscroll_ = new QScrollBar(Qt::Vertical, this);
+    hscroll_ = new QScrollBar(Qt::Horizontal, this);
+    vscroll_->setVisible(true);
+    hscroll_->setVisible(true);
+    if (sheet_) {
+        rtfedit_ = std::make_unique<tarnok::rtfedit>(*sheet_);
+        grid_->rtf = rtfedit_.get();
+    }
+}
+
+bool frmbestek::old_catalogue_agreed()
+{
+    tarnok::locals& l = window_locals();
+    const xbase::table& t = session().select(name_);
+    if (l.s_versie >= 2010 || !files_.v_isbestek || field_width(t, "defi_inh") != 2 ||
+        !uitversie7_)
+        return true;
+    splashweg();
+    const std::string q =
+        "Dit bestek is gemaakt met RAW-catalogus 2008 of eerder.\r"
+        "Z&P Tarnok versie 8 is alleen bedoeld voor bestekken gemaakt met catalogus 2010 of "
+        "catalogus 2015. Het bewerken van dit bestek moet in Z&P Tarnok versie 7 gedaan "
+        "worden.\r\rAls dit bestek wordt geopend in versie 8:\r- De module Bestek is "
+        "geblokkeerd.\r- Het is alleen mogelijk dit bestek te begroten en te administreren.\r"
+        "- Het bestek kan alleen geëxporteerd worden naar het ZSX-formaat.\r- Exporteren naar "
+        "het RSU-, ZSU- en RSX-formaat is niet mogelijk.\r- Nadat dit bestek is opgeslagen met "
+        "versie 8, kan het bestek niet meer met versie 7 geopend worden.\r\rWeet u zeker dat u "
+        "dit bestek wilt openen?";
+    return xakkoord(q, open_title, 36) == "J";
+}
+
+void frmbestek::open_year_catalogue()
+{
+    if (!files_.v_isbestek) return;
+    const int year = window_locals().s_versie;
+    if (year != 2015 && year != 2010 && year != 2005 && year != 2000) return;
+    const fs::path file =
+        files::resolve_nocase(files_.datadirectory / ("cat" + std::to_string(year) + ".dbf"));
+    if (!file_there(file)) return;
+    xbase::session& s = session();
+    if (s.used("cat")) {
+        if (text::upper(s.find("cat")->path().filename().string()) ==
+            text::upper(file.filename().string()))
+            return;
+        s.close("cat");
+    }
+    s.open(file, "cat");
+}
+
+void frmbestek::first_row_in_content(bool nieuw_or_foreign)
+{
+    xbase::table& t = session().select(name_);
+    const long recno = std::max(1L, window_locals().s_recnr);
+    if (recno <= t.reccount()) t.go(recno);
+    if (!nieuw_or_foreign && !t.eof() && !t.deleted() &&
+        text::alltrim(t.get("bestekdeel").as_string()) >= "05")
+        return;
+    if (t.has_tag("zp1")) t.set_order("zp1");
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) >= "05") return;
+    t.go_bottom();
+}
+
+bool frmbestek::head_document_chosen()
+{
+    const tarnok::locals& l = window_locals();
+    const std::string q = l.s_nota
+                              ? "Een nota bevat wijzigingen op een bestek.\rKlik op OK om het "
+                                "bijbehorende bestek te selecteren."
+                              : "Een deelopdracht hoort bij een raamovereenkomst.\rKlik op OK "
+                                "om de bijbehorende raamovereenkomst te selecteren.";
+    if (xakkoord(q, open_title, 33) != "J" || frmcommondialog(20, {}).empty()) {
+        progress(1, 1, "");
+        return false;
+    }
+    // The head's own checks and the copy of its description come with the content
+    // operations.
+    return true;
+}
+
+void frmbestek::lay_out()
+{
+    noresize = true;
+    const int bar = 17;
+    const int w = std::max(width(), 2 * bar), h = std::max(height(), 2 * bar);
+    if (control_) control_->setGeometry(0, 0, w - bar, h - bar);
+    if (vscroll_) vscroll_->setGeometry(w - bar, 0, bar, h - bar);
+    if (hscroll_) hscroll_->setGeometry(0, h - bar, w - bar, bar);
+    grid_->width = w - bar;
+    grid_->height = h - bar;
+    grid_->bestekbottom = h - bar;
+    noresize = false;
+}
+
+void frmbestek::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (started_) lay_out();
+}
+
+void frmbestek::publish_properties()
+{
+    setProperty("locals", true);
+    setProperty("originalfilename", QString::fromStdString(originalfilename()));
+    if (locals_) {
+        setProperty("s_versie", locals_->s_versie);
+        setProperty("module", QString::fromStdString(locals_->fold_mode));
+    }
+}
+
+// --- mouse ---------------------------------------------------------------------------
+
+void frmbestek::MouseMove(short button, short, float x, float y)
+{
+    xbase::session& s = session();
+    if (!sheet_ || !s.used(name_) || text::upper(s.selected_alias()) != text::upper(name_)) return;
+    xbase::table& t = s.select(name_);
+    if (t.eof()) t.go_bottom();
+    tarnok::sheet& g = *sheet_;
+    auto column_x = [&](int n) {
+        return g.kantlijn + static_cast<int>(g.kolom[n]->x) - g.margelinks;
+    };
+    if (g.verschuifkolom > 0 && g.verschuifkolom < static_cast<int>(g.kolom.size())) {
+        // A column never becomes narrower than 25 pixels.
+        if (x > column_x(g.verschuifkolom) + 25) g.verschuifpositie = static_cast<int>(x);
+        return;
+    }
+    if (y < bestektop) {
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        for (int n = 2; n <= g.kolomaantal && n < static_cast<int>(g.kolom.size()); ++n) {
+            const int edge = column_x(n);
+            if (x >= edge - 4 && x <= edge - 1) shape = Qt::SizeHorCursor;
+        }
+        if (control_) control_->setCursor(shape);
+        return;
+    }
+    // The pointer over a cell and the extension of a mouse selection come with the key
+    // and mouse routing.
+    (void)button;
+}
+
+// --- release and close ---------------------------------------------------------------
+
+bool frmbestek::Release()
+{
+    // An in-place cell editor that stays open refuses; cell editors come later.
+    return close();
+}
+
+void frmbestek::closeEvent(QCloseEvent* event)
+{
+    if (closed_ || QueryUnload()) {
+        closed_ = true;
+        // No longer a document of the program's lists, though not yet deleted.
+        setProperty("locals", false);
+        if (app_.activebestek == name_) app_.activebestek.clear();
+        event->accept();
+        // The frame in the document area goes with its window.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+        return;
+    }
+    event->ignore();
+}
+
+bool frmbestek::QueryUnload()
+{
+    if (!started_) return true;
+    xbase::session& s = session();
+    const bool read_only = locals_ && (locals_->isreadonly || locals_->readonlygeopend);
+    if (ischanged() && !read_only) {
+        const std::string stem = fs::path(originalfilename()).stem().string();
+        const std::string a = xakkoord(
+            "Wilt u de wijzigingen in " +
+                (is_new_document(originalfilename()) ? originalfilename() : stem) + " opslaan?",
+            "Opslaan", 35);
+        if (a == " ") return false;
+        if (a == "J" && !savebestek(*this)) return false;
+    }
+    rtfedit_.reset();
+    sheet_.reset();
+    if (locals_ && s.used(name_)) {
+        s.select(name_);
+        locals_->save();
+    }
+    locals_.reset();
+    for (const char* companion : {"", "admi", "versie", "wrap"})
+        s.close(name_ + companion);
+    if (!files_.isdirectaccess) {
+        const bool trash = app_.global && app_.global->isprullenbak;
+        for (const std::string& suffix : working_set_suffixes()) {
+            const fs::path f = temporyfilename_ + suffix;
+            if (!file_there(f)) continue;
+            std::error_code ec;
+            if (!trash || !files::move_to_trash(f)) fs::remove(f, ec);
+        }
+        fs::remove_all(snapshot_folder(temporyfilename_));
+    }
+    if (!is_new_document(originalfilename())) {
+        const auto lock = read_lock(originalfilename());
+        if (lock && same_user(*lock, identity_owner(files_.identity)))
+            remove_lock(originalfilename());
+    }
+    reservekopieverwijderen(*this);
+    started_ = false;
+    return true;
+}
+
+void frmbestek::Destroy()
+{
+    if (app_.activebestek == name_) app_.activebestek.clear();
+    tarnok::zetmessage();
+    if (started_) {
+        // Gone without its close request: the table is let go, the files stay behind for
+        // the recovery at the next open.
+        session().close(name_);
+        session().close(name_ + "admi");
+    }
+    bool other = false;
+    for (const auto& row : app_.forms)
+        if (row.form && row.form != this && application::is_document(row.form)) other = true;
+    if (!other && goKelm) {
+        goKelm->menusvisible(false);
+        goKelm->plaatstoolbars();
+    }
+}
+
+// --- the host's answers --------------------------------------------------------------
+
+std::string frmbestek::fontname() const
+{
+    return grid_->fontname;
+}
+
+void frmbestek::set_fontname(const std::string& name)
+{
+    grid_->fontname = name;
+}
+
+double frmbestek::fontsize() const
+{
+    return grid_->fontsize;
+}
+
+void frmbestek::set_fontsize(double points)
+{
+    grid_->fontsize = points;
+}
+
+bool frmbestek::font_installed(std::string_view name) const
+{
+    return QFontDatabase::families().contains(
+        QString::fromUtf8(name.data(), static_cast<int>(name.size())), Qt::CaseInsensitive);
+}
+
+void frmbestek::sheet_startedit(std::string_view column)
+{
+    if (sheet_) sheet_->startedit(column == "xx" ? std::string_view() : column);
+}
+
+void frmbestek::scm_verversen()
+{
+    // The screen manager rebuilds its lines from the table once it exists.
+    update();
+}
+
+xbase::session& frmbestek::session()
+{
+    return app_.session();
+}
+
+tarnok::locals& frmbestek::window_locals()
+{
+    if (!locals_) locals_ = std::make_unique<tarnok::locals>(session(), *this, settings_);
+    return *locals_;
+}
+
+bool frmbestek::foutopgetreden() const
+{
+    return app_.foutopgetreden;
+}
+
+void frmbestek::statusbarzetplaatstekst(const std::string& text)
+{
+    tarnok::statusbarzetplaatstekst(text);
+}
+
+void frmbestek::zetmessage(const std::string& text)
+{
+    tarnok::zetmessage(text);
+}
+
+void frmbestek::set_originalfilename(const std::string& path)
+{
+    dispatch_document::originalfilename = path;
+    setProperty("originalfilename", QString::fromStdString(path));
+}
+
+std::vector<std::string> frmbestek::window_captions() const
+{
+    std::vector<std::string> out;
+    for (const auto& row : app_.forms)
+        if (row.form && row.form != this) out.push_back(row.form->windowTitle().toStdString());
+    return out;
+}
+
+std::vector<std::string> frmbestek::open_documents() const
+{
+    std::vector<std::string> out;
+    for (const auto& row : app_.forms)
+        if (row.form && row.form != this && application::is_document(row.form))
+            out.push_back(row.form->property("originalfilename").toString().toStdString());
+    return out;
+}
+
+void frmbestek::addtorecentfilelist(const std::string& path)
+{
+    if (app_.arecent) app_.arecent->addtorecentfilelist(path);
+}
+
+std::string frmbestek::frmcommondialog(int action, const std::string& initial)
+{
+    commondialog_document d;
+    if (locals_) {
+        d.fold_mode = locals_->fold_mode;
+        d.s_versie = locals_->s_versie;
+        d.isreadonly = locals_->isreadonly;
+        d.s_deelopdracht = locals_->s_deelopdracht;
+        d.s_inschr = locals_->s_inschr;
+    }
+    if (session().used(name_)) {
+        const xbase::table& t = *session().find(name_);
+        d.notice = field_width(t, "indicatief") == 9;
+        d.raw = field_width(t, "defi_inh") == 2;
+    }
+    d.uitversie7 = uitversie7_;
+    const std::string chosen = tarnok::frmcommondialog(app_, action, initial, d);
+    return chosen;
+}
+
+int frmbestek::frmreservekopie(const std::string& path, bool working_copy, bool backup)
+{
+    return tarnok::frmreservekopie::ask(path, working_copy, backup);
+}
+
+std::string frmbestek::frmnewbestek()
+{
+    return tarnok::frmnewbestek::ask(false);
+}
+
+std::string frmbestek::getnewbestek()
+{
+    return app_.getnewbestek();
+}
+
+void frmbestek::setwindowcaption()
+{
+    // In the administration module the administration sets the caption; until it exists
+    // the file name serves there too.
+    setWindowTitle(QString::fromStdString(bestek_caption(originalfilename(), window_locals())));
+}
+
+bool frmbestek::readonlygeopend() const
+{
+    return app_.global && app_.global->readonlygeopend;
+}
+
+void frmbestek::set_readonlygeopend(bool on)
+{
+    if (app_.global) app_.global->readonlygeopend = on;
+}
+
+bestek* frmbestek::content()
+{
+    return bestek_.get();
+}
+
+void frmbestek::grid_face::kopafdrukken()
+{
+    if (w_.sheet_) w_.sheet_->kopafdrukken();
+}
+
+} // namespace tarnok

@@ -1,0 +1,94 @@
+#pragma once
+// The document window as the grid sees it: a face of `frmbestek` kept apart, because the
+// grid's names for the window's state (its cursor, width and height) are the widget's too.
+// The handlers the key and mouse routing fill answer nothing until then.
+
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "document/locals.h"
+#include "grid/document_window.h"
+#include "menus/kelm.h"
+#include "window/frmbestek.h"
+
+namespace tarnok {
+
+class frmbestek::grid_face : public document_window
+{
+public:
+    explicit grid_face(frmbestek& w) : w_(w)
+    {
+        if (const rawglobals* g = w.app_.global.get()) {
+            global.issap = g->issap;
+            global.isvorda = g->isvorda;
+            global.zpedit = g->zpedit;
+            global.v_isbestek = g->v_isbestek;
+            global.fclockedtext = g->fclockedtext;
+            global.fcedittarieven = g->fcedittarieven;
+            global.fctarieven = g->fctarieven;
+            global.fcwerkpakket = g->fcwerkpakket;
+            global.fcinschrijfprijzen = g->fcinschrijfprijzen;
+            global.fckeuringsplan = g->fckeuringsplan;
+            global.fcaanwijzing = g->fcaanwijzing;
+            global.fclines = g->fclines;
+        }
+        if (goKelm) global.customtheme = goKelm->customtheme;
+    }
+
+    viewctl::zpwindow* view() override { return control; }
+    bool has_locals() const override { return w_.locals_ != nullptr; }
+    bool has_table() const override { return w_.session().used(w_.name_); }
+    void select_table() override
+    {
+        if (has_table()) w_.session().select(w_.name_);
+    }
+    tarnok::locals& getlocals() override { return w_.window_locals(); }
+    xbase::table& document_table() override { return w_.session().select(w_.name_); }
+    bool readonly() const override { return w_.locals_ && w_.locals_->isreadonly; }
+    xbase::table* admi_table() override { return w_.session().find(w_.name_ + "admi"); }
+    tarnok::bestek* getbestek() override { return w_.content(); }
+
+    double fontsizeoverig() const override { return w_.locals_ ? w_.locals_->fontsizeoverig : 9; }
+    long fcedittekst() const override
+    {
+        return w_.app_.global ? w_.app_.global->fcedittekst : 32768;
+    }
+    long fcbackground() const override
+    {
+        return w_.app_.global ? w_.app_.global->fcbackground : 16777215;
+    }
+    long scheme_colour(int) const override { return 0; }
+
+    void keypress(short, short) override {}
+    void mousedown(short, short, float, float) override {}
+    void mousemove(short button, short shift, float x, float y) override
+    {
+        w_.MouseMove(button, shift, x, y);
+    }
+    void mouseup(short, short, float, float) override {}
+    void rightclick() override {}
+    void dblclick() override {}
+    void dragover(const QMimeData*, float, float, short) override {}
+    void dragdrop(const QMimeData*, float, float) override {}
+    bool isshortcut(short nkeycode, short nshiftaltctrl) override
+    {
+        return goKelm && goKelm->isshortcut(nkeycode, nshiftaltctrl);
+    }
+    void zetcursor() override {}
+    void wiscursor() override {}
+    void bitmapterugzetten() override {}
+    void afdrukken() override {}
+    void kopafdrukken() override;
+    std::string getkey() override
+    {
+        const xbase::table& t = document_table();
+        return t.get("bestekdeel").as_string() + t.get("indicatief").as_string() +
+               t.get("hoofdcode").as_string();
+    }
+
+    viewctl::zpwindow* control = nullptr;
+
+private:
+    frmbestek& w_;
+};
+
+} // namespace tarnok

@@ -1,0 +1,149 @@
+#include "window/program_parts.h"
+
+#include "app/procedures/questions.h"
+#include "app/settings/ini_file.h"
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "app/shell/main_window_services.h"
+#include "app/startup/startup.h"
+#include "app/startup/view_components.h"
+#include "menus/file_menus.h"
+#include "menus/kelm.h"
+#include "platform/files/folders.h"
+#include "platform/text/number.h"
+#include "rawexchange/catalogue2010.h"
+#include "window/exchange_formats.h"
+#include "window/frmbestek.h"
+
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace tarnok {
+
+namespace {
+
+using commandbar::argument;
+
+QMdiArea* document_area(application& app)
+{
+    return qobject_cast<QMdiArea*>(app.mainwindow().centralWidget());
+}
+
+// The document windows in the main window's own order: the document area's, else the
+// form list's.
+std::vector<window_row> document_windows(application& app)
+{
+    std::vector<QWidget*> windows;
+    if (QMdiArea* area = document_area(app))
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            windows.push_back(sub->widget());
+    else
+        for (const auto& row : app.forms)
+            windows.push_back(row.form);
+    std::vector<window_row> out;
+    for (QWidget* w : windows)
+        if (application::is_document(w))
+            out.push_back({w->objectName().toStdString(),
+                           w->property("originalfilename").toString().toStdString()});
+    return out;
+}
+
+void refresh_menus(application& app, frmbestek& w)
+{
+    if (!goKelm) return;
+    goKelm->menusvisible(true);
+    const tarnok::locals& l = w.window_locals();
+    menu_bestand(*goKelm, true, file_menu_window{l.s_overeenkomst, l.s_versie});
+}
+
+QWidget* open_window(application& app, const std::vector<form_argument>& a)
+{
+    if (!view_control_available(app.viewlib())) return nullptr;
+    document_open_scope opening;
+    auto* w = new frmbestek(app);
+    if (!w->Init(commandbar::text_argument(a, 0), commandbar::logical_argument(a, 1))) {
+        delete w;
+        return nullptr;
+    }
+    if (QMdiArea* area = document_area(app)) {
+        QMdiSubWindow* sub = area->addSubWindow(w);
+        sub->showMaximized();
+    }
+    refresh_menus(app, *w);
+    return w;
+}
+
+std::optional<std::filesystem::path> choose_raw2010_folder()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(nullptr, "RAW-catalogus", {}, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder.toStdString();
+}
+
+} // namespace
+
+void add_document_window(startup_hooks& hooks)
+{
+    hooks.register_forms = register_document_window;
+    hooks.app.menu_parts = [](kelm& k) {
+        if (oapp) add_document_menus(*oapp, k);
+    };
+}
+
+void register_document_window(application& app)
+{
+    app.register_form("bestek1",
+                      [&app](const std::vector<form_argument>& a) { return open_window(app, a); });
+    commandbar::bound_commands& c = app.commands();
+    c.bind("oapp.releasebestek", [&app](const std::vector<argument>&) {
+        releasebestek(app);
+        return argument(true);
+    });
+    c.bind("oapp.activatewindow", [&app](const std::vector<argument>& a) {
+        activatewindow(app, commandbar::text_argument(a, 0));
+        return argument(true);
+    });
+    c.bind("imp_raw2010", [&app](const std::vector<argument>&) {
+        raw::raw2010_context ctx{app.session(), files::temp_folder(), choose_raw2010_folder, {}};
+        const raw::raw2010_result r = raw::imp_raw2010(ctx);
+        return argument(r.converted);
+    });
+    register_exchange_formats(app);
+}
+
+void add_document_menus(application& app, kelm& k)
+{
+    file_menu_env env;
+    env.arecent = [&app] {
+        std::vector<recent_row> rows;
+        if (app.arecent)
+            for (const auto& e : app.arecent->arecent())
+                rows.push_back({e.path, e.display});
+        return rows;
+    };
+    env.document_windows = [&app] { return document_windows(app); };
+    if (const rawglobals* g = app.global.get()) {
+        env.isssk = g->isssk;
+        env.issap = g->issap;
+        env.zip = g->zip;
+        env.pdf = g->pdf;
+    }
+    add_file_and_window_menus(k, std::move(env));
+
+    const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
+    if (app.global && app.global->iscalc && debug)
+        k.add_menu_part(10, [](kelm& k) {
+            if (commandbar::item* imports = k.createmenubar(10, {.name = "mnuImporteren",
+                                                                 .caption = "Importeren",
+                                                                 .picture = "kelm_import.bmp"}))
+                k.createmenubar(*imports, {.name = "mnuImpRaw2010",
+                                           .caption = "RAW-catalogus 2010...",
+                                           .command = "imp_raw2010()",
+                                           .begin_group = true});
+        });
+}
+
+} // namespace tarnok

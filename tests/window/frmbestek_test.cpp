@@ -1,0 +1,204 @@
+#include "window_fixture.h"
+
+#include "document/lock_file.h"
+#include "grid/sheet.h"
+#include "platform/text/strings.h"
+
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+using tarnok::form_argument;
+
+class frmbestek_test : public window_fixture
+{
+};
+
+TEST_F(frmbestek_test, doform_opens_a_container_with_an_administration_and_the_close_removes_it)
+{
+    const fs::path doc = make_document("werk");
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    const std::string work = w->temporyfilename();
+
+    // The working copy with its companion, the window's name and the lock naming it.
+    EXPECT_TRUE(fs::exists(work + ".bst"));
+    EXPECT_TRUE(fs::exists(work + "admi.bwk"));
+    EXPECT_EQ(w->name(), text::upper(fs::path(work).filename().string()));
+    EXPECT_EQ(w->objectName().toStdString(), w->name());
+    EXPECT_EQ(app_->activebestek, w->name());
+    const auto lock = tarnok::read_lock(doc);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->machine, QSysInfo::machineHostName().toStdString());
+    EXPECT_EQ(lock->username, "ABCjan");
+    EXPECT_EQ(text::upper(lock->tempfile), w->name());
+    ASSERT_GE(app_->arecent->length(), 1u);
+    EXPECT_EQ(text::lower(app_->arecent->arecent()[0].path), text::lower(doc.string()));
+
+    // The state the start leaves: caption, flags, properties, row pointer, grid members.
+    EXPECT_EQ(w->windowTitle().toStdString().rfind("werk.bst", 0), 0u)
+        << w->windowTitle().toStdString();
+    EXPECT_FALSE(w->ischanged());
+    EXPECT_TRUE(w->property("locals").toBool());
+    EXPECT_EQ(w->property("s_versie").toInt(), 2010);
+    EXPECT_EQ(w->property("module").toString(), "BSTK");
+    EXPECT_EQ(w->property("originalfilename").toString().toStdString(), doc.string());
+    xbase::table& t = app_->session().select(w->name());
+    EXPECT_GE(text::alltrim(t.get("bestekdeel").as_string()), "05");
+    EXPECT_TRUE(t.has_tag("zp1"));
+    ASSERT_NE(w->grid_sheet(), nullptr);
+    EXPECT_NE(w->grid_rtfedit(), nullptr);
+    EXPECT_NE(w->grid().view(), nullptr);
+    EXPECT_GT(w->grid_sheet()->ypixeltorow, 0);
+    EXPECT_TRUE(prompts_.questions.empty());
+
+    // The close of an unchanged document asks nothing and leaves nothing behind.
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(prompts_.questions.empty());
+    EXPECT_FALSE(app_->session().used(fs::path(work).filename().string()));
+    EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
+    EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+    EXPECT_TRUE(app_->activebestek.empty());
+}
+
+TEST_F(frmbestek_test, a_changed_document_asks_on_close_and_cancel_keeps_it_open)
+{
+    const fs::path doc = make_document("wijzig");
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    xbase::table& t = app_->session().select(w->name());
+    // A post of two lines typed into part 23.
+    for (double line : {0.0, 1.0}) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("10001000")));
+        t.set("regelnr", xbase::value(line));
+        if (line == 1) {
+            t.set("eenheid", xbase::value(std::string("m2")));
+            t.set("tekstrtf", xbase::value(std::string("Gewijzigde regel")));
+        }
+    }
+    w->set_ischanged(true);
+
+    prompts_.answer(ui::button::cancel);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text, "Wilt u de wijzigingen in wijzig opslaan?");
+    EXPECT_EQ(prompts_.questions[0].title, "Opslaan");
+    EXPECT_EQ(active(), w);
+    EXPECT_TRUE(fs::exists(tarnok::lock_path(doc)));
+
+    // Yes saves in place; the reopened document holds the change.
+    prompts_.answer(ui::button::yes);
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
+    app_->doform("bestek1", {doc.string()});
+    w = active();
+    ASSERT_NE(w, nullptr);
+    xbase::table& again = app_->session().select(w->name());
+    int found = 0;
+    for (long n = 1; n <= again.reccount(); ++n) {
+        again.go(n);
+        if (!again.deleted() && again.get("tekstrtf").as_string() == "Gewijzigde regel") ++found;
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_FALSE(w->ischanged());
+}
+
+// The start's requests and refusals: what each argument makes, and that a refusal leaves
+// no window, no working files and no lock of its own.
+TEST_F(frmbestek_test, requests_and_refusals_of_the_start)
+{
+    const fs::path doc = make_document("geval");
+    const fs::path templ = docs_ / "sjabloon.zpd";
+    fs::copy_file(doc, templ);
+    struct start_case
+    {
+        const char* why;
+        std::vector<form_argument> args;
+        std::function<void()> answers;
+        bool opens;
+        std::string caption; // the beginning of the caption of an opened window
+        std::string message; // the beginning of a refusal's message
+    };
+    const start_case cases[] = {
+        {"the open dialog, cancelled",
+         {std::string("open")},
+         [&] { prompts_.answer_file(std::nullopt); },
+         false,
+         "",
+         ""},
+        {"no argument is the open dialog",
+         {},
+         [&] { prompts_.answer_file(ui::file_choice{doc.string()}); },
+         true,
+         "geval.bst",
+         ""},
+        {"open database waits for the store",
+         {std::string("open database noord")},
+         [&] { prompts_.answer(ui::button::ok); },
+         false,
+         "",
+         "Dit bestandstype kan nog niet worden gelezen."},
+        {"open with more is a path",
+         {std::string("open geval")},
+         [&] { prompts_.answer(ui::button::ok); },
+         false,
+         "",
+         ""},
+        {"a missing file",
+         {(docs_ / "weg.bst").string()},
+         [&] { prompts_.answer(ui::button::ok); },
+         false,
+         "",
+         ""},
+        {"a template from the file manager is a new document",
+         {templ.string(), true},
+         [] {},
+         true,
+         "NIEUW: ",
+         ""},
+        {"the template itself without the flag",
+         {templ.string()},
+         [] {},
+         true,
+         "sjabloon.zpd",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        prompts_.questions.clear();
+        c.answers();
+        const std::size_t before = app_->forms.size();
+        app_->doform("bestek1", c.args);
+        tarnok::frmbestek* w = active();
+        if (!c.opens) {
+            EXPECT_EQ(w, nullptr);
+            EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+            EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
+            EXPECT_LE(app_->forms.size(), before + 1);
+            if (!c.message.empty()) {
+                ASSERT_FALSE(prompts_.questions.empty());
+                EXPECT_NE(prompts_.questions.back().text.find(c.message), std::string::npos)
+                    << prompts_.questions.back().text;
+            }
+            continue;
+        }
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle().toStdString().rfind(c.caption, 0), 0u)
+            << w->windowTitle().toStdString();
+        xbase::table& t = app_->session().select(w->name());
+        EXPECT_GE(text::alltrim(t.get("bestekdeel").as_string()), "05");
+        EXPECT_FALSE(w->ischanged());
+        w->set_ischanged(false);
+        EXPECT_TRUE(w->close());
+        EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+    }
+}
+
+} // namespace

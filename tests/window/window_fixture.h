@@ -1,0 +1,115 @@
+#pragma once
+// An application object on the sample data folder with the document window registered,
+// the edit build of the view control loaded, a document folder and a temp folder of the
+// test's own, and a scripted prompter.
+
+#include "../app/app_object_fixture.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/settings/rawglobals.h"
+#include "app/settings/recent_files.h"
+#include "app/settings/settings_access.h"
+#include "app/startup/view_components.h"
+#include "document/admi_check.h"
+#include "document/container.h"
+#include "document/fixed_document_host.h"
+#include "platform/files/folders.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+#include "window/frmbestek.h"
+#include "window/program_parts.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace window_test {
+
+namespace fs = std::filesystem;
+
+class window_fixture : public app_test::app_object_test
+{
+protected:
+    void SetUp() override
+    {
+        app_object_test::SetUp();
+        docs_ = root_ / "docs";
+        temp_ = root_ / "temp";
+        build_ = root_ / "build";
+        for (const auto& d : {docs_, temp_, build_})
+            fs::create_directories(d);
+        ::setenv("TARNOK_TEMP", temp_.c_str(), 1);
+        tarnok::rawglobals& g = make_globals();
+        g.datadirectory = SAMPLE_DATA_DIR;
+        g.bestekdirectory = docs_.string();
+        g.zip = true;
+        files::set_data_folder(SAMPLE_DATA_DIR);
+        app_->username = "ABCjan";
+        app_->settings =
+            std::make_unique<tarnok::settings_access>(*app_->default_, [] { return "ABCjan"; });
+        app_->arecent = std::make_unique<tarnok::recent_files>(files::temp_folder());
+        app_->arecent->load(*app_->settings);
+        std::shared_ptr<tarnok::view_library> lib =
+            tarnok::view_library::load(ZPEDIT_LIBRARY, true);
+        ASSERT_NE(lib, nullptr);
+        app_->set_viewlib(lib);
+        tarnok::register_document_window(*app_);
+    }
+    void TearDown() override
+    {
+        // Windows left open are closed without their question.
+        for (auto& row : app_->forms)
+            delete row.form.data();
+        app_object_test::TearDown();
+        ::unsetenv("TARNOK_TEMP");
+    }
+
+    // A document container `docs/<stem>.bst` made from the 2010 template with an
+    // administration companion.
+    fs::path make_document(const std::string& stem)
+    {
+        const std::string set = (build_ / ("_SET" + stem)).string();
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
+                          set + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        {
+            xbase::session s;
+            xbase::open_options ex;
+            ex.mode = xbase::open_mode::exclusive;
+            xbase::table& t = s.open(set + ".bst", "_SET", ex);
+            tarnok::indexbst(s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
+            t.set_order("zp1");
+            tarnok::fixed_document_host host;
+            host.alias = "_SET";
+            host.temporary = set;
+            tarnok::document_settings settings;
+            settings.data_folder = SAMPLE_DATA_DIR;
+            tarnok::createadmitable(s, host, settings);
+        }
+        tarnok::zipfll zip;
+        EXPECT_TRUE(zip.inpakken(set, (docs_ / stem).string()));
+        return docs_ / (stem + ".bst");
+    }
+
+    // The document window the form manager holds for the active document.
+    tarnok::frmbestek* active() const
+    {
+        return qobject_cast<tarnok::frmbestek*>(app_->getactivebestek());
+    }
+
+    // The working files of the temp folder (copies, companions, snapshots); the view
+    // control's state icons beside them are no part of a document.
+    std::vector<std::string> temp_files() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(temp_))
+            if (e.path().filename().string().rfind("_", 0) == 0)
+                out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    fs::path docs_, temp_, build_;
+    ui::scripted_prompter prompts_;
+    ui::scoped_prompter use_prompts_{prompts_};
+};
+
+} // namespace window_test
