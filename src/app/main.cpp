@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
     hooks.tabellenopenen = [](tarnok::application& a) {
         reported("tabellenopenen", [&] { tarnok::tabellenopenen(a.session(), *a.global); });
     };
-    hooks.app.components = tarnok::load_view_components;
+    hooks.app.components = tarnok::program_components;
     tarnok::add_document_window(hooks);
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);

@@ -34,7 +34,7 @@ std::string open_command(const std::string& path)
 
 std::string execute2(const std::string& method)
 {
-    return "gcStatehandler.execute2('" + method + "')";
+    return "gcStatehandler.execute2(" + quoted(method) + ")";
 }
 
 void build_bestand(kelm& k, const file_menu_env& env)

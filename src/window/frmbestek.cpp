@@ -167,6 +167,17 @@ void frmbestek::failure_notice(const runtime_error&)
 
 bool frmbestek::Init(const std::string& parbestek, bool tluitverkenner)
 {
+    try {
+        return start(parbestek, tluitverkenner);
+    } catch (...) {
+        // A start that fails halfway leaves nothing of its open behind either.
+        discard_start();
+        throw;
+    }
+}
+
+bool frmbestek::start(const std::string& parbestek, bool tluitverkenner)
+{
     move(-10000, y());
     if (app_.oEnvironment) app_.oEnvironment->set();
     // An active window's open cell editor would refuse here; cell editors come later.
@@ -569,6 +580,8 @@ bool frmbestek::QueryUnload()
 
 void frmbestek::Destroy()
 {
+    // Deleted with the main window after the application object is gone: nothing to tell.
+    if (oapp != &app_) return;
     if (app_.activebestek == name_) app_.activebestek.clear();
     tarnok::zetmessage();
     if (started_) {

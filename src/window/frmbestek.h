@@ -142,6 +142,7 @@ private:
     class grid_face;
     friend class grid_face;
 
+    bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
     void discard_start();
     bool start_table(bool nieuw);

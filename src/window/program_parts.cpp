@@ -1,7 +1,10 @@
 #include "window/program_parts.h"
 
+#include "app/commands/state.h"
+#include "app/procedures/error_resume.h"
 #include "app/procedures/questions.h"
 #include "app/settings/ini_file.h"
+#include "app/settings/outside_controls.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
@@ -63,7 +66,12 @@ QWidget* open_window(application& app, const std::vector<form_argument>& a)
     if (!view_control_available(app.viewlib())) return nullptr;
     document_open_scope opening;
     auto* w = new frmbestek(app);
-    if (!w->Init(commandbar::text_argument(a, 0), commandbar::logical_argument(a, 1))) {
+    bool started = false;
+    // A run-time error of the start is shown and refuses the window.
+    run_entry("bestek1.init", current_error_handler(), [&] {
+        started = w->Init(commandbar::text_argument(a, 0), commandbar::logical_argument(a, 1));
+    });
+    if (!started) {
         delete w;
         return nullptr;
     }
@@ -85,8 +93,20 @@ std::optional<std::filesystem::path> choose_raw2010_folder()
 
 } // namespace
 
+void program_components(application& app)
+{
+    if (app.global) {
+        control_layers layers;
+        layers.program_folder = app.program_folder();
+        layers.zip = true;
+        testcontrols(*app.global, layers);
+    }
+    load_view_components(app);
+}
+
 void add_document_window(startup_hooks& hooks)
 {
+    if (!hooks.app.components) hooks.app.components = program_components;
     hooks.register_forms = register_document_window;
     hooks.app.menu_parts = [](kelm& k) {
         if (oapp) add_document_menus(*oapp, k);

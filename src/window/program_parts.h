@@ -10,7 +10,10 @@ class application;
 class kelm;
 struct startup_hooks;
 
-// Both of the below into the start's hooks.
+// The initialisation's components step: the outside controls as our layers answer them
+// (the container layer is built, so documents are packed), then the view control.
+void program_components(application& app);
+// The components step (unless one is given) and both of the below into the start's hooks.
 void add_document_window(startup_hooks& hooks);
 
 // Once the application object exists (the start's `register_forms`).

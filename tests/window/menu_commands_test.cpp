@@ -1,0 +1,173 @@
+// Every command the menus store, run through the dispatcher as a click runs it: with a
+// document window open, and again without one.
+
+#include "window_fixture.h"
+
+#include "app/commands/command_text.h"
+#include "app/commands/state.h"
+#include "app/settings/ini_file.h"
+#include "app/shell/qt_form_host.h"
+#include "menus/kelm.h"
+#include "platform/text/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+using namespace window_test;
+
+class menu_commands_test : public window_fixture
+{
+protected:
+    void SetUp() override
+    {
+        window_fixture::SetUp();
+        gcStatehandler_ = std::make_unique<tarnok::_state>(
+            host_, [this](const tarnok::runtime_error& e) { errors_.push_back(e.number()); });
+        tarnok::gcStatehandler = gcStatehandler_.get();
+        gcStatehandler_->bind(app_->commands());
+        tarnok::kelm_env env;
+        env.run = [this](const std::string& c) { app_->commands().run(c); };
+        menus_ = std::make_unique<tarnok::kelm>(*window_, env);
+        tarnok::goKelm = menus_.get();
+        tarnok::add_document_menus(*app_, *menus_);
+        menus_->initmenu();
+    }
+    void TearDown() override
+    {
+        window_fixture::TearDown();
+        menus_.reset();
+        tarnok::gcStatehandler = nullptr;
+    }
+
+    // Every item of every pad, submenus included, that has a command.
+    std::vector<const commandbar::item*> items() const
+    {
+        std::vector<const commandbar::item*> out;
+        std::function<void(const commandbar::item&)> walk = [&](const commandbar::item& i) {
+            if (!i.command().empty()) out.push_back(&i);
+            for (const auto& sub : i.items())
+                walk(*sub);
+        };
+        for (const auto& p : menus_->bars().pads())
+            for (const auto& i : p->items())
+                walk(*i);
+        return out;
+    }
+
+    // The method a command reaches: its own name, or the window method of an execute2.
+    std::string target_of(const std::string& command) const
+    {
+        const auto call = commandbar::parse_call(command);
+        if (!call) return "unparsed: " + command;
+        if (call->name != "gcstatehandler.execute2") return call->name;
+        const auto inner = tarnok::parse_command(commandbar::text_argument(call->arguments, 0));
+        if (!inner) return "unparsed: " + command;
+        return "window." + (inner->member.empty() ? "" : inner->member + ".") + inner->method;
+    }
+
+    bool reaches(const std::string& target, const tarnok::frmbestek& w) const
+    {
+        if (target.rfind("window.", 0) != 0) return app_->commands().bound(target);
+        const std::string method = target.substr(7);
+        return method.find('.') == std::string::npos && w.methods().bound(method);
+    }
+
+    tarnok::qt_form_host host_;
+    std::unique_ptr<tarnok::_state> gcStatehandler_;
+    std::unique_ptr<tarnok::kelm> menus_;
+    std::vector<int> errors_;
+};
+
+TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_waits_for_one)
+{
+    const fs::path doc = make_document("menu");
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+
+    // What is not bound yet is exactly what later subsystems bring.
+    std::set<std::string> waiting;
+    for (const commandbar::item* i : items()) {
+        const std::string target = target_of(i->command());
+        EXPECT_EQ(target.rfind("unparsed", 0), std::string::npos) << i->name() << ": " << target;
+        if (!reaches(target, *w)) waiting.insert(target);
+    }
+    EXPECT_EQ(waiting, (std::set<std::string>{"window.bestek.herbouwen",
+                                              "window.bestek.raamovereenkomststatus",
+                                              "window.eigenschappen", "window.verzenden"}));
+
+    // Each runs as a click would, the ending and the closing last. The dialogs are
+    // cancelled; what waits does nothing.
+    std::vector<const commandbar::item*> last;
+    for (const commandbar::item* i : items()) {
+        const std::string target = target_of(i->command());
+        if (target == "oapp.destroy" || target == "oapp.releasebestek") {
+            last.push_back(i);
+            continue;
+        }
+        if (i->command() == "oapp.doform('bestek1', 'new')") continue; // a modal template choice
+        SCOPED_TRACE(i->name() + ": " + i->command());
+        prompts_.questions.clear();
+        if (i->name() == "mnuOpenen" || i->name() == "mnuOpslaanAls")
+            prompts_.answer_file(std::nullopt);
+        if (i->name().rfind("mnuRecent", 0) == 0) prompts_.answer(ui::button::ok);
+        w->set_ischanged(true);
+        app_->commands().run(i->command());
+        if (i->name().rfind("mnuRecent", 0) == 0) {
+            // The document is open already: said, and no second window.
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_NE(prompts_.questions[0].text.find("Dit bestand is al geopend."),
+                      std::string::npos);
+        } else if (i->name() == "mnuOpslaan") {
+            EXPECT_FALSE(w->ischanged());
+        } else if (!reaches(target, *w)) {
+            EXPECT_TRUE(w->ischanged());
+            EXPECT_TRUE(prompts_.questions.empty());
+        }
+        EXPECT_EQ(active(), w);
+    }
+    EXPECT_TRUE(errors_.empty());
+    w->set_ischanged(false);
+    for (const commandbar::item* i : last) {
+        if (i->name() != "mnuSluiten") continue;
+        app_->commands().run(i->command());
+        EXPECT_EQ(active(), nullptr);
+    }
+
+    // Without a document window the window commands do nothing and ask nothing.
+    prompts_.questions.clear();
+    for (const commandbar::item* i : items())
+        if (target_of(i->command()).rfind("window.", 0) == 0)
+            EXPECT_TRUE(app_->commands().run(i->command()).has_value()) << i->name();
+    EXPECT_TRUE(prompts_.questions.empty());
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(menu_commands_test, the_raw_2010_import_is_an_item_only_with_calculation_and_debug)
+{
+    const fs::path ini = root_ / "tarnok.ini";
+    std::ofstream(ini) << "[diversen]\ndebug=1\n";
+    tarnok::set_rawini_file(ini);
+    for (bool iscalc : {false, true}) {
+        app_->global->iscalc = iscalc;
+        tarnok::kelm_env env;
+        tarnok::kelm k(*window_, env);
+        tarnok::add_document_menus(*app_, k);
+        k.initmenu();
+        const commandbar::item* imports = k.omenupad(10)->find("mnuImporteren");
+        ASSERT_EQ(imports != nullptr, iscalc);
+        if (!imports) continue;
+        const commandbar::item* raw = imports->find("mnuImpRaw2010");
+        ASSERT_NE(raw, nullptr);
+        EXPECT_EQ(raw->caption(), "RAW-catalogus 2010...");
+        EXPECT_TRUE(raw->begin_group());
+        EXPECT_TRUE(app_->commands().bound(target_of(raw->command())));
+    }
+    tarnok::set_rawini_file({});
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// The program as a new user drives it, with a script linked in that plays the user: it
+// picks the sample bestek through "Bestand" > "Openen..." and the file dialog, edits it
+// through the window (the test hook), saves with "Opslaan", closes with "Sluiten", opens
+// it again, and ends with "Afsluiten". Each step it saw goes to road.log in the home
+// folder; the test reads it and the exit status.
+
+#include "app/commands/state.h"
+#include "app/errorwindow/program_errors.h"
+#include "app/procedures/error_resume.h"
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "app/shell/qt_form_host.h"
+#include "app/startup/program_version.h"
+#include "app/startup/startup.h"
+#include "menus/kelm.h"
+#include "platform/files/lookup.h"
+#include "platform/xbase/session.h"
+#include "window/frmbestek.h"
+#include "window/program_parts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::ofstream road_log;
+
+void note(const std::string& line)
+{
+    road_log << line << std::endl;
+}
+
+commandbar::item* file_item(const char* name)
+{
+    commandbar::pad* pad = tarnok::goKelm ? tarnok::goKelm->omenupad(1) : nullptr;
+    return pad ? pad->find(name) : nullptr;
+}
+
+// Clicks a File-menu item as the menu shows it: only when visible and enabled there.
+bool click(const char* name)
+{
+    commandbar::item* item = file_item(name);
+    if (!item || !item->action() || !item->action()->isVisible() || !item->action()->isEnabled())
+        return false;
+    item->action()->trigger();
+    return true;
+}
+
+// Answers the next file dialog with `file`, as a user who types the name and presses Open.
+void answer_file_dialog(const fs::path& file)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+        poll->deleteLater();
+    });
+    poll->start(50);
+}
+
+tarnok::frmbestek* active_window()
+{
+    return tarnok::oapp ? qobject_cast<tarnok::frmbestek*>(tarnok::oapp->getactivebestek())
+                        : nullptr;
+}
+
+bool holds_marker(tarnok::frmbestek& w)
+{
+    xbase::table& t = tarnok::oapp->session().select(w.name());
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (!t.deleted() && t.get("tekstrtf").as_string() == "Regel van de nieuwe gebruiker")
+            return true;
+    }
+    return false;
+}
+
+// The edit a user types, done on the window's table directly: a post in part 23.
+void edit(tarnok::frmbestek& w)
+{
+    xbase::table& t = tarnok::oapp->session().select(w.name());
+    for (double line : {0.0, 1.0}) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("10003000")));
+        t.set("regelnr", xbase::value(line));
+        if (line == 1) {
+            t.set("eenheid", xbase::value(std::string("st")));
+            t.set("tekstrtf", xbase::value(std::string("Regel van de nieuwe gebruiker")));
+        }
+    }
+    w.set_ischanged(true);
+}
+
+void open_sample(const fs::path& document)
+{
+    answer_file_dialog(document);
+    if (!click("mnuOpenen")) note("no open item");
+}
+
+void play()
+{
+    // The sample is a plain table with its memo and index files, copied to the home folder
+    // as a user would before working on it.
+    const fs::path data = tarnok::oapp->global->datadirectory;
+    const fs::path home = getenv("HOME");
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        fs::copy_file(files::resolve_nocase(data / (std::string("Voorbeeldbestek") + ext)),
+                      home / (std::string("Voorbeeldbestek") + ext),
+                      fs::copy_options::overwrite_existing);
+    const fs::path document = home / "Voorbeeldbestek.bst";
+
+    open_sample(document);
+    tarnok::frmbestek* w = active_window();
+    if (!w) return note("not opened");
+    note("opened " + w->windowTitle().toStdString());
+    if (w->grid_sheet()) note("grid");
+    edit(*w);
+    if (!click("mnuOpslaan")) note("no save item");
+    if (!w->ischanged()) note("saved");
+    if (!click("mnuSluiten")) note("no close item");
+    if (!active_window()) note("closed");
+
+    open_sample(document);
+    w = active_window();
+    if (!w) return note("not opened again");
+    if (holds_marker(*w)) note("kept");
+    // The recent files and the Window list show it, first.
+    auto shows = [](commandbar::item* item) {
+        return item && item->visible() &&
+               QString::fromStdString(item->caption())
+                   .contains("voorbeeldbestek.bst", Qt::CaseInsensitive);
+    };
+    if (shows(file_item("mnuRecent1"))) note("recent");
+    if (shows(tarnok::goKelm->omenupad(6)->find("mnuVensterLijst1"))) note("window");
+    if (!click("mnuAfsluiten")) note("no end item");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // As the program's own main: the error handler, then the dispatcher.
+    tarnok::tarnok_application app(argc, argv);
+    tarnok::program_errors errors(QCoreApplication::applicationFilePath().toStdString(),
+                                  tarnok::build_version());
+    tarnok::qt_form_host host;
+    tarnok::_state dispatcher(host, [](const tarnok::runtime_error& e) {
+        if (const auto& handler = tarnok::current_error_handler()) handler(e);
+    });
+    tarnok::gcStatehandler = &dispatcher;
+    road_log.open(fs::path(getenv("HOME")) / "road.log");
+    tarnok::startup_hooks hooks;
+    tarnok::add_document_window(hooks);
+    hooks.observe = [](const std::string& line) {
+        if (line == "listening") QTimer::singleShot(500, [] { play(); });
+        if (line == "ended") note("ended");
+    };
+    const int status = tarnok::tarnok_main(app, {}, std::move(hooks));
+    tarnok::gcStatehandler = nullptr;
+    return status;
+}
