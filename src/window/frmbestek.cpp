@@ -23,6 +23,7 @@
 #include "grid/rtfedit.h"
 #include "grid/sheet.h"
 #include "grid/zpwindow.h"
+#include "menus/file_menus.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
@@ -124,9 +125,14 @@ void frmbestek::bind_methods()
     });
     methods_.bind("savebestekas", [this](const std::vector<argument>& a) {
         const bool saved = savebestekas(*this, commandbar::text_argument(a, 0, "x"));
-        if (saved && goKelm) {
+        if (saved) {
             setwindowcaption();
             publish_properties();
+            if (goKelm) {
+                const tarnok::locals& l = window_locals();
+                menu_bestand(*goKelm, true, file_menu_window{l.s_overeenkomst, l.s_versie});
+                menu_venster(*goKelm);
+            }
         }
         return argument(saved);
     });
@@ -527,6 +533,7 @@ void frmbestek::closeEvent(QCloseEvent* event)
         // No longer a document of the program's lists, though not yet deleted.
         setProperty("locals", false);
         if (app_.activebestek == name_) app_.activebestek.clear();
+        if (goKelm) menu_venster(*goKelm);
         event->accept();
         // The frame in the document area goes with its window.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
