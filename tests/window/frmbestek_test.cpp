@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "document/document_table.h"
 #include "document/lock_file.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
@@ -199,6 +200,57 @@ TEST_F(frmbestek_test, requests_and_refusals_of_the_start)
         EXPECT_TRUE(w->close());
         EXPECT_TRUE(temp_files().empty()) << temp_files().front();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A document of catalogue 2005 in the layout of the previous program generation: no
+// rich-text column, two-character deficodes, a type record and the free part.
+fs::path make_old_document(const fs::path& docs)
+{
+    std::vector<xbase::field_def> fields;
+    for (const auto& f : tarnok::document::document_fields())
+        if (f.name != "tekstrtf" && f.name != "niet" && f.name != "maxvrij") fields.push_back(f);
+    const fs::path file = docs / "oud.bst";
+    tarnok::document::create_document_table(file, fields);
+    auto t = xbase::table::open(file);
+    const std::pair<const char*, const char*> rows[] = {{"00", "10"}, {"05", ""}};
+    for (const auto& [part, code] : rows) {
+        t->append_blank();
+        t->set("bestekdeel", xbase::value(std::string(part)));
+        t->set("indicatief", xbase::value(std::string(code)));
+        t->set("eenheid", xbase::value(std::string(*code ? "2005" : "")));
+        t->set("regelnr", xbase::value(*code ? 0.0 : 1.0));
+    }
+    return file;
+}
+
+TEST_F(frmbestek_test, a_document_of_an_old_catalogue_asks_first_and_no_leaves_nothing)
+{
+    const fs::path doc = make_old_document(docs_);
+    prompts_.answer(ui::button::no);
+    app_->doform("bestek1", {doc.string()});
+    EXPECT_EQ(active(), nullptr);
+    ASSERT_FALSE(prompts_.questions.empty());
+    const auto& asked = prompts_.questions.back();
+    EXPECT_EQ(asked.text.rfind("Dit bestek is gemaakt met RAW-catalogus 2008 of eerder.", 0), 0u)
+        << asked.text;
+    EXPECT_EQ(asked.title, "Bestek openen");
+    EXPECT_EQ(asked.code, 36);
+    EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
+    EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+    EXPECT_TRUE(app_->activebestek.empty());
+
+    prompts_.questions.clear();
+    prompts_.answer(ui::button::yes);
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->uitversie7());
+    EXPECT_EQ(w->property("s_versie").toInt(), 2005);
+    EXPECT_TRUE(fs::exists(tarnok::lock_path(doc)));
 }
 
 } // namespace
