@@ -22,10 +22,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -55,17 +57,37 @@ bool click(const char* name)
 }
 
 // Answers the next file dialog with `file`, as a user who types the name and presses Open.
+// The dialog reads its folder in the background; until it has, Open may not close it, so
+// the name is given again on every tick until the dialog is gone.
 void answer_file_dialog(const fs::path& file)
 {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
+    auto seen = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, file, seen] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+        if (!dialog) {
+            if (*seen) poll->deleteLater();
+            return;
+        }
+        *seen = true;
         dialog->selectFile(QString::fromStdString(file.string()));
         static_cast<QDialog*>(dialog)->accept();
-        poll->deleteLater();
     });
     poll->start(50);
+}
+
+// A question nobody expects would wait for an answer until the test gives up; it goes to
+// the log and is closed instead, so that the log says what stopped the road.
+void watch_for_questions()
+{
+    auto* watch = new QTimer;
+    QObject::connect(watch, &QTimer::timeout, watch, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        note("unexpected question: " + box->text().toStdString());
+        box->reject();
+    });
+    watch->start(200);
 }
 
 tarnok::frmbestek* active_window()
@@ -163,7 +185,11 @@ int main(int argc, char* argv[])
     tarnok::startup_hooks hooks;
     tarnok::add_document_window(hooks);
     hooks.observe = [](const std::string& line) {
-        if (line == "listening") QTimer::singleShot(500, [] { play(); });
+        if (line == "listening")
+            QTimer::singleShot(500, [] {
+                watch_for_questions();
+                play();
+            });
         if (line == "ended") note("ended");
     };
     const int status = tarnok::tarnok_main(app, {}, std::move(hooks));
