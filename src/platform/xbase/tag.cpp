@@ -83,11 +83,10 @@ private:
 
 } // namespace
 
-std::size_t tag::search(const std::uint8_t* e, std::size_t from) const noexcept
+std::size_t tag::search(const std::uint8_t* e) const noexcept
 {
-    return from + first_not_below(count_ - from, [&](std::size_t i) {
-               return std::memcmp(entry(from + i), e, entry_size_) < 0;
-           });
+    return first_not_below(
+        count_, [&](std::size_t i) { return std::memcmp(entry(i), e, entry_size_) < 0; });
 }
 
 std::size_t tag::lower_bound(std::string_view prefix) const
@@ -143,14 +142,26 @@ void tag::merge_pending()
     // Into the buffer of the previous merge: a fresh one costs a page fault per page.
     std::vector<std::uint8_t> merged = std::move(spare_);
     merged.clear();
-    merged.reserve((count_ + order.size()) * es);
+    // With room to grow, so that the merges of a growing tag reuse it.
+    const std::size_t want = (count_ + order.size()) * es;
+    if (merged.capacity() < want) merged.reserve(want + want / 4);
     std::size_t i = 0;
     for (std::size_t g = 0; g < order.size();) {
         const std::uint8_t* e = ops + order[g] * step;
         std::size_t last = g;
         while (last + 1 < order.size() && std::memcmp(ops + order[last + 1] * step, e, es) == 0)
             ++last;
-        const std::size_t at = search(e, i);
+        // Galloping from the last place: the changes are spread over the entries.
+        std::size_t from = i, to = i, reach = 1;
+        while (to < count_ && std::memcmp(entry(to), e, es) < 0) {
+            from = to + 1;
+            to = i + reach;
+            reach *= 2;
+        }
+        const std::size_t at =
+            from + first_not_below(std::min(to, count_) - from, [&](std::size_t j) {
+                return std::memcmp(entry(from + j), e, es) < 0;
+            });
         merged.insert(merged.end(), entry(i), entry(at));
         i = at;
         if (i < count_ && std::memcmp(entry(i), e, es) == 0) ++i;

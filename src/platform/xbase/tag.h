@@ -105,8 +105,7 @@ private:
     {
         return entries_.data() + i * entry_size_;
     }
-    // First entry >= `e` among [from, count_).
-    std::size_t search(const std::uint8_t* e, std::size_t from = 0) const noexcept;
+    std::size_t search(const std::uint8_t* e) const noexcept; // first >= e
     void make_entry(std::string_view key, long recno, std::uint8_t* out) const;
     // Single changes wait in `pending_` and are merged into the entries in one pass when
     // the entries are read next (or many have gathered): writes to scattered records
