@@ -240,9 +240,9 @@ const std::vector<cdx_tag_def>& cdx_file::tags() const noexcept
 
 int cdx_file::find_tag(std::string_view name) const noexcept
 {
-    const std::string u = upper_ascii(name);
+    // Asked at every change of a key: without making upper-case copies.
     for (std::size_t i = 0; i < d_->defs.size(); ++i)
-        if (upper_ascii(d_->defs[i].name) == u) return static_cast<int>(i);
+        if (text::same_nocase_ascii(d_->defs[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 

@@ -291,8 +291,10 @@ struct cdx_file::impl
     void load_directory(const std::uint8_t* header);
 
     // Maintenance.
-    std::vector<step> descend(int tag, const std::uint8_t* key, std::uint32_t recno,
-                              bool for_erase, cdx_node*& leaf);
+    // The path from the root to the leaf, in a buffer kept for the next change.
+    std::vector<step> path_scratch;
+    std::vector<step>& descend(int tag, const std::uint8_t* key, std::uint32_t recno,
+                               bool for_erase, cdx_node*& leaf);
     void split_leaf(int tag, std::vector<step>& path, cdx_node* n, std::size_t pos);
     void split_interior(int tag, std::vector<step>& path, cdx_node* n, std::size_t pos);
     void add_parts(int tag, std::vector<step>& path, const std::vector<cdx_node*>& parts);

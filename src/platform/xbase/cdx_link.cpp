@@ -303,7 +303,7 @@ void table_store::flush_index(bool closing)
         if (had_company_ || written_by_others()) {
             const std::uint64_t header = table_file::header_lock_offset;
             const bool own_lock = table_locked_;
-            if (!own_lock) file_.lock_region(header, 1, true);
+            if (!own_lock) lock_header();
             try {
                 index_lock lock(*this, true);
                 refresh();
@@ -512,8 +512,7 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
     // again under it, so that two users appending at once both keep their rows.
     const std::uint64_t header = table_file::header_lock_offset;
     const bool own_lock = table_locked_;
-    if (!own_lock && !file_.lock_region(header, 1, true))
-        throw error(err_record_locked, "Record is in use by another user.");
+    if (!own_lock) lock_header();
     long locked = 0; // the new record, for keep_locked
     try {
         index_lock lock(*this, true);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace xbase::detail {
@@ -25,6 +26,41 @@ std::uint32_t mask_of(int bits)
     return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u;
 }
 
+// Eight bytes at a time: every change of a shared index encodes its pages again.
+static_assert(std::endian::native == std::endian::little);
+
+std::uint64_t word_at(const std::uint8_t* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The leading bytes a and b share, at most n.
+int common_prefix(const std::uint8_t* a, const std::uint8_t* b, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (const std::uint64_t d = word_at(a + i) ^ word_at(b + i))
+            return i + std::countr_zero(d) / 8;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The trailing bytes of k[0, n) that are `pad`.
+int trailing_pad(const std::uint8_t* k, int n, std::uint8_t pad)
+{
+    const std::uint64_t pads = 0x0101010101010101ull * pad;
+    int t = 0;
+    for (; t + 8 <= n; t += 8)
+        if (const std::uint64_t d = word_at(k + n - t - 8) ^ pads)
+            return t + std::countl_zero(d) / 8;
+    while (t < n && k[n - 1 - t] == pad)
+        ++t;
+    return t;
+}
+
 } // namespace
 
 int cdx_entry_bytes(int key_length, std::uint32_t max_recno)
@@ -36,15 +72,8 @@ int cdx_entry_bytes(int key_length, std::uint32_t max_recno)
 int cdx_stored_bytes(const std::uint8_t* prev, const std::uint8_t* key, int key_length,
                      std::uint8_t pad)
 {
-    int trail = 0;
-    while (trail < key_length && key[key_length - 1 - trail] == pad)
-        ++trail;
-    int dup = 0;
-    if (prev) {
-        const int limit = key_length - trail;
-        while (dup < limit && prev[dup] == key[dup])
-            ++dup;
-    }
+    const int trail = trailing_pad(key, key_length, pad);
+    const int dup = prev ? common_prefix(prev, key, key_length - trail) : 0;
     return key_length - dup - trail;
 }
 
@@ -165,15 +194,8 @@ void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_
     const std::size_t floor = 24 + n.count() * static_cast<std::size_t>(nb);
     for (std::size_t i = 0; i < n.count(); ++i) {
         const std::uint8_t* k = n.key(i, key_length);
-        int trail = 0;
-        while (trail < key_length && k[key_length - 1 - trail] == pad)
-            ++trail;
-        int dup = 0;
-        if (i) {
-            const std::uint8_t* prev = n.key(i - 1, key_length);
-            while (dup < key_length - trail && prev[dup] == k[dup])
-                ++dup;
-        }
+        const int trail = trailing_pad(k, key_length, pad);
+        const int dup = i ? common_prefix(n.key(i - 1, key_length), k, key_length - trail) : 0;
         const auto stored = static_cast<std::size_t>(key_length - dup - trail);
         if (pos < floor + stored) throw std::logic_error("cdx: leaf overfull");
         pos -= stored;

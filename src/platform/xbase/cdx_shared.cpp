@@ -32,7 +32,11 @@ table_store::index_lock::index_lock(table_store& s, bool write) : s_(s)
 {
     if (s_.mode_ != open_mode::shared) return;
     const bool shared = !write;
-    if (s_.index_lock_depth_ == 0 || (s_.index_lock_shared_ && !shared)) {
+    std::lock_guard guard(s_.index_mutex_);
+    if (s_.index_lock_depth_ == 0 && s_.index_lock_kept_) {
+        // The write lock of an earlier change serves either kind.
+        s_.index_lock_kept_ = false;
+    } else if (s_.index_lock_depth_ == 0 || (s_.index_lock_shared_ && !shared)) {
         s_.file_.lock_region(table_file::index_lock_offset, 1, true, shared);
         s_.index_lock_shared_ = shared;
     }
@@ -42,8 +46,64 @@ table_store::index_lock::index_lock(table_store& s, bool write) : s_(s)
 
 table_store::index_lock::~index_lock()
 {
-    if (!held_ || --s_.index_lock_depth_ > 0) return;
+    if (!held_) return;
+    std::lock_guard guard(s_.index_mutex_);
+    if (--s_.index_lock_depth_ > 0) return;
+    // Every change is complete in the file here (pages, counter, mark cleared), so
+    // keeping the lock a moment longer hides nothing from the others: they wait that
+    // moment at most. A read lock is not kept: two readers upgrading would deadlock.
+    if (!s_.index_lock_shared_ && s_.keep_index_lock_) {
+        s_.index_lock_kept_ = true;
+        s_.index_lock_used_ = index_lock_keeper::clock::now();
+        if (!s_.index_lock_watched_) {
+            s_.index_lock_watched_ = true;
+            index_lock_keeper::watch(&s_);
+        }
+        return;
+    }
     s_.file_.unlock_region(table_file::index_lock_offset, 1);
+}
+
+void table_store::give_up_kept_index_lock()
+{
+    if (mode_ != open_mode::shared) return;
+    std::lock_guard guard(index_mutex_);
+    if (!index_lock_kept_ || index_lock_depth_ > 0) return;
+    index_lock_kept_ = false;
+    file_.unlock_region(table_file::index_lock_offset, 1);
+}
+
+bool table_store::give_up_idle_index_lock(index_lock_keeper::clock::time_point now,
+                                          index_lock_keeper::clock::time_point& until)
+{
+    std::unique_lock guard(index_mutex_, std::try_to_lock);
+    if (!guard.owns_lock() || index_lock_depth_ > 0) {
+        until = now + index_lock_keeper::hold / 4;
+        return true;
+    }
+    if (index_lock_kept_ && now - index_lock_used_ < index_lock_keeper::hold) {
+        until = index_lock_used_ + index_lock_keeper::hold;
+        return true;
+    }
+    if (index_lock_kept_) file_.unlock_region(table_file::index_lock_offset, 1);
+    index_lock_kept_ = false;
+    index_lock_watched_ = false;
+    return false;
+}
+
+void table_store::forget_kept_index_lock() noexcept
+{
+    index_lock_kept_ = false;
+    index_lock_watched_ = false;
+}
+
+void table_store::lock_header()
+{
+    const std::uint64_t header = table_file::header_lock_offset;
+    if (file_.lock_region(header, 1, false)) return;
+    give_up_kept_index_lock();
+    if (!file_.lock_region(header, 1, true))
+        throw error(err_record_locked, "Record is in use by another user.");
 }
 
 std::unique_ptr<cdx_file> table_store::open_index_file()

@@ -86,11 +86,12 @@ void move_tail(cdx_node& n, std::size_t from, cdx_node& to, int kl)
 
 } // namespace
 
-std::vector<step> cdx_file::impl::descend(int tag, const std::uint8_t* key, std::uint32_t recno,
-                                          bool for_erase, cdx_node*& leaf)
+std::vector<step>& cdx_file::impl::descend(int tag, const std::uint8_t* key, std::uint32_t recno,
+                                           bool for_erase, cdx_node*& leaf)
 {
     const int kl = tags[tag].def.key_length;
-    std::vector<step> path;
+    std::vector<step>& path = path_scratch;
+    path.clear();
     cdx_node* n = &node_at(tag, tags[tag].root);
     if (!n->root()) cdx_damaged("root flag out of place");
     while (!n->leaf()) {
@@ -351,7 +352,7 @@ bool cdx_file::impl::insert(int tag, std::string_view key, std::uint32_t recno)
     const auto* k = reinterpret_cast<const std::uint8_t*>(key.data());
     reccount = std::max(reccount, recno);
     cdx_node* leaf = nullptr;
-    std::vector<step> path = descend(tag, k, recno, false, leaf);
+    std::vector<step>& path = descend(tag, k, recno, false, leaf);
     const std::size_t pos = lower_bound(*leaf, k, recno, kl);
     if (pos < leaf->count() &&
         cdx_compare(leaf->key(pos, kl), leaf->recnos[pos], k, recno, kl) == 0)
@@ -393,7 +394,7 @@ bool cdx_file::impl::erase(int tag, std::string_view key, std::uint32_t recno)
     const int kl = t.def.key_length;
     const auto* k = reinterpret_cast<const std::uint8_t*>(key.data());
     cdx_node* leaf = nullptr;
-    std::vector<step> path = descend(tag, k, recno, true, leaf);
+    std::vector<step>& path = descend(tag, k, recno, true, leaf);
     if (!leaf) return false;
     const std::size_t pos = lower_bound(*leaf, k, recno, kl);
     if (pos == leaf->count() ||

@@ -16,7 +16,9 @@
 // hands out new blocks, so that two users never receive the same ones.
 // FoxPro itself keeps exclusive use by the system's share modes; the open-mode and index
 // bytes are ours, just above its region. The index lock is taken last (after a record or
-// the header lock), and nobody waits for another lock while holding it.
+// the header lock), and nobody waits for another lock while holding it. A writer keeps it
+// about a millisecond after its change is complete in the file (see
+// index_lock_keeper.h), and gives it up before it waits for a header lock.
 
 #include <cstddef>
 #include <cstdint>

@@ -194,6 +194,11 @@ bool table_store::is_open(const std::filesystem::path& file)
 
 table_store::~table_store()
 {
+    {
+        std::lock_guard guard(index_mutex_);
+        keep_index_lock_ = false;
+    }
+    index_lock_keeper::forget(this);
     try {
         flush();
         unlock_all();
@@ -558,7 +563,7 @@ void table_store::flush()
     } else if (header_dirty_) {
         // Others may have appended since: their count stands.
         const bool shared = mode_ == open_mode::shared && !table_locked_;
-        if (shared) file_.lock_region(table_file::header_lock_offset, 1, true);
+        if (shared) lock_header();
         if (mode_ == open_mode::shared) {
             before_own_write();
             refresh();
@@ -571,6 +576,8 @@ void table_store::flush()
         if (shared) file_.unlock_region(table_file::header_lock_offset, 1);
     }
     flush_index(false);
+    // A flush ends a run of changes: the others need not wait for the keeper.
+    give_up_kept_index_lock();
 }
 
 std::string table_store::memo_bytes(const field_layout& f, const std::uint8_t* rec) const

@@ -5,6 +5,7 @@
 
 #include "platform/xbase/cdx_file.h"
 #include "platform/xbase/dbf_layout.h"
+#include "platform/xbase/index_lock_keeper.h"
 #include "platform/xbase/memo_file.h"
 #include "platform/xbase/table.h"
 #include "platform/xbase/table_file.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,6 +130,14 @@ public:
     // The search bytes of a seek value for a tag (cp1252 for character keys).
     std::string search_bytes(const tag& t, const value& v) const;
 
+    // For index_lock_keeper: gives up the index lock this store keeps once it has been
+    // unused for index_lock_keeper::hold; false when the store keeps none any more, else
+    // `until` tells when to look again. Does not wait for a busy store.
+    bool give_up_idle_index_lock(index_lock_keeper::clock::time_point now,
+                                 index_lock_keeper::clock::time_point& until);
+    // In a forked child: the kept lock is the parent's to give up.
+    void forget_kept_index_lock() noexcept;
+
     // Stores a value into field `field` of record bytes `rec` (a memo goes to the memo
     // file, reusing the block the record held). Lenient: a number that does not fit is
     // stored as asterisks instead of failing (structure conversions).
@@ -236,8 +246,20 @@ private:
     std::unique_ptr<cdx_file> cdx_;
     std::uint32_t index_seen_ = 0; // the file's change counter as the tags reflect it
     bool shared_changed_ = false;  // a tag changed since the last bump of the counter
+    // A write lock on the index outlives its last scope by up to index_lock_keeper::hold
+    // (kept), so that a run of changes takes it once; this mutex guards the lock's state
+    // against the keeper's thread.
+    std::mutex index_mutex_;
     int index_lock_depth_ = 0;
     bool index_lock_shared_ = false;
+    bool index_lock_kept_ = false;
+    bool index_lock_watched_ = false; // known to the keeper
+    bool keep_index_lock_ = true;     // not while closing
+    index_lock_keeper::clock::time_point index_lock_used_;
+    // Before waiting for another lock, since nobody waits while holding the index lock.
+    void give_up_kept_index_lock();
+    // The header lock, waiting for it when another user holds it.
+    void lock_header();
     bool index_stale_ = false; // the file lags the persisted tags: rewrite it
     bool mirror_failed_ = false;
     long mirrored_changes_ = 0;  // since the last flush

@@ -31,7 +31,7 @@ tag::tag(tag_def def, expression key, std::optional<expression> filter, key_kind
 {
 }
 
-long tag::recno_at(std::size_t i) const noexcept
+long tag::recno_at(std::size_t i) const
 {
     const std::uint8_t* p = key_at(i) + key_length_;
     return static_cast<long>((static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) |
@@ -66,119 +66,129 @@ template <class Below> std::size_t first_not_below(std::size_t count, Below belo
     return lo;
 }
 
+// One entry's bytes, on the stack for the keys an index file takes.
+class entry_buffer
+{
+public:
+    explicit entry_buffer(int size)
+    {
+        if (size > static_cast<int>(sizeof(small_))) large_.resize(static_cast<std::size_t>(size));
+    }
+    std::uint8_t* data() noexcept { return large_.empty() ? small_ : large_.data(); }
+
+private:
+    std::uint8_t small_[256];
+    std::vector<std::uint8_t> large_;
+};
+
 } // namespace
 
-std::size_t tag::search(const std::uint8_t* entry) const noexcept
+std::size_t tag::search(const std::uint8_t* e) const noexcept
 {
     return first_not_below(
-        count_, [&](std::size_t i) { return std::memcmp(key_at(i), entry, entry_size_) < 0; });
+        count_, [&](std::size_t i) { return std::memcmp(entry(i), e, entry_size_) < 0; });
 }
 
-std::size_t tag::lower_bound(std::string_view prefix) const noexcept
+std::size_t tag::lower_bound(std::string_view prefix) const
 {
+    settle();
     const std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
     return first_not_below(
-        count_, [&](std::size_t i) { return std::memcmp(key_at(i), prefix.data(), n) < 0; });
+        count_, [&](std::size_t i) { return std::memcmp(entry(i), prefix.data(), n) < 0; });
 }
 
-std::size_t tag::upper_bound(std::string_view prefix) const noexcept
+std::size_t tag::upper_bound(std::string_view prefix) const
 {
+    settle();
     const std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
     return first_not_below(
-        count_, [&](std::size_t i) { return std::memcmp(key_at(i), prefix.data(), n) <= 0; });
+        count_, [&](std::size_t i) { return std::memcmp(entry(i), prefix.data(), n) <= 0; });
 }
 
-std::size_t tag::find(std::string_view key, long recno) const noexcept
+std::size_t tag::find(std::string_view key, long recno) const
 {
-    std::vector<std::uint8_t> e(entry_size_);
+    settle();
+    entry_buffer e(entry_size_);
     make_entry(key, recno, e.data());
     std::size_t i = search(e.data());
-    if (i < count_ && std::memcmp(key_at(i), e.data(), entry_size_) == 0) return i;
+    if (i < count_ && std::memcmp(entry(i), e.data(), entry_size_) == 0) return i;
     return npos;
 }
 
-std::uint8_t* tag::open_slot(std::size_t i)
+void tag::add_pending(std::string_view key, long recno, bool insert)
 {
     const std::size_t es = static_cast<std::size_t>(entry_size_);
-    if (i < count_ / 2) {
-        if (front_ < es) {
-            const std::size_t room = std::max<std::size_t>(64, count_ / 8) * es;
-            entries_.insert(entries_.begin(), room, 0);
-            front_ += room;
-        }
-        front_ -= es;
-        std::uint8_t* base = entries_.data() + front_;
-        std::memmove(base, base + es, i * es);
-    } else {
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(front_ + i * es), es, 0);
-    }
-    ++count_;
-    return entries_.data() + front_ + i * es;
+    pending_.resize(pending_.size() + es + 1);
+    std::uint8_t* at = pending_.data() + pending_.size() - es - 1;
+    make_entry(key, recno, at);
+    at[es] = insert ? 1 : 0;
+    ++pending_count_;
+    ++version_;
+    // A merge copies every entry: it waits for enough changes to be worth it.
+    if (pending_count_ >= std::max<std::size_t>(64, count_ / 8)) merge_pending();
 }
 
-void tag::close_slot(std::size_t i)
+void tag::merge_pending()
 {
-    const std::size_t es = static_cast<std::size_t>(entry_size_);
-    if (i < count_ / 2) {
-        std::uint8_t* base = entries_.data() + front_;
-        std::memmove(base + es, base, i * es);
-        front_ += es;
-    } else {
-        auto at = entries_.begin() + static_cast<std::ptrdiff_t>(front_ + i * es);
-        entries_.erase(at, at + static_cast<std::ptrdiff_t>(es));
+    const std::size_t es = static_cast<std::size_t>(entry_size_), step = es + 1;
+    const std::uint8_t* ops = pending_.data();
+    std::vector<std::uint32_t> order(pending_count_);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    // By entry, and changes of one entry in the order made: the last one stands.
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::memcmp(ops + a * step, ops + b * step, es) < 0;
+    });
+    // Into the buffer of the previous merge: a fresh one costs a page fault per page.
+    std::vector<std::uint8_t> merged = std::move(spare_);
+    merged.clear();
+    // With room to grow, so that the merges of a growing tag reuse it.
+    const std::size_t want = (count_ + order.size()) * es;
+    if (merged.capacity() < want) merged.reserve(want + want / 4);
+    std::size_t i = 0;
+    for (std::size_t g = 0; g < order.size();) {
+        const std::uint8_t* e = ops + order[g] * step;
+        std::size_t last = g;
+        while (last + 1 < order.size() && std::memcmp(ops + order[last + 1] * step, e, es) == 0)
+            ++last;
+        // Galloping from the last place: the changes are spread over the entries.
+        std::size_t from = i, to = i, reach = 1;
+        while (to < count_ && std::memcmp(entry(to), e, es) < 0) {
+            from = to + 1;
+            to = i + reach;
+            reach *= 2;
+        }
+        const std::size_t at =
+            from + first_not_below(std::min(to, count_) - from, [&](std::size_t j) {
+                return std::memcmp(entry(from + j), e, es) < 0;
+            });
+        merged.insert(merged.end(), entry(i), entry(at));
+        i = at;
+        if (i < count_ && std::memcmp(entry(i), e, es) == 0) ++i;
+        if (ops[order[last] * step + es] != 0) merged.insert(merged.end(), e, e + es);
+        g = last + 1;
     }
-    --count_;
+    merged.insert(merged.end(), entry(i), entry(count_));
+    entries_.swap(merged);
+    spare_ = std::move(merged);
+    count_ = entries_.size() / es;
+    drop_pending();
 }
 
 void tag::insert(std::string_view key, long recno)
 {
-    std::vector<std::uint8_t> e(entry_size_);
-    make_entry(key, recno, e.data());
-    std::memcpy(open_slot(search(e.data())), e.data(), e.size());
-    ++version_;
+    add_pending(key, recno, true);
 }
 
-bool tag::erase(std::string_view key, long recno)
+void tag::erase(std::string_view key, long recno)
 {
-    std::size_t i = find(key, recno);
-    if (i == npos) return false;
-    close_slot(i);
-    ++version_;
-    return true;
+    add_pending(key, recno, false);
 }
 
-bool tag::move(std::string_view old_key, std::string_view new_key, long recno)
+void tag::move(std::string_view old_key, std::string_view new_key, long recno)
 {
-    const std::size_t from = find(old_key, recno);
-    if (from == npos) {
-        insert(new_key, recno);
-        return false;
-    }
-    std::vector<std::uint8_t> e(entry_size_);
-    make_entry(new_key, recno, e.data());
-    // Only the entries between the old place and the new one shift, unless taking it out
-    // and putting it in shifts fewer (each toward the nearer end, such as a blank
-    // record's key near the start moving far in).
-    std::size_t to = search(e.data());
-    const std::size_t es = static_cast<std::size_t>(entry_size_);
-    const auto side = [&](std::size_t i) { return std::min(i, count_ - i); };
-    if (side(from) + side(to) < (to > from ? to - from : from - to)) {
-        close_slot(from);
-        if (to > from) --to;
-        std::memcpy(open_slot(to), e.data(), es);
-        ++version_;
-        return true;
-    }
-    std::uint8_t* base = entries_.data() + front_;
-    if (to > from) {
-        --to;
-        std::memmove(base + from * es, base + (from + 1) * es, (to - from) * es);
-    } else if (to < from) {
-        std::memmove(base + (to + 1) * es, base + to * es, (from - to) * es);
-    }
-    std::memcpy(base + to * es, e.data(), es);
-    ++version_;
-    return true;
+    add_pending(old_key, recno, false);
+    add_pending(new_key, recno, true);
 }
 
 void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recnos)
@@ -217,8 +227,8 @@ void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recno
         }
         return recnos[a.index] < recnos[b.index];
     });
+    drop_pending();
     entries_.assign(n * entry_size_, 0);
-    front_ = 0;
     for (std::size_t i = 0; i < n; ++i) {
         std::uint8_t* out = entries_.data() + i * entry_size_;
         std::memcpy(out, k + items[i].index * key_length_, key_length_);
@@ -235,41 +245,18 @@ void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recno
 void tag::insert_many(const std::string& keys, const std::vector<std::uint32_t>& recnos)
 {
     if (recnos.empty()) return;
-    if (recnos.size() < 8) {
-        for (std::size_t i = 0; i < recnos.size(); ++i)
-            insert(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i]);
-        return;
-    }
     const std::size_t es = static_cast<std::size_t>(entry_size_);
-    std::vector<std::uint8_t> added(recnos.size() * es);
-    for (std::size_t i = 0; i < recnos.size(); ++i)
+    pending_.reserve(pending_.size() + recnos.size() * (es + 1));
+    for (std::size_t i = 0; i < recnos.size(); ++i) {
+        const std::size_t at = pending_.size();
+        pending_.resize(at + es + 1);
         make_entry(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i],
-                   added.data() + i * es);
-    std::vector<std::uint32_t> order(recnos.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::memcmp(added.data() + a * es, added.data() + b * es, es) < 0;
-    });
-    std::vector<std::uint8_t> merged;
-    merged.reserve((count_ + recnos.size()) * es);
-    std::size_t i = 0;
-    for (std::uint32_t j : order) {
-        const std::uint8_t* e = added.data() + j * es;
-        while (i < count_ && std::memcmp(key_at(i), e, es) < 0) {
-            merged.insert(merged.end(), key_at(i), key_at(i + 1));
-            ++i;
-        }
-        if (i < count_ && std::memcmp(key_at(i), e, es) == 0) continue;
-        if (!merged.empty() && std::memcmp(merged.data() + merged.size() - es, e, es) == 0)
-            continue;
-        merged.insert(merged.end(), e, e + es);
+                   pending_.data() + at);
+        pending_[at + es] = 1;
     }
-    merged.insert(merged.end(), key_at(i), key_at(count_));
-    entries_ = std::move(merged);
-    front_ = 0;
-    count_ = entries_.size() / es;
+    pending_count_ += recnos.size();
     ++version_;
+    merge_pending();
 }
 
 bool tag::build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos)
@@ -282,8 +269,8 @@ bool tag::build_sorted(const std::string& keys, const std::vector<std::uint32_t>
         make_entry(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i], e);
         if (i > 0 && std::memcmp(e - entry_size_, e, entry_size_) >= 0) return false;
     }
+    drop_pending();
     entries_ = std::move(out);
-    front_ = 0;
     count_ = n;
     ++version_;
     return true;
@@ -291,8 +278,8 @@ bool tag::build_sorted(const std::string& keys, const std::vector<std::uint32_t>
 
 void tag::clear()
 {
+    drop_pending();
     entries_.clear();
-    front_ = 0;
     count_ = 0;
     ++version_;
 }
@@ -310,8 +297,9 @@ tag tag::resized(int key_length) const
 
 void tag::take_entries(tag& other)
 {
+    other.settle();
+    drop_pending();
     entries_.swap(other.entries_);
-    std::swap(front_, other.front_);
     count_ = other.count_;
     ++version_;
 }

@@ -61,26 +61,33 @@ public:
     bool blank_checked = false;
     bool reads_record_number = false;
 
-    std::size_t size() const noexcept { return count_; }
-    const std::uint8_t* key_at(std::size_t i) const noexcept
+    std::size_t size() const
     {
-        return entries_.data() + front_ + i * entry_size_;
+        settle();
+        return count_;
     }
-    long recno_at(std::size_t i) const noexcept;
+    const std::uint8_t* key_at(std::size_t i) const
+    {
+        settle();
+        return entry(i);
+    }
+    long recno_at(std::size_t i) const;
 
     // First entry whose key, compared on the first prefix.size() bytes, is not below
     // `prefix`; and the first that is above it.
-    std::size_t lower_bound(std::string_view prefix) const noexcept;
-    std::size_t upper_bound(std::string_view prefix) const noexcept;
+    std::size_t lower_bound(std::string_view prefix) const;
+    std::size_t upper_bound(std::string_view prefix) const;
     // The entry of (key, recno); npos when absent.
-    std::size_t find(std::string_view key, long recno) const noexcept;
+    std::size_t find(std::string_view key, long recno) const;
+    // An entry is held once: inserting one that is there, or erasing one that is not,
+    // changes nothing.
     void insert(std::string_view key, long recno);
     // Adds many entries at once: `keys` (count * key_length bytes) of `recnos`, merged
     // in one pass.
     void insert_many(const std::string& keys, const std::vector<std::uint32_t>& recnos);
-    bool erase(std::string_view key, long recno);
-    // erase(old_key) and insert(new_key) as one change (false: the old entry was absent).
-    bool move(std::string_view old_key, std::string_view new_key, long recno);
+    void erase(std::string_view key, long recno);
+    // erase(old_key) and insert(new_key).
+    void move(std::string_view old_key, std::string_view new_key, long recno);
     // Replaces all entries by `keys` (count * key_length bytes) of the records `recnos`,
     // sorted here.
     void build(const std::string& keys, const std::vector<std::uint32_t>& recnos);
@@ -94,11 +101,27 @@ public:
     tag resized(int key_length) const;
 
 private:
-    std::size_t search(const std::uint8_t* entry) const noexcept; // first >= entry
+    const std::uint8_t* entry(std::size_t i) const noexcept
+    {
+        return entries_.data() + i * entry_size_;
+    }
+    std::size_t search(const std::uint8_t* e) const noexcept; // first >= e
     void make_entry(std::string_view key, long recno, std::uint8_t* out) const;
-    // Room for one entry at i, or i's room taken away, shifting the shorter side.
-    std::uint8_t* open_slot(std::size_t i);
-    void close_slot(std::size_t i);
+    // Single changes wait in `pending_` and are merged into the entries in one pass when
+    // the entries are read next (or many have gathered): writes to scattered records
+    // then shift the entries once, not once per key.
+    void add_pending(std::string_view key, long recno, bool insert);
+    void settle() const
+    {
+        // The entries are the tag's own state, made current here on the way to a read.
+        if (pending_count_ != 0) const_cast<tag*>(this)->merge_pending();
+    }
+    void merge_pending();
+    void drop_pending() noexcept
+    {
+        pending_.clear();
+        pending_count_ = 0;
+    }
 
     tag_def def_;
     expression key_;
@@ -106,11 +129,12 @@ private:
     key_kind kind_;
     int key_length_;
     int entry_size_;
-    // The entries from byte front_ on: room before them keeps inserts near the start (the
-    // keys of a new blank record) from shifting all the others.
     std::vector<std::uint8_t> entries_;
-    std::size_t front_ = 0;
     std::size_t count_ = 0;
+    // Per change its entry and 1 (insert) or 0 (erase), in the order made.
+    std::vector<std::uint8_t> pending_;
+    std::size_t pending_count_ = 0;
+    std::vector<std::uint8_t> spare_; // the entries before the last merge, as room for the next
     std::uint64_t version_ = 0;
     bool dropped_ = false;
 };

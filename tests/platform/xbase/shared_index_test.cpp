@@ -6,8 +6,10 @@
 #include "platform/xbase/cdx_file.h"
 #include "table_fixture.h"
 
+#include <chrono>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -222,6 +224,47 @@ TEST_F(shared_index, appends_and_replaces_from_two_users_leave_a_file_that_match
         EXPECT_EQ(kept[i].recnos(), built[i].recnos()) << i;
         EXPECT_TRUE(kept[i].keys() == built[i].keys()) << i;
     }
+}
+
+TEST_F(shared_index, a_user_idle_after_a_change_keeps_no_other_user_waiting)
+{
+    // A writer keeps the index lock for a moment after a change. Whichever process sits
+    // still after its change (without flush, unlock or close), the other's change goes
+    // through at once and each finds the other's key. A lock never given up hangs the
+    // waiting side, which the alarm ends.
+    auto p = six_rows();
+    const auto change = [](table& t, long n, const char* code) {
+        t.go(n);
+        t.set("code", value(code));
+    };
+    auto t = table::open(p);
+    // Changes and their locks given up before the fork, as in a program that starts a
+    // second process later: the child starts from a parent whose keeper is waiting.
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        change(*t, 5, i % 2 ? "B5" : "A5");
+    }
+    child_process child([&](child_process& c) {
+        ::alarm(60);
+        auto t = table::open(p);
+        c.wait_for_parent(); // the parent changed row 1 and sits still
+        change(*t, 2, "C2");
+        if (found_at(*t, "CODE", value("P1")) != 1) ::_exit(3);
+        change(*t, 3, "C3");
+        c.tell_parent();
+        c.wait_for_parent(); // now this side sits still after its change
+    });
+    ::alarm(60);
+    change(*t, 1, "P1");
+    child.tell_child();
+    child.wait_for_child();
+    change(*t, 4, "P4");
+    EXPECT_EQ(found_at(*t, "CODE", value("C3")), 3);
+    EXPECT_EQ(found_at(*t, "CODE", value("P4")), 4);
+    child.tell_child();
+    EXPECT_EQ(child.wait(), 0);
+    ::alarm(0);
+    EXPECT_EQ(walk_in(*t, "CODE"), (std::vector<long>{6, 5, 2, 3, 1, 4}));
 }
 
 TEST_F(shared_index, a_file_left_halfway_by_a_user_that_died_is_rebuilt)

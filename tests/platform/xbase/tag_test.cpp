@@ -13,6 +13,16 @@ using xbase_test::temp_folder;
 class tags : public temp_folder
 {
 protected:
+    // Record numbers by key, then record, where record n holds keys[n-1].
+    static std::vector<long> in_key_order(const std::vector<int>& keys)
+    {
+        std::vector<long> order(keys.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<long>(i + 1);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](long a, long b) { return keys[a - 1] < keys[b - 1]; });
+        return order;
+    }
     // Codes in file order: record n holds codes[n-1].
     std::unique_ptr<table> codes_table(const std::vector<std::string>& codes,
                                        std::vector<tag_def> defs = {{"code", "code"}})
@@ -287,13 +297,60 @@ TEST_F(tags, many_appends_and_key_changes_keep_the_order_of_key_and_record)
             keys[n - 1] = static_cast<int>(rng() % 100);
             t->set("k", value(static_cast<double>(keys[n - 1])));
         }
-        std::vector<long> want(keys.size());
-        for (std::size_t i = 0; i < want.size(); ++i)
-            want[i] = static_cast<long>(i + 1);
-        std::stable_sort(want.begin(), want.end(),
-                         [&](long a, long b) { return keys[a - 1] < keys[b - 1]; });
         t->set_order("K");
-        EXPECT_EQ(walk(*t), want);
+        EXPECT_EQ(walk(*t), in_key_order(keys));
+    }
+}
+
+TEST_F(tags, seeks_between_scattered_changes_find_what_was_written_last)
+{
+    // Single changes wait to be merged in a lot; every read in between must see them,
+    // rows moving into and out of a filtered tag and keys written back and forth included.
+    std::mt19937 rng(11);
+    for (auto mode : {open_mode::exclusive, open_mode::shared}) {
+        SCOPED_TRACE(mode == open_mode::shared ? "shared" : "exclusive");
+        const auto p = make(mode == open_mode::shared ? "s.dbf" : "e.dbf", "k N(6)");
+        {
+            auto t = open_exclusive(p);
+            for (int i = 0; i < 400; ++i)
+                t->append_blank();
+            t->replace_tags({{"K", "k"}, {"LOW", "k", "k < 20"}});
+        }
+        open_options o;
+        o.mode = mode;
+        auto t = table::open(p, o);
+        std::vector<int> keys(400, 0);
+        // The lowest record holding `key` in the tag, 0 when none.
+        const auto first_with = [&](int key, bool low_only) -> long {
+            if (low_only && key >= 20) return 0;
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                if (keys[i] == key) return static_cast<long>(i + 1);
+            return 0;
+        };
+        long last_n = 1;
+        int last_was = 0;
+        for (int step = 0; step < 3000; ++step) {
+            long n = 1 + static_cast<long>(rng() % keys.size());
+            int key = static_cast<int>(rng() % 40);
+            // Now and then the last change undone before anything reads the tag.
+            if (step % 7 == 0) n = last_n, key = last_was;
+            last_n = n;
+            last_was = keys[n - 1];
+            t->go(n);
+            keys[n - 1] = key;
+            t->set("k", value(static_cast<double>(key)));
+            if (step % 5 != 0) continue;
+            const int probe = static_cast<int>(rng() % 40);
+            for (const char* order : {"K", "LOW"}) {
+                t->set_order(order);
+                const long want = first_with(probe, order[0] == 'L');
+                ASSERT_EQ(t->seek(value(static_cast<double>(probe))) ? t->recno() : 0, want)
+                    << order << " " << probe << " at step " << step;
+            }
+            t->set_order("");
+        }
+        t->set_order("K");
+        EXPECT_EQ(walk(*t), in_key_order(keys));
     }
 }
 
