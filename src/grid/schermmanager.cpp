@@ -205,6 +205,9 @@ bool schermmanager::draw_lines(int from, int to)
     {
         const xbase::position_guard keep(t);
         int run_first = 0, run_last = 0;
+        // Runs closed by a change of part are ruled after the pass, so that the cells of
+        // the next part do not erase their bottom line.
+        std::vector<std::pair<int, int>> closed;
         for (int i = from; i <= to && i < int(regels.size()); ++i) {
             const schermregel line = regels[std::size_t(i)];
             if (line.recno <= 0 || line.y < window_.bestektop || line.y > window_.bestekbottom)
@@ -212,7 +215,7 @@ bool schermmanager::draw_lines(int from, int to)
             index = i;
             t.go(line.recno);
             if (sheet_.zethuidigeindeling(true)) {
-                if (run_first) sheet_.afdrukkenlijnen(run_first, run_last);
+                if (run_first) closed.emplace_back(run_first, run_last);
                 run_first = run_last = 0;
                 changed = true;
             }
@@ -249,6 +252,8 @@ bool schermmanager::draw_lines(int from, int to)
                 sheet_.printex(7, (long long)grey_separator, left + first.x - 6, line.y,
                                left + last.x + last.width + 6, line.y);
         }
+        for (const auto& [first, last] : closed)
+            sheet_.afdrukkenlijnen(first, last);
         if (run_first && !geenlijnen) sheet_.afdrukkenlijnen(run_first, run_last);
     }
     if (changed) sheet_.bestekdeel = "xx";
@@ -261,23 +266,30 @@ void schermmanager::wissen()
     erase(sheet_.kantlijn - 100, window_.bestektop, vbar_left(), window_.height);
 }
 
-void schermmanager::wissen(bool, int)
+void schermmanager::wissen(bool, int part)
 {
     const into_copy copy(window_, maskdc_.get());
+    // The columns the part was last laid out with: the grid lines standing are theirs.
+    std::vector<const kolom*> columns;
+    if (part >= 0 && part < 100)
+        for (const kolom* k : sheet_.bestekdeelkolommen[std::size_t(part)])
+            if (k) columns.push_back(k);
+    if (columns.empty())
+        for (int i = 1; i <= sheet_.kolomaantal; ++i)
+            columns.push_back(sheet_.kolom[std::size_t(i)]);
+    if (columns.empty()) return;
     const double left = sheet_.kantlijn - sheet_.margelinks;
     const int top = window_.bestektop, bottom = window_.height;
-    if (sheet_.kolomaantal == 0) return;
-    erase(left - 100, top, left + sheet_.kolom[1]->x - 3, bottom);
-    for (int i = 1; i <= sheet_.kolomaantal; ++i) {
-        const kolom& k = *sheet_.kolom[std::size_t(i)];
-        if (!text::same_nocase(k.id, "postdeficode", text::trimming::none)) {
-            erase(left + k.x, top, left + k.x + k.width - 3, bottom);
+    erase(left - 100, top, left + columns.front()->x - 3, bottom);
+    for (const kolom* k : columns) {
+        if (!text::same_nocase(k->id, "postdeficode", text::trimming::none)) {
+            erase(left + k->x, top, left + k->x + k->width - 3, bottom);
             continue;
         }
         // Six sub-cells, so that the five inner separators stay.
         for (int j = 1; j <= 6; ++j) {
-            const double from = j == 1 ? left + k.x : left + k.x + k.width * (j - 1) / 6 - 3;
-            erase(from + 1, top, from + k.width / 6 - 3, bottom);
+            const double from = j == 1 ? left + k->x : left + k->x + k->width * (j - 1) / 6 - 3;
+            erase(from + 1, top, from + k->width / 6 - 3, bottom);
         }
     }
 }

@@ -21,6 +21,7 @@ protected:
         window.bestektop = 30;
         window.bestekbottom = 30 + 10 * 15;
         window.getlocals().fold_mode = "BSTK";
+        window.getlocals().breedtetekstkolom = 9.119; // as the screen manager sets it
         sh = std::make_unique<tarnok::sheet>(window);
         fe = std::make_unique<tarnok::rtfedit>(*sh);
         window.rtf = fe.get();
