@@ -61,8 +61,8 @@ protected:
     long add(const std::string& part, const std::string& ind, double regelnr,
              const std::string& text)
     {
-        window.add_row({{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", regelnr},
-                        {"tekstrtf", text}});
+        window.add_row(
+            {{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", regelnr}, {"tekstrtf", text}});
         return window.document_table().recno();
     }
     const QImage& image() { return window.control().hdc()->image(); }
