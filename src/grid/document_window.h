@@ -45,6 +45,8 @@ struct grid_globals
     long fclines = 12632256;
     // A free item's head row and first text row keep the same text.
     bool is00gelijkaan01 = false;
+    // Installation settings of section "calc": the purchase columns may be chosen.
+    bool kolominkooppercentage = false, kolominkoopprijs = false;
 };
 
 // A scroll bar of the window as the grid sets and reads it.
