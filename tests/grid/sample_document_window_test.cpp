@@ -9,6 +9,7 @@
 #include "grid/scrollbar.h"
 #include "platform/gdi/colours.h"
 #include "platform/gdi/fonts.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "screen_fixture.h"
@@ -302,6 +303,35 @@ protected:
         return n;
     }
 
+    // Each item text row on the screen has the lines of the rich-edit layout at the text
+    // column's wrap width (next column's x - text column's x - 2), with the same texts.
+    void expect_layout_lines()
+    {
+        xbase::table& t = window->document_table();
+        const auto columns = columns_of("23");
+        std::size_t text = 0;
+        while (text < columns.size() && !columns[text]->istekst)
+            ++text;
+        ASSERT_LT(text + 1, columns.size());
+        const double wrap = columns[text + 1]->x - columns[text]->x - 2;
+        int checked = 0;
+        for (int i = 1; i <= scm->regelaantal(); ++i) {
+            const tarnok::schermregel& line = scm->regels[std::size_t(i)];
+            t.go(line.recno);
+            const tarnok::record_view r(t);
+            if (r.part() != "23" || r.regelnr() < 1 || r.ind(4) == ' ') continue;
+            rtf::rich_edit layout;
+            layout.set_default_font("Arial", window->getlocals().fontsizeoverig);
+            layout.set_text(tarnok::field_memo(t, "tekstrtf"));
+            layout.set_wrap_width(wrap);
+            EXPECT_EQ(line.aantalregels, layout.line_count()) << r.indicatief();
+            fe->opmaak(tarnok::field_memo(t, "tekstrtf"), line.recno);
+            EXPECT_EQ(fe->regel(line.regelnr), layout.line_text(line.regelnr)) << i;
+            ++checked;
+        }
+        EXPECT_GE(checked, 10);
+    }
+
     std::unique_ptr<sample_window> window;
     std::unique_ptr<tarnok::sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
@@ -313,6 +343,7 @@ TEST_F(sample_document, the_bestek_module_matches_its_reference)
     make_grid("BSTK");
     show_items();
     ASSERT_EQ(scm->regelaantal(), 24);
+    expect_layout_lines();
     EXPECT_EQ(differences(grab(), reference(), "bstk"), 0);
 }
 
