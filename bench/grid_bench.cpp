@@ -45,7 +45,7 @@ public:
         locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         locals_->fold_mode = "BSTK";
         locals_->breedtetekstkolom = 9.119;
-        control_ = std::make_unique<viewctl::zp_window>(viewctl::build::edit);
+        control_ = std::make_unique<viewctl::zp_window>(viewctl::build::edit, nullptr);
         control_->setGeometry(0, 0, 1920, 1080);
         width = 1920;
         height = 1080;
@@ -173,6 +173,17 @@ void scroll_one_line(benchmark::State& state)
     state.counters["value"] = g.window.vscroll.value;
 }
 BENCHMARK(scroll_one_line)->Unit(benchmark::kMillisecond);
+
+// The scroll bar's part of a move: counting the rows up to the current record.
+void set_the_bar(benchmark::State& state)
+{
+    grid& g = the_grid();
+    g.go_row(row_count / 3);
+    for (auto _ : state)
+        g.bar.zetpositie();
+    state.counters["realmax"] = double(g.bar.realmax);
+}
+BENCHMARK(set_the_bar)->Unit(benchmark::kMillisecond);
 
 void lay_out_from_a_record(benchmark::State& state)
 {
