@@ -18,8 +18,6 @@ namespace {
 
 constexpr long grey_separator = 192 + 192 * 256 + 192 * 65536;
 
-} // namespace
-
 // While the window holds an off-screen copy, drawing goes into the copy.
 class into_copy
 {
@@ -40,6 +38,8 @@ private:
     gdi::device_context* own_;
     bool active_ = false;
 };
+
+} // namespace
 
 schermmanager::schermmanager(document_window& window, sheet& grid, rtfedit& formatter,
                              double marge_links, double marge_rechts, double pagewidth_twips)

@@ -302,7 +302,8 @@ void scrollbarv::wmreflectcommand(long code, long wparam, long lparam)
         int top = (view ? view->MouseY() / text_row : 0) * row;
         if (top < window_.bestektop) top = window_.bestektop + row;
         if (top + 30 > window_.bestekbottom) top = window_.bestekbottom - 32;
-        const int width = sheet_.textwidth("Deel 2.2 Werkbeschrijvingen  xxxxxxxx");
+        const std::string widest = "Deel 2.2 Werkbeschrijvingen  xxxxxxxx";
+        const int width = view ? int(view->TextWidth(widest)) : sheet_.textwidth(widest);
         box->setGeometry(bar_left - 50, top, width, box->height());
         tip->setFrameStyle(QFrame::Box | QFrame::Plain);
         tip->setFont(QFont(gdi::family_for("Tahoma"), 8));
