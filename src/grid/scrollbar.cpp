@@ -133,7 +133,59 @@ std::string form_line(const record_view& r)
     return {};
 }
 
+// The document's orders all sort by part first.
+bool ordered_by_part(const xbase::table& t)
+{
+    const std::string order = t.order();
+    return order == "zp1" || order == "zp2" || order == "zp3" || order == "zp5";
+}
+
+// Moves by `step` rows while `fits` holds where it lands, halving the step when it does
+// not; returns the rows passed. Long strides skip without a key lookup per row.
+template <class Fits> long stride(xbase::table& t, int direction, Fits fits)
+{
+    long passed = 0;
+    for (long step = 1024; step >= 1;) {
+        const long here = t.recno();
+        t.skip(direction * step);
+        if (fits()) {
+            passed += step;
+            continue;
+        }
+        t.go(here);
+        step /= 2;
+    }
+    return passed;
+}
+
 } // namespace
+
+// Rows before the current one (of part "05" or later), which is itself of part "05" on.
+long scrollbarv::rows_before(xbase::table& t)
+{
+    const long record = t.recno();
+    long count = 0;
+    if (ordered_by_part(t)) {
+        count = stride(t, -1, [&] { return !t.bof() && record_view(t).part() >= "05"; });
+    } else {
+        goto_first_05(t);
+        for (; !t.eof() && t.recno() != record; t.skip(1))
+            ++count;
+    }
+    t.go(record);
+    return count;
+}
+
+// Rows from the current one to the end, the current one included; 0 at eof.
+long scrollbarv::rows_from(xbase::table& t)
+{
+    if (t.eof()) return 0;
+    if (ordered_by_part(t)) return 1 + stride(t, 1, [&] { return !t.eof(); });
+    long count = 0;
+    for (; !t.eof(); t.skip(1))
+        ++count;
+    return count;
+}
 
 std::string scrollbarv::tooltiptekst(xbase::table& t, const locals& l)
 {
@@ -188,15 +240,13 @@ void scrollbarv::zetpositie()
     xbase::table& t = window_.document_table();
     {
         const xbase::position_guard keep(t);
-        const long remembered = t.recno();
-        const bool at_end = t.eof();
-        goto_first_05(t);
-        long count = 0, position = 0;
-        for (; !t.eof(); t.skip(1)) {
-            if (!at_end && t.recno() == remembered) position = count;
-            ++count;
+        long position = 0;
+        if (t.eof() || record_view(t).part() < "05") {
+            goto_first_05(t);
+        } else {
+            position = rows_before(t);
         }
-        realmax = count;
+        realmax = position + rows_from(t);
         set_max(int(realmax) + window_.vscroll.largechange - 1);
         set_value(int(position));
     }

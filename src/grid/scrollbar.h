@@ -60,6 +60,8 @@ public:
     static std::string tooltiptekst(xbase::table& t, const locals& l);
 
 private:
+    static long rows_before(xbase::table& t);
+    static long rows_from(xbase::table& t);
     void hide_tooltip();
     QLabel* label() const;
 

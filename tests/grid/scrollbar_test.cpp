@@ -66,18 +66,26 @@ TEST_F(scroll_fixture, the_position_of_a_record_counts_the_rows_from_part_05)
                  {"a middle row", rows[17], 17},
                  {"the last row", rows.back(), 34},
                  {"a settings row", 1, 0}};
-    for (const auto& c : cases) {
-        go(c.record);
-        bar->zetpositie();
-        EXPECT_EQ(bar->value(), c.value) << c.name;
-        EXPECT_EQ(bar->realmax, 35) << c.name;
-        EXPECT_EQ(bar->max(), 35 + 10 - 1) << c.name;
-        EXPECT_EQ(bar->oldvalue, c.value) << c.name;
-        EXPECT_EQ(window.document_table().recno(), c.record) << c.name;
-        EXPECT_FALSE(bar->inchange);
-    }
-    // Under a view filter only the rows it shows count.
+    for (const bool indexed : {false, true})
+        for (const auto& c : cases) {
+            if (indexed && !window.document_table().has_tag("zp1")) {
+                window.document_table().add_tag(
+                    {"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                            "hoofdcode+STR(regelnr,6,2)"});
+                window.document_table().set_order("zp1");
+            }
+            go(c.record);
+            bar->zetpositie();
+            EXPECT_EQ(bar->value(), c.value) << c.name << (indexed ? " in order zp1" : "");
+            EXPECT_EQ(bar->realmax, 35) << c.name;
+            EXPECT_EQ(bar->max(), 35 + 10 - 1) << c.name;
+            EXPECT_EQ(bar->oldvalue, c.value) << c.name;
+            EXPECT_EQ(window.document_table().recno(), c.record) << c.name;
+            EXPECT_FALSE(bar->inchange);
+        }
+    // Under a view filter only the rows it shows count (order zp1).
     xbase::table& t = window.document_table();
+    ASSERT_EQ(t.order(), "zp1");
     t.set_filter([&t] { return t.recno() % 2 == 1; });
     go(rows[17]); // record 20
     bar->zetpositie();
@@ -283,6 +291,29 @@ TEST_F(scroll_fixture, the_horizontal_bar_shifts_the_grid_unless_the_grid_assign
     EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "mypaint"), window.calls.end());
     EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "zetcursor"),
               window.calls.end());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(scroll_fixture, positions_in_a_long_document_in_order_zp1)
+{
+    row("00", "10", 0);
+    long target = 0;
+    for (int i = 0; i < 2500; ++i) {
+        const long r = row("23", std::to_string(100000 + i) + "00", 1, "post");
+        if (i == 1800) target = r;
+    }
+    xbase::table& t = window.document_table();
+    t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                      "hoofdcode+STR(regelnr,6,2)"});
+    t.set_order("zp1");
+    go(target);
+    bar->zetpositie();
+    EXPECT_EQ(bar->value(), 1800);
+    EXPECT_EQ(bar->realmax, 2500);
+    EXPECT_EQ(t.recno(), target);
 }
 
 } // namespace
