@@ -223,11 +223,15 @@ bool schermmanager::draw_lines(int from, int to)
             const record_view r(t);
             const bool selected = r.logical("selected");
             if (selected) erase(sheet_.kantlijn, line.y, vbar_left(), line.y + line.hoogte);
-            if (r.position() == "CC" || r.part() == "80") sheet_.berekentarief();
-            rtf_.opmaak(field_memo(t, "tekstrtf"), t.recno());
-            sheet_.scherm_regelnr = line.regelnr;
-            sheet_.scherm_eerste = line.regelnr == 0;
-            sheet_.afdrukken(line.y, 0, false, false, false);
+            // A failing step leaves this line's cells undrawn; the pass goes on.
+            try {
+                if (r.position() == "CC" || r.part() == "80") sheet_.berekentarief();
+                rtf_.opmaak(field_memo(t, "tekstrtf"), t.recno());
+                sheet_.scherm_regelnr = line.regelnr;
+                sheet_.scherm_eerste = line.regelnr == 0;
+                sheet_.afdrukken(line.y, 0, false, false, false);
+            } catch (const std::exception&) {
+            }
             t.go(line.recno);
             if (sheet_.indelingen[std::size_t(sheet_.indeling)].lijnen &&
                 !text::alltrim(r.indicatief()).empty()) {

@@ -126,3 +126,31 @@ TEST_F(screen_drawing, a_marked_row_gets_a_separator_and_a_selected_row_the_band
 }
 
 } // namespace
+
+namespace {
+
+// A calculation engine that fails on every tariff.
+class failing_calc : public tarnok::no_calc
+{
+public:
+    double gettariefbedrag2() override { throw std::runtime_error("tariff"); }
+};
+
+TEST_F(screen_fixture, a_line_that_fails_leaves_the_other_lines_drawn)
+{
+    failing_calc calc;
+    window.calc = &calc;
+    row("00", "10", 0);
+    const long first = row("23", "01001000", 1, "eerste post");
+    row("23", "010010CC", 1, "kraan", "hoofdcode", "00010000T01");
+    row("23", "01002000", 1, "tweede post");
+    go(first);
+    scm->startpagina();
+    scm->wissen();
+    scm->afdrukken();
+    EXPECT_GT(ink(QRect(0, 31, 580, 13)), 20); // the first item
+    EXPECT_GT(ink(QRect(0, 61, 580, 13)), 20); // the item after the failing line
+    window.calc = nullptr;
+}
+
+} // namespace
