@@ -154,3 +154,37 @@ TEST_F(screen_fixture, a_line_that_fails_leaves_the_other_lines_drawn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(screen_drawing, the_screen_range_mode_rules_the_first_block_only)
+{
+    show(free_text);
+    scm->wissen();
+    sh->afdrukkenlijnen(0, 0, 2);
+    const tarnok::kolom& k = *columns_of(23)[1];
+    EXPECT_EQ(at(x_of(k), 100), red); // the items
+    EXPECT_NE(at(x_of(k), 60), red);  // not the title rows before them
+    const tarnok::kolom& claim = *columns_of(27)[1];
+    EXPECT_NE(at(x_of(claim), 145), red); // the claims are another block
+    EXPECT_EQ(window.document_table().recno(), scm->regels[std::size_t(scm->regelnummer())].recno);
+}
+
+TEST_F(screen_fixture, a_screen_without_ruled_parts_gets_no_ruling)
+{
+    row("00", "10", 0);
+    const long first = row("05", "", 1, "Vrij");
+    row("30", "01000000", 1, "Algemeen");
+    go(first);
+    scm->startpagina();
+    scm->wissen();
+    sh->kleurlijnen = 255;
+    sh->afdrukkenlijnen(0, 0, 2);
+    int red = 0;
+    for (int y = 30; y < 300; ++y)
+        for (int x = 0; x < 600; ++x)
+            red += at(x, y) == 0xFF0000;
+    EXPECT_EQ(red, 0);
+}
+
+} // namespace
