@@ -14,6 +14,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace viewctl {
 class zpwindow;
 }
@@ -41,6 +43,10 @@ struct grid_globals
     long fclockedtext = 0, fcedittarieven = 16711680, fctarieven = 0, fcwerkpakket = 128;
     long fcinschrijfprijzen = 8388608, fckeuringsplan = 32768, fcaanwijzing = 8421504;
     long fclines = 12632256;
+    // A free item's head row and first text row keep the same text.
+    bool is00gelijkaan01 = false;
+    // Installation settings of section "calc": the purchase columns may be chosen.
+    bool kolominkooppercentage = false, kolominkoopprijs = false;
 };
 
 // A scroll bar of the window as the grid sets and reads it.
@@ -58,9 +64,12 @@ public:
 
     // The last lower-case vowel typed (0 for none), for accent composition.
     int vorigkeycode = 0;
-    bool islostfocus = false;   // the view control lost the focus
-    bool ignoreonpaint = false; // paint requests are passed over while set
-    bool schermkopie = false;   // the window holds an off-screen copy of itself
+    bool islostfocus = false;     // the view control lost the focus
+    bool ignoreonpaint = false;   // paint requests are passed over while set
+    bool schermkopie = false;     // the window holds an off-screen copy of itself
+    bool ignorebitmap = false;    // no off-screen copy is made while set
+    bool ignorezetcursor = false; // restoring the copy does not show the caret
+    bool ignoreevent = false;     // the grid is assigning the scroll bars itself
     // The document font as the window knows it (printex 21, 22).
     std::string fontname = "Arial";
     double fontsize = 10;
@@ -136,6 +145,22 @@ public:
     virtual void mypaint() {}
     virtual void set_busy(bool) {}
     virtual void update_window() {}
+
+    // Members the screen manager and the scroll bars call; they do nothing until the
+    // window, the caret and the command bars have their own.
+    // `tekstcursor.zettekstcursor`: the caret on screen line n at its column.
+    virtual void zettekstcursor(bool, int) {}
+    // `goKelm.toolbar_opmaak`, `goKelm.knoppen_kopierenplakken`.
+    virtual void toolbar_opmaak(int, bool) {}
+    virtual void knoppen_kopierenplakken() {}
+    // The container of the part-name tooltip (`zptooltip`); nullptr when there is none.
+    virtual QWidget* tooltip_container() { return nullptr; }
+    // Another window is the output window and the active form is modal.
+    virtual bool bars_blocked() const { return false; }
+    // Asks an open in-place cell editor to close; false while one stays open.
+    virtual bool close_cell_editor() { return true; }
+    // The window's screen locked against repaints, or unlocked.
+    virtual void lock_screen(bool) {}
 
 private:
     no_calc neutral_calc_;

@@ -25,6 +25,8 @@
 
 namespace tarnok {
 
+class schermmanager;
+
 // An argument of printex: text, whole number, number or logical, as callers pass them.
 using printex_value = std::variant<std::string, long long, double, bool>;
 
@@ -110,6 +112,14 @@ public:
     // The header band of the current layout: captions in 8 points (7 for rows taller
     // than 15 pixels) and separators; afterwards the document font size again.
     void kopafdrukken();
+    // Rules screen lines tnstart to tnend (with tnalle 1 or more: the first ruled block
+    // on the screen) with the columns of the start line's part; only the vertical lines
+    // with tngeenhorizontale. The current record is the same afterwards.
+    void afdrukkenlijnen(int tnstart, int tnend, int tnalle = 0, bool tngeenhorizontale = false);
+    // Stores a pending edit of the input column.
+    void opslaan();
+    // The window's screen manager (its screen lines); the manager sets it.
+    tarnok::schermmanager* scm = nullptr;
     // Erases a column's cell on the row at y in the background colour, unless
     // `celnietwissen`.
     void wiscel(const tarnok::kolom& k, int y);

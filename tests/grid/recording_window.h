@@ -63,6 +63,29 @@ public:
         test_application();
         const std::string file = dir_.filePath("_griddoc1.bst").toStdString();
         tarnok::document::create_document_table(file, fields);
+        open(file);
+    }
+    // A window on a copy of a document (its table, memo and index files).
+    explicit recording_window(const std::filesystem::path& document)
+    {
+        test_application();
+        const std::filesystem::path target = dir_.filePath("_griddoc1.bst").toStdString();
+        for (const char* ext : {".bst", ".fpt", ".cdx"}) {
+            std::filesystem::path from = document;
+            std::filesystem::path to = target;
+            from.replace_extension(ext);
+            to.replace_extension(ext);
+            if (std::filesystem::exists(from)) std::filesystem::copy_file(from, to);
+        }
+        open(target.string());
+    }
+
+    viewctl::zp_window& control() { return *control_; }
+    QWidget& parent_widget() { return *parent_; }
+
+private:
+    void open(const std::string& file)
+    {
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         table_ = &session_.open(file, host_.name(), o);
@@ -74,8 +97,7 @@ public:
         parent_->show();
     }
 
-    viewctl::zp_window& control() { return *control_; }
-
+public:
     // Appends a row of field values and leaves it current.
     void add_row(const std::vector<std::pair<std::string, xbase::value>>& values)
     {

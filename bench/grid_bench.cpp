@@ -1,0 +1,212 @@
+// The grid on a 1920 x 1080 window: a full repaint of 60 lines, one line of scrolling
+// with the scroll bar set, and laying out the screen from a record of a 50,000-row
+// document.
+
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "grid/document_window.h"
+#include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
+#include "grid/scrollbar.h"
+#include "grid/sheet.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "viewctl/zpwindow.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int row_count = 50000;
+constexpr int lines_shown = 60;
+
+// A document window over a 50,000-row document: items with a head row, a text of two
+// to four display lines and a deficode row, in order zp1.
+class bench_window : public tarnok::document_window
+{
+public:
+    bench_window()
+    {
+        host_.alias = "_BENCHDOC";
+        const std::string file = dir_.filePath("_benchdoc.bst").toStdString();
+        tarnok::document::create_document_table(file);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        table_ = &session_.open(file, host_.name(), o);
+        fill();
+        locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
+        locals_->fold_mode = "BSTK";
+        locals_->breedtetekstkolom = 9.119;
+        control_ = std::make_unique<viewctl::zp_window>(viewctl::build::edit, nullptr);
+        control_->setGeometry(0, 0, 1920, 1080);
+        width = 1920;
+        height = 1080;
+        bestektop = 30;
+        bestekbottom = 30 + lines_shown * 15;
+        vscroll.largechange = lines_shown;
+    }
+    void fill()
+    {
+        xbase::table& t = *table_;
+        auto add = [&](const std::string& part, const std::string& ind, double regelnr,
+                       const std::string& text) {
+            t.append_blank();
+            t.set("bestekdeel", part);
+            t.set("indicatief", ind);
+            t.set("regelnr", regelnr);
+            t.set("tekstrtf", text);
+        };
+        add("00", "10", 0, "");
+        add("23", "", 1, "Deel 2.2. Nadere beschrijving");
+        const std::string words = "Ontgraven van grond voor de nieuwe riolering, tot de diepte "
+                                  "die de tekeningen aangeven, met het in depot zetten van de "
+                                  "vrijkomende grond ";
+        for (int i = 0; (t.reccount()) < row_count; ++i) {
+            const std::string item = std::to_string(100000 + i);
+            add("23", item + "00", 0, "Post " + item);
+            std::string text = words;
+            for (int k = 0; k < i % 3; ++k)
+                text += words;
+            add("23", item + "00", 1, text);
+            add("23", item + "01", 1, "Grondsoort: zand");
+        }
+        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"});
+        t.set_order("zp1");
+    }
+    viewctl::zpwindow* view() override { return control_.get(); }
+    bool has_locals() const override { return true; }
+    bool has_table() const override { return true; }
+    void select_table() override {}
+    tarnok::locals& getlocals() override { return *locals_; }
+    xbase::table& document_table() override { return *table_; }
+    double fontsizeoverig() const override { return 10; }
+    long fcedittekst() const override { return 0; }
+    long fcbackground() const override { return 0xFFFFFF; }
+    long scheme_colour(int) const override { return 0xC0C0C0; }
+    void keypress(short, short) override {}
+    void mousedown(short, short, float, float) override {}
+    void mousemove(short, short, float, float) override {}
+    void mouseup(short, short, float, float) override {}
+    void rightclick() override {}
+    void dblclick() override {}
+    void dragover(const QMimeData*, float, float, short) override {}
+    void dragdrop(const QMimeData*, float, float) override {}
+    bool isshortcut(short, short) override { return false; }
+    void zetcursor() override {}
+    void wiscursor() override {}
+    void bitmapterugzetten() override {}
+    void afdrukken() override {}
+    void kopafdrukken() override {}
+    std::string getkey() override { return {}; }
+
+private:
+    QTemporaryDir dir_;
+    xbase::session session_;
+    tarnok::fixed_document_host host_;
+    tarnok::document_settings settings_;
+    xbase::table* table_ = nullptr;
+    std::unique_ptr<tarnok::locals> locals_;
+    std::unique_ptr<viewctl::zp_window> control_;
+};
+
+// The window with its grid, made once for all benchmarks.
+struct grid
+{
+    grid() : sh(window), fe(sh), scm(window, sh, fe), bar(window, sh, scm)
+    {
+        window.rtf = &fe;
+        scm.scrollbar = &bar;
+    }
+    // Goes to the n-th row of the document part.
+    void go_row(long n)
+    {
+        xbase::table& t = window.document_table();
+        tarnok::goto_first_05(t);
+        t.skip(n);
+    }
+    bench_window window;
+    tarnok::sheet sh;
+    tarnok::rtfedit fe;
+    tarnok::schermmanager scm;
+    tarnok::scrollbarv bar;
+};
+
+grid& the_grid()
+{
+    static grid g;
+    return g;
+}
+
+void full_repaint(benchmark::State& state)
+{
+    grid& g = the_grid();
+    g.go_row(row_count / 2);
+    g.scm.startpagina();
+    for (auto _ : state) {
+        g.scm.wissen();
+        g.sh.kopafdrukken();
+        g.scm.afdrukken();
+    }
+    state.counters["lines"] = g.scm.regelaantal();
+}
+BENCHMARK(full_repaint)->Unit(benchmark::kMillisecond);
+
+void scroll_one_line(benchmark::State& state)
+{
+    grid& g = the_grid();
+    g.go_row(row_count / 3);
+    g.scm.startpagina();
+    g.scm.wissen();
+    g.scm.afdrukken();
+    g.scm.set_regelnummer(g.scm.regelaantal());
+    for (auto _ : state)
+        g.scm.cursoromlaag(); // with zetpositie through the current line
+    state.counters["value"] = g.window.vscroll.value;
+}
+BENCHMARK(scroll_one_line)->Unit(benchmark::kMillisecond);
+
+// The scroll bar's part of a move: counting the rows up to the current record.
+void set_the_bar(benchmark::State& state)
+{
+    grid& g = the_grid();
+    g.go_row(row_count / 3);
+    for (auto _ : state)
+        g.bar.zetpositie();
+    state.counters["realmax"] = double(g.bar.realmax);
+}
+BENCHMARK(set_the_bar)->Unit(benchmark::kMillisecond);
+
+void lay_out_from_a_record(benchmark::State& state)
+{
+    grid& g = the_grid();
+    g.scm.scrollbar = nullptr; // the layout alone
+    long n = 0;
+    for (auto _ : state) {
+        g.go_row((n += 7919) % (row_count - 100));
+        g.scm.startpagina();
+    }
+    g.scm.scrollbar = &g.bar;
+    state.counters["lines"] = g.scm.regelaantal();
+}
+BENCHMARK(lay_out_from_a_record)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

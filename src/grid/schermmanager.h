@@ -1,0 +1,146 @@
+#pragma once
+// `schermmanager`, the screen manager of a document window (its `scm`): the list of
+// screen lines of the line area, laid out from a document row, drawn through the sheet,
+// moved by line and page, and the off-screen copy, splitter and selection band that
+// draw on the window's device context.
+//
+// What callers rely on:
+//  - screen lines count from 1 (`regels[0]` is unused); every line is `standaardhoogte`
+//    high, line 1 starts at `bestektop`, none ends below `bestekbottom`, and a row's
+//    display lines follow one another in ascending `regelnr`;
+//  - the lines hold record numbers: after adding, removing or reordering rows, call
+//    `verversen` (or lay out) before using them;
+//  - moving the current line leaves the table on its record; `startpagina(true)` leaves
+//    it after the last row read; drawing, erasing, reading and copying lines leave it
+//    where it was;
+//  - the screen never starts before part "05".
+
+#include "grid/document_window.h"
+#include "platform/gdi/device_context.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xbase {
+class table;
+}
+
+namespace tarnok {
+
+// Goes to the first row of part "05" or later in the table's order (eof when none).
+void goto_first_05(xbase::table& t);
+
+class sheet;
+class rtfedit;
+class scrollbarv;
+
+// One visible line of the window.
+struct schermregel
+{
+    long recno = 0;
+    int y = 0;
+    int hoogte = 0;
+    int regelnr = 0;      // display line of the row's text, from 0
+    int aantalregels = 1; // display lines of the row when it was read
+};
+
+class schermmanager
+{
+public:
+    // Connects itself to the sheet (its screen lines) and to the formatter (the two rules
+    // after a write back), and takes the page width from the margins in centimetres.
+    schermmanager(document_window& window, sheet& grid, rtfedit& formatter, double marge_links = 1,
+                  double marge_rechts = 1, double pagewidth_twips = 11904);
+    ~schermmanager();
+    schermmanager(const schermmanager&) = delete;
+    schermmanager& operator=(const schermmanager&) = delete;
+
+    std::vector<schermregel> regels{1};
+    int regelaantal() const noexcept { return regelaantal_; }
+    // Resizes `regels` (to one element for 0 or less); existing lines stay.
+    void set_regelaantal(int n);
+    int regelnummer() const noexcept { return regelnummer_; }
+    // Makes line n current: record, layout and headers, caret top, format buttons,
+    // scroll bar and caret (only record and layout while `zetgeenscrollbar`).
+    void set_regelnummer(int n);
+    // Sets the current line and `index` without side effects.
+    void zetregelnummer(int n);
+    int index = 0;
+    long recno = 0;
+    int standaardhoogte = 15;
+    double paginabreedte = 20.9; // centimetres
+    bool start = true, eof = false, bof = false;
+    bool geenlijnen = false, zetgeenscrollbar = false;
+    // The vertical bar, set by its owner; nullptr while the window has none.
+    scrollbarv* scrollbar = nullptr;
+
+    // Lays the screen out from the current record's first display line (line 1 current),
+    // or with `keeptop` from the row and display line of the present line 1.
+    void startpagina();
+    void startpagina(bool keeptop);
+    // A new screen line n for the current record; returns the next line's top.
+    int regellezen(int regelnr, int aantalregels, int top, int n);
+    void regelkopieren(int from, int to);
+    void afdrukken();
+    void afdrukken(int n);
+    // The whole line area, or only the insides of the columns (the grid lines stay).
+    void wissen();
+    void wissen(bool columns_only, int part);
+    void verversen(bool noerase = false);
+    // The line holding pixel row y (0 when none); its record becomes current, and with
+    // `set` the line too.
+    int leesregelpositie(int y, bool set = false);
+    void cursoromhoog();
+    void cursoromlaag();
+    void paginaomhoog();
+    void paginaomlaag();
+    void zoekregel();
+    long regellengte();
+    void verversknoppen();
+    long record_eerste();
+    // The head-row rule and the tariff-text rule, run with the written row current.
+    void regels0en1();
+    void regeltarief();
+
+    // The off-screen copy, the splitter and the selection band.
+    void bitmapmaken();
+    void bitmapterugzetten();
+    void bitmapweg();
+    void splitter(int x, int previous);
+    void splitterweg(int x);
+    void afdrukkenselectie(std::optional<int> n = {});
+    // The memory context while a copy or a splitter exists; nullptr otherwise.
+    gdi::device_context* maskdc() const noexcept { return maskdc_.get(); }
+
+    // Whether the row is split into display lines (rich-text parts, `regelnr` >= 1).
+    static bool rich_row(const std::string& part, long regelnr);
+    // Display lines of the current row: the formatter's count for a rich-text row, else 1.
+    int row_lines();
+
+private:
+    void draw_range(int from, int to);
+    // Draws the lines; true when they went into the off-screen copy.
+    bool draw_lines(int from, int to);
+    int vbar_left() const;
+    bool ends_table(long record);
+    void lay_out_from(int first_display_line);
+    void erase(double x1, double y1, double x2, double y2);
+    // A new line for the current row at display line k (-1: its last) into place n.
+    void read_row_line(int k, int top, int n);
+    // Collects a page from the current row's display line s on, as laying out does.
+    void fill_page(int s);
+    std::string part_of_line(int n);
+    bool indicatief_of_line_empty(int n);
+    void redraw_record(long record);
+    void copy_line_text(long source, long target);
+
+    document_window& window_;
+    sheet& sheet_;
+    rtfedit& rtf_;
+    int regelaantal_ = 0, regelnummer_ = 0;
+    std::unique_ptr<gdi::device_context> maskdc_;
+};
+
+} // namespace tarnok

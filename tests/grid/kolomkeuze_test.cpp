@@ -1,0 +1,182 @@
+// The column chooser: what it lists, what OK and "Standaard" store, and the grid after.
+#include "document/locals.h"
+#include "grid/forms/frmkolommen.h"
+#include "screen_fixture.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using tarnok::frmkolommen;
+
+class chooser : public screen_fixture
+{
+protected:
+    void open_on(const std::string& part, const std::string& mode, int romp = 1)
+    {
+        l.fold_mode = mode;
+        l.fold_romp = romp;
+        row("00", "10", 0);
+        row(part, part == "80" ? "00010000" : "01001000", 1, "tekst");
+        go(2);
+        scm->startpagina();
+        form = std::make_unique<frmkolommen>(*sh, *scm);
+    }
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < form->lvKolommen()->topLevelItemCount(); ++i)
+            out.push_back(form->lvKolommen()->topLevelItem(i)->text(1).toStdString());
+        return out;
+    }
+    QTreeWidgetItem* item(const std::string& id) const
+    {
+        for (int i = 0; i < form->lvKolommen()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = form->lvKolommen()->topLevelItem(i);
+            if (it->data(0, Qt::UserRole).toString().toStdString() == id) return it;
+        }
+        return nullptr;
+    }
+    void uncheck_all()
+    {
+        for (int i = 0; i < form->lvKolommen()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = form->lvKolommen()->topLevelItem(i);
+            if (form->is_checked(it)) form->switch_item(it);
+        }
+    }
+    std::string shown() const
+    {
+        std::string out;
+        for (int i = 1; i <= sh->kolomaantal; ++i)
+            out += sh->kolom[std::size_t(i)]->id + ";";
+        return out;
+    }
+    tarnok::locals& l = window.getlocals();
+    std::unique_ptr<frmkolommen> form;
+};
+
+TEST_F(chooser, the_list_of_the_calculation_module)
+{
+    open_on("23", "CALC");
+    const auto t = texts();
+    ASSERT_GE(t.size(), 10u);
+    EXPECT_EQ(t[0], "Bestekspostnr.");
+    EXPECT_NE(std::find(t.begin(), t.end(), "Calculatieset"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "Deficode"), t.end());
+    EXPECT_EQ(item("postinkoopprijs"), nullptr); // not shown, not allowed
+    EXPECT_EQ(item("postperc1"), nullptr);
+    EXPECT_TRUE(form->is_checked(item("posteenheid")));
+    EXPECT_FALSE(form->is_checked(item("postext")));
+    EXPECT_EQ(item("postnr")->foreground(1).color(), QColor(128, 128, 128));
+    // Grey items are not switched.
+    form->switch_item(item("posttekst"));
+    EXPECT_TRUE(form->is_checked(item("posttekst")));
+}
+
+TEST_F(chooser, unchecking_everything_leaves_the_number_and_text_columns)
+{
+    open_on("23", "CALC");
+    window.calls.clear();
+    uncheck_all();
+    form->ok_button()->click();
+    EXPECT_EQ(l.kolommencalc, "postnr;posttekst;");
+    EXPECT_EQ(shown(), "postnr;posttekst;");
+    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "mypaint"), window.calls.end());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(chooser, in_the_tariff_part_only_the_description_remains)
+{
+    open_on("80", "CALC");
+    uncheck_all();
+    form->ok();
+    EXPECT_EQ(l.kolommen80, "posttekst;");
+    EXPECT_EQ(shown(), "posttekst;");
+}
+
+TEST_F(chooser, purchase_columns_are_offered_when_allowed_or_shown)
+{
+    window.global.kolominkooppercentage = true;
+    open_on("23", "CALC");
+    ASSERT_NE(item("postperc1"), nullptr);
+    EXPECT_FALSE(form->is_checked(item("postperc1")));
+    EXPECT_EQ(item("postinkoopprijs"), nullptr);
+    l.kolommencalc = "postnr;posttekst;postinkoopprijs;";
+    form = std::make_unique<frmkolommen>(*sh, *scm);
+    ASSERT_NE(item("postinkoopprijs"), nullptr);
+    EXPECT_TRUE(form->is_checked(item("postinkoopprijs")));
+}
+
+TEST_F(chooser, an_administration_view_without_a_choice_stores_nothing)
+{
+    open_on("23", "ADMI", 5);
+    const std::string before = shown();
+    const std::string saved = l.kolommenadmi2 + l.kolommenadmi3 + l.kolommenadmi4;
+    uncheck_all();
+    form->ok();
+    EXPECT_EQ(l.kolommenadmi2 + l.kolommenadmi3 + l.kolommenadmi4, saved);
+    EXPECT_EQ(shown(), before);
+
+    // View 3 stores its own list.
+    l.fold_romp = 3;
+    form = std::make_unique<frmkolommen>(*sh, *scm);
+    form->switch_item(item("posteenheid"));
+    form->ok();
+    EXPECT_EQ(l.kolommenadmi3.find("posteenheid"), std::string::npos);
+    EXPECT_EQ(shown().find("posteenheid"), std::string::npos);
+}
+
+TEST_F(chooser, standaard_resets_the_inspection_plans_widths_only)
+{
+    open_on("23", "KEUR");
+    form->switch_item(item("kpactie"));
+    form->ok();
+    const std::string chosen = l.kolommenkeur;
+    ASSERT_EQ(chosen.find("kpactie"), std::string::npos);
+    l.kolommenkeurbreedte = "|kpopmerking=300";
+    form = std::make_unique<frmkolommen>(*sh, *scm);
+    form->standaard_button()->click();
+    EXPECT_EQ(l.kolommenkeurbreedte, "");
+    EXPECT_EQ(l.kolommenkeur, chosen);
+
+    // In the calculation module it resets the choice too; cancelling changes nothing.
+    l.fold_mode = "CALC";
+    l.kolommencalc = "postnr;posttekst;";
+    l.kolommencalcbreedte = "|posttekst=400";
+    form = std::make_unique<frmkolommen>(*sh, *scm);
+    form->annuleren_button()->click();
+    EXPECT_EQ(l.kolommencalc, "postnr;posttekst;");
+    form = std::make_unique<frmkolommen>(*sh, *scm);
+    form->standaard();
+    EXPECT_EQ(l.kolommencalcbreedte, "");
+    EXPECT_NE(l.kolommencalc, "postnr;posttekst;"); // the default set again
+}
+
+TEST(chooser_document, a_calculation_only_document_never_offers_the_deficode)
+{
+    auto fields = tarnok::document::document_fields();
+    for (auto& f : fields)
+        if (f.name == "defi_inh") f.width = 3;
+    recording_window window(fields);
+    window.getlocals().fold_mode = "CALC";
+    window.getlocals().breedtetekstkolom = 9;
+    tarnok::sheet sh(window);
+    tarnok::rtfedit fe(sh);
+    window.rtf = &fe;
+    tarnok::schermmanager scm(window, sh, fe);
+    window.add_row({{"bestekdeel", "00"}});
+    window.add_row({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 1.0}});
+    scm.startpagina();
+    frmkolommen form(sh, scm);
+    bool deficode = false;
+    for (int i = 0; i < form.lvKolommen()->topLevelItemCount(); ++i)
+        deficode =
+            deficode ||
+            form.lvKolommen()->topLevelItem(i)->data(0, Qt::UserRole).toString() == "postdeficode";
+    EXPECT_FALSE(deficode);
+    EXPECT_GT(form.lvKolommen()->topLevelItemCount(), 5);
+    window.rtf = nullptr;
+}
+
+} // namespace

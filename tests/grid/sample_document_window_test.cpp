@@ -1,0 +1,362 @@
+// The sample document in a real window under an X server: the grid as grabbed from the
+// screen matches a picture the test draws from the geometry alone (columns, captions,
+// separators, grid and block lines, and the formatter's display lines in the text
+// cells); the cells of the other columns and the title rows are masked, as their
+// columns draw them.
+#include "document/document_table.h"
+#include "document/locals.h"
+#include "grid/rtfedit_record.h"
+#include "grid/scrollbar.h"
+#include "platform/gdi/colours.h"
+#include "platform/gdi/fonts.h"
+#include "platform/rtf/rich_edit.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "screen_fixture.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb masked = 0xFF00FF;
+constexpr long header_back = 0xF0F0F0, header_lines = 0x808080, grid_lines = 0xC0C0C0;
+
+// The window's repaint draws the lines and the current line's headers again; the caret
+// stays off the screen picture.
+class sample_window : public recording_window
+{
+public:
+    using recording_window::recording_window;
+    void mypaint() override
+    {
+        scm->wissen();
+        scm->afdrukken();
+        sh->bestekdeel = "xx";
+        sh->zethuidigeindeling();
+    }
+    void zetcursor() override {}
+    tarnok::sheet* sh = nullptr;
+    tarnok::schermmanager* scm = nullptr;
+};
+
+class sample_document : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<sample_window>(std::filesystem::path(SAMPLE_DATA_DIR) /
+                                                 "voorbeeld.bst");
+        window->width = 800;
+        window->height = 420;
+        window->bestektop = 30;
+        window->bestekbottom = 30 + 24 * 15;
+        window->control().setGeometry(0, 0, 800, 420);
+        window->parent_widget().resize(800, 420);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window->parent_widget()));
+        xbase::table& t = window->document_table();
+        t.set_order(tarnok::document::tag_zp1);
+        window->getlocals().breedtetekstkolom = 9.119;
+    }
+    void make_grid(const std::string& module)
+    {
+        window->getlocals().fold_mode = module;
+        sh = std::make_unique<tarnok::sheet>(*window);
+        sh->kopachtergrond = header_back;
+        sh->koplijnkleur = header_lines;
+        sh->kleurlijnen = grid_lines;
+        fe = std::make_unique<tarnok::rtfedit>(*sh);
+        window->rtf = fe.get();
+        scm = std::make_unique<tarnok::schermmanager>(*window, *sh, *fe);
+        window->sh = sh.get();
+        window->scm = scm.get();
+    }
+    void TearDown() override
+    {
+        if (window) window->rtf = nullptr;
+    }
+    // Shows the document from its first item row, as a jump of the scroll bar does.
+    void show_items()
+    {
+        ASSERT_TRUE(tarnok::document::seek_row(window->document_table(), "23"));
+        scm->startpagina();
+        scm->wissen();
+        scm->afdrukken();
+        scm->set_regelnummer(1);
+    }
+    QImage grab()
+    {
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+        QWidget& top = window->parent_widget();
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
+            top.winId(), 0, 0, window->width, window->height);
+        return shot.toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The reference picture from the geometry of the chosen layout and the screen lines.
+    QImage reference()
+    {
+        gdi::device_context d(QSize(window->width, window->height));
+        d.fill_rect(QRect(0, 0, window->width, window->height), Qt::white);
+        const int top = window->bestektop;
+        const double left = sh->kantlijn - sh->margelinks;
+        xbase::table& t = window->document_table();
+        const xbase::position_guard keep(t);
+        draw_header(d, left, top);
+        std::vector<QRect> masks;
+        tarnok::rtfedit formatter(*sh);
+        for (int i = 1; i <= scm->regelaantal(); ++i) {
+            const tarnok::schermregel& line = scm->regels[std::size_t(i)];
+            t.go(line.recno);
+            const tarnok::record_view r(t);
+            EXPECT_EQ(line.y, top + (i - 1) * sh->ypixeltorow);
+            const QRect whole(0, line.y, window->width, line.hoogte);
+            if (text::alltrim(r.indicatief()).empty()) {
+                masks.push_back(whole);
+                continue;
+            }
+            for (const tarnok::kolom* k : columns_of(r.part())) {
+                const QRect cell(int(std::lround(left + k->x)), line.y, int(k->width) - 3,
+                                 line.hoogte + (r.position() == "CC" ? 1 : 0));
+                // Head rows (line 0) show their texts through other columns.
+                if (!k->istekst || r.regelnr() == 0) {
+                    masks.push_back(cell);
+                    continue;
+                }
+                formatter.opmaak(tarnok::field_memo(t, "tekstrtf"), line.recno);
+                t.go(line.recno);
+                // A cell's text starts on the whole pixel of its column's x.
+                const double x = left + int(k->x);
+                const QRect text_cell(QPoint(int(x), line.y),
+                                      QPoint(int(x + k->width - 3) - 1, line.y + line.hoogte - 1));
+                d.render(text_cell, [&](QPainter& p) {
+                    formatter.control().draw_line(p, line.regelnr,
+                                                  QRectF(x, line.y, k->width - 3, line.hoogte));
+                });
+            }
+        }
+        gdi::device_context& lines = d;
+        draw_grid_lines(lines, left);
+        QImage picture = lines.image().convertToFormat(QImage::Format_RGB32);
+        // The vertical bar covers the strip at the right of the line area.
+        const int bar = window->width - window->vscroll.width;
+        masks.push_back(QRect(bar, top, window->vscroll.width, window->height - top));
+        for (const QRect& m : masks)
+            mask(picture, m);
+        return picture;
+    }
+    std::vector<const tarnok::kolom*> columns_of(const std::string& part) const
+    {
+        std::vector<const tarnok::kolom*> out;
+        const auto& row = sh->bestekdeelkolommen[std::size_t(std::stoi(part))];
+        for (int i = 1; i <= 100 && row[std::size_t(i)]; ++i)
+            out.push_back(row[std::size_t(i)]);
+        return out;
+    }
+    void draw_header(gdi::device_context& d, double left, int top)
+    {
+        const int size_points = sh->ypixeltorow <= 15 ? 8 : 7;
+        QFont f(gdi::family_for("Arial"));
+        f.setPixelSize(int(std::lround(size_points * 96 / 72.0)));
+        f.setKerning(false);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        d.select_font(gdi::make_font(QFont(f, gdi::reference_device())));
+        d.fill_rect(QRect(0, 0, window->width, top - 1), gdi::colour(header_back));
+        d.set_bk_color(gdi::colour(header_back));
+        d.set_text_color(Qt::black);
+        auto vline = [&](int x, int y1, int y2, long colour) {
+            d.select_pen({gdi::colour(colour), 1});
+            d.move_to(x, y1);
+            d.line_to(x, y2);
+        };
+        const bool ruled = sh->indelingen[std::size_t(sh->indeling)].lijnen;
+        for (int i = 1; i <= sh->kolomaantal; ++i) {
+            const tarnok::kolom& k = *sh->kolom[std::size_t(i)];
+            const int x = int(std::lround(left + k.x));
+            if (x < 0 || x >= window->width) continue;
+            vline(x - 3, -1, top - 1, header_lines);
+            const std::string first = k.caption.value_or("");
+            auto centred = [&](const std::string& c) {
+                return k.captionalignment == 3
+                           ? int(std::lround(left + k.x +
+                                             (k.width - 3 - d.text_extent(c).width()) / 2))
+                           : x;
+            };
+            auto caption = [&](const std::string& c, int cx, int y, int w) {
+                d.ext_text_out(cx, y, gdi::eto_opaque | gdi::eto_clipped, QRect(cx, y, w, 15), c);
+            };
+            const int cx = centred(first);
+            if (cx + d.text_extent(first).width() >= window->width) continue;
+            if (!k.caption2) {
+                caption(first, cx, std::max(0, (top - 13) / 2), int(k.width) - 2);
+                continue;
+            }
+            caption(first, cx, 1, int(k.width) - 2);
+            if (*k.caption2 == "123456") {
+                for (int n = 1; n <= 6; ++n)
+                    caption(std::to_string(n),
+                            int(std::lround(left + k.x + (n - 1) * k.width / 6)), 13, 99);
+            } else if (x + d.text_extent(*k.caption2).width() < window->width) {
+                caption(*k.caption2, x, 13, int(k.width) - 2);
+            }
+        }
+        // A ruled layout closes after its last caption.
+        const tarnok::kolom& last = *sh->kolom[std::size_t(sh->kolomaantal)];
+        const int closing = int(std::lround(left + last.x + last.width));
+        if (ruled && closing >= 0 && closing < window->width)
+            vline(closing - 3, -1, top - 1, header_lines);
+        d.select_pen({gdi::colour(header_lines), 1});
+        d.move_to(0, top - 2);
+        d.line_to(window->width, top - 2);
+    }
+    // Runs of ruled lines of one part: verticals at x - 3, block lines above and below.
+    void draw_grid_lines(gdi::device_context& d, double left)
+    {
+        xbase::table& t = window->document_table();
+        auto ruled = [&](int i, std::string& part) {
+            t.go(scm->regels[std::size_t(i)].recno);
+            const tarnok::record_view r(t);
+            part = r.part();
+            return (part == "23" || part == "27" || part == "29" || part == "80") &&
+                   !text::alltrim(r.indicatief()).empty();
+        };
+        int i = 1;
+        const int count = scm->regelaantal();
+        d.select_pen({gdi::colour(grid_lines), 1});
+        auto line = [&](int x1, int y1, int x2, int y2) {
+            d.move_to(x1, y1);
+            d.line_to(x2, y2);
+        };
+        while (i <= count) {
+            std::string part;
+            if (!ruled(i, part)) {
+                ++i;
+                continue;
+            }
+            int end = i;
+            std::string next;
+            while (end + 1 <= count && ruled(end + 1, next) && next == part)
+                ++end;
+            const auto& first = scm->regels[std::size_t(i)];
+            const auto& last = scm->regels[std::size_t(end)];
+            const int y1 = first.y;
+            int y2 = last.y + last.hoogte;
+            if (end == count && part != "80") y2 = window->height - window->hscroll.height;
+            const auto cols = columns_of(part);
+            for (const tarnok::kolom* k : cols) {
+                const int x = int(std::lround(left + k->x - 3));
+                line(x, y1, x, y2);
+                if (k->id == "postdeficode")
+                    for (int n = 1; n <= 5; ++n) {
+                        const int xs = int(std::lround(left + k->x + n * k->width / 6 - 3));
+                        line(xs, y1, xs, y2);
+                    }
+            }
+            const int right = int(std::lround(left + cols.back()->x + cols.back()->width - 3));
+            line(right, y1, right, y2);
+            const int from = int(std::lround(left + cols.front()->x - 3));
+            auto empty_beside = [&](long record, int step) {
+                t.go(record);
+                t.skip(step);
+                return t.eof() || t.bof() ||
+                       text::alltrim(tarnok::record_view(t).indicatief()).empty();
+            };
+            if (empty_beside(first.recno, -1)) line(from, y1, right + 1, y1);
+            const bool continues =
+                end < count && scm->regels[std::size_t(end + 1)].regelnr == last.regelnr + 1;
+            if (empty_beside(last.recno, 1) && !continues) line(from, y2, right + 1, y2);
+            i = end + 1;
+        }
+    }
+    static void mask(QImage& image, const QRect& r)
+    {
+        QPainter p(&image);
+        p.fillRect(r, QColor(masked));
+    }
+    // Pixels that differ, with the masks of the reference laid on the screen picture.
+    static int differences(QImage screen, const QImage& ref, const char* name)
+    {
+        int n = 0;
+        QImage diff(ref.size(), QImage::Format_RGB32);
+        diff.fill(Qt::white);
+        for (int y = 0; y < ref.height(); ++y)
+            for (int x = 0; x < ref.width(); ++x) {
+                const QRgb want = ref.pixel(x, y) & 0xFFFFFF;
+                if (want == masked) continue;
+                if ((screen.pixel(x, y) & 0xFFFFFF) != want) {
+                    if (n < 4) ADD_FAILURE() << name << " differs at " << x << "," << y;
+                    ++n;
+                    diff.setPixel(x, y, qRgb(255, 0, 0));
+                }
+            }
+        if (n) {
+            diff.save(QString("/tmp/grid_%1_diff.png").arg(name));
+
+            screen.save(QString("/tmp/grid_%1_screen.png").arg(name));
+            ref.save(QString("/tmp/grid_%1_reference.png").arg(name));
+        }
+        return n;
+    }
+
+    // Each item text row on the screen has the lines of the rich-edit layout at the text
+    // column's wrap width (next column's x - text column's x - 2), with the same texts.
+    void expect_layout_lines()
+    {
+        xbase::table& t = window->document_table();
+        const auto columns = columns_of("23");
+        std::size_t text = 0;
+        while (text < columns.size() && !columns[text]->istekst)
+            ++text;
+        ASSERT_LT(text + 1, columns.size());
+        const double wrap = columns[text + 1]->x - columns[text]->x - 2;
+        int checked = 0;
+        for (int i = 1; i <= scm->regelaantal(); ++i) {
+            const tarnok::schermregel& line = scm->regels[std::size_t(i)];
+            t.go(line.recno);
+            const tarnok::record_view r(t);
+            if (r.part() != "23" || r.regelnr() < 1 || r.ind(4) == ' ') continue;
+            rtf::rich_edit layout;
+            layout.set_default_font("Arial", window->getlocals().fontsizeoverig);
+            layout.set_text(tarnok::field_memo(t, "tekstrtf"));
+            layout.set_wrap_width(wrap);
+            EXPECT_EQ(line.aantalregels, layout.line_count()) << r.indicatief();
+            fe->opmaak(tarnok::field_memo(t, "tekstrtf"), line.recno);
+            EXPECT_EQ(fe->regel(line.regelnr), layout.line_text(line.regelnr)) << i;
+            ++checked;
+        }
+        EXPECT_GE(checked, 10);
+    }
+
+    std::unique_ptr<sample_window> window;
+    std::unique_ptr<tarnok::sheet> sh;
+    std::unique_ptr<tarnok::rtfedit> fe;
+    std::unique_ptr<tarnok::schermmanager> scm;
+};
+
+TEST_F(sample_document, the_bestek_module_matches_its_reference)
+{
+    make_grid("BSTK");
+    show_items();
+    ASSERT_EQ(scm->regelaantal(), 24);
+    expect_layout_lines();
+    EXPECT_EQ(differences(grab(), reference(), "bstk"), 0);
+}
+
+TEST_F(sample_document, the_calculation_module_and_a_horizontal_scroll_match_theirs)
+{
+    make_grid("CALC");
+    show_items();
+    EXPECT_EQ(differences(grab(), reference(), "calc"), 0);
+    tarnok::scrollbarh bar(*window, *sh, *scm);
+    ASSERT_TRUE(window->hscroll.visible);
+    bar.set_value(150);
+    EXPECT_EQ(sh->margelinks, 150);
+    EXPECT_EQ(differences(grab(), reference(), "scrolled"), 0);
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// The screen manager on fixtures: layout, line and page moves at the top, the end and
+// inside a wrapped row, refreshing and reading a line from a pixel row.
+#include "document/locals.h"
+#include "screen_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+// Rows: settings, a free text, the part title, two items (2 and 5 display lines), an
+// empty text row, a row of part 68 with three paragraphs, claims and further items.
+class screen : public screen_fixture
+{
+protected:
+    void SetUp() override
+    {
+        screen_fixture::SetUp();
+        settings = row("00", "10", 0);
+        free_text = row("05", "", 1, "Vrij");
+        title_head = row("23", "", 0);
+        title = row("23", "", 1, "Deel 2.2");
+        head1 = row("23", "01001000", 0);
+        text1 = row("23", "01001000", 1, "een\r\ntwee");
+        empty = row("23", "01002000", 1, "");
+        five = row("23", "01003000", 1, "1\r\n2\r\n3\r\n4\r\n5");
+        other = row("68", "01", 1, "x\r\ny\r\nz");
+        for (int i = 0; i < 8; ++i)
+            tail.push_back(
+                row("23", "0200" + std::to_string(i) + "000", 1, "r" + std::to_string(i)));
+    }
+    long settings, free_text, title_head, title, head1, text1, empty, five, other;
+    std::vector<long> tail;
+};
+
+TEST_F(screen, layout_splits_rich_rows_and_stops_at_the_bottom)
+{
+    go(settings);
+    scm->startpagina();
+    // Settings rows never start the screen; the empty text takes one line; of the
+    // five-line row only three fit.
+    const std::vector<line> expected = {
+        {free_text, 0, 1, 30}, {title_head, 0, 1, 45}, {title, 0, 1, 60},  {head1, 0, 1, 75},
+        {text1, 0, 2, 90},     {text1, 1, 2, 105},     {empty, 0, 1, 120}, {five, 0, 5, 135},
+        {five, 1, 5, 150},     {five, 2, 5, 165},
+    };
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_EQ(window.document_table().recno(), free_text);
+    EXPECT_FALSE(scm->start);
+    EXPECT_FALSE(scm->eof);
+
+    // A row outside the rich-text parts takes one line, however many paragraphs.
+    go(other);
+    scm->startpagina();
+    EXPECT_EQ(lines()[0], (line{other, 0, 1, 30}));
+    EXPECT_EQ(lines()[1].recno, tail[0]);
+}
+
+TEST_F(screen, keeping_the_top_starts_from_line_ones_display_line)
+{
+    go(five);
+    scm->startpagina();
+    scm->set_regelnummer(3);
+    scm->cursoromlaag(); // stays on screen: line 4
+    EXPECT_EQ(scm->regelnummer(), 4);
+    scm->regels[1].regelnr = 3; // the screen began at the fourth display line
+    scm->startpagina(true);
+    EXPECT_EQ(lines()[0], (line{five, 3, 5, 30}));
+    EXPECT_EQ(lines()[2].recno, other);
+    EXPECT_EQ(scm->regelnummer(), 4); // not changed
+}
+
+TEST_F(screen, line_down_from_the_bottom_shows_the_next_display_line_and_scrolls)
+{
+    go(free_text);
+    scm->startpagina();
+    scm->wissen();
+    scm->afdrukken();
+    scm->set_regelnummer(10);
+    const QImage before = image().copy();
+    std::vector<line> expected = lines();
+    expected.erase(expected.begin());
+    expected.push_back({five, 3, 5, 0});
+    for (int i = 0; i < int(expected.size()); ++i)
+        expected[std::size_t(i)].y = 30 + 15 * i;
+    scm->cursoromlaag();
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(scm->regelnummer(), 10);
+    EXPECT_EQ(window.document_table().recno(), five);
+    // The picture moved up by one line; only the new line was drawn.
+    const int left = sh->kantlijn, w = window.width - window.vscroll.width - left;
+    EXPECT_EQ(image().copy(left, 30, w, 8 * 15), before.copy(left, 45, w, 8 * 15));
+    EXPECT_FALSE(window.ignoreonpaint);
+
+    // Inside the screen the current line just moves.
+    scm->set_regelnummer(4);
+    scm->cursoromlaag();
+    EXPECT_EQ(scm->regelnummer(), 5);
+    EXPECT_EQ(lines(), expected);
+}
+
+TEST_F(screen, line_down_at_the_end_of_the_table_changes_nothing_and_shows_the_caret)
+{
+    go(tail.back());
+    scm->startpagina();
+    const auto before = lines();
+    ASSERT_EQ(before.size(), 1u);
+    window.calls.clear();
+    scm->cursoromlaag();
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "zetcursor"),
+              window.calls.end());
+}
+
+TEST_F(screen, line_up_grows_a_screen_that_is_not_full_and_stops_at_the_top)
+{
+    go(tail[5]);
+    scm->startpagina();
+    ASSERT_EQ(scm->regelaantal(), 3); // tail 5, 6, 7
+    scm->cursoromhoog();
+    EXPECT_EQ(scm->regelaantal(), 4);
+    EXPECT_EQ(lines().front(), (line{tail[4], 0, 1, 30}));
+    EXPECT_EQ(lines().back(), (line{tail[7], 0, 1, 75}));
+    EXPECT_EQ(scm->regelnummer(), 1);
+
+    // The row before line 1 is a settings row: nothing moves.
+    go(free_text);
+    scm->startpagina();
+    const auto top = lines();
+    scm->cursoromhoog();
+    EXPECT_EQ(lines(), top);
+    EXPECT_EQ(scm->regelnummer(), 1);
+
+    // Inside a wrapped row line 1 goes back one display line of the same row.
+    go(five);
+    scm->startpagina();
+    scm->regels[1].regelnr = 2;
+    scm->startpagina(true);
+    scm->set_regelnummer(1);
+    scm->cursoromhoog();
+    EXPECT_EQ(lines().front(), (line{five, 1, 5, 30}));
+}
+
+TEST_F(screen, page_down_continues_a_wrapped_row_and_stops_on_the_last_page)
+{
+    go(free_text);
+    scm->startpagina();
+    scm->paginaomlaag();
+    // The last line was display line 2 of five: the page goes on with line 3.
+    EXPECT_EQ(lines().front(), (line{five, 3, 5, 30}));
+    EXPECT_EQ(lines()[2].recno, other);
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_FALSE(scm->geenlijnen);
+    scm->paginaomlaag();
+    const auto last_page = lines();
+    EXPECT_EQ(last_page.back().recno, tail.back());
+    EXPECT_TRUE(scm->eof);
+    scm->paginaomlaag();
+    EXPECT_EQ(lines(), last_page);
+}
+
+TEST_F(screen, page_up_that_reaches_the_top_lays_out_from_part_05)
+{
+    go(empty);
+    scm->startpagina();
+    scm->paginaomhoog();
+    EXPECT_TRUE(scm->bof);
+    EXPECT_EQ(lines().front(), (line{free_text, 0, 1, 30}));
+    EXPECT_EQ(scm->regelnummer(), 1);
+
+    // From the second page, page up gives the lines that end just above it.
+    go(free_text);
+    scm->startpagina();
+    scm->paginaomlaag();
+    scm->paginaomlaag();
+    const auto second = lines();
+    scm->paginaomhoog();
+    EXPECT_FALSE(scm->bof);
+    EXPECT_EQ(int(lines().size()), 10);
+    EXPECT_EQ(second.front().recno, tail[7]);
+    EXPECT_EQ(lines().back(), (line{tail[6], 0, 1, 165}));
+    // A page that begins inside a wrapped row begins on its display line.
+    EXPECT_EQ(lines().front(), (line{five, 3, 5, 30}));
+}
+
+TEST_F(screen, verversen_keeps_the_top_or_lays_out_from_a_record_off_screen)
+{
+    go(free_text);
+    scm->startpagina();
+    go(text1);
+    scm->verversen();
+    EXPECT_EQ(lines().front().recno, free_text);
+    EXPECT_EQ(scm->regelnummer(), 5); // the record's first display line
+    EXPECT_EQ(window.document_table().recno(), text1);
+    EXPECT_EQ(sh->bestekdeel, "23");
+
+    // Off screen: laid out from the record, erased although asked not to.
+    window.control().hdc()->fill_rect(QRect(100, 200, 20, 5), Qt::red);
+    go(tail[6]);
+    scm->verversen(true);
+    EXPECT_EQ(lines().front().recno, tail[6]);
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_EQ(at(105, 202), 0xFFFFFFu);
+}
+
+TEST_F(screen, a_pixel_row_reads_its_line)
+{
+    go(free_text);
+    scm->startpagina();
+    struct
+    {
+        int y;
+        int line;
+    } cases[] = {{30, 1}, {44, 1}, {45, 2}, {179, 10}, {180, 0}, {29, 0}};
+    for (const auto& c : cases) {
+        go(settings);
+        EXPECT_EQ(scm->leesregelpositie(c.y), c.line) << c.y;
+        EXPECT_EQ(window.document_table().recno(),
+                  c.line ? scm->regels[std::size_t(c.line)].recno : settings)
+            << c.y;
+    }
+    EXPECT_EQ(scm->regelnummer(), 1);
+    scm->leesregelpositie(150, true);
+    EXPECT_EQ(scm->regelnummer(), 9);
+}
+
+TEST_F(screen, the_current_line_its_length_and_the_first_record)
+{
+    go(text1);
+    scm->startpagina();
+    scm->set_regelnummer(2);
+    EXPECT_EQ(window.cursor.top, 45);
+    EXPECT_EQ(scm->regellengte(), 4); // "twee"
+    EXPECT_EQ(scm->record_eerste(), text1);
+    go(empty);
+    scm->zoekregel();
+    EXPECT_EQ(scm->regelnummer(), 3);
+    go(settings);
+    scm->zoekregel(); // not on screen: unchanged
+    EXPECT_EQ(scm->regelnummer(), 3);
+}
+
+TEST_F(screen, the_page_width_gives_the_text_column_width)
+{
+    EXPECT_NEAR(scm->paginabreedte, 18.997, 0.001);
+    EXPECT_NEAR(window.getlocals().breedtetekstkolom, 9.119, 0.001);
+}
+
+} // namespace

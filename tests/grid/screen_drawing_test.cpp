@@ -1,0 +1,190 @@
+// Drawing the screen: grid lines per run of a part with that part's columns, block
+// lines, the ruling down to the bar, erasing only the cell insides, the separator of a
+// marked row and the selection band.
+#include "document/locals.h"
+#include "screen_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb red = 0xFF0000; // the grid lines
+constexpr QRgb separator = 0xC0C0C0;
+
+class screen_drawing : public screen_fixture
+{
+protected:
+    void SetUp() override
+    {
+        screen_fixture::SetUp();
+        row("00", "10", 0);
+        free_text = row("05", "", 1, "Vrij");
+        row("23", "", 0);
+        title = row("23", "", 1, "Deel 2.2");
+        i1 = row("23", "01001000", 1, "eerste");
+        i2 = row("23", "01002000", 1, "tweede", "opmaakcode", "1");
+        i3 = row("23", "01003000", 1, "derde");
+        row("27", "", 1, "Extra declaraties");
+        c1 = row("27", "0001", 1, "declaratie");
+        c2 = row("27", "0002", 1, "nog een");
+        sh->kleurlijnen = 255;
+        sh->kantlijn = 8;
+    }
+    // Lays out from the record and draws everything.
+    void show(long record)
+    {
+        go(record);
+        scm->startpagina();
+        scm->wissen();
+        scm->afdrukken();
+    }
+    int x_of(const tarnok::kolom& k) const
+    {
+        return int(std::lround(sh->kantlijn + k.x - sh->margelinks)) - 3;
+    }
+    std::vector<tarnok::kolom*> columns_of(int part) const
+    {
+        std::vector<tarnok::kolom*> out;
+        for (int i = 1; i <= 100 && sh->bestekdeelkolommen[std::size_t(part)][std::size_t(i)]; ++i)
+            out.push_back(sh->bestekdeelkolommen[std::size_t(part)][std::size_t(i)]);
+        return out;
+    }
+    long free_text, title, i1, i2, i3, c1, c2;
+};
+
+TEST_F(screen_drawing, each_part_is_ruled_with_its_own_columns_and_the_layout_is_marked)
+{
+    show(free_text);
+    // Lines: 1 free text, 2 and 3 the part title, 4-6 items, 7 the claims' title, 8-9 claims.
+    EXPECT_EQ(sh->bestekdeel, "xx");
+    const auto items = columns_of(23), claims = columns_of(27);
+    ASSERT_GT(items.size(), 3u);
+    ASSERT_GT(claims.size(), 3u);
+    for (const tarnok::kolom* k : items) {
+        if (x_of(*k) >= window.width) continue;
+        EXPECT_EQ(at(x_of(*k), 100), red) << k->id;
+        bool shared = false;
+        for (const tarnok::kolom* c : claims)
+            shared = shared || std::abs(x_of(*c) - x_of(*k)) < 2;
+        if (!shared) EXPECT_NE(at(x_of(*k), 145), red) << k->id << " in the claims";
+    }
+    for (const tarnok::kolom* k : claims)
+        if (x_of(*k) < window.width) EXPECT_EQ(at(x_of(*k), 145), red) << k->id;
+    // The deficode column is ruled into six positions.
+    for (const tarnok::kolom* k : items)
+        if (k->id == "postdeficode")
+            for (int n = 1; n <= 5; ++n) {
+                const int x = int(std::lround(sh->kantlijn + k->x + n * k->width / 6)) - 3;
+                EXPECT_EQ(at(x, 100), red) << n;
+            }
+    // No ruling over the title rows above the block.
+    EXPECT_NE(at(x_of(*items[1]), 50), red);
+}
+
+TEST_F(screen_drawing, block_lines_above_and_below_and_the_last_block_runs_to_the_bar)
+{
+    show(free_text);
+    const tarnok::kolom& first = *columns_of(23)[0];
+    const int x = x_of(first) + 10;
+    EXPECT_EQ(at(x, 75), red);  // above the first item: a title before it
+    EXPECT_EQ(at(x, 120), red); // below the last item: a title follows
+    EXPECT_NE(at(x, 90), red);  // between items
+    // The claims end the screen: their ruling runs down to the horizontal bar.
+    const tarnok::kolom& claim = *columns_of(27)[1];
+    const int bottom = window.height - (window.hscroll.visible ? window.hscroll.height : 0);
+    EXPECT_EQ(at(x_of(claim), bottom - 1), red);
+    EXPECT_EQ(at(x_of(claim), window.bestekbottom + 20), red);
+
+    // A block that continues from the screen before gets no line on top.
+    show(i2);
+    EXPECT_NE(at(x_of(*columns_of(23)[0]) + 10, 30), red);
+}
+
+TEST_F(screen_drawing, erasing_the_columns_keeps_the_grid_lines)
+{
+    show(free_text);
+    const tarnok::kolom& k = *columns_of(23)[3];
+    ASSERT_GT(ink(QRect(x_of(k) + 4, 76, int(k.width) - 8, 13)), 0);
+    scm->wissen(true, 23);
+    EXPECT_EQ(ink(QRect(x_of(k) + 4, window.bestektop, int(k.width) - 8, 100)), 0);
+    EXPECT_EQ(at(x_of(k), 100), red);
+}
+
+TEST_F(screen_drawing, a_marked_row_gets_a_separator_and_a_selected_row_the_band)
+{
+    go(i3);
+    window.document_table().set("selected", true);
+    show(free_text);
+    const tarnok::kolom& first = *columns_of(23)[0];
+    const int left = int(std::lround(sh->kantlijn + first.x));
+    // i2 (line 5, y 90) has opmaakcode "1".
+    EXPECT_EQ(at(left - 5, 90), separator);
+    EXPECT_NE(at(left - 5, 75), separator);
+    // i3 (line 6, y 105): the background takes the highlight colour.
+    EXPECT_EQ(at(left - 5, 110), 0xFFFFBBu);
+    EXPECT_EQ(at(left - 5, 95), 0xFFFFFFu);
+}
+
+} // namespace
+
+namespace {
+
+// A calculation engine that fails on every tariff.
+class failing_calc : public tarnok::no_calc
+{
+public:
+    double gettariefbedrag2() override { throw std::runtime_error("tariff"); }
+};
+
+TEST_F(screen_fixture, a_line_that_fails_leaves_the_other_lines_drawn)
+{
+    failing_calc calc;
+    window.calc = &calc;
+    row("00", "10", 0);
+    const long first = row("23", "01001000", 1, "eerste post");
+    row("23", "010010CC", 1, "kraan", "hoofdcode", "00010000T01");
+    row("23", "01002000", 1, "tweede post");
+    go(first);
+    scm->startpagina();
+    scm->wissen();
+    scm->afdrukken();
+    EXPECT_GT(ink(QRect(0, 31, 580, 13)), 20); // the first item
+    EXPECT_GT(ink(QRect(0, 61, 580, 13)), 20); // the item after the failing line
+    window.calc = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(screen_drawing, the_screen_range_mode_rules_the_first_block_only)
+{
+    show(free_text);
+    scm->wissen();
+    sh->afdrukkenlijnen(0, 0, 2);
+    const tarnok::kolom& k = *columns_of(23)[1];
+    EXPECT_EQ(at(x_of(k), 100), red); // the items
+    EXPECT_NE(at(x_of(k), 60), red);  // not the title rows before them
+    const tarnok::kolom& claim = *columns_of(27)[1];
+    EXPECT_NE(at(x_of(claim), 145), red); // the claims are another block
+    EXPECT_EQ(window.document_table().recno(), scm->regels[std::size_t(scm->regelnummer())].recno);
+}
+
+TEST_F(screen_fixture, a_screen_without_ruled_parts_gets_no_ruling)
+{
+    row("00", "10", 0);
+    const long first = row("05", "", 1, "Vrij");
+    row("30", "01000000", 1, "Algemeen");
+    go(first);
+    scm->startpagina();
+    scm->wissen();
+    sh->kleurlijnen = 255;
+    sh->afdrukkenlijnen(0, 0, 2);
+    int red = 0;
+    for (int y = 30; y < 300; ++y)
+        for (int x = 0; x < 600; ++x)
+            red += at(x, y) == 0xFF0000;
+    EXPECT_EQ(red, 0);
+}
+
+} // namespace

@@ -1,0 +1,319 @@
+// The scroll bars: positions of records, moves by one line and by a jump, the refusal
+// while a cell is open, and the part-name tooltip.
+#include "document/locals.h"
+#include "grid/scrollbar.h"
+#include "screen_fixture.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+using tarnok::scrollbarv;
+
+class tooltip_window : public recording_window
+{
+public:
+    tooltip_window()
+    {
+        parent.resize(640, 400);
+        parent.show();
+        box.hide();
+    }
+    QWidget* tooltip_container() override { return &box; }
+    QWidget parent;
+    QWidget& box = *new QWidget(&parent);
+};
+
+class scroll_fixture : public screen_fixture
+{
+protected:
+    void SetUp() override
+    {
+        screen_fixture::SetUp();
+        window.vscroll.largechange = 10;
+        bar = std::make_unique<scrollbarv>(window, *sh, *scm);
+        scm->scrollbar = bar.get();
+    }
+    void TearDown() override
+    {
+        scm->scrollbar = nullptr;
+        screen_fixture::TearDown();
+    }
+    // Settings, then 30 rows of part 23 and 5 of part 30.
+    void thirty_five_rows()
+    {
+        row("00", "10", 0);
+        row("01", "30", 0);
+        for (int i = 0; i < 30; ++i)
+            rows.push_back(row("23", "0100" + std::to_string(10 + i) + "00", 1, "post"));
+        for (int i = 0; i < 5; ++i)
+            rows.push_back(row("30", "0101" + std::to_string(10 + i) + "00", 1, "bepaling"));
+    }
+    std::unique_ptr<scrollbarv> bar;
+    std::vector<long> rows;
+};
+
+TEST_F(scroll_fixture, the_position_of_a_record_counts_the_rows_from_part_05)
+{
+    thirty_five_rows();
+    struct
+    {
+        const char* name;
+        long record;
+        int value;
+    } cases[] = {{"first row of the document part", rows[0], 0},
+                 {"a middle row", rows[17], 17},
+                 {"the last row", rows.back(), 34},
+                 {"a settings row", 1, 0}};
+    for (const bool indexed : {false, true})
+        for (const auto& c : cases) {
+            if (indexed && !window.document_table().has_tag("zp1")) {
+                window.document_table().add_tag(
+                    {"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                            "hoofdcode+STR(regelnr,6,2)"});
+                window.document_table().set_order("zp1");
+            }
+            go(c.record);
+            bar->zetpositie();
+            EXPECT_EQ(bar->value(), c.value) << c.name << (indexed ? " in order zp1" : "");
+            EXPECT_EQ(bar->realmax, 35) << c.name;
+            EXPECT_EQ(bar->max(), 35 + 10 - 1) << c.name;
+            EXPECT_EQ(bar->oldvalue, c.value) << c.name;
+            EXPECT_EQ(window.document_table().recno(), c.record) << c.name;
+            EXPECT_FALSE(bar->inchange);
+        }
+    // Under a view filter only the rows it shows count (order zp1).
+    xbase::table& t = window.document_table();
+    ASSERT_EQ(t.order(), "zp1");
+    t.set_filter([&t] { return t.recno() % 2 == 1; });
+    go(rows[17]); // record 20
+    bar->zetpositie();
+    go(rows[18]); // record 21, odd
+    bar->zetpositie();
+    EXPECT_EQ(bar->realmax, 18);
+    EXPECT_EQ(bar->value(), 9);
+}
+
+TEST_F(scroll_fixture, a_document_without_rows_from_part_05_has_realmax_0)
+{
+    row("00", "10", 0);
+    go(1);
+    bar->zetpositie();
+    EXPECT_EQ(bar->realmax, 0);
+    EXPECT_EQ(bar->max(), 9);
+}
+
+TEST_F(scroll_fixture, one_step_moves_a_line_a_jump_lays_out_and_past_the_end_is_the_last_row)
+{
+    thirty_five_rows();
+    go(rows[0]);
+    scm->startpagina(); // sets the bar
+    EXPECT_EQ(bar->value(), 0);
+    scm->set_regelnummer(10);
+    ASSERT_EQ(bar->value(), 9);
+
+    bar->set_value(10); // the arrow below
+    EXPECT_EQ(scm->regels[1].recno, rows[1]);
+    EXPECT_EQ(scm->regels[10].recno, rows[10]);
+    EXPECT_EQ(scm->regelnummer(), 10);
+    EXPECT_EQ(bar->value(), 10);
+    bar->set_value(9); // the arrow above: to line 1, then one up
+    EXPECT_EQ(scm->regels[1].recno, rows[0]);
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_EQ(scm->regels[2].recno, rows[1]); // scrolled by one line, not laid out
+    EXPECT_EQ(bar->oldvalue, 9);
+
+    bar->set_value(20); // a jump: laid out from the row at that position
+    EXPECT_EQ(scm->regels[1].recno, rows[20]);
+    EXPECT_EQ(window.document_table().recno(), rows[20]);
+    EXPECT_EQ(bar->value(), 20);
+    EXPECT_EQ(sh->bestekdeel, "23");
+
+    bar->set_value(33); // into the provisions: their layout
+    EXPECT_EQ(window.document_table().recno(), rows[33]);
+    EXPECT_EQ(sh->bestekdeel, "30");
+
+    bar->set_value(44); // past the end: the last row
+    EXPECT_EQ(window.document_table().recno(), rows.back());
+    EXPECT_EQ(bar->value(), 34);
+    EXPECT_EQ(bar->oldvalue, 34);
+    EXPECT_FALSE(bar->inchange);
+    EXPECT_FALSE(window.ignoreonpaint);
+}
+
+TEST_F(scroll_fixture, an_open_changed_quantity_cell_is_stored_and_the_position_stays)
+{
+    thirty_five_rows();
+    go(rows[0]);
+    scm->startpagina();
+    sh->zethuidigeindeling();
+    ASSERT_GT(sh->kolomaantal, 2);
+    const int quantity = sh->tekstkolom == 1 ? 2 : 1;
+    tarnok::kolom& k = *sh->kolom[std::size_t(quantity)];
+    sh->invoerkolomnr = quantity;
+    k.edit = true;
+    k.gewijzigd = true;
+    window.calls.clear();
+    bar->set_value(5);
+    EXPECT_EQ(window.calls.front(), "keypress 13 0");
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(scm->regels[1].recno, rows[0]);
+}
+
+class tooltip_fixture : public ::testing::Test
+{
+protected:
+    long row(const std::string& part, const std::string& ind, const std::string& text,
+             double regelnr = 1)
+    {
+        window.add_row(
+            {{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", regelnr}, {"tekstrtf", text}});
+        return window.document_table().recno();
+    }
+    std::string tip(long record)
+    {
+        window.document_table().go(record);
+        return scrollbarv::tooltiptekst(window.document_table(), window.getlocals());
+    }
+    tooltip_window window;
+};
+
+TEST_F(tooltip_fixture, the_text_per_part)
+{
+    const long free_title = row("05", "", "Vrij");
+    row("05", "02", "Algemeen deel");
+    const long free_row = row("05", "020001", "een alinea");
+    const long part10 = row("10", "", "");
+    const long heading = row("23", "010", "Grondwerk");
+    const long item = row("23", "010010", "Ontgraven");
+    const long item_text = row("23", "01001000", "tekst");
+    row("23", "990010", "Stelpost f ... per stuk");
+    const long tail = row("23", "99001000", "x");
+    row("30", "01000000", "Algemeen");
+    const long chapter = row("30", "01000000", "");
+    row("30", "01020000", "Werkterrein");
+    const long paragraph = row("30", "01020000", "");
+    row("30", "01020300", "Toegang");
+    const long article = row("30", "01020300", "");
+    row("30", "01020304", "Hekken");
+    const long full = row("30", "01020304", "");
+    const long form = row("60", "40", "");
+    const long form_other = row("60", "99", "");
+    const long claims = row("27", "0001", "");
+    const long discount = row("29", "0001", "");
+    const long tariffs = row("80", "0001", "");
+    const long tender = row("40", "0001", "");
+    const long notes = row("68", "01", "");
+    struct
+    {
+        const char* name;
+        long record;
+        std::string text;
+    } cases[] = {
+        {"a part title: one line", free_title, "Vrije gedeelte voor bestek"},
+        {"a row under a chapter", free_row, "Vrije gedeelte voor bestek\r 02 Algemeen deel"},
+        {"part 10 before 2005", part10, "Deel 1. Algemeen"},
+        {"a heading: upper case", heading, "Deel 2.2. Nadere beschrijving\r 010  GRONDWERK"},
+        {"an item: its first row's text", item_text,
+         "Deel 2.2. Nadere beschrijving\r 010010  Ontgraven"},
+        {"a tail item: EUR for f ...", tail,
+         "Deel 2.2. Nadere beschrijving\r 990010  Stelpost EUR . per stuk"},
+        {"a chapter of provisions", chapter, "Deel 3. Bepalingen\r 01  Algemeen"},
+        {"a paragraph", paragraph, "Deel 3. Bepalingen\r 01.02  Werkterrein"},
+        {"an article", article, "Deel 3. Bepalingen\r 01.02.03  Toegang"},
+        {"a sub-article", full, "Deel 3. Bepalingen\r 01.02.03.04  Hekken"},
+        {"a form", form, "Registratieformulieren\rProcesverbaal van oplevering"},
+        {"a form of another code", form_other, "Registratieformulieren"},
+        {"claims", claims, "Extra declaraties"},
+        {"discounts", discount, "Kortingen"},
+        {"tariffs", tariffs, "Tarieven in dit bestek"},
+        {"the tender form", tender, "Inschrijvingsbiljet"},
+        {"another part", notes, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tip(c.record), c.text) << c.name;
+    window.getlocals().s_versie = 2015;
+    EXPECT_EQ(tip(part10), "Deel 0. Totstandkoming overeenkomst");
+    (void)item;
+}
+
+TEST_F(tooltip_fixture, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hides_it)
+{
+    window.width = 600;
+    window.height = 300;
+    window.bestektop = 30;
+    window.bestekbottom = 180;
+    tarnok::sheet sh(window);
+    tarnok::rtfedit fe(sh);
+    tarnok::schermmanager scm(window, sh, fe);
+    scrollbarv bar(window, sh, scm);
+    row("00", "10", "", 0);
+    row("05", "", "Vrij");
+    row("23", "010", "Grondwerk");
+    row("27", "0001", "");
+    bar.wmreflectcommand(1000007, 5, 1);
+    auto* label = window.box.findChild<QLabel*>("tooltipLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(window.box.isVisible());
+    EXPECT_EQ(label->text().toStdString(), " Deel 2.2. Nadere beschrijving\n 010  GRONDWERK ");
+    EXPECT_EQ(window.box.height(), 28);
+    EXPECT_EQ(window.box.geometry().right() + 1, 600 - 17 - 2);
+    EXPECT_TRUE(window.ignoreonpaint);
+    bar.wmreflectcommand(1000007, 5, 2);
+    EXPECT_EQ(label->text().toStdString(), " Extra declaraties ");
+    EXPECT_EQ(window.box.height(), 17);
+    // Other notifications and a continuous bar show nothing new.
+    bar.wmreflectcommand(1000007, 4, 0);
+    EXPECT_EQ(label->text().toStdString(), " Extra declaraties ");
+    bar.thumb_released();
+    EXPECT_FALSE(window.box.isVisible());
+    EXPECT_FALSE(window.ignoreonpaint);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(scroll_fixture, the_horizontal_bar_shifts_the_grid_unless_the_grid_assigns_it)
+{
+    thirty_five_rows();
+    go(rows[0]);
+    scm->startpagina();
+    tarnok::scrollbarh h(window, *sh, *scm);
+    window.ignoreevent = true;
+    h.set_value(40);
+    EXPECT_EQ(sh->margelinks, 0);
+    window.ignoreevent = false;
+    window.calls.clear();
+    h.set_value(80);
+    EXPECT_EQ(sh->margelinks, 80);
+    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "mypaint"), window.calls.end());
+    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "zetcursor"),
+              window.calls.end());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(scroll_fixture, positions_in_a_long_document_in_order_zp1)
+{
+    row("00", "10", 0);
+    long target = 0;
+    for (int i = 0; i < 2500; ++i) {
+        const long r = row("23", std::to_string(100000 + i) + "00", 1, "post");
+        if (i == 1800) target = r;
+    }
+    xbase::table& t = window.document_table();
+    t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                      "hoofdcode+STR(regelnr,6,2)"});
+    t.set_order("zp1");
+    go(target);
+    bar->zetpositie();
+    EXPECT_EQ(bar->value(), 1800);
+    EXPECT_EQ(bar->realmax, 2500);
+    EXPECT_EQ(t.recno(), target);
+}
+
+} // namespace
