@@ -1,0 +1,195 @@
+#pragma once
+// A document window for the column tests: the grid's recording window with a real undo
+// journal beside a working copy in a temporary folder, the content operations' equal
+// forms, a calculation stand-in that writes the fields and records its calls, an
+// administration that locks the dates it is given, and a driver that opens, types into
+// and leaves a cell as the sheet's editing protocol does.
+
+#include "../recording_window.h"
+#include "content/references.h"
+#include "document/bestek.h"
+#include "document/fields_calc.h"
+#include "document/fixed_document_host.h"
+#include "grid/columns/figure_columns.h"
+#include "grid/columns/kolomposttekst.h"
+#include "grid/rtfedit_record.h"
+#include "grid/sheet.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "window/journal/undo.h"
+
+#include <set>
+
+class recording_calc : public tarnok::fields_calc
+{
+public:
+    void sethoeveelheid(xbase::table& t, double old, double q, const std::string& typed) override
+    {
+        calls.push_back("sethoeveelheid " + text::str(old, 10, 2) + " " + text::str(q, 10, 2));
+        fields_calc::sethoeveelheid(t, old, q, typed);
+    }
+    void prijsovernemenrvp(int, bool, bool, bool) override
+    {
+        calls.push_back("prijsovernemenrvp");
+    }
+    void prijsovernemen(int, bool, bool, bool) override { calls.push_back("prijsovernemen"); }
+    void recalcopslagelemententarief(const std::string& tariff) override
+    {
+        calls.push_back("recalcopslagelemententarief " + tariff);
+    }
+    void inschrijfprijzenrefresh(const std::string&, const std::string&, bool,
+                                 const std::string& tariff, bool) override
+    {
+        calls.push_back("inschrijfprijzenrefresh " + tariff);
+    }
+    bool istariefonderbouwd() override { return onderbouwd; }
+    bool onderbouwd = false;
+    std::vector<std::string> calls;
+};
+
+class locking_admi : public tarnok::admi
+{
+public:
+    bool istermijnlocked(const std::string& date, std::string_view) override
+    {
+        return locked.count(date) > 0;
+    }
+    void recalcbudget() override { ++budgets; }
+    std::set<std::string> locked;
+    int budgets = 0;
+};
+
+// The content operations as far as the columns call them.
+class forms_bestek : public tarnok::bestek
+{
+public:
+    explicit forms_bestek(recording_window& w) : w_(w) {}
+    void addaanwijzingen(bool) override {}
+    void removeaanwijzingen(bool) override {}
+    void insertnotawijzigingstekst() override {}
+    void gelijk60() override { tarnok::gelijk60(w_.document_table(), w_.getundo()); }
+
+private:
+    recording_window& w_;
+};
+
+class column_window : public recording_window
+{
+public:
+    column_window()
+    {
+        document_table().add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
+                                         "wpakket+hoofdcode+STR(regelnr,6,2)"});
+        document_table().set_order("zp1");
+        host.alias = "_GRIDDOC1";
+        host.temporary = dir.filePath("_werkkopie").toStdString();
+        journal = std::make_unique<tarnok::undo>(session(), host, getlocals(), journal_view);
+        session().select(host.alias);
+        calc = &fields;
+    }
+    tarnok::undo_interface& getundo() override { return *journal; }
+    tarnok::bestek* getbestek() override { return &content; }
+    tarnok::admi& getadmi() override { return administration; }
+    void set_ischanged(bool c) override { host.changed = c; }
+    void afdrukken_regel() override { calls.push_back("afdrukken_regel"); }
+    void mypaint_lines(int a, int b, bool t) override
+    {
+        calls.push_back("mypaint " + std::to_string(a) + " " + std::to_string(b) +
+                        (t ? " tekst" : ""));
+    }
+
+    QTemporaryDir dir;
+    tarnok::fixed_document_host host;
+    tarnok::journal_window journal_view;
+    recording_calc fields;
+    locking_admi administration;
+    forms_bestek content{*this};
+    std::unique_ptr<tarnok::undo> journal;
+};
+
+// Opening, typing and leaving a cell as the sheet does it (the grid's editing protocol).
+class cell_driver
+{
+public:
+    cell_driver(column_window& w, tarnok::sheet& sh) : w_(w), sh_(sh) {}
+
+    // The column of that id in the named layout.
+    tarnok::kolom& column(const std::string& layout, const std::string& id)
+    {
+        const int i = sh_.indeling_index(layout);
+        for (auto& k : sh_.basiskolommen.at(std::size_t(i)))
+            if (k && k->id == id) return *k;
+        throw std::logic_error("no column " + id + " in " + layout);
+    }
+
+    // May the cell of the current record be edited (`sheet.wijzigbaar`)?
+    bool may_edit(tarnok::kolom& k)
+    {
+        const tarnok::locals& l = w_.getlocals();
+        if ((l.fold_mode == "BSTK" || l.fold_mode == "CALC") && !l.s_tari_aut) return false;
+        const auto answer = k.wijzigbaar();
+        return answer.has_value() && *answer;
+    }
+    // What the cell shows for the current record (drawn without drawing).
+    std::string shown(tarnok::kolom& k)
+    {
+        k.edit = false;
+        k.afdruk.clear();
+        sh_.noprint = true;
+        k.afdrukken(20);
+        sh_.noprint = false;
+        return k.afdruk;
+    }
+    // Opens the cell on the current record.
+    void open(tarnok::kolom& k)
+    {
+        k_ = &k;
+        w_.getundo().disabled = false;
+        k.nieuw = k.geenundo = k.gewijzigd = false;
+        k.bewaar.clear();
+        k.afdruk = shown(k);
+        k.afdruky = 20;
+        k.startedit("");
+        k.recno = w_.document_table().recno();
+        k.edit = true;
+    }
+    // Types a text over the selected buffer; false when the cell refuses keys.
+    bool type(const std::string& typed)
+    {
+        if (!may_edit(*k_)) return false;
+        if (!k_->gewijzigd) {
+            k_->bewaar = k_->afdruk;
+            if (!k_->geenundo) {
+                const tarnok::record_view r(w_.document_table());
+                w_.getundo().nieuw("Intypen");
+                w_.getundo().nieuweactie("DIVERSE", r.part(), text::left(r.indicatief(), 6));
+                w_.getundo().disabled = true;
+            }
+        }
+        k_->afdruk = typed;
+        k_->gewijzigd = true;
+        return true;
+    }
+    // Leaves the cell: a changed cell is stored into the record it was opened on.
+    void leave()
+    {
+        tarnok::kolom& k = *k_;
+        k.edit = false;
+        xbase::table& t = w_.document_table();
+        if (!k.opgeslagen && k.gewijzigd) {
+            const long back = t.recno();
+            t.go(k.recno);
+            k.gewijzigd = false;
+            k.opslaan();
+            if (!k.huidigerecordgezet) t.go(back);
+        }
+        k.nieuw = k.gewijzigd = k.huidigerecordgezet = k.geenundo = k.opgeslagen = false;
+        w_.getundo().disabled = false;
+    }
+
+private:
+    column_window& w_;
+    tarnok::sheet& sh_;
+    tarnok::kolom* k_ = nullptr;
+};
