@@ -180,7 +180,7 @@ void kolompostbedrag::afdrukken(int y)
     const row r(w);
     const record_view rv(w.document_table());
     const bool first = parent->scherm_eerste;
-    if (text::alltrim(r.ind).empty() || (r.ind.size() < 6 || r.ind[5] == ' ') && !r.claim())
+    if (text::alltrim(r.ind).empty() || ((r.ind.size() < 6 || r.ind[5] == ' ') && !r.claim()))
         return;
     if (l.fold_risico == 2 && r.calculation_line()) return;
     kolom::afdrukken(y);
