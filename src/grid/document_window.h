@@ -153,6 +153,14 @@ public:
     {
         return 2;
     }
+    // The renumbering question `frmomnummervraag` (1 move, 2 copy, 3 cancel, 0 closed);
+    // the drop of own lines `OLEDragDrop` (true when it copied them); `myselect` (the
+    // block of the current line selected) and `cut`. Until the window has them the
+    // question is closed unanswered and the drop copies nothing.
+    virtual int omnummervraag(const std::string& /*question*/) { return 0; }
+    virtual bool oledragdrop(const std::string& /*drag_text*/) { return false; }
+    virtual void myselect() {}
+    virtual void cut() {}
     // While set the horizontal scroll bar's change handler returns at once.
     bool ignoreevent = false;
 

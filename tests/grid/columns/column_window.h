@@ -193,3 +193,53 @@ private:
     tarnok::sheet& sh_;
     tarnok::kolom* k_ = nullptr;
 };
+
+// A window of the column tests with its sheet and cell driver, and the scripted
+// prompter that answers a refusal or question with `answer`.
+template <class window_type> class cell_fixture
+{
+public:
+    // Builds the sheet once the rows are in.
+    void make_sheet()
+    {
+        w.document_table().flush();
+        sh = std::make_unique<tarnok::sheet>(w);
+        cells = std::make_unique<cell_driver>(w, *sh);
+    }
+    xbase::table& t() { return w.document_table(); }
+    // Stands on the row of that part + key (and main code) and line number.
+    void at(const std::string& key, long line, const std::string& hoofdcode = {})
+    {
+        for (t().go_top(); !t().eof(); t().skip()) {
+            const tarnok::record_view r(t());
+            if (text::rtrim(r.part() + r.indicatief()) == text::rtrim(key) &&
+                r.regelnr() == line && (hoofdcode.empty() || r.text("hoofdcode") == hoofdcode))
+                return;
+        }
+        throw std::logic_error("no row " + key);
+    }
+    // Opens the column on the row, types, leaves; false when the cell refused the keys.
+    bool store(const std::string& layout, const std::string& id, const std::string& key, long line,
+               const std::string& typed, const std::string& hoofdcode = {})
+    {
+        at(key, line, hoofdcode);
+        prompts.answer(answer); // for a refusal or question, if one comes
+        tarnok::kolom& k = cells->column(layout, id);
+        cells->open(k);
+        if (!cells->type(typed)) return false;
+        cells->leave();
+        w.journal->nieuwafsluiten(); // the caret leaves the cell
+        return true;
+    }
+    std::string asked() const
+    {
+        return prompts.questions.empty() ? "" : prompts.questions.back().text;
+    }
+
+    window_type w;
+    std::unique_ptr<tarnok::sheet> sh;
+    std::unique_ptr<cell_driver> cells;
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    ui::button answer = ui::button::ok;
+};

@@ -68,7 +68,7 @@ inline std::vector<line> standard_rows()
     return rows;
 }
 
-class columns_fixture
+class columns_fixture : public cell_fixture<column_window>
 {
 public:
     columns_fixture()
@@ -81,42 +81,15 @@ public:
             f.insert(f.end(), l.fields.begin(), l.fields.end());
             w.add_row(f);
         }
-        w.document_table().flush();
         l().s_isbstk = true;
-        sh = std::make_unique<tarnok::sheet>(w);
-        cells = std::make_unique<cell_driver>(w, *sh);
+        make_sheet();
     }
     tarnok::locals& l() { return w.getlocals(); }
-    xbase::table& t() { return w.document_table(); }
-    // Stands on the row of that part + key (and main code) and line number.
-    void at(const std::string& key, long line, const std::string& hoofdcode = {})
-    {
-        for (t().go_top(); !t().eof(); t().skip()) {
-            const tarnok::record_view r(t());
-            if (text::rtrim(r.part() + r.indicatief()) == text::rtrim(key) &&
-                r.regelnr() == line && (hoofdcode.empty() || r.text("hoofdcode") == hoofdcode))
-                return;
-        }
-        throw std::logic_error("no row " + key);
-    }
     double number(const std::string& key, long line, const char* field,
                   const std::string& hoofdcode = {})
     {
         at(key, line, hoofdcode);
         return t().get(field).as_number();
-    }
-    // Opens the column on the row, types, leaves; false when the cell refused the keys.
-    bool store(const std::string& layout, const std::string& id, const std::string& key, long line,
-               const std::string& typed, const std::string& hoofdcode = {})
-    {
-        at(key, line, hoofdcode);
-        prompts.answer(ui::button::ok); // for a refusal, if one comes
-        kolom& k = cells->column(layout, id);
-        cells->open(k);
-        if (!cells->type(typed)) return false;
-        cells->leave();
-        w.journal->nieuwafsluiten(); // the caret leaves the cell
-        return true;
     }
     std::vector<std::string> steps()
     {
@@ -132,14 +105,4 @@ public:
         }
         return out;
     }
-    std::string asked() const
-    {
-        return prompts.questions.empty() ? "" : prompts.questions.back().text;
-    }
-
-    column_window w;
-    std::unique_ptr<tarnok::sheet> sh;
-    std::unique_ptr<cell_driver> cells;
-    ui::scripted_prompter prompts;
-    ui::scoped_prompter installed{prompts};
 };
