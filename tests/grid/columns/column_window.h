@@ -2,14 +2,15 @@
 // A document window for the column tests: the grid's recording window with a real undo
 // journal beside a working copy in a temporary folder, the content operations' equal
 // forms, a calculation stand-in that writes the fields and records its calls, an
-// administration that locks the dates it is given, and a driver that opens, types into
-// and leaves a cell as the sheet's editing protocol does.
+// administration that locks the dates it is given, and a driver that opens a cell, types
+// keys into it through the grid's key rules and leaves it as the sheet's protocol does.
 
 #include "../recording_window.h"
 #include "content/references.h"
 #include "document/bestek.h"
 #include "document/fields_calc.h"
 #include "document/fixed_document_host.h"
+#include "grid/cell_typing.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit_record.h"
@@ -154,22 +155,45 @@ public:
         k.recno = w_.document_table().recno();
         k.edit = true;
     }
-    // Types a text over the selected buffer; false when the cell refuses keys.
+    // Types the keys of a text over the buffer, selected whole as opening selects it,
+    // through the grid's key rules for the column's kind; false when no key was taken.
     bool type(const std::string& typed)
     {
         if (!may_edit(*k_)) return false;
-        if (!k_->gewijzigd) {
-            k_->bewaar = k_->afdruk;
-            if (!k_->geenundo) {
-                const tarnok::record_view r(w_.document_table());
-                w_.getundo().nieuw("Intypen");
-                w_.getundo().nieuweactie("DIVERSE", r.part(), text::left(r.indicatief(), 6));
-                w_.getundo().disabled = true;
+        tarnok::tekstcursor& caret = w_.cursor;
+        const std::string key = w_.getkey();
+        caret.seltop = caret.selbottom = key;
+        caret.selleft = 1;
+        caret.selright = int(text::len(text::rtrim(k_->afdruk))) + 1;
+        caret.xpos = 1;
+        tarnok::cell_buffer buffer;
+        buffer.max_length = k_->editlengte;
+        buffer.decimals = k_->editdecimalen;
+        buffer.extra = k_->editextra;
+        buffer.allowed = k_->editkarakters;
+        buffer.kind = k_->isbestekeenheid ? tarnok::buffer_kind::unit
+                      : k_->editnumeriek  ? tarnok::buffer_kind::numeric
+                      : k_->editdatum     ? tarnok::buffer_kind::date
+                      : k_->editbepaling  ? tarnok::buffer_kind::provision_number
+                                          : tarnok::buffer_kind::text;
+        bool taken = false;
+        for (unsigned char c : typed) {
+            std::string next = k_->afdruk;
+            if (!tarnok::invoerkarakter(c, next, buffer, caret, true)) continue;
+            taken = true;
+            if (!k_->gewijzigd) {
+                k_->bewaar = k_->afdruk;
+                if (!k_->geenundo) {
+                    const tarnok::record_view r(w_.document_table());
+                    w_.getundo().nieuw("Intypen");
+                    w_.getundo().nieuweactie("DIVERSE", r.part(), text::left(r.indicatief(), 6));
+                    w_.getundo().disabled = true;
+                }
             }
+            k_->afdruk = next;
+            k_->gewijzigd = true;
         }
-        k_->afdruk = typed;
-        k_->gewijzigd = true;
-        return true;
+        return taken;
     }
     // Leaves the cell: a changed cell is stored into the record it was opened on.
     void leave()
