@@ -235,6 +235,35 @@ void cbobtw::paintform()
     window_.afdrukken_regel();
 }
 
+void cbovgplan::setvalue()
+{
+    clear();
+    addItem("Ontwerpfase", "O");
+    addItem("Uitvoeringsfase", "U");
+    const std::string code = record_view(window_.document_table()).text("code_hvh");
+    setCurrentIndex(code == "2" ? 1 : 0);
+}
+
+std::string cbovgplan::shown() const
+{
+    return std::to_string(currentIndex() + 1);
+}
+
+void cbovgplan::savefield()
+{
+    xbase::table& t = window_.document_table();
+    const std::string ind = t.get("indicatief").as_string();
+    const std::string package = t.get("wpakket").as_string();
+    std::vector<long> risk;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("indicatief").as_string() == ind && t.get("wpakket").as_string() == package)
+            risk.push_back(t.recno());
+    for (long recno : risk) {
+        t.go(recno);
+        t.set("code_hvh", currvalue);
+    }
+}
+
 std::unique_ptr<cbobestek> make_cbobestek(const std::string& classname, sheet& sh, kolom& column,
                                           int top, long recno, QWidget* host)
 {
@@ -242,6 +271,7 @@ std::unique_ptr<cbobestek> make_cbobestek(const std::string& classname, sheet& s
     if (name == "cboeenheid99")
         return std::make_unique<cboeenheid99>(sh, column, top, recno, host);
     if (name == "cbocodehvh") return std::make_unique<cbocodehvh>(sh, column, top, recno, host);
+    if (name == "cbovgplan") return std::make_unique<cbovgplan>(sh, column, top, recno, host);
     if (name == "cbobtw") return std::make_unique<cbobtw>(sh, column, top, recno, host);
     return nullptr;
 }

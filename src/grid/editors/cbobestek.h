@@ -103,6 +103,19 @@ protected:
     std::string shown() const override;
 };
 
+// `cbovgplan`: the phase of a safety-and-health risk ("1" design, "2" execution), stored
+// on every row of the risk.
+class cbovgplan : public cbobestek
+{
+public:
+    using cbobestek::cbobestek;
+
+protected:
+    void setvalue() override;
+    void savefield() override;
+    std::string shown() const override;
+};
+
 // The editor of that class name; nullptr for a name no editor has.
 std::unique_ptr<cbobestek> make_cbobestek(const std::string& classname, sheet& sh, kolom& column,
                                           int top, long recno, QWidget* host);

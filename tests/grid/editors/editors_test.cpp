@@ -22,8 +22,8 @@ public:
         tarnok::kolom& k = cells->column(layout, id);
         k.x = 120;
         k.width = 40;
-        host = std::make_unique<QWidget>(&w.control());
-        auto e = tarnok::make_cbobestek(name, *sh, k, 45, t().recno(), host.get());
+        host = hosts.emplace_back(std::make_unique<QWidget>(&w.control())).get();
+        auto e = tarnok::make_cbobestek(name, *sh, k, 45, t().recno(), host);
         e->vandaag = day;
         e->init();
         return e;
@@ -35,7 +35,9 @@ public:
             out.push_back(e.itemText(i).toStdString());
         return out;
     }
-    std::unique_ptr<QWidget> host;
+    // Hosts outlive their editors, as the window's host control does.
+    std::vector<std::unique_ptr<QWidget>> hosts;
+    QWidget* host = nullptr;
 };
 
 TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
@@ -183,6 +185,35 @@ TEST(list_editors, closing_stores_a_choice_and_an_unchanged_value_stores_nothing
             EXPECT_EQ(text::substr(f.t().get("tekst").as_string(), 51, 15), "      1.00     ");
         }
     }
+}
+
+TEST(list_editors, a_phase_goes_to_every_row_of_the_risk)
+{
+    editor_fixture f;
+    for (const char* kind : {"1", "2", "3"})
+        f.w.add_row({{"bestekdeel", "23"},
+                     {"indicatief", "010010VG"},
+                     {"regelnr", 1},
+                     {"wpakket", "R1"},
+                     {"hoofdcode", kind}});
+    f.w.add_row({{"bestekdeel", "23"},
+                 {"indicatief", "010010VG"},
+                 {"regelnr", 1},
+                 {"wpakket", "R2"},
+                 {"hoofdcode", "1"}});
+    auto unchanged = f.open("cbovgplan", "deel22", "vgfase", "23010010VG", 1);
+    EXPECT_EQ(f.items(*unchanged), (std::vector<std::string>{"Ontwerpfase", "Uitvoeringsfase"}));
+    unchanged->close_editor(); // no phase "1" written by entering and leaving
+    auto e = f.open("cbovgplan", "deel22", "vgfase", "23010010VG", 1);
+    e->setCurrentIndex(1);
+    e->close_editor();
+    std::vector<std::string> phases;
+    for (f.t().go_top(); !f.t().eof(); f.t().skip())
+        if (tarnok::record_view(f.t()).position() == "VG")
+            phases.push_back(tarnok::record_view(f.t()).text("wpakket") + "=" +
+                             tarnok::record_view(f.t()).text("code_hvh"));
+    EXPECT_EQ(phases, (std::vector<std::string>{"R1=2", "R1=2", "R1=2", "R2="}));
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE"}));
 }
 
 TEST(list_editors, enter_goes_to_the_window)
