@@ -14,6 +14,9 @@ public:
     // Whether the date (yyyymmdd) lies in a closed billing period; with "notalk" no
     // message is shown.
     virtual bool istermijnlocked(const std::string& date, std::string_view talk) = 0;
+    // `admi.recalcbudget`: the current item's or claim's amount spread over its cost-split
+    // rows; nothing until the administration exists.
+    virtual void recalcbudget() {}
 };
 
 class neutral_admi : public admi

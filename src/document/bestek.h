@@ -27,6 +27,10 @@ public:
     virtual void zetraamovereenkomststatus() {}
     // True (and said) when a post number occurs twice.
     virtual bool checkdubbeleposten() { return false; }
+    // `bestek.splitsvrijepost`: the current record split at the screen line being edited
+    // (the rest of its text moves to a new record after it, which becomes current);
+    // false, changing nothing, until the content operations land.
+    virtual bool splitsvrijepost() { return false; }
 };
 
 // The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the

@@ -35,6 +35,44 @@ public:
     // `calc.gethoeveelhd` with "hoeveelhd": the quantity of the item the current row
     // belongs to.
     virtual double gethoeveelhd(std::string_view field, bool flag) = 0;
+
+    // The calls of the grid's columns. Each works on the current row of `document` (as
+    // `setinschrijfbedrag` does); the defaults change nothing.
+    // `calc.sethoeveelheid`: the typed quantity carried through the item.
+    virtual void sethoeveelheid(xbase::table&, double /*old*/, double /*new_quantity*/,
+                                const std::string& /*typed*/)
+    {
+    }
+    // `calc.setinschrijfbedragadmi`: the administration amount of the item.
+    virtual void setinschrijfbedragadmi(xbase::table&, double /*amount*/) {}
+    // `calc.storepercentage`: the item's percentage of the document total.
+    virtual void storepercentage(xbase::table&, double /*percentage*/) {}
+    // `calc.settariefbedrag`: the price of the calculation line, as a surcharge of its
+    // tariff when asked.
+    virtual void settariefbedrag(xbase::table&, double /*price*/, bool /*as_surcharge*/) {}
+    virtual void recalcall() {}
+    // `calc.inschrijfprijzenrefresh` over the items from first to last.
+    virtual void inschrijfprijzenrefresh(const std::string& /*first*/, const std::string& /*last*/,
+                                         bool /*no_undo*/, const std::string& /*tariff*/,
+                                         bool /*store_zero*/)
+    {
+    }
+    // `calc.prijsovernemen`, `calc.prijsovernemenrvp`: the tender price of the current
+    // item (of its main item) taken over from its build-up.
+    virtual void prijsovernemen(int /*row*/, bool /*repaint*/, bool /*no_undo*/,
+                                bool /*store_zero*/)
+    {
+    }
+    virtual void prijsovernemenrvp(int /*row*/, bool /*repaint*/, bool /*no_undo*/,
+                                   bool /*store_zero*/)
+    {
+    }
+    // `calc.istariefonderbouwd`: the current line has lines below it (layered).
+    virtual bool istariefonderbouwd() { return false; }
+    // `calc.retrievebedrag`: the calculation amount of the current item.
+    virtual double retrievebedrag(xbase::table&) { return 0; }
+    // `calc.openformule`: the formula window of the current line.
+    virtual void openformule() {}
 };
 
 class no_calc : public calc_interface

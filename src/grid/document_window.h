@@ -6,7 +6,9 @@
 
 #include "document/admi.h"
 #include "document/calc_interface.h"
+#include "document/fields_calc.h"
 #include "document/master_data.h"
+#include "document/undo_interface.h"
 #include "grid/tekstcursor.h"
 #include "platform/gdi/device_context.h"
 
@@ -39,6 +41,8 @@ struct grid_globals
     // Tariff amounts and texts of master-data elements cannot be changed.
     bool istariefbedragnietaanpassen = false, istarieftekstnietaanpassen = false;
     int decimalenproductie = 5;
+    // Quantities of calculation lines are typed and shown with three decimals.
+    bool ishoeveelhedenonderbouwing3cijfers = false;
     // The user's text colours (Windows colour numbers).
     long fclockedtext = 0, fcedittarieven = 16711680, fctarieven = 0, fcwerkpakket = 128;
     long fcinschrijfprijzen = 8388608, fckeuringsplan = 32768, fcaanwijzing = 8421504;
@@ -161,9 +165,30 @@ public:
     virtual bool close_cell_editor() { return true; }
     // The window's screen locked against repaints, or unlocked.
     virtual void lock_screen(bool) {}
+    // What the columns call of the window: its undo journal (records nothing until the
+    // window installs its own), `ischanged`, `scm.afdrukken(scm.regelnummer)` (the
+    // current screen line redrawn), and `omnummer` (1 done, 2 refused, 0 cancelled;
+    // refuses and moves nothing until the numbering is built).
+    virtual tarnok::undo_interface& getundo() { return neutral_undo_; }
+    virtual void set_ischanged(bool) {}
+    virtual void afdrukken_regel() {}
+    virtual int omnummer(bool /*no_repaint*/, int /*row*/, const std::string& /*old_number*/,
+                         const std::string& /*new_number*/)
+    {
+        return 2;
+    }
+    // The renumbering question `frmomnummervraag` (1 move, 2 copy, 3 cancel, 0 closed);
+    // the drop of own lines `OLEDragDrop` (true when it copied them); `myselect` (the
+    // block of the current line selected) and `cut`. Until the window has them the
+    // question is closed unanswered and the drop copies nothing.
+    virtual int omnummervraag(const std::string& /*question*/) { return 0; }
+    virtual bool oledragdrop(const std::string& /*drag_text*/) { return false; }
+    virtual void myselect() {}
+    virtual void cut() {}
 
 private:
-    no_calc neutral_calc_;
+    no_undo neutral_undo_;
+    fields_calc neutral_calc_;
     neutral_admi neutral_admi_;
     neutral_master_data neutral_data_;
 };

@@ -16,11 +16,17 @@ public:
     void opslaan() override;
 };
 
+// The unit of items, their lines, calculation lines, claims, tariffs and form lines.
+// A euro unit is written "EUR"; storing the unit of an item row carries unit, code and
+// quantity to its head record.
 class kolomposteenheid : public kolom
 {
 public:
     kolomposteenheid();
+    std::optional<bool> wijzigbaar() override;
     void startedit(std::string_view word) override;
+    void opslaan() override;
+    void afdrukken(int y) override;
 };
 
 void register_grid_columns();

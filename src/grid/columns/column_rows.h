@@ -1,0 +1,101 @@
+#pragma once
+// What the figure columns decide a cell by: the kind of the current row of the document
+// table (item row and its head record, main and sub-item, heading, tail item, variation,
+// calculation line, cost-split row, claim, form line), the document's kind, and the
+// cell number format (fixed decimals, decimal comma, no thousands separator).
+
+#include "grid/kolom.h"
+#include "grid/rtfedit_record.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarnok {
+
+class document_window;
+class locals;
+
+namespace columns {
+
+// A number as cells show it: 1234,50; -12,00; 0,125.
+std::string cell_number(double value, int decimals);
+// A typed buffer's value: commas read as points, the number at its start, 0 for none.
+double buffer_value(std::string_view buffer);
+// An amount as a form line keeps it in `tekst` positions 51 to 60; nullopt when it does
+// not fit (10000000,00 or more, below -999999,99).
+std::optional<std::string> form_amount_text(double amount);
+// `tekst` with positions 51 to 60 replaced.
+std::string with_form_amount(const std::string& tekst, const std::string& amount);
+
+// The current row of the window's document table, read as the column rules name it.
+struct row
+{
+    explicit row(document_window& w);
+
+    std::string part, ind, item, position, unit, code_hvh, versie_rb, aard_regel;
+    long regelnr = 0;
+    bool vast = false;
+
+    bool item_row() const { return part == "23" && position == "00" && regelnr == 1; }
+    bool head_record() const { return part == "23" && position == "00" && regelnr == 0; }
+    bool six_characters() const;
+    bool main_item() const { return six_characters() && item[5] == '0'; }
+    bool sub_item() const { return six_characters() && item[5] != '0'; }
+    bool heading() const { return part == "23" && !six_characters(); }
+    bool tail() const { return part == "23" && item.starts_with("9"); }
+    bool special_tail() const;
+    bool variation() const { return versie_rb == "*"; }
+    bool calculation_line() const { return part == "23" && position == "CC"; }
+    bool work_package() const { return calculation_line() && aard_regel == "W"; }
+    bool surcharge_element() const { return calculation_line() && aard_regel == "O"; }
+    bool cost_split() const { return position == "FF"; }
+    bool claim() const { return part == "27"; }
+    bool discount() const { return part == "29"; }
+    bool form_line() const { return part == "60"; }
+    bool tariff_row() const { return part == "80"; }
+    bool open_quantity() const { return code_hvh == "O"; }
+    bool currency_unit() const;
+    // The unit, trimmed and in capitals with "#" appended, occurs in the list.
+    bool unit_in(std::string_view list) const;
+    // The item number begins with one of the comma-separated prefixes.
+    bool item_starts(std::string_view prefixes) const;
+
+    document_window& w;
+};
+
+// The document kinds and states the rules test.
+bool agreement_2015(const locals& l); // an agreement of catalogue year 2015 or later
+bool framework_risk_view(const locals& l);
+bool administration_module(const locals& l);
+// The rows the definitive administration still decides on (main item rows, variation
+// item rows, calculation lines of the framework risk view); other rows are then locked.
+bool definitive_administration_row(const locals& l, const row& r);
+// The claim or discount date of the row lies in a closed billing period.
+bool date_locked(document_window& w, const row& r);
+// A variation item without production: no dateless administration record for it, or
+// one whose `totaal` is 0.
+bool without_production(document_window& w, const row& r);
+// A field of the item's head record (the row itself on a head record).
+double head_number(document_window& w, std::string_view field);
+
+// A claim's cell: editable on its item row, first screen line, outside a closed period;
+// never in a currency unit.
+bool claim_editable(document_window& w, const row& r, bool first_screen_line);
+// An item row whose amount and price may be typed: a main item, or a sub-item of a
+// layered or sub-priced estimate; no variation item, not 919990, first screen line.
+bool priced_item_row(const locals& l, const row& r, bool first_screen_line);
+// A numeric, right-aligned cell of that length and decimals.
+void make_numeric(kolom& k, int length, int decimals);
+// Writes a form line's amount into `tekst` 51 to 60, makes the three variation forms
+// equal and repaints; an amount that does not fit there is refused with a message and
+// the buffer goes back.
+void store_form_amount(document_window& w, kolom& k, double amount);
+
+// Shared steps of the stores: the cell's screen line repainted, the window repainted.
+void repaint_cell_line(document_window& w, const kolom& k);
+void repaint_window(document_window& w);
+// Draws the text right-aligned (the column's alignment) in a colour (-1: the row's).
+void draw(kolom& k, int y, const std::string& text, long colour = -1);
+
+} // namespace columns
+} // namespace tarnok

@@ -1,0 +1,279 @@
+#include "grid/editors/cbobestek.h"
+
+#include "document/fields_calc.h"
+#include "document/locals.h"
+#include "grid/document_window.h"
+#include "grid/kolom.h"
+#include "grid/rtfedit_record.h"
+#include "grid/sheet.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+
+#include <QKeyEvent>
+
+namespace tarnok {
+
+namespace {
+
+// Writes a field on the edited record and, on an item's text line, on its head row.
+void store_twice(xbase::table& t, std::string_view field, const xbase::value& v, bool head_too)
+{
+    if (t.get(field) != v) t.set(field, v);
+    if (!head_too) return;
+    xbase::position_guard keep(t);
+    t.skip(-1);
+    if (!t.bof() && t.get("regelnr").as_number() == 0 && t.get(field) != v) t.set(field, v);
+}
+
+bool item_text_line(const record_view& r)
+{
+    return r.position() == "00" && r.regelnr() == 1;
+}
+
+} // namespace
+
+cbobestek::cbobestek(sheet& sh, kolom& column, int top, long recno, QWidget* host)
+    : QComboBox(host), sh_(sh), column_(column), window_(sh.window()), host_(host)
+{
+    currrow = top;
+    currrecno = recno;
+    setEditable(false);
+    setFrame(false);
+}
+
+cbobestek::~cbobestek() = default;
+
+void cbobestek::init()
+{
+    window_.wiscursor();
+    // The host is a child of the view control, so the row top is its top.
+    host_->setGeometry(sh_.kantlijn + int(column_.x) - sh_.margelinks - 2, currrow,
+                       int(column_.width) + 15, sh_.ypixeltorow);
+    setGeometry(0, 0, host_->width(), host_->height());
+    xbase::table& t = window_.document_table();
+    t.go(currrecno);
+    setvalue();
+    currvalue = shown();
+    const record_view r(t);
+    window_.getundo().nieuw("Intypen");
+    window_.getundo().nieuweactie("DIVERSE", r.part(), text::left(r.indicatief(), 6));
+    startvalue = shown();
+    host_->show();
+    show();
+    setFocus();
+}
+
+void cbobestek::close_editor()
+{
+    if (closed_) return;
+    closed_ = true;
+    xbase::table& t = window_.document_table();
+    if (shown() == startvalue) {
+        // Nothing chosen: neither a step nor a default value is written.
+        window_.getundo().nieuwwissen();
+    } else {
+        currvalue = shown();
+        xbase::position_guard keep(t);
+        t.go(currrecno);
+        savefield();
+        window_.set_ischanged(true);
+    }
+    hide();
+    paintform();
+    window_.zetcursor();
+}
+
+void cbobestek::setvalue() {}
+
+void cbobestek::paintform()
+{
+    window_.afdrukken();
+}
+
+std::string cbobestek::shown() const
+{
+    return currentText().toStdString();
+}
+
+void cbobestek::fill_from_array(const std::string& value)
+{
+    clear();
+    for (const auto& entry : acodehvh)
+        addItem(QString::fromStdString(entry));
+    const int at = findText(QString::fromStdString(value));
+    setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void cbobestek::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        window_.keypress(13, 0);
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void cboeenheid99::setvalue()
+{
+    const locals& l = window_.getlocals();
+    acodehvh = {text::alltrim(l.valuta_short), "%", "st"};
+    const std::string unit = record_view(window_.document_table()).text("eenheid");
+    fill_from_array(unit.empty() ? acodehvh[0] : unit);
+}
+
+void cboeenheid99::savefield()
+{
+    xbase::table& t = window_.document_table();
+    auto replace = [&] {
+        if (record_view(t).text("eenheid") == currvalue) return;
+        t.set("eenheid", currvalue);
+        const std::string tekst = text::padr(t.get("tekst").as_string(), 65);
+        t.set("tekst", currvalue == "%" ? text::stuff(tekst, 51, 10, text::space(10))
+                                        : text::stuff(tekst, 61, 5, text::space(5)));
+    };
+    replace();
+    if (!item_text_line(record_view(t))) return;
+    t.skip(-1);
+    if (!t.bof() && t.get("regelnr").as_number() == 0) replace();
+}
+
+void cboeenheid99::paintform()
+{
+    window_.afdrukken_regel();
+}
+
+void cbocodehvh::setvalue()
+{
+    const locals& l = window_.getlocals();
+    const record_view r(window_.document_table());
+    const std::string item = text::left(r.indicatief(), 6);
+    const std::string unit = text::upper(r.text("eenheid"));
+    const bool money = unit.find("GLD") != std::string::npos ||
+                       unit.find("EUR") != std::string::npos || item.starts_with("9");
+    const int year = l.jaarversie;
+    const bool sub = item.size() == 6 && item[5] > '0';
+    std::vector<std::string>& a = acodehvh;
+    if ((r.regelnr() == 0 || r.regelnr() == 1) && r.position() == "00") {
+        if (sub)
+            a = {"I"};
+        else if (item.starts_with("95"))
+            a = {"V"};
+        else if (year < 1995 && (unit.find("GLD") != std::string::npos || item.starts_with("9")))
+            a = {"N"};
+        else if (year < 1995)
+            a = {"V", "N"};
+        else if (year >= 2010 && money)
+            a = {"N"};
+        else if (money)
+            a = {"N", "A"};
+        else
+            a = {"V", "N", "A"};
+        if (l.s_open) {
+            if ((l.s_overeenkomst || l.s_nota) && year >= 2005) {
+                a = {year >= 2015 ? "F" : "O"};
+                if (item.starts_with("95")) a.push_back("V");
+            } else {
+                a.push_back("O");
+            }
+        }
+        if (l.s_minder && !sub) {
+            if (year >= 2015)
+                a = {"V", "N", "A", "M"};
+            else
+                a.push_back("M");
+        }
+    } else {
+        a = {"L", "T"};
+        if (year >= 2000) a.push_back("I");
+    }
+    fill_from_array(r.text("code_hvh"));
+}
+
+void cbocodehvh::savefield()
+{
+    xbase::table& t = window_.document_table();
+    store_twice(t, "code_hvh", xbase::value(currvalue), item_text_line(record_view(t)));
+}
+
+void cbocodehvh::paintform()
+{
+    window_.afdrukken_regel();
+}
+
+void cbobtw::setvalue()
+{
+    const xbase::table& t = window_.document_table();
+    std::string high = "21.0";
+    if (t.has_field("d831"))
+        high = "16.0";
+    else if (vandaag < text::date::from_ymd(2012, 10, 1))
+        high = "19.0";
+    clear();
+    for (const std::string& rate : {high, std::string("6.0"), std::string("0.0")})
+        addItem(QString::fromStdString(rate));
+    const int code = int(record_view(t).number("btw"));
+    setCurrentIndex(std::max(code, 1) - 1);
+}
+
+std::string cbobtw::shown() const
+{
+    return std::to_string(currentIndex() + 1);
+}
+
+void cbobtw::savefield()
+{
+    xbase::table& t = window_.document_table();
+    const record_view r(t);
+    const std::string ind = r.indicatief();
+    const bool full_item = item_text_line(r) && text::len(text::rtrim(text::left(ind, 6))) == 6 &&
+                           ind.size() >= 6 && ind[5] == '0';
+    store_twice(t, "btw", xbase::value(std::stod(currvalue)), full_item);
+}
+
+void cbobtw::paintform()
+{
+    window_.afdrukken_regel();
+}
+
+void cbovgplan::setvalue()
+{
+    clear();
+    addItem("Ontwerpfase", "O");
+    addItem("Uitvoeringsfase", "U");
+    const std::string code = record_view(window_.document_table()).text("code_hvh");
+    setCurrentIndex(code == "2" ? 1 : 0);
+}
+
+std::string cbovgplan::shown() const
+{
+    return std::to_string(currentIndex() + 1);
+}
+
+void cbovgplan::savefield()
+{
+    xbase::table& t = window_.document_table();
+    const std::string ind = t.get("indicatief").as_string();
+    const std::string package = t.get("wpakket").as_string();
+    std::vector<long> risk;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("indicatief").as_string() == ind && t.get("wpakket").as_string() == package)
+            risk.push_back(t.recno());
+    for (long recno : risk) {
+        t.go(recno);
+        t.set("code_hvh", currvalue);
+    }
+}
+
+std::unique_ptr<cbobestek> make_cbobestek(const std::string& classname, sheet& sh, kolom& column,
+                                          int top, long recno, QWidget* host)
+{
+    const std::string name = text::lower_ascii(classname);
+    if (name == "cboeenheid99")
+        return std::make_unique<cboeenheid99>(sh, column, top, recno, host);
+    if (name == "cbocodehvh") return std::make_unique<cbocodehvh>(sh, column, top, recno, host);
+    if (name == "cbovgplan") return std::make_unique<cbovgplan>(sh, column, top, recno, host);
+    if (name == "cbobtw") return std::make_unique<cbobtw>(sh, column, top, recno, host);
+    return nullptr;
+}
+
+} // namespace tarnok

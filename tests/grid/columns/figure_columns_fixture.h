@@ -1,0 +1,108 @@
+#pragma once
+// The standard document of the column tests and the fixture that opens, types into and
+// leaves its cells.
+
+#include "column_window.h"
+#include "document/locals.h"
+#include "platform/text/number.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using tarnok::kolom;
+
+struct line
+{
+    std::string part, ind;
+    long regelnr = 1;
+    std::vector<std::pair<std::string, xbase::value>> fields{};
+};
+
+// Items, a heading, sub-items, deficode, calculation and cost-split rows, tail items,
+// claims, a discount, the variation forms and a tariff.
+inline std::vector<line> standard_rows()
+{
+    using v = xbase::value;
+    auto item = [](const std::string& ind, double q, double prijs, double bedrag,
+                   const std::string& unit, std::vector<std::pair<std::string, v>> more = {}) {
+        std::vector<std::pair<std::string, v>> f{
+            {"hoeveelhd", q}, {"prijs", prijs}, {"calcbedrag", bedrag}, {"eenheid", unit}};
+        f.insert(f.end(), more.begin(), more.end());
+        return std::vector<line>{{"23", ind, 0, f}, {"23", ind, 1, f}};
+    };
+    std::vector<line> rows{{"23", "0100  00", 0}, {"23", "0100  00", 1}};
+    auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
+    add(item("01001000", 10, 10, 100, "m3", {{"admibedrag", 1000.0}}));
+    add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
+         {"23", "010010CC", 1, {{"hoeveelhd", 5.0}, {"hoofdcode", "T100"}}},
+         {"23", "010010CC", 1, {{"aard_regel", "O"}, {"hoofdcode", "OPSLAG"}}},
+         {"23", "010010FF", 1, {{"hoofdcode", "1"}, {"hoeveelhd", 600.0}, {"prijs", 60.0}}},
+         {"23", "010010FF", 1, {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}}},
+         {"23", "010010FF", 1, {{"hoofdcode", "3"}}}});
+    add(item("01001100", 2, 5, 10, "m2"));
+    add(item("01002000", 0, 10, 0, "st"));
+    add(item("01003000", 0.3, 0, 0, "m"));
+    add(item("01004000", 4, 1, 4, "EUR"));
+    add(item("01005000", 7, 1, 7, "m", {{"vast", true}}));
+    add(item("92001000", 0, 0, 0, ""));
+    add(item("92999000", 0, 0, 0, ""));
+    add(item("95001000", 500, 1, 500, "EUR"));
+    add(item("96001000", 0, 0, 0, ""));
+    add(item("99001000", 0, 0, 0, "%"));
+    add(item("99002000", 3, 0, 0, "st"));
+    add({{"27", "26010500", 0, {{"wpakket", "001"}}},
+         {"27", "26010500", 1, {{"eenheid", "EUR"}, {"wpakket", "001"}}},
+         {"27", "26010600", 0, {{"wpakket", "001"}}},
+         {"27", "26010600", 1, {{"eenheid", "m3"}, {"hoeveelhd", 10.0}, {"wpakket", "001"}}},
+         {"29", "26010700", 1, {{"eenheid", "EUR"}}}});
+    for (const char* form : {"10", "15", "20"}) {
+        add({{"60", std::string(form) + "000000", 0, {{"tekst", "kop"}}},
+             {"60",
+              std::string(form) + "000001",
+              1,
+              {{"tekst", std::string("oud ") + form}, {"hoeveelhd", 2.0}}}});
+    }
+    add({{"80", "T100", 1, {{"prijs", 10.0}, {"eenheid", "uur"}}}});
+    return rows;
+}
+
+class columns_fixture : public cell_fixture<column_window>
+{
+public:
+    columns_fixture()
+    {
+        tarnok::register_grid_columns();
+        tarnok::register_figure_columns();
+        for (const auto& l : standard_rows()) {
+            std::vector<std::pair<std::string, xbase::value>> f{
+                {"bestekdeel", l.part}, {"indicatief", l.ind}, {"regelnr", int(l.regelnr)}};
+            f.insert(f.end(), l.fields.begin(), l.fields.end());
+            w.add_row(f);
+        }
+        l().s_isbstk = true;
+        make_sheet();
+    }
+    tarnok::locals& l() { return w.getlocals(); }
+    double number(const std::string& key, long line, const char* field,
+                  const std::string& hoofdcode = {})
+    {
+        at(key, line, hoofdcode);
+        return t().get(field).as_number();
+    }
+    std::vector<std::string> steps()
+    {
+        std::vector<std::string> out;
+        xbase::table& st = w.journal->steps();
+        xbase::table& ac = w.journal->actions();
+        for (st.go_top(); !st.eof(); st.skip()) {
+            std::string s = text::rtrim(st.get("tekst").as_string()) + ":";
+            for (ac.go_top(); !ac.eof(); ac.skip())
+                if (ac.get("nummer").as_number() == st.get("nummer").as_number())
+                    s += " " + text::rtrim(ac.get("actie").as_string());
+            out.push_back(s);
+        }
+        return out;
+    }
+};

@@ -1,0 +1,544 @@
+// The quantity, amount, percentage, framework-status and price columns on a real
+// document table with its journal: a cell opened, typed into and left as the sheet's
+// editing protocol does, with the message asked, the fields stored and the undo step.
+#include "figure_columns_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(quantity_column, may_edit_by_row_kind)
+{
+    struct edit_case
+    {
+        const char* reason;
+        std::function<void(columns_fixture&)> setup;
+        const char* key;
+        long line;
+        bool editable;
+    };
+    const std::vector<edit_case> cases{
+        {"a main item row", {}, "2301001000", 1, true},
+        {"its head record", {}, "2301001000", 0, false},
+        {"a heading", {}, "230100  00", 1, false},
+        {"a deficode row outside the calculation", {}, "2301001001", 1, false},
+        {"a deficode row with a unit in the calculation",
+         [](auto& f) { f.l().fold_mode = "CALC"; }, "2301001001", 1, true},
+        {"a sub-item row in the specification", {}, "2301001100", 1, false},
+        {"a sub-item row in the calculation", [](auto& f) { f.l().fold_mode = "CALC"; },
+         "2301001100", 1, true},
+        {"a calculation line", [](auto& f) { f.l().fold_mode = "CALC"; }, "23010010CC", 1, true},
+        {"a calculation line by a norm P",
+         [](auto& f) {
+             f.at("23010010CC", 1, "T100");
+             f.t().set("prod_norm", "p");
+         },
+         "23010010CC", 1, false},
+        {"a currency unit", {}, "2301004000", 1, false},
+        {"a fixed item", {}, "2301005000", 1, false},
+        {"a tail main item", {}, "2392001000", 1, false},
+        {"a provisional sum", {}, "2395001000", 1, true},
+        {"a budget item in pieces", {}, "2399002000", 1, true},
+        {"a claim in EUR", {}, "2726010500", 1, false},
+        {"a claim in m3", {}, "2726010600", 1, true},
+        {"a claim in a closed period",
+         [](auto& f) { f.w.administration.locked.insert("20260106"); }, "2726010600", 1, false},
+        {"a form line", {}, "6010000001", 1, true},
+        {"a form head row", {}, "6010000000", 0, false},
+        {"a main item of a definitive administration",
+         [](auto& f) {
+             f.l().fold_mode = "ADMI";
+             f.l().s_admin = true;
+         },
+         "2301001000", 1, false},
+        {"a variation item without production there",
+         [](auto& f) {
+             f.l().fold_mode = "ADMI";
+             f.l().s_admin = true;
+             f.at("2301001000", 1);
+             f.t().set("versie_rb", "*");
+         },
+         "2301001000", 1, true},
+        {"an estimate that is fixed", [](auto& f) { f.l().s_tari_aut = false; }, "2301001000", 1,
+         false},
+    };
+    for (const auto& c : cases) {
+        columns_fixture f;
+        if (c.setup) c.setup(f);
+        f.at(c.key, c.line, std::string(c.key).ends_with("CC") ? "T100" : "");
+        kolom& k = f.cells->column("deel22", "posthoeveelheid");
+        EXPECT_EQ(f.cells->may_edit(k), c.editable) << c.reason;
+    }
+}
+
+TEST(quantity_column, stores_with_its_own_step)
+{
+    struct store_case
+    {
+        const char* reason;
+        std::function<void(columns_fixture&)> setup;
+        const char* layout;
+        const char* key;
+        const char* typed;
+        std::string message;
+        double head, row; // the quantity of the head record and of the edited row after
+        std::vector<std::string> steps;
+    };
+    const std::vector<store_case> cases{
+        {"12,5 on an item row",
+         {},
+         "deel22",
+         "2301001000",
+         "12,5",
+         "",
+         12.5,
+         12.5,
+         {"Intypen: WIJZIGHOEV"}},
+        {"the number shown stores nothing", {}, "deel22", "2301001000", "10,00", "", 10, 10, {}},
+        {"negative in a specification",
+         {},
+         "deel22",
+         "2301001000",
+         "-1",
+         "De hoeveelheid resultaatsverplichting mag niet negatief zijn.",
+         10,
+         10,
+         {}},
+        {"negative in a calculation-only document",
+         [](auto& f) { f.l().s_calc = true; },
+         "deel22",
+         "2301001000",
+         "-1",
+         "",
+         -1,
+         -1,
+         {"Intypen: WIJZIGHOEV"}},
+        {"an asterisk stores nothing",
+         [](auto& f) { f.l().s_open = true; },
+         "deel22",
+         "2301001000",
+         "*",
+         "",
+         10,
+         10,
+         {}},
+        {"the administration records no step",
+         [](auto& f) { f.l().fold_mode = "ADMI"; },
+         "deel22",
+         "2301001000",
+         "11",
+         "",
+         11,
+         11,
+         {}},
+    };
+    for (const auto& c : cases) {
+        columns_fixture f;
+        if (c.setup) c.setup(f);
+        f.store(c.layout, "posthoeveelheid", c.key, 1, c.typed);
+        EXPECT_EQ(f.asked(), c.message) << c.reason;
+        EXPECT_DOUBLE_EQ(f.number(c.key, 0, "hoeveelhd"), c.head) << c.reason;
+        EXPECT_DOUBLE_EQ(f.number(c.key, 1, "hoeveelhd"), c.row) << c.reason;
+        EXPECT_EQ(f.steps(), c.steps) << c.reason;
+    }
+}
+
+TEST(quantity_column, a_calculation_line_edits_three_decimals_and_its_link_goes)
+{
+    columns_fixture f;
+    f.l().fold_mode = "CALC";
+    f.w.global.ishoeveelhedenonderbouwing3cijfers = true;
+    f.at("23010010CC", 1, "T100");
+    f.t().set("excelname", "Blad1!B2");
+    kolom& k = f.cells->column("deel22", "posthoeveelheid");
+    f.cells->open(k);
+    EXPECT_EQ(k.editdecimalen, 3);
+    EXPECT_EQ(k.editlengte, 11);
+    EXPECT_EQ(k.afdruk, "5,000");
+    f.cells->type("5,125");
+    f.cells->leave();
+    EXPECT_DOUBLE_EQ(f.number("23010010CC", 1, "hoeveelhd", "T100"),
+                     5.13); // the field's two decimals
+    EXPECT_EQ(text::rtrim(f.t().get("excelname").as_string()), "");
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE"}));
+    // The next item row edits with two decimals again.
+    f.at("2301001000", 1);
+    f.cells->open(k);
+    EXPECT_EQ(k.editdecimalen, 2);
+    EXPECT_EQ(k.editlengte, 10);
+}
+
+TEST(quantity_column, a_form_line_makes_the_three_forms_equal)
+{
+    columns_fixture f;
+    f.store("regmeerminderwerk2", "posthoeveelheid", "6015000001", 1, "7");
+    EXPECT_DOUBLE_EQ(f.number("6010000001", 1, "hoeveelhd"), 7);
+    EXPECT_DOUBLE_EQ(f.number("6020000001", 1, "hoeveelhd"), 7);
+    EXPECT_EQ(text::rtrim(f.t().get("tekst").as_string()), "oud 15");
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: WIJZIGHOEV DIVERSE DIVERSE"}));
+}
+
+TEST(quantity_column, draws_what_the_row_holds)
+{
+    struct draw_case
+    {
+        const char* reason;
+        std::function<void(columns_fixture&)> setup;
+        const char* key;
+        long line;
+        const char* shown;
+    };
+    const std::vector<draw_case> cases{
+        {"a main item with two decimals", {}, "2301001000", 1, "10,00"},
+        {"a currency item shows nothing", {}, "2301004000", 1, ""},
+        {"a provisional sum", {}, "2395001000", 1, "500,00"},
+        {"an open quantity of an old specification",
+         [](auto& f) {
+             f.l().s_open = true;
+             f.l().jaarversie = 2000;
+             f.at("2301001000", 1);
+             f.t().set("code_hvh", "O");
+         },
+         "2301001000", 1, "******,**"},
+        {"a claim in m3", {}, "2726010600", 1, "10,00"},
+        {"a form line", {}, "6010000001", 1, "2,00"},
+    };
+    for (const auto& c : cases) {
+        columns_fixture f;
+        if (c.setup) c.setup(f);
+        f.at(c.key, c.line);
+        EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "posthoeveelheid")), c.shown)
+            << c.reason;
+    }
+}
+
+TEST(amount_column, stores_by_row_kind)
+{
+    struct store_case
+    {
+        const char* reason;
+        std::function<void(columns_fixture&)> setup;
+        const char* layout;
+        const char* id;
+        const char* key;
+        std::string hoofdcode;
+        const char* typed;
+        std::string message;
+        std::function<void(columns_fixture&, const char*)> check;
+    };
+    const std::vector<store_case> cases{
+        {"cost split over the item amount is refused",
+         {},
+         "deel22",
+         "postbedrag",
+         "23010010FF",
+         "3",
+         "200",
+         "Het totaal van de budgetregels wordt groter dan het bedrag van de bestekspost",
+         [](auto& f, auto r) { EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "3"), 0) << r; }},
+        {"cost split within it",
+         {},
+         "deel22",
+         "postbedrag",
+         "23010010FF",
+         "3",
+         "100",
+         "",
+         [](auto& f, auto r) {
+             EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "3"), 100) << r;
+             EXPECT_EQ(f.t().get("prijs").as_number(), 10) << r;
+             EXPECT_EQ(f.t().get("perc1").as_number(), 10) << r;
+         }},
+        {"a claim in EUR",
+         {},
+         "deel27",
+         "declbedrag",
+         "2726010500",
+         "",
+         "250",
+         "",
+         [](auto& f, auto r) {
+             EXPECT_EQ(f.number("2726010500", 1, "hoeveelhd"), 250) << r;
+             EXPECT_EQ(f.t().get("prijs").as_number(), 1) << r;
+             EXPECT_EQ(f.w.administration.budgets, 1) << r;
+         }},
+        {"a claim in m3",
+         {},
+         "deel27",
+         "declbedrag",
+         "2726010600",
+         "",
+         "250",
+         "",
+         [](auto& f, auto r) {
+             EXPECT_EQ(f.number("2726010600", 1, "hoeveelhd"), 10) << r;
+             EXPECT_EQ(f.t().get("prijs").as_number(), 25) << r;
+         }},
+        {"a discount",
+         {},
+         "deel29",
+         "kortbedrag",
+         "2926010700",
+         "",
+         "75",
+         "",
+         [](auto& f, auto r) {
+             EXPECT_EQ(f.number("2926010700", 1, "hoeveelhd"), 75) << r;
+             EXPECT_EQ(f.t().get("prijs").as_number(), 1) << r;
+         }},
+        {"a form amount in positions 51 to 60",
+         {},
+         "regmeerminderwerk2",
+         "postbedrag",
+         "6010000001",
+         "",
+         "1234,5",
+         "",
+         [](auto& f, auto r) {
+             f.at("6015000001", 1);
+             EXPECT_EQ(text::substr(f.t().get("tekst").as_string(), 51, 10), "   1234.50") << r;
+             EXPECT_EQ(text::rtrim(text::left(f.t().get("tekst").as_string(), 50)), "oud 10") << r;
+         }},
+        {"a form amount that does not fit",
+         {},
+         "regmeerminderwerk2",
+         "postbedrag",
+         "6010000001",
+         "",
+         "10000000",
+         "Het bedrag past niet in de regel van het formulier: het moet kleiner zijn dan "
+         "10.000.000,00 en niet kleiner dan -999.999,99.",
+         [](auto& f, auto r) {
+             f.at("6010000001", 1);
+             EXPECT_EQ(text::rtrim(f.t().get("tekst").as_string()), "oud 10") << r;
+         }},
+        {"an item amount without a quantity takes its quantity from the price",
+         [](auto& f) { f.l().fold_mode = "CALC"; }, "deel22", "postbedrag", "2301002000", "",
+         "250", "",
+         [](auto& f, auto r) {
+             EXPECT_EQ(f.number("2301002000", 0, "hoeveelhd"), 25) << r;
+             EXPECT_EQ(f.number("2301002000", 0, "calcbedrag"), 250) << r;
+         }},
+    };
+    for (const auto& c : cases) {
+        columns_fixture f;
+        if (c.setup) c.setup(f);
+        f.store(c.layout, c.id, c.key, 1, c.typed, c.hoofdcode);
+        EXPECT_EQ(f.asked(), c.message) << c.reason;
+        c.check(f, c.reason);
+    }
+}
+
+TEST(amount_column, draws_amounts_with_two_decimals)
+{
+    columns_fixture f;
+    kolom& k = f.cells->column("deel22", "postbedrag");
+    f.at("2301001000", 1);
+    EXPECT_EQ(f.cells->shown(k), "100,00");
+    f.at("23010010FF", 1, "1");
+    EXPECT_EQ(f.cells->shown(k), "600,00");
+    f.at("2301002000", 1);
+    EXPECT_EQ(f.cells->shown(k), "0,00"); // a main item always shows its amount
+    f.at("2392001000", 1);
+    EXPECT_EQ(f.cells->shown(k), "0,00");
+    f.at("2726010600", 1);
+    EXPECT_EQ(f.cells->shown(f.cells->column("deel27", "declbedrag")), "0,00");
+}
+
+TEST(percentage_column, stores_the_field_of_its_id_and_shows_three_decimals)
+{
+    columns_fixture f;
+    f.l().fold_mode = "CALC";
+    f.l().iscalcauto = 2;
+    EXPECT_TRUE(f.store("deel22", "postperc2", "23010010CC", 1, "2,5", "T100"));
+    EXPECT_EQ(f.number("23010010CC", 1, "perc2", "T100"), 2.5);
+    EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postperc2")), "2,500");
+    EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postperc1")), "");
+    EXPECT_EQ(f.w.fields.calls,
+              (std::vector<std::string>{"recalcopslagelemententarief T100", "prijsovernemen"}));
+    EXPECT_FALSE(f.store("deel22", "postperc1", "23010010CC", 1, "1", "OPSLAG"));
+    f.w.fields.calls.clear();
+    EXPECT_TRUE(f.store("tarief", "tariefperc3", "80T100", 1, "4"));
+    EXPECT_EQ(f.number("80T100", 1, "perc3"), 4);
+    EXPECT_EQ(f.w.fields.calls, (std::vector<std::string>{"recalcopslagelemententarief T100",
+                                                          "inschrijfprijzenrefresh T100"}));
+    f.l().s_admin = true;
+    EXPECT_FALSE(f.store("tarief", "tariefperc", "80T100", 1, "4"));
+}
+
+TEST(framework_column, shows_the_default_without_storing_it)
+{
+    struct frame_case
+    {
+        const char* reason;
+        bool deelopdracht;
+        int statusraam, inraam;
+        const char* shown;
+    };
+    const std::vector<frame_case> cases{
+        {"a sub-order without status", true, 1, 0, "extra post"},
+        {"a sub-order inside", true, 1, 1, "binnen"},
+        {"an agreement without status, outside by default", false, 2, 0, "buiten"},
+        {"an agreement without status", false, 1, 0, "binnen"},
+        {"an agreement outside", false, 1, 2, "buiten"},
+    };
+    for (const auto& c : cases) {
+        columns_fixture f;
+        f.l().s_deelopdracht = c.deelopdracht;
+        f.l().statusraam = c.statusraam;
+        f.at("2301001000", 1);
+        f.t().set("inraam", c.inraam);
+        EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postuitraam")), c.shown) << c.reason;
+        EXPECT_EQ(f.number("2301001000", 1, "inraam"), c.inraam) << c.reason;
+        EXPECT_EQ(f.number("2301001000", 0, "inraam"), 0) << c.reason;
+        EXPECT_FALSE(f.cells->may_edit(f.cells->column("deel22", "postuitraam")));
+    }
+}
+
+TEST(price_column, stores_the_item_price_through_the_amount)
+{
+    struct price_case
+    {
+        const char* reason;
+        std::function<void(columns_fixture&)> setup;
+        const char* key;
+        const char* typed;
+        std::string message;
+        double calcbedrag, calcperc;
+        std::vector<std::string> steps;
+    };
+    const std::vector<price_case> cases{
+        {"quantity 10, two decimals",
+         {},
+         "2301001000",
+         "12,34",
+         "",
+         123.4,
+         0,
+         {"Intypen: DIVERSE"}},
+        {"the price follows from the rounded amount",
+         {},
+         "2301003000",
+         "0,01",
+         "",
+         0,
+         0,
+         {"Intypen: DIVERSE"}},
+        {"three decimals: the buffer keeps 1,234",
+         [](auto& f) { f.l().prijs_decimals = 3; },
+         "2301001000",
+         "1,2345",
+         "",
+         12.34,
+         0,
+         {"Intypen: DIVERSE"}},
+        {"five decimals",
+         [](auto& f) { f.l().prijs_decimals = 5; },
+         "2301001000",
+         "1,234567",
+         "",
+         12.35,
+         0,
+         {"Intypen: DIVERSE"}},
+        {"a tail item takes a percentage of the total",
+         [](auto& f) { f.l().s_totaal = 10000; },
+         "2392001000",
+         "5",
+         "",
+         500,
+         5,
+         {"Intypen: DIVERSE"}},
+        {"a budget item in percent of total and tail",
+         [](auto& f) {
+             f.l().s_totaal = 15000;
+             f.l().s_subtot = 5000;
+         },
+         "2399001000",
+         "10",
+         "",
+         2000,
+         10,
+         {"Intypen: DIVERSE"}},
+        {"an amount too large is refused",
+         {},
+         "2301001000",
+         "1000000",
+         "Het bedrag mag niet groter zijn dan 9999999,99.",
+         100,
+         0,
+         {"Intypen: DIVERSE"}},
+        {"the price shown stores nothing",
+         {},
+         "2301001000",
+         "10,00",
+         "",
+         100,
+         0,
+         {"Intypen: DIVERSE"}},
+    };
+    for (const auto& c : cases) {
+        columns_fixture f;
+        f.l().fold_mode = "CALC";
+        if (c.setup) c.setup(f);
+        f.store("deel22", "postprijs", c.key, 1, c.typed);
+        EXPECT_EQ(f.asked(), c.message) << c.reason;
+        EXPECT_DOUBLE_EQ(f.number(c.key, 0, "calcbedrag"), c.calcbedrag) << c.reason;
+        EXPECT_DOUBLE_EQ(f.number(c.key, 0, "calcperc"), c.calcperc) << c.reason;
+        EXPECT_EQ(f.steps(), c.steps) << c.reason;
+    }
+}
+
+TEST(price_column, a_96_item_proposes_its_percentage_and_stores_it_on_leaving)
+{
+    columns_fixture f;
+    f.l().fold_mode = "CALC";
+    f.l().s_totaal = 10000;
+    f.at("2396001000", 1);
+    kolom& k = f.cells->column("deel22", "postprijs");
+    f.cells->open(k);
+    EXPECT_EQ(k.afdruk, "0,15");
+    EXPECT_TRUE(k.gewijzigd);
+    EXPECT_EQ(f.number("2396001000", 0, "calcperc"), 0); // entering writes nothing
+    EXPECT_TRUE(f.steps().empty());
+    f.at("2396001000", 1);
+    f.cells->leave();
+    EXPECT_DOUBLE_EQ(f.number("2396001000", 0, "calcperc"), 0.15);
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE"}));
+}
+
+TEST(price_column, cost_split_percentages_and_tariff_prices)
+{
+    {
+        columns_fixture f;
+        f.at("2301001000", 0);
+        f.t().set("admibedrag", 0.10);
+        for (const char* row : {"1", "2"}) {
+            f.at("23010010FF", 1, row);
+            f.t().set("prijs", 6.0);
+            f.t().set("hoeveelhd", 0.01);
+        }
+        f.store("deel22", "postprijs", "23010010FF", 1, "88", "3");
+        EXPECT_DOUBLE_EQ(f.number("23010010FF", 1, "hoeveelhd", "3"), 0.08);
+        EXPECT_DOUBLE_EQ(f.t().get("prijs").as_number(), 88);
+    }
+    {
+        columns_fixture f;
+        f.at("2301001000", 0);
+        f.t().set("admibedrag", 0.0);
+        f.store("deel22", "postprijs", "23010010FF", 1, "50", "3");
+        EXPECT_EQ(f.asked(), "Het totaal van de budgetregels wordt groter dan 100%");
+        EXPECT_DOUBLE_EQ(f.number("23010010FF", 1, "prijs", "3"), 0);
+    }
+    {
+        columns_fixture f;
+        f.l().fold_mode = "CALC";
+        f.store("tarief", "tariefprijs2", "80T100", 1, "11");
+        EXPECT_DOUBLE_EQ(f.number("80T100", 1, "perc1"), 10);
+        f.store("tarief", "tariefprijs", "80T100", 1, "12");
+        EXPECT_DOUBLE_EQ(f.t().get("prijs").as_number(), 12);
+        EXPECT_EQ(f.t().get("code_aanw").as_string(), "1");
+        EXPECT_EQ(f.cells->shown(f.cells->column("tarief", "tariefprijs2")), "13,20");
+    }
+}
+
+} // namespace

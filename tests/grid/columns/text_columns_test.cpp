@@ -1,0 +1,224 @@
+// Paragraph and provision numbers: the numbers shown, the checks of a typed number, the
+// renumbering with its undo step, and a provision move that cuts only what was copied.
+#include "column_window.h"
+#include "document/locals.h"
+#include "grid/columns/text_columns.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tarnok::kolom;
+
+class numbering_window : public column_window
+{
+public:
+    int omnummervraag(const std::string& question) override
+    {
+        questions.push_back(question);
+        return answer;
+    }
+    bool oledragdrop(const std::string& drag) override
+    {
+        calls.push_back("drop " + drag);
+        return drop_copies;
+    }
+    void cut() override { calls.push_back("cut"); }
+    int answer = 0;
+    bool drop_copies = false;
+    std::vector<std::string> questions;
+};
+
+class numbering_fixture : public cell_fixture<numbering_window>
+{
+public:
+    explicit numbering_fixture(const std::vector<std::pair<std::string, long>>& rows)
+    {
+        tarnok::register_grid_columns();
+        tarnok::register_text_columns();
+        for (const auto& [key, line] : rows)
+            w.add_row({{"bestekdeel", key.substr(0, 2)},
+                       {"indicatief", key.substr(2)},
+                       {"regelnr", int(line)}});
+        w.getlocals().jaarversie = 2010;
+        make_sheet();
+        answer = ui::button::yes;
+    }
+    std::vector<std::string> keys(const std::string& part)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = w.document_table();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == part)
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                              std::to_string(int(t.get("regelnr").as_number())));
+        return out;
+    }
+};
+
+TEST(paragraph_number, shows_the_number_of_its_part)
+{
+    struct shown_case
+    {
+        const char* part;
+        const char* ind;
+        const char* shown;
+    };
+    const std::vector<shown_case> cases{{"10", "09000000", "09"},  {"44", "03020100", "3.2.1"},
+                                        {"44", "03020000", "3.2"}, {"44", "03000000", "3"},
+                                        {"48", "01000000", "A"},   {"48", "01020100", "2.1"},
+                                        {"68", "02020000", "2"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tarnok::paragraph_number(c.part, c.ind), c.shown) << c.part << c.ind;
+}
+
+TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
+{
+    numbering_fixture f({{"1005000000", 0}, {"1009000000", 0}, {"1009000000", 1}});
+    kolom& k = f.cells->column("deel1", "parnr");
+    f.at("1005000000", 0);
+    EXPECT_FALSE(f.cells->may_edit(k));
+    f.at("1009000000", 0);
+    EXPECT_TRUE(f.cells->may_edit(k));
+    f.answer = ui::button::ok;
+    f.store("deel1", "parnr", "1009000000", 0, "05");
+    EXPECT_EQ(f.asked(), " Geen geldig paragraafnummer. Kies een nummer hoger dan 07");
+    EXPECT_EQ(k.afdruk, "09");
+    EXPECT_EQ(f.keys("10"), (std::vector<std::string>{"05000000/0", "09000000/0", "09000000/1"}));
+}
+
+TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
+{
+    numbering_fixture f(
+        {{"3209000000", 0}, {"3209000000", 1}, {"3209000000", 2}, {"3211000000", 0}});
+    f.store("vrij2", "parnr", "3209000000", 0, "12");
+    EXPECT_EQ(f.asked(), "Paragraaf 09 omnummeren naar 12");
+    EXPECT_EQ(f.keys("32"),
+              (std::vector<std::string>{"11000000/0", "12000000/0", "12000000/1", "12000000/2"}));
+    f.w.journal->steps().go_top();
+    EXPECT_EQ(text::rtrim(f.w.journal->steps().get("tekst").as_string()),
+              "Paragraaf 09 omnummeren");
+    f.w.journal->actions().go_top();
+    EXPECT_EQ(f.w.journal->actions().get("inhoud").as_string(), "3209    12    ");
+    // A taken number is refused; a single digit counts as two.
+    f.answer = ui::button::ok;
+    f.store("vrij2", "parnr", "3212000000", 0, "11");
+    EXPECT_EQ(f.asked(), "Paragraaf bestaat al");
+    f.answer = ui::button::yes;
+    f.store("vrij2", "parnr", "3211000000", 0, "5");
+    EXPECT_EQ(f.asked(), "Paragraaf 11 omnummeren naar 05");
+    EXPECT_EQ(f.keys("32").front(), "05000000/0");
+}
+
+TEST(paragraph_number, a_plan_section_moves_alone_without_a_question)
+{
+    numbering_fixture f({{"4403010000", 0}, {"4403010100", 0}, {"4403010000", 1}});
+    const std::size_t asked = f.prompts.questions.size();
+    f.store("vg2", "parnr", "4403010000", 0, "3.2");
+    EXPECT_EQ(f.prompts.questions.size(), asked);
+    EXPECT_EQ(f.keys("44"), (std::vector<std::string>{"03010100/0", "03020000/0", "03020000/1"}));
+}
+
+TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
+{
+    struct provision_case
+    {
+        const char* reason;
+        const char* key;
+        const char* typed;
+        int answer;
+        bool drop_copies;
+        std::string message, question;
+        std::vector<std::string> calls;
+        std::size_t steps;
+    };
+    const std::vector<provision_case> cases{
+        {"0, 8 and 9 only in chapter 01",
+         "3003020000",
+         "03  09",
+         1,
+         true,
+         "Ongeldig paragraafnummer.\r\n\r\nParagraafnummers die eindigen op 0, 8 of 9\r\nzijn "
+         "niet "
+         "toegestaan in de RAW-systematiek",
+         "",
+         {},
+         0},
+        {"chapter 02 ends at paragraph 03",
+         "3002020000",
+         "02  04",
+         1,
+         true,
+         "Ongeldig paragraafnummer.\r\n\r\nIn hoofdstuk 02 is paragraaf 03 het hoogste "
+         "paragraafnummer (volgens de RAW-systematiek)",
+         "",
+         {},
+         0},
+        {"a move that copied cuts the old provision",
+         "3001020000",
+         "01  09",
+         1,
+         true,
+         "",
+         "Artikel 0102 verplaatsen of kopiëren naar 0109?",
+         {"drop _GRIDDOC1|300102|0109", "cut"},
+         1},
+        {"a copy leaves it",
+         "3001020000",
+         "01  09",
+         2,
+         true,
+         "",
+         "Artikel 0102 verplaatsen of kopiëren naar 0109?",
+         {"drop _GRIDDOC1|300102|0109"},
+         1},
+        {"a move whose drop copied nothing cuts nothing",
+         "3001020000",
+         "01  09",
+         1,
+         false,
+         "",
+         "Artikel 0102 verplaatsen of kopiëren naar 0109?",
+         {"drop _GRIDDOC1|300102|0109"},
+         0},
+        {"cancelled",
+         "3001020000",
+         "01  09",
+         3,
+         true,
+         "",
+         "Artikel 0102 verplaatsen of kopiëren naar 0109?",
+         {},
+         0},
+    };
+    for (const auto& c : cases) {
+        numbering_fixture f({{"3001020000", 0}, {"3003020000", 0}, {"3002020000", 0}});
+        f.answer = ui::button::ok;
+        f.w.answer = c.answer;
+        f.w.drop_copies = c.drop_copies;
+        f.w.calls.clear();
+        f.store("deel3", "bepalingnr", c.key, 0, c.typed);
+        EXPECT_EQ(f.asked(), c.message) << c.reason;
+        EXPECT_EQ(f.w.questions.empty() ? "" : f.w.questions.back(), c.question) << c.reason;
+        std::vector<std::string> calls;
+        for (const auto& call : f.w.calls)
+            if (call.starts_with("drop") || call == "cut") calls.push_back(call);
+        EXPECT_EQ(calls, c.calls) << c.reason;
+        EXPECT_EQ(f.w.journal->undonummer, int(c.steps)) << c.reason;
+    }
+}
+
+TEST(provision_number, a_clause_shows_its_two_digits_and_edits_all_four_groups)
+{
+    numbering_fixture f({{"3001020300", 0}, {"3001020301", 1}});
+    kolom& k = f.cells->column("deel3", "bepalingnr");
+    f.at("3001020300", 0);
+    EXPECT_EQ(f.cells->shown(k), "01  02  03");
+    f.at("3001020301", 1);
+    EXPECT_EQ(f.cells->shown(k), "01  02  03  01");
+    EXPECT_TRUE(f.cells->may_edit(k));
+    f.w.getlocals().s_admin = true;
+    EXPECT_FALSE(f.cells->may_edit(k));
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// The in-place list editors over a real document table and journal: where they sit,
+// what they list, what closing them stores, and Enter handed to the window.
+#include "../columns/figure_columns_fixture.h"
+#include "grid/editors/cbobestek.h"
+
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tarnok::cbobestek;
+
+class editor_fixture : public columns_fixture
+{
+public:
+    std::unique_ptr<cbobestek> open(const std::string& name, const std::string& layout,
+                                    const std::string& id, const std::string& key, long line,
+                                    text::date day = text::date::today())
+    {
+        at(key, line);
+        tarnok::kolom& k = cells->column(layout, id);
+        k.x = 120;
+        k.width = 40;
+        host = hosts.emplace_back(std::make_unique<QWidget>(&w.control())).get();
+        auto e = tarnok::make_cbobestek(name, *sh, k, 45, t().recno(), host);
+        e->vandaag = day;
+        e->init();
+        return e;
+    }
+    std::vector<std::string> items(const cbobestek& e)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < e.count(); ++i)
+            out.push_back(e.itemText(i).toStdString());
+        return out;
+    }
+    // Hosts outlive their editors, as the window's host control does.
+    std::vector<std::unique_ptr<QWidget>> hosts;
+    QWidget* host = nullptr;
+};
+
+TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
+{
+    struct list_case
+    {
+        const char* reason;
+        std::function<void(editor_fixture&)> setup;
+        const char* editor;
+        const char* id;
+        const char* key;
+        long line;
+        text::date day;
+        std::vector<std::string> listed;
+        std::string shown;
+    };
+    const auto before = text::date::from_ymd(2012, 9, 30);
+    const auto after = text::date::from_ymd(2012, 10, 1);
+    const std::vector<list_case> cases{
+        {"VAT on 30-09-2012",
+         {},
+         "cboBTW",
+         "postbtw",
+         "2301001000",
+         1,
+         before,
+         {"19.0", "6.0", "0.0"},
+         "19.0"},
+        {"VAT on 01-10-2012",
+         {},
+         "cboBTW",
+         "postbtw",
+         "2301001000",
+         1,
+         after,
+         {"21.0", "6.0", "0.0"},
+         "21.0"},
+        {"VAT of a D83 document",
+         [](auto& f) {
+             f.t().add_field({"d831", xbase::field_type::logical});
+         },
+         "cbobtw",
+         "postbtw",
+         "2301001000",
+         1,
+         after,
+         {"16.0", "6.0", "0.0"},
+         "16.0"},
+        {"budget unit",
+         {},
+         "cboeenheid99",
+         "posteenheid",
+         "2399001000",
+         1,
+         after,
+         {"gld", "%", "st"},
+         "%"},
+        {"codes of a 2010 specification item",
+         [](auto& f) { f.l().jaarversie = 2010; },
+         "cbocodehvh",
+         "postcodehoeveelheid",
+         "2301001000",
+         1,
+         after,
+         {"V", "N", "A"},
+         "V"},
+        {"a provisional sum of a 2015 agreement with open items",
+         [](auto& f) {
+             f.l().jaarversie = 2015;
+             f.l().s_overeenkomst = true;
+             f.l().s_open = true;
+         },
+         "cbocodehvh",
+         "postcodehoeveelheid",
+         "2395001000",
+         1,
+         after,
+         {"F", "V"},
+         "F"},
+        {"a provisional sum of a 2010 specification",
+         [](auto& f) { f.l().jaarversie = 2010; },
+         "cbocodehvh",
+         "postcodehoeveelheid",
+         "2395001000",
+         1,
+         after,
+         {"V"},
+         "V"},
+        {"a material line",
+         [](auto& f) { f.l().jaarversie = 2010; },
+         "cbocodehvh",
+         "postcodehoeveelheid",
+         "2301001001",
+         1,
+         after,
+         {"L", "T", "I"},
+         "L"},
+    };
+    for (const auto& c : cases) {
+        editor_fixture f;
+        if (c.setup) c.setup(f);
+        auto e = f.open(c.editor, "deel22", c.id, c.key, c.line, c.day);
+        EXPECT_EQ(f.items(*e), c.listed) << c.reason;
+        EXPECT_EQ(e->currentText().toStdString(), c.shown) << c.reason;
+        EXPECT_EQ(f.host->geometry(), QRect(f.sh->kantlijn + 120 - 2, 45, 55, f.sh->ypixeltorow))
+            << c.reason;
+        EXPECT_EQ(e->geometry(), QRect(0, 0, 55, f.sh->ypixeltorow)) << c.reason;
+        EXPECT_TRUE(e->isVisible()) << c.reason;
+        e->close_editor();
+    }
+}
+
+TEST(list_editors, closing_stores_a_choice_and_an_unchanged_value_stores_nothing)
+{
+    {
+        editor_fixture f;
+        auto e = f.open("cbobtw", "deel22", "postbtw", "2301001000", 1);
+        e->close_editor();
+        EXPECT_EQ(f.number("2301001000", 1, "btw"), 0); // no VAT code 1 written
+        EXPECT_EQ(f.number("2301001000", 0, "btw"), 0);
+        EXPECT_TRUE(f.steps().empty());
+    }
+    {
+        editor_fixture f;
+        auto e = f.open("cbobtw", "deel22", "postbtw", "2301001000", 1);
+        e->setCurrentIndex(1);
+        e->close_editor();
+        EXPECT_EQ(f.number("2301001000", 1, "btw"), 2);
+        EXPECT_EQ(f.number("2301001000", 0, "btw"), 2);
+        EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE"}));
+        EXPECT_TRUE(f.w.host.changed);
+    }
+    {
+        editor_fixture f;
+        f.at("2399001000", 0);
+        f.t().set("tekst", std::string(50, 'x') + "      1.00" + "12345");
+        f.at("2399001000", 1);
+        f.t().set("tekst", std::string(50, 'x') + "      1.00" + "12345");
+        auto e = f.open("cboeenheid99", "deel22", "posteenheid", "2399001000", 1);
+        e->setCurrentIndex(2); // "st"
+        e->close_editor();
+        for (long line : {0L, 1L}) {
+            f.at("2399001000", line);
+            EXPECT_EQ(tarnok::record_view(f.t()).text("eenheid"), "st");
+            EXPECT_EQ(text::substr(f.t().get("tekst").as_string(), 51, 15), "      1.00     ");
+        }
+    }
+}
+
+TEST(list_editors, a_phase_goes_to_every_row_of_the_risk)
+{
+    editor_fixture f;
+    for (const char* kind : {"1", "2", "3"})
+        f.w.add_row({{"bestekdeel", "23"},
+                     {"indicatief", "010010VG"},
+                     {"regelnr", 1},
+                     {"wpakket", "R1"},
+                     {"hoofdcode", kind}});
+    f.w.add_row({{"bestekdeel", "23"},
+                 {"indicatief", "010010VG"},
+                 {"regelnr", 1},
+                 {"wpakket", "R2"},
+                 {"hoofdcode", "1"}});
+    auto unchanged = f.open("cbovgplan", "deel22", "vgfase", "23010010VG", 1);
+    EXPECT_EQ(f.items(*unchanged), (std::vector<std::string>{"Ontwerpfase", "Uitvoeringsfase"}));
+    unchanged->close_editor(); // no phase "1" written by entering and leaving
+    auto e = f.open("cbovgplan", "deel22", "vgfase", "23010010VG", 1);
+    e->setCurrentIndex(1);
+    e->close_editor();
+    std::vector<std::string> phases;
+    for (f.t().go_top(); !f.t().eof(); f.t().skip())
+        if (tarnok::record_view(f.t()).position() == "VG")
+            phases.push_back(tarnok::record_view(f.t()).text("wpakket") + "=" +
+                             tarnok::record_view(f.t()).text("code_hvh"));
+    EXPECT_EQ(phases, (std::vector<std::string>{"R1=2", "R1=2", "R1=2", "R2="}));
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE"}));
+}
+
+TEST(list_editors, enter_goes_to_the_window)
+{
+    editor_fixture f;
+    auto e = f.open("cbocodehvh", "deel22", "postcodehoeveelheid", "2301001000", 1);
+    f.w.calls.clear();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(e.get(), &enter);
+    EXPECT_EQ(f.w.calls, (std::vector<std::string>{"keypress 13 0"}));
+    e->close_editor();
+}
+
+} // namespace

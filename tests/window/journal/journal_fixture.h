@@ -1,0 +1,107 @@
+#pragma once
+// A document table with tag zp1 in a temporary folder, its settings and a journal over
+// it, for the journal's tests and for the columns that record into it.
+
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "platform/xbase/session.h"
+#include "window/journal/undo.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class counting_journal_window : public tarnok::journal_window
+{
+public:
+    bool isundo() const override { return undo_on; }
+    int caret_xpos() const override { return 7; }
+    int caret_top() const override { return 45; }
+    int grid_column() const override { return 3; }
+    void menu_bewerken_undo() override { ++menu_sets; }
+    void menubewerk() override { ++menu_refreshes; }
+    bool undo_on = true;
+    int menu_sets = 0, menu_refreshes = 0;
+};
+
+class journal_fixture
+{
+public:
+    using row = std::vector<std::pair<std::string, xbase::value>>;
+
+    explicit journal_fixture(bool notice = false)
+    {
+        host.alias = "_DOC1";
+        host.temporary = dir.filePath("_abcdefgh").toStdString();
+        const std::string file = host.temporary + ".bst";
+        tarnok::document::create_document_table(file, tarnok::document::document_fields(notice));
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"}};
+        doc = &session.open(file, host.alias, o);
+        doc->set_order("zp1");
+        loc = std::make_unique<tarnok::locals>(session, host, settings);
+        journal = std::make_unique<tarnok::undo>(session, host, *loc, window);
+        session.select(host.alias);
+    }
+
+    // Appends a row and leaves it current.
+    long add(const row& values)
+    {
+        doc->append_blank();
+        for (const auto& [field, v] : values)
+            doc->set(field, v);
+        doc->flush();
+        return doc->recno();
+    }
+    // Positions the document on the row whose part + key begins with `key`.
+    void go(const std::string& key) { tarnok::document::seek_row(*doc, key); }
+
+    // Caption and kinds of every step, as "caption: KIND KIND".
+    std::vector<std::string> steps()
+    {
+        std::vector<std::string> out;
+        xbase::table& st = journal->steps();
+        xbase::table& ac = journal->actions();
+        for (st.go_top(); !st.eof(); st.skip()) {
+            std::string line = text_of(st, "tekst") + ":";
+            const double n = st.get("nummer").as_number();
+            for (ac.go_top(); !ac.eof(); ac.skip())
+                if (ac.get("nummer").as_number() == n) line += " " + text_of(ac, "actie");
+            out.push_back(line);
+        }
+        return out;
+    }
+    // The `inhoud` of the action with that step and order number.
+    std::string inhoud(int step, int order = 1)
+    {
+        xbase::table& ac = journal->actions();
+        for (ac.go_top(); !ac.eof(); ac.skip())
+            if (ac.get("nummer").as_number() == step && ac.get("volgnummer").as_number() == order)
+                return ac.get("inhoud").as_string();
+        return "<none>";
+    }
+
+    static std::string text_of(const xbase::table& t, const char* f)
+    {
+        std::string s = t.get(f).as_string();
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        return s;
+    }
+
+    QTemporaryDir dir;
+    xbase::session session;
+    tarnok::fixed_document_host host;
+    tarnok::document_settings settings;
+    counting_journal_window window;
+    xbase::table* doc = nullptr;
+    std::unique_ptr<tarnok::locals> loc;
+    std::unique_ptr<tarnok::undo> journal;
+};

@@ -1,0 +1,415 @@
+// The undo journal: its tables, recording, merging of keystrokes, switches, the rows each
+// kind images, row images that round-trip every value, and the Edit menu's captions.
+#include "journal_fixture.h"
+#include "platform/text/date.h"
+#include "window/journal/journal_ranges.h"
+#include "window/journal/row_image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnok::journal::image_rows;
+using tarnok::journal::row_field;
+
+// "part+key/line" of every row of an image.
+std::vector<std::string> keys_of(const std::string& image)
+{
+    std::vector<std::string> out;
+    for (auto r : image_rows(image))
+        out.push_back(*row_field(r, "bestekdeel") + *row_field(r, "indicatief") + "/" +
+                      std::to_string(int(std::stod(*row_field(r, "regelnr")))));
+    return out;
+}
+
+class journal_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f.add({{"bestekdeel", "10"}, {"indicatief", "0101"}, {"regelnr", 1}});
+        f.add({{"bestekdeel", "10"}, {"indicatief", "0102"}, {"regelnr", 1}});
+        f.add({{"bestekdeel", "11"}, {"indicatief", "0101"}, {"regelnr", 1}});
+        for (const char* ind : {"01001000", "01001001", "01001100", "010010CC", "01002000"})
+            for (int line : {0, 1})
+                f.add({{"bestekdeel", "23"}, {"indicatief", ind}, {"regelnr", line}});
+        f.add({{"bestekdeel", "23"}, {"indicatief", "91    00"}, {"regelnr", 0}});
+        f.add({{"bestekdeel", "23"}, {"indicatief", "91001000"}, {"regelnr", 0}});
+        f.add({{"bestekdeel", "23"}, {"indicatief", "92999000"}, {"regelnr", 0}});
+        f.add({{"bestekdeel", "23"}, {"indicatief", ""}, {"regelnr", 0}});
+        f.add({{"bestekdeel", "30"}, {"indicatief", "01010100"}, {"regelnr", 0}});
+        f.add({{"bestekdeel", "30"}, {"indicatief", "01020300"}, {"regelnr", 0}});
+        f.add({{"bestekdeel", "30"}, {"indicatief", "01020301"}, {"regelnr", 1}});
+        f.add({{"bestekdeel", "30"}, {"indicatief", "01020400"}, {"regelnr", 0}});
+    }
+    journal_fixture f;
+};
+
+TEST_F(journal_test, the_two_tables_live_beside_the_working_copy_and_go_with_the_journal)
+{
+    const std::string base = f.host.temporary;
+    EXPECT_TRUE(fs::exists(base + "bst1.bwk"));
+    EXPECT_TRUE(fs::exists(base + "bst2.bwk"));
+    EXPECT_TRUE(f.journal->steps().has_tag("iun"));
+    EXPECT_TRUE(f.journal->actions().has_tag("iua"));
+    EXPECT_EQ(f.session.selected_alias(), "_DOC1");
+    std::ofstream(base + "bst1.tmp") << "x";
+    std::ofstream(base + "bst10.bwk") << "another file";
+    f.journal.reset();
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(f.dir.path().toStdString()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"_abcdefgh.bst", "_abcdefgh.fpt", "_abcdefghbst10.bwk"}));
+}
+
+TEST_F(journal_test, keystrokes_in_one_item_merge_and_another_step_ends_the_merging)
+{
+    f.go("2301001001");
+    for (int i = 0; i < 3; ++i)
+        f.journal->nieuweactie("INTYPEN", "23", "01001001");
+    f.go("2301002000");
+    f.journal->nieuweactie("INTYPEN", "23", "01002000");
+    f.journal->nieuw("Tekst vervangen");
+    f.journal->nieuweactie("DIVERSE", "23", "010020");
+    f.journal->nieuwafsluiten();
+    f.journal->nieuweactie("INTYPEN", "23", "01002000");
+    EXPECT_EQ(f.steps(),
+              (std::vector<std::string>{"Intypen: INTYPEN", "Intypen: INTYPEN",
+                                        "Tekst vervangen: DIVERSE", "Intypen: INTYPEN"}));
+    // The item rule: six key characters, so the main item with its sub-items and lines.
+    EXPECT_EQ(keys_of(f.inhoud(1)),
+              (std::vector<std::string>{"2301001000/0", "2301001000/1", "2301001001/0",
+                                        "2301001001/1", "23010010CC/0", "23010010CC/1"}));
+    EXPECT_EQ(f.journal->undonummer, 4);
+    EXPECT_EQ(f.journal->undolaatste, 4);
+    EXPECT_TRUE(f.host.changed);
+}
+
+TEST_F(journal_test, a_step_remembers_where_the_document_stood)
+{
+    f.go("23010010CC");
+    f.doc->skip(); // the second calculation row
+    f.loc->fold_all = 3;
+    f.loc->fold_romp = 2;
+    f.journal->nieuw("Een heel lang opschrift dat niet in dertig past");
+    xbase::table& st = f.journal->steps();
+    st.go_top();
+    EXPECT_EQ(journal_fixture::text_of(st, "tekst"), "Een heel lang opschrift dat ni");
+    EXPECT_EQ(journal_fixture::text_of(st, "post"), "23010010CC");
+    EXPECT_EQ(journal_fixture::text_of(st, "foldmode"), "BSTK");
+    EXPECT_EQ(st.get("foldall").as_number(), 3);
+    EXPECT_EQ(st.get("foldromp").as_number(), 2);
+    EXPECT_EQ(st.get("regel").as_number(), 1);
+    EXPECT_EQ(st.get("regelww").as_number(), 1);
+    EXPECT_EQ(st.get("pos").as_number(), 7);
+    EXPECT_EQ(st.get("cursortop").as_number(), 45);
+    EXPECT_EQ(st.get("kol").as_number(), 3);
+    EXPECT_EQ(f.window.menu_sets, 1);
+    // The document's own row and order are as they were.
+    EXPECT_EQ(journal_fixture::text_of(*f.doc, "indicatief"), "010010CC");
+    EXPECT_EQ(f.doc->get("regelnr").as_number(), 1);
+    EXPECT_EQ(f.doc->order(), "zp1");
+}
+
+TEST_F(journal_test, switches_refuse_recording_silently)
+{
+    struct switch_case
+    {
+        const char* reason;
+        std::function<void(journal_fixture&)> set;
+        bool step_recorded;
+    };
+    const std::vector<switch_case> cases{
+        {"the program's switch off", [](auto& f) { f.window.undo_on = false; }, false},
+        {"the administration module", [](auto& f) { f.loc->fold_mode = "ADMI"; }, false},
+        {"disabled by a caller", [](auto& f) { f.journal->disabled = true; }, false},
+        {"busy undoing: the step opens, its actions are refused",
+         [](auto& f) { f.journal->busy = true; }, true},
+    };
+    for (const auto& c : cases) {
+        journal_fixture g;
+        g.add({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 0}});
+        c.set(g);
+        g.journal->nieuw("Plakken");
+        g.journal->nieuweactie("WISPOST", "23", "010010");
+        g.journal->nieuweactie("INTYPEN", "23", "01001000");
+        EXPECT_TRUE(g.host.changed) << c.reason;
+        EXPECT_EQ(g.steps(), c.step_recorded ? std::vector<std::string>{"Plakken:"}
+                                             : std::vector<std::string>{})
+            << c.reason;
+    }
+}
+
+TEST_F(journal_test, an_action_outside_an_open_step_is_ignored_but_typing_opens_its_own)
+{
+    f.go("2301001000");
+    f.journal->nieuweactie("DIVERSE", "23", "010010");
+    EXPECT_TRUE(f.steps().empty());
+    f.journal->nieuweactie("PLAKTEKST", "23", "01001000");
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Tekst plakken: PLAKTEKST"}));
+}
+
+TEST_F(journal_test, each_kind_images_its_rows)
+{
+    struct kind_case
+    {
+        const char* reason;
+        const char* stand_on; // the current row chooses the rule
+        const char* kind;
+        const char* part;
+        const char* key;
+        std::vector<std::string> rows;
+    };
+    const std::vector<kind_case> cases{
+        {"range rule in part 23: the key as a prefix",
+         "2301001000",
+         "DIVERSE",
+         "23",
+         "010010",
+         {"2301001000/0", "2301001000/1", "2301001001/0", "2301001001/1", "23010010CC/0",
+          "23010010CC/1"}},
+        {"range rule in part 23 on one deficode position",
+         "2301001001",
+         "WISPOST",
+         "23",
+         "01001001",
+         {"2301001001/0", "2301001001/1"}},
+        {"range rule in part 30, an article header: its first six",
+         "3001020300",
+         "DIVERSE",
+         "30",
+         "01020300",
+         {"3001020300/0", "3001020301/1"}},
+        {"range rule in part 30, a clause: the key as a prefix",
+         "3001020301",
+         "DIVERSE",
+         "30",
+         "01020301",
+         {"3001020301/1"}},
+        {"range rule elsewhere: the paragraph",
+         "100101",
+         "DIVERSE",
+         "10",
+         "0102",
+         {"100101/1", "100102/1"}},
+        {"item rule in a free part: two characters",
+         "100101",
+         "INTYPEN",
+         "10",
+         "0101",
+         {"100101/1", "100102/1"}},
+        {"quantity: the item with its variants by five characters",
+         "2301001000",
+         "WIJZIGHOEV",
+         "23",
+         "010010",
+         {"2301001000/0", "2301001000/1", "2301001001/0", "2301001001/1", "23010010CC/0",
+          "23010010CC/1", "2301001100/0", "2301001100/1"}},
+        {"a whole part 23 without its tail posts nor empty keys",
+         "2301001000",
+         "WISDEEL",
+         "23",
+         "",
+         {"2301001000/0", "2301001000/1", "2301001001/0", "2301001001/1", "23010010CC/0",
+          "23010010CC/1", "2301001100/0", "2301001100/1", "2301002000/0", "2301002000/1"}},
+        {"a whole part 30 above 010101",
+         "3001020300",
+         "WISDEEL",
+         "30",
+         "",
+         {"3001020300/0", "3001020301/1", "3001020400/0"}},
+        {"renumbering a part takes every row",
+         "100101",
+         "HERNUMMER23",
+         "10",
+         "",
+         {"100101/1", "100102/1"}},
+        {"recalculating: head rows only, the sub-items by a five-digit key",
+         "2301001000",
+         "DOORREKENEN",
+         "23",
+         "01001",
+         {"2301001000/0", "2301001100/0"}},
+        {"recalculating by tariff: head rows of the listed items",
+         "2301001000",
+         "ALLESDOORREKENEN",
+         "23",
+         "010020,929990",
+         {"2301002000/0", "2392999000/0"}},
+    };
+    for (const auto& c : cases) {
+        f.go(c.stand_on);
+        const std::string image = tarnok::journal::before_image(
+            *f.doc, c.kind, c.part, c.key, journal_fixture::text_of(*f.doc, "bestekdeel"));
+        EXPECT_EQ(keys_of(image), c.rows) << c.reason;
+    }
+}
+
+TEST_F(journal_test, the_filter_is_lifted_while_reading_and_put_back)
+{
+    f.doc->set_filter([&] { return f.doc->get("regelnr").as_number() == 1; });
+    f.go("2301001001");
+    f.journal->nieuw("Intypen");
+    f.journal->nieuweactie("DIVERSE", "23", "01001001");
+    EXPECT_EQ(keys_of(f.inhoud(1)), (std::vector<std::string>{"2301001001/0", "2301001001/1"}));
+    EXPECT_TRUE(f.doc->has_filter());
+    EXPECT_EQ(journal_fixture::text_of(*f.doc, "indicatief"), "01001001");
+    EXPECT_EQ(f.doc->get("regelnr").as_number(), 1);
+}
+
+TEST_F(journal_test, a_cut_images_every_selected_row_and_keys_kinds_carry_their_text)
+{
+    f.go("100102");
+    f.doc->set("selected", true);
+    f.go("3001020400");
+    f.doc->set("selected", true);
+    f.journal->nieuw("Selectie wissen");
+    f.journal->nieuweactie("KNIPPOST", "23", "");
+    f.journal->nieuweactie("NIEUWPOST", "23", "010030");
+    f.journal->nieuweactie("OMNUMMERPOST", "23", "010010010020");
+    EXPECT_EQ(keys_of(f.inhoud(1, 1)), (std::vector<std::string>{"100102/1", "3001020400/0"}));
+    EXPECT_EQ(f.inhoud(1, 2), "23010030");
+    EXPECT_EQ(f.inhoud(1, 3), "23010010010020");
+}
+
+TEST_F(journal_test, opening_a_step_drops_the_steps_beyond_it)
+{
+    for (const char* c : {"Een", "Twee", "Drie"}) {
+        f.journal->nieuw(c);
+        f.journal->nieuweactie("DIVERSE", "23", "010010");
+        f.journal->nieuwafsluiten();
+    }
+    f.journal->undonummer = 1; // as after two undos
+    f.journal->nieuw("Vier");
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Een: DIVERSE", "Vier:"}));
+    EXPECT_EQ(f.journal->undolaatste, 2);
+    EXPECT_EQ(f.journal->menu_items().redo_caption, "Opnieuw");
+}
+
+TEST_F(journal_test, dropping_the_open_step_removes_it_and_its_actions)
+{
+    f.journal->nieuw("Een");
+    f.journal->nieuwafsluiten();
+    f.journal->nieuw("Twee");
+    f.journal->nieuweactie("DIVERSE", "23", "010010");
+    f.journal->nieuwwissen();
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Een:"}));
+    EXPECT_EQ(f.journal->undonummer, 1);
+    EXPECT_EQ(f.journal->undolaatste, 1);
+    EXPECT_EQ(f.window.menu_refreshes, 1);
+    // A closed step is not dropped.
+    f.journal->nieuwwissen();
+    EXPECT_EQ(f.steps().size(), 1u);
+}
+
+TEST_F(journal_test, the_edit_menu_reads_the_captions)
+{
+    struct menu_case
+    {
+        const char* reason;
+        std::function<void(journal_fixture&)> act;
+        tarnok::undo_menu_items expected;
+    };
+    const std::vector<menu_case> cases{
+        {"nothing recorded", [](auto&) {}, {true, "Ongedaan maken", "Opnieuw", false, false}},
+        {"one step",
+         [](auto& g) { g.journal->nieuw("Bestekspost 010010 toevoegen"); },
+         {true, "Ongedaan maken Bestekspost 010010 toevoegen", "Opnieuw", true, false}},
+        {"a long caption cut to 30",
+         [](auto& g) { g.journal->nieuw("Deficode 12 positie 03 toevoegen"); },
+         {true, "Ongedaan maken Deficode 12 positie 03 toevoeg", "Opnieuw", true, false}},
+        {"after an undo",
+         [](auto& g) {
+             g.journal->nieuw("Een");
+             g.journal->nieuw("Twee");
+             g.journal->undonummer = 1;
+         },
+         {true, "Ongedaan maken Een", "Opnieuw Twee", true, true}},
+        {"after reset",
+         [](auto& g) {
+             g.journal->nieuw("Een");
+             g.journal->reset();
+         },
+         {true, "Ongedaan maken", "Opnieuw", false, false}},
+        {"the switch off hides both",
+         [](auto& g) { g.window.undo_on = false; },
+         {false, "Ongedaan maken", "Opnieuw", false, false}},
+    };
+    for (const auto& c : cases) {
+        journal_fixture g;
+        c.act(g);
+        const auto m = g.journal->menu_items();
+        EXPECT_EQ(m.visible, c.expected.visible) << c.reason;
+        EXPECT_EQ(m.undo_caption, c.expected.undo_caption) << c.reason;
+        EXPECT_EQ(m.redo_caption, c.expected.redo_caption) << c.reason;
+        EXPECT_EQ(m.undo_enabled, c.expected.undo_enabled) << c.reason;
+        EXPECT_EQ(m.redo_enabled, c.expected.redo_enabled) << c.reason;
+    }
+}
+
+class row_image_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file = dir.filePath("t.dbf").toStdString();
+        xbase::table::create(file,
+                             xbase::parse_field_list("naam C(20); memo M; ok L; bedrag N(12,3); "
+                                                     "teller I; dag D; moment T; prijs B"),
+                             xbase::table_variant::visual_foxpro);
+        t = xbase::table::open(file, {.mode = xbase::open_mode::exclusive});
+    }
+    QTemporaryDir dir;
+    std::string file;
+    std::unique_ptr<xbase::table> t;
+};
+
+TEST_F(row_image_test, every_value_comes_back_as_it_was)
+{
+    const std::string awkward = std::string("a\0b\1c\2d", 7);
+    t->append_blank();
+    t->set("naam", awkward);
+    t->set("memo", "regel 1\r\nregel 2 " + awkward);
+    t->set("ok", true);
+    t->set("bedrag", -1234.125);
+    t->set("teller", 42);
+    t->set("dag", text::date::from_ymd(2012, 10, 1));
+    t->set("moment", text::datetime(text::date::from_ymd(2026, 12, 28), 3600 + 2 * 60 + 3));
+    t->set("prijs", 0.000015);
+    std::string image;
+    tarnok::journal::append_row_image(*t, image);
+    tarnok::journal::append_row_image(*t, image);
+    ASSERT_EQ(image_rows(image).size(), 2u);
+    t->append_blank();
+    tarnok::journal::restore_row(*t, image_rows(image)[1]);
+    EXPECT_EQ(t->get("naam").as_string(), awkward + std::string(13, ' '));
+    EXPECT_EQ(t->get("memo").as_string(), "regel 1\r\nregel 2 " + awkward);
+    EXPECT_TRUE(t->get("ok").as_logical());
+    EXPECT_DOUBLE_EQ(t->get("bedrag").as_number(), -1234.125);
+    EXPECT_EQ(t->get("teller").as_number(), 42);
+    EXPECT_EQ(t->get("dag").as_date(), text::date::from_ymd(2012, 10, 1));
+    EXPECT_EQ(t->get("moment").as_datetime().ttos(), "20261228010203");
+    EXPECT_DOUBLE_EQ(t->get("prijs").as_number(), 0.00002); // five decimals
+}
+
+TEST_F(row_image_test, an_image_without_escapes_reads_and_missing_fields_stay_blank)
+{
+    const std::string old_image = std::string("\0NAAM=oud\0OK=0\0BEDRAG=      12.50000\1", 38);
+    t->append_blank();
+    t->set("teller", 9);
+    t->set("ok", true);
+    tarnok::journal::restore_row(*t, image_rows(old_image)[0]);
+    EXPECT_EQ(journal_fixture::text_of(*t, "naam"), "oud");
+    EXPECT_FALSE(t->get("ok").as_logical());
+    EXPECT_DOUBLE_EQ(t->get("bedrag").as_number(), 12.5);
+    EXPECT_EQ(t->get("teller").as_number(), 0);
+    EXPECT_FALSE(row_field(image_rows(old_image)[0], "teller").has_value());
+}
+
+} // namespace
