@@ -3,12 +3,13 @@
 #include "app/datafolder/xtest.h"
 #include "app/procedures/questions.h"
 #include "app/procedures/timing_log.h"
+#include "app/startup/components.h"
 #include "app/startup/startup.h"
-#include "app/startup/view_components.h"
 #include "platform/files/folders.h"
 
 #include "app/commands/state.h"
 #include "app/errorwindow/program_errors.h"
+#include "app/helpbrowser/frmwiki.h"
 #include "app/procedures/error_resume.h"
 #include "app/shell/qt_form_host.h"
 #include "app/startup/program_version.h"
@@ -25,6 +26,7 @@ template <class F> void reported(const char* step_name, F&& step)
 
 int main(int argc, char* argv[])
 {
+    tarnok::frmwiki::prepare_application();
     tarnok::tarnok_application app(argc, argv);
     // The error handler, then the dispatcher, both before the application object.
     tarnok::program_errors errors(QCoreApplication::applicationFilePath().toStdString(),
@@ -54,7 +56,9 @@ int main(int argc, char* argv[])
     hooks.tabellenopenen = [](tarnok::application& a) {
         reported("tabellenopenen", [&] { tarnok::tabellenopenen(a.session(), *a.global); });
     };
-    hooks.app.components = tarnok::load_view_components;
+    hooks.app.components = [](tarnok::application& a) {
+        tarnok::initialise_components(a, tarnok::program_places());
+    };
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
         if (a.tarnokservice) a.tarnokservice->setlog(text);

@@ -1,11 +1,11 @@
 #include "app/errorwindow/program_errors.h"
 
-#include "app/shell/application.h"
 #include "app/commands/state.h"
-#include "app/procedures/error_resume.h"
 #include "app/errorwindow/ferror.h"
-#include "app/settings/ini_file.h"
+#include "app/procedures/error_resume.h"
 #include "app/procedures/questions.h"
+#include "app/settings/ini_file.h"
+#include "app/shell/application.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
@@ -33,7 +33,18 @@ ferror_env window_env()
     e.clear_error_flag = [] {
         if (oapp) oapp->foutopgetreden = false;
     };
-    // The web-service client sets its entry here once it exists.
+    // Sent only with the user's consent, which the client checks.
+    e.setlog = [](const std::string& entry) {
+        if (oapp && oapp->tarnokservice) oapp->tarnokservice->setlog(entry, true);
+    };
+    e.secrets = [] {
+        std::vector<std::string> s;
+        if (oapp && oapp->global) {
+            const rawglobals& g = *oapp->global;
+            s = {g.proxypassword, g.bolpassword, g.reedpassword, g.sap_ftpwachtwoord};
+        }
+        return s;
+    };
     e.facts = [] {
         error_entry_facts f;
         f.machine = QSysInfo::machineHostName().toStdString();
