@@ -352,7 +352,8 @@ std::string _ferror::error_entry() const
     block += "\rData map: " + f.data_folder;
     block += "\rBestek map: " + f.bestek_folder;
     block += "\rDefault disk size: " + disk_size();
-    return masked(details_ + "\r" + text::lower(block));
+    // Masked before the lowering, which would hide a password from the mask.
+    return details_ + "\r" + text::lower(masked(block));
 }
 
 std::string _ferror::masked(std::string text) const

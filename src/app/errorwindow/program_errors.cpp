@@ -25,7 +25,9 @@ std::string selected_alias()
     return oapp ? oapp->session().selected_alias() : std::string();
 }
 
-ferror_env window_env()
+} // namespace
+
+ferror_env program_window_env()
 {
     ferror_env e;
     e.support_address = TARNOK_SUPPORT_ADDRESS;
@@ -66,8 +68,6 @@ ferror_env window_env()
     return e;
 }
 
-} // namespace
-
 error_handler_env program_error_env(const std::filesystem::path& program_file,
                                     const std::string& version)
 {
@@ -77,7 +77,7 @@ error_handler_env program_error_env(const std::filesystem::path& program_file,
     };
     e.close_splash = [] { splashweg(); };
     e.open_window = [](_error& h) {
-        _ferror::show_for(h, window_env(), oapp ? &oapp->mainwindow() : nullptr);
+        _ferror::show_for(h, program_window_env(), oapp ? &oapp->mainwindow() : nullptr);
     };
     e.app_exists = [] { return oapp != nullptr; };
     e.set_foutopgetreden = [](bool on) {
