@@ -63,6 +63,36 @@ tarnokservice_settings service_settings(application& a)
     return s;
 }
 
+namespace {
+
+// The offer of a newer version: with notes in the release-notes window, else asked.
+bool offer_accepted(application& a, const std::string& question, const std::string& notes,
+                    int code)
+{
+    if (notes.empty()) return xakkoord(question, "Controle op updates", code) == "J";
+    return frmreleasenotes::vraag(question, notes, &a.mainwindow()) == "J";
+}
+
+// Downloads, verifies and starts an installer; the error text, empty when started.
+std::function<std::string(const std::string&, const std::string&)> installer_of(application& a)
+{
+    return [&a](const std::string& installer, const std::string& log) {
+        registry::store reg;
+        install_context i{a.tarnokservice.get(),
+                          files::temp_folder(),
+                          a.program_folder(),
+                          a.global->datadirectory,
+                          a.program_folder() / "tarnok-update.pem",
+                          &reg,
+                          installer.starts_with("Install tarnokv8"),
+                          {},
+                          {}};
+        return download_and_start(installer, log, i);
+    };
+}
+
+} // namespace
+
 update_check_context update_context(application& a, bool periodic)
 {
     update_check_context c;
@@ -82,21 +112,18 @@ update_check_context update_context(application& a, bool periodic)
     c.isbeheerder = g.isbeheerder;
     c.isvgplan = g.isvgplan;
     c.ask = [&a](const std::string& question, const std::string& notes, int code) {
-        if (notes.empty()) return xakkoord(question, "Controle op updates", code) == "J";
-        return frmreleasenotes::vraag(question, notes, &a.mainwindow()) == "J";
+        return offer_accepted(a, question, notes, code);
     };
-    c.install = [&a, &g, &service](const std::string& installer, const std::string& log) {
-        registry::store reg;
-        install_context i{&service,
-                          files::temp_folder(),
-                          a.program_folder(),
-                          g.datadirectory,
-                          a.program_folder() / "tarnok-update.pem",
-                          &reg,
-                          installer.starts_with("Install tarnokv8"),
-                          {},
-                          {}};
-        return download_and_start(installer, log, i);
+    c.install = installer_of(a);
+    c.checkdataupdate = [&a, &g, &service, install = c.install] {
+        data_update_context d;
+        d.service = &service;
+        d.datadirectory = g.datadirectory;
+        d.ask = [&a](const std::string& question, const std::string& notes) {
+            return offer_accepted(a, question, notes, 36);
+        };
+        d.install = install;
+        return checkdataupdate("vgplan", d);
     };
     return c;
 }

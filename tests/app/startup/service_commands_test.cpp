@@ -2,8 +2,10 @@
 // Help menu's stored commands run through the command table to the client and the forms,
 // and the initialisation's components step writes the ODBC source, the controls' answers
 // and the file types.
+#include "../../platform/net/loopback_server.h"
 #include "../app_object_fixture.h"
 #include "app/helpwindows/frmhulpopafstand.h"
+#include "app/helpwindows/frmreleasenotes.h"
 #include "app/startup/components.h"
 #include "app/startup/view_components.h"
 #include "app/startup/web_service.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/scripted_prompter.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -85,6 +89,42 @@ TEST_F(service_commands, the_help_menus_commands_reach_the_client)
     }
     EXPECT_EQ(help_, std::vector<std::string>{"https://standaard.test/wiki/Tarnok_Main_Page"})
         << "the help window through the form manager, on the default address";
+}
+
+// A manual check that finds a newer version asks in the release-notes window; "Nee"
+// installs nothing.
+TEST_F(service_commands, a_newer_version_is_offered_in_the_release_notes_window)
+{
+    net_test::loopback server;
+    tarnokservice_settings s = service_settings(*app_);
+    s.url = server.url("/tarnokservice/service1.asmx?wsdl");
+    s.ca_file = server.ca_file();
+    s.connected = [] { return true; };
+    s.versie = "8.0.60";
+    app_->tarnokservice = std::make_unique<tarnokservice>(s);
+    app_->global->isbeheerder = true;
+    app_->global->isvgplan = false;
+    app_->global->versie = "8.0.60";
+    std::string question, notes;
+    QTimer poll; // until the window shows
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* w = dynamic_cast<frmreleasenotes*>(QApplication::activeModalWidget());
+        if (!w) return;
+        poll.stop();
+        question = w->findChild<QLabel*>("question")->text().toStdString();
+        notes = w->findChild<QPlainTextEdit*>("notes")->toPlainText().toStdString();
+        w->findChild<QPushButton*>("Nee")->click();
+    });
+    poll.start();
+    ui::scripted_prompter prompter; // the window asks, not the question box
+    ui::scoped_prompter scope(prompter);
+    EXPECT_TRUE(app_->commands().run("oapp.tarnokservice.checkupdate(.f.)"));
+    EXPECT_NE(question.find("De meeste recente versie is 8.1.2."), std::string::npos) << question;
+    EXPECT_NE(question.find("Wilt u deze nieuwe versie downloaden en installeren?"),
+              std::string::npos);
+    EXPECT_EQ(notes, "Nieuw\nBeter");
+    EXPECT_TRUE(prompter.questions.empty());
 }
 
 TEST_F(service_commands, a_periodic_check_through_the_command_is_silent)
