@@ -5,6 +5,7 @@
 
 #include "../app_object_fixture.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -87,6 +88,7 @@ TEST_F(frmwiki_test, back_and_forward_follow_the_history_and_links_show_in_the_s
     std::vector<std::string> status;
     tarnok::frmwiki_env env;
     env.status = [&](const std::string& t) { status.push_back(t); };
+    env.icons_folder = ICONS_DIR;
     tarnok::frmwiki w(site.url("een.html"), env);
     w.show();
     ASSERT_TRUE(wait_for([&] { return title_of(w) == "Een"; })) << title_of(w);
@@ -95,6 +97,8 @@ TEST_F(frmwiki_test, back_and_forward_follow_the_history_and_links_show_in_the_s
     EXPECT_FALSE(w.vorige()->effective_enabled()) << "one page: nothing to go back to";
     EXPECT_FALSE(w.volgende()->effective_enabled());
     EXPECT_TRUE(w.vorige()->begin_group());
+    for (const auto* item : {w.sluiten(), w.vorige(), w.volgende()})
+        EXPECT_FALSE(item->action()->icon().isNull()) << item->icon();
 
     // The pointer over the link: its address in the first panel.
     QWidget* surface = w.browser()->focusProxy();
