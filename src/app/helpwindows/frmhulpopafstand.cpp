@@ -1,6 +1,7 @@
 #include "app/helpwindows/frmhulpopafstand.h"
 
 #include "app/dialogs/dialog_setup.h"
+#include "app/helpwindows/buttons_p.h"
 #include "platform/files/lookup.h"
 
 #include <QApplication>
@@ -50,7 +51,9 @@ frmhulpopafstand::frmhulpopafstand(fs::path program_folder, QWidget* parent)
     connect(start_, &QPushButton::clicked, this, [this] { starten(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     setformfont(*this);
-    start_->adjustSize();
+    // Sized once, with their font, before they are placed at the bottom right.
+    fix_size(*start_);
+    fix_size(*cancel_);
     resize(460, 185);
     if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

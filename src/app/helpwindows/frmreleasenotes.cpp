@@ -1,6 +1,7 @@
 #include "app/helpwindows/frmreleasenotes.h"
 
 #include "app/dialogs/dialog_setup.h"
+#include "app/helpwindows/buttons_p.h"
 #include "platform/text/strings.h"
 
 #include <QApplication>
@@ -44,6 +45,9 @@ frmreleasenotes::frmreleasenotes(const std::string& question, const std::string&
     });
     connect(nee_, &QPushButton::clicked, this, &QDialog::reject);
     setformfont(*this);
+    // Sized once, with their font, before they are placed at the bottom right.
+    fix_size(*ja_);
+    fix_size(*nee_);
     resize(480, 330);
     if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -292,6 +292,7 @@ private:
                 calculator_import_context c{a.global->calculatordirectory, {}};
                 if (imp) c.imp_zpcalculatie = [&a, imp](const fs::path& p) { imp(a, p); };
                 calculatorimport(c);
+                a.opstartstatus("TarnokService controle...");
                 periodic_update_check(a);
             };
         if (!hooks_.readscreenposition) hooks_.readscreenposition = readscreenposition;

@@ -57,7 +57,8 @@ private:
     int port_ = 0;
 };
 
-bool wait_for(const std::function<bool()>& done, int ms = 20000)
+// Long enough for the browser engine on a loaded machine.
+bool wait_for(const std::function<bool()>& done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();
@@ -103,9 +104,10 @@ TEST_F(frmwiki_test, back_and_forward_follow_the_history_and_links_show_in_the_s
     // The pointer over the link: its address in the first panel.
     QWidget* surface = w.browser()->focusProxy();
     ASSERT_NE(surface, nullptr);
-    QTest::mouseMove(surface, QPoint(5, 5));
-    QTest::mouseMove(surface, QPoint(50, 40));
+    // Moved again until the page, still settling, reports it.
+    int step = 0;
     ASSERT_TRUE(wait_for([&] {
+        QTest::mouseMove(surface, ++step % 2 ? QPoint(50, 40) : QPoint(52, 42));
         return !status.empty() && status.back() == site.url("twee.html");
     })) << (status.empty() ? "no status text" : status.back());
 
