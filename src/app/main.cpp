@@ -4,11 +4,11 @@
 #include "app/procedures/questions.h"
 #include "app/procedures/timing_log.h"
 #include "app/startup/startup.h"
-#include "app/startup/view_components.h"
 #include "platform/files/folders.h"
 
 #include "app/commands/state.h"
 #include "app/errorwindow/program_errors.h"
+#include "app/helpbrowser/frmwiki.h"
 #include "app/procedures/error_resume.h"
 #include "app/shell/qt_form_host.h"
 #include "app/startup/program_version.h"
@@ -26,6 +26,7 @@ template <class F> void reported(const char* step_name, F&& step)
 
 int main(int argc, char* argv[])
 {
+    tarnok::frmwiki::prepare_application();
     tarnok::tarnok_application app(argc, argv);
     // The error handler, then the dispatcher, both before the application object.
     tarnok::program_errors errors(QCoreApplication::applicationFilePath().toStdString(),

@@ -9,6 +9,7 @@
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
+#include "app/startup/components.h"
 #include "app/startup/view_components.h"
 #include "menus/file_menus.h"
 #include "menus/kelm.h"
@@ -95,13 +96,7 @@ std::optional<std::filesystem::path> choose_raw2010_folder()
 
 void program_components(application& app)
 {
-    if (app.global) {
-        control_layers layers;
-        layers.program_folder = app.program_folder();
-        layers.zip = true;
-        testcontrols(*app.global, layers);
-    }
-    load_view_components(app);
+    initialise_components(app, program_places());
 }
 
 void add_document_window(startup_hooks& hooks)

@@ -21,6 +21,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <regex>
 
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -95,7 +96,7 @@ _ferror::_ferror(_error& handler, ferror_env env, QWidget* parent)
         d += "Parameter: " + handler_.ccurrenterrorparam + "\r";
     d += "In: " + handler_.ccurrentmethod + " " + env_.print_destination + "\r";
     d += "Regel: " + std::to_string(handler_.icurrentline) + "\r";
-    details_ = std::move(d);
+    details_ = masked(std::move(d));
 
     build();
     if (env_.setlog)
@@ -132,9 +133,9 @@ void _ferror::build()
     if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
 
     auto* layout = new QVBoxLayout(this);
-    heading_ = new QLabel(
-        QString::fromStdString(heading_text(handler_.icurrenterror, handler_.ccurrentmessage)),
-        this);
+    heading_ = new QLabel(QString::fromStdString(masked(
+                              heading_text(handler_.icurrenterror, handler_.ccurrentmessage))),
+                          this);
     heading_->setObjectName("heading");
     heading_->setWordWrap(true);
     layout->addWidget(heading_);
@@ -239,8 +240,8 @@ std::string _ferror::notes() const
 
 std::string _ferror::print_text() const
 {
-    return "Systeemmeldingen\r\n\r\n" + crlf(details_) + "\r\n\r\n" + separator +
-           "\r\n\r\nOpmerking\r\n\r\n" + crlf(notes());
+    return masked("Systeemmeldingen\r\n\r\n" + crlf(details_) + "\r\n\r\n" + separator +
+                  "\r\n\r\nOpmerking\r\n\r\n" + crlf(notes()));
 }
 
 void _ferror::afdrukken()
@@ -318,7 +319,7 @@ void _ferror::send_one(mapimessages& m, const std::string& address)
     for (const std::string& entry : handler_.call_chain)
         body += "\r" + entry;
     body += std::string("\r") + separator + "\r\rOpmerking:\r" + notes();
-    m.msgnotetext = body;
+    m.msgnotetext = masked(std::move(body));
     const mail::result r = m.send();
     // Refused by the mail system or cancelled: an outside component's exception.
     if (r.how == mail::outcome::failed)
@@ -351,7 +352,21 @@ std::string _ferror::error_entry() const
     block += "\rData map: " + f.data_folder;
     block += "\rBestek map: " + f.bestek_folder;
     block += "\rDefault disk size: " + disk_size();
-    return details_ + "\r" + text::lower(block);
+    // Masked before the lowering, which would hide a password from the mask.
+    return details_ + "\r" + text::lower(masked(block));
+}
+
+std::string _ferror::masked(std::string text) const
+{
+    constexpr const char* hidden = "********";
+    if (env_.secrets)
+        for (const std::string& secret : env_.secrets())
+            if (!secret.empty()) text = text::strtran(text, secret, hidden);
+    // Passwords that no setting names: an address's user part and a connection string's.
+    static const std::regex userinfo(R"(([A-Za-z][A-Za-z0-9+.-]*://[^/\s:@]*):[^/\s@]*@)");
+    static const std::regex keyword(R"(\b(pwd|password|wachtwoord)=[^;\s]*)", std::regex::icase);
+    text = std::regex_replace(text, userinfo, std::string("$1:") + hidden + "@");
+    return std::regex_replace(text, keyword, std::string("$1=") + hidden);
 }
 
 } // namespace tarnok

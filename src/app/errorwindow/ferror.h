@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -43,6 +44,8 @@ struct ferror_env
     std::function<void()> clear_error_flag;
     // The web service's `setlog` with the error flag; empty while there is no client.
     std::function<void(const std::string& entry)> setlog;
+    // The passwords of the settings: never in the error entry, the mail or the print.
+    std::function<std::vector<std::string>()> secrets;
     std::function<error_entry_facts()> facts;
     // The name of the current print destination (the "In:" line).
     std::string print_destination;
@@ -90,6 +93,8 @@ private:
     void build();
     void window_error(const runtime_error& error);
     std::string notes() const;
+    // The text with every password of the settings and of an address's user part masked.
+    std::string masked(std::string text) const;
     void send_one(class mapimessages& m, const std::string& address);
 
     _error& handler_;

@@ -1,11 +1,11 @@
 #include "app/errorwindow/program_errors.h"
 
-#include "app/shell/application.h"
 #include "app/commands/state.h"
-#include "app/procedures/error_resume.h"
 #include "app/errorwindow/ferror.h"
-#include "app/settings/ini_file.h"
+#include "app/procedures/error_resume.h"
 #include "app/procedures/questions.h"
+#include "app/settings/ini_file.h"
+#include "app/shell/application.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
@@ -25,7 +25,9 @@ std::string selected_alias()
     return oapp ? oapp->session().selected_alias() : std::string();
 }
 
-ferror_env window_env()
+} // namespace
+
+ferror_env program_window_env()
 {
     ferror_env e;
     e.support_address = TARNOK_SUPPORT_ADDRESS;
@@ -33,7 +35,18 @@ ferror_env window_env()
     e.clear_error_flag = [] {
         if (oapp) oapp->foutopgetreden = false;
     };
-    // The web-service client sets its entry here once it exists.
+    // Sent only with the user's consent, which the client checks.
+    e.setlog = [](const std::string& entry) {
+        if (oapp && oapp->tarnokservice) oapp->tarnokservice->setlog(entry, true);
+    };
+    e.secrets = [] {
+        std::vector<std::string> s;
+        if (oapp && oapp->global) {
+            const rawglobals& g = *oapp->global;
+            s = {g.proxypassword, g.bolpassword, g.reedpassword, g.sap_ftpwachtwoord};
+        }
+        return s;
+    };
     e.facts = [] {
         error_entry_facts f;
         f.machine = QSysInfo::machineHostName().toStdString();
@@ -55,8 +68,6 @@ ferror_env window_env()
     return e;
 }
 
-} // namespace
-
 error_handler_env program_error_env(const std::filesystem::path& program_file,
                                     const std::string& version)
 {
@@ -66,7 +77,7 @@ error_handler_env program_error_env(const std::filesystem::path& program_file,
     };
     e.close_splash = [] { splashweg(); };
     e.open_window = [](_error& h) {
-        _ferror::show_for(h, window_env(), oapp ? &oapp->mainwindow() : nullptr);
+        _ferror::show_for(h, program_window_env(), oapp ? &oapp->mainwindow() : nullptr);
     };
     e.app_exists = [] { return oapp != nullptr; };
     e.set_foutopgetreden = [](bool on) {

@@ -33,6 +33,11 @@ private:
 error_handler_env program_error_env(const std::filesystem::path& program_file,
                                     const std::string& version);
 
+// The error window's environment for the running program: the entry goes to
+// `oapp.tarnokservice.setlog` with the error flag (sent only with the user's consent), the
+// passwords of the global settings are masked.
+struct ferror_env program_window_env();
+
 class tarnok_application : public QApplication
 {
 public:

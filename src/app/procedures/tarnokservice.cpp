@@ -1,5 +1,9 @@
 #include "app/procedures/tarnokservice.h"
 
+#include "app/procedures/error_resume.h"
+#include "app/procedures/questions.h"
+#include "platform/net/http.h"
+
 #include <QTime>
 
 namespace tarnok {
@@ -9,6 +13,13 @@ namespace {
 const char* const no_connection = "Er is geen internet-verbinding.";
 const char* const not_reached = "De Z&P Tarnok Webservice kan niet benaderd worden.";
 const char* const not_called = "De Z&P Tarnok Webservice kan niet aangeroepen worden.";
+
+// An answer that may be opened: a web address; anything else counts as none.
+std::optional<std::string> web_address(std::optional<std::string> answer)
+{
+    if (answer && net::is_web_address(*answer)) return answer;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -119,6 +130,61 @@ void tarnokservice::setlog(std::string_view text, bool error, bool summary)
     const std::string time =
         settings.now ? settings.now() : QTime::currentTime().toString("HH:mm:ss").toStdString();
     message += time + " " + std::string(text) + "\n";
+}
+
+bool tarnokservice::checksoap() const
+{
+    return net::is_https_address(settings.url);
+}
+
+void tarnokservice::updatenotes()
+{
+    errorresume ignore;
+    const std::string error = soapinit();
+    const std::optional<std::string> url =
+        error.empty() ? web_address(getextra("urlnotes")) : std::nullopt;
+    if (url) {
+        if (settings.open_address) settings.open_address(*url);
+        return;
+    }
+    xakkoord((error.empty() ? "" : error + "\n") +
+                 "De update-notes kunnen nu niet opgeroepen worden.",
+             "Update-notes", 64);
+}
+
+void tarnokservice::wiki()
+{
+    std::string url;
+    {
+        errorresume ignore;
+        if (!soaperror) {
+            if (soapinit().empty()) {
+                const std::optional<std::string> answer = getextra("urlwiki");
+                url = answer ? *answer : std::string();
+            } else {
+                url = settings.wiki_default;
+            }
+        }
+    }
+    if (url.empty()) {
+        xakkoord("De Wiki is nog niet beschikbaar. De Wiki is binnenkort online.", "Wiki", 64);
+        return;
+    }
+    if (url == "xx" || !net::is_web_address(url)) {
+        xakkoord("De Wiki kan niet gestart worden.", "Wiki", 64);
+        return;
+    }
+    if (settings.show_help) settings.show_help(url);
+}
+
+void tarnokservice::forum()
+{
+    errorresume ignore;
+    std::string url = settings.forum_default;
+    if (!soaperror && soapinit().empty())
+        if (const std::optional<std::string> answer = web_address(getextra("urlforum")))
+            url = *answer;
+    if (net::is_web_address(url) && settings.open_address) settings.open_address(url);
 }
 
 std::optional<std::string> tarnokservice::checkservice()

@@ -36,6 +36,12 @@ struct tarnokservice_settings
     std::function<void(bool)> store_proxyauto;
     // The time of day of a usage line ("hh:mm:ss"); none: the clock.
     std::function<std::string()> now;
+    // The installation's default addresses of the online help and the forum.
+    std::string wiki_default, forum_default;
+    // The desktop's open action for a web address (errors ignored).
+    std::function<void(const std::string& url)> open_address;
+    // The help window on an address, through the form manager.
+    std::function<void(const std::string& url)> show_help;
 };
 
 class tarnokservice
@@ -51,6 +57,15 @@ public:
     std::string soapinit();
     // A usage line, an error report (`error`) or the run's summary (`summary`).
     void setlog(std::string_view text, bool error = false, bool summary = false);
+
+    // Whether a client can be made at all: a service address is set up and the SOAP
+    // client of the web layer is there. Nothing is asked of the service.
+    bool checksoap() const;
+    // The release notes, the online help and the forum at the addresses the service
+    // gives; only http and https addresses are opened.
+    void updatenotes();
+    void wiki();
+    void forum();
 
     // The service's operations; nothing when no text came back.
     std::optional<std::string> checkservice();

@@ -174,6 +174,10 @@ void application::bind_commands()
         schermindelen(static_cast<int>(commandbar::number_argument(a, 0)));
         return argument(true);
     });
+    commands_.bind("oapp.onderwaterscherm", [this](const std::vector<argument>& a) {
+        onderwaterscherm(static_cast<int>(commandbar::number_argument(a, 0)));
+        return argument(true);
+    });
     commands_.bind("oapp.destroy", [this](const std::vector<argument>&) {
         destroy();
         return argument(true);

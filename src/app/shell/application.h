@@ -141,6 +141,11 @@ public:
     // active one) from the open table `calcsets`; empty when calculation sets are off,
     // the set is not above 0 or not in the table.
     std::string getcalcdirname(double set = -1);
+    // The raw view of the active document window's table for support: action 1 its
+    // administration companion (alias: the window's name and "admi") when open, any other
+    // the document table. Afterwards the document table is selected on the record it was
+    // on and the grid redrawn. Nothing without an active document window.
+    void onderwaterscherm(int action);
 
     // The data session of the program: every table the shell opens.
     xbase::session& session() noexcept { return session_; }

@@ -1,8 +1,11 @@
 // The application object's window utilities: arranging the document windows, the hidden
 // print-preview instance, the program version in the caption and the name of a
-// calculation set.
+// calculation set; the raw view of a document's tables.
 
 #include "app/shell/application.h"
+
+#include "app/commands/state.h"
+#include "app/windows/table_browse.h"
 
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -122,6 +125,23 @@ std::string application::getcalcdirname(double set)
     if (!calcsets->seek(xbase::value(set))) return {};
     return text::ltrim(text::str(set)) + " " +
            text::alltrim(calcsets->get("omschrijf").as_string());
+}
+
+void application::onderwaterscherm(int action)
+{
+    QWidget* window = getactivebestek();
+    if (!window) return;
+    const std::string alias = window->objectName().toStdString();
+    if (!session_.used(alias)) return;
+    const long record = session_.select(alias).recno();
+    const std::string shown = action == 1 ? alias + "admi" : alias;
+    if (session_.used(shown)) {
+        table_browse browse(session_.get(shown), &window_);
+        browse.exec();
+    }
+    xbase::table& document = session_.select(alias);
+    if (record >= 1 && record <= document.reccount()) document.go(record);
+    if (gcStatehandler) gcStatehandler->execute("scm.verversen");
 }
 
 } // namespace tarnok

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,13 @@ void startstamvgplan(application& app, bool outside_library)
     else
         std::filesystem::remove(marker, ec);
     app.doform("frmvgplan3", {outside_library});
+}
+
+int getscrollbarsize(int which)
+{
+    QScrollBar bar(which == 1 ? Qt::Vertical : Qt::Horizontal);
+    const QSize hint = bar.sizeHint();
+    return which == 1 ? hint.width() : hint.height();
 }
 
 } // namespace tarnok

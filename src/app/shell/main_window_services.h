@@ -36,5 +36,8 @@ void tooncatalogus(application& app, std::string_view start_item = {});
 // Writes (true) or removes the marker "Aboma.raw" in `temp_folder` and opens frmvgplan3 on
 // the outside library (true) or the own one.
 void startstamvgplan(application& app, bool outside_library);
+// The width of a vertical scroll bar (`which` 1) or the height of a horizontal one (any
+// other value) in pixels, as the current style draws them.
+int getscrollbarsize(int which);
 
 } // namespace tarnok

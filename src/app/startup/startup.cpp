@@ -3,19 +3,18 @@
 #include "app/commands/state.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
-#include "app/procedures/error_resume.h"
 #include "app/procedures/autocorrect.h"
 #include "app/procedures/calculator_import.h"
+#include "app/procedures/error_resume.h"
 #include "app/procedures/paths.h"
 #include "app/procedures/questions.h"
 #include "app/procedures/update_checks.h"
-#include "app/procedures/update_install.h"
-#include "app/procedures/winversie.h"
 #include "app/settings/ini_file.h"
 #include "app/shell/main_window_services.h"
 #include "app/shell/mainwindow.h"
 #include "app/startup/program_version.h"
 #include "app/startup/shutdown_signals.h"
+#include "app/startup/web_service.h"
 #include "app/windows/frmsplash.h"
 #include "menus/kelm.h"
 #include "menus/statusbar.h"
@@ -23,7 +22,6 @@
 #include "platform/files/lookup.h"
 #include "platform/ipc/handover.h"
 #include "platform/ipc/named_mutex.h"
-#include "platform/registry/registry.h"
 #include "platform/text/strings.h"
 #include "platform/widgets/qt_prompter.h"
 
@@ -88,78 +86,11 @@ std::string login_name()
     return user ? user : "";
 }
 
-// The web service's settings: the WSDL address is an installation setting ([tarnokservice]
-// wsdl); the proxy password stays in the global settings and is handed over per request.
-tarnokservice_settings service_settings(application& a)
-{
-    tarnokservice_settings s;
-    s.url = leesrawini("tarnokservice", "wsdl");
-    if (rawglobals* g = a.global.get()) {
-        s.proxy = g->proxy == 1;
-        s.proxyauto = g->proxyauto;
-        s.proxyserver = g->proxyserver;
-        s.proxyname = g->proxyname;
-        s.proxypassword = [g] { return g->proxypassword; };
-        s.tarnoklog = g->tarnoklog;
-        s.versie = g->versie;
-        s.v_isbestek = g->v_isbestek;
-        s.iscalc = g->iscalc;
-        s.isadmin = g->isadmin;
-        s.isvgplan = g->isvgplan;
-        s.isnacalculatie = g->isnacalculatie;
-        s.isnacalculatie2 = g->isnacalculatie2;
-        s.isrisico = g->isrisico;
-        s.iskoppelingword = g->iskoppelingword;
-        s.iskoppelingexcel = g->iskoppelingexcel;
-        s.iskoppelingautocad = g->iskoppelingautocad;
-        s.vsview = g->vsview;
-        s.pdf = g->pdf;
-        s.zip = g->zip;
-        s.flexcell = g->flexcell;
-        s.wspell = g->wspell;
-        s.crowlicentienr = g->crowlicentienr;
-    }
-    s.username = a.username;
-    s.winversie = winversie();
-    s.store_proxyauto = [&a](bool on) {
-        if (a.default_) a.default_->setkey(a.username, "algemeen", "proxyauto", xbase::value(on));
-    };
-    return s;
-}
-
 // The update check of the start, for administrators (Help's manual check is the menu's).
 void periodic_update_check(application& a)
 {
     if (!a.tarnokservice || !a.global || !a.default_) return;
-    rawglobals& g = *a.global;
-    tarnokservice& service = *a.tarnokservice;
-    const xbase::value last = a.default_->getkey(a.username, "algemeen", "updatedatum", {}, "D");
-    update_check_context c;
-    c.service = &service;
-    c.periodic = true;
-    c.checkupdates = g.checkupdates;
-    c.checkupdateperiode = g.checkupdateperiode;
-    c.today = text::date::today();
-    c.updatedatum = last.is_null() ? text::date() : last.as_date();
-    c.store_updatedatum = [&a](text::date d) {
-        a.default_->setkey(a.username, "algemeen", "updatedatum", xbase::value(d));
-    };
-    c.isbeheerder = g.isbeheerder;
-    c.isvgplan = g.isvgplan;
-    c.install = [&a, &g, &service](const std::string& installer, const std::string& log) {
-        registry::store reg;
-        install_context i{&service,
-                          files::temp_folder(),
-                          a.program_folder(),
-                          g.datadirectory,
-                          a.program_folder() / "tarnok-update.pem",
-                          &reg,
-                          installer.starts_with("Install tarnokv8"),
-                          {},
-                          {}};
-        return download_and_start(installer, log, i);
-    };
-    checkupdate(c);
+    checkupdate(update_context(a, true));
 }
 
 fs::path ask_file(const file_question& q)
@@ -361,6 +292,7 @@ private:
                 calculator_import_context c{a.global->calculatordirectory, {}};
                 if (imp) c.imp_zpcalculatie = [&a, imp](const fs::path& p) { imp(a, p); };
                 calculatorimport(c);
+                a.opstartstatus("TarnokService controle...");
                 periodic_update_check(a);
             };
         if (!hooks_.readscreenposition) hooks_.readscreenposition = readscreenposition;
@@ -380,6 +312,7 @@ private:
                     observe(line);
                 });
         app_->tarnokservice = std::make_unique<tarnokservice>(service_settings(*app_));
+        bind_service_commands(*app_);
         if (hooks_.register_forms) hooks_.register_forms(*app_);
         if (gcStatehandler) gcStatehandler->bind(app_->commands());
         return true;

@@ -107,6 +107,8 @@ button qt_prompter::ask(const std::string& text, const std::string& title, int c
     QMessageBox box(qt_icon(icon_of(code)), QString::fromStdString(title),
                     QString::fromStdString(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // The texts are the program's and the web service's: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     // Above the progress window, which stays on top of everything else.
     if (window_) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const std::vector<button> set = buttons_of(button_set_of(code));

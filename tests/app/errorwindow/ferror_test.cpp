@@ -3,13 +3,19 @@
 
 #include "../commands/test_forms.h"
 #include "../qt_app.h"
-#include "app/shell/application.h"
 #include "app/errorwindow/ferror.h"
-#include "app/shell/mainwindow.h"
 #include "app/procedures/questions.h"
+#include "app/shell/application.h"
+#include "app/shell/mainwindow.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include "../../platform/mail/fake_relay.h"
+#include "../../platform/net/loopback_server.h"
+#include "app/errorwindow/program_errors.h"
+#include "platform/text/strings.h"
+
+#include <QTemporaryDir>
+#include <sstream>
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -291,6 +297,56 @@ TEST_F(error_window, mailen_asks_for_notes_first_then_mails_the_support_desk)
         << body;
 }
 
+// A password may stand in an error's message, parameter or call chain (a connection text,
+// an address with its user part): none leaves the window, on screen, in the entry for the
+// web service, in the print or in the mail.
+TEST_F(error_window, no_password_reaches_the_entry_the_print_or_the_mail)
+{
+    tarnok::_error h(handler_env());
+    fake_relay relay(1);
+    window_env_.smtp.smtp_relay = "127.0.0.1:" + std::to_string(relay.port);
+    window_env_.secrets = [] {
+        return std::vector<std::string>{"", "Proxy-Geheim", "ftp$geheim"};
+    };
+    std::vector<std::string> entries;
+    window_env_.setlog = [&](const std::string& entry) { entries.push_back(entry); };
+    std::string heading, shown, printed;
+    prompter_.answer(ui::button::no);
+    when_shown([&](_ferror& w) {
+        heading = w.findChild<QLabel*>("heading")->text().toStdString();
+        shown = w.findChild<QPlainTextEdit*>("details")->toPlainText().toStdString();
+        printed = w.print_text();
+        button(w, "Mailen")->click();
+        button(w, "Doorgaan")->click();
+    });
+    {
+        tarnok::call_scope outer("verbinden met proxy als jan/Proxy-Geheim");
+        h.handle(runtime_error(1105,
+                               "Inloggen op ftp://jan:ftp$geheim@ftp.test/ mislukt, "
+                               "proxy Proxy-Geheim; Driver=x;PWD=odbc-geheim;UID=jan",
+                               "verbinden")
+                     .with_parameter("password=param-geheim"));
+    }
+    const std::string mailed = bodies(relay.finish());
+    ASSERT_EQ(entries.size(), 1u) << "the entry goes to the web service's log";
+    const std::pair<const char*, std::string> texts[] = {{"heading", heading},
+                                                         {"details shown", shown},
+                                                         {"entry", entries[0]},
+                                                         {"print", printed},
+                                                         {"mail", mailed}};
+    for (const auto& [what, t] : texts) {
+        EXPECT_FALSE(t.empty()) << what;
+        for (const char* secret : {"Proxy-Geheim", "proxy-geheim", "ftp$geheim", "odbc-geheim"})
+            EXPECT_EQ(t.find(secret), std::string::npos)
+                << what << " holds " << secret << ": " << t;
+    }
+    // What is not a password stays readable.
+    EXPECT_NE(mailed.find("ftp://jan:********@ftp.test/"), std::string::npos) << mailed;
+    EXPECT_NE(mailed.find("UID=jan"), std::string::npos);
+    EXPECT_NE(mailed.find("jan/********"), std::string::npos);
+    EXPECT_EQ(mailed.find("param-geheim"), std::string::npos);
+}
+
 TEST_F(error_window, a_second_address_in_meldingen_gets_the_second_message)
 {
     tarnok::_error h(handler_env());
@@ -409,6 +465,55 @@ TEST(error_window_quit, afsluiten_asks_the_changed_document_and_ends_the_process
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(quit_from_the_window(), testing::ExitedWithCode(1),
                 "gevraagd:  \n(.|\n)*opgeruimd");
+}
+
+} // namespace
+
+namespace {
+
+// The program's window environment: its entry reaches the web service of `oapp` with the
+// error flag, and only with the user's consent; the global settings' passwords are masked.
+TEST(error_window_program, the_entry_goes_to_the_web_service_only_with_consent)
+{
+    test_application();
+    net_test::loopback server;
+    tarnok::main_window main;
+    QTemporaryDir dir;
+    tarnok::application app(main, dir.path().toStdString());
+    tarnok::default_store_options o;
+    o.start_folder = dir.path().toStdString();
+    app.default_ = std::make_unique<tarnok::default_store>(app.session(), o);
+    app.global = std::make_unique<tarnok::rawglobals>(
+        "ABCjan", tarnok::rawglobals_env{app.default_.get(), {}, o.start_folder, {}});
+    app.global->proxypassword = "Proxy-Geheim";
+    const tarnok::ferror_env env = tarnok::program_window_env();
+    ASSERT_TRUE(env.setlog);
+    for (const bool consent : {false, true}) {
+        std::ofstream(server.log()).close();
+        tarnok::tarnokservice_settings s;
+        s.url = server.url("/tarnokservice/service1.asmx?wsdl");
+        s.ca_file = server.ca_file();
+        s.tarnoklog = consent;
+        app.tarnokservice = std::make_unique<tarnok::tarnokservice>(s);
+        // The window sends its entry as it opens.
+        tarnok::_error h{tarnok::error_handler_env{}};
+        h.icurrenterror = 1105;
+        h.ccurrentmessage = "Fout via proxy Proxy-Geheim";
+        {
+            tarnok::_ferror w(h, env);
+        }
+        std::ifstream in(server.log());
+        std::stringstream sent;
+        sent << in.rdbuf();
+        if (!consent) {
+            EXPECT_EQ(sent.str(), "") << "no consent, nothing sent";
+            continue;
+        }
+        EXPECT_NE(sent.str().find("<fout>true</fout>"), std::string::npos) << sent.str();
+        EXPECT_NE(sent.str().find("Fout via proxy ********"), std::string::npos);
+        EXPECT_EQ(sent.str().find("Geheim"), std::string::npos);
+        EXPECT_EQ(app.tarnokservice->message, "") << "an error report is no usage line";
+    }
 }
 
 } // namespace

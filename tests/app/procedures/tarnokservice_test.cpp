@@ -1,6 +1,7 @@
 #include "app/procedures/tarnokservice.h"
 
 #include "../../platform/net/loopback_server.h"
+#include "platform/ui/scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,154 @@ TEST_F(service_test, a_failing_proxy_falls_back_to_the_desktop_settings)
     std::stringstream lines;
     lines << in.rdbuf();
     EXPECT_NE(lines.str().find("Basic amFuOmdlaGVpbQ=="), std::string::npos) << lines.str();
+}
+
+// What the address operations did: addresses opened by the desktop, the help window's.
+struct opened
+{
+    std::vector<std::string> desktop, help;
+    void attach(tarnok::tarnokservice_settings& s)
+    {
+        s.open_address = [this](const std::string& url) { desktop.push_back(url); };
+        s.show_help = [this](const std::string& url) { help.push_back(url); };
+        s.wiki_default = "https://standaard.test/wiki/Tarnok_Main_Page";
+        s.forum_default = "https://standaard.test/forum";
+    }
+};
+
+TEST_F(service_test, checksoap_asks_nothing_of_the_service)
+{
+    tarnok::tarnokservice t(settings());
+    EXPECT_TRUE(t.checksoap());
+    EXPECT_FALSE(t.soaperror);
+    tarnok::tarnokservice none(settings());
+    none.settings.url.clear();
+    EXPECT_FALSE(none.checksoap()) << "no service set up: no update and notes items";
+    tarnok::tarnokservice plain(settings());
+    plain.settings.url = "http://127.0.0.1/tarnokservice/service1.asmx?wsdl";
+    EXPECT_FALSE(plain.checksoap()) << "only an https service is called";
+}
+
+TEST_F(service_test, the_three_addresses_open_where_the_service_says)
+{
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter scope{prompter};
+    tarnok::tarnokservice_settings s = settings();
+    opened o;
+    o.attach(s);
+    tarnok::tarnokservice t(s);
+    t.updatenotes();
+    t.wiki();
+    t.forum();
+    EXPECT_EQ(o.desktop,
+              (std::vector<std::string>{"https://notes.test/8.1.2", "https://forum.test/"}));
+    EXPECT_EQ(o.help, std::vector<std::string>{"https://wiki.test/pagina"});
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
+TEST_F(service_test, without_the_service_the_addresses_fall_back_or_say_why)
+{
+    struct outcome
+    {
+        std::vector<std::string> desktop, help, messages;
+    };
+    const auto run = [&](const std::string& path, bool online, const char* operation,
+                         int questions) {
+        ui::scripted_prompter prompter;
+        ui::scoped_prompter scope{prompter};
+        for (int i = 0; i < questions; ++i)
+            prompter.answer(ui::button::ok);
+        tarnok::tarnokservice_settings s = settings(path);
+        s.connected = [online] { return online; };
+        opened o;
+        o.attach(s);
+        tarnok::tarnokservice t(s);
+        const std::string op = operation;
+        if (op == "updatenotes") t.updatenotes();
+        if (op == "wiki") t.wiki();
+        if (op == "wiki twice") {
+            t.wiki();
+            t.wiki();
+        }
+        if (op == "forum") t.forum();
+        outcome r{o.desktop, o.help, {}};
+        for (const auto& q : prompter.questions)
+            r.messages.push_back(q.title + "|" + q.text + "|" + std::to_string(q.code));
+        return r;
+    };
+    using v = std::vector<std::string>;
+    const struct
+    {
+        const char* why;
+        std::string path;
+        bool online;
+        const char* operation;
+        v desktop, help, messages;
+    } cases[] = {
+        {"notes without connection",
+         "/tarnokservice",
+         false,
+         "updatenotes",
+         {},
+         {},
+         {"Update-notes|Er is geen internet-verbinding.\nDe update-notes kunnen nu niet "
+          "opgeroepen worden.|64"}},
+        {"notes at an ftp address",
+         "/ftp",
+         true,
+         "updatenotes",
+         {},
+         {},
+         {"Update-notes|De update-notes kunnen nu niet opgeroepen worden.|64"}},
+        {"help without connection: the default, then the service is not asked again",
+         "/tarnokservice",
+         false,
+         "wiki twice",
+         {},
+         {"https://standaard.test/wiki/Tarnok_Main_Page"},
+         {"Wiki|De Wiki is nog niet beschikbaar. De Wiki is binnenkort online.|64"}},
+        {"help the service calls xx",
+         "/xx",
+         true,
+         "wiki",
+         {},
+         {},
+         {"Wiki|De Wiki kan niet gestart worden.|64"}},
+        {"help at an ftp address",
+         "/ftp",
+         true,
+         "wiki",
+         {},
+         {},
+         {"Wiki|De Wiki kan niet gestart worden.|64"}},
+        {"forum without connection: the default",
+         "/tarnokservice",
+         false,
+         "forum",
+         {"https://standaard.test/forum"},
+         {},
+         {}},
+        {"forum at an ftp address: the default",
+         "/ftp",
+         true,
+         "forum",
+         {"https://standaard.test/forum"},
+         {},
+         {}},
+        {"a service that is not ours: the defaults",
+         "/wrong",
+         true,
+         "forum",
+         {"https://standaard.test/forum"},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const outcome r = run(c.path, c.online, c.operation, static_cast<int>(c.messages.size()));
+        EXPECT_EQ(r.desktop, c.desktop) << c.why;
+        EXPECT_EQ(r.help, c.help) << c.why;
+        EXPECT_EQ(r.messages, c.messages) << c.why;
+    }
 }
 
 } // namespace

@@ -1,5 +1,11 @@
 #include "../app_object_fixture.h"
+#include "app/shell/main_window_services.h"
+#include "app/windows/table_browse.h"
 #include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QScrollBar>
+#include <QTimer>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -192,6 +198,120 @@ TEST_F(application_windows_test, getcalcdirname_names_a_set_of_the_calcsets_tabl
     EXPECT_EQ(app_->getcalcdirname(), "");
     g.iscalcsets = false;
     EXPECT_EQ(app_->getcalcdirname(3), "");
+}
+
+// A document table of three rows (the second deleted) open under the window's name, and
+// its companion under the name and "admi".
+class onderwaterscherm_test : public application_windows_test
+{
+protected:
+    void SetUp() override
+    {
+        application_windows_test::SetUp();
+        const auto fields = xbase::parse_field_list("code C(8); bedrag N(10,2); klaar L; dag D");
+        xbase::table::create(root_ / "doc.dbf", fields);
+        xbase::table& doc = app_->session().open(root_ / "doc.dbf", "_DOC");
+        for (const char* code : {"A", "B", "C"}) {
+            doc.append_blank();
+            doc.set("code", value(code));
+        }
+        doc.go(2);
+        doc.remove();
+        xbase::table::create(root_ / "admi.dbf", xbase::parse_field_list("termijn N(3)"));
+        app_->session().open(root_ / "admi.dbf", "_DOCadmi").append_blank();
+        app_->session().open(root_ / "doc.dbf", "other", {}).go(1);
+        doc.go(3);
+    }
+    // Opens the view with `action` and gives what it showed: title and row count, or
+    // nothing. `edit` acts on the model while the view is open.
+    std::string shown(int action, std::function<void(tarnok::table_model&)> edit = {})
+    {
+        std::string seen;
+        // Gone with this call when no view opened.
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* view = dynamic_cast<tarnok::table_browse*>(QApplication::activeModalWidget());
+            if (!view) return;
+            seen =
+                view->windowTitle().toStdString() + ":" + std::to_string(view->model().rowCount());
+            if (edit) edit(view->model());
+            view->reject();
+        });
+        look.start(0);
+        app_->onderwaterscherm(action);
+        return seen;
+    }
+};
+
+TEST_F(onderwaterscherm_test, shows_the_document_or_its_companion_and_puts_the_record_back)
+{
+    add_form("_DOC", true);
+    const struct
+    {
+        const char* why;
+        bool active;
+        bool with_admi;
+        int action;
+        std::string shown;
+    } cases[] = {
+        {"the document table, its live rows", true, true, 2, "_DOC:2"},
+        {"the companion", true, true, 1, "_DOCadmi:1"},
+        {"no companion open: nothing shown", true, false, 1, ""},
+        {"no active document window: nothing", false, true, 2, ""},
+    };
+    for (const auto& c : cases) {
+        app_->activebestek = c.active ? "_DOC" : "";
+        if (!c.with_admi && app_->session().used("_DOCadmi")) app_->session().close("_DOCadmi");
+        app_->session().select("other");
+        app_->session().get("_DOC").go(3);
+        EXPECT_EQ(shown(c.action), c.shown) << c.why;
+        if (!c.active) {
+            EXPECT_EQ(app_->session().selected_alias(), "other") << c.why;
+            continue;
+        }
+        EXPECT_EQ(app_->session().selected_alias(), "_DOC") << c.why;
+        EXPECT_EQ(app_->session().current().recno(), 3) << c.why;
+    }
+}
+
+TEST_F(onderwaterscherm_test, an_edit_in_the_view_is_written_and_a_wrong_kind_refused)
+{
+    add_form("_DOC", true);
+    app_->activebestek = "_DOC";
+    bool wrong_number = true, wrong_date = true;
+    shown(2, [&](tarnok::table_model& m) {
+        EXPECT_EQ(m.recno(1), 3) << "the deleted row is left out";
+        EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "bedrag");
+        EXPECT_TRUE(m.setData(m.index(1, 0), "C2", Qt::EditRole));
+        EXPECT_TRUE(m.setData(m.index(1, 1), "12,5", Qt::EditRole));
+        EXPECT_TRUE(m.setData(m.index(1, 2), ".T.", Qt::EditRole));
+        EXPECT_TRUE(m.setData(m.index(1, 3), "28-12-2026", Qt::EditRole));
+        wrong_number = m.setData(m.index(0, 1), "twaalf", Qt::EditRole);
+        wrong_date = m.setData(m.index(0, 3), "31-02-2026", Qt::EditRole);
+        EXPECT_EQ(m.data(m.index(1, 3), Qt::DisplayRole).toString(), "28-12-2026");
+    });
+    EXPECT_FALSE(wrong_number);
+    EXPECT_FALSE(wrong_date);
+    xbase::table& doc = app_->session().get("_DOC");
+    doc.go(3);
+    EXPECT_EQ(doc.get("code").as_string(), "C2      ");
+    EXPECT_DOUBLE_EQ(doc.get("bedrag").as_number(), 12.5);
+    EXPECT_TRUE(doc.get("klaar").as_logical());
+    EXPECT_EQ(doc.get("dag").as_date(), text::date::from_ymd(2026, 12, 28));
+    doc.go(1);
+    EXPECT_DOUBLE_EQ(doc.get("bedrag").as_number(), 0.0) << "the refused text changed nothing";
+    EXPECT_TRUE(doc.get("dag").as_date().empty());
+}
+
+TEST(getscrollbarsize, answers_the_bars_of_the_style)
+{
+    test_application();
+    QScrollBar vertical(Qt::Vertical), horizontal(Qt::Horizontal);
+    EXPECT_EQ(tarnok::getscrollbarsize(1), vertical.sizeHint().width());
+    EXPECT_EQ(tarnok::getscrollbarsize(2), horizontal.sizeHint().height());
+    EXPECT_GT(tarnok::getscrollbarsize(1), 5);
+    EXPECT_GT(tarnok::getscrollbarsize(0), 5);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "app/shell/rtfbox.h"
 #include "menus/kelm.h"
 #include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/table.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -295,6 +297,56 @@ TEST_F(init_test, a_complete_data_folder_gives_a_usable_object_with_its_caption_
     o.start_folder = root_;
     tarnok::default_store store(s, o);
     EXPECT_TRUE(store.keyexist("ZPTjan", "history", "recent9"));
+}
+
+// The conventions every part relies on hold once the initialisation has run, on tables the
+// program opens through its own session and expressions compiled over it.
+TEST_F(init_test, after_init_the_engine_conventions_hold)
+{
+    ui::scoped_prompter installed(prompter_);
+    std::ofstream(data_ / "sjabloon_bestek.xml") << "<x/>";
+    // The test's folders go at its end: the current folder must not stay in one.
+    struct leave_test_folders
+    {
+        ~leave_test_folders() { fs::current_path(fs::temp_directory_path()); }
+    } keep;
+    const fs::path elsewhere = root_ / "elders";
+    fs::create_directories(elsewhere);
+    hooks_.start_folder = elsewhere;
+    tarnok::main_window window;
+    application app(window, root_, hooks_);
+    ASSERT_TRUE(app.init());
+    ASSERT_NE(app.oEnvironment, nullptr);
+    EXPECT_EQ(app.oEnvironment->start_folder(), elsewhere);
+
+    xbase::table::create(root_ / "conv.dbf", xbase::parse_field_list("tekst C(10); dag D"));
+    xbase::table& t = app.session().open(root_ / "conv.dbf", "conv");
+    for (const char* word : {"aap", "druif"}) {
+        t.append_blank();
+        t.set("tekst", xbase::value(word));
+    }
+    t.replace_tags({xbase::tag_def{"tekst", "tekst"}});
+    t.set_order("tekst");
+    EXPECT_FALSE(t.seek(xbase::value("c")));
+    EXPECT_TRUE(t.eof()) << "a missed seek is past the end";
+    EXPECT_TRUE(t.seek(xbase::value("dr"))) << "a partial key finds";
+    const auto holds = [&](const char* source) {
+        return xbase::expression::compile(source, app.session()).evaluate_logical(app.session());
+    };
+    EXPECT_TRUE(holds("tekst = 'dr'")) << "= as far as the right-hand text reaches";
+    EXPECT_FALSE(holds("'dr' = tekst"));
+    EXPECT_TRUE(holds("dtoc(ctod('28-12-2026')) = '28-12-2026'")) << "dates dd-mm-yyyy";
+    xbase::session other;
+    EXPECT_NO_THROW(other.open(root_ / "conv.dbf", "again")) << "tables open shared";
+    t.go(1);
+    t.remove();
+    t.go_top();
+    EXPECT_EQ(t.get("tekst").as_string(), "druif     ") << "deleted rows are hidden";
+
+    // The end puts the start's current folder back.
+    app.cleanup();
+    app.cleanup2();
+    EXPECT_EQ(fs::current_path(), elsewhere);
 }
 
 // A changed document window for the autosave timer.

@@ -37,7 +37,8 @@ public:
     }
     int port = 0;
     std::string transcript;
-    std::string refuse_rcpt; // an address to answer 550
+    std::string refuse_rcpt;     // an address to answer 550
+    bool offer_starttls = false; // offered, then refused for want of a certificate
 
 private:
     void serve()
@@ -66,7 +67,10 @@ private:
                         say("250 queued\r\n");
                     }
                 } else if (line.rfind("EHLO", 0) == 0) {
-                    say("250-relay\r\n250 8BITMIME\r\n");
+                    say(offer_starttls ? "250-relay\r\n250-STARTTLS\r\n250 8BITMIME\r\n"
+                                       : "250-relay\r\n250 8BITMIME\r\n");
+                } else if (line == "STARTTLS") {
+                    say("454 4.7.0 TLS not available\r\n");
                 } else if (line.rfind("RCPT", 0) == 0 && !refuse_rcpt.empty() &&
                            line.find(refuse_rcpt) != std::string::npos) {
                     say("550 no such user\r\n");

@@ -262,6 +262,47 @@ TEST_F(smtp, refusal_is_reported)
     EXPECT_NE(r.error.find("550"), std::string::npos) << r.error;
 }
 
+TEST_F(smtp, starttls_is_asked_for_when_the_relay_offers_it)
+{
+    fake_relay relay;
+    relay.offer_starttls = true;
+    mail::settings s;
+    s.smtp_from = "tarnok@example.nl";
+    s.smtp_relay = "127.0.0.1:" + std::to_string(relay.port);
+    const mail::result r = mail::send_smtp(dutch(), s);
+    const std::string transcript = relay.finish();
+    // This relay has no certificate: the message goes on in the clear, as relays without
+    // one take it.
+    EXPECT_EQ(r.how, mail::outcome::sent) << r.error;
+    const auto tls = transcript.find("STARTTLS\n");
+    ASSERT_NE(tls, std::string::npos) << transcript;
+    EXPECT_LT(tls, transcript.find("MAIL FROM:"));
+}
+
+TEST_F(smtp, relays_that_cannot_be_used_are_named)
+{
+    const struct
+    {
+        const char* why;
+        std::string relay;
+        std::string error;
+    } cases[] = {
+        {"nobody listens", "127.0.0.1:1", "De mailserver 127.0.0.1:1 is niet bereikbaar"},
+        {"a path, not a host", "127.0.0.1/../x",
+         "De mailserver 127.0.0.1/../x is geen geldig adres"},
+        {"an address with a user", "jan@127.0.0.1",
+         "De mailserver jan@127.0.0.1 is geen geldig adres"},
+    };
+    for (const auto& c : cases) {
+        mail::settings s;
+        s.smtp_from = "tarnok@example.nl";
+        s.smtp_relay = c.relay;
+        const mail::result r = mail::send_smtp(dutch(), s);
+        EXPECT_EQ(r.how, mail::outcome::failed) << c.why;
+        EXPECT_EQ(r.error, c.error) << c.why;
+    }
+}
+
 TEST_F(smtp, without_relay_the_dialog_way)
 {
     mail::settings none;

@@ -1,7 +1,8 @@
 #pragma once
 // The loopback servers of the web tests: an HTTPS server with a self-signed certificate
-// made for the run (trusted only through its file), and a CONNECT proxy that wants
-// credentials. Both are the fixture script under /usr/bin/python3, ended with the test.
+// made for the run (trusted only through its file), a CONNECT proxy that wants
+// credentials, and a mail relay that offers STARTTLS with such a certificate. Each is the
+// fixture script under /usr/bin/python3, ended with the test.
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,20 +20,20 @@ public:
     explicit loopback(const std::string& host_name = "localhost", const std::string& log = {},
                       const std::string& downloads = {})
     {
-        const QString cert = dir_.filePath("cert.pem"), key = dir_.filePath("key.pem");
-        QString names = "subjectAltName=DNS:" + QString::fromStdString(host_name);
-        if (host_name == "localhost") names += ",IP:127.0.0.1";
-        QProcess openssl;
-        openssl.setStandardOutputFile(QProcess::nullDevice());
-        openssl.setStandardErrorFile(QProcess::nullDevice());
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
-                                  "-out", cert, "-days", "1", "-subj",
-                                  "/CN=" + QString::fromStdString(host_name), "-addext", names});
-        openssl.waitForFinished();
-        ca_file_ = cert.toStdString();
+        make_certificate(host_name);
         log_ = log.empty() ? dir_.filePath("service.log").toStdString() : log;
-        start({cert, key, QString::fromStdString(log_.string()),
+        start({cert(), key(), QString::fromStdString(log_.string()),
                QString::fromStdString(downloads.empty() ? dir_.path().toStdString() : downloads)});
+    }
+    // A mail relay that offers STARTTLS with a certificate for localhost and 127.0.0.1.
+    struct smtp_relay
+    {
+    };
+    explicit loopback(smtp_relay)
+    {
+        make_certificate("localhost");
+        log_ = dir_.filePath("relay.log").toStdString();
+        start({"--smtp", cert(), key(), QString::fromStdString(log_.string())});
     }
     // A proxy that wants "user:password".
     loopback(const std::string& credentials, bool)
@@ -56,6 +57,21 @@ public:
     const std::filesystem::path& log() const { return log_; }
 
 private:
+    QString cert() const { return dir_.filePath("cert.pem"); }
+    QString key() const { return dir_.filePath("key.pem"); }
+    void make_certificate(const std::string& host_name)
+    {
+        QString names = "subjectAltName=DNS:" + QString::fromStdString(host_name);
+        if (host_name == "localhost") names += ",IP:127.0.0.1";
+        QProcess openssl;
+        openssl.setStandardOutputFile(QProcess::nullDevice());
+        openssl.setStandardErrorFile(QProcess::nullDevice());
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                                  key(), "-out", cert(), "-days", "1", "-subj",
+                                  "/CN=" + QString::fromStdString(host_name), "-addext", names});
+        openssl.waitForFinished();
+        ca_file_ = cert().toStdString();
+    }
     void start(QStringList args)
     {
         args.prepend(FIXTURES_DIR "/server.py");

@@ -124,6 +124,26 @@ TEST(qt_prompter, dutch_buttons_and_the_answer)
     }
 }
 
+// A text from the web service may hold markup: it is shown as it stands.
+TEST(qt_prompter, texts_are_plain_never_markup)
+{
+    application();
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                format = box->textFormat();
+                shown = box->text();
+                box->buttons().front()->click();
+            }
+    });
+    ui::qt_prompter p;
+    p.ask("<b>Nieuw</b> <a href='x'>hier</a>", "Update-notes", 64);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, "<b>Nieuw</b> <a href='x'>hier</a>");
+}
+
 TEST(qt_prompter, status_goes_to_the_main_window)
 {
     application();
