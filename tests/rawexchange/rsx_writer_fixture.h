@@ -93,10 +93,9 @@ protected:
     {
         stripped(stem, alias);
         xml_window reader_window(session_, alias, data_);
-        const auto r = tarnok::raw::imp_rsx(context(), reader_window,
-                                            {.file = path(file_name),
-                                             .working = root_ / alias,
-                                             .program_folder = program_});
+        const auto r = tarnok::raw::imp_rsx(
+            context(), reader_window,
+            {.file = path(file_name), .working = root_ / alias, .program_folder = program_});
         return r.result;
     }
 
