@@ -11,7 +11,16 @@ namespace {
 using namespace rawexchange_test;
 using namespace tarnok::raw;
 
-enum class kind { bestek, agreement, extra_less, notice, notice_open, call_off, bid_framework, bid_extra_less };
+enum class kind {
+    bestek,
+    agreement,
+    extra_less,
+    notice,
+    notice_open,
+    call_off,
+    bid_framework,
+    bid_extra_less
+};
 
 class rsx_names : public exchange_test
 {
@@ -93,8 +102,8 @@ TEST_F(rsx_names, Format171BuildersFirstMatchRowByRow)
          "dl22.staart.6cijfer.0.bijdrage.nvi.ro", "dl22.staart.nr6.0.bijdrage",
          "dl22.staart.eenheid.ro", "dl22.staart.hoev.res.verpl.ro"},
         {"contribution, call-off order", kind::call_off, "96001000",
-         "dl22.staart.6cijfer.0.bijdrage.ro", "dl22.staart.nr6.0.bijdrage", "dl22.staart.eenheid.ro",
-         "dl22.staart.hoev.res.verpl.ro"},
+         "dl22.staart.6cijfer.0.bijdrage.ro", "dl22.staart.nr6.0.bijdrage",
+         "dl22.staart.eenheid.ro", "dl22.staart.hoev.res.verpl.ro"},
         {"provisional sum, call-off order", kind::call_off, "95001000",
          "dl22.staart.6cijfer.0.stelpost", "dl22.staart.nr6.0.stelpost", "dl22.staart.eenheid",
          "dl22.staart.hoev.res.verpl.stelpost"},
@@ -148,8 +157,8 @@ TEST_F(rsx_names, Format171BidFormBuildersByGroup)
         {"91 sub-heading only in group C", kind::bestek, "911   00", "dl22.staart.tussenhfd.ek",
          "dl22.staart.tussenhoofdnr.ek", "dl22.staart.eenheid", "ins.stt.staart.hoev.res.verpl"},
         {"91 sub-heading in group A is an item", kind::agreement, "911   00",
-         "ins.stt.ro.staart.6cijfer.0.ek", "dl22.staart.tussenhoofdnr.ek", "dl22.staart.eenheid.ro",
-         "ins.stt.staart.hoev.res.verpl.ro"},
+         "ins.stt.ro.staart.6cijfer.0.ek", "dl22.staart.tussenhoofdnr.ek",
+         "dl22.staart.eenheid.ro", "ins.stt.staart.hoev.res.verpl.ro"},
         {"execution costs, extra and less", kind::extra_less, "92001000",
          "ins.stt.meer.minder.staart.6cijfer.0.uk", "dl22.staart.nr6.uk", "dl22.staart.eenheid",
          "ins.stt.staart.hoev.res.verpl.meer.minder"},
@@ -164,8 +173,8 @@ TEST_F(rsx_names, Format171BidFormBuildersByGroup)
         {"main row, extra and less", kind::bid_extra_less, "01001000",
          "ins.stt.meer.minder.bpost.6cijfer.0", "dl22.bpost.nr6.0", "dl22.eenheid.res.verpl",
          "ins.stt.hoev.res.verpl.meer.minder"},
-        {"main row, plain", kind::bestek, "01001000", "ins.stt.bpost.6cijfer.0", "dl22.bpost.nr6.0",
-         "dl22.eenheid.res.verpl", "ins.stt.hoev.res.verpl"},
+        {"main row, plain", kind::bestek, "01001000", "ins.stt.bpost.6cijfer.0",
+         "dl22.bpost.nr6.0", "dl22.eenheid.res.verpl", "ins.stt.hoev.res.verpl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -199,7 +208,8 @@ TEST_F(rsx_names, Format15CompositionOfItemsAndHeadings)
         {"94, statement", kind::extra_less, "94999000", "dl22.staart.6cijfer.0", "dl22.staart.nr6",
          "dl22.staart.eenheid", "dl22.staart.hoev.res.verpl"},
         {"95, notice", kind::notice, "950010100", "dl22.staart.6cijfer.0.stelpost.nvi",
-         "dl22.staart.nr6.0.stelpost", "dl22.staart.eenheid", "dl22.staart.hoev.res.verpl.stelpost"},
+         "dl22.staart.nr6.0.stelpost", "dl22.staart.eenheid",
+         "dl22.staart.hoev.res.verpl.stelpost"},
         {"95, open notice", kind::notice_open, "950010100",
          "dl22.staart.6cijfer.0.stelpost.nvi.mop", "dl22.staart.nr6.0.stelpost",
          "dl22.staart.eenheid", "dl22.staart.hoev.res.verpl.stelpost.mop"},

@@ -332,6 +332,7 @@ node node::append_element(std::string_view name)
 
 node node::append_text(std::string_view text)
 {
+    if (text.empty()) return *this;
     const std::string t = xml_text(text);
     return node(xmlAddChild(n_, xmlNewDocTextLen(n_->doc, xc(t), static_cast<int>(t.size()))));
 }

@@ -67,6 +67,7 @@ public:
     // XML 1.0 forbids (controls other than tab, LF and CR, U+FFFE, U+FFFF, broken
     // sequences) become blanks, so that no text can make the document unreadable.
     node append_element(std::string_view name);
+    // The new text node; an empty text adds nothing and gives this element.
     node append_text(std::string_view text);
     void set_attribute(std::string_view name, std::string_view value);
     // An attribute in the XML Schema instance namespace ("nil", "noNamespaceSchemaLocation"),
