@@ -81,19 +81,27 @@ std::optional<std::string> value_of(const row& r)
     return v;
 }
 
-// The value as element content: text, and an empty `br` for every line feed.
-std::vector<xml::node> put_value(xml::node e, const std::string& v)
+// The value as element content: text, and an empty `br` for every line feed; at the
+// front of what the element holds, or after it.
+void put_value(xml::node e, const std::string& v, bool in_front)
 {
-    std::vector<xml::node> added;
-    std::size_t from = 0;
-    for (;;) {
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0;;) {
         const std::size_t lf = v.find('\n', from);
-        const std::string piece =
-            v.substr(from, lf == std::string::npos ? std::string::npos : lf - from);
-        if (!piece.empty()) added.push_back(e.append_text(piece));
-        if (lf == std::string::npos) return added;
-        added.push_back(e.append_element("br"));
+        pieces.push_back(v.substr(from, lf == std::string::npos ? std::string::npos : lf - from));
+        if (lf == std::string::npos) break;
         from = lf + 1;
+    }
+    if (!in_front) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) e.append_element("br");
+            e.append_text(pieces[i]);
+        }
+        return;
+    }
+    for (std::size_t i = pieces.size(); i-- > 0;) {
+        e.prepend_text(pieces[i]);
+        if (i > 0) e.prepend_element("br");
     }
 }
 
@@ -103,13 +111,7 @@ void fill(xml::node n, const std::string& field, const std::string& value)
         if (!c.is_element()) continue;
         if (c.attribute("invultype") == std::optional<std::string>(field)) {
             const bool in_front = field == "omschrijving" || field == "omschrijvingperceel";
-            if (in_front) {
-                const auto added = put_value(c, value);
-                for (auto it = added.rbegin(); it != added.rend(); ++it)
-                    xml::node(*it).move_to_front();
-            } else if (!c.first_child()) {
-                put_value(c, value);
-            }
+            if (in_front || !c.first_child()) put_value(c, value, in_front);
             continue;
         }
         fill(c, field, value);

@@ -25,7 +25,8 @@ protected:
         fs::create_directories(program_);
         fs::copy(RSX_SOURCE_DIR, program_ / "RSX", fs::copy_options::recursive);
         for (const auto& entry : fs::directory_iterator(SAMPLE_DATA_DIR))
-            if (entry.path().filename().string().rfind("sjabloon", 0) == 0)
+            if (entry.path().filename().string().rfind("sjabloon", 0) == 0 ||
+                entry.path().stem() == "dinschr2010")
                 fs::copy_file(entry.path(), data_ / entry.path().filename(),
                               fs::copy_options::overwrite_existing);
     }

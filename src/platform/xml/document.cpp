@@ -361,12 +361,20 @@ node node::append_copy(const node& from)
     return node(xmlAddChild(n_, copy));
 }
 
-void node::move_to_front()
+node node::prepend_element(std::string_view name)
 {
-    xmlNodePtr parent = n_->parent;
-    if (!parent || parent->children == n_) return;
-    xmlUnlinkNode(n_);
-    xmlAddPrevSibling(parent->children, n_);
+    if (!n_->children) return append_element(name);
+    const std::string n(name);
+    return node(xmlAddPrevSibling(n_->children, xmlNewDocNode(n_->doc, nullptr, xc(n), nullptr)));
+}
+
+node node::prepend_text(std::string_view text)
+{
+    if (text.empty()) return *this;
+    if (!n_->children) return append_text(text);
+    const std::string t = xml_text(text);
+    return node(xmlAddPrevSibling(n_->children,
+                                  xmlNewDocTextLen(n_->doc, xc(t), static_cast<int>(t.size()))));
 }
 
 void node::remove()

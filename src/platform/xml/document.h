@@ -75,8 +75,9 @@ public:
     void set_xsi_attribute(std::string_view local_name, std::string_view value);
     // A deep copy of an element of any document, appended as the last child.
     node append_copy(const node& from);
-    // Moves this node (a child of some element) to the front of its parent's children.
-    void move_to_front();
+    // The same at the front of the element's content (a text joins a text standing there).
+    node prepend_element(std::string_view name);
+    node prepend_text(std::string_view text);
     // Removes the node and everything under it from its document.
     void remove();
 
