@@ -48,8 +48,7 @@ struct bench_folder
             s.open(root / (alias + ".dbf"), alias, {.mode = xbase::open_mode::exclusive});
         for (t.go_top(); !t.eof(); t.skip()) {
             const std::string part = text::rtrim(t.get("bestekdeel").as_string());
-            if (part > "04" && !text::alltrim(t.get("indicatief").as_string()).empty())
-                t.remove();
+            if (part > "04" && !text::alltrim(t.get("indicatief").as_string()).empty()) t.remove();
         }
         t.pack();
         t.set_order("zp1");

@@ -335,3 +335,44 @@ TEST_F(rsx_roundtrip, EveryKindInBothFormatsReadsBackFieldByField)
 }
 
 } // namespace
+
+#include "../document/window_double.h"
+
+#include "document/file_formats.h"
+#include "rawexchange/rsx_registration.h"
+
+namespace {
+
+TEST_F(rsx_writer_test, SaveAsFindsTheWritersByName)
+{
+    doc_test::window_double window(root_, data_, root_, "pc#gebruiker");
+    window.alias = "werk";
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        fs::copy_file(data_ / (std::string("dbstk2010") + ext),
+                      root_ / (std::string("werk") + ext));
+    xbase::table& t =
+        window.s.open(root_ / "werk.dbf", "werk", {.mode = xbase::open_mode::exclusive});
+    t.set_order("zp1");
+    window.window_locals().s_versie = 2015;
+    window.window_locals().s_isbstk = false;
+    int asked = 0;
+    tarnok::raw::register_rsx_writers({.program_folder = program_,
+                                       .licentiehouder = "4711",
+                                       .frmzsx = [&] { return ++asked, 0; }});
+    for (const char* name : {"exp_rsx", "exp_rsx2015"}) {
+        SCOPED_TRACE(name);
+        const tarnok::format_call* call = tarnok::find_format(name);
+        ASSERT_NE(call, nullptr);
+        const std::string file = (root_ / (std::string(name) + ".rsx")).string();
+        EXPECT_TRUE((*call)(window, file));
+        EXPECT_NE(bytes_of(file).find("<raw.code.licentiehouder>4711<"), std::string::npos);
+    }
+    // A ZSX asks the dialog; its cancel writes nothing.
+    EXPECT_FALSE((*tarnok::find_format("exp_rsx2015"))(window, (root_ / "werk.zsx").string()));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(fs::exists(root_ / "werk.zsx"));
+    tarnok::unregister_format("exp_rsx");
+    tarnok::unregister_format("exp_rsx2015");
+}
+
+} // namespace

@@ -73,7 +73,7 @@ protected:
         session_.open(root_ / "Conv2015.dbf", "conv2015");
         session_.open(root_ / "Conv1015.dbf", "conv1015");
         xbase::table& c = session_.open(root_ / "dbstk2010.dbf", "_rawcopytemp",
-                                         {.mode = xbase::open_mode::exclusive});
+                                        {.mode = xbase::open_mode::exclusive});
         for (c.go_top(); !c.eof(); c.skip())
             c.remove();
         c.pack();
