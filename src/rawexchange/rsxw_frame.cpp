@@ -239,8 +239,9 @@ bool save_beside(const std::string& bytes, const std::filesystem::path& target)
         }
     }
     std::filesystem::rename(temp, target, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
+    if (!ec) return true;
+    std::filesystem::remove(temp, ec);
+    return false;
 }
 
 bool write_rsx(rsx_write_context& ctx, exchange_window& window,

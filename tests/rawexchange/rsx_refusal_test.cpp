@@ -241,3 +241,20 @@ TEST_F(rsx_refusal, TheValidBestekIsWrittenInBothFormats)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(rsx_refusal, AWriteThatFailsLeavesTheTargetAndNoTemporaryFile)
+{
+    valid_bestek(true);
+    // A folder in the target's place: the finished file cannot be renamed over it.
+    fs::create_directories(path("werk.rsx") / "inhoud");
+    prompter_.answer(ui::button::ok);
+    EXPECT_FALSE(write("werk.rsx", true));
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].title, "Aanmaken RSX-bestand");
+    EXPECT_TRUE(fs::is_directory(path("werk.rsx") / "inhoud"));
+    EXPECT_FALSE(fs::exists(path("werk.rsx.tmp~")));
+}
+
+} // namespace
