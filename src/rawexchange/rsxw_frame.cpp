@@ -118,19 +118,20 @@ void contract_info(writer& w, xml::node root, const kind_frame& f)
     if (f.info == "raw.contractinfo" && !any) info.append_element("raw.status.concept");
 }
 
+// The document's first header line, record "00" + "2001" and zeros to the key's width.
 void head_text(writer& w, xml::node root)
 {
     xml::node head = root.append_element("dlx.koptekst");
-    for (const row& r : w.rows)
-        if (r.bestekdeel == "00" &&
-            text::rtrim(r.indicatief) ==
-                text::left("200100000", long(text::len(text::rtrim(r.indicatief)))) &&
-            text::left(r.indicatief, 4) == "2001") {
-            std::string t = rtf::rtf2tekst(r.tekstrtf);
-            std::erase(t, '\r');
-            tekstsimpel(head, t);
-            return;
-        }
+    for (const row& r : w.rows) {
+        const std::string key = text::rtrim(r.indicatief);
+        if (r.bestekdeel != "00" || key.size() < 8 ||
+            key != text::left("200100000", long(key.size())))
+            continue;
+        std::string t = rtf::rtf2tekst(r.tekstrtf);
+        std::erase(t, '\r');
+        tekstsimpel(head, t);
+        return;
+    }
 }
 
 void step(int n)
@@ -138,7 +139,7 @@ void step(int n)
     progress(n, 12);
 }
 
-void specification_parts(writer& w, xml::node root, const kind_frame& f, xml::document& doc)
+void specification_parts(writer& w, xml::node root, const kind_frame& f)
 {
     const bool notice = w.k == kind::notice, call_off = w.k == kind::call_off_order;
     if (part_has_rows(w, "05")) paragrafen(w, root.append_element("dlx.voor.compleet"), "05");
@@ -178,7 +179,7 @@ void specification_parts(writer& w, xml::node root, const kind_frame& f, xml::do
         if (part_has_rows(w, "38"))
             paragrafen(w, root.append_element("dlx.voor.inschrijving.compleet"), "38");
         step(11);
-        inschrijvingsdocumenten(w, doc, root);
+        inschrijvingsdocumenten(w, root);
     }
     step(12);
 }
@@ -283,7 +284,7 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
         if (zsx)
             bid_form_parts(w, root, f);
         else
-            specification_parts(w, root, f, *doc);
+            specification_parts(w, root, f);
     }
     const std::string xml_text = doc->serialise_without_declaration();
     if (ctx.debug && ctx.exchange.set_clipboard) ctx.exchange.set_clipboard(xml_text);

@@ -118,8 +118,8 @@ void bepalingen(writer& w, xml::node part);
 void paragrafen(writer& w, xml::node part, const std::string& code);
 
 // Tender documents; a missing template is a problem of the list.
-void inschrijvingsdocumenten(writer& w, xml::document& doc, xml::node root);
-// The cover of a stand-alone bid form; `filled` runs after the bid form is built.
+void inschrijvingsdocumenten(writer& w, xml::node root);
+// The cover of a stand-alone bid form, and its fill-in pass once the bid form is built.
 void zsx_cover(writer& w, xml::node voorblad);
 void zsx_cover_fill(writer& w, xml::node root);
 

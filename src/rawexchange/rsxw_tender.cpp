@@ -143,7 +143,7 @@ void from_rows(writer& w, xml::node parent, const std::string& part)
 
 } // namespace
 
-void inschrijvingsdocumenten(writer& w, xml::document&, xml::node root)
+void inschrijvingsdocumenten(writer& w, xml::node root)
 {
     if (uses_templates(w)) {
         template_parts t = load_template(w, template_name(w, false));

@@ -42,14 +42,14 @@ std::vector<row> read_document(xbase::table& t)
 {
     auto idx = [&t](std::string_view f) { return t.has_field(f) ? t.field_index(f) : -1; };
     const int bestekdeel = idx("bestekdeel"), indicatief = idx("indicatief"),
-              tekstrtf = idx("tekstrtf"), tekst = idx("tekst"), hoofdcode = idx("hoofdcode"), defi_inh = idx("defi_inh"),
-              eenheid = idx("eenheid"), code_hvh = idx("code_hvh"), code_aanw = idx("code_aanw"),
-              aard_regel = idx("aard_regel"), opmaakcode = idx("opmaakcode"),
-              jaarmaand = idx("jaarmaand"), vdatum = idx("vdatum"), vmutatie = idx("vmutatie"),
-              bouwstof = idx("bouwstof"), niet = idx("niet"), maxvrij = idx("maxvrij"),
-              regelnr = idx("regelnr"), hoeveelhd = idx("hoeveelhd"), inraam = idx("inraam"),
-              prijs = idx("prijs"), calcbedrag = idx("calcbedrag"), calcperc = idx("calcperc"),
-              defisel = idx("defisel");
+              tekstrtf = idx("tekstrtf"), tekst = idx("tekst"), hoofdcode = idx("hoofdcode"),
+              defi_inh = idx("defi_inh"), eenheid = idx("eenheid"), code_hvh = idx("code_hvh"),
+              code_aanw = idx("code_aanw"), aard_regel = idx("aard_regel"),
+              opmaakcode = idx("opmaakcode"), jaarmaand = idx("jaarmaand"), vdatum = idx("vdatum"),
+              vmutatie = idx("vmutatie"), bouwstof = idx("bouwstof"), niet = idx("niet"),
+              maxvrij = idx("maxvrij"), regelnr = idx("regelnr"), hoeveelhd = idx("hoeveelhd"),
+              inraam = idx("inraam"), prijs = idx("prijs"), calcbedrag = idx("calcbedrag"),
+              calcperc = idx("calcperc"), defisel = idx("defisel");
     std::vector<row> out;
     for (t.go_top(); !t.eof(); t.skip()) {
         row r;
