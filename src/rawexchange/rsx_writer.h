@@ -40,7 +40,7 @@ struct rsx_write_context
     // Settings: the schema address of format 1.5 and the licence holder's four-digit code.
     std::string schema_address_15 = "RAWSX.xsd";
     std::string licentiehouder = "0000";
-    // `oapp.global.v_isbestek`: the specification module is available.
+    // `oapp.global.v_isbestek`: the bestek module is available.
     bool v_isbestek = true;
     // `frmzsx`: 1 with amounts, 2 without, 0 cancelled (also when closed by its frame).
     std::function<int()> frmzsx{};

@@ -139,7 +139,7 @@ void step(int n)
     progress(n, 12);
 }
 
-void specification_parts(writer& w, xml::node root, const kind_frame& f)
+void bestek_parts(writer& w, xml::node root, const kind_frame& f)
 {
     const bool notice = w.k == kind::notice, call_off = w.k == kind::call_off_order;
     if (part_has_rows(w, "05")) paragrafen(w, root.append_element("dlx.voor.compleet"), "05");
@@ -284,7 +284,7 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
         if (zsx)
             bid_form_parts(w, root, f);
         else
-            specification_parts(w, root, f);
+            bestek_parts(w, root, f);
     }
     const std::string xml_text = doc->serialise_without_declaration();
     if (ctx.debug && ctx.exchange.set_clipboard) ctx.exchange.set_clipboard(xml_text);
