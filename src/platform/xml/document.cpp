@@ -4,6 +4,9 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include "platform/text/strings.h"
 
 #include <fstream>
 #include <iterator>
@@ -64,6 +67,43 @@ const xmlNode* text_over_limit(const xmlNode* n)
     }
     return nullptr;
 }
+
+const xmlChar* xc(const std::string& s)
+{
+    return reinterpret_cast<const xmlChar*>(s.c_str());
+}
+
+bool allowed(char32_t c)
+{
+    if (c == 0x9 || c == 0xA || c == 0xD) return true;
+    if (c < 0x20) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+// The text with every character that XML 1.0 forbids replaced by a blank.
+std::string xml_text(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    std::size_t at = 0;
+    while (at < s.size()) {
+        const std::size_t from = at;
+        const char32_t c = text::decode_utf8(s, at);
+        if (at <= from) at = from + 1;
+        if (c == 0xFFFD && s.substr(from, at - from) != "\xEF\xBF\xBD") {
+            out += ' ';
+            continue;
+        }
+        if (allowed(c))
+            out.append(s.substr(from, at - from));
+        else
+            out += ' ';
+    }
+    return out;
+}
+
+constexpr const char* xsi_namespace = "http://www.w3.org/2001/XMLSchema-instance";
 
 } // namespace
 
@@ -142,6 +182,25 @@ document::~document()
 node document::root() const
 {
     return node(xmlDocGetRootElement(d_));
+}
+
+document document::create(std::string_view root_name)
+{
+    xmlDocPtr d = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    const std::string name(root_name);
+    xmlDocSetRootElement(d, xmlNewDocNode(d, nullptr, xc(name), nullptr));
+    return document(d);
+}
+
+std::string document::serialise_without_declaration() const
+{
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
+    xmlSaveDoc(save, d_);
+    xmlSaveClose(save);
+    std::string out = as_string(xmlBufferContent(buffer));
+    xmlBufferFree(buffer);
+    return out;
 }
 
 std::string document::serialise() const
@@ -263,6 +322,66 @@ void node::rename(std::string_view new_name)
 {
     const std::string name(new_name);
     xmlNodeSetName(n_, reinterpret_cast<const xmlChar*>(name.c_str()));
+}
+
+node node::append_element(std::string_view name)
+{
+    const std::string n(name);
+    return node(xmlNewChild(n_, nullptr, xc(n), nullptr));
+}
+
+node node::append_text(std::string_view text)
+{
+    if (text.empty()) return *this;
+    const std::string t = xml_text(text);
+    return node(xmlAddChild(n_, xmlNewDocTextLen(n_->doc, xc(t), static_cast<int>(t.size()))));
+}
+
+void node::set_attribute(std::string_view name, std::string_view value)
+{
+    const std::string n(name), v = xml_text(value);
+    xmlSetProp(n_, xc(n), xc(v));
+}
+
+void node::set_xsi_attribute(std::string_view local_name, std::string_view value)
+{
+    xmlNodePtr root = xmlDocGetRootElement(n_->doc);
+    xmlNsPtr ns =
+        xmlSearchNsByHref(n_->doc, root, reinterpret_cast<const xmlChar*>(xsi_namespace));
+    if (!ns)
+        ns = xmlNewNs(root, reinterpret_cast<const xmlChar*>(xsi_namespace),
+                      reinterpret_cast<const xmlChar*>("xsi"));
+    const std::string n(local_name), v = xml_text(value);
+    xmlSetNsProp(n_, ns, xc(n), xc(v));
+}
+
+node node::append_copy(const node& from)
+{
+    xmlNodePtr copy = xmlDocCopyNode(from.n_, n_->doc, 1);
+    return node(xmlAddChild(n_, copy));
+}
+
+node node::prepend_element(std::string_view name)
+{
+    if (!n_->children) return append_element(name);
+    const std::string n(name);
+    return node(xmlAddPrevSibling(n_->children, xmlNewDocNode(n_->doc, nullptr, xc(n), nullptr)));
+}
+
+node node::prepend_text(std::string_view text)
+{
+    if (text.empty()) return *this;
+    if (!n_->children) return append_text(text);
+    const std::string t = xml_text(text);
+    return node(xmlAddPrevSibling(n_->children,
+                                  xmlNewDocTextLen(n_->doc, xc(t), static_cast<int>(t.size()))));
+}
+
+void node::remove()
+{
+    xmlUnlinkNode(n_);
+    xmlFreeNode(n_);
+    n_ = nullptr;
 }
 
 } // namespace xml

@@ -63,6 +63,24 @@ public:
     // Gives the element another name; its attributes and content stay as they are.
     void rename(std::string_view new_name);
 
+    // Building: names are taken as given at run time. Text is UTF-8; characters that
+    // XML 1.0 forbids (controls other than tab, LF and CR, U+FFFE, U+FFFF, broken
+    // sequences) become blanks, so that no text can make the document unreadable.
+    node append_element(std::string_view name);
+    // The new text node; an empty text adds nothing and gives this element.
+    node append_text(std::string_view text);
+    void set_attribute(std::string_view name, std::string_view value);
+    // An attribute in the XML Schema instance namespace ("nil", "noNamespaceSchemaLocation"),
+    // declared as xmlns:xsi on the document's root element.
+    void set_xsi_attribute(std::string_view local_name, std::string_view value);
+    // A deep copy of an element of any document, appended as the last child.
+    node append_copy(const node& from);
+    // The same at the front of the element's content (a text joins a text standing there).
+    node prepend_element(std::string_view name);
+    node prepend_text(std::string_view text);
+    // Removes the node and everything under it from its document.
+    void remove();
+
 private:
     friend class document;
     explicit node(_xmlNode* n) : n_(n) {}
@@ -89,8 +107,13 @@ public:
     ~document();
 
     node root() const;
+    // A new document holding only its root element.
+    static document create(std::string_view root_name);
+
     // The whole document written as XML text (UTF-8, with its declaration).
     std::string serialise() const;
+    // The same without the XML declaration, as exchange files are written.
+    std::string serialise_without_declaration() const;
     _xmlDoc* raw() const noexcept { return d_; }
 
 private:

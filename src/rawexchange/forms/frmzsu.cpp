@@ -8,15 +8,17 @@
 
 namespace tarnok {
 
-frmzsu::frmzsu(QWidget* parent) : QDialog(parent)
+frmzsu::frmzsu(QWidget* parent) : frmzsu("ZSU", parent) {}
+
+frmzsu::frmzsu(const QString& ext, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle("Aanmaken ZSU-bestand");
+    setWindowTitle("Aanmaken " + ext + "-bestand");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(":/icons/Z&P_Tarnok_Document16.ico"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    option1_ = new QRadioButton("ZSU-bestand inclusief bedragen", this);
-    option2_ = new QRadioButton("ZSU-bestand zonder bedragen", this);
+    option1_ = new QRadioButton(ext + "-bestand inclusief bedragen", this);
+    option2_ = new QRadioButton(ext + "-bestand zonder bedragen", this);
     option1_->setChecked(true);
     layout->addWidget(option1_);
     layout->addWidget(option2_);

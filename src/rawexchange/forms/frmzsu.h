@@ -20,6 +20,10 @@ public:
     QRadioButton* with_amounts() const { return option1_; }
     QRadioButton* without_amounts() const { return option2_; }
 
+protected:
+    // The same question for the file kind `ext` ("ZSU", "ZSX").
+    frmzsu(const QString& ext, QWidget* parent);
+
 private:
     QRadioButton* option1_;
     QRadioButton* option2_;

@@ -1,0 +1,265 @@
+// Pasted items converted to the main codes of the 2015 catalogue: classification of each
+// item, the choice of a split code, the text rows and the log, and Cancel.
+
+#include "fixture.h"
+
+#include "rawexchange/conversie2015.h"
+
+#include "platform/rtf/reader.h"
+
+namespace {
+
+using namespace rawexchange_test;
+using tarnok::raw::conversie2015;
+
+class conversion : public exchange_test
+{
+protected:
+    void SetUp() override
+    {
+        exchange_test::SetUp();
+        for (const char* stem : {"Conv2015", "Conv1015"})
+            for (const char* ext : {".dbf", ".cdx"})
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),
+                              data_ / (std::string(stem) + ext));
+        session_.open(data_ / "cat2015.dbf", "cat");
+        session_.open(data_ / "Conv2015.dbf", "conv2015");
+        session_.open(data_ / "Conv1015.dbf", "conv1015");
+        xbase::table& c = from_template("dbstk2010", "_rawcopytemp");
+        for (c.go_top(); !c.eof(); c.skip())
+            c.remove();
+        c.pack();
+    }
+
+    xbase::table& clipboard() { return session_.select("_rawcopytemp"); }
+
+    // An item of the clipboard: head row, text row and, when given, one deficode row.
+    void item(const std::string& number, const std::string& code, const std::string& jaarmaand,
+              const std::string& vmutatie, const std::string& text,
+              const std::string& deficode = "")
+    {
+        xbase::table& c = clipboard();
+        const fields head{{"bestekdeel", value("23")},     {"indicatief", value(number + "00")},
+                          {"regelnr", value(0.0)},         {"hoofdcode", value(code)},
+                          {"jaarmaand", value(jaarmaand)}, {"vmutatie", value(vmutatie)},
+                          {"vdatum", value(vmutatie)},     {"tekstrtf", value("Kop " + number)}};
+        add(c, head);
+        add(c, {{"bestekdeel", value("23")},
+                {"indicatief", value(number + "00")},
+                {"regelnr", value(1.0)},
+                {"hoofdcode", value(code)},
+                {"tekstrtf", value(text)}});
+        if (!deficode.empty())
+            add(c, {{"bestekdeel", value("23")},
+                    {"indicatief", value(number + "01")},
+                    {"regelnr", value(1.0)},
+                    {"hoofdcode", value(code)},
+                    {"defi_inh", value(deficode)},
+                    {"tekstrtf", value("deficode")}});
+    }
+
+    // Every field of every row, to tell a clipboard left alone.
+    std::vector<std::vector<value>> image()
+    {
+        xbase::table& c = clipboard();
+        std::vector<std::vector<value>> out;
+        for (c.go_top(); !c.eof(); c.skip()) {
+            std::vector<value> r;
+            for (int i = 0; i < c.field_count(); ++i)
+                r.push_back(c.get(i));
+            out.push_back(r);
+        }
+        return out;
+    }
+
+    struct head_fields
+    {
+        std::string hoofdcode, jaarmaand, vmutatie, text;
+        bool present = false;
+    };
+    head_fields head_of(const std::string& number)
+    {
+        head_fields h;
+        xbase::table& c = clipboard();
+        for (c.go_top(); !c.eof(); c.skip()) {
+            if (c.get("indicatief").as_string() != number + "00") continue;
+            h.present = true;
+            if (c.get("regelnr").as_number() == 0) {
+                h.hoofdcode = text::rtrim(c.get("hoofdcode").as_string());
+                h.jaarmaand = text::rtrim(c.get("jaarmaand").as_string());
+                h.vmutatie = text::rtrim(c.get("vmutatie").as_string());
+            } else {
+                h.text = rtf::rtf2tekst(c.get("tekstrtf").as_string());
+            }
+        }
+        return h;
+    }
+
+    tarnok::raw::conversion_context ctx(int year = 2015)
+    {
+        return {.session = session_,
+                .clipboard = clipboard(),
+                .target_year = year,
+                .frmmemo = [this](const std::string& caption, const std::string& t) {
+                    memo_caption = caption;
+                    memo = t;
+                }};
+    }
+
+    std::string memo, memo_caption;
+};
+
+TEST_F(conversion, EachItemClassified)
+{
+    struct item_case
+    {
+        std::string why, number, code, jaarmaand, vmutatie, deficode;
+        int vlag;
+        std::string nieuw, opmerking;
+    };
+    const std::vector<item_case> cases = {
+        {"split code, both candidates pass", "010010", "712010", "201007", "2010-07-01", "01", 2,
+         "", "Hoofdcode is verplaatst. Kies een hoofdcode."},
+        {"split code, one candidate changed its content", "010020", "712010", "201007",
+         "2010-07-01", "02", 0, "711010", "Hoofdcode is verplaatst."},
+        {"code known by its first four digits only", "010030", "712030", "201007", "2010-07-01",
+         "", 1, "712030", "Inhoud van de hoofdcode is gewijzigd. Kan niet overgenomen worden."},
+        {"code no longer in the catalogue", "010040", "733010", "201007", "2010-07-01", "", 1,
+         "733010", "Hoofdcode bestaat niet meer."},
+        {"same mutation date as the catalogue", "010050", "711010", "201007", "2015-07-01", "", 0,
+         "711010", ""},
+        {"other date, content unchanged", "010060", "711010", "201007", "2010-07-01", "", 0,
+         "711010", ""},
+        {"other date, content changed", "010070", "711020", "201007", "2010-07-01", "02", 1,
+         "711020", "Inhoud van de hoofdcode is gewijzigd. Kan niet overgenomen worden."},
+        {"free code passes", "010080", "711099", "201007", "2010-07-01", "", 0, "711099", ""},
+        {"no code passes", "010090", "000000", "", "", "", 0, "000000", ""},
+    };
+    for (const auto& c : cases)
+        item(c.number, c.code, c.jaarmaand, c.vmutatie, "Tekst", c.deficode);
+    add(clipboard(), {{"bestekdeel", value("23")},
+                      {"indicatief", value("01    00")},
+                      {"regelnr", value(0.0)},
+                      {"tekstrtf", value("Grondwerk")}});
+    conversie2015 d(ctx());
+    EXPECT_TRUE(d.vullen());
+    ASSERT_EQ(d.rows().size(), cases.size() + 1);
+    EXPECT_TRUE(d.rows().front().heading());
+    EXPECT_EQ(d.rows().front().origineel, "");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        const auto& r = d.rows()[i + 1];
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(r.post, c.number);
+        EXPECT_EQ(r.vlag, c.vlag);
+        EXPECT_EQ(r.nieuw, c.nieuw);
+        EXPECT_EQ(r.opmerking, c.opmerking);
+        EXPECT_EQ(r.omschr, "Kop " + c.number);
+    }
+    // The stamps each way gives.
+    EXPECT_EQ(d.rows()[1].jaarmaand, "201501");
+    EXPECT_EQ(d.rows()[2].jaarmaand, "201507");
+    EXPECT_EQ(d.rows()[2].vmutatie, "2015-07-01");
+    EXPECT_EQ(d.rows()[5].jaarmaand, "201501");
+    EXPECT_EQ(d.rows()[5].vdatum, "2015-01-01");
+    EXPECT_EQ(d.rows()[6].jaarmaand, "201007");
+}
+
+TEST_F(conversion, ChoosingASplitCodeAndTheLog)
+{
+    item("010010", "712010", "201007", "2010-07-01", "Ontgraven {klei}", "01");
+    item("010030", "712030", "201007", "2010-07-01", "Weg");
+    conversie2015 d(ctx());
+    ASSERT_TRUE(d.vullen());
+    const auto offered = d.candidates(d.rows()[0]);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0],
+              std::make_pair(std::string("711010"), std::string("Ontgraven in den droge")));
+    const auto untouched = image();
+    // OK without a choice: the message, nothing applied.
+    prompter_.answer(ui::button::ok);
+    EXPECT_FALSE(d.verwerken());
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].text, "Kies bij bestekspost 010010 een hoofdcode.");
+    EXPECT_EQ(prompter_.questions[0].title, "Besteksposten plakken");
+    EXPECT_EQ(image(), untouched);
+    d.rows()[0].nieuw = "711010";
+    EXPECT_TRUE(d.verwerken());
+    const auto h = head_of("010010");
+    EXPECT_EQ(h.hoofdcode, "711010");
+    EXPECT_EQ(h.jaarmaand, "201501");
+    EXPECT_EQ(h.vmutatie, "2015-01-01");
+    // The catalogue's text up to its fill-in, then the user's filled-in part.
+    EXPECT_EQ(h.text, "Ontgraven van grond in den droge, volgens tekening {klei}");
+    EXPECT_FALSE(head_of("010030").present);
+    EXPECT_EQ(memo_caption, "Besteksposten plakken");
+    EXPECT_EQ(memo, "Bestekspost 010010: hoofdcodenummer is gewijzigd van 712010 in 711010.\r"
+                    "Bestekspost 010030 met hoofdcode 712030 kan niet overgenomen worden.\r");
+}
+
+TEST_F(conversion, DialogAnswersAndCancel)
+{
+    struct dialog_case
+    {
+        std::string why;
+        int target_year;
+        std::string code, jaarmaand;
+        bool shown, answer;
+        std::string hoofdcode_after, text_after;
+    };
+    const std::vector<dialog_case> cases = {
+        {"one catalogue year keeps the user's text, no dialog", 2015, "711010", "201507", false,
+         true, "711010", "Eigen tekst {zand}"},
+        {"a 2015 item in a 2010 document is refused and gone", 2010, "711010", "201507", true,
+         true, "", ""},
+        {"cancel leaves the clipboard", 2015, "712010", "201007", true, false, "712010",
+         "Eigen tekst {zand}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        xbase::table& cb = clipboard();
+        for (cb.go_top(); !cb.eof(); cb.skip())
+            cb.remove();
+        item("010010", c.code, c.jaarmaand, "2015-07-01", "Eigen tekst {zand}", "01");
+        const auto before = image();
+        bool shown = false;
+        const bool answer =
+            tarnok::raw::frmconversie2015(ctx(c.target_year), [&](conversie2015& d) {
+                shown = true;
+                // The script: OK for a refusal, Cancel for a choice.
+                return d.rows()[0].vlag == 1 ? d.verwerken() : false;
+            });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(answer, c.answer);
+        const auto h = head_of("010010");
+        EXPECT_EQ(h.hoofdcode, c.hoofdcode_after);
+        EXPECT_EQ(h.text, c.text_after);
+        if (!c.answer) EXPECT_EQ(image(), before);
+    }
+}
+
+TEST_F(conversion, WithoutConv1015EveryCandidateCountsAsChanged)
+{
+    session_.close("conv1015");
+    item("010010", "712010", "201007", "2010-07-01", "Tekst", "01");
+    item("010020", "711010", "201007", "2010-07-01", "Tekst");
+    conversie2015 d(ctx());
+    EXPECT_TRUE(d.vullen());
+    for (const auto& r : d.rows()) {
+        SCOPED_TRACE(r.post);
+        EXPECT_EQ(r.vlag, 1);
+        EXPECT_EQ(r.opmerking,
+                  "Inhoud van de hoofdcode is gewijzigd. Kan niet overgenomen worden.");
+    }
+}
+
+TEST_F(conversion, WithoutConv2015NothingCountsAsMoved)
+{
+    session_.close("conv2015");
+    item("010010", "712010", "201007", "2010-07-01", "Tekst");
+    conversie2015 d(ctx());
+    EXPECT_TRUE(d.vullen());
+    EXPECT_EQ(d.rows()[0].opmerking, "Hoofdcode bestaat niet meer.");
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The frame of a RAW XML file: root, contract info and which part elements each kind
+// carries, by format.
+
+#include "rsx_writer_fixture.h"
+
+namespace {
+
+using namespace rawexchange_test;
+
+class rsx_frame : public rsx_writer_test
+{
+protected:
+    // A document whose parts "05", "32" and "38" are empty, with what the checks need.
+    xbase::table& bare(const std::string& stem, int year)
+    {
+        xbase::table& t = document(stem);
+        loc().s_versie = year;
+        for (const char* part : {"10", "11", "21", "22"})
+            paragraph(t, part, "01", "TITEL", "Tekst");
+        return t;
+    }
+
+    std::vector<std::string> children(const xml::node& n)
+    {
+        std::vector<std::string> out;
+        for (const auto& c : n.children())
+            if (c.is_element()) out.push_back(c.name());
+        return out;
+    }
+};
+
+using names = std::vector<std::string>;
+
+struct frame_case
+{
+    std::string why, stem;
+    bool v171;
+    std::function<void(tarnok::locals&)> kind;
+    std::string file, root;
+    names parts;
+    names info;
+};
+
+TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
+{
+    const names specification_info = {"versie.jaarversie",       "raw.xml.versie",
+                                      "raw.bestek.nr",           "raw.bestek.omschrijving",
+                                      "raw.contr.aangemaakt",    "raw.contr.gewijzigd",
+                                      "raw.code.licentiehouder", "raw.status.concept"};
+    const names orig_info_additional = {"versie.jaarversie",       "raw.xml.versie",
+                                        "raw.bestek.nr",           "raw.bestek.nr.additioneel",
+                                        "raw.bestek.omschrijving", "raw.contr.aangemaakt",
+                                        "raw.code.licentiehouder"};
+    const names orig_info = {"versie.jaarversie",    "raw.xml.versie",
+                             "raw.bestek.nr",        "raw.bestek.omschrijving",
+                             "raw.contr.aangemaakt", "raw.code.licentiehouder"};
+    const std::vector<frame_case> cases = {
+        {"bestek 1.71: no part 0, empty free parts left out",
+         "dbstk2010",
+         true,
+         [](tarnok::locals&) {},
+         "werk.rsx",
+         "raw.bestek",
+         {"raw.contractinfo", "dlx.koptekst", "dl1.compleet", "dl2.compleet", "dl3.compleet",
+          "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
+         specification_info},
+        {"bestek 1.5 has part 0",
+         "dbstk2010",
+         false,
+         [](tarnok::locals&) {},
+         "werk.rsx",
+         "raw.bestek",
+         {"raw.contractinfo", "dlx.koptekst", "dl0.compleet", "dl1.compleet", "dl2.compleet",
+          "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
+         specification_info},
+        {"call-off order 1.71",
+         "dbstk2010",
+         true,
+         [](tarnok::locals& l) { l.s_deelopdracht = true; },
+         "werk.dsx",
+         "raw.deelopdracht.raamovereenkomst",
+         {"raw.contractinfo.orig", "dlx.koptekst", "dl2.compleet.do"},
+         orig_info},
+        {"a call-off order in 1.5 is a bestek",
+         "dbstk2010",
+         false,
+         [](tarnok::locals& l) { l.s_deelopdracht = true; },
+         "werk.rsx",
+         "raw.bestek",
+         {"raw.contractinfo", "dlx.koptekst", "dl0.compleet", "dl1.compleet", "dl2.compleet",
+          "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
+         specification_info},
+        {"statement 1.5: no part 0",
+         "dbstk2010",
+         false,
+         [](tarnok::locals& l) { l.s_stmeerminder = true; },
+         "werk.rsx",
+         "raw.stt.meer.minder",
+         {"raw.contractinfo.orig", "dlx.koptekst", "dl1.compleet", "dl2.compleet.meer.minder",
+          "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
+         orig_info_additional},
+        {"an RSX path of a notice is a notice; parts 10 and 11 with rows",
+         "dnota",
+         false,
+         [](tarnok::locals& l) { l.s_nota = true; },
+         "werk.rsx",
+         "raw.nvi",
+         {"raw.contractinfo.orig", "dlx.koptekst", "dl0.compleet", "dl1.compleet",
+          "dl2.compleet.nvi", "dl3.compleet"},
+         orig_info_additional},
+        {"agreement 1.5",
+         "dbstk2010",
+         false,
+         [](tarnok::locals& l) { l.s_overeenkomst = true; },
+         "werk.rsx",
+         "raw.overeenkomst",
+         {"raw.contractinfo", "dlx.koptekst", "dl0.compleet", "dl1.compleet", "dl2.compleet.mop",
+          "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
+         specification_info},
+        {"zsx in lower case is a bid form; statement's bid form carries the additional number",
+         "dinschr2010",
+         true,
+         [](tarnok::locals& l) { l.s_stmeerminder = true; },
+         "werk.zsx",
+         "raw.inschrijvingsstaat.meer.minder",
+         {"raw.contractinfo.orig", "dlx.koptekst", "ins.stt.voorblad",
+          "ins.stt.voorsubtot.meer.minder", "ins.stt.staart.meer.minder"},
+         orig_info_additional},
+        {"every bid form of 1.5 has one root",
+         "dinschr2010",
+         false,
+         [](tarnok::locals& l) { l.s_inschr_raamovereenkomst = true; },
+         "werk.zsx",
+         "raw.inschrijvingsstaat",
+         {"raw.contractinfo.orig", "dlx.koptekst", "ins.stt.voorblad", "ins.stt.voorsubtot",
+          "ins.stt.staart"},
+         orig_info},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        bare(c.stem, c.v171 ? 2015 : 2010);
+        c.kind(loc());
+        if (loc().s_overeenkomst) loc().s_isbstk = false;
+        ASSERT_TRUE(write(c.file, c.v171))
+            << (prompter_.questions.empty() ? "" : prompter_.questions.back().text);
+        EXPECT_TRUE(xmllint_accepts(c.file, c.v171 ? "1.71" : "1.5"));
+        const xml::document d = parsed(c.file);
+        EXPECT_EQ(d.root().name(), c.root);
+        EXPECT_EQ(children(d.root()), c.parts);
+        const auto info = d.root().first_child();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(children(*info), c.info);
+        EXPECT_EQ(info->attribute("tabposities"), std::optional<std::string>(""));
+        EXPECT_EQ(d.root().select(info->name() + "/raw.contr.aangemaakt")->text(), "2026-12-27");
+        EXPECT_EQ(d.root().select(info->name() + "/raw.xml.versie")->text(),
+                  c.v171 ? "1.71 16/08/2016" : "1.5 24/05/2013");
+        session_.close("doc");
+    }
+}
+
+TEST_F(rsx_frame, CarriedHeaderFieldsAndEmptyDescriptionAndHead)
+{
+    xbase::table& t = bare("dbstk2010", 2015);
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == "03" &&
+            text::rtrim(t.get("indicatief").as_string()) == "000001")
+            t.remove();
+    row(t, "03", "000009", 1, "<raw.opdrachtgever>Gemeente &amp; Co</raw.opdrachtgever>");
+    ASSERT_TRUE(write("werk.rsx", true));
+    const xml::document d = parsed("werk.rsx");
+    const auto info = *d.root().child("raw.contractinfo");
+    EXPECT_EQ(info.select("raw.opdrachtgever")->text(), "Gemeente & Co");
+    EXPECT_FALSE(info.child("raw.status.concept"));
+    EXPECT_EQ(info.select("raw.bestek.omschrijving")->text(), "");
+    EXPECT_EQ(d.root().select("dlx.koptekst")->markup(), "<dlx.koptekst/>");
+}
+
+TEST_F(rsx_frame, DebugSwitchLocalSchemaAndClipboardAlsoWhenRefused)
+{
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        xbase::table& t = bare("dbstk2010", 2015);
+        if (refused) {
+            row(t, "23", "02    00", 0, "Kop");
+            row(t, "23", "02    00", 1, "Kop");
+            row(t, "23", "02002100", 0, "Volg", {{"hoofdcode", value("220101")}});
+            row(t, "23", "02002100", 1, "Volg", {{"hoofdcode", value("220101")}});
+            prompter_.answer(ui::button::ok);
+        }
+        writer_context().debug = true;
+        clipboard.clear();
+        EXPECT_EQ(write("werk.rsx", true), !refused);
+        EXPECT_NE(clipboard.find("xsi:noNamespaceSchemaLocation=\"file:///" + program_.string() +
+                                 "/RSX/1.71/RAWSX.xsd\""),
+                  std::string::npos)
+            << clipboard.substr(0, 300);
+        session_.close("doc");
+    }
+}
+
+} // namespace

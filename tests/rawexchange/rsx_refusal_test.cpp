@@ -1,0 +1,260 @@
+// What refuses a RAW XML file: each line of the problem list, items beginning with "90",
+// a missing schema and a schema failure. The message stands under "Aanmaken …-bestand",
+// no file is written, a former file stays byte for byte, the document table and
+// `fold_all` are as they were.
+
+#include "rsx_writer_fixture.h"
+
+#include <functional>
+
+namespace {
+
+using namespace rawexchange_test;
+
+class rsx_refusal : public rsx_writer_test
+{
+public:
+    // The cases change the document through these.
+    using exchange_test::write_bytes;
+    using rsx_writer_test::loc;
+    using rsx_writer_test::program_;
+    using rsx_writer_test::row;
+
+    // A bestek that passes every check, in the format chosen.
+    xbase::table& valid_bestek(bool v171)
+    {
+        xbase::table& t = document();
+        loc().s_versie = v171 ? 2015 : 2010;
+        loc().s_isbstk = true;
+        loc().fold_all = 0;
+        paragraph(t, "10", "01", "TOTSTANDKOMING", "Tekst");
+        paragraph(t, "11", "01", "ALGEMEEN", "Tekst");
+        paragraph(t, "21", "01", "GEGEVENS", "Tekst");
+        paragraph(t, "22", "01", "VERKLARING", "Tekst");
+        row(t, "23", "01    00", 0, "Grondwerk");
+        row(t, "23", "01    00", 1, "Grondwerk");
+        item(t, "010010", "Ontgraven", "m3", 1);
+        return t;
+    }
+
+    void item(xbase::table& t, const std::string& number, const std::string& body,
+              const std::string& unit, double quantity, fields extra = {})
+    {
+        fields f{{"hoofdcode", value("220101")},
+                 {"eenheid", value(unit)},
+                 {"hoeveelhd", value(quantity)},
+                 {"code_hvh", value("V")},
+                 {"aard_regel", value("1")}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        row(t, "23", number + "00", 0, body, f);
+        row(t, "23", number + "00", 1, body + " tekst", f);
+    }
+
+    std::vector<std::vector<value>> table_image(xbase::table& t)
+    {
+        std::vector<std::vector<value>> out;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            std::vector<value> r{value(double(t.recno()))};
+            for (int i = 0; i < t.field_count(); ++i)
+                r.push_back(t.get(i));
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+};
+
+struct refusal_case
+{
+    std::string why;
+    bool v171;
+    std::function<void(rsx_refusal&, xbase::table&)> change;
+    std::string message; // the beginning of the message
+    std::string line;    // a line it holds; empty: none asked
+    std::string file = "werk.rsx";
+};
+
+const std::string problems = "De volgende problemen zijn geconstateerd:\r";
+
+std::vector<refusal_case> refusal_cases()
+{
+    using T = xbase::table;
+    using F = rsx_refusal;
+    return {
+        {"a follow-up item without a zero item since its heading", true,
+         [](F& f, T& t) {
+             f.row(t, "23", "02    00", 0, "Verharding");
+             f.row(t, "23", "02    00", 1, "Verharding");
+             f.item(t, "020021", "Aanvullen", "m3", 2);
+         },
+         problems, "- Post 020021 heeft geen nulpost.\r"},
+        {"a provisional sum without its heading", true,
+         [](F& f, T& t) { f.item(t, "950010", "Stelpost", "EUR", 1); }, problems,
+         "- Post 95 ontbreekt.\r"},
+        {"a heading 95 without provisional sums", false,
+         [](F& f, T& t) {
+             f.row(t, "23", "95    00", 0, "Stelposten");
+             f.row(t, "23", "95    00", 1, "Stelposten");
+         },
+         problems, "- Post 95 bestaat, maar bevat geen stelposten.\r"},
+        {"a heading 96 without contributions", true,
+         [](F& f, T& t) {
+             f.row(t, "23", "96    00", 0, "Bijdragen");
+             f.row(t, "23", "96    00", 1, "Bijdragen");
+         },
+         problems, "- Post 96 bestaat, maar bevat geen bijdragen.\r"},
+        {"a blank body text and a blank first line", true,
+         [](F& f, T& t) {
+             const fields code{{"hoofdcode", value("220101")}, {"eenheid", value("m3")}};
+             f.row(t, "23", "01003000", 0, " ", code);
+             f.row(t, "23", "01003000", 1, " ", code);
+         },
+         problems, "- Romptekst van post 010030 is leeg.\r"},
+        {"an empty main code", true,
+         [](F& f, T& t) {
+             f.item(t, "010040", "Zonder code", "m3", 1, {{"hoofdcode", value("")}});
+         },
+         problems, "- Hoofdcode van post 010040 is leeg.\r"},
+        {"a unit with a full stop", false,
+         [](F& f, T& t) { f.item(t, "010050", "Stuks", "st.", 1); }, problems,
+         "- Eenheid st. bij 010050 is niet correct (alleen letters en cijfers mogen).\r"},
+        {"a euro item in an agreement", true,
+         [](F& f, T& t) {
+             f.loc().s_isbstk = false;
+             f.loc().s_overeenkomst = true;
+             f.item(t, "010060", "Bedrag", "EUR", 1, {{"code_hvh", value("F")}});
+         },
+         problems,
+         "- Post 010060 is een EUR-post (Euro-posten mogen niet in een raamovereenkomst of "
+         "deelopdracht).\r"},
+        {"a settlement code the bestek does not allow", true,
+         [](F& f, T& t) {
+             f.item(t, "010070", "Code", "m3", 1, {{"code_hvh", value("X")}});
+         },
+         problems, "- Code hoeveelheid 'X' mag niet bij post 010070.\r"},
+        {"an agreement in 1.5 wants code O", false,
+         [](F& f, T& t) {
+             f.loc().s_isbstk = false;
+             f.loc().s_overeenkomst = true;
+         },
+         problems, "- Code hoeveelheid 'V' mag niet bij post 010010.\r"},
+        {"paragraph 08 breaks the seven-division", true,
+         [](F& f, T& t) {
+             f.row(t, "30", "02000000", 0, "HOOFDSTUK", {{"opmaakcode", value("0")}});
+             f.row(t, "30", "02080000", 0, "PARAGRAAF", {{"opmaakcode", value("0")}});
+         },
+         problems, "- Bepalingnummer 02 08 mag niet (zevendeling).\r"},
+        {"an empty part 1", true,
+         [](F&, T& t) {
+             for (t.go_top(); !t.eof(); t.skip())
+                 if (t.get("bestekdeel").as_string() == "11") t.remove();
+         },
+         problems, "- Deel 1. Algemeen is leeg.\r"},
+        {"an amount that does not fit the format", true,
+         [](F& f, T& t) {
+             f.loc().s_isbstk = false;
+             f.loc().s_deelopdracht = true;
+             f.item(t, "010080", "Veel", "m3", 1, {{"calcbedrag", value(2e9)}});
+         },
+         problems, "- Getal 2000000000.00 bij post 010080 past niet in het bestand.\r",
+         "werk.dsx"},
+        {"a bid form without the heading of its contributions", true,
+         [](F& f, T& t) { f.item(t, "960010", "Bijdrage", "EUR", 1); }, problems,
+         "- Post 96 ontbreekt.\r", "werk.zsx"},
+        {"a euro item in a framework bid form", true,
+         [](F& f, T& t) {
+             f.loc().s_inschr_raamovereenkomst = true;
+             f.item(t, "010090", "Bedrag", "EUR", 1);
+         },
+         problems, "- Post 010090 is een EUR-post.\r", "werk.zsx"},
+        {"items beginning with 90", true,
+         [](F& f, T& t) { f.item(t, "900010", "Negentig", "m3", 1); },
+         "Dit bestek bevat besteksposten beginnend met 90.\rDeze besteksposten zijn niet "
+         "toegestaan."},
+        {"the problem list comes before the 90 items", true,
+         [](F& f, T& t) {
+             f.item(t, "900010", "Negentig", "m3", 1);
+             f.item(t, "010040", "Zonder code", "m3", 1, {{"hoofdcode", value("")}});
+         },
+         problems, "- Hoofdcode van post 010040 is leeg.\r"},
+        {"a missing schema", true,
+         [](F& f, T&) { fs::remove(f.program_ / "RSX" / "1.71" / "RAWSX.xsd"); },
+         "Het RSX-bestand kan niet gevalideerd worden en kan daarom niet worden opgeslagen.\r\r"
+         "Het bestand ",
+         "RSX\\1.71\\RAWSX.xsd bestaat niet."},
+        {"a schema the file does not satisfy", false,
+         [](F& f, T&) {
+             f.write_bytes(f.program_ / "RSX" / "1.5" / "RAWSX.xsd",
+                           "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                           "<xs:element name=\"raw.ander\"/></xs:schema>");
+         },
+         "Het RSX-bestand voldoet niet aan het schema.\r\rPositie ", "raw.bestek"},
+    };
+}
+
+TEST_F(rsx_refusal, EachRefusalLeavesFileTableAndViewAsTheyWere)
+{
+    for (const auto& c : refusal_cases()) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(program_ / "RSX");
+        fs::copy(RSX_SOURCE_DIR, program_ / "RSX", fs::copy_options::recursive);
+        xbase::table& t = valid_bestek(c.v171);
+        c.change(*this, t);
+        t.go_top();
+        t.skip(2);
+        const long recno = t.recno();
+        const auto before = table_image(t);
+        t.go(recno);
+        write_bytes(path(c.file), "oude inhoud");
+        prompter_.questions.clear();
+        prompter_.answer(ui::button::ok);
+        EXPECT_FALSE(write(c.file, c.v171));
+        ASSERT_EQ(prompter_.questions.size(), 1u);
+        const auto& q = prompter_.questions.front();
+        std::string ext = fs::path(c.file).extension().string().substr(1);
+        EXPECT_EQ(q.title, "Aanmaken " + text::upper_ascii(ext) + "-bestand");
+        EXPECT_EQ(q.code, 64);
+        EXPECT_EQ(q.text.rfind(c.message, 0), 0u) << q.text;
+        if (!c.line.empty()) EXPECT_NE(q.text.find(c.line), std::string::npos) << q.text;
+        EXPECT_EQ(bytes_of(path(c.file)), "oude inhoud");
+        EXPECT_FALSE(fs::exists(path(c.file + ".tmp~")));
+        xbase::table& after = session_.select("doc");
+        EXPECT_EQ(after.recno(), recno);
+        EXPECT_EQ(table_image(after), before);
+        EXPECT_EQ(loc().fold_all, 0);
+        session_.close("doc");
+    }
+}
+
+TEST_F(rsx_refusal, TheValidBestekIsWrittenInBothFormats)
+{
+    for (bool v171 : {true, false}) {
+        SCOPED_TRACE(v171);
+        valid_bestek(v171);
+        write_bytes(path("werk.rsx"), "oude inhoud");
+        EXPECT_TRUE(write("werk.rsx", v171));
+        EXPECT_TRUE(prompter_.questions.empty());
+        EXPECT_TRUE(xmllint_accepts("werk.rsx", v171 ? "1.71" : "1.5"));
+        EXPECT_NE(bytes_of(path("werk.rsx")), "oude inhoud");
+        session_.close("doc");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(rsx_refusal, AWriteThatFailsLeavesTheTargetAndNoTemporaryFile)
+{
+    valid_bestek(true);
+    // A folder in the target's place: the finished file cannot be renamed over it.
+    fs::create_directories(path("werk.rsx") / "inhoud");
+    prompter_.answer(ui::button::ok);
+    EXPECT_FALSE(write("werk.rsx", true));
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].title, "Aanmaken RSX-bestand");
+    EXPECT_TRUE(fs::is_directory(path("werk.rsx") / "inhoud"));
+    EXPECT_FALSE(fs::exists(path("werk.rsx.tmp~")));
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// Tender documents of the RAW XML writers: from the templates with their fill-ins, from
+// the document's rows, and the cover of a stand-alone bid form; the bid-form dialog.
+
+#include "rsx_writer_fixture.h"
+
+namespace {
+
+using namespace rawexchange_test;
+
+class rsx_tender : public rsx_writer_test
+{
+protected:
+    xbase::table& bestek(bool v171, const std::string& biljetversie)
+    {
+        xbase::table& t = document();
+        loc().s_versie = v171 ? 2015 : 2010;
+        loc().biljetversie = biljetversie;
+        for (const char* part : {"10", "11", "21", "22"})
+            paragraph(t, part, "01", "TITEL", "Tekst");
+        return t;
+    }
+
+    void fill_row(xbase::table& t, const std::string& part, const std::string& key,
+                  const std::string& code, const std::string& who, const std::string& text)
+    {
+        row(t, part, key, 1, text,
+            {{"code_hvh", value(code)}, {"code_aanw", value(who)}, {"maxvrij", value("40")}});
+    }
+
+    std::string element_text(const xml::document& d, const std::string& type)
+    {
+        std::string out;
+        std::function<void(const xml::node&)> walk = [&](const xml::node& n) {
+            for (const auto& c : n.children()) {
+                if (!c.is_element()) continue;
+                if (c.attribute("invultype") == std::optional<std::string>(type))
+                    out += "[" + c.markup() + "]";
+                else
+                    walk(c);
+            }
+        };
+        walk(d.root());
+        return out;
+    }
+};
+
+TEST_F(rsx_tender, TemplateFillInsSetOnTheTreeWithMarkupCharacters)
+{
+    xbase::table& t = bestek(true, "1.71");
+    fill_row(t, "40", "02", "b", "", "Inschrijving op bestek nummer {B-7}");
+    fill_row(t, "40", "03", "b", "", "Tweede nummer {B-8}");
+    fill_row(t, "40", "04", "o", "", "voor het werk {kade}");
+    fill_row(t, "40", "05", "o", "", "en {brug}");
+    fill_row(t, "40", "06", "t", "", "Toelichting: {a < b & c\r\nd</hoofdcode.invultekst>");
+    fill_row(t, "40", "07", "r", "", "Zonder accolade");
+    ASSERT_TRUE(write("werk.rsx", true));
+    EXPECT_TRUE(xmllint_accepts("werk.rsx", "1.71"));
+    const xml::document d = parsed("werk.rsx");
+    // The first row with a value fills every empty field of its code, in form and cover.
+    EXPECT_EQ(element_text(d, "besteknummer"),
+              "[<hoofdcode.invultekst lengte=\"37\" invultype=\"besteknummer\">B-7"
+              "</hoofdcode.invultekst>][<hoofdcode.invultekst lengte=\"37\" "
+              "invultype=\"besteknummer\">B-7</hoofdcode.invultekst>]");
+    // Later descriptions go in front of the earlier ones and the template's text.
+    EXPECT_EQ(element_text(d, "omschrijving"),
+              "[<hoofdcode.invultekst lengte=\"500\" invultype=\"omschrijving\">brugkade"
+              "omschrijving van het werk</hoofdcode.invultekst>]");
+    // A value with markup characters and a line break stays text, with a br in its place.
+    EXPECT_EQ(element_text(d, "toelichting"),
+              "[<hoofdcode.vrijetekst invultype=\"toelichting\">a &lt; b &amp; c<br/>"
+              "d&lt;/hoofdcode.invultekst&gt;</hoofdcode.vrijetekst>][<hoofdcode.vrijetekst "
+              "invultype=\"toelichting\">a &lt; b &amp; c<br/>d&lt;/hoofdcode.invultekst&gt;"
+              "</hoofdcode.vrijetekst>]");
+    // A row without a brace fills nothing.
+    EXPECT_EQ(element_text(d, "reglement"),
+              "[<hoofdcode.invultekst lengte=\"200\" invultype=\"reglement\"/>]");
+}
+
+TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)
+{
+    struct version_case
+    {
+        std::string why;
+        bool v171;
+        std::string biljetversie;
+        bool agreement;
+        std::string title; // in the tender form; empty: written from the rows
+    };
+    const std::vector<version_case> cases = {
+        {"1.71 takes its template for 1.6", true, "1.6", false, "(bestek, 2015)"},
+        {"1.71 agreement", true, "1.5", true, "(raamovereenkomst, 2015)"},
+        {"1.5 takes its template for 1.5", false, "1.5", false, "(bestek, 2010)"},
+        {"1.5 writes the rows of a 1.6 document", false, "1.6", false, ""},
+        {"no bid-form version: rows", true, "", false, ""},
+        {"1.4: rows", true, "1.4", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        xbase::table& t = bestek(c.v171, c.biljetversie);
+        loc().s_overeenkomst = c.agreement;
+        if (c.agreement)
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()).size() > 2 &&
+                    t.get("bestekdeel").as_string() == "23")
+                    t.set("code_hvh", value("F"));
+        row(t, "40", "01", 1, "Eigen inschrijvingsbiljet");
+        row(t, "40", "02", 1, "Bestek nummer {.....}", {{"maxvrij", value("37")}});
+        row(t, "39", "01", 1, "Eigen voorblad");
+        ASSERT_TRUE(write("werk.rsx", c.v171));
+        const std::string bytes = bytes_of(path("werk.rsx"));
+        if (c.title.empty()) {
+            EXPECT_NE(bytes.find("<inschrijvingsbiljet><alinea.inschrijvingsdocument>"
+                                 "<hoofdcode.vastetekst>Eigen inschrijvingsbiljet"),
+                      std::string::npos)
+                << bytes;
+            EXPECT_NE(bytes.find("<hoofdcode.invultekst lengte=\"37\" invultype=\"besteknummer\">"
+                                 ".....</hoofdcode.invultekst>"),
+                      std::string::npos);
+            EXPECT_NE(bytes.find("<inschrijvingsstaat><alinea.inschrijvingsdocument>"
+                                 "<hoofdcode.vastetekst>Eigen voorblad"),
+                      std::string::npos);
+        } else {
+            EXPECT_NE(bytes.find(c.title), std::string::npos) << bytes;
+            EXPECT_EQ(bytes.find("Eigen inschrijvingsbiljet"), std::string::npos);
+        }
+        session_.close("doc");
+    }
+}
+
+TEST_F(rsx_tender, BidFormCoverFromTheBestekTemplateFilledPerTenderer)
+{
+    xbase::table& t = document("dinschr2010");
+    loc().s_versie = 2015;
+    loc().biljetversie = "1.71";
+    loc().s_overeenkomst = true;
+    fill_row(t, "39", "03", "c", "a", "Naam {Aannemer A}");
+    fill_row(t, "39", "04", "w", "a", "Plaats {Delft}");
+    fill_row(t, "39", "05", "c", "b", "Naam {Aannemer B}");
+    fill_row(t, "39", "06", "w", "b", "Plaats {Gouda}");
+    fill_row(t, "39", "07", "c", "c", "Naam {Aannemer C}");
+    fill_row(t, "39", "08", "w", "c", "Plaats {Breda}");
+    ASSERT_TRUE(write("werk.zsx", true));
+    EXPECT_TRUE(xmllint_accepts("werk.zsx", "1.71"));
+    const xml::document d = parsed("werk.zsx");
+    EXPECT_EQ(d.root().name(), "raw.inschrijvingsstaat.raamovereenkomst");
+    const auto cover = d.root().select("ins.stt.voorblad/voorblad.inschrijvingsstaat");
+    ASSERT_TRUE(cover);
+    EXPECT_FALSE(d.root().select("ins.stt.voorblad/inschrijvingsstaat"));
+    EXPECT_NE(cover->text().find("(bestek, 2015)"), std::string::npos);
+    for (const auto& [type, v] :
+         std::vector<std::pair<std::string, std::string>>{{"inschrijverbedrijfa", "Aannemer A"},
+                                                          {"inschrijverplaatsa", "Delft"},
+                                                          {"inschrijverbedrijfb", "Aannemer B"},
+                                                          {"inschrijverplaatsb", "Gouda"},
+                                                          {"inschrijverbedrijfc", "Aannemer C"},
+                                                          {"inschrijverplaatsc", "Breda"}}) {
+        SCOPED_TRACE(type);
+        EXPECT_NE(element_text(d, type).find(">" + v + "<"), std::string::npos);
+    }
+}
+
+TEST_F(rsx_tender, MissingTemplateIsAProblemOfTheList)
+{
+    bestek(true, "1.71");
+    fs::remove(data_ / "sjabloon_bestek v2015.xml");
+    prompter_.answer(ui::button::ok);
+    EXPECT_FALSE(write("werk.rsx", true));
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_NE(prompter_.questions[0].text.find(
+                  "- Sjabloon sjabloon_bestek v2015.xml ontbreekt of is onvolledig.\r"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(path("werk.rsx")));
+}
+
+TEST_F(rsx_tender, BidFormDialogAnswers)
+{
+    struct dialog_case
+    {
+        std::string why;
+        int answer;
+        bool v_isbestek, written, totals;
+    };
+    const std::vector<dialog_case> cases = {
+        {"with amounts", 1, true, true, true},
+        {"without amounts", 2, true, true, false},
+        {"cancelled, or closed by its frame", 0, true, false, false},
+        {"no dialog without the bestek module: amounts", 0, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        xbase::table& t = document("dinschr2010");
+        loc().s_versie = 2015;
+        loc().fold_all = 0;
+        row(t, "23", "01001000", 0, "Bedrag",
+            {{"eenheid", value("EUR")}, {"calcbedrag", value(12.5)}, {"hoeveelhd", value(1.0)}});
+        row(t, "23", "01001000", 1, "Bedrag", {{"eenheid", value("EUR")}});
+        zsx_answer = c.answer;
+        writer_context().v_isbestek = c.v_isbestek;
+        fs::remove(path("werk.zsx"));
+        prompter_.statuses.clear();
+        EXPECT_EQ(write("werk.zsx", true), c.written);
+        EXPECT_TRUE(prompter_.questions.empty());
+        EXPECT_EQ(loc().fold_all, 0);
+        ASSERT_FALSE(prompter_.statuses.empty());
+        EXPECT_EQ(prompter_.statuses.back(), "");
+        EXPECT_EQ(fs::exists(path("werk.zsx")), c.written);
+        if (c.written) {
+            const std::string bytes = bytes_of(path("werk.zsx"));
+            EXPECT_EQ(bytes.find("<ins.stt.totaal.bedrag>12.50</ins.stt.totaal.bedrag>") !=
+                          std::string::npos,
+                      c.totals);
+            EXPECT_NE(bytes.find(c.totals ? ">12.50</ins.stt.hoev.res.verpl>"
+                                          : ">0.00</ins.stt.hoev.res.verpl>"),
+                      std::string::npos)
+                << bytes;
+        }
+        session_.close("doc");
+    }
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+// The RAW XML writers: a document of every kind in both formats written, checked by the
+// writer and by xmllint against our schema, read back by the reader and compared field
+// by field on what the format carries.
+
+#include "rsx_writer_fixture.h"
+
+#include "platform/rtf/reader.h"
+
+#include <functional>
+
+namespace {
+
+using namespace rawexchange_test;
+
+enum class doc_kind {
+    bestek,
+    agreement,
+    extra_less,
+    notice,
+    notice_open,
+    call_off,
+    bid_form,
+    bid_framework,
+    bid_extra_less
+};
+
+struct kind_case
+{
+    std::string why;
+    doc_kind kind;
+    bool v171;
+    bool amounts = true;
+    // Settlement codes the kind allows and the format writes back unchanged.
+    std::string zero_code = "V", follow_code = "V", tail_code = "V";
+    // Unit, quantity and code of a provisional sum come back as given (the agreement kinds
+    // write a fixed unit and code, and the reader does not take every one of their names).
+    bool tail_as_given = true;
+    // The reader takes headings back (not the ".nvi" headings of an open notice).
+    bool headings_read = true;
+};
+
+bool is_bid(doc_kind k)
+{
+    return k == doc_kind::bid_form || k == doc_kind::bid_framework ||
+           k == doc_kind::bid_extra_less;
+}
+
+bool is_notice(doc_kind k)
+{
+    return k == doc_kind::notice || k == doc_kind::notice_open;
+}
+
+// What the comparison looks at of a row's text: the format keeps characters and line
+// breaks, and the reader drops the blanks in front of a fill-in.
+std::string comparable(const std::string& stored)
+{
+    std::string s = rtf::rtf2tekst(stored, true), out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        out += s[i] == '\n' ? '\r' : s[i];
+    }
+    for (std::size_t at; (at = out.find(" {")) != std::string::npos;)
+        out.erase(at, 1);
+    while (!out.empty() && (out.back() == '\r' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+class rsx_roundtrip : public rsx_writer_test
+{
+protected:
+    std::string stem_of(doc_kind k) const
+    {
+        if (is_notice(k)) return "dnota";
+        if (is_bid(k)) return "dinschr2010";
+        return "dbstk2010";
+    }
+    std::string file_of(doc_kind k) const
+    {
+        if (is_notice(k)) return "werk.nsx";
+        if (is_bid(k)) return "werk.zsx";
+        if (k == doc_kind::call_off) return "werk.dsx";
+        return "werk.rsx";
+    }
+
+    // The kind's flags and every part it carries.
+    void build(const kind_case& c)
+    {
+        xbase::table& t = document(stem_of(c.kind));
+        tarnok::locals& l = loc();
+        l.s_versie = c.v171 ? 2015 : 2010;
+        l.besteknummer = "B-2026-7";
+        l.s_isbstk = c.kind == doc_kind::bestek;
+        l.s_overeenkomst = c.kind == doc_kind::agreement;
+        l.s_stmeerminder = c.kind == doc_kind::extra_less;
+        l.s_nota = is_notice(c.kind);
+        l.s_open = c.kind == doc_kind::notice_open;
+        l.s_deelopdracht = c.kind == doc_kind::call_off;
+        l.s_inschr_raamovereenkomst = c.kind == doc_kind::bid_framework;
+        l.s_inschr_staatmeerminder = c.kind == doc_kind::bid_extra_less;
+        l.fold_mode = "CALC";
+        l.fold_all = 0;
+        zsx_answer = c.amounts ? 1 : 2;
+        const bool notice = is_notice(c.kind);
+        // Keys: the notice flag "1" (new items) stands after the number.
+        const std::string flag = notice ? "1" : "";
+        const std::string zeros = notice ? "0" : "";
+        row(t, "00", notice ? "200100000" : "20010000", 1, "Kop van het werk\r\ntweede regel");
+        if (!is_bid(c.kind)) {
+            paragraph(t, "05", "01", "VOORAF", "Vrije tekst vooraf");
+            if (!c.v171 && c.kind != doc_kind::extra_less)
+                paragraph(t, "10", "01", "TOTSTANDKOMING", "Tekst van deel 0", "VM");
+            if (c.kind != doc_kind::call_off) {
+                paragraph(t, "11", "01", "ALGEMEEN", "Tekst van deel 1", "V");
+                paragraph(t, "21", "01", "GEGEVENS", "Tekst van deel 2.1");
+            }
+            if (!notice) paragraph(t, "22", "01", "VERKLARING", "Tekst van de verklaring");
+            paragraph(t, "32", "01", "NA", "Vrije tekst na");
+            if (!notice && c.kind != doc_kind::call_off)
+                paragraph(t, "38", "01", "VOOR DE INSCHRIJVING", "Vrije tekst");
+            if (c.kind != doc_kind::call_off) provisions(t, zeros);
+        }
+        const bool bid = is_bid(c.kind);
+        const fields item{{"hoofdcode", value("220101")},  {"eenheid", value("m3")},
+                          {"hoeveelhd", value(12.5)},      {"code_hvh", value(c.zero_code)},
+                          {"aard_regel", value("1")},      {"jaarmaand", value("201501")},
+                          {"vdatum", value("2015-01-01")}, {"vmutatie", value("2014-12-01")},
+                          {"inraam", value(1.0)},          {"prijs", value(4.0)},
+                          {"calcbedrag", value(50.0)}};
+        const std::string heading = "01    " + (notice ? std::string("0") : "") + "00";
+        row(t, "23", heading, 0, "Grondwerk");
+        row(t, "23", heading, 1, bid ? "Grondwerk" : "Grondwerk\r\nvoor de kade");
+        const std::string zero = "010010" + flag;
+        fields head = item;
+        if (bid) head["hoofdcode"] = value("000000");
+        row(t, "23", zero + "00", 0, "Ontgraven", head);
+        row(t, "23", zero + "00", 1, bid ? "Ontgraven" : "Ontgraven van {grond}", head);
+        if (!bid) {
+            row(t, "23", zero + "00", 2, "Afvoeren naar {depot}",
+                {{"eenheid", value("m3")},
+                 {"hoeveelhd", value(4.0)},
+                 {"code_hvh", value("V")},
+                 {"aard_regel", value("1")},
+                 {"hoofdcode", value("220101")}});
+            row(t, "23", zero + "01", 1, "Klasse {A}",
+                {{"defi_inh", value("02")}, {"hoofdcode", value("220101")}});
+            fields follow = item;
+            follow["code_hvh"] = value(c.follow_code);
+            follow["hoeveelhd"] = value(3.0);
+            row(t, "23", "010011" + flag + "00", 0, "Aanvullen", follow);
+            row(t, "23", "010011" + flag + "00", 1, "Aanvullen met zand", follow);
+        }
+        const std::string h9 = "9     " + (notice ? std::string("0") : "") + "00";
+        const std::string h95 = "95    " + (notice ? std::string("0") : "") + "00";
+        row(t, "23", h9, 0, "Staartposten");
+        row(t, "23", h9, 1, "Staartposten");
+        row(t, "23", h95, 0, "Stelposten");
+        row(t, "23", h95, 1, "Stelposten");
+        const fields sum{{"hoofdcode", value("000000")}, {"eenheid", value("EUR")},
+                         {"hoeveelhd", value(1000.0)},   {"code_hvh", value(c.tail_code)},
+                         {"calcbedrag", value(1000.0)},  {"aard_regel", value("0")}};
+        row(t, "23", "950010" + flag + "00", 0, "Onvoorzien", sum);
+        row(t, "23", "950010" + flag + "00", 1, "Onvoorzien", sum);
+    }
+
+    void provisions(xbase::table& t, const std::string& flag)
+    {
+        const fields sep{{"opmaakcode", value("L")}}, text{{"opmaakcode", value("0")}};
+        auto level = [&](const std::string& key, const std::string& title) {
+            row(t, "30", key, 0, title, sep);
+            row(t, "30", key, 0, title, text);
+        };
+        level("01" + flag + "000000", "ALGEMEEN");
+        level("0101" + flag + "0000", "BEGRIPPEN");
+        level("010101" + flag + "00", "DEFINITIES");
+        row(t, "30", "010101" + flag + "01", 0, "", sep);
+        row(t, "30", "010101" + flag + "01", 1, "Onder werk wordt verstaan: het geheel.", text);
+    }
+
+    struct snapshot
+    {
+        std::string part, key, text;
+        double line;
+        std::map<std::string, value> fields;
+    };
+
+    // The keyed rows of the parts compared, in the table's order, with the fields the
+    // format carries for each.
+    std::vector<snapshot> rows_of(const std::string& alias, const kind_case& c)
+    {
+        xbase::table& t = session_.select(alias);
+        t.set_order("zp1");
+        std::vector<snapshot> out;
+        const std::vector<std::string> parts =
+            is_bid(c.kind) ? std::vector<std::string>{"23"}
+                           : std::vector<std::string>{"00", "05", "10", "11", "21",
+                                                      "22", "23", "30", "32", "38"};
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = text::rtrim(t.get("bestekdeel").as_string());
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            if (key.empty() || std::find(parts.begin(), parts.end(), part) == parts.end())
+                continue;
+            if (part == "00" && key.rfind("2001", 0) != 0) continue;
+            if (part == "23" && !c.headings_read && text::substr(text::padr(key, 6), 6, 1) == " ")
+                continue;
+            snapshot s{part,
+                       key,
+                       comparable(t.get("tekstrtf").as_string()),
+                       t.get("regelnr").as_number(),
+                       {}};
+            auto take = [&](const char* f) { s.fields[f] = t.get(f); };
+            if ((part == "10" || part == "11" || part == "21") &&
+                t.get("regelnr").as_number() == 0)
+                take("niet");
+            if (part == "23") item_fields(t, c, key, take);
+            out.push_back(std::move(s));
+        }
+        return out;
+    }
+
+    template <class Take>
+    void item_fields(xbase::table& t, const kind_case& c, const std::string& key, Take take)
+    {
+        const bool heading = text::substr(text::padr(key, 6), 6, 1) == " ";
+        if (heading) return;
+        const double line = t.get("regelnr").as_number();
+        const bool tail = key[0] == '9';
+        const std::string position = text::right(key, 2);
+        if (position != "00") {
+            take("defi_inh");
+            return;
+        }
+        if (line <= 1 && (!tail || c.tail_as_given)) {
+            take("eenheid");
+            take("code_hvh");
+            take("hoeveelhd");
+        }
+        if (line == 2) {
+            take("eenheid");
+            take("hoeveelhd");
+            take("code_hvh");
+        }
+        if (line != 0) return;
+        take("hoofdcode");
+        if (is_bid(c.kind)) {
+            if (c.amounts) take("calcbedrag");
+            return;
+        }
+        if (tail) return;
+        take("aard_regel");
+        take("jaarmaand");
+        take("vdatum");
+        take("vmutatie");
+        if (c.v171 && (c.kind == doc_kind::agreement || c.kind == doc_kind::call_off ||
+                       c.kind == doc_kind::notice_open))
+            take("inraam");
+        if (c.kind == doc_kind::call_off && text::substr(key, 6, 1) == "0") {
+            take("prijs");
+            take("calcbedrag");
+        }
+    }
+};
+
+std::vector<kind_case> kind_cases()
+{
+    std::vector<kind_case> cases;
+    for (bool v171 : {true, false}) {
+        const std::string v = v171 ? " 1.71" : " 1.5";
+        cases.push_back({"bestek" + v, doc_kind::bestek, v171});
+        if (v171)
+            cases.push_back(
+                {"agreement" + v, doc_kind::agreement, v171, true, "F", "V", "", false});
+        else
+            cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "O", "V", "V"});
+        cases.push_back({"extra and less work" + v, doc_kind::extra_less, v171});
+        cases.push_back({"notice" + v, doc_kind::notice, v171});
+        if (v171)
+            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "F", "I", "",
+                             false, false});
+        else
+            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "O", "I", "O",
+                             false, false});
+        for (bool amounts : {true, false}) {
+            const std::string a = amounts ? " with amounts" : " without amounts";
+            cases.push_back(
+                {"bid form" + v + a, doc_kind::bid_form, v171, amounts, "V", "V", "V", v171});
+            if (!v171) continue;
+            cases.push_back({"framework bid form" + v + a, doc_kind::bid_framework, v171, amounts,
+                             "V", "V", "V", false});
+            cases.push_back(
+                {"extra and less bid form" + v + a, doc_kind::bid_extra_less, v171, amounts});
+        }
+    }
+    cases.push_back({"call-off order 1.71", doc_kind::call_off, true, true, "V", "V", "V", false});
+    return cases;
+}
+
+TEST_F(rsx_roundtrip, EveryKindInBothFormatsReadsBackFieldByField)
+{
+    for (const kind_case& c : kind_cases()) {
+        SCOPED_TRACE(c.why);
+        build(c);
+        const std::string file = file_of(c.kind);
+        const std::vector<snapshot> before = rows_of("doc", c);
+        prompter_.questions.clear();
+        ASSERT_TRUE(write(file, c.v171));
+        ASSERT_TRUE(prompter_.questions.empty()) << prompter_.questions.front().text;
+        const std::string bytes = bytes_of(path(file));
+        EXPECT_NE(bytes.rfind("<?xml", 0), 0u) << "no declaration";
+        EXPECT_NE(bytes.find("Kop van het werk"), std::string::npos);
+        EXPECT_TRUE(xmllint_accepts(file, c.v171 ? "1.71" : "1.5"));
+        ASSERT_TRUE(read_back(file, stem_of(c.kind), "terug"));
+        const std::vector<snapshot> after = rows_of("terug", c);
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(before[i].part + " " + before[i].key);
+            EXPECT_EQ(before[i].part, after[i].part);
+            EXPECT_EQ(before[i].key, after[i].key);
+            EXPECT_EQ(before[i].line, after[i].line);
+            EXPECT_EQ(before[i].text, after[i].text);
+            for (const auto& [name, v] : before[i].fields) {
+                SCOPED_TRACE(name);
+                const auto it = after[i].fields.find(name);
+                ASSERT_NE(it, after[i].fields.end());
+                if (v.kind() == xbase::value_kind::number)
+                    EXPECT_DOUBLE_EQ(v.as_number(), it->second.as_number());
+                else
+                    EXPECT_EQ(text::rtrim(v.as_string()), text::rtrim(it->second.as_string()));
+            }
+        }
+        EXPECT_EQ(loc().fold_all, 0);
+        session_.close("terug");
+        session_.close("doc");
+    }
+}
+
+} // namespace
+
+#include "../document/window_double.h"
+
+#include "document/file_formats.h"
+#include "rawexchange/rsx_registration.h"
+
+namespace {
+
+TEST_F(rsx_writer_test, SaveAsFindsTheWritersByName)
+{
+    doc_test::window_double window(root_, data_, root_, "pc#gebruiker");
+    window.alias = "werk";
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        fs::copy_file(data_ / (std::string("dbstk2010") + ext),
+                      root_ / (std::string("werk") + ext));
+    xbase::table& t =
+        window.s.open(root_ / "werk.dbf", "werk", {.mode = xbase::open_mode::exclusive});
+    t.set_order("zp1");
+    window.window_locals().s_versie = 2015;
+    window.window_locals().s_isbstk = false;
+    int asked = 0;
+    tarnok::raw::register_rsx_writers({.program_folder = program_,
+                                       .licentiehouder = "4711",
+                                       .frmzsx = [&] { return ++asked, 0; }});
+    for (const char* name : {"exp_rsx", "exp_rsx2015"}) {
+        SCOPED_TRACE(name);
+        const tarnok::format_call* call = tarnok::find_format(name);
+        ASSERT_NE(call, nullptr);
+        const std::string file = (root_ / (std::string(name) + ".rsx")).string();
+        EXPECT_TRUE((*call)(window, file));
+        EXPECT_NE(bytes_of(file).find("<raw.code.licentiehouder>4711<"), std::string::npos);
+    }
+    // A ZSX asks the dialog; its cancel writes nothing.
+    EXPECT_FALSE((*tarnok::find_format("exp_rsx2015"))(window, (root_ / "werk.zsx").string()));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(fs::exists(root_ / "werk.zsx"));
+    tarnok::unregister_format("exp_rsx");
+    tarnok::unregister_format("exp_rsx2015");
+}
+
+} // namespace
