@@ -90,6 +90,11 @@ public:
     virtual void set_readonlygeopend(bool on) = 0;
     // The content object: instruction rows, framework status, duplicate post numbers.
     virtual bestek* content() { return nullptr; }
+    // The code of a document of the database store; 0 for a document kept in a file.
+    virtual long bestekcode() const { return 0; }
+    virtual void set_bestekcode(long code) { (void)code; }
+    // frmkiesbestek: the name of the stored document the user picks, or "".
+    virtual std::string frmkiesbestek() { return {}; }
 };
 
 // Whether the window holds a document that has no file yet.
