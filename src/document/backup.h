@@ -25,6 +25,7 @@ class session;
 namespace tarnok {
 
 class bestek;
+class calc_interface;
 class locals;
 
 // The program's settings and identity that opening and saving read.
@@ -95,6 +96,11 @@ public:
     virtual void set_bestekcode(long code) { (void)code; }
     // frmkiesbestek: the name of the stored document the user picks, or "".
     virtual std::string frmkiesbestek() { return {}; }
+    // frmexportxls: the layout code of a spreadsheet export (1, 2, 30, 31, 41-44), 0
+    // when cancelled.
+    virtual int frmexportxls() { return 0; }
+    // The window's calculation engine, when it has one.
+    virtual calc_interface* calc() { return nullptr; }
 };
 
 // Whether the window holds a document that has no file yet.

@@ -35,6 +35,15 @@ public:
     // `calc.gethoeveelhd` with "hoeveelhd": the quantity of the item the current row
     // belongs to.
     virtual double gethoeveelhd(std::string_view field, bool flag) = 0;
+    // `calc.gettariefbedrag`: the tariff amount of a calculation set, number and level,
+    // from the start value `price`; the document table is selected. Until the engine is
+    // there the start value stands.
+    virtual double gettariefbedrag(double calcset, std::string_view number, std::string_view level,
+                                   double price)
+    {
+        (void)calcset, (void)number, (void)level;
+        return price;
+    }
 };
 
 class no_calc : public calc_interface

@@ -93,6 +93,11 @@ public:
         calls.push_back("kiesbestek");
         return picked;
     }
+    int frmexportxls() override
+    {
+        calls.push_back("exportxls");
+        return layout;
+    }
     bool readonlygeopend() const override { return read_only_open; }
     void set_readonlygeopend(bool on) override { read_only_open = on; }
 
@@ -103,7 +108,7 @@ public:
     std::string alias = "BESTEK1", original, working;
     bool changed = false, v7 = false, with_zip = true, via_save = false, sjabloon = false;
     bool read_only_open = false;
-    int recovery_answer = 3, new_count = 0;
+    int recovery_answer = 3, new_count = 0, layout = 0;
     long code = 0;
     std::string new_template, picked;
     std::deque<std::string> dialog_answers;
