@@ -5,6 +5,9 @@
 #include "open_save_fixture.h"
 #include "tests/platform/odbc/private_odbc.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <set>
 
@@ -20,10 +23,36 @@ public:
     void SetUp() override
     {
         open_save::SetUp();
-        odbc_test::fresh_sqlite_source("sqlRAW");
+        if (postgres) {
+            odbc_test::postgres_source("sqlRAW");
+        } else {
+            odbc_test::fresh_sqlite_source("sqlRAW");
+        }
         ASSERT_EQ(tarnok::store_source(data), "sqlRAW");
         db.emplace("sqlRAW");
+        if (postgres) {
+            for (const char* t : {"bstnames", "bestekken", "administraties", "bststructuur"})
+                db->execute(std::string("drop table if exists ") + t);
+        }
         tarnok::make_store_tables(*db);
+    }
+
+    // A trigger that refuses `event` ("insert", "delete") on bestekken when `condition`
+    // on the row holds, in the dialect of the store.
+    void refuse(const std::string& event, const std::string& condition)
+    {
+        if (postgres) {
+            const std::string row = event == "delete" ? "old" : "new";
+            db->execute("create or replace function weiger() returns trigger as $$ begin if " +
+                        row + "." + condition + " then raise exception 'geweigerd'; end if; " +
+                        "return " + row + "; end $$ language plpgsql");
+            db->execute("create trigger weiger before " + event +
+                        " on bestekken for each row execute function weiger()");
+        } else {
+            db->execute("create trigger weiger before " + event + " on bestekken when " +
+                        (event == "delete" ? "old." : "new.") + condition +
+                        " begin select raise(abort, 'geweigerd'); end");
+        }
     }
 
     // A working set of `rows` item rows (texts "regel 1" …) stored for `owner` as `name`.
@@ -92,8 +121,31 @@ public:
         return true;
     }
 
+    const bool postgres = !odbc_test::postgres_socket().empty();
     std::optional<odbc::connection> db;
 };
+
+TEST_F(database_store, without_the_data_source_the_store_is_a_file_in_the_data_folder)
+{
+    if (postgres) GTEST_SKIP() << "a question of the SQLite fallback";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("ODBCINI", (root / "geen.ini").c_str(), 1);
+        const std::string source = tarnok::store_source(data);
+        bool made = false;
+        try {
+            odbc::connection file_store(source);
+            tarnok::make_store_tables(file_store);
+            made = fs::exists(data / "bestekken.db");
+        } catch (const odbc::error&) {
+        }
+        _exit(source.find("sqlRAW") == std::string::npos && made ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 TEST_F(database_store, a_document_saved_twice_leaves_exactly_its_working_rows)
 {
@@ -212,8 +264,7 @@ TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
 TEST_F(database_store, a_failing_insert_rolls_back_with_the_message)
 {
     store("anna", "Weg", 12);
-    db->execute("create trigger weiger before insert on bestekken when new.tekstrtf = 'fout' "
-                "begin select raise(abort, 'geweigerd'); end");
+    refuse("insert", "tekstrtf = 'fout'");
     auto w = window();
     ASSERT_TRUE(open_stored(w, "Weg"));
     auto& t = w.s.select(w.alias);

@@ -62,8 +62,20 @@ struct bound
     std::vector<SQLLEN> lengths;
 };
 
-void bind_all(SQLHSTMT h, const std::vector<value>& params, bound& b)
+// The SQL type a NULL is sent as: the parameter's own, as the driver describes it, so
+// that a server that types parameters strictly accepts it in a date or number column.
+struct null_type
 {
+    SQLSMALLINT type = SQL_VARCHAR;
+    SQLULEN size = 1;
+    SQLSMALLINT digits = 0;
+    bool known = false;
+};
+
+void bind_all(SQLHSTMT h, const std::vector<value>& params, bound& b,
+              std::vector<null_type>& nulls)
+{
+    if (nulls.size() < params.size()) nulls.resize(params.size());
     SQLFreeStmt(h, SQL_RESET_PARAMS);
     b = {};
     b.texts.reserve(params.size());
@@ -77,9 +89,17 @@ void bind_all(SQLHSTMT h, const std::vector<value>& params, bound& b)
         SQLRETURN rc = SQL_SUCCESS;
         const value& v = params[i];
         if (std::holds_alternative<std::monostate>(v)) {
+            null_type& t = nulls[i];
+            if (!t.known) {
+                SQLSMALLINT nullable = 0;
+                if (!SQL_SUCCEEDED(SQLDescribeParam(h, n, &t.type, &t.size, &t.digits, &nullable)))
+                    t = {};
+                if (t.size == 0) t.size = 1;
+                t.known = true;
+            }
             *len = SQL_NULL_DATA;
-            rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
-                                  len);
+            rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, t.type, t.size, t.digits,
+                                  nullptr, 0, len);
         } else if (const auto* x = std::get_if<std::int64_t>(&v)) {
             b.ints.push_back(*x);
             rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
@@ -268,6 +288,7 @@ struct statement::impl
     explicit impl(SQLHDBC dbc) : stmt(dbc) {}
     stmt_handle stmt;
     bound buffers;
+    std::vector<null_type> nulls;
 };
 
 statement::statement(std::unique_ptr<impl> d) : d_(std::move(d)) {}
@@ -279,7 +300,7 @@ long statement::execute(const std::vector<value>& params)
 {
     SQLHSTMT h = d_->stmt.h;
     SQLFreeStmt(h, SQL_CLOSE);
-    bind_all(h, params, d_->buffers);
+    bind_all(h, params, d_->buffers, d_->nulls);
     check(SQLExecute(h), SQL_HANDLE_STMT, h, "SQLExecute");
     return affected(h);
 }
