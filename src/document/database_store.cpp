@@ -271,14 +271,12 @@ void remove_parked(odbc::connection& db, const std::string& table, long code)
 
 } // namespace
 
-std::string store_source(const fs::path& data_folder)
+std::string store_source(const fs::path& data_folder, const std::vector<std::string>& names)
 {
-    const auto names = odbc::data_source_names();
     if (std::any_of(names.begin(), names.end(),
                     [](const std::string& n) { return text::lower(n) == "sqlraw"; }))
         return "sqlRAW";
-    // Braces keep a folder name with ";" or "=" in one value.
-    return "Driver=SQLite3;Database={" + (data_folder / "bestekken.db").string() + "};";
+    return "Driver=SQLite3;Database=" + (data_folder / "bestekken.db").string() + ";";
 }
 
 void make_store_tables(odbc::connection& db)

@@ -20,9 +20,11 @@
 
 namespace tarnok {
 
-// The store's connection: the data source "sqlRAW" when it is configured, else the
-// SQLite driver on "bestekken.db" in the data folder. The tables are made when missing.
-std::string store_source(const std::filesystem::path& data_folder);
+// The store's connection: the data source "sqlRAW" when it is among the `configured`
+// ones, else the SQLite driver on "bestekken.db" in the data folder. The tables are made
+// when missing.
+std::string store_source(const std::filesystem::path& data_folder,
+                         const std::vector<std::string>& configured = odbc::data_source_names());
 void make_store_tables(odbc::connection& db);
 
 // The code of `owner`'s document `name` (both compared trimmed); nothing when absent.

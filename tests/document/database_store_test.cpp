@@ -5,9 +5,6 @@
 #include "open_save_fixture.h"
 #include "tests/platform/odbc/private_odbc.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <set>
 
@@ -127,24 +124,12 @@ public:
 
 TEST_F(database_store, without_the_data_source_the_store_is_a_file_in_the_data_folder)
 {
-    if (postgres) GTEST_SKIP() << "a question of the SQLite fallback";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("ODBCINI", (root / "geen.ini").c_str(), 1);
-        const std::string source = tarnok::store_source(data);
-        bool made = false;
-        try {
-            odbc::connection file_store(source);
-            tarnok::make_store_tables(file_store);
-            made = fs::exists(data / "bestekken.db");
-        } catch (const odbc::error&) {
-        }
-        _exit(source.find("sqlRAW") == std::string::npos && made ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string source = tarnok::store_source(data, {"andere"});
+    EXPECT_EQ(source.find("sqlRAW"), std::string::npos);
+    odbc::connection file_store(source);
+    tarnok::make_store_tables(file_store);
+    EXPECT_TRUE(fs::exists(data / "bestekken.db"));
+    EXPECT_EQ(file_store.dbms_name(), "SQLite");
 }
 
 TEST_F(database_store, a_document_saved_twice_leaves_exactly_its_working_rows)

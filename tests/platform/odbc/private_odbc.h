@@ -54,8 +54,10 @@ inline void postgres_source(const std::string& dsn)
     const std::filesystem::path drivers = ODBC_DRIVER_DIR;
     dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
     dlopen((drivers / "psqlodbca.so").c_str(), RTLD_NOW | RTLD_NODELETE);
+    dlopen((drivers / "libsqlite3odbc.so").c_str(), RTLD_NOW | RTLD_NODELETE);
     std::ofstream(folder / "odbcinst.ini")
-        << "[PostgreSQL ANSI]\nDriver=" << (drivers / "psqlodbca.so").string() << "\n";
+        << "[PostgreSQL ANSI]\nDriver=" << (drivers / "psqlodbca.so").string() << "\n"
+        << "[SQLite3]\nDriver=" << (drivers / "libsqlite3odbc.so").string() << "\n";
     std::ofstream(folder / "odbc.ini")
         << "[" << dsn << "]\nDriver=PostgreSQL ANSI\nServername=" << postgres_socket()
         << "\nPort=5432\nDatabase=postgres\nUsername=postgres\n";
