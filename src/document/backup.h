@@ -99,6 +99,8 @@ public:
     // frmexportxls: the layout code of a spreadsheet export (1, 2, 30, 31, 41-44), 0
     // when cancelled.
     virtual int frmexportxls() { return 0; }
+    // The target of a mail copy, set by the mail operation before it saves.
+    virtual std::string mapifilename() const { return {}; }
     // The window's calculation engine, when it has one.
     virtual calc_interface* calc() { return nullptr; }
 };

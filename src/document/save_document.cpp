@@ -268,6 +268,15 @@ bool save_as_refused(backup_host& host, const std::string& target)
     return false;
 }
 
+// The RAW XML mail copy at `mapifilename`, by the writer of the catalogue generation.
+bool write_mail_xml(backup_host& host)
+{
+    const char* name = host.window_locals().s_versie >= 2015 ? "exp_rsx2015" : "exp_rsx";
+    if (const format_call* writer = find_format(name)) return (*writer)(host, host.mapifilename());
+    xakkoord(format_missing, "Opslaan", 48);
+    return false;
+}
+
 // The save rule of the store on its own connection; false after the message.
 bool store_document(backup_host& host, long code)
 {
@@ -297,11 +306,6 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     auto& t = s.select(host.name());
     if (host.editor_blocks()) return false;
     host.sheet_startedit("xx");
-    if (tcaction.find("mapi") != std::string::npos) {
-        // The mail copies are a road of their own, not built yet.
-        xakkoord(format_missing, "Opslaan", 48);
-        return false;
-    }
     const file_settings& cfg = host.files();
     const view_state view = take_view(t);
     t.clear_filter();
@@ -371,14 +375,21 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     const bool packed =
         !cfg.isnietgeziptopslaan &&
         text::upper(fs::path(document).filename().string()) != "REGISTRATIEFORMULIEREN.DBF";
-    host.window_locals().save();
+    const bool mail = !stored && tcaction.find("mapi") != std::string::npos;
+    const bool mail_xml = mail && (tcaction == "mapirsx" || tcaction == "mapizsx");
+    if (!mail_xml) host.window_locals().save();
     bool written = true;
     if (stored) {
         written = store_document(host, code);
+    } else if (mail_xml) {
+        written = write_mail_xml(host);
     } else {
+        // A mail copy goes to the stem the mail operation chose, renaming nothing.
+        const std::string to = mail ? stem_of(host.mapifilename()) : target;
         close_document(host);
         if (!cfg.isdirectaccess)
-            written = bestekopslaan(host.zip(), host.temporyfilename(), target, tpl, packed, 1,
+            written = bestekopslaan(host.zip(), host.temporyfilename(), to, tpl,
+                                    mail ? tcaction == "mapizip" : packed, mail ? 3 : 1,
                                     environment(host));
         reopen(host);
     }
@@ -387,8 +398,8 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
         restore_view(host, view);
         return false;
     }
-    // The store leaves the changed flag and the backup as they were.
-    if (!stored) {
+    // The store and the mail copies leave the changed flag and the backup as they were.
+    if (!stored && !mail) {
         reservekopieverwijderen(host);
         host.set_ischanged(false);
     }

@@ -98,6 +98,7 @@ public:
         calls.push_back("exportxls");
         return layout;
     }
+    std::string mapifilename() const override { return mail_target; }
     bool readonlygeopend() const override { return read_only_open; }
     void set_readonlygeopend(bool on) override { read_only_open = on; }
 
@@ -110,7 +111,7 @@ public:
     bool read_only_open = false;
     int recovery_answer = 3, new_count = 0, layout = 0;
     long code = 0;
-    std::string new_template, picked;
+    std::string new_template, picked, mail_target;
     std::deque<std::string> dialog_answers;
     std::vector<std::string> captions, forms, recent, calls;
 
