@@ -25,6 +25,7 @@ class session;
 namespace tarnok {
 
 class bestek;
+class calc_interface;
 class locals;
 
 // The program's settings and identity that opening and saving read.
@@ -90,6 +91,18 @@ public:
     virtual void set_readonlygeopend(bool on) = 0;
     // The content object: instruction rows, framework status, duplicate post numbers.
     virtual bestek* content() { return nullptr; }
+    // The code of a document of the database store; 0 for a document kept in a file.
+    virtual long bestekcode() const { return 0; }
+    virtual void set_bestekcode(long code) { (void)code; }
+    // frmkiesbestek: the name of the stored document the user picks, or "".
+    virtual std::string frmkiesbestek() { return {}; }
+    // frmexportxls: the layout code of a spreadsheet export (1, 2, 30, 31, 41-44), 0
+    // when cancelled.
+    virtual int frmexportxls() { return 0; }
+    // The target of a mail copy, set by the mail operation before it saves.
+    virtual std::string mapifilename() const { return {}; }
+    // The window's calculation engine, when it has one.
+    virtual calc_interface* calc() { return nullptr; }
 };
 
 // Whether the window holds a document that has no file yet.

@@ -73,6 +73,16 @@ public:
     virtual double retrievebedrag(xbase::table&) { return 0; }
     // `calc.openformule`: the formula window of the current line.
     virtual void openformule() {}
+
+    // `calc.gettariefbedrag`: the tariff amount of a calculation set, number and level,
+    // from the start value `price`; the document table is selected. Until the engine is
+    // there the start value stands.
+    virtual double gettariefbedrag(double calcset, std::string_view number, std::string_view level,
+                                   double price)
+    {
+        (void)calcset, (void)number, (void)level;
+        return price;
+    }
 };
 
 class no_calc : public calc_interface

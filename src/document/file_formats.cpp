@@ -1,5 +1,7 @@
 #include "document/file_formats.h"
 
+#include "document/spreadsheet_export.h"
+
 #include <map>
 
 namespace tarnok {
@@ -7,7 +9,8 @@ namespace tarnok {
 namespace {
 std::map<std::string, format_call>& formats()
 {
-    static std::map<std::string, format_call> table;
+    // The writers built into the document library; the exchange subsystems add theirs.
+    static std::map<std::string, format_call> table = {{"exp_excel", exp_excel}};
     return table;
 }
 } // namespace

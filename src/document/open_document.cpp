@@ -4,6 +4,7 @@
 #include "app/procedures/questions.h"
 #include "app/settings/recent_files.h"
 #include "document/container.h"
+#include "document/database_store.h"
 #include "document/file_formats.h"
 #include "document/locals.h"
 #include "document/lock_file.h"
@@ -12,6 +13,7 @@
 #include "platform/xbase/session.h"
 
 #include <array>
+#include <optional>
 #include <system_error>
 
 namespace tarnok {
@@ -194,6 +196,74 @@ bool make_working_copy(backup_host& host, const std::string& source, const std::
     return true;
 }
 
+// A document of the database store: looked up by the user's name and its own, claimed
+// by a lock in the data folder, fetched into a fresh working copy. Another's lock opens
+// a copy as a new document, which has no code in the store.
+bool open_stored(backup_host& host, const std::string& requested, open_trace* trace)
+{
+    const file_settings& cfg = host.files();
+    const std::string name = text::alltrim(requested);
+    const std::string shown = "db:" + name;
+    const std::string wanted = text::upper(name);
+    for (const auto& caption : host.window_captions())
+        if (starts_with(text::upper(caption), wanted)) return false;
+    for (const auto& open : host.open_documents())
+        if (text::lower(text::rtrim(open)) == text::lower(name)) {
+            xakkoord(path30(shown) + "Dit bestand is al geopend.", title, 48);
+            return false;
+        }
+    const lock_owner me = identity_owner(cfg.identity);
+    std::optional<odbc::connection> db;
+    std::optional<long> code;
+    try {
+        db.emplace(store_source(cfg.datadirectory));
+        make_store_tables(*db);
+        code = find_stored(*db, me.username, name);
+    } catch (const odbc::error& e) {
+        xakkoord(path30(shown) + "De database is niet bereikbaar:\r" + e.what(), title, 48);
+        return false;
+    }
+    if (!code) {
+        xakkoord(path30(shown) + "Dit bestek staat niet in de database.", title, 48);
+        return false;
+    }
+
+    const std::string lock_of = stored_document_path(cfg.datadirectory, name).string();
+    lock_owner found;
+    const lock_answer lock = check_lock(host, lock_of, found);
+    if (lock == lock_answer::cancel) return false;
+    const bool copy = lock == lock_answer::copy;
+    const bool recovered =
+        lock == lock_answer::abandoned && host.frmreservekopie(shown, true, false) == 1;
+    std::string work;
+    if (recovered) {
+        work = (cfg.tempfolder / found.tempfile).string();
+        repareren(work + ".bst");
+    } else {
+        work = new_working_stem(cfg.tempfolder).string();
+        try {
+            createofflineview(*db, *code, work);
+        } catch (const std::exception& e) {
+            remove_working_set(work);
+            xakkoord(path30(shown) + "De database is niet bereikbaar:\r" + e.what(), title, 48);
+            return false;
+        }
+        if (trace) trace->fresh_copy = true;
+    }
+    if (copy) {
+        host.set_originalfilename(host.getnewbestek());
+    } else {
+        lock_owner mine = me;
+        if (!recovered) mine.tempfile = fs::path(work).filename().string();
+        if (write_lock(lock_of, mine) == lock_outcome::written && trace) trace->lock_of = lock_of;
+        host.set_bestekcode(*code);
+        host.set_originalfilename(name);
+    }
+    host.set_temporyfilename(work);
+    host.addtorecentfilelist(shown);
+    return true;
+}
+
 } // namespace
 
 std::string complete_request(const std::string& request, const fs::path& folder)
@@ -219,20 +289,21 @@ void remove_working_set(const std::string& stem)
         fs::remove(stem + suffix, ec);
 }
 
-bool openbestek(backup_host& host, const std::string& request_in, open_trace* trace)
+bool openbestek(backup_host& host, const std::string& request_in, open_trace* trace,
+                bool database_list)
 {
     host.set_readonlygeopend(false);
     const file_settings& cfg = host.files();
     std::string request = request_in;
-    if (request.empty()) {
+    if (database_list) {
+        request = host.frmkiesbestek();
+        if (request.empty()) return false;
+        request = "db:" + request;
+    } else if (request.empty()) {
         request = host.frmcommondialog(1, {});
         if (request.empty()) return false;
     }
-    if (starts_with(request, "db:")) {
-        // The database store is a later road: refuse it with a reason.
-        xakkoord(path30(request) + format_missing, title, 48);
-        return false;
-    }
+    if (starts_with(request, "db:")) return open_stored(host, request.substr(3), trace);
     std::string path = complete_request(request, cfg.bestekdirectory);
 
     // Step 2: a window showing it already; a file that is not there.

@@ -30,9 +30,12 @@ struct open_trace
     bool fresh_copy = false;       // the working copy was made by this open
 };
 
-// No argument (empty `request`): the open dialog asks. True when the working copy is in
-// place; false when refused or cancelled, with nothing of the open left behind.
-bool openbestek(backup_host& host, const std::string& request = {}, open_trace* trace = nullptr);
+// No argument (empty `request`): the open dialog asks; `database_list`: frmkiesbestek
+// asks for a document of the database store, as a request "db:" and its name does.
+// True when the working copy is in place; false when refused or cancelled, with nothing
+// of the open left behind.
+bool openbestek(backup_host& host, const std::string& request = {}, open_trace* trace = nullptr,
+                bool database_list = false);
 
 // Deletes the fresh working files and the lock that the open wrote (a start refused after
 // `openbestek` succeeded). A recovered working copy stays.

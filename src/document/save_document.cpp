@@ -3,6 +3,7 @@
 #include "app/procedures/questions.h"
 #include "document/bestek.h"
 #include "document/container.h"
+#include "document/database_store.h"
 #include "document/file_formats.h"
 #include "document/locals.h"
 #include "document/lock_file.h"
@@ -267,6 +268,28 @@ bool save_as_refused(backup_host& host, const std::string& target)
     return false;
 }
 
+// The RAW XML mail copy at `mapifilename`, by the writer of the catalogue generation.
+bool write_mail_xml(backup_host& host)
+{
+    const char* name = host.window_locals().s_versie >= 2015 ? "exp_rsx2015" : "exp_rsx";
+    if (const format_call* writer = find_format(name)) return (*writer)(host, host.mapifilename());
+    xakkoord(format_missing, "Opslaan", 48);
+    return false;
+}
+
+// The save rule of the store on its own connection; false after the message.
+bool store_document(backup_host& host, long code)
+{
+    try {
+        odbc::connection db(store_source(host.files().datadirectory));
+        make_store_tables(db);
+        return saveindatabase(host, db, code);
+    } catch (const odbc::error& e) {
+        xakkoord(std::string("De database is niet bereikbaar:\r") + e.what(), "Opslaan", 48);
+        return false;
+    }
+}
+
 } // namespace
 
 std::string rsu_target(const std::string& target)
@@ -283,11 +306,6 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     auto& t = s.select(host.name());
     if (host.editor_blocks()) return false;
     host.sheet_startedit("xx");
-    if (tcaction == "database" || tcaction.find("mapi") != std::string::npos) {
-        // The database store and the mail copies are roads of their own, not built yet.
-        xakkoord(format_missing, "Opslaan", 48);
-        return false;
-    }
     const file_settings& cfg = host.files();
     const view_state view = take_view(t);
     t.clear_filter();
@@ -301,17 +319,33 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     if (!cfg.isdirectaccess && !tlauto) {
         if (b) b->removeaanwijzingen();
         if (ordered) bookmark = t.key_value("zp1");
+        bool purge = false;
+        const int part = t.field_index("bestekdeel");
         for (long n = 1; n <= t.reccount(); ++n) {
             t.go(n);
-            if (!t.deleted() && text::alltrim(t.get("bestekdeel").as_string()).empty()) t.remove();
+            if (t.deleted()) {
+                purge = true;
+            } else if (text::alltrim(t.get(part).as_string()).empty()) {
+                t.remove();
+                purge = true;
+            }
         }
-        t.pack();
+        // A pack rewrites table and memo file: only for rows to purge.
+        if (purge) t.pack();
         if (ordered) t.set_order("zp1");
     }
 
     const std::string document = host.originalfilename();
+    // A document of the store has a code; without one there is nothing to store under.
+    const long code = host.bestekcode();
+    const bool stored = code != 0;
     bool as = is_new_document(document);
-    if (!as && !file_there(cfg.force_folder / "force.net")) {
+    if (stored) {
+        const std::string lock_of = stored_document_path(cfg.datadirectory, document).string();
+        const bool forced = file_there(cfg.force_folder / "force.net");
+        if (host.window_locals().readonlygeopend && !forced) as = true;
+        if (read_lock(lock_of) ? !lock_is_this_window(host, lock_of) : !forced) as = true;
+    } else if (!as && !file_there(cfg.force_folder / "force.net")) {
         if (!fits_on_disk(host, document)) {
             xakkoord(no_room_text(document), "Opslaan", 48);
             as = true;
@@ -320,7 +354,7 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
         if (!read_lock(document)) as = true;
     }
     // Someone else's lock is never written over, "force.net" or not.
-    if (!as && read_lock(document) && !lock_is_this_window(host, document)) as = true;
+    if (!stored && !as && read_lock(document) && !lock_is_this_window(host, document)) as = true;
     host.set_opslaanalsviaopslaan(false);
     if (version_warning_applies(host)) {
         if (!version_warning_ok(host, true)) {
@@ -341,20 +375,34 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     const bool packed =
         !cfg.isnietgeziptopslaan &&
         text::upper(fs::path(document).filename().string()) != "REGISTRATIEFORMULIEREN.DBF";
-    host.window_locals().save();
-    close_document(host);
+    const bool mail = !stored && tcaction.find("mapi") != std::string::npos;
+    const bool mail_xml = mail && (tcaction == "mapirsx" || tcaction == "mapizsx");
+    if (!mail_xml) host.window_locals().save();
     bool written = true;
-    if (!cfg.isdirectaccess)
-        written = bestekopslaan(host.zip(), host.temporyfilename(), target, tpl, packed, 1,
-                                environment(host));
-    reopen(host);
+    if (stored) {
+        written = store_document(host, code);
+    } else if (mail_xml) {
+        written = write_mail_xml(host);
+    } else {
+        // A mail copy goes to the stem the mail operation chose, renaming nothing.
+        const std::string to = mail ? stem_of(host.mapifilename()) : target;
+        close_document(host);
+        if (!cfg.isdirectaccess)
+            written = bestekopslaan(host.zip(), host.temporyfilename(), to, tpl,
+                                    mail ? tcaction == "mapizip" : packed, mail ? 3 : 1,
+                                    environment(host));
+        reopen(host);
+    }
     auto& again = s.select(host.name());
     if (!written) {
         restore_view(host, view);
         return false;
     }
-    reservekopieverwijderen(host);
-    host.set_ischanged(false);
+    // The store and the mail copies leave the changed flag and the backup as they were.
+    if (!stored && !mail) {
+        reservekopieverwijderen(host);
+        host.set_ischanged(false);
+    }
 
     restore_view(host, view);
     if (b && host.window_locals().showaanwijzing) b->addaanwijzingen();

@@ -14,8 +14,10 @@
 
 namespace tarnok {
 
-// `tcaction` "x" saves to the document file; `tlauto` the automatic save, which keeps the
-// free and instruction rows and the current row.
+// `tcaction` "x" saves to the document file; "database" (or any action for a document
+// with a code of the store) stores it; "mapi" writes an unpacked mail copy to the stem of
+// `mapifilename`, "mapizip" a container, "mapirsx"/"mapizsx" a RAW XML file. `tlauto`
+// the automatic save, which keeps the free and instruction rows and the current row.
 bool savebestek(backup_host& host, const std::string& tcaction = "x", bool tlauto = false);
 
 // `tcaction` "t": the caller repaints. True only when saved under the new name.

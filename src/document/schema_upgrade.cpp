@@ -281,7 +281,8 @@ upgrade_report testbestek1(xbase::session& s, document_host& host,
     if (had_rtf && narrow_tekst(s, alias, mode, report.cut)) report.rewritten = true;
 
     s.select(alias);
-    indexbst(s, folders);
+    // A current table with nothing to purge only lacks the tags of a fresh working copy.
+    if (report.rewritten || !complete_tags(s, "bestek", folders.data)) indexbst(s, folders);
     s.select(alias);
     if (btw_added) contribution_vat(s.current());
     if (!had_rtf && !llnieuwbestek) host.set_uitversie7(true);

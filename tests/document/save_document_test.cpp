@@ -88,6 +88,52 @@ TEST_F(saving, a_save_writes_the_document_in_place_without_free_rows)
     EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "dialog 2"), 0);
 }
 
+TEST_F(saving, mail_copies_go_to_their_target_and_change_nothing_of_the_window)
+{
+    std::vector<std::string> xml;
+    for (const char* name : {"exp_rsx", "exp_rsx2015"})
+        tarnok::register_format(name, [&xml, name](tarnok::backup_host&, const std::string& f) {
+            xml.push_back(std::string(name) + " " + fs::path(f).filename().string());
+            return true;
+        });
+    struct mail_case
+    {
+        std::string action, target;
+        int s_versie;
+        bool container;      // a container at the target's stem + ".bst"
+        std::string written; // the XML writer's call
+    };
+    const mail_case cases[] = {
+        {"mapi", "Mail1.bst", 2010, false, ""},
+        {"mapizip", "Mail2.bst", 2010, true, ""},
+        {"mapirsx", "Mail3.RSX", 2010, false, "exp_rsx Mail3.RSX"},
+        {"mapizsx", "Mail4.ZSX", 2015, false, "exp_rsx2015 Mail4.ZSX"},
+    };
+    auto w = window();
+    opened(w);
+    const std::string before = bytes_of(docs / "Weg.bst");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        xml.clear();
+        w.window_locals().s_versie = c.s_versie;
+        w.mail_target = (temp / c.target).string();
+        ASSERT_TRUE(tarnok::savebestek(w, c.action));
+        if (c.written.empty()) {
+            const fs::path copy = temp / (fs::path(c.target).stem().string() + ".bst");
+            EXPECT_EQ(is_zip(copy), c.container);
+            EXPECT_TRUE(has_row(rows_of(copy), "23:nieuw"));
+        }
+        EXPECT_EQ(xml, c.written.empty() ? std::vector<std::string>{}
+                                         : std::vector<std::string>{c.written});
+        EXPECT_TRUE(w.changed);
+        EXPECT_EQ(w.original, (docs / "Weg.bst").string());
+        EXPECT_EQ(bytes_of(docs / "Weg.bst"), before);
+        EXPECT_TRUE(w.s.used(w.alias));
+    }
+    for (const char* name : {"exp_rsx", "exp_rsx2015"})
+        tarnok::unregister_format(name);
+}
+
 TEST_F(saving, the_automatic_save_keeps_free_rows_and_the_current_row)
 {
     auto w = window();

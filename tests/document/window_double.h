@@ -86,6 +86,19 @@ public:
     bool opslaanalsviaopslaan() const override { return via_save; }
     void set_opslaanalsviaopslaan(bool on) override { via_save = on; }
     void set_sjabloongebruikt(bool on) override { sjabloon = on; }
+    long bestekcode() const override { return code; }
+    void set_bestekcode(long c) override { code = c; }
+    std::string frmkiesbestek() override
+    {
+        calls.push_back("kiesbestek");
+        return picked;
+    }
+    int frmexportxls() override
+    {
+        calls.push_back("exportxls");
+        return layout;
+    }
+    std::string mapifilename() const override { return mail_target; }
     bool readonlygeopend() const override { return read_only_open; }
     void set_readonlygeopend(bool on) override { read_only_open = on; }
 
@@ -96,8 +109,9 @@ public:
     std::string alias = "BESTEK1", original, working;
     bool changed = false, v7 = false, with_zip = true, via_save = false, sjabloon = false;
     bool read_only_open = false;
-    int recovery_answer = 3, new_count = 0;
-    std::string new_template;
+    int recovery_answer = 3, new_count = 0, layout = 0;
+    long code = 0;
+    std::string new_template, picked, mail_target;
     std::deque<std::string> dialog_answers;
     std::vector<std::string> captions, forms, recent, calls;
 

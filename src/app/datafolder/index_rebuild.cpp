@@ -458,6 +458,42 @@ int catalogue_index_check(const fs::path& data_folder, const std::function<void(
     return runs;
 }
 
+bool complete_tags(session& s, std::string_view stem, const fs::path& data_folder)
+{
+    if (!s.has_current() || s.current().mode() != xbase::open_mode::exclusive) return false;
+    table& t = s.current();
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (t.deleted()) return false;
+    }
+    std::vector<xbase::tag_def> wanted;
+    try {
+        const std::string want = text::lower(stem);
+        for (const auto& d : read_index_definitions(data_or_default(data_folder))) {
+            if (text::lower(d.file) != want || !condition_holds(s, d.condition)) continue;
+            wanted.push_back(make_tag(d));
+            check_definition(t, wanted.back());
+        }
+    } catch (const std::exception&) {
+        return false; // the rebuild reports it
+    }
+    const auto same = [](const xbase::tag_def& a, const xbase::tag_def& b) {
+        return text::same_nocase(a.name, b.name, text::trimming::none) && a.key == b.key &&
+               a.filter == b.filter && a.unique == b.unique && a.descending == b.descending;
+    };
+    const std::vector<xbase::tag_def> have = t.tags();
+    for (const auto& h : have)
+        if (std::none_of(wanted.begin(), wanted.end(), [&](auto& w) { return same(h, w); }))
+            return false;
+    if (have.empty()) {
+        t.replace_tags(wanted);
+    } else {
+        for (const auto& w : wanted)
+            if (!t.has_tag(w.name)) t.add_tag(w);
+    }
+    return true;
+}
+
 int ensure_tags(session& s, std::string_view alias, std::string_view stem,
                 const fs::path& data_folder)
 {

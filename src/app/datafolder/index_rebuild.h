@@ -56,6 +56,13 @@ index_report indexrebuild(xbase::session& s, std::string_view table = {}, bool c
 // The tags of the selected document table rebuilt in place, order zp1.
 void indexbst(xbase::session& s, const index_folders& folders = {});
 
+// The rebuild of the selected document table's tags when it would change nothing but
+// add tags: no row is deleted and every tag the table has is one of its definitions
+// (rows whose `file` is exactly `stem`). Then only the missing tags are built and the
+// result is true; otherwise nothing is done, false, and the caller rebuilds.
+bool complete_tags(xbase::session& s, std::string_view stem,
+                   const std::filesystem::path& data_folder = {});
+
 // The start's check of the RAW catalogues: for cat2000, cat2005 and cat2010 in turn, each
 // looked at after the rebuild before it, `rebuild` runs when the table is in
 // `data_folder` without its index file. Returns how often it ran (at most three times).

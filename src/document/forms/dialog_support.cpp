@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <filesystem>
@@ -40,6 +42,25 @@ void centre_dialog(QWidget& dialog)
     QRect frame = dialog.frameGeometry();
     frame.moveCenter(over.center());
     dialog.move(frame.topLeft());
+}
+
+pick_controls make_pick_controls(QWidget& dialog, const QString& header, QObject* filter)
+{
+    pick_controls c;
+    c.list = new QTreeWidget(&dialog);
+    c.list->setObjectName("lstbestekken");
+    c.list->setColumnCount(1);
+    c.list->setHeaderLabels({header});
+    c.list->setRootIsDecorated(false);
+    c.list->installEventFilter(filter);
+    c.ok = new QPushButton(QString::fromUtf8("OK"), &dialog);
+    c.ok->setObjectName("cmdok");
+    c.ok->setDefault(true);
+    c.annuleren = new QPushButton(QString::fromUtf8("Annuleren"), &dialog);
+    c.annuleren->setObjectName("cmdannuleren");
+    for (QPushButton* b : {c.ok, c.annuleren})
+        b->resize(75, 23);
+    return c;
 }
 
 } // namespace tarnok

@@ -2,6 +2,10 @@
 // What the document dialogs share: their owner, the program's document icon and centring
 // over their owner (or the screen).
 
+class QObject;
+class QPushButton;
+class QString;
+class QTreeWidget;
 class QWidget;
 
 namespace tarnok {
@@ -13,5 +17,15 @@ QWidget* dialog_owner(QWidget* parent);
 void set_document_icon(QWidget& dialog);
 // Moves `dialog` to the centre of its owner's window, or of its screen without one.
 void centre_dialog(QWidget& dialog);
+
+// The one-column list and the "OK" and "Annuleren" buttons of a picking dialog; the
+// list's keys go to `filter` first.
+struct pick_controls
+{
+    QTreeWidget* list;
+    QPushButton* ok;
+    QPushButton* annuleren;
+};
+pick_controls make_pick_controls(QWidget& dialog, const QString& header, QObject* filter);
 
 } // namespace tarnok

@@ -1,8 +1,8 @@
 #include "document/forms/frmnewbestek.h"
 
-#include "app/shell/application.h"
 #include "app/dialogs/dialog_setup.h"
 #include "app/procedures/questions.h"
+#include "app/shell/application.h"
 #include "document/forms/dialog_support.h"
 #include "menus/kelm.h"
 #include "platform/files/lookup.h"
@@ -97,20 +97,11 @@ frmnewbestek::frmnewbestek(fs::path datadirectory, fs::path besteksjablonen, QWi
     for (auto& f : subfolders)
         tabs_->addTab(QString::fromStdString(tab_caption(f.filename().string())));
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName("lstbestekken");
-    list_->setColumnCount(1);
-    list_->setHeaderLabels({QString::fromUtf8("Standaardbestekken")});
-    list_->setRootIsDecorated(false);
-    list_->installEventFilter(this);
-
-    ok_ = new QPushButton(QString::fromUtf8("OK"), this);
-    ok_->setObjectName("cmdok");
-    ok_->setDefault(true);
-    annuleren_ = new QPushButton(QString::fromUtf8("Annuleren"), this);
-    annuleren_->setObjectName("cmdannuleren");
-    for (QPushButton* b : {ok_, annuleren_})
-        b->resize(75, 23);
+    const pick_controls c =
+        make_pick_controls(*this, QString::fromUtf8("Standaardbestekken"), this);
+    list_ = c.list;
+    ok_ = c.ok;
+    annuleren_ = c.annuleren;
 
     setformfont(*this);
     zetmessage();

@@ -495,8 +495,10 @@ bool same_nocase(std::string_view a, std::string_view b, trimming ignore)
 
 bool same_nocase_ascii(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return upper_ascii(x) == upper_ascii(y);
+    // Field lookups by name run this for every field of every row: kept inline.
+    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return x == y || up(x) == up(y);
            });
 }
 

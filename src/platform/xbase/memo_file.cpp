@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace xbase::detail {
@@ -100,12 +101,20 @@ std::string memo_file::read(std::uint32_t block) const
         return s;
     }
     if (offset < header_size || offset + 8 > size) return {};
-    unsigned char h[8];
-    if (file_.read_at(offset, h, 8) != 8) return {};
-    std::uint32_t length = get_be32(h + 4);
+    // Header and a short text come in one read: most memos are lines of a few words.
+    unsigned char first[512];
+    const auto got = file_.read_at(
+        offset, first,
+        static_cast<std::size_t>(std::min<std::uint64_t>(sizeof first, size - offset)));
+    if (got < 8) return {};
+    std::uint32_t length = get_be32(first + 4);
     if (offset + 8 + length > size) return {};
     std::string s(length, '\0');
-    if (file_.read_at(offset + 8, s.data(), length) != length) return {};
+    const std::size_t have = std::min<std::size_t>(length, got - 8);
+    std::memcpy(s.data(), first + 8, have);
+    if (have < length &&
+        file_.read_at(offset + 8 + have, s.data() + have, length - have) != length - have)
+        return {};
     return s;
 }
 

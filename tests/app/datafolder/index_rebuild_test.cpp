@@ -605,4 +605,43 @@ TEST_F(index_rebuild, ensure_tags_adds_what_the_definitions_give)
     EXPECT_EQ(trimmed(t.get("nummer")), "a");
 }
 
+// The rebuild's short way: only when it would purge nothing and replace no tag.
+TEST_F(index_rebuild, complete_tags_only_adds_what_a_rebuild_would_add)
+{
+    make_tables();
+    struct tag_case
+    {
+        const char* why;
+        bool remove_row;
+        std::vector<xbase::tag_def> tags_before;
+        bool done;
+        std::vector<std::string> tags_after;
+    };
+    const tag_case cases[] = {
+        {"fresh working copy: no tags", false, {}, true, {"naam", "nummer"}},
+        {"one tag missing", false, {{"nummer", "nummer"}}, true, {"naam", "nummer"}},
+        {"a deleted row to purge", true, {}, false, {}},
+        {"a tag with another key", false, {{"nummer", "naam"}}, false, {"nummer"}},
+        {"a tag without definition", false, {{"oud", "naam"}}, false, {"oud"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        session_.close_all();
+        make("alpha", "nummer C(6); naam C(10)", {{"b", "twee"}, {"a", "een"}});
+        fs::remove(data_ / "alpha.cdx");
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        xbase::table& t = session_.open(data_ / "alpha.dbf", "a", ex);
+        for (const auto& d : c.tags_before)
+            t.add_tag(d);
+        if (c.remove_row) {
+            t.go(1);
+            t.remove();
+        }
+        EXPECT_EQ(tarnok::complete_tags(session_, "alpha", data_), c.done);
+        EXPECT_EQ(tag_names(t), c.tags_after);
+        EXPECT_EQ(t.reccount(), 2) << "nothing is packed";
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "document/forms/frmnewbestek.h"
 #include "document/forms/frmreservekopie.h"
+#include "forms_app.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,17 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& app()
-{
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static int argc = 1;
-    static char name[] = "document_forms_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
 
 void press(QWidget* w, int key)
 {

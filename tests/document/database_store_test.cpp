@@ -1,0 +1,367 @@
+#include "document/database_store.h"
+#include "document/lock_file.h"
+#include "document/open_document.h"
+#include "document/save_document.h"
+#include "open_save_fixture.h"
+#include "tests/platform/odbc/private_odbc.h"
+
+#include <algorithm>
+#include <set>
+
+namespace doc_test {
+
+namespace {
+
+// The store "sqlRAW" of a private odbc.ini on the real SQLite driver, with documents
+// entered as the store's owner enters them: a bstnames row and its rows under the code.
+class database_store : public open_save
+{
+public:
+    void SetUp() override
+    {
+        open_save::SetUp();
+        if (postgres) {
+            odbc_test::postgres_source("sqlRAW");
+        } else {
+            odbc_test::fresh_sqlite_source("sqlRAW");
+        }
+        ASSERT_EQ(tarnok::store_source(data), "sqlRAW");
+        db.emplace("sqlRAW");
+        if (postgres) {
+            for (const char* t : {"bstnames", "bestekken", "administraties", "bststructuur"})
+                db->execute(std::string("drop table if exists ") + t);
+        }
+        tarnok::make_store_tables(*db);
+    }
+
+    // A trigger that refuses `event` ("insert", "delete") on bestekken when `condition`
+    // on the row holds, in the dialect of the store.
+    void refuse(const std::string& event, const std::string& condition)
+    {
+        if (postgres) {
+            const std::string row = event == "delete" ? "old" : "new";
+            db->execute("create or replace function weiger() returns trigger as $$ begin if " +
+                        row + "." + condition + " then raise exception 'geweigerd'; end if; " +
+                        "return " + row + "; end $$ language plpgsql");
+            db->execute("create trigger weiger before " + event +
+                        " on bestekken for each row execute function weiger()");
+        } else {
+            db->execute("create trigger weiger before " + event + " on bestekken when " +
+                        (event == "delete" ? "old." : "new.") + condition +
+                        " begin select raise(abort, 'geweigerd'); end");
+        }
+    }
+
+    // A working set of `rows` item rows (texts "regel 1" …) stored for `owner` as `name`.
+    void store(const std::string& owner, const std::string& name, long code, int rows = 3,
+               const std::string& set_stem = {})
+    {
+        const std::string set =
+            make_rows(set_stem.empty() ? "_ST" + std::to_string(code) : set_stem, rows);
+        put_in_store(set, code);
+        db->execute("insert into bstnames (owner, name, bestekcode) values (?, ?, ?)",
+                    {owner, name, std::int64_t{code}});
+    }
+
+    std::string make_rows(const std::string& stem, int rows)
+    {
+        const std::string set = (build / stem).string();
+        tarnok::document::create_document_table(set + ".bst");
+        auto t = xbase::table::open(set + ".bst");
+        for (int i = 1; i <= rows; ++i) {
+            t->append_blank();
+            t->set("bestekdeel", xbase::value(std::string("23")));
+            t->set("indicatief", xbase::value(std::string("220010") + "00"));
+            t->set("regelnr", xbase::value(static_cast<double>(i)));
+            t->set("tekstrtf", xbase::value("regel " + std::to_string(i)));
+        }
+        return set;
+    }
+
+    // The save rule on a window of its own over the working set `set`.
+    bool put_in_store(const std::string& set, long code)
+    {
+        auto w = window();
+        w.working = set;
+        w.alias = "STORE";
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        w.s.open(set + ".bst", w.alias, ex);
+        if (fs::exists(set + "admi.bwk")) w.s.open(set + "admi.bwk", w.alias + "admi", ex);
+        return tarnok::saveindatabase(w, *db, code);
+    }
+
+    std::vector<std::string> stored_texts(long code)
+    {
+        std::vector<std::string> texts;
+        for (const auto& row : db->query("select tekstrtf from bestekken where bestekcode=? "
+                                         "and bestekdeel='23' order by regelnr",
+                                         {std::int64_t{code}})
+                                   .rows)
+            texts.push_back(std::get<std::string>(row[0]));
+        return texts;
+    }
+
+    long count(const char* table, long code)
+    {
+        return static_cast<long>(std::get<std::int64_t>(
+            db->query(std::string("select count(*) from ") + table + " where bestekcode=?",
+                      {std::int64_t{code}})
+                .rows[0][0]));
+    }
+
+    // Opens the stored document `name` as the window's start does.
+    bool open_stored(window_double& w, const std::string& name)
+    {
+        if (!tarnok::openbestek(w, "db:" + name)) return false;
+        start(w);
+        return true;
+    }
+
+    const bool postgres = !odbc_test::postgres_socket().empty();
+    std::optional<odbc::connection> db;
+};
+
+TEST_F(database_store, without_the_data_source_the_store_is_a_file_in_the_data_folder)
+{
+    const std::string source = tarnok::store_source(data, {"andere"});
+    EXPECT_EQ(source.find("sqlRAW"), std::string::npos);
+    odbc::connection file_store(source);
+    tarnok::make_store_tables(file_store);
+    EXPECT_TRUE(fs::exists(data / "bestekken.db"));
+    EXPECT_EQ(file_store.dbms_name(), "SQLite");
+}
+
+TEST_F(database_store, a_document_saved_twice_leaves_exactly_its_working_rows)
+{
+    store("anna", "Weg", 12);
+    auto w = window();
+    ASSERT_TRUE(open_stored(w, "Weg"));
+    EXPECT_EQ(w.code, 12);
+    EXPECT_EQ(w.original, "Weg");
+    EXPECT_EQ(w.recent, std::vector<std::string>{"db:Weg"});
+    const auto lock = tarnok::read_lock(tarnok::stored_document_path(data, "Weg"));
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->tempfile, fs::path(w.working).filename().string());
+
+    auto& t = w.s.select(w.alias);
+    t.go_top();
+    t.remove(); // "regel 1" goes
+    t.go_bottom();
+    t.set("tekstrtf", xbase::value(std::string("gewijzigd")));
+    w.changed = true;
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_TRUE(tarnok::savebestek(w));
+        EXPECT_EQ(stored_texts(12), (std::vector<std::string>{"regel 2", "gewijzigd"}));
+        EXPECT_EQ(count("bestekken", -12), 0);
+        EXPECT_EQ(count("bststructuur", 12), 1);
+    }
+    // The store leaves the changed flag alone; the working copy carries the code.
+    EXPECT_TRUE(w.changed);
+    EXPECT_TRUE(w.s.get(w.alias).has_field("bestekcode"));
+    EXPECT_TRUE(prompts.questions.empty());
+}
+
+TEST_F(database_store, a_notice_and_an_estimate_only_document_come_back_whole)
+{
+    struct kind
+    {
+        const char* why;
+        const char* field;
+        int width;
+    };
+    const kind kinds[] = {{"notice: 9-wide line code", "indicatief", 9},
+                          {"estimate only: 3-wide deficode", "defi_inh", 3}};
+    long code = 20;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.why);
+        const std::string set = make_rows("_KIND" + std::to_string(code), 2);
+        {
+            xbase::open_options ex;
+            ex.mode = xbase::open_mode::exclusive;
+            auto t = xbase::table::open(set + ".bst", ex);
+            xbase::field_def wide = t->field(t->field_index(k.field));
+            wide.width = k.width;
+            t->alter_field(k.field, wide);
+            t->go_top();
+            t->set(k.field, xbase::value(std::string(k.width, '7')));
+            t->set("hoeveelhd", xbase::value(12.345));
+            t->set("selected", xbase::value(true));
+        }
+        ASSERT_TRUE(put_in_store(set, code));
+        const std::string back = (build / ("_BACK" + std::to_string(code))).string();
+        tarnok::createofflineview(*db, code, back);
+        auto before = xbase::table::open(set + ".bst");
+        auto after = xbase::table::open(back + ".bst");
+        EXPECT_EQ(after->fields(), before->fields());
+        ASSERT_EQ(after->reccount(), before->reccount());
+        for (long n = 1; n <= before->reccount(); ++n) {
+            before->go(n);
+            after->go(n);
+            for (int f = 0; f < before->field_count(); ++f)
+                EXPECT_EQ(after->get(f), before->get(f)) << before->field(f).name;
+        }
+        EXPECT_FALSE(fs::exists(back + "admi.bwk")) << "no administration rows, no companion";
+        ++code;
+    }
+}
+
+TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
+{
+    const std::string set = make_rows("_ADMI", 1);
+    const std::string companion = set + "admi.bwk";
+    xbase::table::create(companion, xbase::parse_field_list("bestekcode N(10); datum D; post "
+                                                            "C(8); wijziging N(3); gereed L; "
+                                                            "chverr L; totaal N(16,2)"));
+    {
+        auto a = xbase::table::open(companion);
+        for (bool finished : {true, false}) {
+            a->append_blank();
+            a->set("post", xbase::value(std::string(finished ? "220010" : "220020")));
+            a->set("gereed", xbase::value(finished));
+            a->set("chverr", xbase::value(!finished));
+            if (finished) a->set("datum", xbase::value(text::date::from_ymd(2024, 5, 1)));
+        }
+    }
+    ASSERT_TRUE(put_in_store(set, 7));
+    const auto dates = db->query("select datum, gereed, chverr from administraties where "
+                                 "bestekcode=? order by post",
+                                 {std::int64_t{7}});
+    ASSERT_EQ(dates.rows.size(), 2u);
+    EXPECT_EQ(dates.rows[1][0], odbc::value(odbc::date{1, 1, 1}));
+    EXPECT_EQ(dates.rows[0][1], odbc::value(std::int64_t{1}));
+    EXPECT_EQ(dates.rows[1][2], odbc::value(std::int64_t{1}));
+
+    const std::string back = (build / "_ADMIBACK").string();
+    tarnok::createofflineview(*db, 7, back);
+    auto a = xbase::table::open(back + "admi.bwk");
+    ASSERT_EQ(a->reccount(), 2);
+    a->go(1);
+    EXPECT_TRUE(a->get("gereed").as_logical());
+    EXPECT_FALSE(a->get("chverr").as_logical());
+    EXPECT_EQ(a->get("gereed2").as_number(), 1);
+    a->go(2);
+    EXPECT_FALSE(a->get("gereed").as_logical());
+    EXPECT_TRUE(a->get("chverr").as_logical());
+}
+
+TEST_F(database_store, a_failing_insert_rolls_back_with_the_message)
+{
+    store("anna", "Weg", 12);
+    refuse("insert", "tekstrtf = 'fout'");
+    auto w = window();
+    ASSERT_TRUE(open_stored(w, "Weg"));
+    auto& t = w.s.select(w.alias);
+    t.go_top();
+    t.set("tekstrtf", xbase::value(std::string("fout")));
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(tarnok::savebestek(w));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Het bestek is niet bewaard in de database\r\nBewaar "
+                                         "het bestek onder een andere naam of op de harde schijf");
+    EXPECT_EQ(prompts.questions[0].code, 48);
+    EXPECT_EQ(stored_texts(12), (std::vector<std::string>{"regel 1", "regel 2", "regel 3"}));
+    EXPECT_EQ(count("bestekken", -12), 0);
+    EXPECT_EQ(count("bststructuur", 12), 1);
+    auto& kept = w.s.select(w.alias);
+    kept.set_order("");
+    kept.go_top();
+    EXPECT_EQ(kept.get("tekstrtf").as_string(), "fout") << "the working copy keeps its change";
+}
+
+TEST_F(database_store, names_with_quotes_and_statements_harm_nothing)
+{
+    const std::string names[] = {"Weg 'Noord'", "x'); drop table bstnames;--"};
+    long code = 30;
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        store("anna", name, code);
+        auto w = window();
+        ASSERT_TRUE(open_stored(w, name));
+        EXPECT_EQ(w.code, code);
+        ASSERT_TRUE(tarnok::savebestek(w));
+        EXPECT_EQ(stored_texts(code).size(), 3u);
+        const fs::path lock = tarnok::stored_document_path(data, name);
+        EXPECT_EQ(lock.parent_path(), data);
+        EXPECT_TRUE(tarnok::read_lock(lock));
+        ++code;
+    }
+    EXPECT_EQ(tarnok::stored_document_path(data, names[1]).filename(),
+              "x___ drop table bstnames_--.bst");
+    EXPECT_EQ(tarnok::stored_names(*db, "anna"),
+              (std::vector<std::string>{"Weg 'Noord'", "x'); drop table bstnames;--"}));
+}
+
+TEST_F(database_store, requests_for_stored_documents)
+{
+    store("anna", "Weg", 12);
+    store("bert", "Brug", 13);
+    struct request
+    {
+        const char* why;
+        std::string name;
+        bool opens;
+        std::string message;
+    };
+    const request requests[] = {
+        {"own document, blanks around the name", "  Weg ", true, ""},
+        {"someone else's document", "Brug", false, "Dit bestek staat niet in de database."},
+        {"not stored", "Dijk", false, "Dit bestek staat niet in de database."},
+    };
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.why);
+        prompts.questions.clear();
+        if (!r.message.empty()) prompts.answer(ui::button::ok);
+        auto w = window();
+        EXPECT_EQ(tarnok::openbestek(w, "db:" + r.name), r.opens);
+        ASSERT_EQ(prompts.questions.size(), r.message.empty() ? 0u : 1u);
+        if (!r.message.empty())
+            EXPECT_NE(prompts.questions[0].text.find(r.message), std::string::npos);
+        if (r.opens) {
+            tarnok::remove_working_set(w.working);
+            tarnok::remove_lock(tarnok::stored_document_path(data, "Weg"));
+        }
+        EXPECT_TRUE(fs::is_empty(temp));
+    }
+    // A window showing it already: refused without a word.
+    auto w = window();
+    w.captions = {"Weg"};
+    prompts.questions.clear();
+    EXPECT_FALSE(tarnok::openbestek(w, "db:Weg"));
+    EXPECT_TRUE(prompts.questions.empty());
+}
+
+TEST_F(database_store, the_list_dialog_names_the_document_to_open)
+{
+    store("anna", "Weg", 12);
+    auto w = window();
+    EXPECT_FALSE(tarnok::openbestek(w, {}, nullptr, true)) << "nothing picked";
+    EXPECT_EQ(w.calls, std::vector<std::string>{"kiesbestek"});
+    w.picked = "Weg";
+    ASSERT_TRUE(tarnok::openbestek(w, {}, nullptr, true));
+    EXPECT_EQ(w.code, 12);
+    EXPECT_EQ(w.recent, std::vector<std::string>{"db:Weg"});
+}
+
+TEST_F(database_store, the_picker_lists_and_deletes_only_the_users_own_documents)
+{
+    store("jan", "Wegen", 1);
+    store("jan", "Bruggen", 2);
+    store("janssen", "Dijken", 3);
+    store("janssen", "Wegen", 4);
+    store(" jan ", "Tunnels", 5);
+    EXPECT_EQ(tarnok::stored_names(*db, "jan"),
+              (std::vector<std::string>{"Bruggen", "Tunnels", "Wegen"}));
+
+    EXPECT_TRUE(tarnok::delete_stored(*db, "jan", "Wegen"));
+    EXPECT_EQ(count("bestekken", 1), 0);
+    EXPECT_EQ(count("bststructuur", 1), 0);
+    EXPECT_EQ(count("bestekken", 4), 3) << "janssen's Wegen stays";
+    EXPECT_EQ(tarnok::stored_names(*db, "janssen"), (std::vector<std::string>{"Dijken", "Wegen"}));
+    EXPECT_FALSE(tarnok::delete_stored(*db, "jan", "Wegen")) << "gone already";
+}
+
+} // namespace
+
+} // namespace doc_test
