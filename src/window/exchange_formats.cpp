@@ -6,8 +6,10 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/forms/frmzsu.h"
+#include "rawexchange/forms/frmzsx.h"
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/reader.h"
+#include "rawexchange/rsx_registration.h"
 #include "rawexchange/writer.h"
 #include "settings_store/file_question.h"
 #include "window/frmbestek.h"
@@ -92,6 +94,15 @@ void register_exchange_formats(application& app)
         const raw::rsx_read_result r = raw::imp_rsx(c, *w, a);
         return r.result && r.llsucces;
     });
+
+    raw::rsx_writer_setup writers;
+    writers.program_folder = app.program_folder();
+    if (const rawglobals* g = app.global.get()) writers.licentiehouder = g->crowlicentienr;
+    writers.frmzsx = [] { return frmzsx().ask(); };
+    writers.set_clipboard = [](const std::string& t) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(t));
+    };
+    raw::register_rsx_writers(writers);
 }
 
 } // namespace tarnok

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "document/document_table.h"
+#include "document/file_formats.h"
 #include "document/lock_file.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
@@ -64,6 +65,12 @@ TEST_F(frmbestek_test, doform_opens_a_container_with_an_administration_and_the_c
     EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
     EXPECT_TRUE(temp_files().empty()) << temp_files().front();
     EXPECT_TRUE(app_->activebestek.empty());
+}
+
+TEST_F(frmbestek_test, the_exchange_files_are_entered_for_open_and_save_as)
+{
+    for (const char* name : {"imp_rsu", "exp_rsu", "imp_rsx", "exp_rsx", "exp_rsx2015"})
+        EXPECT_NE(tarnok::find_format(name), nullptr) << name;
 }
 
 TEST_F(frmbestek_test, a_changed_document_asks_on_close_and_cancel_keeps_it_open)

@@ -39,6 +39,10 @@ TEST(new_user_road, open_edit_save_reopen_and_end_from_the_menu)
     }
     fs::permissions(root / "runtime", fs::perms::owner_all);
     env.remove("TARNOK_TEMP");
+    // The help browser's shared GL context would load the X server's software GL driver,
+    // whose unload at exit leaves allocations no leak checker can attribute; the road
+    // opens no web page.
+    env.insert("QT_XCB_GL_INTEGRATION", "none");
 
     QProcess program;
     program.setProcessEnvironment(env);

@@ -166,8 +166,8 @@ TEST_F(components_step, writes_the_odbc_source_the_controls_and_the_file_types)
     EXPECT_TRUE(app_->viewlib() && app_->viewlib()->edit());
     EXPECT_TRUE(app_->global->zpedit);
     EXPECT_FALSE(app_->global->comdlg32) << "the marker file switches the dialog off";
-    EXPECT_FALSE(app_->global->zip) << "no ZIP layer: documents saved unpacked";
-    EXPECT_TRUE(app_->global->isnietgeziptopslaan);
+    EXPECT_TRUE(app_->global->zip) << "the container layer is built in";
+    EXPECT_FALSE(app_->global->isnietgeziptopslaan);
 
     registry::store reg;
     const auto driver = reg.read_string(registry::hive::current_user,
