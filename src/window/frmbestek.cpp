@@ -14,6 +14,7 @@
 #include "document/container.h"
 #include "document/document_settings.h"
 #include "document/file_formats.h"
+#include "document/forms/frmkiesbestek.h"
 #include "document/forms/frmnewbestek.h"
 #include "document/forms/frmreservekopie.h"
 #include "document/lock_file.h"
@@ -226,17 +227,20 @@ bool frmbestek::start(const std::string& parbestek, bool tluitverkenner)
     return true;
 }
 
+std::string frmbestek::frmkiesbestek()
+{
+    // The window asking is not active yet; the cell editors do not exist, so none of the
+    // active window can be open.
+    return ::tarnok::frmkiesbestek::ask(false, this);
+}
+
 bool frmbestek::open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw)
 {
     const std::string arg = text::alltrim(parbestek);
     const std::string up = text::upper(arg);
     const std::string ext = text::upper(fs::path(arg).extension().string());
     if (arg.empty() || up == "OPEN") return openbestek(*this, {}, &trace_);
-    if (starts_with(up, "OPEN DATABASE")) {
-        // The database list comes with the database store.
-        xakkoord(format_missing, "Openen", 48);
-        return false;
-    }
+    if (starts_with(up, "OPEN DATABASE")) return openbestek(*this, {}, &trace_, true);
     if (starts_with(up, "NEW") || (tluitverkenner && (ext == ".ZPD" || ext == ".ZPS"))) {
         nieuw = true;
         if (!newbestek(*this, starts_with(up, "NEW") ? std::string() : arg)) return false;

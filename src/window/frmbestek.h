@@ -105,6 +105,9 @@ public:
     bool readonlygeopend() const override;
     void set_readonlygeopend(bool on) override;
     bestek* content() override;
+    long bestekcode() const override { return bestekcode_; }
+    void set_bestekcode(long code) override { bestekcode_ = code; }
+    std::string frmkiesbestek() override;
 
     // The dispatcher's document window.
     const command_table& methods() const override { return methods_; }
@@ -128,7 +131,7 @@ public:
     bestekinstellingen visilocals;
 
     // Properties of the start.
-    int bestekcode = 0;
+    long bestekcode_ = 0; // a document of the database store; 0 for a file
     bool isinitializing = true;
     bool herberekenen = false;
     bool noresize = false;

@@ -6,7 +6,10 @@
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSysInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,19 @@ using tarnok::form_argument;
 class frmbestek_test : public window_fixture
 {
 };
+
+// Closes the next modal dialog as the user's Cancel would, once it shows.
+void cancel_next_dialog()
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            d->reject();
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
+}
 
 TEST_F(frmbestek_test, doform_opens_a_container_with_an_administration_and_the_close_removes_it)
 {
@@ -147,12 +163,12 @@ TEST_F(frmbestek_test, requests_and_refusals_of_the_start)
          true,
          "geval.bst",
          ""},
-        {"open database waits for the store",
+        {"open database lists the store's documents, and the list is cancelled",
          {std::string("open database noord")},
-         [&] { prompts_.answer(ui::button::ok); },
+         [] { cancel_next_dialog(); },
          false,
          "",
-         "Dit bestandstype kan nog niet worden gelezen."},
+         ""},
         {"open with more is a path",
          {std::string("open geval")},
          [&] { prompts_.answer(ui::button::ok); },
