@@ -302,16 +302,42 @@ std::pair<std::string_view, std::string_view> braces_of(const std::string& s)
 }
 
 // The value put between the row's first opening brace and the closing brace after it.
+// In a row held as RTF the value is escaped, and a value without a field goes inside the
+// RTF's outer group: put there as it stands it would break the text.
 void put_value(std::string& s, const std::string& value)
 {
+    const bool rtf = starts(s, "{\\rtf");
+    std::string v = rtf ? std::string() : value;
+    for (std::size_t at = 0; rtf && at < value.size();) {
+        const char32_t ch = text::decode_utf8(value, at);
+        if (ch == '\\' || ch == '{' || ch == '}')
+            v += std::string("\\") + static_cast<char>(ch);
+        else if (ch == '\r')
+            v += "\\line ";
+        else if (ch < 0x80)
+            v += static_cast<char>(ch);
+        else if (ch <= 0xFFFF)
+            v += "\\u" + std::to_string(ch >= 0x8000 ? static_cast<long>(ch) - 0x10000 : ch) + "?";
+        else
+            v += "?";
+    }
     const auto [open, close] = braces_of(s);
     const std::size_t o = s.find(open);
     if (o == std::string::npos) {
-        s += value;
+        std::size_t end = s.find_last_of('}');
+        if (!rtf || end == std::string::npos) {
+            s += v;
+            return;
+        }
+        // Before the paragraph mark that closes the text, if there is one.
+        while (end > 0 && (s[end - 1] == '\r' || s[end - 1] == '\n' || s[end - 1] == ' '))
+            --end;
+        if (end >= 4 && s.compare(end - 4, 4, "\\par") == 0) end -= 4;
+        s.insert(end, v);
         return;
     }
     const std::size_t c = s.find(close, o + open.size());
-    s = s.substr(0, o + open.size()) + value + (c == std::string::npos ? "" : s.substr(c));
+    s = s.substr(0, o + open.size()) + v + (c == std::string::npos ? "" : s.substr(c));
 }
 
 // A tenderer's field emptied to ".....", what followed its closing brace kept.

@@ -4,6 +4,8 @@
 
 #include "rsx_fixture.h"
 
+#include "rawexchange/rawxml_text.h"
+
 #include "platform/rtf/rich_edit.h"
 
 namespace {
@@ -274,6 +276,53 @@ TEST_F(rawxml_tender, MissingStandardTableLeavesThePartsAndSaysWhich)
         EXPECT_EQ(outline(part(p)), outline(standard("dbstk2010", p))) << "part " << p;
         EXPECT_FALSE(part(p).empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string rtf_of(const std::string& plain)
+{
+    rtf::rich_edit e;
+    e.set_text(plain);
+    return e.rtf();
+}
+
+std::string plain_of(const std::string& rtf)
+{
+    rtf::rich_edit e;
+    e.set_rtf(rtf);
+    std::string s = e.text();
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n'))
+        s.pop_back();
+    return s;
+}
+
+// A value with braces and letters beyond ASCII keeps a row held as RTF readable.
+TEST(tekst40_2, ValuesIntoPlainAndRichRows)
+{
+    using tarnok::raw::copied_row;
+    auto row = [](const std::string& text) {
+        return copied_row{{"bestekdeel", xbase::value("40")},
+                          {"code_hvh", xbase::value("t")},
+                          {"tekstrtf", xbase::value(text)}};
+    };
+    std::vector<copied_row> rows = {row("Toelichting: {.....}"), row("Zonder veld: "),
+                                    row(rtf_of("Toelichting: {.....} verder")),
+                                    row(rtf_of("Zonder veld:"))};
+    const auto doc = xml::document::parse_text(
+        "<inschrijvingsbiljet><alinea.inschrijvingsdocument><hoofdcode.invultekst lengte=\"9\" "
+        "invultype=\"toelichting\">\xC3\xA9\xC3\xA9n {x}</hoofdcode.invultekst>"
+        "</alinea.inschrijvingsdocument></inschrijvingsbiljet>");
+    std::optional<std::string> regulation;
+    tarnok::raw::tekst40_2("40", doc.root(), rows, regulation);
+    auto text_of = [](const copied_row& r) { return r[2].second.as_string(); };
+    EXPECT_EQ(text_of(rows[0]), "Toelichting: {\xC3\xA9\xC3\xA9n {x}}");
+    EXPECT_EQ(text_of(rows[1]), "Zonder veld: \xC3\xA9\xC3\xA9n {x}");
+    EXPECT_EQ(plain_of(text_of(rows[2])), "Toelichting: {\xC3\xA9\xC3\xA9n {x}} verder");
+    EXPECT_EQ(plain_of(text_of(rows[3])), "Zonder veld:\xC3\xA9\xC3\xA9n {x}");
+    EXPECT_FALSE(regulation);
 }
 
 } // namespace
