@@ -423,10 +423,11 @@ std::vector<std::string> dropped_parts(const checked_file& f)
     return parts;
 }
 
-void closing_work(exchange_context& ctx, xbase::table& t, const checked_file& f,
-                  const rsx_read_args& args, const rsx_read_out& rows)
+// The settings records of the closing work, written while the table is small: before the
+// rows of the file, which they do not depend on.
+void settings_records(exchange_context& ctx, xbase::table& t, const checked_file& f,
+                      const rsx_read_args& args, const rsx_read_out& rows)
 {
-    const std::string saved_order = t.order();
     t.set_order("");
     if (ensure_record_0010(ctx, t, args)) {
         seek_setting(t, "00", "10", false, true);
@@ -452,19 +453,24 @@ void closing_work(exchange_context& ctx, xbase::table& t, const checked_file& f,
         t.set("hoeveelhd", xbase::value(2000.0));
         t.set("tekst", xbase::value(*rows.regulation));
     }
+    seek_setting(t, "02", "01", true);
+    t.set("tekst", xbase::value("euro    1.0000000 EUR   EUR"));
+    t.set("eenheid", xbase::value("EUR"));
+    seek_setting(t, "01", "20", true);
+    std::string view = is_bid_form(f.rule->kind) ? "3" : "1";
+    if (!args.v_isbestek) view = text::stuff(padr(view, 20), 17, 4, "CALC");
+    t.set("tekst", xbase::value(view));
+    seek_setting(t, "01", "30", true);
+    set_text(t, "wpakket", f.biljetversie);
+}
+
+// The index rebuilt over the whole table; the table left in the main order.
+void closing_work(exchange_context& ctx, xbase::table& t)
+{
+    const std::string saved_order = t.order();
     progress(1, 1);
     indexbst(ctx.session, {.data = ctx.data_folder, .current = {}});
     xbase::table& u = ctx.session.current();
-    u.set_order("");
-    seek_setting(u, "02", "01", true);
-    u.set("tekst", xbase::value("euro    1.0000000 EUR   EUR"));
-    u.set("eenheid", xbase::value("EUR"));
-    seek_setting(u, "01", "20", true);
-    std::string view = is_bid_form(f.rule->kind) ? "3" : "1";
-    if (!args.v_isbestek) view = text::stuff(padr(view, 20), 17, 4, "CALC");
-    u.set("tekst", xbase::value(view));
-    seek_setting(u, "01", "30", true);
-    set_text(u, "wpakket", f.biljetversie);
     u.set_order(u.has_tag("zp1") ? "zp1" : saved_order);
     zetmessage();
 }
@@ -530,8 +536,9 @@ rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rs
     table.drop_all_tags();
     close_rows(rows.rows);
     close_table_rows(table);
+    settings_records(ctx, table, *checked, args, rows);
     store_rsx_rows(table, rows, dropped_parts(*checked));
-    closing_work(ctx, s.select(window.alias()), *checked, args, rows);
+    closing_work(ctx, s.select(window.alias()));
     s.select(window.alias());
     return result;
 }
