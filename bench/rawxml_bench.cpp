@@ -49,7 +49,7 @@ std::string item(int i)
 struct fixture
 {
     QTemporaryDir dir;
-    fs::path root, program, file;
+    fs::path root, program, file, small;
     fixture()
     {
         root = dir.path().toStdString();
@@ -67,6 +67,14 @@ struct fixture
             if (i % 50 == 49) out << "</dl22.resultaatsverpl>";
         }
         out << "</dl22.vsub.compleet></dl22.compleet></dl2.compleet></raw.bestek>";
+        small = root / "klein.rsx";
+        std::ofstream(small, std::ios::binary)
+            << "<raw.bestek><raw.contractinfo><raw.xml.versie>1.71</raw.xml.versie>"
+               "</raw.contractinfo><dl2.compleet><dl22.compleet><dl22.vsub.compleet>"
+               "<dl22.resultaatsverpl>"
+            << item(0)
+            << "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet>"
+               "</raw.bestek>";
     }
 };
 
@@ -76,33 +84,46 @@ fixture& shared()
     return f;
 }
 
+// One reading into a fresh copy of the empty template; `pause` and `resume` bracket all
+// but the reading.
+template <class Pause, class Resume>
+bool read_once(fixture& f, const fs::path& file, int n, Pause pause, Resume resume)
+{
+    pause();
+    const fs::path data = SAMPLE_DATA_DIR;
+    xbase::session s;
+    tarnok::raw::exchange_context ctx{s};
+    ctx.data_folder = data;
+    const std::string alias = "werk" + std::to_string(n);
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        if (fs::exists(data / (std::string("dbstk2010") + ext)))
+            fs::copy_file(data / (std::string("dbstk2010") + ext), f.root / (alias + ext),
+                          fs::copy_options::overwrite_existing);
+    s.open(f.root / (alias + ".dbf"), alias, {.mode = xbase::open_mode::exclusive});
+    rawexchange_test::xml_window window(s, alias, data);
+    resume();
+    const auto r = tarnok::raw::imp_rsx(
+        ctx, window, {.file = file, .working = f.root / alias, .program_folder = f.program});
+    pause();
+    s.close_all();
+    resume();
+    return r.result;
+}
+
 void read_rsx(benchmark::State& state)
 {
     fixture& f = shared();
     ui::scripted_prompter prompter;
     ui::scoped_prompter guard(prompter);
-    const fs::path data = SAMPLE_DATA_DIR;
     int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        xbase::session s;
-        tarnok::raw::exchange_context ctx{s};
-        ctx.data_folder = data;
-        const std::string alias = "werk" + std::to_string(++n);
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            if (fs::exists(data / (std::string("dbstk2010") + ext)))
-                fs::copy_file(data / (std::string("dbstk2010") + ext), f.root / (alias + ext),
-                              fs::copy_options::overwrite_existing);
-        s.open(f.root / (alias + ".dbf"), alias, {.mode = xbase::open_mode::exclusive});
-        rawexchange_test::xml_window window(s, alias, data);
-        state.ResumeTiming();
-        const auto r = tarnok::raw::imp_rsx(
-            ctx, window, {.file = f.file, .working = f.root / alias, .program_folder = f.program});
-        state.PauseTiming();
-        if (!r.result) state.SkipWithError("not read");
-        s.close_all();
-        state.ResumeTiming();
-    }
+    // What a running program has done before its first reading (fonts of the rich-text
+    // object, the schema library) is done once on a small file, untimed.
+    auto none = [] {};
+    read_once(f, f.small, ++n, none, none);
+    for (auto _ : state)
+        if (!read_once(
+                f, f.file, ++n, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); }))
+            state.SkipWithError("not read");
     state.counters["MB"] = static_cast<double>(fs::file_size(f.file)) / 1e6;
 }
 BENCHMARK(read_rsx)->Unit(benchmark::kMillisecond);

@@ -83,6 +83,13 @@ public:
         (void)calcset, (void)number, (void)level;
         return price;
     }
+    // `calc.bewaartariefinbestek`: the tariff kept in the document's tariff list, part
+    // "80" (a code ending in "99" is not kept; an entry there keeps its values).
+    virtual void bewaartariefinbestek(const std::string& /*code*/,
+                                      const std::string& /*description*/,
+                                      const std::string& /*unit*/, double /*price*/)
+    {
+    }
 };
 
 class no_calc : public calc_interface

@@ -12,6 +12,7 @@
 #include "platform/xml/schema.h"
 
 #include <array>
+#include <future>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -120,8 +121,7 @@ const std::vector<kind_rule>& kind_rules()
 
 const kind_rule& specification_rule()
 {
-    static const kind_rule rule{"raw.bestek", rsx_kind::bestek, {}, "B", "N", "0", "",
-                                false};
+    static const kind_rule rule{"raw.bestek", rsx_kind::bestek, {}, "B", "N", "0", "", false};
     return rule;
 }
 
@@ -204,24 +204,42 @@ std::string invalid_text(const std::string& ext, int position, const std::string
            std::to_string(position) + ": " + reason;
 }
 
-// What the checks leave: the renamed tree and what was read of the contract info.
+// What the checks leave: the tree, the schema check (running or done) and what was read of
+// the contract info.
 struct checked_file
 {
-    xml::document doc;
+    // Held by pointer: the check that may run beside the reading keeps its address.
+    std::unique_ptr<xml::document> doc;
     const kind_rule* rule = nullptr;
     std::string version{}, biljetversie{}, jaarversie{}, nummer{}, omschrijving{}, carried{};
+    // Runs beside the reading of the parts when no element is renamed; empty for an
+    // exempt file.
+    std::future<xml::validation> validation{};
+    std::string ext{}, unusable{};
 };
+
+// Throws the refusal of a file that failed the schema check.
+void await_validation(checked_file& f)
+{
+    if (!f.validation.valid()) return;
+    const xml::validation v = f.validation.get();
+    if (v.result == xml::validation::outcome::schema_unusable) throw refusal{f.unusable};
+    if (v.result == xml::validation::outcome::invalid)
+        throw refusal{invalid_text(f.ext, v.column > 0 ? v.column : v.line, v.reason)};
+}
 
 checked_file check_file(const rsx_read_args& args, const std::string& ext)
 {
     checked_file out{.doc = [&] {
         try {
-            return xml::document::parse_file(args.file, {.drop_blank_text = true});
+            return std::make_unique<xml::document>(
+                xml::document::parse_file(args.file, {.drop_blank_text = true}));
         } catch (const xml::parse_error& e) {
             throw refusal{invalid_text(ext, e.column(), e.reason())};
         }
     }()};
-    xml::node root = out.doc.root();
+    out.ext = ext;
+    xml::node root = out.doc->root();
     if (!root.first_child()) throw refusal{invalid_text(ext, 0, "Het bestand heeft geen inhoud")};
 
     std::string version = child_text(root, "raw.contractinfo/raw.xml.versie");
@@ -239,6 +257,7 @@ checked_file check_file(const rsx_read_args& args, const std::string& ext)
     else
         out.biljetversie = "1.4";
 
+    out.rule = &rule_of(root.name());
     const std::string name = args.file.filename().string();
     const bool exempt = root.name() == "dl3.compleet" &&
                         (text::lower_ascii(name) == "exportcat dl3 compleet.rsx" ||
@@ -254,15 +273,15 @@ checked_file check_file(const rsx_read_args& args, const std::string& ext)
         const auto xsd = args.program_folder / "RSX" / version / "RAWSX.xsd";
         if (!known_version(version) || !std::filesystem::is_regular_file(xsd))
             throw refusal{missing + where + " bestaat niet.\n" + setup};
-        const xml::validation v = xml::validate(out.doc, xsd);
-        if (v.result == xml::validation::outcome::schema_unusable)
-            throw refusal{missing + where + " kan niet worden gebruikt.\n" + setup};
-        if (v.result == xml::validation::outcome::invalid)
-            throw refusal{invalid_text(ext, v.column > 0 ? v.column : v.line, v.reason)};
+        out.unusable = missing + where + " kan niet worden gebruikt.\n" + setup;
+        // The check only reads the tree; so does the reading of the parts, which it may
+        // run beside. A renaming must wait for it.
+        out.validation = std::async(std::launch::async,
+                                    [xsd, &doc = *out.doc] { return xml::validate(doc, xsd); });
+        if (!out.rule->renames.empty()) await_validation(out);
     }
 
-    out.rule = &rule_of(root.name());
-    rename_elements(root, *out.rule);
+    if (!out.rule->renames.empty()) rename_elements(root, *out.rule);
     if (const auto info = root.child("raw.contractinfo")) {
         out.jaarversie = child_text(*info, "versie.jaarversie");
         out.nummer = child_text(*info, "raw.bestek.nr");
@@ -340,51 +359,76 @@ bool ensure_record_0010(exchange_context& ctx, xbase::table& t, const rsx_read_a
     return true;
 }
 
-// Line 1 of every item takes fields of its head row (line 0, key ending in "00").
-void copy_head_fields(xbase::table& t, const std::vector<std::string_view>& fields)
+// Line 1 of every item takes fields of its head row (line 0, key ending in "00"). The
+// items are all among the rows read: the caller's table holds none.
+void copy_head_fields(rsx_rows& rows, bool all_fields)
 {
-    const int part = t.field_index("bestekdeel"), key = t.field_index("indicatief"),
-              line = t.field_index("regelnr");
-    std::unordered_map<std::string, std::vector<xbase::value>> heads;
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string k = text::rtrim(t.get(key).as_string());
-        if (text::rtrim(t.get(part).as_string()) != "23" || k.size() < 2 ||
-            k.compare(k.size() - 2, 2, "00") != 0 || t.get(line).as_number() != 0)
-            continue;
-        std::vector<xbase::value> v;
-        for (auto f : fields)
-            v.push_back(t.has_field(f) ? t.get(f) : xbase::value());
-        heads.emplace(k, std::move(v));
-    }
-    if (heads.empty()) return;
-    for (t.go_top(); !t.eof(); t.skip()) {
-        if (t.get(line).as_number() != 1 || text::rtrim(t.get(part).as_string()) != "23") continue;
-        const auto it = heads.find(text::rtrim(t.get(key).as_string()));
+    std::unordered_map<std::string, const rsx_row*> heads;
+    for (const auto& r : rows)
+        if (r.bestekdeel == "23" && r.regelnr == 0 && r.indicatief.size() >= 2 &&
+            r.indicatief.compare(r.indicatief.size() - 2, 2, "00") == 0)
+            heads.emplace(r.indicatief, &r);
+    for (auto& r : rows) {
+        if (heads.empty()) return;
+        if (r.regelnr != 1 || r.bestekdeel != "23") continue;
+        const auto it = heads.find(r.indicatief);
         if (it == heads.end()) continue;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            if (t.has_field(fields[i])) t.set(fields[i], it->second[i]);
+        const rsx_row& h = *it->second;
+        r.inraam = h.inraam;
+        if (all_fields) {
+            r.aard_regel = h.aard_regel;
+            r.eenheid = h.eenheid;
+            r.hoeveelhd = h.hoeveelhd;
+            r.code_hvh = h.code_hvh;
+        }
         heads.erase(it); // the first line 1 of the item only
     }
 }
 
-void remove_parts(xbase::table& t, const std::vector<std::string_view>& parts)
+bool money_unit(const std::string& unit)
+{
+    const std::string u = text::upper(text::alltrim(unit));
+    return u == "GLD" || u == "EUR";
+}
+
+// The row rules of the closing work on the rows read, before they are written: the
+// currency unit, the VAT code of item 960020 and the head fields of every first line.
+void close_rows(rsx_rows& rows)
+{
+    for (auto& r : rows) {
+        if (money_unit(r.eenheid)) r.eenheid = "EUR";
+        if (left(r.indicatief, 6) == "960020") r.btw = 3;
+    }
+    copy_head_fields(rows, true);
+}
+
+// The same rules on the rows the caller gave.
+void close_table_rows(xbase::table& t)
 {
     for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string p = text::rtrim(t.get("bestekdeel").as_string());
-        for (auto want : parts)
-            if (p == want) {
-                t.remove();
-                break;
-            }
+        if (money_unit(t.get("eenheid").as_string())) t.set("eenheid", xbase::value("EUR"));
+        if (left(t.get("indicatief").as_string(), 6) == "960020" && t.has_field("btw"))
+            t.set("btw", xbase::value(3.0));
+        if (t.get("inspring").as_number() > 0) t.set("inspring", xbase::value(1.0));
     }
 }
 
-void closing_work(exchange_context& ctx, xbase::table& t, const checked_file& f,
-                  const rsx_read_args& args)
+// The parts that the closing work deletes for the kind and the format version.
+std::vector<std::string> dropped_parts(const checked_file& f)
 {
-    const std::string saved_order = t.order();
+    std::vector<std::string> parts;
+    if (is_bid_form(f.rule->kind)) parts = {"10", "11", "21", "22", "30", "38", "39", "40"};
+    if (f.version.rfind("1.6", 0) == 0 || f.version.rfind("1.71", 0) == 0)
+        parts.emplace_back("10");
+    return parts;
+}
+
+// The settings records of the closing work, written while the table is small: before the
+// rows of the file, which they do not depend on.
+void settings_records(exchange_context& ctx, xbase::table& t, const checked_file& f,
+                      const rsx_read_args& args, const rsx_read_out& rows)
+{
     t.set_order("");
-    copy_head_fields(t, {"inraam"});
     if (ensure_record_0010(ctx, t, args)) {
         seek_setting(t, "00", "10", false, true);
         const bool y2015 =
@@ -395,13 +439,6 @@ void closing_work(exchange_context& ctx, xbase::table& t, const checked_file& f,
         set_text(t, "opmaakcode", std::string(f.rule->opmaakcode));
         set_text(t, "code_hvh", std::string(f.rule->code_hvh));
     }
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string unit = text::upper(text::alltrim(t.get("eenheid").as_string()));
-        if (unit == "GLD" || unit == "EUR") t.set("eenheid", xbase::value("EUR"));
-        if (left(t.get("indicatief").as_string(), 6) == "960020" && t.has_field("btw"))
-            t.set("btw", xbase::value(3.0));
-        if (t.get("inspring").as_number() > 0) t.set("inspring", xbase::value(1.0));
-    }
     seek_setting(t, "03", "000001", true);
     set_text(t, "tekst", f.omschrijving);
     seek_setting(t, "03", "000002", true, false, 1);
@@ -411,25 +448,52 @@ void closing_work(exchange_context& ctx, xbase::table& t, const checked_file& f,
         seek_setting(t, carried_header_part, carried_header_key, true, false, 1);
         t.set("tekstrtf", xbase::value(f.carried));
     }
-    if (is_bid_form(f.rule->kind))
-        remove_parts(t, {"10", "11", "21", "22", "30", "38", "39", "40"});
-    if (f.version.rfind("1.6", 0) == 0 || f.version.rfind("1.71", 0) == 0) remove_parts(t, {"10"});
+    if (rows.regulation) {
+        seek_setting(t, "03", "000003", true, false, 1);
+        t.set("hoeveelhd", xbase::value(2000.0));
+        t.set("tekst", xbase::value(*rows.regulation));
+    }
+    seek_setting(t, "02", "01", true);
+    t.set("tekst", xbase::value("euro    1.0000000 EUR   EUR"));
+    t.set("eenheid", xbase::value("EUR"));
+    seek_setting(t, "01", "20", true);
+    std::string view = is_bid_form(f.rule->kind) ? "3" : "1";
+    if (!args.v_isbestek) view = text::stuff(padr(view, 20), 17, 4, "CALC");
+    t.set("tekst", xbase::value(view));
+    seek_setting(t, "01", "30", true);
+    set_text(t, "wpakket", f.biljetversie);
+}
+
+// The index rebuilt over the whole table; the table left in the main order.
+void closing_work(exchange_context& ctx, xbase::table& t)
+{
+    const std::string saved_order = t.order();
     progress(1, 1);
     indexbst(ctx.session, {.data = ctx.data_folder, .current = {}});
     xbase::table& u = ctx.session.current();
-    u.set_order("");
-    seek_setting(u, "02", "01", true);
-    u.set("tekst", xbase::value("euro    1.0000000 EUR   EUR"));
-    u.set("eenheid", xbase::value("EUR"));
-    seek_setting(u, "01", "20", true);
-    std::string view = is_bid_form(f.rule->kind) ? "3" : "1";
-    if (!args.v_isbestek) view = text::stuff(padr(view, 20), 17, 4, "CALC");
-    u.set("tekst", xbase::value(view));
-    seek_setting(u, "01", "30", true);
-    set_text(u, "wpakket", f.biljetversie);
-    copy_head_fields(u, {"aard_regel", "eenheid", "hoeveelhd", "code_hvh"});
     u.set_order(u.has_tag("zp1") ? "zp1" : saved_order);
     zetmessage();
+}
+
+rsx_read_out read_file_parts(const checked_file& f, const rsx_read_args& args,
+                             const exchange_context& ctx, int key_width)
+{
+    const catalogue_units tmpcat(ctx.session.find("cat"));
+    const rsx_kind kind = f.rule->kind;
+    return read_parts(
+        f.doc->root(),
+        {.key_width = key_width,
+         .notice_flag = f.rule->notice ? "0" : "",
+         .call_off_order = kind == rsx_kind::call_off_order,
+         .bid_form = is_bid_form(kind),
+         .notice_open = kind == rsx_kind::notice_open,
+         .provisions_catalogue = kind == rsx_kind::provisions_catalogue,
+         .bestek = kind == rsx_kind::bestek || kind == rsx_kind::provisions_catalogue,
+         .file_name = args.file.filename().string(),
+         .data_folder = ctx.data_folder,
+         .biljetversie = f.biljetversie,
+         .agreement = kind == rsx_kind::agreement,
+         .tmpcat = &tmpcat});
 }
 
 } // namespace
@@ -439,43 +503,42 @@ rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rs
     rsx_read_result result;
     const std::string ext = file_ext(args.file);
     const std::string title = "Inlezen " + ext + "-bestand";
-    // Every check comes before the table is touched, so a refusal leaves it as given.
+    xbase::session& s = ctx.session;
+    // Every check comes before the table is touched, so a refusal leaves it as given; the
+    // parts are read into memory meanwhile.
     std::optional<checked_file> checked;
+    rsx_read_out rows;
     try {
         checked.emplace(check_file(args, ext));
+        const xbase::table& given = s.get(window.alias());
+        rows = read_file_parts(*checked, args, ctx,
+                               given.field(given.require_field("indicatief")).width);
+        await_validation(*checked);
     } catch (const refusal& r) {
         xakkoord(r.text, title, 64);
         result.result = result.llsucces = false;
         return result;
     }
+    for (const auto& notice : rows.notices)
+        xakkoord(notice, title, 64);
     result.kind = checked->rule->kind;
     result.format_version = checked->version;
     result.biljetversie = checked->biljetversie;
     window.locals().biljetversie = checked->biljetversie;
 
-    xbase::session& s = ctx.session;
     xbase::table& t = s.select(window.alias());
     prepare_table(ctx, t);
     indexbst(s, {.data = ctx.data_folder, .current = {}});
     xbase::table& table = s.select(window.alias());
     if (table.has_tag("zp1")) table.set_order("zp1");
-
-    const int width = table.field(table.require_field("indicatief")).width;
-    const rsx_kind kind = checked->rule->kind;
-    const rsx_read_out rows = read_parts(
-        checked->doc.root(), {.key_width = width,
-                              .notice_flag = checked->rule->notice ? "0" : "",
-                              .call_off_order = kind == rsx_kind::call_off_order,
-                              .bid_form = is_bid_form(kind),
-                              .notice_open = kind == rsx_kind::notice_open,
-                              .provisions_catalogue = kind == rsx_kind::provisions_catalogue,
-                              .bestek = kind == rsx_kind::bestek ||
-                                               kind == rsx_kind::provisions_catalogue});
     // The tags are built anew at the end; kept up row by row they would cost more than
     // the reading itself.
     table.drop_all_tags();
-    store_rsx_rows(table, rows);
-    closing_work(ctx, s.select(window.alias()), *checked, args);
+    close_rows(rows.rows);
+    close_table_rows(table);
+    settings_records(ctx, table, *checked, args, rows);
+    store_rsx_rows(table, rows, dropped_parts(*checked));
+    closing_work(ctx, s.select(window.alias()));
     s.select(window.alias());
     return result;
 }

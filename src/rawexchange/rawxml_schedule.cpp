@@ -192,7 +192,8 @@ private:
                                               .eenheid = unit,
                                               .code_hvh = kenmerk,
                                               .aard_regel = aard,
-                                              .hoeveelhd = quantity},
+                                              .hoeveelhd = quantity,
+                                              .tmpcat = st_.tmpcat},
                                              *main, line, out_.rows);
             if (last.empty() && code.size() >= 2 && code.substr(code.size() - 2) == "99") {
                 rsx_row& r = add(key, 1, body);
@@ -217,7 +218,8 @@ private:
                      .eenheid = b.attribute("eenheid.bouwstof").value_or(""),
                      .code_hvh = b.attribute("aard").value_or(""),
                      .aard_regel = kind,
-                     .hoeveelhd = text::val(b.attribute("hoev.bouwstof").value_or(""))},
+                     .hoeveelhd = text::val(b.attribute("hoev.bouwstof").value_or("")),
+                     .tmpcat = st_.tmpcat},
                     b, line, out_.rows);
         }
         for (const auto& d : c.elements("deficode")) {
@@ -234,7 +236,8 @@ private:
                          .hoofdcode = code,
                          .eenheid = "",
                          .code_hvh = "",
-                         .aard_regel = "0"},
+                         .aard_regel = "0",
+                         .tmpcat = st_.tmpcat},
                         t, deficode_line, out_.rows);
         }
     }
@@ -286,7 +289,8 @@ private:
                      .eenheid = unit,
                      .code_hvh = kind,
                      .aard_regel = "0",
-                     .hoeveelhd = q},
+                     .hoeveelhd = q,
+                     .tmpcat = st_.tmpcat},
                     *main, line, out_.rows);
         else
             add(key, 1, body).hoofdcode = code;

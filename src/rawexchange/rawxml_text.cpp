@@ -4,6 +4,7 @@
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 
 #include <algorithm>
 
@@ -24,6 +25,19 @@ std::string plain_of_rtf(const std::string& s)
 long count_of(const std::string& s, char c)
 {
     return static_cast<long>(std::count(s.begin(), s.end(), c));
+}
+
+// `controlebouwstof`: the building material of the catalogue for a row with a unit of a
+// catalogue item, by the row's text up to its first fill-in.
+void controlebouwstof(const catalogue_units* cat, rsx_row& r)
+{
+    if (!cat || text::alltrim(r.eenheid).empty()) return;
+    const std::string main = text::alltrim(r.hoofdcode);
+    if (main.empty() || starts(main, "000000") || text::substr(main, 5, 2) == "99") return;
+    const std::string cut = r.tekstrtf.substr(0, r.tekstrtf.find('{'));
+    if (cut.empty()) return;
+    if (auto b = cat->bouwstof(main, text::right(r.indicatief, 2), r.defi_inh, cut))
+        r.bouwstof = std::move(*b);
 }
 
 // Item text gathered for one row: text and the attributes of the row being gathered.
@@ -74,6 +88,7 @@ private:
         r.aard_regel = row_.kind;
         r.regelnr = regelnr_;
         r.tekstrtf = row_.text;
+        controlebouwstof(a_.tmpcat, r);
         out_.push_back(std::move(r));
         last_ = row_.text;
         row_.text.clear();
@@ -173,6 +188,46 @@ private:
 
 } // namespace
 
+catalogue_units::catalogue_units(xbase::table* cat)
+{
+    if (!cat) return;
+    xbase::position_guard keep(*cat);
+    const int memo = cat->field_index("bouwstof");
+    for (cat->go_top(); !cat->eof(); cat->skip()) {
+        if (text::rtrim(cat->get("soortregel").as_string()) != "45") continue;
+        const xbase::value unit = cat->get("eenheid");
+        if (unit.is_null() || text::alltrim(unit.as_string()).empty()) continue;
+        line l{text::rtrim(cat->get("hoofdcode").as_string()), cat->get("defi_pos").as_string(),
+               cat->get("defi_inh").as_string(), cat->get("tekst").as_string(), std::nullopt};
+        if (memo >= 0 && !cat->is_null(memo)) l.bouwstof = cat->get(memo).as_string();
+        by_code_[l.hoofdcode + "|" + l.defi_pos + "|" + l.defi_inh].push_back(lines_.size());
+        lines_.push_back(std::move(l));
+    }
+}
+
+std::optional<std::string> catalogue_units::bouwstof(const std::string& main_code,
+                                                     const std::string& position,
+                                                     const std::string& content,
+                                                     const std::string& text) const
+{
+    auto fits = [&](const line& l) {
+        return starts(l.hoofdcode, main_code) && l.defi_pos == position && l.defi_inh == content &&
+               starts(l.tekst, text);
+    };
+    // A main code of the catalogue's six digits is found by its group; a shorter one is a
+    // prefix of many.
+    if (text::len(main_code) == 6) {
+        const auto it = by_code_.find(main_code + "|" + position + "|" + content);
+        if (it == by_code_.end()) return std::nullopt;
+        for (const std::size_t i : it->second)
+            if (fits(lines_[i])) return lines_[i].bouwstof;
+        return std::nullopt;
+    }
+    for (const auto& l : lines_)
+        if (fits(l)) return l.bouwstof;
+    return std::nullopt;
+}
+
 std::string tekst23(const item_text_args& args, const xml::node& block, double& regelnr,
                     rsx_rows& out)
 {
@@ -216,54 +271,87 @@ rsx_read_out read_parts(const xml::node& root, const rsx_read_state& st)
 {
     rsx_read_out out;
     koptekst(root, "2001", st, out.rows);
-    if (st.bid_form)
+    if (st.bid_form) {
         read_bid_form(root, st, out);
-    else
+    } else {
+        read_tender_documents(root, st, out);
         read_schedule(root, st, out);
+    }
     read_text_parts(root, st, out);
     return out;
 }
 
-void store_rsx_rows(xbase::table& t, const rsx_read_out& out)
+void store_rsx_rows(xbase::table& t, const rsx_read_out& out,
+                    const std::vector<std::string>& dropped)
 {
+    auto among = [](const std::vector<std::string>& list, const std::string& part) {
+        return std::find(list.begin(), list.end(), part) != list.end();
+    };
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string part = text::rtrim(t.get("bestekdeel").as_string());
         const bool titled = text::alltrim(t.get("indicatief").as_string()).empty();
-        if (std::find(out.emptied_parts.begin(), out.emptied_parts.end(), part) !=
-                out.emptied_parts.end() ||
-            (titled && std::find(out.renewed_titles.begin(), out.renewed_titles.end(), part) !=
-                           out.renewed_titles.end()))
+        if (among(out.emptied_parts, part) || among(dropped, part) ||
+            (titled && among(out.renewed_titles, part)))
             t.remove();
     }
-    auto put = [&t](std::string_view f, const std::string& v) {
-        if (!v.empty() && t.has_field(f)) t.set(f, xbase::value(v));
+    // Packed while it is small, so that the index rebuild after the rows finds nothing
+    // to pack.
+    t.pack();
+    // Fields by number: a lookup by name for every field of every row costs more than
+    // the writing.
+    struct field_of
+    {
+        int index;
+        std::string rsx_row::*member;
     };
-    auto put_number = [&t](std::string_view f, double v) {
-        if (v != 0 && t.has_field(f)) t.set(f, xbase::value(v));
+    std::vector<field_of> texts;
+    for (auto [name, member] :
+         std::initializer_list<std::pair<const char*, std::string rsx_row::*>>{
+             {"bestekdeel", &rsx_row::bestekdeel},
+             {"indicatief", &rsx_row::indicatief},
+             {"tekstrtf", &rsx_row::tekstrtf},
+             {"hoofdcode", &rsx_row::hoofdcode},
+             {"defi_inh", &rsx_row::defi_inh},
+             {"eenheid", &rsx_row::eenheid},
+             {"code_hvh", &rsx_row::code_hvh},
+             {"code_aanw", &rsx_row::code_aanw},
+             {"aard_regel", &rsx_row::aard_regel},
+             {"maxvrij", &rsx_row::maxvrij},
+             {"jaarmaand", &rsx_row::jaarmaand},
+             {"niet", &rsx_row::niet},
+             {"opmaakcode", &rsx_row::opmaakcode},
+             {"vdatum", &rsx_row::vdatum},
+             {"vmutatie", &rsx_row::vmutatie},
+             {"bouwstof", &rsx_row::bouwstof}})
+        if (const int i = t.field_index(name); i >= 0) texts.push_back({i, member});
+    struct number_of
+    {
+        int index;
+        double rsx_row::*member;
     };
+    std::vector<number_of> numbers;
+    for (auto [name, member] : std::initializer_list<std::pair<const char*, double rsx_row::*>>{
+             {"hoeveelhd", &rsx_row::hoeveelhd},
+             {"inraam", &rsx_row::inraam},
+             {"prijs", &rsx_row::prijs},
+             {"calcbedrag", &rsx_row::calcbedrag},
+             {"calcperc", &rsx_row::calcperc},
+             {"btw", &rsx_row::btw}})
+        if (const int i = t.field_index(name); i >= 0) numbers.push_back({i, member});
+    const int line = t.require_field("regelnr");
     for (const auto& r : out.rows) {
+        if (among(dropped, r.bestekdeel)) continue;
         t.append_blank();
-        put("bestekdeel", r.bestekdeel);
-        put("indicatief", r.indicatief);
-        put("tekstrtf", r.tekstrtf);
-        put("hoofdcode", r.hoofdcode);
-        put("defi_inh", r.defi_inh);
-        put("eenheid", r.eenheid);
-        put("code_hvh", r.code_hvh);
-        put("code_aanw", r.code_aanw);
-        put("aard_regel", r.aard_regel);
-        put("maxvrij", r.maxvrij);
-        put("jaarmaand", r.jaarmaand);
-        put("niet", r.niet);
-        put("opmaakcode", r.opmaakcode);
-        put("vdatum", r.vdatum);
-        put("vmutatie", r.vmutatie);
-        t.set("regelnr", xbase::value(r.regelnr));
-        put_number("hoeveelhd", r.hoeveelhd);
-        put_number("inraam", r.inraam);
-        put_number("prijs", r.prijs);
-        put_number("calcbedrag", r.calcbedrag);
-        put_number("calcperc", r.calcperc);
+        for (const auto& f : texts)
+            if (!(r.*f.member).empty()) t.set(f.index, xbase::value(r.*f.member));
+        t.set(line, xbase::value(r.regelnr));
+        for (const auto& f : numbers)
+            if (r.*f.member != 0) t.set(f.index, xbase::value(r.*f.member));
+    }
+    for (const auto& r : out.copied_rows) {
+        t.append_blank();
+        for (const auto& [name, v] : r)
+            if (t.has_field(name) && !v.is_null()) t.set(name, v);
     }
 }
 

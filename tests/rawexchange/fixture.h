@@ -53,7 +53,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(SAMPLE_DATA_DIR)) {
             const std::string stem = entry.path().stem().string();
             if (stem == "index" || stem.rfind("cat", 0) == 0 || stem == "dbstk" ||
-                stem == "dnota" || stem == "dinschr" || stem == "dbstk2010")
+                stem == "dnota" || stem == "dinschr" || stem == "dbstk2010" ||
+                stem.rfind("ins", 0) == 0)
                 fs::copy_file(entry.path(), data_ / entry.path().filename());
         }
     }
@@ -85,13 +86,15 @@ protected:
                              {.mode = xbase::open_mode::exclusive});
     }
 
-    // What the opening road leaves of a template: parts 01 to 04 and rows with no key.
-    xbase::table& stripped(const std::string& stem, const std::string& alias)
+    // What the opening road leaves of a template: parts 01 to 04 and rows with no key, and
+    // with `tender` the tender parts 39 and 40 (the opening of a document keeps them).
+    xbase::table& stripped(const std::string& stem, const std::string& alias, bool tender = false)
     {
         xbase::table& t = from_template(stem, alias);
         for (t.go_top(); !t.eof(); t.skip()) {
             const std::string part = text::rtrim(t.get("bestekdeel").as_string());
             const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
+                              (tender && (part == "39" || part == "40")) ||
                               text::alltrim(t.get("indicatief").as_string()).empty();
             if (!keep) t.remove();
         }

@@ -1,13 +1,8 @@
 // Reading RAW XML files into a document table: the document kinds of every root in each
 // version, the records the reader writes, and the files it refuses.
 
-#include "fixture.h"
+#include "rsx_fixture.h"
 
-#include "rawexchange/document_rows.h"
-#include "rawexchange/rawxml_reader.h"
-#include "xml_window.h"
-
-#include <cstdlib>
 #include <map>
 
 namespace {
@@ -15,95 +10,9 @@ namespace {
 using namespace rawexchange_test;
 using rawexchange_test::xml_window;
 
-class rawxml_reader : public exchange_test
+class rawxml_reader : public rsx_test
 {
-protected:
-    void SetUp() override
-    {
-        exchange_test::SetUp();
-        program_ = root_ / "program";
-        fs::create_directories(program_);
-        fs::copy(RSX_SOURCE_DIR, program_ / "RSX", fs::copy_options::recursive);
-        // The general bestek file that record "0010" is made from.
-        xbase::table& g = from_template("dbstk2010", "abbgen");
-        for (g.go_top(); !g.eof(); g.skip())
-            if (g.get("bestekdeel").as_string() == "00" &&
-                text::left(g.get("indicatief").as_string(), 2) == "10")
-                g.set("hoofdcode", value("ABB"));
-        session_.close("abbgen");
-    }
-
-    // Every visible row of the table, field by field, with the field names.
-    std::vector<std::vector<value>> snapshot(xbase::table& t)
-    {
-        std::vector<std::vector<value>> out;
-        std::vector<value> names;
-        for (int i = 0; i < t.field_count(); ++i)
-            names.emplace_back(t.field(i).name);
-        out.push_back(names);
-        for (t.go_top(); !t.eof(); t.skip()) {
-            std::vector<value> row;
-            for (int i = 0; i < t.field_count(); ++i)
-                row.push_back(t.get(i));
-            out.push_back(row);
-        }
-        return out;
-    }
-
-    tarnok::raw::rsx_read_result read(const std::string& file_name, const std::string& xml,
-                                      const std::string& template_stem = "dbstk2010")
-    {
-        write_bytes(path(file_name), xml);
-        stripped(template_stem, "werk");
-        window_ = std::make_unique<xml_window>(session_, "werk", data_);
-        return tarnok::raw::imp_rsx(context(), *window_,
-                                    {.file = path(file_name),
-                                     .working = root_ / "werk",
-                                     .program_folder = program_,
-                                     .general_specification = root_ / "abbgen.dbf"});
-    }
-
-    // The setting with its texts trimmed on the right.
-    std::optional<tarnok::raw::doc_row> setting(const std::string& part, const std::string& key)
-    {
-        auto r = tarnok::raw::find_setting(session_.select("werk"), part, key);
-        if (r) {
-            r->tekst = text::rtrim(r->tekst);
-            r->wpakket = text::rtrim(r->wpakket);
-        }
-        return r;
-    }
-
-    bool xmllint_accepts(const std::string& file_name, const std::string& version)
-    {
-        const std::string cmd = "xmllint --noout --nonet --schema '" +
-                                (program_ / "RSX" / version / "RAWSX.xsd").string() + "' '" +
-                                path(file_name).string() + "' >/dev/null 2>&1";
-        return std::system(cmd.c_str()) == 0;
-    }
-
-    fs::path program_;
-    std::unique_ptr<xml_window> window_;
 };
-
-std::string contract_info(const std::string& element, const std::string& version,
-                          const std::string& year = "2010-12")
-{
-    std::string v = version.empty() ? "" : "<raw.xml.versie>" + version + "</raw.xml.versie>";
-    return "<" + element + " tabposities=\"\"><versie.jaarversie>" + year +
-           "</versie.jaarversie>" + v +
-           "<raw.bestek.nr>B-2026-0042</raw.bestek.nr><raw.bestek.omschrijving>Onderhoud "
-           "kade</raw.bestek.omschrijving><raw.opdrachtgever>Gemeente</raw.opdrachtgever></" +
-           element + ">";
-}
-
-std::string file_of(const std::string& root, const std::string& info, const std::string& body = {})
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
-           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\">" +
-           info + "<dlx.koptekst>Kop</dlx.koptekst>" + body + "</" + root + ">";
-}
 
 struct kind_case
 {
@@ -118,8 +27,8 @@ TEST_F(rawxml_reader, KindsOfEveryRootInEachVersion)
     std::vector<kind_case> cases;
     for (const std::string v : {"1.4", "1.5", "1.6", "1.71 24/05/2013"}) {
         const std::string bv = v.rfind("1.71", 0) == 0 ? "1.71" : v == "1.6" ? "1.6" : "1.4";
-        cases.push_back({"bestek", "raw.bestek", "raw.contractinfo", v, "", "B", "N", "0",
-                         "", "1", bv});
+        cases.push_back(
+            {"bestek", "raw.bestek", "raw.contractinfo", v, "", "B", "N", "0", "", "1", bv});
         cases.push_back({"agreement", "raw.raamovereenkomst", "raw.contractinfo", v,
                          "<dl2.compleet.ro/>", "O", "J", "0", "", "1", bv});
         cases.push_back({"extra and less work", "raw.stt.meer.minder", "raw.contractinfo.orig", v,
@@ -366,6 +275,86 @@ TEST_F(rawxml_reader, ScheduleRowsAndTheClosingRules)
     }
     EXPECT_TRUE(rows.count({"96002000", 0}));
     EXPECT_TRUE(rows.count({"", 1}));
+}
+
+} // namespace
+
+namespace {
+
+std::string sand_item(const std::string& number, const std::string& position,
+                      const std::string& alinea)
+{
+    return "<dl22.bpost.6cijfer.0><dl22.bpost.nr6.0>" + number +
+           "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>71</werkcategorie.nr>"
+           "<subwerkcategorie.nr>10</subwerkcategorie.nr><hoofdcode.volgnr>20"
+           "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>Zand</romptekst>"
+           "<dl22.eenheid.res.verpl>m3</dl22.eenheid.res.verpl><dl22.hoev.res.verpl "
+           "kenmerk=\"V\">5</dl22.hoev.res.verpl><deficode><positie.nr>" +
+           position + "</positie.nr><inhoud.nr>1</inhoud.nr><deficode.inhoud.tekst>" + alinea +
+           "</deficode.inhoud.tekst></deficode></dl22.bpost.6cijfer.0>";
+}
+
+// The catalogue's building-material line of main code 711020, position 10, content 01 is
+// "zand 0/2 mm" with unit m3.
+TEST_F(rawxml_reader, BuildingMaterialOfTheCatalogueLine)
+{
+    xbase::table& cat = session_.open(data_ / "cat2010.dbf", "cat", {.read_only = true});
+    std::string material;
+    for (cat.go_top(); !cat.eof(); cat.skip())
+        if (cat.get("hoofdcode").as_string() == "711020" &&
+            cat.get("defi_pos").as_string() == "10" && cat.get("defi_inh").as_string() == "01")
+            material = cat.get("bouwstof").as_string();
+    ASSERT_FALSE(material.empty());
+    cat.go_top();
+    const long cat_record = cat.recno();
+
+    struct material_case
+    {
+        std::string why, number, position, alinea;
+        bool found;
+    };
+    const std::vector<material_case> cases = {
+        {"the line itself", "100010", "10",
+         "<alinea.hoofdcode eenheid.bouwstof=\"m3\">zand 0/2 mm</alinea.hoofdcode>", true},
+        {"the text before a fill-in", "100020", "10",
+         "<alinea.hoofdcode eenheid.bouwstof=\"m3\"><hoofdcode.vastetekst>zand 0/2"
+         "</hoofdcode.vastetekst><hoofdcode.invultekst>gewassen</hoofdcode.invultekst>"
+         "</alinea.hoofdcode>",
+         true},
+        {"a line without unit", "100030", "10", "<alinea.hoofdcode>zand 0/2 mm</alinea.hoofdcode>",
+         false},
+        {"another text", "100040", "10",
+         "<alinea.hoofdcode eenheid.bouwstof=\"m3\">grind 4/16 mm</alinea.hoofdcode>", false},
+        {"another position", "100050", "20",
+         "<alinea.hoofdcode eenheid.bouwstof=\"m3\">zand 0/2 mm</alinea.hoofdcode>", false},
+        {"only a fill-in: nothing to look up", "100060", "10",
+         "<alinea.hoofdcode eenheid.bouwstof=\"m3\"><hoofdcode.invultekst>zand 0/2 mm"
+         "</hoofdcode.invultekst></alinea.hoofdcode>",
+         false},
+    };
+    std::string items;
+    for (const auto& c : cases)
+        items += sand_item(c.number, c.position, c.alinea);
+    const std::string body =
+        "<dl2.compleet><dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>" + items +
+        "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet>"
+        "</dl2.compleet>";
+    const auto r =
+        read("werk.rsx", file_of("raw.bestek", contract_info("raw.contractinfo", "1.71"), body));
+    ASSERT_TRUE(r.result);
+    EXPECT_TRUE(xmllint_accepts("werk.rsx", "1.71"));
+    xbase::table& t = session_.select("werk");
+    EXPECT_EQ(session_.get("cat").recno(), cat_record);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string got = "(no row)";
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) ==
+                    c.number.substr(0, 6) + c.position &&
+                t.get("regelnr").as_number() == 1)
+                got = t.get("bouwstof").as_string();
+        EXPECT_EQ(got, c.found ? material : "");
+    }
 }
 
 } // namespace

@@ -305,6 +305,16 @@ table* open_document(session& s, const std::string& alias, const std::string& na
     return nullptr;
 }
 
+// Without a deleted row the pack would only copy the table and its memos once more.
+bool has_deleted(table& t)
+{
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (t.deleted()) return true;
+    }
+    return false;
+}
+
 // Packs `t` and replaces its tags by those of `defs` in one step, so that the index file
 // is either the old one or the complete new one. Empty when the old tags stayed.
 std::optional<std::vector<std::string>> rebuild_table(session& s, table& t,
@@ -315,7 +325,10 @@ std::optional<std::vector<std::string>> rebuild_table(session& s, table& t,
     const std::string lower_file = text::lower(defs.front().file);
     const std::string& name = defs.front().file_oms;
     try {
-        t.pack();
+        if (has_deleted(t))
+            t.pack();
+        else
+            t.go_top();
         if (lower_file == "tari" || lower_file == "pakk95") remove_empty_numbers(t);
     } catch (const std::exception& e) {
         errIndexLock(error_number(e), name, index_lock_stage::tag);

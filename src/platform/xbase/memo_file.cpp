@@ -13,6 +13,7 @@ namespace xbase::detail {
 namespace {
 
 constexpr int header_size = 512;
+constexpr std::size_t pending_limit = 1024 * 1024;
 
 std::uint32_t get_be32(const unsigned char* p)
 {
@@ -58,6 +59,24 @@ memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shar
     next_free_ = stored_next_free();
 }
 
+memo_file::~memo_file()
+{
+    try {
+        flush();
+    } catch (...) {
+        // A failing disk at close cannot be reported from a destructor.
+    }
+}
+
+void memo_file::flush()
+{
+    if (pending_.empty()) return;
+    file_.write_at(static_cast<std::uint64_t>(pending_start_) * block_size_, pending_.data(),
+                   pending_.size());
+    pending_.clear();
+    write_next_free();
+}
+
 std::uint32_t memo_file::stored_next_free() const
 {
     unsigned char h[4] = {};
@@ -90,6 +109,13 @@ std::uint32_t memo_file::blocks_for(std::size_t length) const
 std::string memo_file::read(std::uint32_t block) const
 {
     if (block == 0) return {};
+    if (!pending_.empty() && block >= pending_start_) {
+        const std::size_t at = static_cast<std::size_t>(block - pending_start_) * block_size_;
+        if (at + 8 > pending_.size()) return {};
+        const std::uint32_t length = get_be32(pending_.data() + at + 4);
+        if (at + 8 + length > pending_.size()) return {};
+        return std::string(reinterpret_cast<const char*>(pending_.data() + at + 8), length);
+    }
     std::uint64_t offset = static_cast<std::uint64_t>(block) * block_size_;
     std::uint64_t size = file_.size();
     if (dbt_) {
@@ -135,6 +161,7 @@ std::uint32_t memo_file::write(std::uint32_t old_block, std::string_view bytes)
     put_be32(buf.data() + 4, static_cast<std::uint32_t>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), buf.begin() + 8);
     if (old_block != 0) {
+        flush();
         // Blocks this user has not handed out may lie past the next free block it knows.
         const std::uint32_t next_free = shared_ ? stored_next_free() : next_free_;
         const std::uint64_t offset = static_cast<std::uint64_t>(old_block) * block_size_;
@@ -166,11 +193,25 @@ std::uint32_t memo_file::append_blocks(const std::vector<unsigned char>& buf)
             if (f) f->unlock_region(table_file::header_lock_offset, 1);
         }
     } unlock{shared_ ? &file_ : nullptr};
+    if (!shared_ && !dbt_) {
+        if (pending_.empty()) pending_start_ = next_free_;
+        const std::uint32_t block = next_free_;
+        pending_.insert(pending_.end(), buf.begin(), buf.end());
+        next_free_ += static_cast<std::uint32_t>(buf.size() / block_size_);
+        if (pending_.size() >= pending_limit) flush();
+        return block;
+    }
     const std::uint32_t block = shared_ ? stored_next_free() : next_free_;
     // The text first, then the header: a writer that dies between them leaves only
     // blocks that nothing points at.
     file_.write_at(static_cast<std::uint64_t>(block) * block_size_, buf.data(), buf.size());
     next_free_ = block + static_cast<std::uint32_t>(buf.size() / block_size_);
+    write_next_free();
+    return block;
+}
+
+void memo_file::write_next_free()
+{
     unsigned char h[4];
     if (dbt_) {
         for (int i = 0; i < 4; ++i)
@@ -179,7 +220,6 @@ std::uint32_t memo_file::append_blocks(const std::vector<unsigned char>& buf)
         put_be32(h, next_free_);
     }
     file_.write_at(0, h, 4);
-    return block;
 }
 
 } // namespace xbase::detail

@@ -4,7 +4,9 @@
 // .dbt file (512-byte blocks, texts ended by 0x1A) is read and appended to as well.
 // In shared use new blocks are handed out under the memo file's header lock (the table's
 // lock scheme, see table_file.h), from the next free block as the file holds it, so that
-// two users never receive the same blocks.
+// two users never receive the same blocks. In single use new blocks gather in memory and
+// reach the file in one write: at flush(), which the table calls before any record that
+// points at them is written, when they pass a megabyte, and at the end.
 
 #include "platform/xbase/table_file.h"
 
@@ -26,6 +28,8 @@ public:
     memo_file(const std::filesystem::path& path, bool writable, bool shared = false);
     // Creates (truncates) an empty memo file; a block size below 1 is stored as 1.
     static void create(const std::filesystem::path& path, int block_size = default_block_size);
+    ~memo_file();
+    memo_file(memo_file&&) = default;
 
     // The bytes of the memo at `block`; empty for block 0 and for a block outside the
     // file or with a length running past its end (a damaged pointer).
@@ -37,17 +41,27 @@ public:
 
     int block_size() const noexcept { return block_size_; }
     std::uint32_t next_free() const noexcept { return next_free_; }
-    void sync() { file_.sync(); }
+    // Writes the gathered blocks and the header.
+    void flush();
+    void sync()
+    {
+        flush();
+        file_.sync();
+    }
 
 private:
     std::uint32_t blocks_for(std::size_t length) const;
     std::uint32_t stored_next_free() const;
     std::uint32_t append_blocks(const std::vector<unsigned char>& buf);
+    void write_next_free();
     table_file file_;
     bool dbt_ = false;
     bool shared_ = false;
     int block_size_ = default_block_size;
     std::uint32_t next_free_ = 0;
+    // Blocks from `pending_start_` on, not yet in the file.
+    std::vector<unsigned char> pending_;
+    std::uint32_t pending_start_ = 0;
 };
 
 } // namespace xbase::detail

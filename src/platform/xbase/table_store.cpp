@@ -333,6 +333,8 @@ void table_store::require_exclusive(const char* what) const
 void table_store::write_record(long n, const std::uint8_t* bytes, int changed_field)
 {
     require_writable();
+    // The memos it may point at reach the file first.
+    if (n <= disk_count_ && memo_) memo_->flush();
     // In shared use a record is written under its lock: the caller's, or one taken here.
     const bool lock_here = mode_ == open_mode::shared && !record_locked(n);
     if (lock_here && !lock_record(n))
@@ -531,6 +533,7 @@ void table_store::flush_appends()
     }
     if (std::any_of(keys.begin(), keys.end(), [](const auto& k) { return !k.second.empty(); }))
         before_keyed_write();
+    if (memo_) memo_->flush();
     appended_.push_back(0x1A);
     file_.write_at(layout_.header_length +
                        static_cast<std::uint64_t>(disk_count_) * layout_.record_length,
@@ -575,6 +578,7 @@ void table_store::flush()
         if (mode_ == open_mode::shared) note_own_write();
         if (shared) file_.unlock_region(table_file::header_lock_offset, 1);
     }
+    if (memo_) memo_->flush();
     flush_index(false);
     // A flush ends a run of changes: the others need not wait for the keeper.
     give_up_kept_index_lock();

@@ -8,6 +8,8 @@
 
 #include "platform/text/strings.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -31,6 +33,23 @@ void refuse_doctype(void* context, const xmlChar*, const xmlChar*, const xmlChar
 std::string as_string(const xmlChar* s)
 {
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
+
+bool same_name(const xmlChar* a, std::string_view b)
+{
+    const auto* s = reinterpret_cast<const char*>(a);
+    return s && std::strlen(s) == b.size() && b.compare(0, b.size(), s, b.size()) == 0;
+}
+
+// The element's name as name() gives it ("prefix:local" with a prefix), compared without
+// making a string of it.
+bool element_named(const xmlNode* c, std::string_view name)
+{
+    if (c->type != XML_ELEMENT_NODE) return false;
+    if (!c->ns || !c->ns->prefix) return same_name(c->name, name);
+    const std::string_view prefix = reinterpret_cast<const char*>(c->ns->prefix);
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name[prefix.size()] == ':' && same_name(c->name, name.substr(prefix.size() + 1));
 }
 
 std::string owned_string(xmlChar* s)
@@ -156,9 +175,13 @@ document document::parse_text(std::string_view text, const parse_options& option
 
 document document::parse_file(const std::filesystem::path& file, const parse_options& options)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw parse_error(0, 0, "Het bestand kan niet worden gelezen");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read whole in one go: character by character costs more than the parse.
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throw parse_error(0, 0, "Het bestand kan niet worden gelezen");
     // The URL only names the document in libxml2's errors; nothing is fetched by it.
     return document(parse_raw(bytes, file.string().c_str(), options));
 }
@@ -240,14 +263,38 @@ std::string node::name() const
 std::optional<std::string> node::attribute(std::string_view name) const
 {
     if (n_->type != XML_ELEMENT_NODE) return std::nullopt;
-    std::string key(name);
-    xmlChar* v = xmlGetProp(n_, reinterpret_cast<const xmlChar*>(key.c_str()));
-    if (!v) return std::nullopt;
-    return owned_string(v);
+    // By its local name, whatever its namespace, as xmlGetProp finds it (no DTD gives
+    // defaults here).
+    for (const xmlAttr* a = n_->properties; a; a = a->next) {
+        if (!same_name(a->name, name)) continue;
+        // The usual value is one text node: taken as it stands, without a copy in between.
+        if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE)
+            return as_string(a->children->content);
+        return owned_string(xmlNodeListGetString(n_->doc, a->children, 1));
+    }
+    return std::nullopt;
+}
+
+int node::attribute_count() const noexcept
+{
+    int n = 0;
+    if (n_->type == XML_ELEMENT_NODE)
+        for (const xmlAttr* a = n_->properties; a; a = a->next)
+            ++n;
+    return n;
 }
 
 std::string node::text() const
 {
+    // A text, and an element holding one text, without the copy libxml2 makes.
+    if (n_->type == XML_TEXT_NODE || n_->type == XML_CDATA_SECTION_NODE)
+        return as_string(n_->content);
+    if (n_->type == XML_ELEMENT_NODE) {
+        if (!n_->children) return {};
+        const xmlNode* c = n_->children;
+        if (!c->next && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE))
+            return as_string(c->content);
+    }
     return owned_string(xmlNodeGetContent(n_));
 }
 
@@ -263,6 +310,10 @@ std::string node::markup() const
 std::vector<node> node::children() const
 {
     std::vector<node> out;
+    std::size_t n = 0;
+    for (xmlNodePtr c = n_->children; c; c = c->next)
+        ++n;
+    out.reserve(n);
     for (xmlNodePtr c = n_->children; c; c = c->next)
         out.push_back(node(c));
     return out;
@@ -277,7 +328,7 @@ std::optional<node> node::first_child() const
 std::optional<node> node::child(std::string_view name) const
 {
     for (xmlNodePtr c = n_->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && node(c).name() == name) return node(c);
+        if (element_named(c, name)) return node(c);
     return std::nullopt;
 }
 
@@ -285,7 +336,7 @@ std::vector<node> node::elements(std::string_view name) const
 {
     std::vector<node> out;
     for (xmlNodePtr c = n_->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && node(c).name() == name) out.push_back(node(c));
+        if (element_named(c, name)) out.push_back(node(c));
     return out;
 }
 

@@ -45,6 +45,7 @@ public:
     std::string name() const;
     // The attribute's value, nothing when the element lacks it.
     std::optional<std::string> attribute(std::string_view name) const;
+    int attribute_count() const noexcept;
     // The text of the node and everything under it, in document order.
     std::string text() const;
     // The node written back as XML (the element's own tags included).
