@@ -140,9 +140,11 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
 
     // Without a document window the window commands do nothing and ask nothing.
     prompts_.questions.clear();
-    for (const commandbar::item* i : items())
-        if (target_of(i->command()).rfind("window.", 0) == 0)
+    for (const commandbar::item* i : items()) {
+        if (target_of(i->command()).rfind("window.", 0) == 0) {
             EXPECT_TRUE(app_->commands().run(i->command()).has_value()) << i->name();
+        }
+    }
     EXPECT_TRUE(prompts_.questions.empty());
     EXPECT_TRUE(errors_.empty());
 }

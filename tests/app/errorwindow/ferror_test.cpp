@@ -250,7 +250,9 @@ TEST_F(error_window, afdrukken_prints_the_report_to_the_printer)
     EXPECT_NE(printed.find("\r\n\r\n----------\r\n\r\nOpmerking\r\n\r\nregel 1\r\nregel 2"),
               std::string::npos);
     for (std::size_t i = 0; i < printed.size(); ++i) {
-        if (printed[i] == '\r') EXPECT_EQ(printed[i + 1], '\n') << i;
+        if (printed[i] == '\r') {
+            EXPECT_EQ(printed[i + 1], '\n') << i;
+        }
     }
     std::ifstream in(pdf, std::ios::binary);
     std::string head(4, '\0');
