@@ -20,7 +20,7 @@ namespace tarnok {
 // The program-wide switches the editor reads.
 struct editor_switches
 {
-    bool v_isbestek = true; // the specification module is licensed
+    bool v_isbestek = true; // the bestek module is licensed
     bool isbudget = false;
     bool issap = false;
     bool istarieftekstnietaanpassen = false;

@@ -24,7 +24,7 @@ TEST(quantity_column, may_edit_by_row_kind)
         {"a deficode row outside the calculation", {}, "2301001001", 1, false},
         {"a deficode row with a unit in the calculation",
          [](auto& f) { f.l().fold_mode = "CALC"; }, "2301001001", 1, true},
-        {"a sub-item row in the specification", {}, "2301001100", 1, false},
+        {"a sub-item row in the bestek", {}, "2301001100", 1, false},
         {"a sub-item row in the calculation", [](auto& f) { f.l().fold_mode = "CALC"; },
          "2301001100", 1, true},
         {"a calculation line", [](auto& f) { f.l().fold_mode = "CALC"; }, "23010010CC", 1, true},
@@ -95,7 +95,7 @@ TEST(quantity_column, stores_with_its_own_step)
          12.5,
          {"Intypen: WIJZIGHOEV"}},
         {"the number shown stores nothing", {}, "deel22", "2301001000", "10,00", "", 10, 10, {}},
-        {"negative in a specification",
+        {"negative in a bestek",
          {},
          "deel22",
          "2301001000",
@@ -192,7 +192,7 @@ TEST(quantity_column, draws_what_the_row_holds)
         {"a main item with two decimals", {}, "2301001000", 1, "10,00"},
         {"a currency item shows nothing", {}, "2301004000", 1, ""},
         {"a provisional sum", {}, "2395001000", 1, "500,00"},
-        {"an open quantity of an old specification",
+        {"an open quantity of an old bestek",
          [](auto& f) {
              f.l().s_open = true;
              f.l().jaarversie = 2000;

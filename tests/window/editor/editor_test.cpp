@@ -94,7 +94,7 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         {"own paragraph title of part 11", at("11", "070000", 0), 'a', none, true, "scm 65"},
         {"read-only document", at("05", "010000", 0), keys::enter,
          [](recording_host&, tarnok::locals& l) { l.isreadonly = true; }, false, ""},
-        {"fixed tariffs in the specification", at("23", "23001000", 2), 'a',
+        {"fixed tariffs in the bestek", at("23", "23001000", 2), 'a',
          [](recording_host&, tarnok::locals& l) { l.s_tari_aut = false; }, false, ""},
         {"a closed billing period", at("27", "26123100", 1), 'a',
          [](recording_host& h, tarnok::locals&) {

@@ -284,7 +284,7 @@ TEST_F(line_commands, add_adds_what_the_line_and_module_call_for)
         {"weekly report view", "23", "23001000", "ADMI", 3, true, false, false,
          add_target::daily_report},
         {"administration", "23", "23001000", "ADMI", 2, true, false, false, add_target::variation},
-        {"running administration in the specification", "23", "23001000", "BSTK", 1, true, false,
+        {"running administration in the bestek", "23", "23001000", "BSTK", 1, true, false,
          false, add_target::nothing},
         {"inspection plan", "23", "23001000", "KEUR", 1, false, true, false,
          add_target::inspection_row},

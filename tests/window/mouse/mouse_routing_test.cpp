@@ -227,7 +227,7 @@ TEST_F(mouse_rows, a_double_click_adds_what_the_line_calls_for)
          false,
          true,
          double_click::ask_new_paragraph},
-        {"part 10 without the specification functions",
+        {"part 10 without the bestek functions",
          {{"bestekdeel", v("10")}, {"indicatief", v("01")}, {"regelnr", v(1)}},
          false,
          false,

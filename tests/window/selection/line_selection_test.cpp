@@ -143,7 +143,7 @@ TEST_F(line_selection, an_item_takes_its_hidden_rows_and_a_second_click_deselect
 {
     xbase::table& t = make(document);
     xbase::table* table = &t;
-    // The calculation lines are hidden, as in the specification module.
+    // The calculation lines are hidden, as in the bestek module.
     t.set_filter([table] { return !table->get("indicatief").as_string().ends_with("CC"); });
     select(t, "post.1");
     EXPECT_TRUE(selected(t).contains("post.T1.1"));

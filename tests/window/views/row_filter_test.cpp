@@ -136,7 +136,7 @@ TEST_F(row_filter, each_module_and_view_shows_its_rows)
     };
     const std::set<std::string> outside_23 = {"p05.0", "p05"};
     const case_ cases[] = {
-        {"specification, full text",
+        {"bestek, full text",
          "BSTK",
          1,
          0,
@@ -145,7 +145,7 @@ TEST_F(row_filter, each_module_and_view_shows_its_rows)
          0,
          {"p05.0", "p05", "p23leeg", "head.0", "head.1", "item.0", "item.1", "item.2", "item.def",
           "dsel", "sub.1", "oa", "ob", "p80"}},
-        {"specification, bill of quantities",
+        {"bestek, bill of quantities",
          "BSTK",
          3,
          0,
@@ -154,7 +154,7 @@ TEST_F(row_filter, each_module_and_view_shows_its_rows)
          0,
          {"p05.0", "p05", "p23leeg", "head.0", "head.1", "item.0", "item.1", "sub.1", "ob",
           "p80"}},
-        {"specification, skeleton texts",
+        {"bestek, skeleton texts",
          "BSTK",
          1,
          0,
@@ -172,7 +172,7 @@ TEST_F(row_filter, each_module_and_view_shows_its_rows)
          0,
          {"p05.0", "p05", "p23leeg", "head.0", "head.1", "item.0", "item.1", "item.2", "item.def",
           "dsel", "sub.1", "oa", "ob", "p80"}},
-        {"specification with the safety measures",
+        {"bestek with the safety measures",
          "BSTK",
          1,
          0,
