@@ -4,16 +4,14 @@
 // ending the program with status 0.
 
 #include "../app/sample_data_lock.h"
+#include "road_run.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -29,44 +27,20 @@ TEST(new_user_exchange_road, rsu_opened_saved_as_zsu_reopened_and_hostile_rsx_re
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const auto& [var, sub] : {std::pair{"HOME", "home"},
-                                   {"XDG_CONFIG_HOME", "config"},
-                                   {"XDG_CACHE_HOME", "cache"},
-                                   {"XDG_RUNTIME_DIR", "runtime"},
-                                   {"TMPDIR", "tmp"}}) {
-        fs::create_directories(root / sub);
-        env.insert(var, QString::fromStdString((root / sub).string()));
-    }
-    fs::permissions(root / "runtime", fs::perms::owner_all);
-    env.remove("TARNOK_TEMP");
-    // No web page is opened; the X server's software GL driver is kept out (see the
-    // other road).
-    env.insert("QT_XCB_GL_INTEGRATION", "none");
-
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(TARNOK_EXCHANGE_ROAD_PROGRAM, {});
-    ASSERT_TRUE(program.waitForStarted());
-    const bool finished = program.waitForFinished(180000);
-    if (!finished) program.kill();
-    std::ifstream in(root / "home" / "road.log");
-    std::stringstream log;
-    log << in.rdbuf();
-    ASSERT_TRUE(finished) << log.str();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(log.str(), "opened rsu of 2005\n"
-                         "grid shows the item\n"
-                         "save offers no RSU\n"
-                         "zsu with amounts\n"
-                         "file terug0.zsu\n"
-                         "file werk.rsu\n"
-                         "zsu reads back\n"
-                         "said: Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n"
-                         "hostile rsx opened nothing\n"
-                         "ended\n");
+    const road_run run = run_road(TARNOK_EXCHANGE_ROAD_PROGRAM, root);
+    ASSERT_TRUE(run.finished) << run.log;
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.log, "opened rsu of 2005\n"
+                       "grid shows the item\n"
+                       "save offers no RSU\n"
+                       "zsu with amounts\n"
+                       "file terug0.zsu\n"
+                       "file werk.rsu\n"
+                       "zsu reads back\n"
+                       "said: Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n"
+                       "hostile rsx opened nothing\n"
+                       "ended\n");
 }
 
 } // namespace
