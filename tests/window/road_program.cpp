@@ -4,19 +4,14 @@
 // it again, and ends with "Afsluiten". Each step it saw goes to road.log in the home
 // folder; the test reads it and the exit status.
 
-#include "app/commands/state.h"
-#include "app/errorwindow/program_errors.h"
-#include "app/procedures/error_resume.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
-#include "app/shell/qt_form_host.h"
-#include "app/startup/program_version.h"
-#include "app/startup/startup.h"
 #include "menus/kelm.h"
 #include "platform/files/lookup.h"
 #include "platform/xbase/session.h"
 #include "window/frmbestek.h"
-#include "window/program_parts.h"
+
+#include "road_main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,27 +167,12 @@ void play()
 
 int main(int argc, char* argv[])
 {
-    // As the program's own main: the error handler, then the dispatcher.
-    tarnok::tarnok_application app(argc, argv);
-    tarnok::program_errors errors(QCoreApplication::applicationFilePath().toStdString(),
-                                  tarnok::build_version());
-    tarnok::qt_form_host host;
-    tarnok::_state dispatcher(host, [](const tarnok::runtime_error& e) {
-        if (const auto& handler = tarnok::current_error_handler()) handler(e);
-    });
-    tarnok::gcStatehandler = &dispatcher;
     road_log.open(fs::path(getenv("HOME")) / "road.log");
-    tarnok::startup_hooks hooks;
-    tarnok::add_document_window(hooks);
-    hooks.observe = [](const std::string& line) {
-        if (line == "listening")
-            QTimer::singleShot(500, [] {
-                watch_for_questions();
-                play();
-            });
-        if (line == "ended") note("ended");
-    };
-    const int status = tarnok::tarnok_main(app, {}, std::move(hooks));
-    tarnok::gcStatehandler = nullptr;
-    return status;
+    return road_main(
+        argc, argv,
+        [] {
+            watch_for_questions();
+            play();
+        },
+        [] { note("ended"); });
 }

@@ -1,0 +1,40 @@
+#pragma once
+// The main of a road program, as the program's own main: the error handler, then the
+// dispatcher, with the document window. `start` runs once the program listens; `ended`
+// when it has ended.
+
+#include "app/commands/state.h"
+#include "app/errorwindow/program_errors.h"
+#include "app/procedures/error_resume.h"
+#include "app/shell/application.h"
+#include "app/shell/qt_form_host.h"
+#include "app/startup/program_version.h"
+#include "app/startup/startup.h"
+#include "window/program_parts.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <functional>
+
+inline int road_main(int argc, char* argv[], std::function<void()> start,
+                     std::function<void()> ended)
+{
+    tarnok::tarnok_application app(argc, argv);
+    tarnok::program_errors errors(QCoreApplication::applicationFilePath().toStdString(),
+                                  tarnok::build_version());
+    tarnok::qt_form_host host;
+    tarnok::_state dispatcher(host, [](const tarnok::runtime_error& e) {
+        if (const auto& handler = tarnok::current_error_handler()) handler(e);
+    });
+    tarnok::gcStatehandler = &dispatcher;
+    tarnok::startup_hooks hooks;
+    tarnok::add_document_window(hooks);
+    hooks.observe = [start, ended](const std::string& line) {
+        if (line == "listening") QTimer::singleShot(500, start);
+        if (line == "ended") ended();
+    };
+    const int status = tarnok::tarnok_main(app, {}, std::move(hooks));
+    tarnok::gcStatehandler = nullptr;
+    return status;
+}
