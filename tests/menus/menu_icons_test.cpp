@@ -1,9 +1,11 @@
-// Every picture the menus name is one of the program's drawings in its icons folder.
+// Every picture the menus name is one of the program's drawings in its icons folder, and
+// every drawing is there as the picture file the program names.
 #include "menus/file_menus.h"
 #include "menus/help_menu.h"
 
 #include "gui_app.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
@@ -13,6 +15,38 @@
 #include <set>
 
 namespace {
+
+// The drawing a picture file of the icons folder is made from: "x.bmp" from "x.bmp.xpm",
+// "x.ico" from "x.xpm".
+QString drawing_of(const QString& picture)
+{
+    const QFileInfo f(picture);
+    const QString name =
+        f.suffix().compare("bmp", Qt::CaseInsensitive) == 0 ? f.fileName() : f.completeBaseName();
+    return QString(ICON_DRAWINGS) + "/" + name + ".xpm";
+}
+
+// The picture shows the drawing: its size, and every pixel the drawing paints.
+void expect_drawn(const QString& picture)
+{
+    const QImage shown = QImage(picture).convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = QImage(drawing_of(picture)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(shown.isNull()) << picture.toStdString();
+    ASSERT_FALSE(drawn.isNull()) << drawing_of(picture).toStdString();
+    ASSERT_EQ(shown.size(), QSize(16, 16)) << picture.toStdString();
+    ASSERT_EQ(shown.size(), drawn.size()) << picture.toStdString();
+    std::set<QRgb> colours;
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            colours.insert(shown.pixel(x, y));
+            const QRgb painted = drawn.pixel(x, y);
+            if (qAlpha(painted) == 255 && (shown.pixel(x, y) & RGB_MASK) != (painted & RGB_MASK))
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0) << picture.toStdString();
+    EXPECT_GE(colours.size(), 2u) << picture.toStdString() << ": a drawing, not a blank square";
+}
 
 void collect(const commandbar::item& i, std::set<std::string>& icons)
 {
@@ -48,15 +82,23 @@ TEST(menu_icons, every_picture_of_the_menus_is_drawn)
     }
     EXPECT_GE(icons.size(), 18u) << "the File, Window and Help menus name their pictures";
     for (const std::string& path : icons) {
-        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(path))) << path;
-        const QImage image(QString::fromStdString(path));
-        ASSERT_FALSE(image.isNull()) << path;
-        EXPECT_EQ(image.size(), QSize(16, 16)) << path;
-        std::set<QRgb> colours;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                colours.insert(image.pixel(x, y));
-        EXPECT_GE(colours.size(), 3u) << path << ": a drawing, not a blank square";
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+        expect_drawn(QString::fromStdString(path));
+    }
+}
+
+TEST(menu_icons, every_drawing_is_in_the_icons_folder_as_the_file_the_program_names)
+{
+    const QFileInfoList drawings = QDir(ICON_DRAWINGS).entryInfoList({"*.xpm"}, QDir::Files);
+    ASSERT_FALSE(drawings.isEmpty());
+    for (const QFileInfo& d : drawings) {
+        const QString stem = d.completeBaseName();
+        const QString picture =
+            QString(ICONS_DIR) + "/" + (stem.endsWith(".bmp") ? stem : stem + ".ico");
+        SCOPED_TRACE(picture.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(picture));
+        expect_drawn(picture);
     }
 }
 
