@@ -112,8 +112,11 @@ void bind_help_commands(application& a)
     a.register_form("frmsplash", [&a](const std::vector<form_argument>& args) -> QWidget* {
         splash_facts facts;
         if (a.global) facts = splash_facts_of(*a.global);
-        auto* splash = new frmsplash(static_cast<int>(commandbar::number_argument(args, 0)),
-                                     a.global ? &facts : nullptr);
+        // The mode comes as a number or as the text "1".
+        const double mode = !args.empty() && std::holds_alternative<std::string>(args[0])
+                                ? text::val(std::get<std::string>(args[0]))
+                                : commandbar::number_argument(args, 0);
+        auto* splash = new frmsplash(static_cast<int>(mode), a.global ? &facts : nullptr);
         if (const std::string web = leesrawini("tarnokservice", "web"); is_web_address(web))
             splash->set_contact({}, QString::fromStdString(web));
         return splash;

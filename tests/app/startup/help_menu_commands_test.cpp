@@ -163,14 +163,22 @@ TEST_F(help_menu_commands, the_items_reach_the_help_the_desktop_and_the_windows)
     EXPECT_EQ(desktop_.urls[1], QUrl::fromLocalFile(QString::fromStdString(
                                     (root_ / "Vorad Gebruiksinstructie.doc").string())));
 
-    ASSERT_TRUE(help.find("mnuInfo")->run());
-    auto* info = dynamic_cast<frmsplash*>(app_->isformactive("frmsplash"));
-    ASSERT_NE(info, nullptr) << "the info window is kept by the form manager";
-    EXPECT_EQ(info->startmode(), 1);
-    EXPECT_TRUE(info->isVisible());
-    EXPECT_TRUE(info->version_line().contains("8.1.2")) << info->version_line().toStdString();
-    EXPECT_TRUE(info->steps().isEmpty()) << "no start-up steps in the info window";
-    info->close();
+    // The item, and a stored command that gives the mode as text, open the info window.
+    for (const bool item : {true, false}) {
+        if (item)
+            ASSERT_TRUE(help.find("mnuInfo")->run());
+        else
+            ASSERT_TRUE(app_->commands().run("oapp.doform('frmsplash', '1')"));
+        auto* info = dynamic_cast<frmsplash*>(app_->isformactive("frmsplash"));
+        ASSERT_NE(info, nullptr) << item << ": the info window is kept by the form manager";
+        EXPECT_EQ(info->startmode(), 1);
+        EXPECT_TRUE(info->isVisible());
+        EXPECT_TRUE(info->version_line().contains("8.1.2")) << info->version_line().toStdString();
+        EXPECT_TRUE(info->steps().isEmpty()) << "no start-up steps in the info window";
+        info->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(app_->isformactive("frmsplash"), nullptr);
+    }
 
     EXPECT_TRUE(run_modal<frmhulpopafstand>(*help.find("mnuTeamViewer"), [](QDialog& w) {
         w.findChild<QPushButton*>("Annuleren")->click();
