@@ -299,6 +299,7 @@ private:
         h.menu_parts = [this, parts = std::move(h.menu_parts)](kelm& k) {
             if (parts) parts(k);
             if (app_) add_help_menu(k, help_menu_of(*app_));
+            if (hooks_.observe) k.add_menu_part(7, [this](kelm& k) { observe_help_menu(k); });
         };
         if (!hooks_.readscreenposition) hooks_.readscreenposition = readscreenposition;
         if (!hooks_.setscreenposition) hooks_.setscreenposition = setscreenposition;
@@ -425,6 +426,16 @@ private:
         window_.hide();
         guard_->release();
         observe("ended");
+    }
+
+    // After the Help menu's own part, as menu parts run in the order they were added.
+    void observe_help_menu(const kelm& k) const
+    {
+        std::string line = "menu|Help|";
+        if (const commandbar::pad* help = k.omenupad(7))
+            for (const auto& i : help->items())
+                line += i->name() + " ";
+        observe(line);
     }
 
     void observe(const std::string& event) const
