@@ -21,20 +21,14 @@ std::shared_ptr<file_menu_env> env_of(const kelm& k)
     return std::static_pointer_cast<file_menu_env>(k.part_state(file_pad));
 }
 
-// A single-quoted literal of a command text; a quote in the path takes the other kind.
-std::string quoted(const std::string& text)
-{
-    return text.find('\'') == std::string::npos ? "'" + text + "'" : "\"" + text + "\"";
-}
-
 std::string open_command(const std::string& path)
 {
-    return "oapp.doform('bestek1', " + quoted(path) + ")";
+    return "oapp.doform('bestek1', " + command_literal(path) + ")";
 }
 
 std::string execute2(const std::string& method)
 {
-    return "gcStatehandler.execute2(" + quoted(method) + ")";
+    return "gcStatehandler.execute2(" + command_literal(method) + ")";
 }
 
 void build_bestand(kelm& k, const file_menu_env& env)
@@ -255,7 +249,7 @@ void menu_venster(kelm& k)
                 starts_with(text::upper(w.originalfilename), "NIEUW: ")
                     ? w.originalfilename
                     : std::filesystem::path(w.originalfilename).filename().string();
-            fill(shown, "oapp.activatewindow(" + quoted(w.name) + ")");
+            fill(shown, "oapp.activatewindow(" + command_literal(w.name) + ")");
         }
     if (env->visi_screen_open && env->visi_screen_open())
         fill("Z&&P VISI", "oapp.visi.visischermopenen");

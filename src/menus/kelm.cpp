@@ -73,6 +73,11 @@ std::string shortcut_text(int keycode, int shift)
 
 } // namespace
 
+std::string command_literal(const std::string& text)
+{
+    return text.find('\'') == std::string::npos ? "'" + text + "'" : "\"" + text + "\"";
+}
+
 bar_theme theme_of(int visualtheme)
 {
     if (visualtheme >= 7) return {true, visualtheme - 7};

@@ -75,6 +75,10 @@ struct bar_theme
 // The theme that a "VisualTheme" value selects (0: by the system, here always the newer).
 bar_theme theme_of(int visualtheme);
 
+// A text as a literal argument of a command string: in single quotes, or in double
+// quotes when it holds a single quote.
+std::string command_literal(const std::string& text);
+
 class kelm
 {
 public:

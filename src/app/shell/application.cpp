@@ -27,7 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-splash_facts facts_of(const rawglobals& g)
+void fill_splash(const rawglobals& g)
+{
+    if (varsplash) varsplash->vullen(splash_facts_of(g));
+}
+
+} // namespace
+
+splash_facts splash_facts_of(const rawglobals& g)
 {
     splash_facts f;
     f.versie = g.versie;
@@ -40,13 +47,6 @@ splash_facts facts_of(const rawglobals& g)
     f.zpedit = g.zpedit;
     return f;
 }
-
-void fill_splash(const rawglobals& g)
-{
-    if (varsplash) varsplash->vullen(facts_of(g));
-}
-
-} // namespace
 
 application::application(QMainWindow& window, fs::path program_folder, application_hooks hooks)
     : window_(window), program_folder_(std::move(program_folder)), hooks_(std::move(hooks))

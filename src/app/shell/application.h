@@ -38,6 +38,7 @@ class kelm;
 class application;
 class frmrtf;
 class view_library;
+struct splash_facts;
 
 using form_argument = commandbar::argument;
 
@@ -222,6 +223,9 @@ private:
 
 // The application object of the run while it exists.
 extern application* oapp;
+
+// What the splash and the info window show of the global settings.
+splash_facts splash_facts_of(const rawglobals& g);
 
 // Marks the span in which a document is being opened; hand-over requests that arrive
 // meanwhile are dropped.

@@ -16,6 +16,7 @@
 #include "app/startup/shutdown_signals.h"
 #include "app/startup/web_service.h"
 #include "app/windows/frmsplash.h"
+#include "menus/help_menu.h"
 #include "menus/kelm.h"
 #include "menus/statusbar.h"
 #include "platform/files/folders.h"
@@ -295,6 +296,11 @@ private:
                 a.opstartstatus("TarnokService controle...");
                 periodic_update_check(a);
             };
+        h.menu_parts = [this, parts = std::move(h.menu_parts)](kelm& k) {
+            if (parts) parts(k);
+            if (app_) add_help_menu(k, help_menu_of(*app_));
+            if (hooks_.observe) k.add_menu_part(7, [this](kelm& k) { observe_help_menu(k); });
+        };
         if (!hooks_.readscreenposition) hooks_.readscreenposition = readscreenposition;
         if (!hooks_.setscreenposition) hooks_.setscreenposition = setscreenposition;
         app_ = std::make_unique<application>(window_, glstartdir_, h);
@@ -420,6 +426,16 @@ private:
         window_.hide();
         guard_->release();
         observe("ended");
+    }
+
+    // After the Help menu's own part, as menu parts run in the order they were added.
+    void observe_help_menu(const kelm& k) const
+    {
+        std::string line = "menu|Help|";
+        if (const commandbar::pad* help = k.omenupad(7))
+            for (const auto& i : help->items())
+                line += i->name() + " ";
+        observe(line);
     }
 
     void observe(const std::string& event) const

@@ -96,7 +96,8 @@ struct startup_hooks
     std::function<void(application&)> summary;
     // Sees the run's milestones: "listening", each hand-over request as
     // "request|<text>|1" (accepted) or "|0", each doform as "doform|<form>|<arguments>",
-    // "ended". A test's program links one in; the program itself has none.
+    // the Help menu as it is built as "menu|Help|<item> <item> ", "ended". A test's program links
+    // one in; the program itself has none.
     std::function<void(const std::string&)> observe;
     // Forms known to doform, registered once the application object exists.
     std::function<void(application&)> register_forms;

@@ -9,10 +9,13 @@
 #include "app/procedures/winversie.h"
 #include "app/settings/ini_file.h"
 #include "app/shell/application.h"
+#include "app/windows/frmsplash.h"
+#include "app/windows/work_areas.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
 #include "platform/net/connection.h"
 #include "platform/registry/registry.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 
 #include <QMainWindow>
@@ -91,6 +94,35 @@ std::function<std::string(const std::string&, const std::string&)> installer_of(
     };
 }
 
+// The Help menu's own commands beside the service's: the desktop's open action, the info
+// window, the support view of the work areas.
+void bind_help_commands(application& a)
+{
+    using commandbar::argument;
+    a.commands().bind("shellexec", [](const std::vector<argument>& args) {
+        shellexec(commandbar::text_argument(args, 0), commandbar::text_argument(args, 1),
+                  commandbar::text_argument(args, 2), commandbar::text_argument(args, 3));
+        return argument(true);
+    });
+    a.commands().bind("oapp.show_work_areas", [&a](const std::vector<argument>&) {
+        work_areas window(a.session(), &a.mainwindow());
+        window.exec();
+        return argument(true);
+    });
+    a.register_form("frmsplash", [&a](const std::vector<form_argument>& args) -> QWidget* {
+        splash_facts facts;
+        if (a.global) facts = splash_facts_of(*a.global);
+        // The mode comes as a number or as the text "1".
+        const double mode = !args.empty() && std::holds_alternative<std::string>(args[0])
+                                ? text::val(std::get<std::string>(args[0]))
+                                : commandbar::number_argument(args, 0);
+        auto* splash = new frmsplash(static_cast<int>(mode), a.global ? &facts : nullptr);
+        if (const std::string web = leesrawini("tarnokservice", "web"); is_web_address(web))
+            splash->set_contact({}, QString::fromStdString(web));
+        return splash;
+    });
+}
+
 } // namespace
 
 update_check_context update_context(application& a, bool periodic)
@@ -161,6 +193,22 @@ void bind_service_commands(application& a)
         window.exec();
         return nullptr;
     });
+    bind_help_commands(a);
+}
+
+help_menu_env help_menu_of(application& a)
+{
+    help_menu_env env;
+    if (const rawglobals* g = a.global.get()) {
+        env.isbeheerder = g->isbeheerder;
+        env.issap = g->issap;
+    }
+    env.tabellen = text::val(leesrawini("diversen", "tabellen")) == 1;
+    env.debug = text::val(leesrawini("diversen", "debug")) == 1;
+    env.program_folder = a.program_folder().string();
+    env.web_address = leesrawini("tarnokservice", "web");
+    env.checksoap = [&a] { return a.tarnokservice && a.tarnokservice->checksoap(); };
+    return env;
 }
 
 } // namespace tarnok

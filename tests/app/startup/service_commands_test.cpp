@@ -3,7 +3,6 @@
 // and the initialisation's components step writes the ODBC source, the controls' answers
 // and the file types.
 #include "../../platform/net/loopback_server.h"
-#include "../app_object_fixture.h"
 #include "app/helpwindows/frmhulpopafstand.h"
 #include "app/helpwindows/frmreleasenotes.h"
 #include "app/startup/components.h"
@@ -11,6 +10,7 @@
 #include "app/startup/web_service.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/scripted_prompter.h"
+#include "service_fixture.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -28,31 +28,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarnok;
 
-class service_commands : public app_test::app_object_test
+class service_commands : public app_test::service_fixture
 {
 protected:
-    void SetUp() override
-    {
-        app_object_test::SetUp();
-        make_globals();
-        bind_service_commands(*app_);
-        // The help window's browser is tested under X; here its requests are recorded.
-        app_->register_form("frmwiki", [this](const std::vector<form_argument>& a) {
-            help_.push_back(commandbar::text_argument(a, 0));
-            return nullptr;
-        });
-    }
     // A client whose service cannot be reached (no connection).
     void offline_service(bool beheerder = true)
     {
-        tarnokservice_settings s = service_settings(*app_);
-        s.url = "https://127.0.0.1:1/tarnokservice/service1.asmx?wsdl";
-        s.connected = [] { return false; };
-        s.wiki_default = "https://standaard.test/wiki/Tarnok_Main_Page";
-        app_->tarnokservice = std::make_unique<tarnokservice>(s);
+        offline_service_at("https://127.0.0.1:1/tarnokservice/service1.asmx?wsdl",
+                           "https://standaard.test/wiki/Tarnok_Main_Page");
         app_->global->isbeheerder = beheerder;
     }
-    std::vector<std::string> help_;
 };
 
 TEST_F(service_commands, the_help_menus_commands_reach_the_client)

@@ -108,6 +108,15 @@ protected:
     QProcess first_;
 };
 
+// The real start adds the Help menu to the menu builder, with the items of the start
+// folder's installation: no service address there, so no update check or release notes.
+TEST_F(handover_process_test, the_start_builds_the_help_menu)
+{
+    start_first();
+    EXPECT_TRUE(wait_for_log("menu|Help|mnuRawHelp mnuWeb mnuTeamViewer mnuInfo ")) << log();
+    EXPECT_EQ(end_first(), 0);
+}
+
 TEST_F(handover_process_test, a_second_start_hands_its_file_over_and_ends)
 {
     start_first();
