@@ -47,13 +47,14 @@ raw::exchange_context context_of(application& app)
     return c;
 }
 
-// The template copy the open made, kept to its settings records and part titles, which
-// is what the XML reader starts from.
+// The template copy the open made, kept to its settings records, part titles and tender
+// parts, which is what the XML reader starts from.
 void keep_settings_and_titles(xbase::table& t)
 {
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string part = text::rtrim(t.get("bestekdeel").as_string());
         const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
+                          part == "39" || part == "40" ||
                           text::alltrim(t.get("indicatief").as_string()).empty();
         if (!keep) t.remove();
     }
