@@ -433,13 +433,6 @@ void play_handed_over(const fs::path& second_rsu)
 
 } // namespace
 
-// libdbus keeps the session bus connection of a start that hands over until the process
-// ends; LeakSanitizer would fail the hand-over for it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus\n";
-}
-
 int main(int argc, char* argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], "--rsu") == 0) {
