@@ -67,7 +67,7 @@ frmbestek* window_of(backup_host& host)
 
 // The general bestek file that record "0010" is made from: the newest one on the search
 // path, else its template companion; empty when there is neither.
-std::filesystem::path general_specification(const application& app)
+std::filesystem::path general_bestek_file(const application& app)
 {
     const search_folders folders = app.search_path_folders();
     for (const std::string& name : {abb_bestek(folders), abb_bestek_d(folders)})
@@ -83,7 +83,7 @@ bool read_rsx(application& app, backup_host& host, frmbestek& w, raw::exchange_c
     a.file = file;
     a.working = host.temporyfilename();
     a.program_folder = app.program_folder();
-    a.general_specification = general_specification(app);
+    a.general_specification = general_bestek_file(app);
     a.v_isbestek = host.files().v_isbestek;
     const raw::rsx_read_result r = raw::imp_rsx(c, w, a);
     return r.result && r.llsucces;
