@@ -123,9 +123,11 @@ void normaliser::add_rows(const std::string& p, const std::string& c, const std:
 
 void normaliser::renew_title(const std::string& p, const std::string& title, bool head_too)
 {
+    // The title rows give way to the part's title: not content lost, so not reported (a
+    // file read by an exchange reader brings titles of its own).
     each(
         [&] {
-            if (text::alltrim(text::left(code(), 6)).empty()) remove_row();
+            if (text::alltrim(text::left(code(), 6)).empty()) t.remove();
         },
         p);
     if (head_too)

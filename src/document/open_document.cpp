@@ -144,7 +144,13 @@ bool open_foreign(backup_host& host, const std::string& path, const foreign_entr
     const bool exchange = k == "CCB" || k == "RSX" || k == "NSX" || k == "ZSX" || k == "DSX" ||
                           k == "RSU" || k == "NSU" || k == "ZSU" || k == "SVH";
     if (exchange && read) host.set_ischanged(false);
-    return exchange || k == "RAW" || k == "ZNP" || k == "CSV" ? read : true;
+    const bool counted = exchange || k == "RAW" || k == "ZNP" || k == "CSV";
+    if (counted && !read) {
+        // A refused file leaves nothing of its opening in the temp folder.
+        host.session().close(host.name());
+        remove_working_set(host.temporyfilename());
+    }
+    return counted ? read : true;
 }
 
 // The lock of `document` found by the open: nothing to do, our own abandoned copy, or

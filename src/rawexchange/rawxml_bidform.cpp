@@ -157,8 +157,11 @@ private:
         for (const auto& r : rules) {
             if (name != r.element) continue;
             const std::string number = text_at(c, r.number);
-            double quantity = number_at(c, r.quantity);
-            const auto q = c.child(r.quantity);
+            // Format 1.5 names the quantity of every row of a bid form alike.
+            const std::string_view qname =
+                c.child(r.quantity) ? r.quantity : std::string_view("ins.stt.hoev.res.verpl");
+            double quantity = number_at(c, qname);
+            const auto q = c.child(qname);
             const std::string kind = q ? q->attribute("kenmerk").value_or("") : "";
             double amount = number_at(c, "ins.stt.totaal.bedrag");
             const std::string unit = text_at(c, "dl22.staart.eenheid");

@@ -338,9 +338,12 @@ bool ensure_record_0010(exchange_context& ctx, xbase::table& t, const rsx_read_a
     static const std::array<std::string_view, 6> copied = {
         "indicatief", "hoofdcode", "eenheid", "code_aanw", "aard_regel", "opmaakcode"};
     std::vector<std::pair<std::string, xbase::value>> values;
-    {
+    try {
         xbase::session general;
-        xbase::table& g = general.open(args.general_specification, "abb_bestek");
+        xbase::open_options o;
+        o.read_only = true;
+        o.ignore_index = true;
+        xbase::table& g = general.open(args.general_specification, "abb_bestek", o);
         for (g.go_top(); !g.eof(); g.skip()) {
             if (text::rtrim(g.get("bestekdeel").as_string()) == "00" &&
                 left(g.get("indicatief").as_string(), 2) == "10" &&
@@ -350,6 +353,9 @@ bool ensure_record_0010(exchange_context& ctx, xbase::table& t, const rsx_read_a
                 break;
             }
         }
+    } catch (const std::exception&) {
+        // A file that is no table (the template companion is a container) counts as absent.
+        values.clear();
     }
     if (values.empty()) return false;
     t.append_blank();

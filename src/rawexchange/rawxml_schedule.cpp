@@ -16,6 +16,28 @@ namespace tarnok::raw {
 
 namespace {
 
+// The name of a heading or tail element without the ".nvi" that the roots of an open
+// notice keep (their renaming takes ".nvi.ro" or ".nvi.mop" off, not ".nvi").
+std::string without_nvi(std::string name)
+{
+    if (name.ends_with(".nvi")) name.resize(name.size() - 4);
+    return name;
+}
+
+// The first of `names` that `e` has as a child; the first when it has none.
+std::string_view first_present(const xml::node& e, std::initializer_list<std::string_view> names)
+{
+    for (std::string_view n : names)
+        if (e.child(n)) return n;
+    return *names.begin();
+}
+
+// A tail item's unit; an open notice of format 1.71 keeps the ".ro" of its name.
+std::string_view tail_unit(const xml::node& e)
+{
+    return first_present(e, {"dl22.staart.eenheid", "dl22.staart.eenheid.ro"});
+}
+
 using namespace detail;
 
 std::string attribute_at(const xml::node& n, std::string_view path, std::string_view name)
@@ -47,7 +69,7 @@ public:
                 progress(10 + 50.0 * static_cast<double>(i) / children.size(), 100);
                 const auto& c = children[i];
                 if (!c.is_element()) continue;
-                if (c.name() == "dl22.bpost.tussenhoofd")
+                if (without_nvi(c.name()) == "dl22.bpost.tussenhoofd")
                     heading(c);
                 else if (starts(c.name(), "dl22.resultaatsverpl"))
                     obligation(c);
@@ -253,7 +275,7 @@ private:
         for (double line : {0.0, 1.0}) {
             rsx_row& r = add(key, line, text_at(e, "romptekst"));
             r.hoofdcode = "000000";
-            r.eenheid = text_at(e, "dl22.staart.eenheid");
+            r.eenheid = text_at(e, tail_unit(e));
             r.code_hvh = kind;
             if (percentage) {
                 r.calcperc = line == 0 ? q : 0;
@@ -271,7 +293,7 @@ private:
         const std::string flag = change_flag(e).empty() ? st_.notice_flag : change_flag(e);
         const std::string key = number + flag + "00";
         const std::string code = main_code(e, "000000");
-        const std::string unit = text_at(e, "dl22.staart.eenheid");
+        const std::string unit = text_at(e, tail_unit(e));
         const double q = number_at(e, quantity_path);
         const std::string kind = attribute_at(e, quantity_path, "kenmerk");
         const std::string body = text_at(e, "romptekst");
@@ -298,7 +320,7 @@ private:
 
     void tail_element(const xml::node& e)
     {
-        const std::string name = e.name();
+        const std::string name = without_nvi(e.name());
         struct fixed
         {
             std::string_view element, number;
@@ -370,9 +392,15 @@ private:
                 for (const auto& c : e.children()) {
                     if (!c.is_element() || !starts(c.name(), f.child)) continue;
                     std::string_view q = f.quantity;
-                    if (f.element == "dl22.staart.6cijfer.bijdrage" &&
-                        !c.child("dl22.staart.hoev.res.verpl"))
-                        q = "dl22.hoev.res.verpl";
+                    if (f.element == "dl22.staart.6cijfer.bijdrage")
+                        q = first_present(c,
+                                          {"dl22.staart.hoev.res.verpl", "dl22.hoev.res.verpl"});
+                    // A provisional sum of an open notice of format 1.5 keeps the ".mop" of
+                    // its quantity; an agreement's names it as the other tail items do.
+                    if (f.element == "dl22.staart.6cijfer.stelpost")
+                        q = first_present(c, {"dl22.staart.hoev.res.verpl.stelpost",
+                                              "dl22.staart.hoev.res.verpl.stelpost.mop",
+                                              "dl22.staart.hoev.res.verpl"});
                     full_tail(c, f.number, q);
                 }
                 return;

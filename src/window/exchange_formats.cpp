@@ -1,10 +1,14 @@
 #include "window/exchange_formats.h"
 
+#include "app/procedures/catalogue_codes.h"
+#include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "document/calc_interface.h"
 #include "document/file_formats.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
+#include "rawexchange/ccb_import.h"
 #include "rawexchange/forms/frmzsu.h"
 #include "rawexchange/forms/frmzsx.h"
 #include "rawexchange/rawxml_reader.h"
@@ -43,13 +47,14 @@ raw::exchange_context context_of(application& app)
     return c;
 }
 
-// The template copy the open made, kept to its settings records and part titles, which
-// is what the XML reader starts from.
+// The template copy the open made, kept to its settings records, part titles and tender
+// parts, which is what the XML reader starts from.
 void keep_settings_and_titles(xbase::table& t)
 {
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string part = text::rtrim(t.get("bestekdeel").as_string());
         const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
+                          part == "39" || part == "40" ||
                           text::alltrim(t.get("indicatief").as_string()).empty();
         if (!keep) t.remove();
     }
@@ -58,6 +63,70 @@ void keep_settings_and_titles(xbase::table& t)
 frmbestek* window_of(backup_host& host)
 {
     return dynamic_cast<frmbestek*>(&host);
+}
+
+// The general bestek file that record "0010" is made from: the newest one on the search
+// path, else its template companion; empty when there is neither.
+std::filesystem::path general_bestek_file(const application& app)
+{
+    const search_folders folders = app.search_path_folders();
+    for (const std::string& name : {abb_bestek(folders), abb_bestek_d(folders)})
+        if (auto found = find_on_search_path(name, folders)) return *found;
+    return {};
+}
+
+bool read_rsx(application& app, backup_host& host, frmbestek& w, raw::exchange_context& c,
+              const std::filesystem::path& file)
+{
+    keep_settings_and_titles(host.session().select(host.name()));
+    raw::rsx_read_args a;
+    a.file = file;
+    a.working = host.temporyfilename();
+    a.program_folder = app.program_folder();
+    a.general_specification = general_bestek_file(app);
+    a.v_isbestek = host.files().v_isbestek;
+    const raw::rsx_read_result r = raw::imp_rsx(c, w, a);
+    return r.result && r.llsucces;
+}
+
+// The opening made its working copy from the bestek template; a CCB's RAW part may be a
+// bid form or a notice, whose template replaces it.
+void replace_working_copy(backup_host& host, const std::string& template_stem)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = host.files().datadirectory;
+    fs::path templ = data / ("_" + template_stem + ".dbf");
+    if (!fs::is_regular_file(templ)) templ = data / (template_stem + ".dbf");
+    const std::string work = host.temporyfilename();
+    host.session().close(host.name());
+    fs::copy_file(templ, work + ".bst", fs::copy_options::overwrite_existing);
+    for (const char* ext : {".cdx", ".fpt"}) {
+        const fs::path companion = fs::path(templ).replace_extension(ext);
+        std::error_code ec;
+        fs::remove(work + ext, ec);
+        if (fs::is_regular_file(companion)) fs::copy_file(companion, work + ext);
+    }
+    xbase::open_options ex;
+    ex.mode = xbase::open_mode::exclusive;
+    host.session().open(work + ".bst", host.name(), ex);
+}
+
+bool read_ccb(application& app, backup_host& host, frmbestek& w, const std::string& file)
+{
+    const auto part = raw::ccb_raw_part::save(file, host.files().tempfolder);
+    if (!part) {
+        xakkoord("Dit CCB-bestand is niet correct en kan niet worden ingelezen.",
+                 "Inlezen CCB-bestand", 64);
+        return false;
+    }
+    replace_working_copy(host, raw::ccb_template(part->root()));
+    raw::exchange_context c = context_of(app);
+    bool llsucces = read_rsx(app, host, w, c, part->file());
+    // The calculation engine is not part of the window yet: the estimate's tariffs are not
+    // kept and its lines get no price.
+    no_calc calc;
+    raw::imp_ccb(c, w, calc, file, llsucces);
+    return llsucces;
 }
 
 } // namespace
@@ -85,14 +154,11 @@ void register_exchange_formats(application& app)
         frmbestek* w = window_of(host);
         if (!w) return false;
         raw::exchange_context c = context_of(app);
-        keep_settings_and_titles(host.session().select(host.name()));
-        raw::rsx_read_args a;
-        a.file = file;
-        a.working = host.temporyfilename();
-        a.program_folder = app.program_folder();
-        a.v_isbestek = host.files().v_isbestek;
-        const raw::rsx_read_result r = raw::imp_rsx(c, *w, a);
-        return r.result && r.llsucces;
+        return read_rsx(app, host, *w, c, file);
+    });
+    register_format("imp_ccb", [&app](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        return w && read_ccb(app, host, *w, file);
     });
 
     raw::rsx_writer_setup writers;

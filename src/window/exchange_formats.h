@@ -1,7 +1,8 @@
 #pragma once
 // The exchange readers and writers that exist, entered in the document's table of file
 // formats: the RAW text files (RSU, NSU, ZSU) and the RAW XML files (RSX, NSX, ZSX, DSX),
-// both ways. They work on the document window that the open or save-as names.
+// both ways, and the CCB estimates read. They work on the document window that the open
+// or save-as names.
 
 namespace tarnok {
 

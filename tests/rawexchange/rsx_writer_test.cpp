@@ -32,11 +32,9 @@ struct kind_case
     bool amounts = true;
     // Settlement codes the kind allows and the format writes back unchanged.
     std::string zero_code = "V", follow_code = "V", tail_code = "V";
-    // Unit, quantity and code of a provisional sum come back as given (the agreement kinds
-    // write a fixed unit and code, and the reader does not take every one of their names).
+    // Unit, quantity and code of a provisional sum come back as given (the framework bid
+    // form writes a fixed unit and code).
     bool tail_as_given = true;
-    // The reader takes headings back (not the ".nvi" headings of an open notice).
-    bool headings_read = true;
 };
 
 bool is_bid(doc_kind k)
@@ -201,8 +199,6 @@ protected:
             if (key.empty() || std::find(parts.begin(), parts.end(), part) == parts.end())
                 continue;
             if (part == "00" && key.rfind("2001", 0) != 0) continue;
-            if (part == "23" && !c.headings_read && text::substr(text::padr(key, 6), 6, 1) == " ")
-                continue;
             snapshot s{part,
                        key,
                        comparable(t.get("tekstrtf").as_string()),
@@ -268,22 +264,19 @@ std::vector<kind_case> kind_cases()
         const std::string v = v171 ? " 1.71" : " 1.5";
         cases.push_back({"bestek" + v, doc_kind::bestek, v171});
         if (v171)
-            cases.push_back(
-                {"agreement" + v, doc_kind::agreement, v171, true, "F", "V", "", false});
+            cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "F", "V", ""});
         else
             cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "O", "V", "V"});
         cases.push_back({"extra and less work" + v, doc_kind::extra_less, v171});
         cases.push_back({"notice" + v, doc_kind::notice, v171});
         if (v171)
-            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "F", "I", "",
-                             false, false});
+            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "F", "I", ""});
         else
-            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "O", "I", "O",
-                             false, false});
+            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "O", "I", "O"});
         for (bool amounts : {true, false}) {
             const std::string a = amounts ? " with amounts" : " without amounts";
             cases.push_back(
-                {"bid form" + v + a, doc_kind::bid_form, v171, amounts, "V", "V", "V", v171});
+                {"bid form" + v + a, doc_kind::bid_form, v171, amounts, "V", "V", "V"});
             if (!v171) continue;
             cases.push_back({"framework bid form" + v + a, doc_kind::bid_framework, v171, amounts,
                              "V", "V", "V", false});
@@ -291,7 +284,7 @@ std::vector<kind_case> kind_cases()
                 {"extra and less bid form" + v + a, doc_kind::bid_extra_less, v171, amounts});
         }
     }
-    cases.push_back({"call-off order 1.71", doc_kind::call_off, true, true, "V", "V", "V", false});
+    cases.push_back({"call-off order 1.71", doc_kind::call_off, true, true, "V", "V", "V"});
     return cases;
 }
 

@@ -1,17 +1,22 @@
 // The program as a new user drives it with exchange files, with a script linked in that
 // plays the user through "Bestand" > "Openen..." and "Opslaan als..." and the real file
-// dialogs: an RSU file opened into a window, written back as a ZSU and opened again, and
-// a hostile RSX refused. Each step it saw goes to road.log in the home folder; the test
-// reads it and the exit status.
+// dialogs: an RSU file opened into a window, written back as a ZSU and opened again, an
+// RSX of catalogue 2015 opened, and a hostile RSX refused. Started with an RSU on its
+// command line it plays the other roads in: that file opened at the start, and a second
+// start handing its own RSU over. Each step it saw goes to road.log in the home folder;
+// the test reads it and the exit status. "--rsu <data folder> <file>" only writes the RSU
+// such a start is given.
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "menus/kelm.h"
 #include "platform/files/lookup.h"
 #include "platform/xbase/session.h"
+#include "rawexchange/rsx_writer.h"
 #include "rawexchange/writer.h"
 #include "window/frmbestek.h"
 
+#include "../rawexchange/xml_window.h"
 #include "road_main.h"
 
 #include <QAction>
@@ -19,12 +24,16 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -144,15 +153,19 @@ tarnok::frmbestek* active_window()
                         : nullptr;
 }
 
-bool holds_item(tarnok::frmbestek& w)
+// A row of part 23 under `key` whose text holds `title`.
+bool holds_item(tarnok::frmbestek& w, const std::string& key = "22001000",
+                const std::string& title = item_title)
 {
     xbase::table& t = tarnok::oapp->session().select(w.name());
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
-        if (t.deleted() || t.get("indicatief").as_string().rfind("22001000", 0) != 0) continue;
+        if (t.deleted() || t.get("bestekdeel").as_string().rfind("23", 0) != 0 ||
+            t.get("indicatief").as_string().rfind(key, 0) != 0)
+            continue;
         for (const char* field : {"tekst", "tekstrtf"})
             if (t.field_index(field) >= 0 &&
-                t.get(field).as_string().find(item_title) != std::string::npos)
+                t.get(field).as_string().find(title) != std::string::npos)
                 return true;
     }
     return false;
@@ -189,6 +202,113 @@ void write_rsu(const fs::path& data, const fs::path& home, const fs::path& targe
         note("no rsu written");
     s.close_all();
 }
+
+// A bestek of catalogue 2015 with the parts the RAW XML writer asks for, written by it as
+// the RSX a user was sent.
+class rsx_source
+{
+public:
+    rsx_source(const fs::path& data, const fs::path& home)
+    {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(files::resolve_nocase(data / (std::string("dbstk2010") + ext)),
+                          home / (std::string("bron2015") + ext),
+                          fs::copy_options::overwrite_existing);
+        xbase::table& t =
+            s_.open(home / "bron2015.dbf", "bron2015", {.mode = xbase::open_mode::exclusive});
+        // What the opening keeps of a template: the settings records and the part titles.
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = t.get("bestekdeel").as_string();
+            const bool keyed =
+                t.get("indicatief").as_string().find_first_not_of(' ') != std::string::npos;
+            if (keyed && part != "01" && part != "02" && part != "03" && part != "04") t.remove();
+        }
+        t.pack();
+        t.set_order("zp1");
+        window_ = std::make_unique<rawexchange_test::xml_window>(s_, "bron2015", data);
+    }
+
+    bool write(const fs::path& program, const fs::path& data, const fs::path& target)
+    {
+        tarnok::locals& l = window_->locals();
+        l.s_versie = 2015;
+        l.besteknummer = "B-2026-7";
+        l.s_isbstk = true;
+        l.fold_mode = "CALC";
+        l.fold_all = 0;
+        xbase::table& t = s_.select("bron2015");
+        row(t, "00", "20010000", 1, "Kop van het werk");
+        paragraph(t, "05", "01", "VOORAF", "Vrije tekst vooraf");
+        paragraph(t, "11", "01", "ALGEMEEN", "Tekst van deel 1");
+        paragraph(t, "21", "01", "GEGEVENS", "Tekst van deel 2.1");
+        paragraph(t, "22", "01", "VERKLARING", "Tekst van de verklaring");
+        paragraph(t, "32", "01", "NA", "Vrije tekst na");
+        paragraph(t, "38", "01", "VOOR DE INSCHRIJVING", "Vrije tekst");
+        const std::map<std::string, xbase::value> sep{{"opmaakcode", xbase::value("L")}},
+            plain{{"opmaakcode", xbase::value("0")}};
+        for (const auto& [key, title] : {std::pair{"01000000", "ALGEMEEN"},
+                                         {"01010000", "BEGRIPPEN"},
+                                         {"01010100", "DEFINITIES"}}) {
+            row(t, "30", key, 0, title, sep);
+            row(t, "30", key, 0, title, plain);
+        }
+        row(t, "30", "01010101", 0, "", sep);
+        row(t, "30", "01010101", 1, "Onder werk wordt verstaan: het geheel.", plain);
+        row(t, "23", "01    00", 0, "Grondwerk");
+        row(t, "23", "01    00", 1, "Grondwerk");
+        const std::map<std::string, xbase::value> item{
+            {"hoofdcode", xbase::value("220101")}, {"eenheid", xbase::value("m3")},
+            {"hoeveelhd", xbase::value(12.5)},     {"code_hvh", xbase::value("V")},
+            {"aard_regel", xbase::value("1")},     {"jaarmaand", xbase::value("201501")}};
+        row(t, "23", "01001000", 0, rsx_item_title, item);
+        row(t, "23", "01001000", 1, rsx_item_title, item);
+        for (const char* key : {"9     00", "95    00"}) {
+            row(t, "23", key, 0, key[1] == '5' ? "Stelposten" : "Staartposten");
+            row(t, "23", key, 1, key[1] == '5' ? "Stelposten" : "Staartposten");
+        }
+        const std::map<std::string, xbase::value> sum{
+            {"hoofdcode", xbase::value("000000")}, {"eenheid", xbase::value("EUR")},
+            {"hoeveelhd", xbase::value(1000.0)},   {"code_hvh", xbase::value("V")},
+            {"calcbedrag", xbase::value(1000.0)},  {"aard_regel", xbase::value("0")}};
+        row(t, "23", "95001000", 0, "Onvoorzien", sum);
+        row(t, "23", "95001000", 1, "Onvoorzien", sum);
+
+        tarnok::raw::exchange_context c{s_};
+        c.data_folder = data;
+        tarnok::raw::rsx_write_context w{.exchange = c,
+                                         .program_folder = program,
+                                         .licentiehouder = "4711",
+                                         .frmzsx = [] { return 1; }};
+        s_.select("bron2015");
+        return tarnok::raw::exp_rsx2015(w, *window_, target);
+    }
+
+    static constexpr const char* rsx_item_title = "Ontgraven van de kade";
+
+private:
+    void row(xbase::table& t, const std::string& part, const std::string& key, double line,
+             const std::string& text, const std::map<std::string, xbase::value>& extra = {})
+    {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(part));
+        t.set("indicatief", xbase::value(key));
+        t.set("regelnr", xbase::value(line));
+        t.set("tekstrtf", xbase::value(text));
+        for (const auto& [field, v] : extra)
+            t.set(field, v);
+    }
+    // A paragraph as the reader leaves it: number row, head row with the title, text.
+    void paragraph(xbase::table& t, const std::string& part, const std::string& number,
+                   const std::string& title, const std::string& text)
+    {
+        row(t, part, number, 0, title);
+        row(t, part, number + "000000", 0, title);
+        row(t, part, number + "000000", 1, text);
+    }
+
+    xbase::session s_;
+    std::unique_ptr<rawexchange_test::xml_window> window_;
+};
 
 void open_file(const fs::path& file)
 {
@@ -234,6 +354,18 @@ void play()
     if (holds_item(*w)) note("zsu reads back");
     close_window();
 
+    // An RSX of catalogue 2015 from another program. The sample data folder holds no
+    // general bestek file, so its type record, and with it the year, is not made here.
+    if (!rsx_source(data, home).write(tarnok::oapp->program_folder(), data, home / "werk.rsx"))
+        return note("no rsx written");
+    open_file(home / "werk.rsx");
+    w = active_window();
+    if (!w) return note("rsx not opened");
+    note("opened rsx " + w->originalfilename());
+    if (w->grid_sheet() && holds_item(*w, "01001000", rsx_source::rsx_item_title))
+        note("grid shows the rsx item");
+    close_window();
+
     // A file that asks the reader for a file of this machine.
     std::ofstream(home / "geheim.txt") << "GEHEIM";
     std::ofstream(home / "vijand.rsx", std::ios::binary)
@@ -244,20 +376,85 @@ void play()
         note("hostile rsx opened a window");
     else
         note("hostile rsx opened nothing");
+}
 
+void end_program()
+{
     if (!click("mnuAfsluiten")) note("no end item");
+}
+
+// Calls `done` once `ready` holds, checking every 100 ms for up to a minute; `late` when
+// it never does.
+void when(std::function<bool()> ready, std::function<void()> done, std::function<void()> late,
+          int tries = 600)
+{
+    if (ready()) return done();
+    if (tries == 0) return late();
+    QTimer::singleShot(100, [=] { when(ready, done, late, tries - 1); });
+}
+
+// The RSU of the command line opened at the start; a second start hands its own over.
+void play_handed_over(const fs::path& second_rsu)
+{
+    when([] { return active_window() != nullptr; },
+         [second_rsu] {
+             tarnok::frmbestek* first = active_window();
+             note("command line rsu opened as " + first->originalfilename());
+             if (first->grid_sheet() && holds_item(*first)) note("grid shows the item");
+             auto* second = new QProcess(QCoreApplication::instance());
+             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+             env.insert("TARNOK_ROAD_SECOND", "1");
+             second->setProcessEnvironment(env);
+             second->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+             second->start(QCoreApplication::applicationFilePath(),
+                           {QString::fromStdString(second_rsu.string())});
+             when(
+                 [first, second] {
+                     tarnok::frmbestek* w = active_window();
+                     return w && w != first && second->state() == QProcess::NotRunning;
+                 },
+                 [second] {
+                     tarnok::frmbestek* w = active_window();
+                     note("handed over rsu opened as " + w->originalfilename());
+                     if (w->grid_sheet() && holds_item(*w)) note("grid shows its item");
+                     note("second start ended with " + std::to_string(second->exitCode()));
+                     end_program();
+                 },
+                 [] {
+                     note("nothing handed over");
+                     end_program();
+                 });
+         },
+         [] {
+             note("command line rsu not opened");
+             end_program();
+         });
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    road_log.open(fs::path(getenv("HOME")) / "road.log");
+    if (argc == 4 && std::strcmp(argv[1], "--rsu") == 0) {
+        road_log.open(fs::path(argv[3]).parent_path() / "write.log");
+        write_rsu(argv[2], fs::path(argv[3]).parent_path(), argv[3]);
+        return 0;
+    }
+    // A second start only hands over; the first one keeps the log.
+    if (!getenv("TARNOK_ROAD_SECOND")) road_log.open(fs::path(getenv("HOME")) / "road.log");
+    std::vector<std::string> args;
+    if (argc > 1) args.emplace_back(argv[1]);
+    const fs::path second_rsu = fs::path(getenv("HOME")) / "tweede.rsu";
     return road_main(
         argc, argv,
-        [] {
+        [args, second_rsu] {
             watch_for_questions();
-            play();
+            if (args.empty()) {
+                // A step that fails ends the road there, and the program with it.
+                play();
+                end_program();
+            } else
+                play_handed_over(second_rsu);
         },
-        [] { note("ended"); });
+        [] { note("ended"); }, args);
 }

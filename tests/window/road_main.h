@@ -1,7 +1,7 @@
 #pragma once
 // The main of a road program, as the program's own main: the error handler, then the
-// dispatcher, with the document window. `start` runs once the program listens; `ended`
-// when it has ended.
+// dispatcher, with the document window; `args` are the command line's. `start` runs once
+// the program listens; `ended` when it has ended.
 
 #include "app/commands/state.h"
 #include "app/errorwindow/program_errors.h"
@@ -16,9 +16,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 inline int road_main(int argc, char* argv[], std::function<void()> start,
-                     std::function<void()> ended)
+                     std::function<void()> ended, const std::vector<std::string>& args = {})
 {
     tarnok::tarnok_application app(argc, argv);
     tarnok::program_errors errors(QCoreApplication::applicationFilePath().toStdString(),
@@ -34,7 +36,7 @@ inline int road_main(int argc, char* argv[], std::function<void()> start,
         if (line == "listening") QTimer::singleShot(500, start);
         if (line == "ended") ended();
     };
-    const int status = tarnok::tarnok_main(app, {}, std::move(hooks));
+    const int status = tarnok::tarnok_main(app, args, std::move(hooks));
     tarnok::gcStatehandler = nullptr;
     return status;
 }

@@ -17,7 +17,8 @@ struct road_run
     std::string log;
 };
 
-inline road_run run_road(const QString& program, const std::filesystem::path& root)
+inline road_run run_road(const QString& program, const std::filesystem::path& root,
+                         const QStringList& args = {})
 {
     namespace fs = std::filesystem;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -39,7 +40,7 @@ inline road_run run_road(const QString& program, const std::filesystem::path& ro
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, {});
+    p.start(program, args);
     road_run run;
     if (!p.waitForStarted()) return run;
     run.finished = p.waitForFinished(180000);

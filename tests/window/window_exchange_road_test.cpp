@@ -1,12 +1,14 @@
-// The road of a new user with exchange files, on an X server: an RSU file opened through
+// The roads of a new user with exchange files, on an X server: an RSU file opened through
 // the File menu and the file dialog, written back as a ZSU through "Opslaan als...", that
-// file opened again, a hostile RSX refused with the reader's message, and "Afsluiten"
-// ending the program with status 0.
+// file opened again, an RSX of catalogue 2015 opened, a hostile RSX refused with the
+// reader's message; an RSU named on the command line and one handed over by a second
+// start; and "Afsluiten" ending the program with status 0.
 
 #include "../app/sample_data_lock.h"
 #include "road_run.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,30 +19,63 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(new_user_exchange_road, rsu_opened_saved_as_zsu_reopened_and_hostile_rsx_refused)
+// A program run on the sample data in a folder of its own, the run ending on its own
+// with status 0.
+class new_user_exchange_road : public ::testing::Test
 {
-    int argc = 1;
-    char name[] = "window_exchange_road_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication qapp(argc, argv);
-    sample_data_lock data_lock;
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path root = dir.path().toStdString();
-    const road_run run = run_road(TARNOK_EXCHANGE_ROAD_PROGRAM, root);
-    ASSERT_TRUE(run.finished) << run.log;
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.log, "opened rsu of 2005\n"
-                       "grid shows the item\n"
-                       "save offers no RSU\n"
-                       "zsu with amounts\n"
-                       "file terug0.zsu\n"
-                       "file werk.rsu\n"
-                       "zsu reads back\n"
-                       "said: Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n"
-                       "hostile rsx opened nothing\n"
-                       "ended\n");
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    void expect_road(const QStringList& args, const std::string& log)
+    {
+        const road_run run = run_road(TARNOK_EXCHANGE_ROAD_PROGRAM, root_, args);
+        ASSERT_TRUE(run.finished) << run.log;
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.log, log);
+    }
+
+    int argc_ = 1;
+    char name_[27] = "window_exchange_road_tests";
+    char* argv_[2] = {name_, nullptr};
+    QCoreApplication qapp_{argc_, argv_};
+    sample_data_lock data_lock_;
+    QTemporaryDir dir_;
+    const fs::path root_ = dir_.path().toStdString();
+};
+
+TEST_F(new_user_exchange_road, rsu_opened_saved_as_zsu_reopened_rsx_opened_and_hostile_rsx_refused)
+{
+    expect_road({}, "opened rsu of 2005\n"
+                    "grid shows the item\n"
+                    "save offers no RSU\n"
+                    "zsu with amounts\n"
+                    "file terug0.zsu\n"
+                    "file werk.rsu\n"
+                    "zsu reads back\n"
+                    "opened rsx NIEUW: werk\n"
+                    "grid shows the rsx item\n"
+                    "said: Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n"
+                    "hostile rsx opened nothing\n"
+                    "ended\n");
+}
+
+TEST_F(new_user_exchange_road, rsu_named_on_the_command_line_and_one_handed_over_by_a_second_start)
+{
+    const fs::path home = root_ / "home";
+    fs::create_directories(home);
+    for (const char* rsu : {"werk.rsu", "tweede.rsu"})
+        ASSERT_EQ(QProcess::execute(
+                      TARNOK_EXCHANGE_ROAD_PROGRAM,
+                      {"--rsu", SAMPLE_DATA_DIR, QString::fromStdString((home / rsu).string())}),
+                  0);
+    expect_road({QString::fromStdString((home / "werk.rsu").string())},
+                "command line rsu opened as NIEUW: werk\n"
+                "grid shows the item\n"
+                "handed over rsu opened as NIEUW: tweede\n"
+                "grid shows its item\n"
+                "second start ended with 0\n"
+                "ended\n");
 }
 
 } // namespace
