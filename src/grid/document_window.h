@@ -14,6 +14,7 @@
 
 #include <QMimeData>
 
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -51,6 +52,8 @@ struct grid_globals
     bool is00gelijkaan01 = false;
     // Installation settings of section "calc": the purchase columns may be chosen.
     bool kolominkooppercentage = false, kolominkoopprijs = false;
+    // Position codes of the special rows (`regelsoort`).
+    std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
 
 // A scroll bar of the window as the grid sets and reads it.
@@ -154,6 +157,42 @@ public:
     // window, the caret and the command bars have their own.
     // `tekstcursor.zettekstcursor`: the caret on screen line n at its column.
     virtual void zettekstcursor(bool, int) {}
+    // What the text cursor asks of the window; neutral until the window has its own:
+    // the document tree's search pane (`cntZoeken`) is active; whole lines are marked
+    // (`selstart` differs from `selend`); `edit.reeks` is cleared; `edit.tekst2afdruk`,
+    // the current line's plain text (none: the caller reads the row's `tekst`);
+    // `goKelm.toolbar_calculatie(.f., .t., window)`, `goKelm.knopaanpassen(name)`; the
+    // ruler (`sheetlineaal.zettabs`) shows the tab stops of the line at the caret.
+    virtual bool zoekvenster_actief() const { return false; }
+    virtual bool has_line_selection() const { return false; }
+    virtual void reeks_wissen() {}
+    virtual std::optional<std::string> tekst2afdruk() { return std::nullopt; }
+    virtual void toolbar_calculatie() {}
+    virtual void knopaanpassen(const std::string&) {}
+    virtual void zettabs() {}
+    // What cell editing asks of the window, neutral until the window has its own:
+    // `edit.invoegen` (insert mode); the key preview and `noactivate` switched;
+    // `catalogusmodal(.xx., source, start, extra)`, the chosen entry's text or empty
+    // when cancelled; `bestek.showdeficodes`; the in-place editor of the class made in
+    // `zpcontrol` for the cell (false when it cannot be made) and removed again.
+    virtual bool invoegen() const { return true; }
+    virtual void set_keypreview(bool) {}
+    virtual void set_noactivate(bool) {}
+    virtual std::string catalogusmodal(const std::string& /*source*/, const std::string& /*start*/,
+                                       const std::string& /*extra*/)
+    {
+        return {};
+    }
+    virtual void showdeficodes() {}
+    virtual bool make_cell_editor(const std::string& /*classname*/, int /*top*/, int /*column*/,
+                                  long /*record*/)
+    {
+        return false;
+    }
+    virtual bool has_cell_editor() const { return false; }
+    virtual void remove_cell_editor() {}
+    // The status-bar message cleared.
+    virtual void clear_message() {}
     // `goKelm.toolbar_opmaak`, `goKelm.knoppen_kopierenplakken`.
     virtual void toolbar_opmaak(int, bool) {}
     virtual void knoppen_kopierenplakken() {}
