@@ -16,6 +16,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -52,6 +54,13 @@ struct grid_globals
     bool is00gelijkaan01 = false;
     // Installation settings of section "calc": the purchase columns may be chosen.
     bool kolominkooppercentage = false, kolominkoopprijs = false;
+    // Auto-correct while `autocorrectie`: the pairs of `oapp.acl` (from, to), in order.
+    bool autocorrectie = false;
+    std::vector<std::pair<std::string, std::string>> acl;
+    // `oapp.cliptext`: the rich text last copied from a line, for the line editor's paste.
+    std::string cliptext;
+    // `last_paragraaf_10()`: the last standard paragraph of part 10 ("" none).
+    std::string last_paragraaf_10;
     // Position codes of the special rows (`regelsoort`).
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
