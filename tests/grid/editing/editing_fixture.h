@@ -51,7 +51,8 @@ public:
     recording_undo undo;
 };
 
-class editing_fixture : public ::testing::Test
+// The fixture over any window of the kind above.
+template <class window_type> class editing_fixture_base : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -123,9 +124,11 @@ protected:
         return *k;
     }
 
-    caret_window w;
+    window_type w;
     std::unique_ptr<tarnok::sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
     std::unique_ptr<tarnok::schermmanager> scm;
     long settings = 0, free_text = 0, title = 0, head1 = 0, text1 = 0, head2 = 0, text2 = 0;
 };
+
+using editing_fixture = editing_fixture_base<caret_window>;
