@@ -2,12 +2,16 @@
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
 #include "editing_fixture.h"
+#include "grid/forms/frmlettertype2.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clipboard/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -271,6 +275,57 @@ TEST_F(line_input, cutting_puts_three_formats_on_the_clipboard_and_removes_the_t
     EXPECT_TRUE(held->formats().contains("Text"));
     EXPECT_EQ(w.global.cliptext, ui::clipboard::rich_text());
     EXPECT_EQ(typed_text(), "een  drie");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(line_input, the_font_form_answers_size_and_name_or_nothing)
+{
+    int closes = 0;
+    struct choice
+    {
+        const char* name;
+        std::function<void(tarnok::frmlettertype2&)> act;
+        std::string answer;
+    };
+    const choice cases[] = {
+        {"OK on Times New Roman",
+         [](tarnok::frmlettertype2& f) {
+             f.names()->setCurrentItem(
+                 f.names()->findItems("Times New Roman", Qt::MatchExactly).value(0));
+             f.ok_button()->click();
+         },
+         " 9Times New Roman"},
+        {"a double click on Arial",
+         [](tarnok::frmlettertype2& f) {
+             emit f.names()->itemDoubleClicked(f.names()->currentItem());
+         },
+         " 9Arial"},
+        {"Annuleren", [](tarnok::frmlettertype2& f) { f.cancel_button()->click(); }, ""},
+        {"Escape", [](tarnok::frmlettertype2& f) { f.reject(); }, ""},
+    };
+    for (const choice& c : cases) {
+        tarnok::frmlettertype2 form([&] { ++closes; });
+        EXPECT_EQ(form.windowTitle(), "Lettertype");
+        EXPECT_EQ(form.names()->currentItem()->text(), "Arial") << c.name;
+        EXPECT_FALSE(form.sizes()->isVisibleTo(&form));
+        QTimer::singleShot(0, &form, [&] { c.act(form); });
+        EXPECT_EQ(form.answer(), c.answer) << c.name;
+    }
+    EXPECT_EQ(closes, 4);
+    // The first names are the mapped document fonts.
+    tarnok::frmlettertype2 form;
+    EXPECT_EQ(form.names()->item(2)->text(), "Times New Roman");
+}
+
+TEST_F(line_input, a_c_with_cedilla_is_typed_as_itself)
+{
+    on_new_row("27", "26010500", 1, "ab", 3);
+    scm->invoer(199);
+    scm->invoer(128);
+    EXPECT_EQ(typed_text(), "ab\xC3\x87\xE2\x82\xAC");
 }
 
 } // namespace
