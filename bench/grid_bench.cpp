@@ -243,8 +243,7 @@ void type_a_character(benchmark::State& state)
     }
     g.window.caret = false;
     if (g.fe.control().length() != length) state.SkipWithError("the text did not come back");
-    state.counters["keys"] = benchmark::Counter(double(state.iterations()) * 2,
-                                                benchmark::Counter::kIsRate |
-                                                    benchmark::Counter::kInvert);
+    state.counters["keys"] = benchmark::Counter(
+        double(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(type_a_character)->Unit(benchmark::kMillisecond);

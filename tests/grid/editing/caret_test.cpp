@@ -215,3 +215,56 @@ TEST_F(caret, the_whole_text_selection_of_an_opened_cell_shows_and_goes_when_cle
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(caret, a_drag_in_the_text_column_stays_in_its_record)
+{
+    stand_on(text1, 0);
+    w.cursor.xpos = 2;
+    w.cursor.selecteren(0);
+    EXPECT_TRUE(w.cursor.muisbeneden);
+    EXPECT_EQ(w.cursor.selrecno, text1);
+    EXPECT_EQ(w.cursor.selstart, 1);
+    const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
+    const int x = sh->kantlijn + int(k.x) + 200;
+    // Onto the record's second display line: the selection follows.
+    const int y1 = scm->regels[std::size_t(line_of(text1, 1))].y + 2;
+    w.cursor.selecteren(2, y1, x);
+    fe->zetrtf(text1);
+    EXPECT_EQ(w.cursor.sellength, fe->regelindex(1) + w.cursor.xpos - 1 - 1);
+    const long length = w.cursor.sellength;
+    // Onto the next item: the caret goes, the selection stays in its record.
+    const int y2 = scm->regels[std::size_t(line_of(text2))].y + 2;
+    w.cursor.selecteren(2, y2, x);
+    EXPECT_EQ(w.document_table().recno(), text2);
+    EXPECT_EQ(w.cursor.selrecno, text1);
+    EXPECT_EQ(w.cursor.sellength, length);
+}
+
+TEST_F(caret, end_home_and_words_on_a_display_line)
+{
+    stand_on(text1, 0);
+    fe->zetrtf(text1);
+    const long length = fe->regellengte(0);
+    const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
+    const int base = sh->kantlijn + int(k.x);
+    w.cursor.xpos = 1;
+    w.cursor.verplaatscursor(6, 0);
+    EXPECT_EQ(w.cursor.xpos, length + 1);
+    EXPECT_GE(view().caret_geometry().x(), base + int(fe->regelbreedte(0, length - 1)));
+    w.cursor.verplaatscursor(1, 0);
+    EXPECT_EQ(w.cursor.xpos, 1);
+    EXPECT_EQ(view().caret_geometry().x(), base);
+    // "een twee drie": Ctrl+Right to each word's start, Ctrl+Left back.
+    w.cursor.verplaatscursor(2, 2);
+    EXPECT_EQ(w.cursor.xpos, 5);
+    w.cursor.verplaatscursor(2, 2);
+    EXPECT_EQ(w.cursor.xpos, 10);
+    w.cursor.verplaatscursor(26, 2);
+    EXPECT_EQ(w.cursor.xpos, 5);
+    w.cursor.verplaatscursor(26, 2);
+    EXPECT_EQ(w.cursor.xpos, 1);
+}
+
+} // namespace
