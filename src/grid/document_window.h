@@ -202,6 +202,15 @@ public:
     virtual void remove_cell_editor() {}
     // The status-bar message cleared.
     virtual void clear_message() {}
+    // `oapp.doform(name, parameters)`, a form found and activated by its name, a form
+    // closed by name, and the column chooser `frmkolommen`; nothing until the window and
+    // the shell have them (no form is found).
+    virtual void doform(const std::string& /*name*/, const std::string& /*parameters*/) {}
+    virtual bool activate_form(const std::string& /*name*/) { return false; }
+    virtual void close_form(const std::string& /*name*/) {}
+    virtual void frmkolommen() {}
+    // The document's file name (`originalfilename`).
+    virtual std::string originalfilename() const { return {}; }
     // `goKelm.toolbar_opmaak`, `goKelm.knoppen_kopierenplakken`.
     virtual void toolbar_opmaak(int, bool) {}
     virtual void knoppen_kopierenplakken() {}

@@ -26,6 +26,7 @@
 namespace tarnok {
 
 class schermmanager;
+class scrollbarh;
 
 // An argument of printex: text, whole number, number or logical, as callers pass them.
 using printex_value = std::variant<std::string, long long, double, bool>;
@@ -90,6 +91,12 @@ public:
     // May the column's cell be edited now: never on a fixed document in BSTK and CALC,
     // otherwise only when the column answers a logical true.
     bool wijzigbaar(tarnok::kolom& k);
+    // A right-click on the column headers: the column chooser in CALC, KEUR, the
+    // administration's weekly view and the tariff list, else the question whether the
+    // widths go back to the standard.
+    void menukolommen();
+    // The horizontal bar, when the window has one; opening a cell scrolls through it.
+    tarnok::scrollbarh* hbar = nullptr;
     // The figures a calculation line or a tariff-list row shows, for the current row;
     // the current record is the same afterwards.
     void berekentarief();
@@ -192,6 +199,8 @@ public:
 private:
     gdi::device_context* dc() const { return window_.hdc; }
     // A look-up through the modal picker; a chosen entry becomes the buffer and is stored.
+    // Brings the opened cell of an item line into view (the text column scrolls home).
+    void scroll_to_cell(const tarnok::kolom& k);
     void look_up(tarnok::kolom& k, const std::string& source, const std::string& start,
                  const std::string& extra);
     // Steps of the layout choice.

@@ -9,6 +9,7 @@
 #include "grid/sheet.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/ui/prompter.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
 
@@ -134,6 +135,7 @@ void sheet::startedit(std::string_view word, const std::string& initial)
 
     tarnok::kolom& k = *kolom[std::size_t(invoerkolomnr)];
     if (place) c.zetcursor();
+    scroll_to_cell(k);
     k.nieuw = k.geenundo = k.gewijzigd = false;
     k.bewaar.clear();
     k.startedit(word);
@@ -176,6 +178,48 @@ void sheet::startedit(std::string_view word, const std::string& initial)
     bewaarafdruky = k.afdruky;
     bewaarregelnummer = scm ? scm->regelnummer() : 0;
     geenselect = false;
+}
+
+void sheet::scroll_to_cell(const tarnok::kolom& k)
+{
+    document_window& w = window_;
+    int value = 0;
+    if (record_view(w.document_table()).part() == "23") {
+        const int room = w.width - w.vscroll.width;
+        const double right = kantlijn + k.x + k.width;
+        value = w.hscroll.value;
+        if (k.istekst)
+            value = 0;
+        else if (right - margelinks > room)
+            value = int(right - room);
+        else if (kantlijn + k.x - margelinks < 0)
+            value = right < room ? 0 : int(k.x);
+    }
+    if (value == w.hscroll.value) return;
+    w.ignoreevent = true;
+    w.hscroll.value = value;
+    w.ignoreevent = false;
+    if (hbar)
+        hbar->change();
+    else
+        margelinks = value;
+}
+
+void sheet::menukolommen()
+{
+    const locals& l = window_.getlocals();
+    const bool chooser = l.fold_mode == "CALC" || l.fold_mode == "KEUR" ||
+                         (l.fold_mode == "ADMI" && l.fold_all == 3) ||
+                         record_view(window_.document_table()).part() == "80";
+    if (chooser) {
+        window_.frmkolommen();
+        return;
+    }
+    if (ui::current().ask("Moeten de kolombreedtes gewijzigd worden in de standaardinstelling?",
+                          "Kolommen", 4 + 32) == ui::button::yes) {
+        window_.getlocals().neembreedtetekstkolom = true;
+        zetkolomaanuit("");
+    }
 }
 
 void sheet::opslaan()
@@ -277,7 +321,18 @@ bool sheet::invoer(int key)
             position < "99" &&
             ((position == "00" && r.regelnr() == 1 && !(six && text::right(item, 1) == "0")) ||
              (!(position == "00" && r.regelnr() == 1) && six));
-        if (!formula) return false; // the spreadsheet link needs a workbook
+        if (!formula) {
+            if (key == 96 && !text::alltrim(r.raw("excelname")).empty()) {
+                if (ui::current().ask("Koppeling met het rekenblad verwijderen?",
+                                      "Excel-koppeling", 4 + 32) != ui::button::yes)
+                    return false;
+                t.set("excelname", std::string());
+                c.zetcursor();
+                return true;
+            }
+            // Choosing a linked name needs the document's workbook (none yet).
+            return false;
+        }
         w.getcalc().openformule();
         k.gewijzigd = false;
         k.afdruk = text::str(r.number("hoeveelhd"), 12, 2);
@@ -297,11 +352,20 @@ bool sheet::invoer(int key)
         }
         return false;
     } else if (any_f3) {
-        if ((position == "00" && r.regelnr() > 1) ||
-            (is_deficode_row(position) && r.regelnr() > 0))
+        const std::string module = w.getlocals().fold_mode;
+        if (module == "CALC" && key == 96) {
+            w.close_form("_catalogus");
+            w.doform("catalogus", "\"" + w.originalfilename() + "\",\"tarievenlijst\"");
+        } else if (module == "CALC") {
+            if (!w.activate_form("_catalogus")) w.doform("catalogus", "\"xx\",\"elementen\"");
+        } else if (position == "00" && r.regelnr() == 1) {
+            if (!w.activate_form("_catalogus")) w.doform("catalogus", "\"xx\",\"cat\"");
+        } else if ((position == "00" && r.regelnr() > 1) ||
+                   (is_deficode_row(position) && r.regelnr() > 0)) {
             w.showdeficodes();
-        else
+        } else {
             c.zetcursor();
+        }
         return false;
     } else {
         std::string next = k.afdruk;

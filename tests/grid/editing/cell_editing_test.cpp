@@ -257,3 +257,90 @@ TEST_F(own_column_editing, down_finds_the_column_on_a_following_line_or_stays)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(own_column_editing, other_f3_keys_open_the_explorer_or_the_deficode_choices)
+{
+    const long deficode = row("23", "01001001", 1, "grondsoort");
+    go(free_text);
+    scm->startpagina();
+    struct key
+    {
+        const char* module;
+        long record;
+        int code;
+        std::vector<std::string> forms;
+    };
+    const key cases[] = {
+        {"BSTK", text1, -2, {"catalogus(\"xx\",\"cat\")"}},
+        {"BSTK", text1, 96, {"catalogus(\"xx\",\"cat\")"}},
+        {"BSTK", deficode, -2, {"showdeficodes"}},
+        {"CALC", text1, -2, {"catalogus(\"xx\",\"elementen\")"}},
+        {"CALC", text1, 96, {"close _catalogus", "catalogus(\"/tmp/weg.bst\",\"tarievenlijst\")"}},
+    };
+    for (const key& c : cases) {
+        w.getlocals().fold_mode = c.module;
+        put("postx", c.record);
+        w.forms.clear();
+        EXPECT_FALSE(sh->invoer(c.code));
+        EXPECT_EQ(w.forms, c.forms) << c.module << " " << c.code;
+    }
+}
+
+TEST_F(own_column_editing, opening_a_cell_beyond_the_window_scrolls_it_into_view)
+{
+    w.width = 300;
+    own_column& k = put("postx", text1);
+    const int room = w.width - w.vscroll.width;
+    EXPECT_EQ(w.hscroll.value, int(sh->kantlijn + k.x + k.width - room));
+    EXPECT_EQ(sh->margelinks, w.hscroll.value);
+    // The text column scrolls home.
+    sh->kolomnr = sh->tekstkolom;
+    sh->startedit("");
+    EXPECT_EQ(w.hscroll.value, 0);
+}
+
+TEST_F(cell_editing, the_column_menu_chooses_columns_or_resets_the_widths)
+{
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    stand_on(text1);
+    w.getlocals().fold_mode = "CALC";
+    sh->menukolommen();
+    EXPECT_EQ(w.forms, std::vector<std::string>{"frmkolommen"});
+    w.getlocals().fold_mode = "BSTK";
+    prompts.answer(ui::button::yes);
+    sh->menukolommen();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Moeten de kolombreedtes gewijzigd worden in de standaardinstelling?");
+    EXPECT_TRUE(w.getlocals().neembreedtetekstkolom);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
+{
+    // A line of an item whose number has five significant characters: no formula there.
+    const long linked = row("23", "01004 01", 1, "gekoppeld");
+    w.document_table().set("excelname", std::string("Blad1!A1"));
+    go(free_text);
+    scm->startpagina();
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    for (const auto& [answer, removed] :
+         {std::pair{ui::button::no, false}, std::pair{ui::button::yes, true}}) {
+        put("posthoeveelheid", linked);
+        prompts.answer(answer);
+        EXPECT_EQ(sh->invoer(96), removed);
+        go(linked);
+        EXPECT_EQ(text::alltrim(w.document_table().get("excelname").as_string()).empty(), removed);
+    }
+    EXPECT_EQ(prompts.questions.back().text, "Koppeling met het rekenblad verwijderen?");
+    EXPECT_EQ(prompts.questions.back().title, "Excel-koppeling");
+}
+
+} // namespace

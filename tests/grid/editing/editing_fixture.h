@@ -45,7 +45,16 @@ public:
         lookups.push_back(source + "|" + start + "|" + extra);
         return answer;
     }
+    void doform(const std::string& name, const std::string& parameters) override
+    {
+        forms.push_back(name + "(" + parameters + ")");
+    }
+    void close_form(const std::string& name) override { forms.push_back("close " + name); }
+    void showdeficodes() override { forms.push_back("showdeficodes"); }
+    void frmkolommen() override { forms.push_back("frmkolommen"); }
+    std::string originalfilename() const override { return "/tmp/weg.bst"; }
     bool search_pane = false;
+    std::vector<std::string> forms;
     std::string answer;
     std::vector<std::string> lookups;
     recording_undo undo;
