@@ -209,6 +209,8 @@ public:
     virtual bool activate_form(const std::string& /*name*/) { return false; }
     virtual void close_form(const std::string& /*name*/) {}
     virtual void frmkolommen() {}
+    // `cntZoeken.bijwerken(kind, text)`: the structure pane's current node retitled.
+    virtual void zoeken_bijwerken(int /*kind*/, const std::string& /*text*/) {}
     // The document's file name (`originalfilename`).
     virtual std::string originalfilename() const { return {}; }
     // `goKelm.toolbar_opmaak`, `goKelm.knoppen_kopierenplakken`.

@@ -178,6 +178,8 @@ private:
     void ruler_key(int key, const std::string& value, int value2);
     void redraw_after_key(int key, long record, const std::vector<std::string>& before);
     void caret_after_key(long record);
+    // The structure pane's node of a title row takes the edited text.
+    void refresh_tree_title(long record);
     double ruler_x(const std::string& value, int less) const;
 
     document_window& window_;

@@ -560,6 +560,7 @@ void schermmanager::invoer(int key, const std::string& value, int value2)
     if (!enter_pending) forceopmaak = 0;
     caret_after_key(record);
     window_.ignoreonpaint = paints;
+    refresh_tree_title(record);
     window_.zettabs();
 }
 
@@ -593,6 +594,23 @@ void schermmanager::redraw_after_key(int key, long record, const std::vector<std
     t.go(record);
     rtf_.zetrtf(record);
     rtf_.control().select(at, 0);
+}
+
+void schermmanager::refresh_tree_title(long record)
+{
+    const locals& l = window_.getlocals();
+    if (!l.bestektree) return;
+    xbase::table& t = window_.document_table();
+    const xbase::position_guard keep(t);
+    t.go(record);
+    const record_view r(t);
+    const std::string part = r.part();
+    const long regelnr = r.regelnr();
+    const bool text_row = (regelnr >= 1 && one_of(part, {"05", "10", "11", "21", "32", "38"})) ||
+                          (part == "23" && regelnr > 0) || (part == "30" && r.position() != "00");
+    const bool compact_item =
+        part == "23" && r.position() == "00" && regelnr == 1 && l.fold_all == 3;
+    if (!text_row || compact_item) window_.zoeken_bijwerken(1, rtf_.control().text());
 }
 
 void schermmanager::caret_after_key(long record)

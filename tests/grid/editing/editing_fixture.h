@@ -52,6 +52,10 @@ public:
     void close_form(const std::string& name) override { forms.push_back("close " + name); }
     void showdeficodes() override { forms.push_back("showdeficodes"); }
     void frmkolommen() override { forms.push_back("frmkolommen"); }
+    void zoeken_bijwerken(int kind, const std::string& text) override
+    {
+        forms.push_back("bijwerken " + std::to_string(kind) + " " + text);
+    }
     std::string originalfilename() const override { return "/tmp/weg.bst"; }
     bool search_pane = false;
     std::vector<std::string> forms;

@@ -329,3 +329,33 @@ TEST_F(line_input, a_c_with_cedilla_is_typed_as_itself)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(line_input, an_edited_title_retitles_its_node_in_the_structure_pane)
+{
+    struct edit
+    {
+        std::string part, ind;
+        int regelnr, fold_all;
+        bool retitled;
+        const char* why;
+    };
+    const edit cases[] = {
+        {"27", "26010500", 1, 1, true, "a row that is no text row"},
+        {"10", "01", 1, 1, false, "a text row of part 10"},
+        {"23", "01005000", 1, 1, false, "an item's text"},
+        {"23", "01005000", 1, 3, true, "an item's first text in the compact view"},
+    };
+    w.getlocals().bestektree = true;
+    for (const edit& c : cases) {
+        w.getlocals().fold_all = c.fold_all;
+        on_new_row(c.part, c.ind, c.regelnr, "{titel}", 2);
+        w.forms.clear();
+        scm->invoer(-2, "x");
+        const bool retitled = !w.forms.empty() && w.forms.back().starts_with("bijwerken 1 ");
+        EXPECT_EQ(retitled, c.retitled) << c.why;
+    }
+}
+
+} // namespace
