@@ -78,6 +78,8 @@ public:
             add("23", item + "00", 1, text);
             add("23", item + "01", 1, "Grondsoort: zand");
         }
+        // A line of another part for the typing benchmark (text free to type in).
+        add("27", "26010500", 1, words + words);
         t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
                           "hoofdcode+STR(regelnr,6,2)"});
         t.set_order("zp1");
@@ -107,6 +109,12 @@ public:
     void afdrukken() override {}
     void kopafdrukken() override {}
     std::string getkey() override { return {}; }
+    // The text cursor places the caret only where a benchmark asks for it.
+    void zettekstcursor(bool show, int n) override
+    {
+        if (caret) cursor.zettekstcursor(show, n);
+    }
+    bool caret = false;
 
 private:
     QTemporaryDir dir_;
@@ -125,6 +133,7 @@ struct grid
     {
         window.rtf = &fe;
         scm.scrollbar = &bar;
+        window.cursor.attach(sh);
     }
     // Goes to the n-th row of the document part.
     void go_row(long n)
@@ -210,3 +219,31 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
+
+// One character typed into a rich-text line and taken out again: the text changed in
+// the formatter, its display lines compared and the changed one drawn, the caret
+// placed. Each iteration is two keys.
+void type_a_character(benchmark::State& state)
+{
+    grid& g = the_grid();
+    xbase::table& t = g.window.document_table();
+    t.go_bottom();
+    g.scm.startpagina();
+    g.window.caret = true;
+    g.scm.set_regelnummer(1);
+    const long length = g.fe.control().length();
+    g.window.cursor.xpos = 10;
+    g.scm.invoer('x');
+    if (g.fe.control().length() != length + 1) state.SkipWithError("the key was not taken");
+    g.scm.invoer(127);
+    for (auto _ : state) {
+        g.window.cursor.xpos = 10;
+        g.scm.invoer('x');
+        g.scm.invoer(127);
+    }
+    g.window.caret = false;
+    if (g.fe.control().length() != length) state.SkipWithError("the text did not come back");
+    state.counters["keys"] = benchmark::Counter(
+        double(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(type_a_character)->Unit(benchmark::kMillisecond);

@@ -180,7 +180,6 @@ private:
                                                     p_ <= b_.max_length - b_.decimals)
                 return false;
         }
-        if (key == 199) c = text::from_cp1252(std::string(1, static_cast<char>(128)));
         if (b_.kind == buffer_kind::unit) {
             const char k = c.size() == 1 ? c[0] : '\0';
             const bool letter = (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');

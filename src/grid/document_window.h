@@ -14,7 +14,10 @@
 
 #include <QMimeData>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -51,6 +54,15 @@ struct grid_globals
     bool is00gelijkaan01 = false;
     // Installation settings of section "calc": the purchase columns may be chosen.
     bool kolominkooppercentage = false, kolominkoopprijs = false;
+    // Auto-correct while `autocorrectie`: the pairs of `oapp.acl` (from, to), in order.
+    bool autocorrectie = false;
+    std::vector<std::pair<std::string, std::string>> acl;
+    // `oapp.cliptext`: the rich text last copied from a line, for the line editor's paste.
+    std::string cliptext;
+    // `last_paragraaf_10()`: the last standard paragraph of part 10 ("" none).
+    std::string last_paragraaf_10;
+    // Position codes of the special rows (`regelsoort`).
+    std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
 
 // A scroll bar of the window as the grid sets and reads it.
@@ -154,6 +166,53 @@ public:
     // window, the caret and the command bars have their own.
     // `tekstcursor.zettekstcursor`: the caret on screen line n at its column.
     virtual void zettekstcursor(bool, int) {}
+    // What the text cursor asks of the window; neutral until the window has its own:
+    // the document tree's search pane (`cntZoeken`) is active; whole lines are marked
+    // (`selstart` differs from `selend`); `edit.reeks` is cleared; `edit.tekst2afdruk`,
+    // the current line's plain text (none: the caller reads the row's `tekst`);
+    // `goKelm.toolbar_calculatie(.f., .t., window)`, `goKelm.knopaanpassen(name)`; the
+    // ruler (`sheetlineaal.zettabs`) shows the tab stops of the line at the caret.
+    virtual bool zoekvenster_actief() const { return false; }
+    virtual bool has_line_selection() const { return false; }
+    virtual void reeks_wissen() {}
+    virtual std::optional<std::string> tekst2afdruk() { return std::nullopt; }
+    virtual void toolbar_calculatie() {}
+    virtual void knopaanpassen(const std::string&) {}
+    virtual void zettabs() {}
+    // What cell editing asks of the window, neutral until the window has its own:
+    // `edit.invoegen` (insert mode); the key preview and `noactivate` switched;
+    // `catalogusmodal(.xx., source, start, extra)`, the chosen entry's text or empty
+    // when cancelled; `bestek.showdeficodes`; the in-place editor of the class made in
+    // `zpcontrol` for the cell (false when it cannot be made) and removed again.
+    virtual bool invoegen() const { return true; }
+    virtual void set_keypreview(bool) {}
+    virtual void set_noactivate(bool) {}
+    virtual std::string catalogusmodal(const std::string& /*source*/, const std::string& /*start*/,
+                                       const std::string& /*extra*/)
+    {
+        return {};
+    }
+    virtual void showdeficodes() {}
+    virtual bool make_cell_editor(const std::string& /*classname*/, int /*top*/, int /*column*/,
+                                  long /*record*/)
+    {
+        return false;
+    }
+    virtual bool has_cell_editor() const { return false; }
+    virtual void remove_cell_editor() {}
+    // The status-bar message cleared.
+    virtual void clear_message() {}
+    // `oapp.doform(name, parameters)`, a form found and activated by its name, a form
+    // closed by name, and the column chooser `frmkolommen`; nothing until the window and
+    // the shell have them (no form is found).
+    virtual void doform(const std::string& /*name*/, const std::string& /*parameters*/) {}
+    virtual bool activate_form(const std::string& /*name*/) { return false; }
+    virtual void close_form(const std::string& /*name*/) {}
+    virtual void frmkolommen() {}
+    // `cntZoeken.bijwerken(kind, text)`: the structure pane's current node retitled.
+    virtual void zoeken_bijwerken(int /*kind*/, const std::string& /*text*/) {}
+    // The document's file name (`originalfilename`).
+    virtual std::string originalfilename() const { return {}; }
     // `goKelm.toolbar_opmaak`, `goKelm.knoppen_kopierenplakken`.
     virtual void toolbar_opmaak(int, bool) {}
     virtual void knoppen_kopierenplakken() {}

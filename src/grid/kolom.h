@@ -56,7 +56,7 @@ public:
     int afdrukx = 0, afdruky = 0;
     bool edit = false, nieuw = false, gewijzigd = false, geenundo = false, opgeslagen = false;
     bool huidigerecordgezet = false, editobject = false, editnumeriek = false;
-    bool isbestekeenheid = false;
+    bool isbestekeenheid = false, editwerkpakket = false;
     long recno = 0;
     std::string editobjectname, extrainfo4, extrainfo5;
 };

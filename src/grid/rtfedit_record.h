@@ -5,6 +5,7 @@
 #include "document/document_table.h"
 #include "platform/xbase/table.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace tarnok {
@@ -48,6 +49,13 @@ struct record_view
     std::string position() const { return document::position_code(indicatief()); }
     std::string item() const { return document::item_number(indicatief()); }
     long regelnr() const { return long(number("regelnr")); }
+    // The level of a calculation line (its `level`, or else `nivo`); 0 when neither.
+    int level() const
+    {
+        if (t.has_field("level")) return int(number("level"));
+        const std::string nivo = raw("nivo");
+        return nivo.find_first_not_of(' ') == std::string::npos ? 0 : std::atoi(nivo.c_str());
+    }
     // The n-th character (from 1) of indicatief; a blank beyond its end.
     char ind(std::size_t n) const
     {

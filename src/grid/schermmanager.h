@@ -104,6 +104,39 @@ public:
     void regels0en1();
     void regeltarief();
 
+    // Key input into the current line's rich text: Delete 7, Backspace 127, Enter 13, a
+    // character (9 and 32 up, code page 1252), -1 the pending formats, -2 paste `value`,
+    // -3 tab stop `value2` to x `value` (-1 removes it, `value2` 0 adds one), -4 and -5
+    // the hanging and left indent to x `value`. Protected text, a refused Enter or Tab
+    // and a broken field limit leave the row as it was. Only the display lines whose
+    // text changed are drawn again while the row keeps its number of lines.
+    void invoer(int key, const std::string& value = {}, int value2 = 0);
+    // A pending format (bits below) for the next character, or at once on a selection;
+    // `extra` is the list style (16), the font name (32) or the size (64).
+    void invoeropmaak(int action, const std::string& extra = {});
+    // The text at the formatter's caret or selection may not be changed.
+    bool isvast();
+    // Removes the placeholder dots or asterisks of a field at the caret.
+    void ispuntjes();
+    // Auto-correct of `reeks` before the caret; always false.
+    bool controlereeks(int key);
+    // Every fill-in field keeps its length limit (20, 100 in parts 39 and 40, 500 for an
+    // open field; `maxvrij` when it holds a number).
+    bool invoercontrole(const std::string& maxvrij, const std::string& part);
+    // Adds (number 0) or moves tab stop `number` of the selected paragraphs to pixel p.
+    void tabzetten(double p, int number);
+    // Copies the text selection to the clipboard in three formats; `cut` also deletes it.
+    void tekstkopieren(bool cut);
+    // Applies the font form's answer (size in two characters, then the name).
+    void kieslettertype(const std::string& answer);
+
+    // Bits 1 bold, 2 italic, 4 underline, 8 strikethrough, 16 list, 32 font name,
+    // 64 font size, 128 subscript, 256 superscript.
+    int forceopmaak = 0;
+    std::string forceopmaakfontname, forceopmaakfontsize;
+    int forceopmaakopsomming = 1;
+    std::string reeks; // typed since the last reset, for auto-correct
+
     // The off-screen copy, the splitter and the selection band.
     void bitmapmaken();
     void bitmapterugzetten();
@@ -135,6 +168,19 @@ private:
     bool indicatief_of_line_empty(int n);
     void redraw_record(long record);
     void copy_line_text(long source, long target);
+    // Steps of key input.
+    bool apply_key(int key, const std::string& value, int value2, bool& enter_pending);
+    bool type_character(int key);
+    void apply_pending_formats();
+    bool delete_key(int key);
+    bool enter_key();
+    bool paste(const std::string& value);
+    void ruler_key(int key, const std::string& value, int value2);
+    void redraw_after_key(int key, long record, const std::vector<std::string>& before);
+    void caret_after_key(long record);
+    // The structure pane's node of a title row takes the edited text.
+    void refresh_tree_title(long record);
+    double ruler_x(const std::string& value, int less) const;
 
     document_window& window_;
     sheet& sheet_;

@@ -26,6 +26,7 @@
 namespace tarnok {
 
 class schermmanager;
+class scrollbarh;
 
 // An argument of printex: text, whole number, number or logical, as callers pass them.
 using printex_value = std::variant<std::string, long long, double, bool>;
@@ -74,9 +75,28 @@ public:
     // The horizontal scroll bar for the columns' right edge: shown with a range when the
     // columns do not fit, else hidden with value 0; `margelinks` follows its value.
     void zethorizontalescrollbar();
-    // Sheet side of opening a cell; with an empty name no column is being edited.
-    // Cell editing itself is the cell editor's (it replaces this).
-    void startedit(std::string_view kolomnaam);
+    // Cell editing. `startedit` stores the open cell and opens the cell of `kolomnr` on
+    // the current record; "xx" only ends editing, a column id or an entry word
+    // ("nieuwbestekspost", "tekst", ...) says how it opens (`initial` is the entry's
+    // first text). A fixed document opens no cell in BSTK, CALC and KEUR.
+    void startedit(std::string_view word = {}, const std::string& initial = {});
+    // One key (view-control code) into the open non-text cell; true when its text was
+    // changed (or an earlier change undone by Esc) and drawn again. The first accepted
+    // key opens the undo step "Intypen" and disables further steps until the store.
+    bool invoer(int key);
+    // 1 and -1: the next or previous editable column of the line (past either end the
+    // text column); 2 and -2: the same column on a following or preceding line within
+    // 19 lines, else the starting cell again. Stores the open cell first.
+    void volgendekolom(int direction);
+    // May the column's cell be edited now: never on a fixed document in BSTK and CALC,
+    // otherwise only when the column answers a logical true.
+    bool wijzigbaar(tarnok::kolom& k);
+    // A right-click on the column headers: the column chooser in CALC, KEUR, the
+    // administration's weekly view and the tariff list, else the question whether the
+    // widths go back to the standard.
+    void menukolommen();
+    // The horizontal bar, when the window has one; opening a cell scrolls through it.
+    tarnok::scrollbarh* hbar = nullptr;
     // The figures a calculation line or a tariff-list row shows, for the current row;
     // the current record is the same afterwards.
     void berekentarief();
@@ -116,7 +136,9 @@ public:
     // on the screen) with the columns of the start line's part; only the vertical lines
     // with tngeenhorizontale. The current record is the same afterwards.
     void afdrukkenlijnen(int tnstart, int tnend, int tnalle = 0, bool tngeenhorizontale = false);
-    // Stores a pending edit of the input column.
+    // Stores the open cell when it was changed (else draws it plain again) and closes
+    // it; the current record and caret row are those of before unless the column
+    // positioned the record itself (`huidigerecordgezet`).
     void opslaan();
     // The window's screen manager (its screen lines); the manager sets it.
     tarnok::schermmanager* scm = nullptr;
@@ -176,6 +198,11 @@ public:
 
 private:
     gdi::device_context* dc() const { return window_.hdc; }
+    // A look-up through the modal picker; a chosen entry becomes the buffer and is stored.
+    // Brings the opened cell of an item line into view (the text column scrolls home).
+    void scroll_to_cell(const tarnok::kolom& k);
+    void look_up(tarnok::kolom& k, const std::string& source, const std::string& start,
+                 const std::string& extra);
     // Steps of the layout choice.
     std::string module_list(const locals& l, const xbase::table& t) const;
     std::string items_selection(locals& l, const xbase::table& t);

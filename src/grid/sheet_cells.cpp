@@ -63,9 +63,7 @@ void sheet::tekstcel_afdrukken(tarnok::kolom& k, int y)
     if (!celnietwissen && !noprint) wiscel(k, y);
     double shift = 0;
     if (calculation && l.level) {
-        const std::string nivo = text::alltrim(r.raw("nivo"));
-        const int level = t.has_field("level") ? int(r.number("level"))
-                                               : (nivo.empty() ? 0 : std::atoi(nivo.c_str()));
+        const int level = r.level();
         shift = (level + 1) * 15;
         const double status = r.number("status");
         if (status > 0 && scherm_eerste && regelnr == 1 && r.text("aard_regel") != "O")

@@ -26,12 +26,6 @@ int part_number(const std::string& part)
 
 } // namespace
 
-void sheet::opslaan()
-{
-    if (invoerkolomnr >= 1 && invoerkolomnr <= kolomaantal)
-        kolom[std::size_t(invoerkolomnr)]->opslaan();
-}
-
 void sheet::afdrukkenlijnen(int tnstart, int tnend, int tnalle, bool tngeenhorizontale)
 {
     if (!scm || !dc()) return;

@@ -424,11 +424,6 @@ void sheet::zethorizontalescrollbar()
     margelinks = h.value;
 }
 
-void sheet::startedit(std::string_view kolomnaam)
-{
-    if (kolomnaam.empty()) invoerkolomnr = 0;
-}
-
 tarnok::kolom* sheet::getkolom(std::string_view tckolom) const
 {
     std::string name(tckolom);

@@ -75,6 +75,9 @@ public:
     void show_caret() override;
     void hide_caret() override;
     void destroy_caret() override;
+    // Where the caret stands and whether it shows (what a user would see).
+    QRect caret_geometry() const { return caret_rect(); }
+    bool caret_visible() const { return caret_shown_; }
 
     void Scroll(std::int32_t& hWnd, std::int32_t& XAmount, std::int32_t& YAmount, std::int32_t& X1,
                 std::int32_t& Y1, std::int32_t& X2, std::int32_t& Y2) override;

@@ -80,6 +80,8 @@ TEST(cell_typing, each_kind_of_buffer_follows_its_rules)
         {"backspace at the start", backspace, "12", 1, plain, true, {false, "12", 1}},
         {"F2", f2, "12", 1, plain, true, {false, "12", 1}},
         {"enter", 13, "12", 2, plain, true, {true, "12", 2}},
+        {"a C with cedilla stays one", 199, "ab", 3, plain, true, {true, "ab\xC3\x87", 4}},
+        {"the euro sign arrives as 128", 128, "ab", 3, plain, true, {true, "ab\xE2\x82\xAC", 4}},
     };
     // clang-format on
     for (const auto& c : cases) {

@@ -360,3 +360,59 @@ TEST_F(sample_document, the_calculation_module_and_a_horizontal_scroll_match_the
 }
 
 } // namespace
+
+namespace {
+
+// The caret on the screen: the control inverts its rectangle over the window's picture.
+TEST_F(sample_document, a_click_puts_the_caret_on_the_screen_where_the_text_says)
+{
+    make_grid("BSTK");
+    show_items();
+    window->cursor.attach(*sh);
+    xbase::table& t = window->document_table();
+    int n = 0;
+    for (int i = 1; i <= scm->regelaantal() && !n; ++i) {
+        t.go(scm->regels[std::size_t(i)].recno);
+        const tarnok::record_view r(t);
+        if (r.part() == "23" && r.position() == "00" && r.regelnr() == 1 &&
+            scm->regels[std::size_t(i)].regelnr == 0)
+            n = i;
+    }
+    ASSERT_GT(n, 0) << "an item's first text line on the screen";
+    scm->set_regelnummer(n);
+    const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
+    const int base = sh->kantlijn + int(k.x) - sh->margelinks;
+    const long record = scm->regels[std::size_t(n)].recno;
+    fe->zetrtf(record);
+    const long length = fe->regellengte(0);
+    ASSERT_GT(length, 4);
+    auto edge = [&](long c) { return base + int(std::ceil(fe->regelbreedte(0, c - 1))); };
+    struct click
+    {
+        int x;
+        int xpos;
+        const char* why;
+    };
+    const click cases[] = {
+        {edge(3) + 1, 3, "inside the third character"},
+        {edge(4) - 1, 3, "just before the fourth"},
+        {edge(length) + 1, int(length) + 1, "on the last character: the end"},
+    };
+    for (const click& c : cases) {
+        window->cursor.zetcursor(scm->regels[std::size_t(n)].y, false, c.x);
+        EXPECT_EQ(window->cursor.xpos, c.xpos) << c.why;
+        const QRect caret = window->control().caret_geometry();
+        ASSERT_TRUE(window->control().caret_visible()) << c.why;
+        EXPECT_EQ(caret.top(), scm->regels[std::size_t(n)].y);
+        EXPECT_EQ(caret.width(), 2);
+        const QImage screen = grab();
+        const QImage& picture = window->control().hdc()->image();
+        int inverted = 0;
+        for (int y = caret.top(); y <= caret.bottom(); ++y)
+            for (int x = caret.left(); x <= caret.right(); ++x)
+                inverted += (screen.pixel(x, y) & 0xFFFFFF) == (~picture.pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(inverted, caret.width() * caret.height()) << c.why;
+    }
+}
+
+} // namespace

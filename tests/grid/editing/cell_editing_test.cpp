@@ -1,0 +1,346 @@
+// Opening, typing into, escaping and leaving cells through the sheet, with the real
+// quantity column.
+#include "editing_fixture.h"
+#include "platform/text/strings.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+class cell_editing : public editing_fixture
+{
+protected:
+    tarnok::kolom& open(const std::string& id, long record)
+    {
+        stand_on(record);
+        tarnok::kolom& k = column(id);
+        sh->kolomnr = k.kolomnr;
+        sh->startedit(id);
+        return k;
+    }
+};
+
+TEST_F(cell_editing, opening_selects_the_whole_text_and_the_same_cell_again_nothing)
+{
+    tarnok::kolom& k = open("posthoeveelheid", text1);
+    EXPECT_TRUE(k.edit);
+    EXPECT_EQ(sh->invoerkolomnr, k.kolomnr);
+    EXPECT_EQ(w.cursor.seltop, w.getkey());
+    EXPECT_EQ(w.cursor.selbottom, w.getkey());
+    EXPECT_EQ(w.cursor.selleft, 1);
+    EXPECT_EQ(w.cursor.selright, int(text::len(text::rtrim(k.afdruk))) + 1);
+    sh->startedit("posthoeveelheid");
+    EXPECT_TRUE(w.cursor.seltop.empty());
+    EXPECT_EQ(w.cursor.selleft, 0);
+}
+
+TEST_F(cell_editing, the_first_key_opens_one_step_and_esc_takes_it_back)
+{
+    tarnok::kolom& k = open("posteenheid", text1);
+    ASSERT_FALSE(k.geenundo);
+    const std::string before = k.afdruk;
+    w.undo.calls.clear();
+    EXPECT_TRUE(sh->invoer('k'));
+    EXPECT_TRUE(sh->invoer('g'));
+    EXPECT_EQ(w.undo.calls,
+              (std::vector<std::string>{"nieuw Intypen", "nieuweactie DIVERSE 23 010010"}));
+    EXPECT_TRUE(w.getundo().disabled);
+    EXPECT_TRUE(k.gewijzigd);
+    EXPECT_EQ(text::alltrim(k.afdruk), "kg");
+    EXPECT_FALSE(sh->invoer('%')) << "not a character of a unit";
+
+    EXPECT_TRUE(sh->invoer(27));
+    EXPECT_EQ(k.afdruk, before);
+    EXPECT_FALSE(k.gewijzigd);
+    EXPECT_FALSE(w.getundo().disabled);
+    EXPECT_EQ(w.undo.calls.back(), "nieuwwissen");
+    EXPECT_EQ(text::rtrim(w.document_table().get("eenheid").as_string()), "m3");
+    sh->startedit("posteenheid");
+    EXPECT_FALSE(sh->invoer(27)) << "Esc without a change";
+}
+
+TEST_F(cell_editing, a_number_cell_holds_its_shown_form_and_opens_no_typing_step)
+{
+    // The quantity column records its own step when it stores.
+    tarnok::kolom& k = open("posthoeveelheid", text1);
+    w.undo.calls.clear();
+    EXPECT_TRUE(sh->invoer('7'));
+    EXPECT_TRUE(sh->invoer('5'));
+    EXPECT_EQ(text::alltrim(k.afdruk), "75,00");
+    EXPECT_FALSE(sh->invoer('x')) << "a letter in a number cell";
+    EXPECT_TRUE(w.undo.calls.empty());
+}
+
+TEST_F(cell_editing, a_typed_quantity_is_stored_when_the_cell_is_left)
+{
+    tarnok::kolom& k = open("posthoeveelheid", text1);
+    EXPECT_TRUE(sh->invoer('8'));
+    sh->startedit("xx");
+    EXPECT_EQ(sh->invoerkolomnr, 0);
+    EXPECT_FALSE(k.edit);
+    go(text1);
+    EXPECT_EQ(w.document_table().get("hoeveelhd").as_number(), 8);
+    EXPECT_FALSE(w.getundo().disabled);
+}
+
+TEST_F(cell_editing, next_column_past_either_end_reaches_the_text_column)
+{
+    open("posthoeveelheid", text1);
+    int last = 0, first = 0;
+    for (int i = 1; i <= sh->kolomaantal; ++i) {
+        tarnok::kolom& c = *sh->kolom[std::size_t(i)];
+        if (!c.id.empty() && c.id != "postdeficode" && sh->wijzigbaar(c)) {
+            if (!first) first = i;
+            last = i;
+        }
+    }
+    ASSERT_GT(last, 0);
+    for (const auto& [from, direction] : {std::pair{last, 1}, std::pair{first, -1}}) {
+        if (from == sh->tekstkolom) continue;
+        sh->kolomnr = from;
+        sh->startedit(sh->kolom[std::size_t(from)]->id);
+        sh->volgendekolom(direction);
+        EXPECT_EQ(sh->kolomnr, sh->tekstkolom) << "from " << from << " by " << direction;
+    }
+}
+
+TEST_F(cell_editing, a_fixed_document_opens_no_cell_in_three_modules)
+{
+    for (const char* module : {"BSTK", "CALC", "KEUR"}) {
+        w.getlocals().fold_mode = module;
+        w.getlocals().s_tari_aut = false;
+        stand_on(text1);
+        tarnok::kolom& k = column("posthoeveelheid");
+        k.edit = false;
+        sh->kolomnr = k.kolomnr;
+        sh->startedit("posthoeveelheid");
+        EXPECT_FALSE(k.edit) << module;
+        EXPECT_FALSE(sh->invoer('7')) << module;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A column of the test's own in place of a shown one: editable on the rows it names,
+// recording its store and escape and the buffer it stored.
+class own_column : public tarnok::kolom
+{
+public:
+    std::optional<bool> wijzigbaar() override
+    {
+        return editable_on.empty() || editable_on.count(parent_table->recno()) > 0;
+    }
+    void opslaan() override { stored.push_back(afdruk); }
+    void escape() override { ++escapes; }
+    std::set<long> editable_on;
+    std::vector<std::string> stored;
+    int escapes = 0;
+    xbase::table* parent_table = nullptr;
+};
+
+class own_column_editing : public cell_editing
+{
+protected:
+    // Puts the column in the place of the quantity column and opens it on the record.
+    own_column& put(const std::string& id, long record)
+    {
+        stand_on(record);
+        if (!shown_) shown_ = &column("posthoeveelheid");
+        const tarnok::kolom& shown = *shown_;
+        mine.id = id;
+        mine.parent = sh.get();
+        mine.parent_table = &w.document_table();
+        mine.kolomnr = shown.kolomnr;
+        mine.x = shown.x;
+        mine.width = shown.width;
+        sh->kolom[std::size_t(shown.kolomnr)] = &mine;
+        sh->kolomnr = mine.kolomnr;
+        sh->startedit(id);
+        return mine;
+    }
+    own_column mine;
+    tarnok::kolom* shown_ = nullptr;
+};
+
+TEST_F(own_column_editing, each_look_up_answer_becomes_the_buffer_and_is_stored)
+{
+    struct look_up
+    {
+        std::string id;
+        int key;
+        std::string buffer, extra4, answer;
+        std::string asked, stored, extra4_after, extra5_after;
+    };
+    const look_up cases[] = {
+        {"postwerksoort", -2, "GR", "", "GRW grondwerk", "werksrt|GR|", "GRW", "", ""},
+        {"postleverancier", -2, "", "", "  LEV1  ", "reken||", "LEV1", "", ""},
+        {"postwerkpakket", -2, "12", "7", "01000042E100", "elementen|0012|7", "E100", "42", "01"},
+        {"posthoofdcode", -2, "T1", "", "T12 betonwerk", "cat|T1|", "T12999", "", ""},
+        {"posthoofdcode", 13, "T1", "", "T123456", "cat|T1|", "T12345", "", ""},
+    };
+    for (const look_up& c : cases) {
+        own_column& k = put(c.id, text1);
+        k.stored.clear();
+        k.afdruk = c.buffer;
+        k.extrainfo4 = c.extra4;
+        w.lookups.clear();
+        w.answer = c.answer;
+        EXPECT_FALSE(sh->invoer(c.key)) << c.id;
+        EXPECT_EQ(w.lookups, std::vector<std::string>{c.asked}) << c.id;
+        EXPECT_EQ(k.stored, std::vector<std::string>{c.stored}) << c.id;
+        EXPECT_FALSE(k.gewijzigd) << c.id;
+        if (!c.extra4_after.empty()) EXPECT_EQ(k.extrainfo4, c.extra4_after);
+        if (!c.extra5_after.empty()) EXPECT_EQ(k.extrainfo5, c.extra5_after);
+    }
+}
+
+TEST_F(own_column_editing, a_cancelled_look_up_escapes_but_a_new_work_package_stays_open)
+{
+    own_column& k = put("postwerksoort", text1);
+    w.answer.clear();
+    const int before = k.escapes;
+    sh->invoer(-2);
+    EXPECT_EQ(k.escapes, before + 1);
+    EXPECT_TRUE(k.stored.empty());
+
+    put("postwerkpakket", text1);
+    k.nieuw = true;
+    k.extrainfo5 = "01";
+    const int open = k.escapes;
+    sh->invoer(-2);
+    EXPECT_EQ(w.lookups.back(), "elementen|01|");
+    EXPECT_EQ(k.escapes, open);
+}
+
+TEST_F(own_column_editing, any_key_in_the_fixing_column_toggles_the_items_rows_0_and_1)
+{
+    put("postvast", text1);
+    EXPECT_TRUE(sh->invoer('x'));
+    auto fixed = [&](long r) {
+        go(r);
+        return w.document_table().get("vast").as_logical();
+    };
+    EXPECT_TRUE(fixed(head1));
+    EXPECT_TRUE(fixed(text1));
+    EXPECT_FALSE(fixed(text2));
+    EXPECT_FALSE(mine.edit);
+    EXPECT_TRUE(mine.afdruk.empty());
+    EXPECT_NE(std::find(w.calls.begin(), w.calls.end(), "mypaint"), w.calls.end());
+    put("postvast", text1);
+    sh->invoer('y');
+    EXPECT_FALSE(fixed(head1));
+}
+
+TEST_F(own_column_editing, down_finds_the_column_on_a_following_line_or_stays)
+{
+    // Editable on the next item's text row: found there, and opened.
+    mine.editable_on = {text2};
+    own_column& k = put("postwerksoort", text1);
+    sh->volgendekolom(2);
+    EXPECT_EQ(w.document_table().recno(), text2);
+    EXPECT_EQ(sh->kolomnr, k.kolomnr);
+    EXPECT_TRUE(k.edit);
+
+    // Editable nowhere below: the caret comes back and the cell opens again.
+    k.editable_on = {head1};
+    put("postwerksoort", text1);
+    const int start = scm->regelnummer();
+    sh->volgendekolom(2);
+    EXPECT_EQ(scm->regelnummer(), start);
+    EXPECT_EQ(w.document_table().recno(), text1);
+    EXPECT_EQ(sh->kolomnr, k.kolomnr);
+    EXPECT_EQ(sh->invoerkolomnr, k.kolomnr);
+    EXPECT_TRUE(k.edit);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(own_column_editing, other_f3_keys_open_the_explorer_or_the_deficode_choices)
+{
+    const long deficode = row("23", "01001001", 1, "grondsoort");
+    go(free_text);
+    scm->startpagina();
+    struct key
+    {
+        const char* module;
+        long record;
+        int code;
+        std::vector<std::string> forms;
+    };
+    const key cases[] = {
+        {"BSTK", text1, -2, {"catalogus(\"xx\",\"cat\")"}},
+        {"BSTK", text1, 96, {"catalogus(\"xx\",\"cat\")"}},
+        {"BSTK", deficode, -2, {"showdeficodes"}},
+        {"CALC", text1, -2, {"catalogus(\"xx\",\"elementen\")"}},
+        {"CALC", text1, 96, {"close _catalogus", "catalogus(\"/tmp/weg.bst\",\"tarievenlijst\")"}},
+    };
+    for (const key& c : cases) {
+        w.getlocals().fold_mode = c.module;
+        put("postx", c.record);
+        w.forms.clear();
+        EXPECT_FALSE(sh->invoer(c.code));
+        EXPECT_EQ(w.forms, c.forms) << c.module << " " << c.code;
+    }
+}
+
+TEST_F(own_column_editing, opening_a_cell_beyond_the_window_scrolls_it_into_view)
+{
+    w.width = 300;
+    own_column& k = put("postx", text1);
+    const int room = w.width - w.vscroll.width;
+    EXPECT_EQ(w.hscroll.value, int(sh->kantlijn + k.x + k.width - room));
+    EXPECT_EQ(sh->margelinks, w.hscroll.value);
+    // The text column scrolls home.
+    sh->kolomnr = sh->tekstkolom;
+    sh->startedit("");
+    EXPECT_EQ(w.hscroll.value, 0);
+}
+
+TEST_F(cell_editing, the_column_menu_chooses_columns_or_resets_the_widths)
+{
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    stand_on(text1);
+    w.getlocals().fold_mode = "CALC";
+    sh->menukolommen();
+    EXPECT_EQ(w.forms, std::vector<std::string>{"frmkolommen"});
+    w.getlocals().fold_mode = "BSTK";
+    prompts.answer(ui::button::yes);
+    sh->menukolommen();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Moeten de kolombreedtes gewijzigd worden in de standaardinstelling?");
+    EXPECT_TRUE(w.getlocals().neembreedtetekstkolom);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
+{
+    // A line of an item whose number has five significant characters: no formula there.
+    const long linked = row("23", "01004 01", 1, "gekoppeld");
+    w.document_table().set("excelname", std::string("Blad1!A1"));
+    go(free_text);
+    scm->startpagina();
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    for (const auto& [answer, removed] :
+         {std::pair{ui::button::no, false}, std::pair{ui::button::yes, true}}) {
+        put("posthoeveelheid", linked);
+        prompts.answer(answer);
+        EXPECT_EQ(sh->invoer(96), removed);
+        go(linked);
+        EXPECT_EQ(text::alltrim(w.document_table().get("excelname").as_string()).empty(), removed);
+    }
+    EXPECT_EQ(prompts.questions.back().text, "Koppeling met het rekenblad verwijderen?");
+    EXPECT_EQ(prompts.questions.back().title, "Excel-koppeling");
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#pragma once
+// A document window whose caret is the text cursor's, over a small document: a free
+// text, a part title and two items with quantities, laid out by the screen manager. The
+// undo calls are recorded and the look-up picker answers from a script.
+
+#include "../columns/column_window.h"
+#include "document/locals.h"
+#include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
+#include "grid/sheet.h"
+#include "viewctl/zpwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class recording_undo : public tarnok::undo_interface
+{
+public:
+    void nieuw(const std::string& caption) override { calls.push_back("nieuw " + caption); }
+    void nieuweactie(std::string_view kind, std::string_view part, std::string_view key,
+                     bool) override
+    {
+        calls.push_back("nieuweactie " + std::string(kind) + " " + std::string(part) + " " +
+                        std::string(key));
+    }
+    void nieuwafsluiten() override { calls.push_back("nieuwafsluiten"); }
+    void nieuwwissen() override { calls.push_back("nieuwwissen"); }
+    std::vector<std::string> calls;
+};
+
+class caret_window : public column_window
+{
+public:
+    void zettekstcursor(bool show, int n) override { cursor.zettekstcursor(show, n); }
+    void zetcursor() override { cursor.zetcursor(); }
+    void wiscursor() override { cursor.wiscursor(); }
+    bool zoekvenster_actief() const override { return search_pane; }
+    tarnok::undo_interface& getundo() override { return undo; }
+    std::string catalogusmodal(const std::string& source, const std::string& start,
+                               const std::string& extra) override
+    {
+        lookups.push_back(source + "|" + start + "|" + extra);
+        return answer;
+    }
+    void doform(const std::string& name, const std::string& parameters) override
+    {
+        forms.push_back(name + "(" + parameters + ")");
+    }
+    void close_form(const std::string& name) override { forms.push_back("close " + name); }
+    void showdeficodes() override { forms.push_back("showdeficodes"); }
+    void frmkolommen() override { forms.push_back("frmkolommen"); }
+    void zoeken_bijwerken(int kind, const std::string& text) override
+    {
+        forms.push_back("bijwerken " + std::to_string(kind) + " " + text);
+    }
+    std::string originalfilename() const override { return "/tmp/weg.bst"; }
+    bool search_pane = false;
+    std::vector<std::string> forms;
+    std::string answer;
+    std::vector<std::string> lookups;
+    recording_undo undo;
+};
+
+// The fixture over any window of the kind above.
+template <class window_type> class editing_fixture_base : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tarnok::register_grid_columns();
+        tarnok::register_figure_columns();
+        w.parent_widget().resize(1300, 400);
+        w.control().setGeometry(0, 0, 1200, 300);
+        w.width = 1200;
+        w.height = 300;
+        w.bestektop = 30;
+        w.bestekbottom = 30 + 10 * 15;
+        w.getlocals().fold_mode = "BSTK";
+        w.getlocals().breedtetekstkolom = 9.119;
+        settings = row("00", "10", 0);
+        free_text = row("05", "", 1, "Vrij");
+        row("23", "", 0);
+        title = row("23", "", 1, "Deel");
+        head1 = row("23", "01001000", 0, "", 12.5);
+        text1 = row("23", "01001000", 1, "een twee drie\r\nvier", 12.5);
+        head2 = row("23", "01002000", 0, "", 3);
+        text2 = row("23", "01002000", 1, "vijf {zes} zeven", 3);
+        w.document_table().flush();
+        sh = std::make_unique<tarnok::sheet>(w);
+        fe = std::make_unique<tarnok::rtfedit>(*sh);
+        w.rtf = fe.get();
+        scm = std::make_unique<tarnok::schermmanager>(w, *sh, *fe);
+        sh->kantlijn = 20;
+        w.cursor.attach(*sh);
+        go(free_text);
+        scm->startpagina();
+    }
+    void TearDown() override { w.rtf = nullptr; }
+
+    long row(const std::string& part, const std::string& ind, int regelnr,
+             const std::string& text = {}, double quantity = 0)
+    {
+        w.add_row({{"bestekdeel", part},
+                   {"indicatief", ind},
+                   {"regelnr", regelnr},
+                   {"tekstrtf", text},
+                   {"tekst", text},
+                   {"hoeveelhd", quantity},
+                   {"eenheid", std::string("m3")}});
+        return w.document_table().recno();
+    }
+    void go(long record) { w.document_table().go(record); }
+    // The screen line of the record's display line.
+    int line_of(long record, int display_line = 0) const
+    {
+        for (int i = 1; i <= scm->regelaantal(); ++i)
+            if (scm->regels[std::size_t(i)].recno == record &&
+                scm->regels[std::size_t(i)].regelnr == display_line)
+                return i;
+        return 0;
+    }
+    // Makes that screen line current (the caret goes there).
+    void stand_on(long record, int display_line = 0)
+    {
+        const int n = line_of(record, display_line);
+        ASSERT_GT(n, 0);
+        scm->set_regelnummer(n);
+    }
+    viewctl::zp_window& view() { return w.control(); }
+    tarnok::kolom& column(const std::string& id)
+    {
+        tarnok::kolom* k = sh->getkolom(id);
+        if (!k) throw std::logic_error("no column " + id);
+        return *k;
+    }
+
+    window_type w;
+    std::unique_ptr<tarnok::sheet> sh;
+    std::unique_ptr<tarnok::rtfedit> fe;
+    std::unique_ptr<tarnok::schermmanager> scm;
+    long settings = 0, free_text = 0, title = 0, head1 = 0, text1 = 0, head2 = 0, text2 = 0;
+};
+
+using editing_fixture = editing_fixture_base<caret_window>;

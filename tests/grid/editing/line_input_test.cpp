@@ -1,0 +1,361 @@
+// Typing into the rich text of a line: protected text, placeholders, field limits,
+// Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
+// drawn again, and copying to the clipboard.
+#include "editing_fixture.h"
+#include "grid/forms/frmlettertype2.h"
+#include "platform/text/strings.h"
+#include "platform/ui/clipboard/clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+class line_input : public editing_fixture
+{
+protected:
+    // A row laid out on the screen with the caret at xpos on its first display line.
+    long on_new_row(const std::string& part, const std::string& ind, int regelnr,
+                    const std::string& text, int xpos,
+                    const std::vector<std::pair<std::string, xbase::value>>& more = {})
+    {
+        const long r = row(part, ind, regelnr, text);
+        for (const auto& [field, v] : more)
+            w.document_table().set(field, v);
+        w.document_table().flush();
+        go(r);
+        scm->startpagina();
+        stand_on(r);
+        w.cursor.xpos = xpos;
+        return r;
+    }
+    std::string typed_text() { return fe->control().text(); }
+    void type(const std::string& s)
+    {
+        for (unsigned char ch : s)
+            scm->invoer(ch);
+    }
+};
+
+TEST_F(line_input, protection_by_row_and_caret)
+{
+    struct protection
+    {
+        std::string part, ind;
+        int regelnr;
+        std::string text;
+        long caret;
+        std::vector<std::pair<std::string, xbase::value>> more;
+        bool fixed;
+        const char* why;
+    };
+    const std::vector<protection> cases = {
+        {"23", "01003000", 1, "vast {vrij} vast", 7, {}, false, "inside a field"},
+        {"23", "01003000", 1, "vast {vrij} vast", 2, {}, true, "before the first field"},
+        {"23", "01003000", 1, "vast {vrij} vast", 14, {}, true, "after a field"},
+        {"23", "010030CC", 1, "kraan", 2, {}, false, "a calculation line"},
+        {"23", "010030VG", 1, "{x}", 1, {{"vgselect", true}}, true, "a chosen safety row"},
+        {"23",
+         "01003000",
+         1,
+         "aanwijzing",
+         2,
+         {{"code_aanw", std::string("A")}},
+         true,
+         "an instruction row"},
+        {"23", "01003099", 1, "vrij", 2, {{"defi_inh", std::string("9")}}, false, "free text"},
+        {"22", "01", 1, "{x}", 1, {}, true, "part 22"},
+        {"60", "10", 0, "{x}", 1, {}, true, "a form's head row"},
+        {"60", "10", 1, "a {x} b", 3, {}, false, "a form's field"},
+        {"60", "10", 1, "a {x} b", 5, {}, true, "between a form's fields"},
+        {"40", "0001", 1, "{x}", 1, {{"code_hvh", std::string(" ")}}, true, "a tender row kind"},
+        {"40", "0001", 1, "a {x}", 3, {{"code_hvh", std::string("t")}}, false, "a tender field"},
+        {"05", "", 1, "vrije tekst", 2, {}, false, "free text of part 05"},
+    };
+    for (const protection& c : cases) {
+        const long r = row(c.part, c.ind, c.regelnr, c.text);
+        for (const auto& [field, v] : c.more)
+            w.document_table().set(field, v);
+        fe->recno = 0;
+        fe->zetrtf(r);
+        go(r);
+        fe->control().select(c.caret, 0);
+        EXPECT_EQ(scm->isvast(), c.fixed) << c.why;
+    }
+}
+
+TEST_F(line_input, typing_goes_into_fields_only)
+{
+    on_new_row("23", "01003000", 1, "vast {vrij} vast", 7);
+    scm->invoer('a');
+    EXPECT_EQ(typed_text(), "vast {avrij} vast");
+    EXPECT_EQ(w.cursor.xpos, 8);
+    w.cursor.xpos = 2;
+    scm->invoer('b');
+    EXPECT_EQ(typed_text(), "vast {avrij} vast") << "fixed text refuses the key";
+}
+
+TEST_F(line_input, placeholders_go_when_typed_at)
+{
+    struct placeholder
+    {
+        std::string text;
+        int xpos;
+        std::string after;
+    };
+    const placeholder cases[] = {
+        {"a {.....} b", 4, "a {x} b"},
+        {"a {***} b", 4, "a {x} b"},
+        {"a {p...q} b", 5, "a {pxq} b"},
+        {"a {p..q} b", 5, "a {px..q} b"}, // two dots are no placeholder
+    };
+    for (const placeholder& c : cases) {
+        on_new_row("23", "01003000", 1, c.text, c.xpos);
+        scm->invoer('x');
+        EXPECT_EQ(typed_text(), c.after) << c.text;
+    }
+}
+
+TEST_F(line_input, a_field_keeps_its_limit)
+{
+    struct limit
+    {
+        std::string part, ind, code_hvh, maxvrij;
+        long inside;
+        bool accepted;
+    };
+    const limit cases[] = {
+        {"23", "01003000", "", "", 19, true},   {"23", "01003000", "", "", 20, false},
+        {"23", "01003000", "", "35", 34, true}, {"23", "01003000", "", "35", 35, false},
+        {"40", "0001", "t", "", 99, true},      {"40", "0001", "t", "", 100, false},
+    };
+    for (const limit& c : cases) {
+        const std::string text = "a {" + std::string(std::size_t(c.inside), 'q') + "}";
+        on_new_row(c.part, c.ind, 1, text, 4,
+                   {{"maxvrij", c.maxvrij}, {"code_hvh", c.code_hvh.empty() ? " " : c.code_hvh}});
+        scm->invoer('x');
+        EXPECT_EQ(typed_text() != text, c.accepted)
+            << c.part << " " << c.inside << " " << c.maxvrij;
+    }
+    // A field without its closing brace holds 500.
+    const std::string open = "a {" + std::string(500, 'q');
+    on_new_row("23", "01003000", 1, open, 4);
+    scm->invoer('x');
+    EXPECT_EQ(typed_text(), open);
+}
+
+TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
+{
+    on_new_row("23", "01003000", 1, "a {veld} b", 5);
+    scm->invoer(13);
+    EXPECT_EQ(typed_text(), "a {veld} b");
+    on_new_row("80", "T100", 1, "tarief", 3);
+    scm->invoer(13);
+    EXPECT_EQ(typed_text(), "tarief");
+    // Free text takes the break, and the row gets its second display line on screen.
+    const long r = on_new_row("05", "", 1, "een twee", 4);
+    scm->invoer(13);
+    EXPECT_EQ(typed_text(), "een\r\n twee");
+    EXPECT_GT(line_of(r, 1), 0);
+    EXPECT_EQ(scm->regels[std::size_t(scm->regelnummer())].regelnr, 1);
+}
+
+TEST_F(line_input, pasted_braces_become_blanks)
+{
+    on_new_row("05", "", 1, "ab", 2);
+    scm->invoer(-2, "x{y}z");
+    EXPECT_EQ(typed_text(), "ax y zb");
+    on_new_row("05", "", 1, "ab", 2);
+    scm->invoer(-2, "{\\rtf1\\ansi {\\b p\\{q\\}r}}");
+    EXPECT_EQ(typed_text(), "ap q rb");
+}
+
+TEST_F(line_input, a_pending_bold_is_for_the_next_character_only)
+{
+    on_new_row("05", "", 1, "ab", 2);
+    scm->invoeropmaak(1);
+    EXPECT_EQ(scm->forceopmaak, 1);
+    scm->invoer('x');
+    scm->invoer('y');
+    EXPECT_EQ(scm->forceopmaak, 0);
+    rtf::rich_edit& c = fe->control();
+    c.select(1, 1);
+    EXPECT_EQ(c.sel_format().bold, true);
+    c.select(2, 1);
+    EXPECT_EQ(c.sel_format().bold, false);
+}
+
+TEST_F(line_input, the_font_forms_answer_is_pending_as_font_and_size)
+{
+    on_new_row("05", "", 1, "ab", 2);
+    scm->kieslettertype(" 9Times New Roman");
+    EXPECT_EQ(scm->forceopmaak, 32 | 64);
+    EXPECT_EQ(scm->forceopmaakfontname, "Times New Roman");
+    EXPECT_EQ(scm->forceopmaakfontsize, "9");
+    scm->invoer('x');
+    rtf::rich_edit& c = fe->control();
+    c.select(1, 1);
+    EXPECT_EQ(c.sel_format().font, "Times New Roman");
+    EXPECT_EQ(c.sel_format().points, 9.0);
+}
+
+TEST_F(line_input, ruler_codes_set_tab_stops_and_indents)
+{
+    on_new_row("05", "", 1, "een\ttwee", 1);
+    const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
+    auto at = [&](double p) { return std::to_string(int(std::lround(k.x + p + 3))); };
+    rtf::rich_edit& c = fe->control();
+    // Whole pixels: the ruler's x is a window pixel.
+    auto tabs = [&] {
+        c.select(0, c.length());
+        std::vector<double> out;
+        for (double t : c.sel_tabs().value_or(std::vector<double>{}))
+            out.push_back(std::round(t));
+        return out;
+    };
+    scm->invoer(-3, at(100), 0);
+    scm->invoer(-3, at(40), 0);
+    EXPECT_EQ(tabs(), (std::vector<double>{40, 100}));
+    scm->invoer(-3, at(60), 2); // the second stop moves
+    EXPECT_EQ(tabs(), (std::vector<double>{40, 60}));
+    scm->invoer(-3, "-1", 1);
+    EXPECT_EQ(tabs(), (std::vector<double>{60}));
+    // A hanging indent within 4 pixels is none, and the stops go with it.
+    scm->invoer(-4, std::to_string(int(k.x + 3 + 5)), 0);
+    c.select(0, c.length());
+    EXPECT_EQ(c.sel_hanging_indent(), 0.0);
+    EXPECT_TRUE(tabs().empty());
+    // The left indent never goes below 0.
+    scm->invoer(-5, "0", 0);
+    c.select(0, c.length());
+    EXPECT_EQ(c.sel_indent(), 0.0);
+}
+
+TEST_F(line_input, only_changed_display_lines_are_drawn_again)
+{
+    const long r = on_new_row("27", "26010500", 1, "regel een\r\nregel twee", 3);
+    scm->afdrukken();
+    const QImage before = view().hdc()->image().copy();
+    stand_on(r, 1);
+    w.cursor.xpos = 3;
+    scm->invoer('x');
+    ASSERT_EQ(typed_text(), "regel een\r\nrexgel twee");
+    const QImage after = view().hdc()->image();
+    const int changed = scm->regels[std::size_t(line_of(r, 1))].y;
+    int outside = 0, inside = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            const bool differs = before.pixel(x, y) != after.pixel(x, y);
+            if (y >= changed && y < changed + 15)
+                inside += differs;
+            else
+                outside += differs;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(line_input, cutting_puts_three_formats_on_the_clipboard_and_removes_the_text)
+{
+    const long r = on_new_row("05", "", 1, "een twee drie", 1);
+    w.cursor.selrecno = r;
+    w.cursor.selstart = 4;
+    w.cursor.sellength = 4;
+    scm->tekstkopieren(true);
+    EXPECT_EQ(ui::clipboard::plain_text(), "twee");
+    EXPECT_TRUE(ui::clipboard::rich_text().starts_with("{\\rtf"));
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->formats().contains("Text"));
+    EXPECT_EQ(w.global.cliptext, ui::clipboard::rich_text());
+    EXPECT_EQ(typed_text(), "een  drie");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(line_input, the_font_form_answers_size_and_name_or_nothing)
+{
+    int closes = 0;
+    struct choice
+    {
+        const char* name;
+        std::function<void(tarnok::frmlettertype2&)> act;
+        std::string answer;
+    };
+    const choice cases[] = {
+        {"OK on Times New Roman",
+         [](tarnok::frmlettertype2& f) {
+             f.names()->setCurrentItem(
+                 f.names()->findItems("Times New Roman", Qt::MatchExactly).value(0));
+             f.ok_button()->click();
+         },
+         " 9Times New Roman"},
+        {"a double click on Arial",
+         [](tarnok::frmlettertype2& f) {
+             emit f.names()->itemDoubleClicked(f.names()->currentItem());
+         },
+         " 9Arial"},
+        {"Annuleren", [](tarnok::frmlettertype2& f) { f.cancel_button()->click(); }, ""},
+        {"Escape", [](tarnok::frmlettertype2& f) { f.reject(); }, ""},
+    };
+    for (const choice& c : cases) {
+        tarnok::frmlettertype2 form([&] { ++closes; });
+        EXPECT_EQ(form.windowTitle(), "Lettertype");
+        EXPECT_EQ(form.names()->currentItem()->text(), "Arial") << c.name;
+        EXPECT_FALSE(form.sizes()->isVisibleTo(&form));
+        QTimer::singleShot(0, &form, [&] { c.act(form); });
+        EXPECT_EQ(form.answer(), c.answer) << c.name;
+    }
+    EXPECT_EQ(closes, 4);
+    // The first names are the mapped document fonts.
+    tarnok::frmlettertype2 form;
+    EXPECT_EQ(form.names()->item(2)->text(), "Times New Roman");
+}
+
+TEST_F(line_input, a_c_with_cedilla_is_typed_as_itself)
+{
+    on_new_row("27", "26010500", 1, "ab", 3);
+    scm->invoer(199);
+    scm->invoer(128);
+    EXPECT_EQ(typed_text(), "ab\xC3\x87\xE2\x82\xAC");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(line_input, an_edited_title_retitles_its_node_in_the_structure_pane)
+{
+    struct edit
+    {
+        std::string part, ind;
+        int regelnr, fold_all;
+        bool retitled;
+        const char* why;
+    };
+    const edit cases[] = {
+        {"27", "26010500", 1, 1, true, "a row that is no text row"},
+        {"10", "01", 1, 1, false, "a text row of part 10"},
+        {"23", "01005000", 1, 1, false, "an item's text"},
+        {"23", "01005000", 1, 3, true, "an item's first text in the compact view"},
+    };
+    w.getlocals().bestektree = true;
+    for (const edit& c : cases) {
+        w.getlocals().fold_all = c.fold_all;
+        on_new_row(c.part, c.ind, c.regelnr, "{titel}", 2);
+        w.forms.clear();
+        scm->invoer(-2, "x");
+        const bool retitled = !w.forms.empty() && w.forms.back().starts_with("bijwerken 1 ");
+        EXPECT_EQ(retitled, c.retitled) << c.why;
+    }
+}
+
+} // namespace
