@@ -174,6 +174,28 @@ bool without_production(document_window& w, const row& r)
     return true;
 }
 
+bool admin_remark(document_window& w, const row& r)
+{
+    xbase::table* admi = w.admi_table();
+    if (!admi || !admi->has_field("post")) return false;
+    xbase::position_guard keep(*admi);
+    const bool variation = r.variation();
+    for (admi->go_top(); !admi->eof(); admi->skip()) {
+        if (text::rtrim(admi->get("post").as_string()) != text::rtrim(r.item)) continue;
+        if (admi->has_field("pdflag") &&
+            (text::rtrim(admi->get("pdflag").as_string()) == "1") != variation)
+            continue;
+        const bool check =
+            admi->has_field("chverr") && (admi->get("chverr").kind() == xbase::value_kind::logical
+                                              ? admi->get("chverr").as_logical()
+                                              : admi->get("chverr").as_number() != 0);
+        const bool remark = admi->has_field("opmerking") &&
+                            !text::alltrim(admi->get("opmerking").as_string()).empty();
+        return remark || check;
+    }
+    return false;
+}
+
 double head_number(document_window& w, std::string_view field)
 {
     xbase::table& t = w.document_table();

@@ -68,6 +68,16 @@ inline std::vector<line> standard_rows()
     return rows;
 }
 
+inline void add_rows(recording_window& w, const std::vector<line>& rows)
+{
+    for (const auto& l : rows) {
+        std::vector<std::pair<std::string, xbase::value>> f{
+            {"bestekdeel", l.part}, {"indicatief", l.ind}, {"regelnr", int(l.regelnr)}};
+        f.insert(f.end(), l.fields.begin(), l.fields.end());
+        w.add_row(f);
+    }
+}
+
 class columns_fixture : public cell_fixture<column_window>
 {
 public:
@@ -75,12 +85,7 @@ public:
     {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
-        for (const auto& l : standard_rows()) {
-            std::vector<std::pair<std::string, xbase::value>> f{
-                {"bestekdeel", l.part}, {"indicatief", l.ind}, {"regelnr", int(l.regelnr)}};
-            f.insert(f.end(), l.fields.begin(), l.fields.end());
-            w.add_row(f);
-        }
+        add_rows(w, standard_rows());
         l().s_isbstk = true;
         make_sheet();
     }
@@ -90,19 +95,5 @@ public:
     {
         at(key, line, hoofdcode);
         return t().get(field).as_number();
-    }
-    std::vector<std::string> steps()
-    {
-        std::vector<std::string> out;
-        xbase::table& st = w.journal->steps();
-        xbase::table& ac = w.journal->actions();
-        for (st.go_top(); !st.eof(); st.skip()) {
-            std::string s = text::rtrim(st.get("tekst").as_string()) + ":";
-            for (ac.go_top(); !ac.eof(); ac.skip())
-                if (ac.get("nummer").as_number() == st.get("nummer").as_number())
-                    s += " " + text::rtrim(ac.get("actie").as_string());
-            out.push_back(s);
-        }
-        return out;
     }
 };
