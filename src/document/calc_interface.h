@@ -90,6 +90,11 @@ public:
     }
     // `calc.getpakkhvh`: the quantity of the work package at the current row.
     virtual double getpakkhvh(xbase::table& document);
+    // `calc.getproductie`: the production of the current calculation line (0 until the
+    // engine is there); `calc.berekenhvhtarief`: its quantity from its tariff quantity
+    // (until then the line's own quantity).
+    virtual double getproductie() { return 0; }
+    virtual double berekenhvhtarief(xbase::table& document) { return getpakkhvh(document); }
     // `calc.berekenformule`: a line's quantity after its item's went from old to new;
     // until the engine is there the current quantity.
     virtual double berekenformule(const std::string& /*excelname*/, const std::string& /*formule*/,

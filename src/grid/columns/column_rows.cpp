@@ -96,6 +96,11 @@ bool row::item_starts(std::string_view prefixes) const
     return false;
 }
 
+bool notice_row(const row& r)
+{
+    return text::len(r.ind) == 9 && r.ind.size() >= 7 && r.ind[6] == '0';
+}
+
 bool agreement_2015(const locals& l)
 {
     return (l.s_overeenkomst || l.s_deelopdracht) && l.jaarversie >= 2015;

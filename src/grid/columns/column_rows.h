@@ -63,6 +63,12 @@ struct row
     document_window& w;
 };
 
+// A row of a notice of information's original text: a key of nine characters whose
+// seventh is "0".
+bool notice_row(const row& r);
+// Grey, for rows not chosen or items completed.
+constexpr long grey = 128 + 128 * 256 + 128 * 65536;
+
 // The document kinds and states the rules test.
 bool agreement_2015(const locals& l); // an agreement of catalogue year 2015 or later
 bool framework_risk_view(const locals& l);

@@ -106,6 +106,9 @@ bool kolompostnr::store_tariff()
     calc_interface& calc = w.getcalc();
     undo_interface& journal = w.getundo();
     const std::string old = text::rtrim(bewaar), typed = text::rtrim(afdruk);
+    // The typing step holds the tariff row only; the store records its own step.
+    journal.disabled = false;
+    journal.nieuwwissen();
     auto back = [&] {
         afdruk = bewaar;
         w.afdrukken_regel();
@@ -126,7 +129,6 @@ bool kolompostnr::store_tariff()
     const tariff tf{old, here.text("nivo"), here.number("calcset")};
     const std::vector<long> lines = lines_using(t, tf);
 
-    journal.disabled = false;
     journal.nieuw("Tarief " + old + " omnummeren");
     std::set<std::string> imaged;
     for (long recno : lines) {

@@ -78,22 +78,25 @@ inline void add_rows(recording_window& w, const std::vector<line>& rows)
     }
 }
 
-class columns_fixture : public cell_fixture<column_window>
+// The standard document in a window of that type, its sheet and cell driver.
+template <class window_type> class columns_fixture_of : public cell_fixture<window_type>
 {
 public:
-    columns_fixture()
+    columns_fixture_of()
     {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
-        add_rows(w, standard_rows());
+        add_rows(this->w, standard_rows());
         l().s_isbstk = true;
-        make_sheet();
+        this->make_sheet();
     }
-    tarnok::locals& l() { return w.getlocals(); }
+    tarnok::locals& l() { return this->w.getlocals(); }
     double number(const std::string& key, long line, const char* field,
                   const std::string& hoofdcode = {})
     {
-        at(key, line, hoofdcode);
-        return t().get(field).as_number();
+        this->at(key, line, hoofdcode);
+        return this->t().get(field).as_number();
     }
 };
+
+using columns_fixture = columns_fixture_of<column_window>;
