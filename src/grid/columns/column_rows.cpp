@@ -5,6 +5,7 @@
 #include "document/fields_calc.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
+#include "grid/rtfedit.h"
 #include "grid/sheet.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -207,6 +208,29 @@ double head_number(document_window& w, std::string_view field)
     xbase::position_guard keep(t);
     go_head_record(t);
     return t.has_field(field) ? t.get(field).as_number() : 0;
+}
+
+bool part_title_row(const xbase::table& t)
+{
+    const record_view r(t);
+    return text::alltrim(r.indicatief()).empty() && r.regelnr() == 1;
+}
+
+void draw_part_title(kolom& k, int y)
+{
+    if (!k.parent) return;
+    sheet& sh = *k.parent;
+    document_window& w = sh.window();
+    k.afdruk.clear();
+    k.afdrukx = int(k.x - sh.margelinks);
+    if (sh.noprint) return;
+    const double left = sh.kantlijn - sh.margelinks;
+    sh.printex(3, std::string(), left, y, left + sh.rechterrand(), y + sh.ypixeltorow);
+    if (!w.rtf) return;
+    // The formatter loads the title afresh: its look differs from the record last loaded.
+    w.rtf->recno = -1;
+    w.rtf->zetrtf(w.document_table().recno());
+    w.rtf->zettekst(0, y, sh.rechterrand(), y + sh.ypixeltorow, sh.scherm_regelnr);
 }
 
 void repaint_cell_line(document_window& w, const kolom& k)

@@ -100,6 +100,12 @@ void make_numeric(kolom& k, int length, int decimals);
 // the buffer goes back.
 void store_form_amount(document_window& w, kolom& k, double amount);
 
+// A part's title row: an empty key on line number 1.
+bool part_title_row(const xbase::table& t);
+// Draws the current record's rich text as a part title across the grid's line at y,
+// as the sheet's title drawing does; the cell keeps no buffer.
+void draw_part_title(kolom& k, int y);
+
 // Shared steps of the stores: the cell's screen line repainted, the window repainted.
 void repaint_cell_line(document_window& w, const kolom& k);
 void repaint_window(document_window& w);

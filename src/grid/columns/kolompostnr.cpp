@@ -127,11 +127,8 @@ void kolompostnr::afdrukken(int y)
         columns::draw(*this, y, text::rtrim(r.ind) + text::rtrim(rv.text("wpakket")));
         return;
     }
+    if (columns::part_title_row(w.document_table())) return columns::draw_part_title(*this, y);
     if (r.regelnr != 1 || r.position != "00") return;
-    if (text::alltrim(r.ind).empty()) {
-        kolom::afdrukken(y);
-        return;
-    }
     if (!parent->scherm_eerste) return;
     kolom::afdrukken(y);
     const std::string code = rv.text("hoofdcode");

@@ -54,6 +54,12 @@ public:
         master.make("kostsoort", {{"nummer", F::character, 5}, {"omschrijf", F::character, 35}},
                     {{std::string("100"), std::string("lonen")},
                      {std::string("200"), std::string("materiaal")}});
+        master.make("stanpl",
+                    {{"kort", F::character, 10},
+                     {"lang", F::character, 40},
+                     {"indexcode", F::character, 4}},
+                    {{std::string("BIT"), std::string("Bitumen"), std::string("12")},
+                     {std::string("Asf"), std::string("Asfalt, warm"), std::string("05")}});
         master.make("planfreq", {{"code", F::character, 10}, {"omschr", F::character, 40}},
                     {{std::string("W"), std::string("wekelijks")}});
     }
@@ -203,6 +209,41 @@ TEST(master_editors, inspection_actor_and_frequency)
     frequency->close_editor();
     f.at("23010010KP", 1);
     EXPECT_EQ(tarnok::record_view(f.t()).text("kpfreq"), "elke dag");
+}
+
+TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
+{
+    master_fixture f;
+    using F = xbase::field_type;
+    f.t().add_field({"rrproduct", F::character, 4});
+    const std::string file = f.w.dir.filePath("admi.dbf").toStdString();
+    const std::vector<xbase::field_def> fields{{"post", F::character, 6},
+                                               {"wijziging", F::character, 1},
+                                               {"pdflag", F::character, 1},
+                                               {"datum", F::date},
+                                               {"afspraken", F::character, 20}};
+    xbase::table::create(file, fields, xbase::table_variant::older);
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    auto admi = xbase::table::open(file, o);
+    f.w.admi = admi.get();
+
+    auto line = f.open("cboproductrisico", "deel22", "rrproduct", "23010010CC", 1);
+    EXPECT_EQ(f.items(*line), (std::vector<std::string>{"", "asf  Asfalt warm", "bit  Bitumen"}));
+    line->setCurrentIndex(2);
+    line->close_editor();
+    f.t().go(line->currrecno);
+    EXPECT_EQ(tarnok::record_view(f.t()).text("rrproduct"), "12");
+
+    auto item = f.open("cboproductrisico", "deel22", "rrproduct", "2301001000", 1);
+    EXPECT_EQ(f.items(*item), (std::vector<std::string>{"", "bit  Bitumen"}));
+    item->setCurrentIndex(1);
+    item->close_editor();
+    ASSERT_EQ(admi->reccount(), 1); // the item's record was added
+    admi->go(1);
+    EXPECT_EQ(text::rtrim(admi->get("post").as_string()), "010010");
+    EXPECT_EQ(text::left(admi->get("afspraken").as_string(), 4), "12  ");
+    f.w.admi = nullptr;
 }
 
 } // namespace
