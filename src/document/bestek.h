@@ -52,6 +52,13 @@ public:
     virtual void legeregelsinvoegen() {}
     virtual void setbedrijfsonderdeel() {}
     virtual void showdeficodes() {}
+    // Versions of a registration form (by its form code): `formulierversie` the current
+    // one, or with `last` the newest; `formuliervastleggen` freezes the form's content
+    // (without a new version when asked); `formulierophalen` brings a version back.
+    // Until the plans subsystem lands a form has the one version 1 and nothing changes.
+    virtual int formulierversie(const std::string& /*form*/, bool /*last*/) { return 1; }
+    virtual void formuliervastleggen(const std::string& /*form*/, bool /*no_new_version*/) {}
+    virtual void formulierophalen(const std::string& /*form*/, int /*version*/) {}
     // `catalogusmodal`: the catalogue picker opened on a start code; the chosen line
     // (its first word the code), empty when cancelled. Empty until the explorer lands.
     virtual std::string catalogusmodal(const std::string& /*start*/) { return {}; }
