@@ -544,6 +544,52 @@ TEST(item_number, editable_cells_and_what_they_show)
     }
 }
 
+TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_item)
+{
+    number_fixture f;
+    using F = xbase::field_type;
+    const std::string file = f.w.dir.filePath("admi.dbf").toStdString();
+    const std::vector<xbase::field_def> fields{{"post", F::character, 6},
+                                               {"pdflag", F::character, 1},
+                                               {"opmerking", F::character, 50},
+                                               {"chverr", F::logical}};
+    xbase::table::create(file, fields, xbase::table_variant::older);
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    auto admi = xbase::table::open(file, o);
+    struct remark
+    {
+        const char* post;
+        const char* flag;
+        const char* opmerking;
+        bool chverr;
+    };
+    for (const remark& r : std::vector<remark>{{"010010", "0", "nagaan", false},
+                                               {"010020", "0", "", true},
+                                               {"010030", "1", "wijziging", false},
+                                               {"010040", "0", "", false}}) {
+        admi->append_blank();
+        admi->set("post", std::string(r.post));
+        admi->set("pdflag", std::string(r.flag));
+        admi->set("opmerking", std::string(r.opmerking));
+        admi->set("chverr", r.chverr);
+    }
+    f.w.admi = admi.get();
+    f.l().s_admin = true;
+    f.l().fold_mode = "ADMI";
+    const std::vector<std::pair<const char*, bool>> cases{
+        {"2301001000", true},  // a remark
+        {"2301002000", true},  // the check flag
+        {"2301003000", false}, // the remark is the variation's, not the item's
+        {"2301004000", false}, // neither
+    };
+    for (const auto& [key, editable] : cases) {
+        f.at(key, 1);
+        EXPECT_EQ(f.cells->may_edit(f.number()), editable) << key;
+    }
+    f.w.admi = nullptr;
+}
+
 TEST(item_number, escape_ends_a_new_entry)
 {
     number_fixture f;

@@ -133,6 +133,8 @@ TEST(master_editors, list_the_tables_and_store_the_number)
         }
         auto e = f.open(c.editor, "deel22", c.id, c.key, 1);
         EXPECT_EQ(f.items(*e), c.listed) << c.reason;
+        EXPECT_EQ(f.host->geometry(), QRect(f.sh->kantlijn + 120 - 2, 45, 55, f.sh->ypixeltorow))
+            << c.reason;
         e->setCurrentIndex(c.choose);
         e->close_editor();
         f.t().go(e->currrecno);
