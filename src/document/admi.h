@@ -17,6 +17,9 @@ public:
     // `admi.recalcbudget`: the current item's or claim's amount spread over its cost-split
     // rows; nothing until the administration exists.
     virtual void recalcbudget() {}
+
+    // A contract variation is being added as a new item (`admi.bestekswijziging`).
+    bool bestekswijziging = false;
 };
 
 class neutral_admi : public admi

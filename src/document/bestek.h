@@ -31,6 +31,37 @@ public:
     // (the rest of its text moves to a new record after it, which becomes current);
     // false, changing nothing, until the content operations land.
     virtual bool splitsvrijepost() { return false; }
+    // The item calls below answer false and change nothing until the content operations
+    // land. `addtussenhoofd`: a heading of that number added at its place.
+    virtual bool addtussenhoofd(const std::string& /*number*/) { return false; }
+    // `insertbestekspost`: the item built anew from the catalogue with its main code (its
+    // text and the deficodes the settings select); false when refused, after saying why.
+    virtual bool insertbestekspost(const std::string& /*item*/, const std::string& /*code*/,
+                                   const std::string& /*tekst*/)
+    {
+        return false;
+    }
+    // `setcodehvh`: the settlement code of every row of the item.
+    virtual bool setcodehvh(const std::string& /*item*/, const std::string& /*code*/)
+    {
+        return false;
+    }
+    // `legeregelsinvoegen`: the filler rows generated again; `setbedrijfsonderdeel`: the
+    // current item takes over its company unit; `showdeficodes`: the deficode choice of
+    // the current row's item. They do nothing yet.
+    virtual void legeregelsinvoegen() {}
+    virtual void setbedrijfsonderdeel() {}
+    virtual void showdeficodes() {}
+    // Versions of a registration form (by its form code): `formulierversie` the current
+    // one, or with `last` the newest; `formuliervastleggen` freezes the form's content
+    // (without a new version when asked); `formulierophalen` brings a version back.
+    // Until the plans subsystem lands a form has the one version 1 and nothing changes.
+    virtual int formulierversie(const std::string& /*form*/, bool /*last*/) { return 1; }
+    virtual void formuliervastleggen(const std::string& /*form*/, bool /*no_new_version*/) {}
+    virtual void formulierophalen(const std::string& /*form*/, int /*version*/) {}
+    // `catalogusmodal`: the catalogue picker opened on a start code; the chosen line
+    // (its first word the code), empty when cancelled. Empty until the explorer lands.
+    virtual std::string catalogusmodal(const std::string& /*start*/) { return {}; }
 };
 
 // The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the

@@ -73,6 +73,35 @@ public:
     virtual double retrievebedrag(xbase::table&) { return 0; }
     // `calc.openformule`: the formula window of the current line.
     virtual void openformule() {}
+    // `calc.addfromtarieven`: a tariff line added to the item at the current row; nothing
+    // until the engine is there (callers look for the added line).
+    virtual void addfromtarieven(const std::string& /*calcset*/, const std::string& /*level*/,
+                                 const std::string& /*number*/, const std::string& /*item*/,
+                                 double /*quantity*/, double /*regelnr*/,
+                                 const std::string& /*wpakket*/, const std::string& /*prod_norm*/,
+                                 double /*aant_norm*/, double /*prod_kader*/, double /*hvrtarief*/)
+    {
+    }
+    // `calc.bewaartariefinbestek2`: a tariff row of that number added to the tariff list.
+    virtual void bewaartariefinbestek2(const std::string& /*number*/,
+                                       const std::string& /*calcset*/,
+                                       const std::string& /*level*/)
+    {
+    }
+    // `calc.getpakkhvh`: the quantity of the work package at the current row.
+    virtual double getpakkhvh(xbase::table& document);
+    // `calc.getproductie`: the production of the current calculation line (0 until the
+    // engine is there); `calc.berekenhvhtarief`: its quantity from its tariff quantity
+    // (until then the line's own quantity).
+    virtual double getproductie() { return 0; }
+    virtual double berekenhvhtarief(xbase::table& document) { return getpakkhvh(document); }
+    // `calc.berekenformule`: a line's quantity after its item's went from old to new;
+    // until the engine is there the current quantity.
+    virtual double berekenformule(const std::string& /*excelname*/, const std::string& /*formule*/,
+                                  double /*old*/, double /*new_quantity*/, double quantity)
+    {
+        return quantity;
+    }
 
     // `calc.gettariefbedrag`: the tariff amount of a calculation set, number and level,
     // from the start value `price`; the document table is selected. Until the engine is

@@ -71,4 +71,9 @@ double fields_calc::retrievebedrag(xbase::table& t)
     return t.get("calcbedrag").as_number();
 }
 
+double calc_interface::getpakkhvh(xbase::table& document)
+{
+    return document.has_field("hoeveelhd") ? document.get("hoeveelhd").as_number() : 0;
+}
+
 } // namespace tarnok

@@ -5,6 +5,10 @@
 
 #include <string_view>
 
+namespace xbase {
+class table;
+}
+
 namespace tarnok {
 
 class master_data
@@ -15,6 +19,9 @@ public:
     // it was found.
     virtual bool zoekelement(double calcset, std::string_view level, std::string_view number,
                              bool external = false) = 0;
+    // A master table the application keeps open for the run (calcsets, prijsidx,
+    // tsoort, kostsoort, planfreq, planvers, stanpl), by alias; nullptr when not open.
+    virtual xbase::table* master_table(std::string_view /*alias*/) { return nullptr; }
 };
 
 class neutral_master_data : public master_data

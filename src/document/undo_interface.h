@@ -26,6 +26,10 @@ public:
     // Drops the open step and its actions.
     virtual void nieuwwissen() = 0;
 
+    // `maakongedaan` of the last step, which is then dropped so that it cannot be redone;
+    // nothing until the journal can undo.
+    virtual void undo_last_and_forget() {}
+
     // While set, `nieuw` and `nieuweactie` do nothing (nested work of a caller).
     bool disabled = false;
 };

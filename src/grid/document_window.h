@@ -52,6 +52,9 @@ struct grid_globals
     long fclines = 12632256;
     // A free item's head row and first text row keep the same text.
     bool is00gelijkaan01 = false;
+    // Deficode choice icons are shown beside item numbers; the deficodes chosen last.
+    bool defisel = false;
+    std::string deficodesgeselecteerd = "XX";
     // Installation settings of section "calc": the purchase columns may be chosen.
     bool kolominkooppercentage = false, kolominkoopprijs = false;
     // Auto-correct while `autocorrectie`: the pairs of `oapp.acl` (from, to), in order.
@@ -86,6 +89,7 @@ public:
     bool ignorebitmap = false;    // no off-screen copy is made while set
     bool ignorezetcursor = false; // restoring the copy does not show the caret
     bool ignoreevent = false;     // the grid is assigning the scroll bars itself
+    bool noactivate = false;      // activation is passed over while a store asks questions
     // The document font as the window knows it (printex 21, 22).
     std::string fontname = "Arial";
     double fontsize = 10;
@@ -232,10 +236,21 @@ public:
     virtual void set_ischanged(bool) {}
     virtual void afdrukken_regel() {}
     virtual int omnummer(bool /*no_repaint*/, int /*row*/, const std::string& /*old_number*/,
-                         const std::string& /*new_number*/)
+                         const std::string& /*new_number*/, const std::string& /*nota_key*/ = {},
+                         bool /*new_item*/ = false)
     {
         return 2;
     }
+    // The open RAW catalogue of the document's year (alias "cat", main codes in
+    // `hoofdcode`); nullptr when none is open.
+    virtual xbase::table* catalogue() { return nullptr; }
+    // `olevscrollbar.zetpositie`: the vertical scroll bar follows the current record.
+    virtual void zetpositie() {}
+    // `gcStatehandler.execute`: a command of the dispatcher run for this window; nothing
+    // until the window has its dispatcher.
+    virtual void execute(const std::string& /*command*/) {}
+    // `cntZoeken.bijwerken`: the structure pane brought up to date.
+    virtual void bijwerken_structuur() {}
     // The renumbering question `frmomnummervraag` (1 move, 2 copy, 3 cancel, 0 closed);
     // the drop of own lines `OLEDragDrop` (true when it copied them); `myselect` (the
     // block of the current line selected) and `cut`. Until the window has them the

@@ -5,6 +5,7 @@
 #include "document/fields_calc.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
+#include "grid/rtfedit.h"
 #include "grid/sheet.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -96,6 +97,11 @@ bool row::item_starts(std::string_view prefixes) const
     return false;
 }
 
+bool notice_row(const row& r)
+{
+    return text::len(r.ind) == 9 && r.ind.size() >= 7 && r.ind[6] == '0';
+}
+
 bool agreement_2015(const locals& l)
 {
     return (l.s_overeenkomst || l.s_deelopdracht) && l.jaarversie >= 2015;
@@ -174,12 +180,57 @@ bool without_production(document_window& w, const row& r)
     return true;
 }
 
+bool admin_remark(document_window& w, const row& r)
+{
+    xbase::table* admi = w.admi_table();
+    if (!admi || !admi->has_field("post")) return false;
+    xbase::position_guard keep(*admi);
+    const bool variation = r.variation();
+    for (admi->go_top(); !admi->eof(); admi->skip()) {
+        if (text::rtrim(admi->get("post").as_string()) != text::rtrim(r.item)) continue;
+        if (admi->has_field("pdflag") &&
+            (text::rtrim(admi->get("pdflag").as_string()) == "1") != variation)
+            continue;
+        const bool check =
+            admi->has_field("chverr") && (admi->get("chverr").kind() == xbase::value_kind::logical
+                                              ? admi->get("chverr").as_logical()
+                                              : admi->get("chverr").as_number() != 0);
+        const bool remark = admi->has_field("opmerking") &&
+                            !text::alltrim(admi->get("opmerking").as_string()).empty();
+        return remark || check;
+    }
+    return false;
+}
+
 double head_number(document_window& w, std::string_view field)
 {
     xbase::table& t = w.document_table();
     xbase::position_guard keep(t);
     go_head_record(t);
     return t.has_field(field) ? t.get(field).as_number() : 0;
+}
+
+bool part_title_row(const xbase::table& t)
+{
+    const record_view r(t);
+    return text::alltrim(r.indicatief()).empty() && r.regelnr() == 1;
+}
+
+void draw_part_title(kolom& k, int y)
+{
+    if (!k.parent) return;
+    sheet& sh = *k.parent;
+    document_window& w = sh.window();
+    k.afdruk.clear();
+    k.afdrukx = int(k.x - sh.margelinks);
+    if (sh.noprint) return;
+    const double left = sh.kantlijn - sh.margelinks;
+    sh.printex(3, std::string(), left, y, left + sh.rechterrand(), y + sh.ypixeltorow);
+    if (!w.rtf) return;
+    // The formatter loads the title afresh: its look differs from the record last loaded.
+    w.rtf->recno = -1;
+    w.rtf->zetrtf(w.document_table().recno());
+    w.rtf->zettekst(0, y, sh.rechterrand(), y + sh.ypixeltorow, sh.scherm_regelnr);
 }
 
 void repaint_cell_line(document_window& w, const kolom& k)

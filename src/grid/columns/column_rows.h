@@ -63,6 +63,12 @@ struct row
     document_window& w;
 };
 
+// A row of a notice of information's original text: a key of nine characters whose
+// seventh is "0".
+bool notice_row(const row& r);
+// Grey, for rows not chosen or items completed.
+constexpr long grey = 128 + 128 * 256 + 128 * 65536;
+
 // The document kinds and states the rules test.
 bool agreement_2015(const locals& l); // an agreement of catalogue year 2015 or later
 bool framework_risk_view(const locals& l);
@@ -75,6 +81,9 @@ bool date_locked(document_window& w, const row& r);
 // A variation item without production: no dateless administration record for it, or
 // one whose `totaal` is 0.
 bool without_production(document_window& w, const row& r);
+// The item's administration record (its number and variation flag) has a remark or its
+// check flag set.
+bool admin_remark(document_window& w, const row& r);
 // A field of the item's head record (the row itself on a head record).
 double head_number(document_window& w, std::string_view field);
 
@@ -90,6 +99,12 @@ void make_numeric(kolom& k, int length, int decimals);
 // equal and repaints; an amount that does not fit there is refused with a message and
 // the buffer goes back.
 void store_form_amount(document_window& w, kolom& k, double amount);
+
+// A part's title row: an empty key on line number 1.
+bool part_title_row(const xbase::table& t);
+// Draws the current record's rich text as a part title across the grid's line at y,
+// as the sheet's title drawing does; the cell keeps no buffer.
+void draw_part_title(kolom& k, int y);
 
 // Shared steps of the stores: the cell's screen line repainted, the window repainted.
 void repaint_cell_line(document_window& w, const kolom& k);

@@ -15,12 +15,8 @@ using columns::row;
 
 namespace {
 
-constexpr long grey = 128 + 128 * 256 + 128 * 65536;
-
-bool notice_row(const row& r)
-{
-    return text::len(r.ind) == 9 && r.ind.size() >= 7 && r.ind[6] == '0';
-}
+using columns::grey;
+using columns::notice_row;
 
 bool calculation_only(const xbase::table& t)
 {

@@ -1,6 +1,7 @@
 #include "grid/columns/kolomposttekst.h"
 
 #include "document/bestek.h"
+#include "grid/columns/column_rows.h"
 #include "grid/rtfedit_record.h"
 #include "grid/sheet.h"
 
@@ -8,7 +9,10 @@ namespace tarnok {
 
 void kolomposttekst::afdrukken(int y)
 {
-    if (parent) parent->tekstcel_afdrukken(*this, y);
+    if (!parent) return;
+    if (columns::part_title_row(parent->window().document_table()))
+        return columns::draw_part_title(*this, y);
+    parent->tekstcel_afdrukken(*this, y);
 }
 
 void kolomposttekst::opslaan()

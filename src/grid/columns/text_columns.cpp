@@ -385,6 +385,8 @@ void kolombepalingnr::opslaan()
 void kolompartekst::afdrukken(int y)
 {
     if (!parent) return;
+    if (columns::part_title_row(parent->window().document_table()))
+        return columns::draw_part_title(*this, y);
     const record_view r(parent->window().document_table());
     if (!text::alltrim(r.position()).empty()) draw_rich_text(*this, *parent, y, width - 3);
     finish_text_cell(*this, *parent);
@@ -394,6 +396,7 @@ void kolombepalingtekst::afdrukken(int y)
 {
     if (!parent) return;
     const xbase::table& t = parent->window().document_table();
+    if (columns::part_title_row(t)) return columns::draw_part_title(*this, y);
     const record_view r(t);
     if (!text::alltrim(r.position()).empty() && !title_row(t) && !parent->noprint)
         draw_rich_text(*this, *parent, y, width - 3);
@@ -404,7 +407,11 @@ void kolomtekst::afdrukken(int y)
 {
     if (!parent) return;
     const record_view r(parent->window().document_table());
+    if (columns::part_title_row(parent->window().document_table()))
+        return columns::draw_part_title(*this, y);
     if (r.part() == "60" && r.regelnr() == 0) {
+        // A form's head row: its title line across the grid, or nothing.
+        if (r.text("aard_regel") == "0") return columns::draw_part_title(*this, y);
         if (!parent->celnietwissen && !parent->noprint) parent->wiscel(*this, y);
     } else if (!text::alltrim(r.indicatief()).empty()) {
         draw_rich_text(*this, *parent, y, breedte - 3);

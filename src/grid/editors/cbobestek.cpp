@@ -1,5 +1,7 @@
 #include "grid/editors/cbobestek.h"
 
+#include "grid/editors/list_editors.h"
+
 #include "document/fields_calc.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
@@ -273,6 +275,17 @@ std::unique_ptr<cbobestek> make_cbobestek(const std::string& classname, sheet& s
     if (name == "cbocodehvh") return std::make_unique<cbocodehvh>(sh, column, top, recno, host);
     if (name == "cbovgplan") return std::make_unique<cbovgplan>(sh, column, top, recno, host);
     if (name == "cbobtw") return std::make_unique<cbobtw>(sh, column, top, recno, host);
+    if (name == "cbocalcset") return std::make_unique<cbocalcset>(sh, column, top, recno, host);
+    if (name == "cboprijsindex")
+        return std::make_unique<cboprijsindex>(sh, column, top, recno, host);
+    if (name == "cboadmikostensoort")
+        return std::make_unique<cboadmikostensoort>(sh, column, top, recno, host);
+    if (name == "cbobedrijfsonderdelen")
+        return std::make_unique<cbobedrijfsonderdelen>(sh, column, top, recno, host);
+    if (name == "cbokeuringsplan")
+        return std::make_unique<cbokeuringsplan>(sh, column, top, recno, host);
+    if (name == "cboproductrisico")
+        return std::make_unique<cboproductrisico>(sh, column, top, recno, host);
     return nullptr;
 }
 

@@ -155,6 +155,8 @@ public:
         k.recno = w_.document_table().recno();
         k.edit = true;
     }
+    // Takes a cell the test opened itself as the one typed into and left.
+    void adopt(tarnok::kolom& k) { k_ = &k; }
     // Types the keys of a text over the buffer, selected whole as opening selects it,
     // through the grid's key rules for the column's kind; false when no key was taken.
     bool type(const std::string& typed)
@@ -254,6 +256,21 @@ public:
         cells->leave();
         w.journal->nieuwafsluiten(); // the caret leaves the cell
         return true;
+    }
+    // Each journal step as its caption and the kinds of its actions.
+    std::vector<std::string> steps()
+    {
+        std::vector<std::string> out;
+        xbase::table& st = w.journal->steps();
+        xbase::table& ac = w.journal->actions();
+        for (st.go_top(); !st.eof(); st.skip()) {
+            std::string s = text::rtrim(st.get("tekst").as_string()) + ":";
+            for (ac.go_top(); !ac.eof(); ac.skip())
+                if (ac.get("nummer").as_number() == st.get("nummer").as_number())
+                    s += " " + text::rtrim(ac.get("actie").as_string());
+            out.push_back(s);
+        }
+        return out;
     }
     std::string asked() const
     {

@@ -68,41 +68,35 @@ inline std::vector<line> standard_rows()
     return rows;
 }
 
-class columns_fixture : public cell_fixture<column_window>
+inline void add_rows(recording_window& w, const std::vector<line>& rows)
+{
+    for (const auto& l : rows) {
+        std::vector<std::pair<std::string, xbase::value>> f{
+            {"bestekdeel", l.part}, {"indicatief", l.ind}, {"regelnr", int(l.regelnr)}};
+        f.insert(f.end(), l.fields.begin(), l.fields.end());
+        w.add_row(f);
+    }
+}
+
+// The standard document in a window of that type, its sheet and cell driver.
+template <class window_type> class columns_fixture_of : public cell_fixture<window_type>
 {
 public:
-    columns_fixture()
+    columns_fixture_of()
     {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
-        for (const auto& l : standard_rows()) {
-            std::vector<std::pair<std::string, xbase::value>> f{
-                {"bestekdeel", l.part}, {"indicatief", l.ind}, {"regelnr", int(l.regelnr)}};
-            f.insert(f.end(), l.fields.begin(), l.fields.end());
-            w.add_row(f);
-        }
+        add_rows(this->w, standard_rows());
         l().s_isbstk = true;
-        make_sheet();
+        this->make_sheet();
     }
-    tarnok::locals& l() { return w.getlocals(); }
+    tarnok::locals& l() { return this->w.getlocals(); }
     double number(const std::string& key, long line, const char* field,
                   const std::string& hoofdcode = {})
     {
-        at(key, line, hoofdcode);
-        return t().get(field).as_number();
-    }
-    std::vector<std::string> steps()
-    {
-        std::vector<std::string> out;
-        xbase::table& st = w.journal->steps();
-        xbase::table& ac = w.journal->actions();
-        for (st.go_top(); !st.eof(); st.skip()) {
-            std::string s = text::rtrim(st.get("tekst").as_string()) + ":";
-            for (ac.go_top(); !ac.eof(); ac.skip())
-                if (ac.get("nummer").as_number() == st.get("nummer").as_number())
-                    s += " " + text::rtrim(ac.get("actie").as_string());
-            out.push_back(s);
-        }
-        return out;
+        this->at(key, line, hoofdcode);
+        return this->t().get(field).as_number();
     }
 };
+
+using columns_fixture = columns_fixture_of<column_window>;

@@ -1,7 +1,6 @@
 // The in-place list editors over a real document table and journal: where they sit,
 // what they list, what closing them stores, and Enter handed to the window.
-#include "../columns/figure_columns_fixture.h"
-#include "grid/editors/cbobestek.h"
+#include "editor_fixture.h"
 
 #include <QKeyEvent>
 
@@ -11,34 +10,7 @@ namespace {
 
 using tarnok::cbobestek;
 
-class editor_fixture : public columns_fixture
-{
-public:
-    std::unique_ptr<cbobestek> open(const std::string& name, const std::string& layout,
-                                    const std::string& id, const std::string& key, long line,
-                                    text::date day = text::date::today())
-    {
-        at(key, line);
-        tarnok::kolom& k = cells->column(layout, id);
-        k.x = 120;
-        k.width = 40;
-        host = hosts.emplace_back(std::make_unique<QWidget>(&w.control())).get();
-        auto e = tarnok::make_cbobestek(name, *sh, k, 45, t().recno(), host);
-        e->vandaag = day;
-        e->init();
-        return e;
-    }
-    std::vector<std::string> items(const cbobestek& e)
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < e.count(); ++i)
-            out.push_back(e.itemText(i).toStdString());
-        return out;
-    }
-    // Hosts outlive their editors, as the window's host control does.
-    std::vector<std::unique_ptr<QWidget>> hosts;
-    QWidget* host = nullptr;
-};
+using editor_fixture = editor_fixture_of<column_window>;
 
 TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
 {

@@ -1,0 +1,182 @@
+// The code, deficode and information-quantity columns: where they may be edited, what
+// they show, and how an information quantity is stored.
+#include "figure_columns_fixture.h"
+#include "grid/columns/descriptive_columns.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct descriptive_fixture : columns_fixture
+{
+    descriptive_fixture()
+    {
+        tarnok::register_descriptive_columns();
+        add_rows(w, {{"23", "010010VG", 1, {{"hoofdcode", "1"}, {"code_hvh", "2"}}},
+                     {"23", "01001040", 1, {{"defi_inh", "03"}, {"eenheid", "kg"}}},
+                     {"23", "01001012", 1, {{"defi_inh", "34"}}},
+                     {"23", "01001030", 1, {{"defi_inh", "05"}, {"defisel", 2.0}}},
+                     {"23", "01001101", 1, {{"eenheid", "kg"}, {"hoeveelhd", 10.0}}},
+                     {"23", "010011CC", 1, {{"hoeveelhd", 3.0}, {"hoofdcode", "T100"}}}});
+        make_sheet();
+    }
+    void set(const std::string& key, long line, const char* field, const xbase::value& v)
+    {
+        at(key, line);
+        t().set(field, v);
+    }
+    kolom& column(const char* id) { return cells->column("deel22", id); }
+};
+
+TEST(code_column, editable_and_shown_by_row_and_document)
+{
+    struct code_case
+    {
+        const char* reason;
+        std::function<void(descriptive_fixture&)> setup;
+        const char* id;
+        const char* key;
+        bool editable;
+        const char* shown;
+    };
+    auto agreement = [](int year, bool open) {
+        return [=](descriptive_fixture& f) {
+            f.l().s_overeenkomst = true;
+            f.l().s_open = open;
+            f.l().jaarversie = year;
+        };
+    };
+    const std::vector<code_case> cases{
+        {"a main item", [](auto& f) { f.set("2301001000", 1, "code_hvh", std::string("V")); },
+         "postcodehoeveelheid", "2301001000", true, "V"},
+        {"a main item of a 2015 agreement", agreement(2015, false), "postcodehoeveelheid",
+         "2301001000", false, "F"},
+        {"the execution costs", {}, "postcodehoeveelheid", "2392999000", false, "N"},
+        {"the execution costs of an open 2010 agreement", agreement(2010, true),
+         "postcodehoeveelheid", "2392999000", false, "O"},
+        {"a tail item of a 2015 agreement", agreement(2015, false), "postcodehoeveelheid",
+         "2392999000", false, ""},
+        {"a provisional sum of an open agreement", agreement(2010, true), "postcodehoeveelheid",
+         "2395001000", true, "V"},
+        {"a variation item",
+         [](auto& f) { f.set("2301002000", 1, "versie_rb", std::string("*")); },
+         "postcodehoeveelheid", "2301002000", true, ""},
+        {"a definitive administration", [](auto& f) { f.l().s_admin = true; },
+         "postcodehoeveelheid", "2301001000", false, ""},
+        {"a material line with a quantity",
+         [](auto& f) {
+             f.set("2301001001", 1, "hoeveelhd", 5.0);
+             f.set("2301001001", 1, "code_hvh", std::string("T"));
+         },
+         "postcodebouwstof", "2301001001", true, "T"},
+        {"a material line without a quantity", {}, "postcodebouwstof", "2301001001", true, ""},
+        {"an item row has no material code", {}, "postcodebouwstof", "2301001000", false, ""},
+        {"a calculation line", {}, "postcodebouwstof", "23010010CC", false, ""},
+        {"a safety-plan risk in the execution phase", {}, "vgfase", "23010010VG", true, "U"},
+        {"the completed mark", {}, "postcodegereed", "2301001000", false, ""},
+    };
+    for (const auto& c : cases) {
+        descriptive_fixture f;
+        if (c.setup) c.setup(f);
+        f.at(c.key, 1, std::string(c.key).ends_with("CC") ? "T100" : "");
+        EXPECT_EQ(f.cells->may_edit(f.column(c.id)), c.editable) << c.reason;
+        EXPECT_EQ(f.cells->shown(f.column(c.id)), c.shown) << c.reason;
+    }
+    descriptive_fixture f;
+    f.at("23010010VG", 1);
+    f.column("vgfase").startedit("vgfase");
+    EXPECT_EQ(f.column("vgfase").editobjectname, "cbovgplan");
+    f.column("postcodehoeveelheid").startedit("postcodehoeveelheid");
+    EXPECT_TRUE(f.column("postcodehoeveelheid").editobject);
+    EXPECT_EQ(f.column("postcodehoeveelheid").editobjectname, "cbocodehvh");
+}
+
+TEST(deficode_column, digits_in_their_places)
+{
+    struct deficode_case
+    {
+        const char* key;
+        bool editable;
+        const char* shown;
+    };
+    const std::vector<deficode_case> cases{
+        {"2301001040", true, "   3  "},  // one place: the fourth
+        {"2301001012", true, "34    "},  // two places: first and second
+        {"2301001030", false, "  5   "}, // a catalogue choice not chosen
+        {"2301001000", false, ""},       // an item row has no deficode
+    };
+    for (const auto& c : cases) {
+        descriptive_fixture f;
+        f.at(c.key, 1);
+        EXPECT_EQ(f.cells->may_edit(f.column("postdeficode")), c.editable) << c.key;
+        EXPECT_EQ(f.cells->shown(f.column("postdeficode")), c.shown) << c.key;
+    }
+    descriptive_fixture free_item;
+    free_item.set("2301001040", 1, "hoofdcode", std::string("220199"));
+    free_item.at("2301001040", 1);
+    EXPECT_FALSE(free_item.cells->may_edit(free_item.column("postdeficode")));
+}
+
+TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
+{
+    struct store_case
+    {
+        const char* reason;
+        std::function<void(descriptive_fixture&)> setup;
+        const char* key;
+        const char* typed;
+        double quantity;
+        const char* code;
+        double head_quantity;     // of the item's head row
+        double line, calculation; // the sub-item's deficode row and calculation line after
+    };
+    const std::vector<store_case> cases{
+        {"a sub-item's quantity", {}, "2301001100", "20", 20, "I", 20, 10, 30},
+        {"a sub-item's quantity cleared", {}, "2301001100", "0", 0, "", 2, 10, 0},
+        {"an unknown quantity of an open document", [](auto& f) { f.l().s_open = true; },
+         "2301001100", "*", 9999999.99, "I", 0, 10, 3},
+        {"a material line", {}, "2301001001", "5", 5, "L", 10, 10, 3},
+    };
+    for (const auto& c : cases) {
+        descriptive_fixture f;
+        if (c.setup) c.setup(f);
+        ASSERT_TRUE(f.store("deel22", "postinlichting", c.key, 1, c.typed)) << c.reason;
+        EXPECT_EQ(f.asked(), "") << c.reason;
+        EXPECT_DOUBLE_EQ(f.number(c.key, 1, "hoeveelhd"), c.quantity) << c.reason;
+        EXPECT_EQ(tarnok::record_view(f.t()).text("code_hvh"), c.code) << c.reason;
+        EXPECT_DOUBLE_EQ(f.number(std::string(c.key).substr(0, 8) + "00", 0, "hoeveelhd"),
+                         c.head_quantity)
+            << c.reason;
+        EXPECT_DOUBLE_EQ(f.number("2301001101", 1, "hoeveelhd"), c.line) << c.reason;
+        EXPECT_DOUBLE_EQ(f.number("23010011CC", 1, "hoeveelhd"), c.calculation) << c.reason;
+        EXPECT_EQ(f.steps(), std::vector<std::string>{"Intypen: DIVERSE"}) << c.reason;
+    }
+}
+
+TEST(information_column, the_unknown_quantity_and_the_spreadsheet_link)
+{
+    descriptive_fixture f;
+    f.set("2301001101", 1, "hoeveelhd", 9999999.99);
+    f.at("2301001101", 1);
+    EXPECT_EQ(f.cells->shown(f.column("postinlichting")), "9999999,99");
+    f.l().s_open = true;
+    EXPECT_EQ(f.cells->shown(f.column("postinlichting")), "******,**");
+
+    struct link_case
+    {
+        const char* link;
+        const char* after;
+    };
+    for (const link_case& c : std::vector<link_case>{{"Blad1!A1", ""}, {"N", "N"}}) {
+        descriptive_fixture g;
+        g.set("2301001101", 1, "excelname", std::string(c.link));
+        g.store("deel22", "postinlichting", "2301001101", 1, "12");
+        g.at("2301001101", 1);
+        EXPECT_EQ(tarnok::record_view(g.t()).text("excelname"), c.after) << c.link;
+    }
+    descriptive_fixture head;
+    head.at("2301001100", 0);
+    EXPECT_FALSE(head.cells->may_edit(head.column("postinlichting")));
+}
+
+} // namespace

@@ -1,0 +1,609 @@
+// The item number column: refused numbers, new items and headings, renumbering through
+// the window's renumbering, and the tariff number.
+#include "figure_columns_fixture.h"
+#include "grid/columns/item_columns.h"
+#include "platform/xbase/guard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window's renumbering and question as a scripted double: the answers are set by
+// the test, every call is recorded, and a renumbering that succeeds moves the item's
+// rows to the new number.
+class numbering_window : public column_window
+{
+public:
+    int omnummer(bool no_repaint, int row, const std::string& old_number,
+                 const std::string& new_number, const std::string& nota_key,
+                 bool new_item) override
+    {
+        renumbered.push_back(std::string(no_repaint ? "stil " : "") + std::to_string(row) + " " +
+                             old_number + ">" + new_number + " [" + nota_key + "]" +
+                             (new_item ? " nieuw" : ""));
+        if (omnummer_answer != 1 || old_number == new_number) return omnummer_answer;
+        getundo().nieuweactie("OMNUMMERPOST", "23", old_number + new_number);
+        xbase::table& t = document_table();
+        std::vector<long> rows;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (tarnok::record_view(t).part() == "23" &&
+                tarnok::record_view(t).item() == old_number)
+                rows.push_back(t.recno());
+        for (long n : rows) {
+            t.go(n);
+            t.set("indicatief",
+                  text::stuff(tarnok::record_view(t).indicatief(), 1, 6, new_number));
+        }
+        if (!rows.empty()) t.go(rows.front());
+        return 1;
+    }
+    int omnummervraag(const std::string& question) override
+    {
+        questions.push_back(question);
+        return question_answer;
+    }
+    bool oledragdrop(const std::string& drag) override
+    {
+        drops.push_back(drag);
+        return true;
+    }
+    void execute(const std::string& command) override { commands.push_back(command); }
+
+    int omnummer_answer = 2, question_answer = 1;
+    std::vector<std::string> renumbered, questions, drops, commands;
+};
+
+// Content operations that add a heading and set an item's settlement code.
+class heading_bestek : public forms_bestek
+{
+public:
+    explicit heading_bestek(recording_window& w) : forms_bestek(w), w_(w) {}
+    bool addtussenhoofd(const std::string& number) override
+    {
+        for (long line : {0L, 1L})
+            w_.add_row({{"bestekdeel", "23"},
+                        {"indicatief", text::padr(number, 6) + "00"},
+                        {"regelnr", double(line)}});
+        return true;
+    }
+    bool setcodehvh(const std::string& item, const std::string& code) override
+    {
+        xbase::table& t = w_.document_table();
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (tarnok::record_view(t).item() == text::left(item, 6) &&
+                tarnok::record_view(t).position() == "00")
+                t.set("code_hvh", code);
+        return true;
+    }
+
+private:
+    recording_window& w_;
+};
+
+class number_window : public numbering_window
+{
+public:
+    tarnok::bestek* getbestek() override { return &headings; }
+    heading_bestek headings{*this};
+};
+
+class number_fixture : public cell_fixture<number_window>
+{
+public:
+    number_fixture()
+    {
+        tarnok::register_grid_columns();
+        tarnok::register_figure_columns();
+        tarnok::register_item_columns();
+        add_rows(w, standard_rows());
+        w.getlocals().s_isbstk = true;
+        make_sheet();
+    }
+    tarnok::locals& l() { return w.getlocals(); }
+    kolom& number() { return cells->column("deel22", "postnr"); }
+    void add_item(const std::string& ind, const std::string& unit = {})
+    {
+        for (long line : {0L, 1L})
+            w.add_row({{"bestekdeel", "23"},
+                       {"indicatief", ind},
+                       {"regelnr", double(line)},
+                       {"eenheid", unit}});
+    }
+    // Rows whose item number begins so become free rows.
+    void remove_items(const std::string& prefix)
+    {
+        for (t().go_top(); !t().eof(); t().skip())
+            if (tarnok::record_view(t()).part() == "23" &&
+                tarnok::record_view(t()).indicatief().starts_with(prefix))
+                t().blank();
+    }
+    // A new item's entry on the current row: the proposal is replaced by the typed
+    // number (or kept when nothing is typed), and the cell is left.
+    void enter_new(const std::string& typed, const std::string& proposal = "010060")
+    {
+        at("2301002000", 1);
+        prompts.answer(answer);
+        kolom& k = number();
+        k.afdruk = proposal;
+        k.startedit("nieuwbestekspost");
+        k.recno = t().recno();
+        k.edit = true;
+        cells->adopt(k);
+        if (!typed.empty()) cells->type(typed);
+        cells->leave();
+        w.journal->nieuwafsluiten();
+    }
+    // A number put in the buffer as the element picker does, bypassing the keys.
+    void enter_buffer(const std::string& key, const std::string& buffer)
+    {
+        at(key, 1);
+        prompts.answer(answer);
+        kolom& k = number();
+        cells->open(k);
+        k.bewaar = k.afdruk;
+        k.afdruk = buffer;
+        k.gewijzigd = true;
+        cells->leave();
+        w.journal->nieuwafsluiten();
+    }
+    // Every live row as part + key + line number.
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> out;
+        for (t().go_top(); !t().eof(); t().skip()) {
+            const tarnok::record_view r(t());
+            if (!r.part().empty())
+                out.push_back(r.part() + r.indicatief() + std::to_string(r.regelnr()));
+        }
+        return out;
+    }
+    bool has_row(const std::string& ind, long line)
+    {
+        for (const auto& r : rows())
+            if (r == "23" + ind + std::to_string(line)) return true;
+        return false;
+    }
+};
+
+TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
+{
+    struct refusal
+    {
+        const char* reason;
+        std::function<void(number_fixture&)> setup;
+        // a new entry (typed, or put in the buffer when `buffer`), or a renumbering of `key`
+        bool new_entry;
+        const char* key;
+        const char* typed;
+        bool buffer;
+        const char* message;
+    };
+    auto agreement = [](number_fixture& f) {
+        f.l().s_overeenkomst = true;
+        f.l().jaarversie = 2015;
+    };
+    const std::vector<refusal> cases{
+        {"an empty entry", {}, true, "", "", true, "Bestekspostnummer is ongeldig."},
+        {"a point",
+         {},
+         true,
+         "",
+         "01.001",
+         true,
+         "Er mag geen '.' in het bestekspostnummer voorkomen."},
+        {"an item to a heading",
+         {},
+         false,
+         "2301002000",
+         "0110",
+         false,
+         "Een bestekspost kan niet worden omgenummerd naar een tussenpost."},
+        {"a heading to an item",
+         {},
+         false,
+         "230100  00",
+         "010090",
+         false,
+         "Een tussenpost kan niet worden omgenummerd naar een bestekspost."},
+        {"an existing fixed tail item",
+         {},
+         true,
+         "",
+         "929990",
+         false,
+         "Dit bestekspostnummer kan niet worden toegevoegd."},
+        {"a one-off cost in a 2015 agreement", agreement, true, "", "910010", false,
+         "Dit bestekspostnummer kan niet worden toegevoegd."},
+        {"a provisional sum in an open 2015 notice",
+         [](auto& f) {
+             f.l().s_open = f.l().s_nota = true;
+             f.l().jaarversie = 2016;
+         },
+         true, "", "950020", false, "Dit bestekspostnummer kan niet worden toegevoegd."},
+        {"a one-off cost in a sub-order", [](auto& f) { f.l().s_deelopdracht = true; }, true, "",
+         "910010", false, "Dit bestekspostnummer kan niet worden toegevoegd."},
+        {"a 90 number",
+         {},
+         true,
+         "",
+         "900010",
+         false,
+         "Dit bestekspostnummer is niet toegestaan."},
+        {"a second 92 item",
+         {},
+         true,
+         "",
+         "920020",
+         false,
+         "Dit bestekspostnummer is niet toegestaan."},
+        {"an existing 918 number", [](auto& f) { f.add_item("91801000"); }, true, "", "918010",
+         false, "Dit bestekspostnummer kan niet worden toegevoegd."},
+        {"a second 919 item", [](auto& f) { f.add_item("91999000"); }, true, "", "919010", false,
+         "Dit bestekspostnummer is niet toegestaan."},
+        {"the heading 99", {}, true, "", "99", false, "Dit bestekspostnummer is niet toegestaan."},
+        {"five digits",
+         {},
+         true,
+         "",
+         "12345",
+         false,
+         "Een bestekspostnummer met 5 tekens is niet toegestaan."},
+        {"a minus sign",
+         {},
+         true,
+         "",
+         "01-001",
+         true,
+         "Het min-teken is niet toegestaan in het bestekspostnummer."},
+        {"a variation not ending in 0",
+         [](auto& f) { f.w.administration.bestekswijziging = true; }, true, "", "010061", false,
+         "Het postnummer voor een bestekswijziging moet eindigen op een 0."},
+        {"a tail item to another tail",
+         {},
+         false,
+         "2392001000",
+         "950020",
+         false,
+         "Staartposten kunnen niet omgenummerd worden."},
+        {"a work item to a tail item",
+         {},
+         false,
+         "2301002000",
+         "950020",
+         false,
+         "Een werkbeschrijving kan niet omgezet worden naar een staartpost."},
+        {"a sub-item without its main item or the one below",
+         {},
+         true,
+         "",
+         "010072",
+         false,
+         "U moet eerst een bestekspost eindigend op '0' aanmaken."},
+        {"no free number above a taken one",
+         [](auto& f) {
+             f.add_item("01998000");
+             f.add_item("01999000");
+         },
+         true, "", "019980", false,
+         "Bestekspost is al gebruikt en er zijn geen vrije nummers meer."},
+        {"a taken heading",
+         {},
+         true,
+         "",
+         "0100",
+         false,
+         "Tussenpost is al gebruikt. Kies een ander nummer."},
+        {"a taken number the renumbering cannot free",
+         {},
+         true,
+         "",
+         "010020",
+         false,
+         " Postnummer is al gebruikt"},
+        {"renumbering in a definitive administration",
+         [](auto& f) {
+             f.l().s_admin = true;
+             f.l().fold_mode = "ADMI";
+         },
+         false, "2301002000", "010090", true,
+         "Administratie is actief. U kunt dit bestek niet wijzigen."},
+    };
+    for (const auto& c : cases) {
+        number_fixture f;
+        if (c.setup) c.setup(f);
+        const auto before = f.rows();
+        if (c.new_entry && c.buffer)
+            f.enter_new("", c.typed);
+        else if (c.new_entry)
+            f.enter_new(c.typed);
+        else if (c.buffer)
+            f.enter_buffer(c.key, c.typed);
+        else
+            EXPECT_TRUE(f.store("deel22", "postnr", c.key, 1, c.typed)) << c.reason;
+        EXPECT_EQ(f.asked(), c.message) << c.reason;
+        EXPECT_EQ(f.rows(), before) << c.reason;
+        EXPECT_TRUE(f.steps().empty()) << c.reason;
+        EXPECT_FALSE(dynamic_cast<tarnok::kolompostnr&>(f.number()).result) << c.reason;
+        EXPECT_FALSE(f.w.administration.bestekswijziging) << c.reason;
+    }
+}
+
+TEST(item_number, a_new_entry_adds_the_item_heading_or_variation)
+{
+    struct addition
+    {
+        const char* reason;
+        std::function<void(number_fixture&)> setup;
+        const char* typed;
+        const char* ind; // the new rows
+        const char* hoofdcode;
+        const char* unit;
+        const char* caption;
+    };
+    const std::vector<addition> cases{
+        {"an item", {}, "010060", "01006000", "", "", "Bestekspost 010060 toevoegen: NIEUWPOST"},
+        {"a sub-item of an existing main item",
+         {},
+         "010012",
+         "01001200",
+         "",
+         "",
+         "Bestekspost 010012 toevoegen: NIEUWPOST"},
+        {"a sub-item with the item three lower", [](auto& f) { f.add_item("01006900"); }, "010072",
+         "01007200", "", "", "Bestekspost 010072 toevoegen: NIEUWPOST"},
+        {"a contribution",
+         {},
+         "960020",
+         "96002000",
+         "000000",
+         "EUR",
+         "Bestekspost 960020 toevoegen: NIEUWPOST"},
+        {"a budget",
+         {},
+         "990030",
+         "99003000",
+         "999999",
+         "EUR",
+         "Bestekspost 990030 toevoegen: NIEUWPOST"},
+        {"92 completed to the execution costs", [](auto& f) { f.remove_items("92"); }, "92",
+         "92999000", "", "EUR", "Bestekspost 929990 toevoegen: NIEUWPOST"},
+        {"919 completed to the total one-off costs",
+         {},
+         "9193",
+         "91999000",
+         "",
+         "EUR",
+         "Bestekspost 919990 toevoegen: NIEUWPOST"},
+        {"a heading", {}, "0200", "0200  00", "", "", "Bestekspost 0200  toevoegen: NIEUWPOST"},
+    };
+    for (const auto& c : cases) {
+        number_fixture f;
+        if (c.setup) c.setup(f);
+        f.enter_new(c.typed);
+        EXPECT_EQ(f.asked(), "") << c.reason;
+        ASSERT_TRUE(f.has_row(c.ind, 0) && f.has_row(c.ind, 1)) << c.reason;
+        f.at("23" + std::string(c.ind), 1);
+        const tarnok::record_view r(f.t());
+        if (std::string(c.reason) != "a heading") {
+            EXPECT_EQ(r.text("hoofdcode"), c.hoofdcode) << c.reason;
+            EXPECT_EQ(r.text("eenheid"), c.unit) << c.reason;
+            EXPECT_EQ(r.text("aard_regel"), "9") << c.reason;
+        }
+        EXPECT_EQ(f.steps(), std::vector<std::string>{c.caption}) << c.reason;
+        EXPECT_TRUE(dynamic_cast<tarnok::kolompostnr&>(f.number()).result) << c.reason;
+    }
+}
+
+TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs)
+{
+    number_fixture f;
+    f.l().s_admin = true;
+    f.l().fold_mode = "ADMI";
+    f.w.administration.bestekswijziging = true;
+    f.enter_new("010020");
+    EXPECT_EQ(f.asked(), "");
+    f.at("2301002000", 1);
+    ASSERT_TRUE(f.has_row("01002000", 1));
+    int variations = 0;
+    for (f.t().go_top(); !f.t().eof(); f.t().skip()) {
+        const tarnok::record_view r(f.t());
+        if (r.indicatief() == "01002000" && r.text("versie_rb") == "*") {
+            ++variations;
+            EXPECT_EQ(r.text("tekst"), "BESTEKSWIJZIGING");
+            EXPECT_EQ(r.text("hoofdcode"), "000000");
+        }
+    }
+    EXPECT_EQ(variations, 2);
+    EXPECT_EQ(f.w.commands, std::vector<std::string>{"myChangeView('inschrijfprijzen')"});
+    EXPECT_FALSE(f.w.administration.bestekswijziging);
+
+    number_fixture split;
+    split.l().s_admin = true;
+    split.l().fold_mode = "ADMI";
+    split.w.administration.bestekswijziging = true;
+    const auto before = split.rows();
+    split.enter_new("010010");
+    EXPECT_EQ(split.asked(), "Bestekspost 010010 heeft een kostenverdeling.\n"
+                             "Daardoor is het niet mogelijk een bestekswijziging toe te voegen.");
+    EXPECT_EQ(split.rows(), before);
+    EXPECT_TRUE(split.steps().empty());
+}
+
+TEST(item_number, a_taken_number_is_freed_by_the_renumbering_first)
+{
+    number_fixture f;
+    f.w.omnummer_answer = 1;
+    f.w.cursor.top = 45; // the caret's row, where the entry's band is drawn
+    f.enter_new("010020");
+    EXPECT_EQ(f.asked(), "");
+    EXPECT_EQ(f.w.renumbered, std::vector<std::string>{
+                                  "stil " + std::to_string(f.w.cursor.top + f.sh->ypixeltorow) +
+                                  " 010020>010020 [] nieuw"});
+    EXPECT_TRUE(f.has_row("01002000", 1));
+}
+
+TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
+{
+    struct renumbering
+    {
+        const char* reason;
+        int question;
+        const char* key;
+        const char* typed;
+        std::vector<std::string> renumbered, drops, steps;
+        const char* item_after; // where the item's text row stands afterwards
+    };
+    const std::vector<renumbering> cases{
+        {"moved",
+         1,
+         "2301002000",
+         "010060",
+         {"20 010020>010060 []"},
+         {},
+         {"Bestekspost 010060 omnummeren: OMNUMMERPOST"},
+         "01006000"},
+        // The drop fills the open step with what it copies.
+        {"copied",
+         2,
+         "2301002000",
+         "010060",
+         {},
+         {"_GRIDDOC1|23010020|010060"},
+         {"Bestekspost 010060 omnummeren:"},
+         "01002000"},
+        {"cancelled", 3, "2301002000", "010060", {}, {}, {}, "01002000"},
+        {"its own number again", 1, "2301002000", "010020", {}, {}, {}, "01002000"},
+        {"a sub-item to another main item",
+         1,
+         "2301001100",
+         "010021",
+         {"20 010011>010021 []"},
+         {},
+         {"Bestekspost 010021 omnummeren: OMNUMMERPOST"},
+         "01002100"},
+    };
+    for (const auto& c : cases) {
+        number_fixture f;
+        f.w.omnummer_answer = 1;
+        f.w.question_answer = c.question;
+        ASSERT_TRUE(f.store("deel22", "postnr", c.key, 1, c.typed)) << c.reason;
+        const std::string old = std::string(c.key).substr(2, 6);
+        EXPECT_EQ(f.w.questions,
+                  std::vector<std::string>{"Bestekspost " + old +
+                                           " verplaatsen of kopiëren naar " + c.typed + "?"})
+            << c.reason;
+        EXPECT_EQ(f.w.renumbered, c.renumbered) << c.reason;
+        EXPECT_EQ(f.w.drops, c.drops) << c.reason;
+        EXPECT_EQ(f.steps(), c.steps) << c.reason;
+        EXPECT_TRUE(f.has_row(c.item_after, 1)) << c.reason;
+        EXPECT_EQ(f.asked(), "") << c.reason;
+    }
+    // A sub-item moved to a main number loses its code "I".
+    number_fixture f;
+    f.w.omnummer_answer = 1;
+    for (long line : {0L, 1L}) {
+        f.at("2301001100", line);
+        f.t().set("code_hvh", std::string("I"));
+    }
+    ASSERT_TRUE(f.store("deel22", "postnr", "2301001100", 1, "010070"));
+    f.at("2301007000", 1);
+    EXPECT_EQ(tarnok::record_view(f.t()).text("code_hvh"), "V");
+}
+
+TEST(item_number, editable_cells_and_what_they_show)
+{
+    struct edit_case
+    {
+        const char* reason;
+        std::function<void(number_fixture&)> setup;
+        const char* key;
+        long line;
+        bool editable;
+        const char* shown;
+    };
+    const std::vector<edit_case> cases{
+        {"an item's text row", {}, "2301001000", 1, true, "010010"},
+        {"an item's head row", {}, "2301001000", 0, false, ""},
+        {"a heading", {}, "230100  00", 1, true, "0100"},
+        {"the execution costs", {}, "2392999000", 1, false, "929990"},
+        {"a 96 item before 2015", {}, "2396001000", 1, true, "960010"},
+        {"a deficode row", {}, "2301001001", 1, false, ""},
+        {"a read-only document", [](auto& f) { f.l().isreadonly = true; }, "2301001000", 1, false,
+         "010010"},
+        {"a definitive administration", [](auto& f) { f.l().s_admin = true; }, "2301001000", 1,
+         false, "010010"},
+        {"a tariff row", {}, "80T100", 1, true, "T100"},
+    };
+    for (const auto& c : cases) {
+        number_fixture f;
+        if (c.setup) c.setup(f);
+        f.at(c.key, c.line);
+        EXPECT_EQ(f.cells->may_edit(f.number()), c.editable) << c.reason;
+        EXPECT_EQ(f.cells->shown(f.number()), c.shown) << c.reason;
+    }
+}
+
+TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_item)
+{
+    number_fixture f;
+    using F = xbase::field_type;
+    const std::string file = f.w.dir.filePath("admi.dbf").toStdString();
+    const std::vector<xbase::field_def> fields{{"post", F::character, 6},
+                                               {"pdflag", F::character, 1},
+                                               {"opmerking", F::character, 50},
+                                               {"chverr", F::logical}};
+    xbase::table::create(file, fields, xbase::table_variant::older);
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    auto admi = xbase::table::open(file, o);
+    struct remark
+    {
+        const char* post;
+        const char* flag;
+        const char* opmerking;
+        bool chverr;
+    };
+    for (const remark& r : std::vector<remark>{{"010010", "0", "nagaan", false},
+                                               {"010020", "0", "", true},
+                                               {"010030", "1", "wijziging", false},
+                                               {"010040", "0", "", false}}) {
+        admi->append_blank();
+        admi->set("post", std::string(r.post));
+        admi->set("pdflag", std::string(r.flag));
+        admi->set("opmerking", std::string(r.opmerking));
+        admi->set("chverr", r.chverr);
+    }
+    f.w.admi = admi.get();
+    f.l().s_admin = true;
+    f.l().fold_mode = "ADMI";
+    const std::vector<std::pair<const char*, bool>> cases{
+        {"2301001000", true},  // a remark
+        {"2301002000", true},  // the check flag
+        {"2301003000", false}, // the remark is the variation's, not the item's
+        {"2301004000", false}, // neither
+    };
+    for (const auto& [key, editable] : cases) {
+        f.at(key, 1);
+        EXPECT_EQ(f.cells->may_edit(f.number()), editable) << key;
+    }
+    f.w.admi = nullptr;
+}
+
+TEST(item_number, escape_ends_a_new_entry)
+{
+    number_fixture f;
+    f.w.administration.bestekswijziging = true;
+    f.at("2301002000", 1);
+    kolom& k = f.number();
+    k.afdruk = "010060";
+    k.startedit("nieuwbestekspost");
+    EXPECT_TRUE(k.nieuw && k.gewijzigd && k.geenundo);
+    k.escape();
+    EXPECT_FALSE(k.nieuw || k.gewijzigd);
+    EXPECT_EQ(k.afdruk, "");
+    EXPECT_EQ(f.sh->kolomnr, f.sh->tekstkolom);
+    EXPECT_FALSE(f.w.administration.bestekswijziging);
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// The main-code column: codes refused, picked from the catalogue and the item rebuilt;
+// and the inspection plan's sequence numbers.
+#include "figure_columns_fixture.h"
+#include "grid/columns/item_columns.h"
+#include "platform/xbase/guard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Content operations that build an item from a code (or refuse to) and a picker that
+// answers as scripted.
+class catalogue_bestek : public forms_bestek
+{
+public:
+    explicit catalogue_bestek(recording_window& w) : forms_bestek(w), w_(w) {}
+    bool insertbestekspost(const std::string& item, const std::string& code,
+                           const std::string&) override
+    {
+        built.push_back(item + " " + code);
+        if (!builds) return false;
+        for (long line : {0L, 1L})
+            w_.add_row({{"bestekdeel", "23"},
+                        {"indicatief", item + "00"},
+                        {"regelnr", double(line)},
+                        {"hoofdcode", code},
+                        {"tekst", std::string("uit de catalogus")}});
+        return true;
+    }
+    std::string catalogusmodal(const std::string& start) override
+    {
+        picked_from.push_back(start);
+        return pick;
+    }
+    bool builds = true;
+    std::string pick;
+    std::vector<std::string> built, picked_from;
+
+private:
+    recording_window& w_;
+};
+
+class catalogue_window : public column_window
+{
+public:
+    catalogue_window()
+    {
+        const std::string file = dir.filePath("cat.dbf").toStdString();
+        const std::vector<xbase::field_def> fields{
+            {"hoofdcode", xbase::field_type::character, 22}};
+        xbase::table::create(file, fields, xbase::table_variant::older);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        cat = xbase::table::open(file, o);
+        for (const char* code : {"220101", "220102", "610501"}) {
+            cat->append_blank();
+            cat->set("hoofdcode", std::string(code));
+        }
+    }
+    tarnok::bestek* getbestek() override { return &items; }
+    xbase::table* catalogue() override { return cat.get(); }
+
+    std::unique_ptr<xbase::table> cat;
+    catalogue_bestek items{*this};
+};
+
+class main_code_fixture : public cell_fixture<catalogue_window>
+{
+public:
+    main_code_fixture()
+    {
+        tarnok::register_grid_columns();
+        tarnok::register_figure_columns();
+        tarnok::register_item_columns();
+        add_rows(w, standard_rows());
+        w.getlocals().s_isbstk = true;
+        make_sheet();
+    }
+    // The item's live rows as key + line number + main code.
+    std::vector<std::string> item_rows(const std::string& item)
+    {
+        std::vector<std::string> out;
+        for (t().go_top(); !t().eof(); t().skip()) {
+            const tarnok::record_view r(t());
+            if (r.part() == "23" && r.item() == item)
+                out.push_back(r.indicatief() + std::to_string(r.regelnr()) + " " +
+                              r.text("hoofdcode"));
+        }
+        return out;
+    }
+};
+
+TEST(main_code, refused_picked_and_rebuilt)
+{
+    struct code_case
+    {
+        const char* reason;
+        std::function<void(main_code_fixture&)> setup;
+        const char* typed;
+        std::string message;
+        std::vector<std::string> picked_from, built, rows_after, steps;
+    };
+    const std::vector<std::string> as_it_was{"010020000 ", "010020001 "};
+    const std::vector<std::string> rebuilt{"010020000 220101", "010020001 220101"};
+    const std::vector<code_case> cases{
+        {"too short for an existing item", {}, "2201", "", {}, {}, as_it_was, {}},
+        {"not in the catalogue",
+         {},
+         "330101",
+         "Deze hoofdcode bestaat niet",
+         {},
+         {},
+         as_it_was,
+         {}},
+        {"a provisional sum outside the 95 items",
+         {},
+         "610501",
+         "Het bestekspostnummer van een stelpost moet met \"95\" beginnen.",
+         {},
+         {},
+         as_it_was,
+         {}},
+        {"a catalogue code",
+         {},
+         "220101",
+         "",
+         {},
+         {"010020 220101"},
+         rebuilt,
+         {"Andere hoofdcode kiezen: DIVERSE"}},
+        {"a free code",
+         {},
+         "220199",
+         "",
+         {},
+         {"010020 220199"},
+         {"010020000 220199", "010020001 220199"},
+         {"Andere hoofdcode kiezen: DIVERSE"}},
+        {"an insert that is refused keeps the item",
+         [](auto& f) { f.w.items.builds = false; },
+         "220101",
+         "",
+         {},
+         {"010020 220101"},
+         as_it_was,
+         {"Andere hoofdcode kiezen: DIVERSE"}},
+        {"a new item picks from the code's paragraph",
+         [](auto& f) { f.w.items.pick = "2201 Grondwerk"; },
+         "2201",
+         "",
+         {"2201"},
+         {"010020 220199"},
+         {"010020000 220199", "010020001 220199"},
+         {}},
+        {"a new item's unknown code opens the picker on its known part",
+         [](auto& f) { f.w.items.pick = "220102 Ontgraven"; },
+         "220177",
+         "Deze hoofdcode bestaat niet",
+         {"2201"},
+         {"010020 220102"},
+         {"010020000 220102", "010020001 220102"},
+         {}},
+        {"a new item whose pick is cancelled", {}, "2201", "", {"2201"}, {}, as_it_was, {}},
+    };
+    for (const auto& c : cases) {
+        main_code_fixture f;
+        if (c.setup) c.setup(f);
+        const bool new_item = std::string(c.reason).starts_with("a new item");
+        if (!new_item) {
+            // An existing item has a main code before it is changed.
+            for (long line : {0L, 1L}) {
+                f.at("2301002000", line);
+                f.t().set("hoofdcode", std::string("220102"));
+            }
+        }
+        std::vector<std::string> expected_rows = c.rows_after;
+        if (!new_item && expected_rows == as_it_was)
+            expected_rows = {"010020000 220102", "010020001 220102"};
+        f.at("2301002000", 1);
+        tarnok::kolom& k = f.cells->column("deel22", "posthoofdcode");
+        ASSERT_TRUE(f.cells->may_edit(k)) << c.reason;
+        f.store("deel22", "posthoofdcode", "2301002000", 1, c.typed);
+        EXPECT_EQ(f.asked(), c.message) << c.reason;
+        EXPECT_EQ(f.w.items.picked_from, c.picked_from) << c.reason;
+        EXPECT_EQ(f.w.items.built, c.built) << c.reason;
+        EXPECT_EQ(f.item_rows("010020"), expected_rows) << c.reason;
+        EXPECT_EQ(f.steps(), c.steps) << c.reason;
+    }
+}
+
+TEST(main_code, editable_on_the_text_rows_of_items_only)
+{
+    struct edit_case
+    {
+        const char* key;
+        long line;
+        bool editable;
+    };
+    const std::vector<edit_case> cases{
+        {"2301001000", 1, true},  {"2301001100", 1, true},  {"2301001000", 0, false},
+        {"230100  00", 1, false}, {"2392999000", 1, false}, {"2396001000", 1, false},
+        {"2301001001", 1, false},
+    };
+    for (const auto& c : cases) {
+        main_code_fixture f;
+        f.at(c.key, c.line);
+        EXPECT_EQ(f.cells->may_edit(f.cells->column("deel22", "posthoofdcode")), c.editable)
+            << c.key << " " << c.line;
+    }
+    main_code_fixture admin;
+    admin.w.getlocals().s_admin = true;
+    admin.at("2301001000", 1);
+    EXPECT_FALSE(admin.cells->may_edit(admin.cells->column("deel22", "posthoofdcode")));
+}
+
+TEST(main_code, inspection_sequence_numbers)
+{
+    struct sequence_case
+    {
+        const char* from;
+        const char* typed;
+        std::string message;
+        const char* after;
+    };
+    const std::vector<sequence_case> cases{
+        {"10.1", "10.3", "", "10.3"},
+        {"10.1", "1", "Dit volgnummer mag niet in een tussenhoofd veranderd worden", "10.1"},
+        {"10", "10.5", "Dit tussenhoofd mag niet in een volgnummer veranderen", "10"},
+        {"10.2", "10.1", "Dit volgnummer bestaat al.", "10.2"},
+    };
+    for (const auto& c : cases) {
+        main_code_fixture g;
+        g.w.getlocals().fold_mode = "KEUR";
+        std::vector<line> plan;
+        for (const char* code : {"10", "10.1", "10.2"})
+            plan.push_back({"23",
+                            "010010KP",
+                            1,
+                            {{"hoofdcode", std::string(code)}, {"wpakket", std::string(code)}}});
+        add_rows(g.w, plan);
+        g.store("deel22", "kpvolgnummer", "23010010KP", 1, c.typed, c.from);
+        EXPECT_EQ(g.asked(), c.message) << c.from << " " << c.typed;
+        g.at("23010010KP", 1, c.after);
+        const tarnok::record_view r(g.t());
+        EXPECT_EQ(r.text("hoofdcode"), c.after) << c.from << " " << c.typed;
+        EXPECT_EQ(r.text("wpakket"), c.after) << c.from << " " << c.typed;
+    }
+}
+
+} // namespace

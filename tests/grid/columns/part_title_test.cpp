@@ -1,0 +1,70 @@
+// A part's title row: the text and number columns draw its rich text across the line.
+#include "../screen_fixture.h"
+#include "document/locals.h"
+#include "grid/columns/figure_columns.h"
+#include "grid/columns/item_columns.h"
+#include "grid/columns/kolomposttekst.h"
+#include "grid/columns/text_columns.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class part_titles : public screen_fixture
+{
+protected:
+    void SetUp() override
+    {
+        tarnok::register_grid_columns();
+        tarnok::register_figure_columns();
+        tarnok::register_item_columns();
+        tarnok::register_text_columns();
+        screen_fixture::SetUp();
+        title = row("23", "", 1, "Deel 2.2 Bestek");
+        untitled = row("23", "", 1, "");
+        item = row("23", "01001000", 1, "eerste");
+        scm->startpagina();
+        scm->wissen();
+        scm->afdrukken();
+    }
+    tarnok::kolom& column(const std::string& id)
+    {
+        for (int i = 1; i <= 100 && sh->bestekdeelkolommen[23][std::size_t(i)]; ++i)
+            if (sh->bestekdeelkolommen[23][std::size_t(i)]->id == id)
+                return *sh->bestekdeelkolommen[23][std::size_t(i)];
+        throw std::logic_error("no column " + id);
+    }
+    // The ink a column draws for a record on a band erased before.
+    // The ink a column draws for a record on a band erased before, up to x (the line's
+    // end by default).
+    int drawn(const std::string& id, long record, int up_to = 0)
+    {
+        constexpr int y = 120;
+        const int right = int(sh->kantlijn + sh->rechterrand());
+        sh->printex(3, std::string(), 0, y, right, y + sh->ypixeltorow);
+        go(record);
+        column(id).afdrukken(y);
+        const int end = up_to ? up_to : std::min(right, window.width - 1);
+        return ink(QRect(0, y, end, sh->ypixeltorow));
+    }
+    long title = 0, untitled = 0, item = 0;
+};
+
+TEST_F(part_titles, the_title_text_is_drawn_across_the_line)
+{
+    for (const char* id : {"posttekst", "postnr"}) {
+        EXPECT_GT(drawn(id, title), 0) << id;
+        EXPECT_EQ(drawn(id, untitled), 0) << id;
+        go(title);
+        EXPECT_EQ(column(id).afdruk, "") << id; // a title leaves no buffer to edit
+    }
+    // The text column draws the title from the line's start, under the columns before it.
+    const int text_left = int(sh->kantlijn + column("posttekst").x);
+    ASSERT_GT(text_left, 10);
+    EXPECT_GT(drawn("posttekst", title, text_left), 0);
+    // An item row draws its number, not a title.
+    drawn("postnr", item);
+    EXPECT_EQ(column("postnr").afdruk, "010010");
+}
+
+} // namespace

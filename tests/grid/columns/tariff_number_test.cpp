@@ -1,0 +1,120 @@
+// The tariff number of the tariff list: renumbering replaces the tariff in the
+// calculation lines, each only once its replacement stands.
+#include "figure_columns_fixture.h"
+#include "grid/columns/item_columns.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A calculation engine that adds the replacement line when told to, and keeps the
+// tariff rows it is asked to store.
+class tariff_calc : public recording_calc
+{
+public:
+    explicit tariff_calc(recording_window& w) : w_(w) {}
+    void addfromtarieven(const std::string&, const std::string&, const std::string& number,
+                         const std::string& item, double quantity, double, const std::string&,
+                         const std::string&, double, double, double) override
+    {
+        calls.push_back("addfromtarieven " + number + " " + item);
+        if (adds)
+            w_.add_row({{"bestekdeel", "23"},
+                        {"indicatief", item + "CC"},
+                        {"regelnr", 1.0},
+                        {"hoofdcode", number},
+                        {"hoeveelhd", quantity}});
+    }
+    void bewaartariefinbestek2(const std::string& number, const std::string&,
+                               const std::string&) override
+    {
+        calls.push_back("bewaartariefinbestek2 " + number);
+        w_.add_row({{"bestekdeel", "80"}, {"indicatief", number}, {"regelnr", 1.0}});
+    }
+    bool adds = true;
+
+private:
+    recording_window& w_;
+};
+
+struct tariff_fixture : columns_fixture
+{
+    tariff_fixture()
+    {
+        tarnok::register_item_columns();
+        make_sheet();
+        w.calc = &engine;
+    }
+    int lines_with(const std::string& code)
+    {
+        int n = 0;
+        for (t().go_top(); !t().eof(); t().skip()) {
+            const tarnok::record_view r(t());
+            n += r.part() == "23" && r.position() == "CC" && r.text("hoofdcode") == code;
+        }
+        return n;
+    }
+    bool tariff_row(const std::string& number)
+    {
+        for (t().go_top(); !t().eof(); t().skip())
+            if (tarnok::record_view(t()).part() == "80" &&
+                text::rtrim(tarnok::record_view(t()).indicatief()) == number)
+                return true;
+        return false;
+    }
+    tariff_calc engine{w};
+};
+
+TEST(tariff_number, renumbers_the_lines_that_use_the_tariff)
+{
+    struct tariff_case
+    {
+        const char* reason;
+        const char* typed;
+        ui::button answer;
+        bool adds;
+        std::string question;
+        int old_lines, new_lines;
+        bool old_row, new_row;
+        std::vector<std::string> steps;
+    };
+    const std::string asked = "Alle tarieven met nummer T100 omnummeren naar T200?";
+    const std::vector<tariff_case> cases{
+        {"the same number", "T100", ui::button::yes, true, "", 1, 0, true, false, {}},
+        {"declined", "T200", ui::button::no, true, asked, 1, 0, true, false, {}},
+        {"replaced",
+         "T200",
+         ui::button::yes,
+         true,
+         asked,
+         0,
+         1,
+         false,
+         true,
+         {"Tarief T100 omnummeren: DIVERSE DIVERSE"}},
+        {"without a replacement the line stays",
+         "T200",
+         ui::button::yes,
+         false,
+         asked,
+         1,
+         0,
+         true,
+         true,
+         {"Tarief T100 omnummeren: DIVERSE DIVERSE"}},
+    };
+    for (const auto& c : cases) {
+        tariff_fixture f;
+        f.engine.adds = c.adds;
+        f.answer = c.answer;
+        ASSERT_TRUE(f.store("tarief", "tariefnr", "80T100", 1, c.typed)) << c.reason;
+        EXPECT_EQ(f.asked(), c.question) << c.reason;
+        EXPECT_EQ(f.lines_with("T100"), c.old_lines) << c.reason;
+        EXPECT_EQ(f.lines_with("T200"), c.new_lines) << c.reason;
+        EXPECT_EQ(f.tariff_row("T100"), c.old_row) << c.reason;
+        EXPECT_EQ(f.tariff_row("T200"), c.new_row) << c.reason;
+        EXPECT_EQ(f.steps(), c.steps) << c.reason;
+    }
+}
+
+} // namespace

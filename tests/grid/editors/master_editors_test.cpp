@@ -1,0 +1,251 @@
+// The list editors over master tables and settings: what they list and what closing
+// them stores.
+#include "editor_fixture.h"
+#include "grid/editors/list_editors.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Master tables made in the test's folder, as the application keeps them open.
+class table_master_data : public tarnok::neutral_master_data
+{
+public:
+    explicit table_master_data(const QString& folder) : folder_(folder) {}
+    xbase::table* master_table(std::string_view alias) override
+    {
+        auto it = tables.find(std::string(alias));
+        return it == tables.end() ? nullptr : it->second.get();
+    }
+    void make(const std::string& alias, const std::vector<xbase::field_def>& fields,
+              const std::vector<std::vector<xbase::value>>& rows)
+    {
+        const std::string file = folder_.toStdString() + "/" + alias + ".dbf";
+        xbase::table::create(file, fields, xbase::table_variant::older);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        auto t = xbase::table::open(file, o);
+        for (const auto& r : rows) {
+            t->append_blank();
+            for (std::size_t i = 0; i < r.size(); ++i)
+                t->set(fields[i].name, r[i]);
+        }
+        tables[alias] = std::move(t);
+    }
+    std::map<std::string, std::unique_ptr<xbase::table>> tables;
+
+private:
+    QString folder_;
+};
+
+class master_window : public column_window
+{
+public:
+    master_window()
+    {
+        using F = xbase::field_type;
+        const std::vector<xbase::field_def> numbered{{"nummer", F::numeric, 3},
+                                                     {"omschrijf", F::character, 35}};
+        master.make("calcsets", numbered,
+                    {{0.0, std::string("standaard")}, {1.0, std::string("eigen, materieel")}});
+        master.make("prijsidx", numbered, {{4.0, std::string("bitumen, asfalt")}});
+        master.make("kostsoort", {{"nummer", F::character, 5}, {"omschrijf", F::character, 35}},
+                    {{std::string("100"), std::string("lonen")},
+                     {std::string("200"), std::string("materiaal")}});
+        master.make("stanpl",
+                    {{"kort", F::character, 10},
+                     {"lang", F::character, 40},
+                     {"indexcode", F::character, 4}},
+                    {{std::string("BIT"), std::string("Bitumen"), std::string("12")},
+                     {std::string("Asf"), std::string("Asfalt, warm"), std::string("05")}});
+        master.make("planfreq", {{"code", F::character, 10}, {"omschr", F::character, 40}},
+                    {{std::string("W"), std::string("wekelijks")}});
+    }
+    tarnok::master_data& getdata() override { return master; }
+    table_master_data master{dir.path()};
+};
+
+using master_fixture = editor_fixture_of<master_window>;
+
+TEST(master_editors, list_the_tables_and_store_the_number)
+{
+    struct master_case
+    {
+        const char* reason;
+        const char* editor;
+        const char* id;
+        const char* key;
+        std::vector<std::string> listed;
+        int choose;
+        const char* field;
+        xbase::value stored;
+    };
+    const std::vector<master_case> cases{
+        {"a calculation set",
+         "cbocalcset",
+         "postcalcset",
+         "23010010CC",
+         {"0  standaard", "1  eigen  materieel"},
+         1,
+         "calcset",
+         1.0},
+        {"a price index",
+         "cboprijsindex",
+         "postprijsindex",
+         "23010010CC",
+         {"", "4  bitumen  asfalt"},
+         1,
+         "prijsindex",
+         4.0},
+        {"no price index",
+         "cboprijsindex",
+         "postprijsindex",
+         "23010010CC",
+         {"", "4  bitumen  asfalt"},
+         0,
+         "prijsindex",
+         -1.0},
+        {"a cost type",
+         "cboprijsindex",
+         "postkostentype",
+         "23010010CC",
+         {"", "1  arbeid", "2  materieel", "3  materiaal", "4  onderaanneming", "5  kosten"},
+         3,
+         "kostentype",
+         3.0},
+        {"a cost kind",
+         "cboadmikostensoort",
+         "postadmikostensoort",
+         "23010010FF",
+         {"", "100  lonen", "200  materiaal"},
+         2,
+         "hoofdcode",
+         std::string("200")},
+    };
+    for (const auto& c : cases) {
+        master_fixture f;
+        if (std::string(c.reason) == "no price index") {
+            // A line that had an index, so choosing none is a change.
+            f.at(c.key, 1);
+            f.t().set("prijsindex", 4.0);
+        }
+        auto e = f.open(c.editor, "deel22", c.id, c.key, 1);
+        EXPECT_EQ(f.items(*e), c.listed) << c.reason;
+        EXPECT_EQ(f.host->geometry(), QRect(f.sh->kantlijn + 120 - 2, 45, 55, f.sh->ypixeltorow))
+            << c.reason;
+        e->setCurrentIndex(c.choose);
+        e->close_editor();
+        f.t().go(e->currrecno);
+        const xbase::value v = f.t().get(c.field);
+        if (c.stored.kind() == xbase::value_kind::character)
+            EXPECT_EQ(text::rtrim(v.as_string()), c.stored.as_string()) << c.reason;
+        else
+            EXPECT_EQ(v, c.stored) << c.reason;
+        EXPECT_EQ(f.steps(), std::vector<std::string>{"Intypen: DIVERSE"}) << c.reason;
+    }
+}
+
+TEST(master_editors, a_cost_centre_takes_each_cost_kind_once)
+{
+    master_fixture f;
+    // The cost-split rows of 010010 get the same cost centre; the second already has
+    // cost kind 100.
+    for (const char* kind : {"1", "2", "3"}) {
+        f.at("23010010FF", 1, kind);
+        f.t().set("wpakket", std::string("K1"));
+    }
+    f.at("23010010FF", 1, "2");
+    f.t().set("hoofdcode", std::string("100"));
+    f.at("23010010FF", 1, "1");
+    auto e = f.open("cboadmikostensoort", "deel22", "postadmikostensoort", "23010010FF", 1);
+    e->setCurrentIndex(1); // 100
+    f.prompts.answer(ui::button::ok);
+    e->close_editor();
+    EXPECT_EQ(f.asked(), "Deze combinatie kostenplaats - kostensoort bestaat al.");
+    f.at("23010010FF", 1, "1");
+    EXPECT_EQ(tarnok::record_view(f.t()).text("hoofdcode"), "1");
+}
+
+TEST(master_editors, a_tariff_takes_a_calculation_set_once)
+{
+    master_fixture f;
+    f.w.add_row({{"bestekdeel", "80"}, {"indicatief", "T100"}, {"regelnr", 1}, {"calcset", 1.0}});
+    f.at("80T100", 1);
+    while (!f.t().eof() && tarnok::record_view(f.t()).number("calcset") != 0)
+        f.t().skip();
+    auto e = f.open("cbocalcset", "tarief", "tariefcalcset", "80T100", 1);
+    e->setCurrentIndex(1);
+    f.prompts.answer(ui::button::ok);
+    e->close_editor();
+    EXPECT_EQ(f.asked(), "Dit tarief met deze calcset is al aanwezig.");
+    int in_set_1 = 0;
+    for (f.t().go_top(); !f.t().eof(); f.t().skip())
+        in_set_1 += tarnok::record_view(f.t()).part() == "80" &&
+                    tarnok::record_view(f.t()).number("calcset") == 1;
+    EXPECT_EQ(in_set_1, 1);
+}
+
+TEST(master_editors, inspection_actor_and_frequency)
+{
+    master_fixture f;
+    f.w.add_row({{"bestekdeel", "23"}, {"indicatief", "010010KP"}, {"regelnr", 1}});
+    f.t().add_field({"kpactie", xbase::field_type::character, 3});
+    f.t().add_field({"kpfreq", xbase::field_type::character, 25});
+    auto actor = f.open("cbokeuringsplan", "deel22", "kpactie", "23010010KP", 1);
+    EXPECT_EQ(f.items(*actor), (std::vector<std::string>{"D  Directie", "A  Aannemer",
+                                                         "D/A  Directie en aannemer"}));
+    actor->close_editor(); // no actor "D" written by entering and leaving
+    f.at("23010010KP", 1);
+    EXPECT_EQ(tarnok::record_view(f.t()).text("kpactie"), "");
+    auto again = f.open("cbokeuringsplan", "deel22", "kpactie", "23010010KP", 1);
+    again->setCurrentIndex(2);
+    again->close_editor();
+    f.at("23010010KP", 1);
+    EXPECT_EQ(tarnok::record_view(f.t()).text("kpactie"), "D/A");
+
+    auto frequency = f.open("cbokeuringsplan", "deel22", "kpfrequentie", "23010010KP", 1);
+    EXPECT_EQ(f.items(*frequency), std::vector<std::string>{"W  wekelijks"});
+    frequency->setEditText("elke dag");
+    frequency->close_editor();
+    f.at("23010010KP", 1);
+    EXPECT_EQ(tarnok::record_view(f.t()).text("kpfreq"), "elke dag");
+}
+
+TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
+{
+    master_fixture f;
+    using F = xbase::field_type;
+    f.t().add_field({"rrproduct", F::character, 4});
+    const std::string file = f.w.dir.filePath("admi.dbf").toStdString();
+    const std::vector<xbase::field_def> fields{{"post", F::character, 6},
+                                               {"wijziging", F::character, 1},
+                                               {"pdflag", F::character, 1},
+                                               {"datum", F::date},
+                                               {"afspraken", F::character, 20}};
+    xbase::table::create(file, fields, xbase::table_variant::older);
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    auto admi = xbase::table::open(file, o);
+    f.w.admi = admi.get();
+
+    auto line = f.open("cboproductrisico", "deel22", "rrproduct", "23010010CC", 1);
+    EXPECT_EQ(f.items(*line), (std::vector<std::string>{"", "asf  Asfalt warm", "bit  Bitumen"}));
+    line->setCurrentIndex(2);
+    line->close_editor();
+    f.t().go(line->currrecno);
+    EXPECT_EQ(tarnok::record_view(f.t()).text("rrproduct"), "12");
+
+    auto item = f.open("cboproductrisico", "deel22", "rrproduct", "2301001000", 1);
+    EXPECT_EQ(f.items(*item), (std::vector<std::string>{"", "bit  Bitumen"}));
+    item->setCurrentIndex(1);
+    item->close_editor();
+    ASSERT_EQ(admi->reccount(), 1); // the item's record was added
+    admi->go(1);
+    EXPECT_EQ(text::rtrim(admi->get("post").as_string()), "010010");
+    EXPECT_EQ(text::left(admi->get("afspraken").as_string(), 4), "12  ");
+    f.w.admi = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The version chooser of a registration form: where it sits, what it lists, and that
+// only another version is frozen and brought back.
+#include "editor_fixture.h"
+#include "grid/editors/cboversie.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Forms with versions: the current and the newest version as the test sets them, and
+// every freeze and restore recorded.
+class versions_bestek : public forms_bestek
+{
+public:
+    using forms_bestek::forms_bestek;
+    int formulierversie(const std::string& form, bool last) override
+    {
+        asked.push_back(form);
+        return last ? 3 : 2;
+    }
+    void formuliervastleggen(const std::string& form, bool no_new) override
+    {
+        calls.push_back("vastleggen " + form + (no_new ? " zonder nieuwe versie" : ""));
+    }
+    void formulierophalen(const std::string& form, int version) override
+    {
+        calls.push_back("ophalen " + form + " " + std::to_string(version));
+    }
+    std::vector<std::string> asked, calls;
+};
+
+class versions_window : public column_window
+{
+public:
+    tarnok::bestek* getbestek() override { return &versions; }
+    versions_bestek versions{*this};
+};
+
+using version_fixture = editor_fixture_of<versions_window>;
+
+TEST(version_chooser, form_codes_share_their_versions)
+{
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"10000000", "10"}, {"12000000", "10"}, {"22000000", "10"}, {"47000000", "45"},
+        {"49000000", "45"}, {"72000000", "70"}, {"30000000", "30"},
+    };
+    for (const auto& [key, form] : cases)
+        EXPECT_EQ(tarnok::cboversie::form_code(key), form) << key;
+}
+
+TEST(version_chooser, lists_newest_first_and_restores_only_another_version)
+{
+    struct choice
+    {
+        int index;
+        std::vector<std::string> calls;
+    };
+    for (const choice& c :
+         std::vector<choice>{{1, {}}, // the version shown: nothing frozen or restored
+                             {0, {"vastleggen 10 zonder nieuwe versie", "ophalen 10 3"}}}) {
+        version_fixture f;
+        f.at("6015000000", 0);
+        f.sh->kantlijn = 8;
+        tarnok::cboversie chooser(*f.sh, 45, f.t().recno(), &f.w.control());
+        chooser.init();
+        EXPECT_EQ(chooser.geometry(), QRect(8 + 17 + 450, 45, 40, f.sh->ypixeltorow));
+        // Form 15 keeps its versions under form 10: current and newest asked there.
+        EXPECT_EQ(f.w.versions.asked, (std::vector<std::string>{"10", "10"}));
+        std::vector<std::string> listed;
+        for (int i = 0; i < chooser.count(); ++i)
+            listed.push_back(chooser.itemText(i).toStdString());
+        EXPECT_EQ(listed, (std::vector<std::string>{"3", "2", "1"}));
+        EXPECT_EQ(chooser.currentText().toStdString(), "2");
+        emit chooser.activated(c.index);
+        EXPECT_EQ(f.w.versions.calls, c.calls);
+        EXPECT_FALSE(chooser.isVisible()); // it closes itself
+        EXPECT_TRUE(f.steps().empty());    // no undo step of its own
+    }
+}
+
+} // namespace
