@@ -17,6 +17,14 @@ public:
     // `admi.recalcbudget`: the current item's or claim's amount spread over its cost-split
     // rows; nothing until the administration exists.
     virtual void recalcbudget() {}
+    // What the window's keys and mouse reach: the basic data are complete (true until the
+    // administration exists), a new daily report, a contract variation, the item's remark
+    // and the properties dialog (nothing until then).
+    virtual bool isbasicinfocompleet(bool /*show_message*/) { return true; }
+    virtual void nieuwdagrapport() {}
+    virtual void addbestekswijziging() {}
+    virtual void opmerking() {}
+    virtual void infoadmi() {}
 };
 
 class neutral_admi : public admi

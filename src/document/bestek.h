@@ -31,6 +31,19 @@ public:
     // (the rest of its text moves to a new record after it, which becomes current);
     // false, changing nothing, until the content operations land.
     virtual bool splitsvrijepost() { return false; }
+    // The content operations the window's keys and mouse reach; each does nothing until
+    // those operations land. `legeregelsinvoegen` rebuilds the filler rows of part "23".
+    virtual void addbestekspost() {}
+    virtual void selecteerdeficode() {}
+    virtual void postklappen() {}
+    virtual void insertparagraaf(const std::string& /*part*/) {}
+    virtual void addbepaling() {}
+    virtual void legeregelsinvoegen() {}
+    virtual void addkpregel() {}
+    virtual void addvgplanregel() {}
+    virtual void addregistratiemeerminder() {}
+    virtual void addregistratieoverdracht() {}
+    virtual void addregistratietekening() {}
 };
 
 // The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the
