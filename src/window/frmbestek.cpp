@@ -491,7 +491,8 @@ void frmbestek::publish_properties()
 
 bool frmbestek::Release()
 {
-    // An in-place cell editor that stays open refuses; cell editors come later.
+    // An in-place cell editor that stays open refuses.
+    if (testforeditobject()) return false;
     return close();
 }
 

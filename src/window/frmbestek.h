@@ -102,6 +102,8 @@ public:
     std::string myclicktest(int row, int x);
     // An in-place cell editor that stays open after being asked to close: true.
     bool testforeditobject();
+    // The host of the in-place cell editors (`zpcontrol`); nullptr before it is made.
+    QWidget* cell_editor_host() const;
 
     // Module, view and row filter.
     void scope(int repaint = 1);

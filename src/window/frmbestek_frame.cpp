@@ -5,6 +5,7 @@
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
 #include "document/backup.h"
+#include "grid/editors/cbobestek.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/scrollbar.h"
@@ -181,7 +182,20 @@ void frmbestek::open_catalogue_of_year()
 
 bool frmbestek::testforeditobject()
 {
-    return !grid_->close_cell_editor();
+    QWidget* host = cell_editor_host();
+    auto* editor = host ? host->findChild<cbobestek*>() : nullptr;
+    if (!editor) return false;
+    if (session().used(name_)) doc();
+    // An editor that refuses its value keeps the input.
+    if (!editor->valid()) return true;
+    editor->close_editor();
+    delete editor;
+    return false;
+}
+
+QWidget* frmbestek::cell_editor_host() const
+{
+    return zptooltip_ ? zptooltip_->widget() : nullptr;
 }
 
 // --- layout and paint ----------------------------------------------------------------

@@ -82,6 +82,7 @@ public:
         w_.mypaint(start, end, text_only);
     }
     void myselect() override;
+    bool close_cell_editor() override { return !w_.testforeditobject(); }
     void dragover(const QMimeData*, float, float, short) override {}
     void dragdrop(const QMimeData*, float, float) override {}
     bool isshortcut(short nkeycode, short nshiftaltctrl) override

@@ -1,6 +1,8 @@
 #include "open_window_fixture.h"
 
+#include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
+#include "window/views/row_filter.h"
 
 #include <QLabel>
 
@@ -120,8 +122,25 @@ TEST_F(frmbestek_keys, f5_steps_through_the_views_of_the_module)
     ASSERT_EQ(l.fold_all, 1);
     press(w, Qt::Key_F5);
     EXPECT_EQ(l.fold_all, 3);
+    // The row filter follows the view: the tender schedule hides an item's further
+    // text rows and keeps its head rows.
+    xbase::table& t = table(w);
+    EXPECT_EQ(l.fold_scope, tarnok::views::scope_filter(l, tarnok::views::traits_of(t)));
+    EXPECT_TRUE(t.has_filter());
+    EXPECT_TRUE(t.visible());
+    const auto shown = [&](double regelnr) {
+        const xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == "01000100" &&
+                t.get("regelnr").as_number() == regelnr)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(2));
     press(w, Qt::Key_F5);
     EXPECT_EQ(l.fold_all, 1);
+    EXPECT_TRUE(shown(2));
 
     // The administration's views in their cycle.
     w.mychangefoldmode("ADMI");
