@@ -139,6 +139,10 @@ bool frmbestek::Activate()
         if (rec > 0 && rec <= t.reccount()) t.go(rec);
         if (text::alltrim(t.get("bestekdeel").as_string()) < "05") goto_first_05(t);
         scm_->afdrukken();
+    } else if (isinitializing && scm_) {
+        // The first activation lays the lines out from the row the start chose.
+        if (text::alltrim(t.get("bestekdeel").as_string()) < "05") goto_first_05(t);
+        scm_->verversen();
     }
     mychangeview("XX", false);
     if (vbar_) vbar_->zetpositie();

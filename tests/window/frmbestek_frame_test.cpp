@@ -106,6 +106,21 @@ TEST_F(frmbestek_frame, activation_opens_the_catalogue_of_the_documents_year_as_
     }
 }
 
+TEST_F(frmbestek_frame, the_first_activation_lays_the_lines_out_from_part_05)
+{
+    tarnok::frmbestek& w = open();
+    EXPECT_FALSE(w.isinitializing);
+    const tarnok::schermmanager& scm = *w.grid_scm();
+    ASSERT_GE(scm.regelaantal(), 3);
+    xbase::table& t = table(w);
+    t.go(scm.regels[1].recno);
+    EXPECT_GE(text::alltrim(t.get("bestekdeel").as_string()), "05");
+    EXPECT_EQ(scm.regels[1].y, w.grid().bestektop);
+    for (int i = 1; i <= scm.regelaantal(); ++i)
+        EXPECT_LE(scm.regels[std::size_t(i)].y + scm.regels[std::size_t(i)].hoogte,
+                  w.grid().bestekbottom);
+}
+
 TEST_F(frmbestek_frame, deactivation_keeps_a_screen_copy_that_activation_puts_back)
 {
     tarnok::frmbestek& w = open();
