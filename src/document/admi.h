@@ -20,6 +20,14 @@ public:
 
     // A contract variation is being added as a new item (`admi.bestekswijziging`).
     bool bestekswijziging = false;
+    // What the window's keys and mouse reach: the basic data are complete (true until the
+    // administration exists), a new daily report, a contract variation, the item's remark
+    // and the properties dialog (nothing until then).
+    virtual bool isbasicinfocompleet(bool /*show_message*/) { return true; }
+    virtual void nieuwdagrapport() {}
+    virtual void addbestekswijziging() {}
+    virtual void opmerking() {}
+    virtual void infoadmi() {}
 };
 
 class neutral_admi : public admi

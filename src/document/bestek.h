@@ -62,6 +62,18 @@ public:
     // `catalogusmodal`: the catalogue picker opened on a start code; the chosen line
     // (its first word the code), empty when cancelled. Empty until the explorer lands.
     virtual std::string catalogusmodal(const std::string& /*start*/) { return {}; }
+    // The content operations the window's keys and mouse reach; each does nothing until
+    // those operations land.
+    virtual void addbestekspost() {}
+    virtual void selecteerdeficode() {}
+    virtual void postklappen() {}
+    virtual void insertparagraaf(const std::string& /*part*/) {}
+    virtual void addbepaling() {}
+    virtual void addkpregel() {}
+    virtual void addvgplanregel() {}
+    virtual void addregistratiemeerminder() {}
+    virtual void addregistratieoverdracht() {}
+    virtual void addregistratietekening() {}
 };
 
 // The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the

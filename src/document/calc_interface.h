@@ -67,6 +67,15 @@ public:
                                    bool /*store_zero*/)
     {
     }
+    // What the window's keys and mouse start under the current item: a new tariff line,
+    // work package, free work package, surcharge element, and the two formula dialogs;
+    // nothing until the engine is there.
+    virtual void addnieuwtarief() {}
+    virtual void addnieuwwerkpakket() {}
+    virtual void addvrijwerkpakket() {}
+    virtual void addopslagelement(bool /*edit*/) {}
+    virtual void frmformule() {}
+    virtual void frmformuletarief2() {}
     // `calc.istariefonderbouwd`: the current line has lines below it (layered).
     virtual bool istariefonderbouwd() { return false; }
     // `calc.retrievebedrag`: the calculation amount of the current item.

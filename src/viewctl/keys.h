@@ -12,6 +12,10 @@ class QKeyEvent;
 
 namespace viewctl {
 
+// Ctrl+End has a code of its own: Ctrl+W already gives 23 with Ctrl, and the two must not
+// do the same.
+inline constexpr short ctrl_end = 149;
+
 struct key_code
 {
     short code = 0;

@@ -32,7 +32,9 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "window/bestek_content.h"
+#include "window/frmbestek_input_p.h"
 #include "window/frmbestek_p.h"
+#include "window/selection/line_selection.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -106,8 +108,7 @@ frmbestek::~frmbestek()
 {
     // Released without its close request (the program ended hard): the files stay for
     // the recovery at the next open.
-    rtfedit_.reset();
-    sheet_.reset();
+    release_members();
     zpwindow_.reset();
     Destroy();
 }
@@ -219,7 +220,8 @@ bool frmbestek::start(const std::string& parbestek, bool tluitverkenner)
     step(100);
     set_ischanged(false);
     move(0, 0);
-    lay_out();
+    initbestektree();
+    formresize();
     if (zpwindow_) zpwindow_->control().InitIcons();
     progress(1, 1, "");
     tarnok::zetmessage();
@@ -258,8 +260,7 @@ void frmbestek::discard_start()
         discard_open(*this, trace_);
         session().close(name_ + "admi");
     }
-    rtfedit_.reset();
-    sheet_.reset();
+    release_members();
     locals_.reset();
     progress(1, 1, "");
 }
@@ -389,6 +390,21 @@ void frmbestek::make_members()
         rtfedit_ = std::make_unique<tarnok::rtfedit>(*sheet_);
         grid_->rtf = rtfedit_.get();
     }
+    make_screen();
+}
+
+void frmbestek::release_members()
+{
+    // Each goes before what it holds on to: the editor and journal before the table,
+    // the screen before the grid.
+    edit_.reset();
+    edit_host_.reset();
+    undo_.reset();
+    vbar_.reset();
+    scm_.reset();
+    grid_->rtf = nullptr;
+    rtfedit_.reset();
+    sheet_.reset();
 }
 
 bool frmbestek::old_catalogue_agreed()
@@ -461,26 +477,6 @@ bool frmbestek::head_document_chosen()
     return true;
 }
 
-void frmbestek::lay_out()
-{
-    noresize = true;
-    const int bar = 17;
-    const int w = std::max(width(), 2 * bar), h = std::max(height(), 2 * bar);
-    if (control_) control_->setGeometry(0, 0, w - bar, h - bar);
-    if (vscroll_) vscroll_->setGeometry(w - bar, 0, bar, h - bar);
-    if (hscroll_) hscroll_->setGeometry(0, h - bar, w - bar, bar);
-    grid_->width = w - bar;
-    grid_->height = h - bar;
-    grid_->bestekbottom = h - bar;
-    noresize = false;
-}
-
-void frmbestek::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (started_) lay_out();
-}
-
 void frmbestek::publish_properties()
 {
     setProperty("locals", true);
@@ -491,42 +487,12 @@ void frmbestek::publish_properties()
     }
 }
 
-// --- mouse ---------------------------------------------------------------------------
-
-void frmbestek::MouseMove(short button, short, float x, float y)
-{
-    xbase::session& s = session();
-    if (!sheet_ || !s.used(name_) || text::upper(s.selected_alias()) != text::upper(name_)) return;
-    xbase::table& t = s.select(name_);
-    if (t.eof()) t.go_bottom();
-    tarnok::sheet& g = *sheet_;
-    auto column_x = [&](int n) {
-        return g.kantlijn + static_cast<int>(g.kolom[n]->x) - g.margelinks;
-    };
-    if (g.verschuifkolom > 0 && g.verschuifkolom < static_cast<int>(g.kolom.size())) {
-        // A column never becomes narrower than 25 pixels.
-        if (x > column_x(g.verschuifkolom) + 25) g.verschuifpositie = static_cast<int>(x);
-        return;
-    }
-    if (y < bestektop) {
-        Qt::CursorShape shape = Qt::ArrowCursor;
-        for (int n = 2; n <= g.kolomaantal && n < static_cast<int>(g.kolom.size()); ++n) {
-            const int edge = column_x(n);
-            if (x >= edge - 4 && x <= edge - 1) shape = Qt::SizeHorCursor;
-        }
-        if (control_) control_->setCursor(shape);
-        return;
-    }
-    // The pointer over a cell and the extension of a mouse selection come with the key
-    // and mouse routing.
-    (void)button;
-}
-
 // --- release and close ---------------------------------------------------------------
 
 bool frmbestek::Release()
 {
-    // An in-place cell editor that stays open refuses; cell editors come later.
+    // An in-place cell editor that stays open refuses.
+    if (testforeditobject()) return false;
     return close();
 }
 
@@ -560,8 +526,7 @@ bool frmbestek::QueryUnload()
         if (a == " ") return false;
         if (a == "J" && !savebestek(*this)) return false;
     }
-    rtfedit_.reset();
-    sheet_.reset();
+    release_members();
     if (locals_ && s.used(name_)) {
         s.select(name_);
         locals_->save();
@@ -641,12 +606,6 @@ bool frmbestek::font_installed(std::string_view name) const
 void frmbestek::sheet_startedit(std::string_view column)
 {
     if (sheet_) sheet_->startedit(column == "xx" ? std::string_view() : column);
-}
-
-void frmbestek::scm_verversen()
-{
-    // The screen manager rebuilds its lines from the table once it exists.
-    update();
 }
 
 xbase::session& frmbestek::session()

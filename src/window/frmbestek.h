@@ -22,17 +22,27 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class QFrame;
 class QScrollBar;
+class QTimer;
 
 namespace tarnok {
 
 class application;
 class bestek_content;
+class editor;
+class grid_input;
+class line_selection;
+struct selection_view;
 class rtfedit;
+class schermmanager;
+class scrollbarv;
 class sheet;
+class undo;
 class zipfll;
 class zptooltip;
 class zpwindow;
@@ -43,6 +53,12 @@ struct bestekinstellingen
     std::string transnr;
     bool oudeversie = false;
 };
+
+// The catalogue a document of that year uses: "cat2015" … "cat2000", "cat" for 90 and
+// "cat95" for any other year.
+std::string catalogue_of_year(int year);
+// Every document window makes (0), drops (1) or puts back (2) its screen copy.
+void forms2bitmap(application& app, int action);
 
 class frmbestek : public QWidget,
                   public backup_host,
@@ -61,8 +77,43 @@ public:
     bool Release();
     // The close query: false keeps the window open.
     bool QueryUnload();
-    // The grid's mouse-move handler (pixels).
+    // The frame: activation (false: refused), deactivation with the screen copy of every
+    // document window, the layout of ruler, view, bars and pane, and the repaint.
+    bool Activate();
+    bool Deactivate();
+    int formresize();
+    void mypaint(int start_row = 0, int end_row = 0, bool text_only = false);
+    // The structure pane: shown, hidden or toggled; `bestekfocus` takes the input back.
+    void initbestektree(bool change = false);
+    void bestekfocus();
+    // True while the structure pane has the input.
+    bool pane_has_input() const;
+    void set_pane_input(bool on);
+    // The insert/overwrite panel of the status bar.
+    void zetstatusovr();
+
+    // Keys and mouse, in the view control's codes and pixels.
+    void KeyPress(int code, int shift = 0);
+    void MouseDown(short button, short shift, float x, float y);
+    void MouseUp(short button, short shift, float x, float y);
     void MouseMove(short button, short shift, float x, float y);
+    void DblClick(std::optional<int> row = std::nullopt);
+    // The id of the editable column under the point, "formversie", "inuitklappen" or "".
+    std::string myclicktest(int row, int x);
+    // An in-place cell editor that stays open after being asked to close: true.
+    bool testforeditobject();
+    // The host of the in-place cell editors (`zpcontrol`); nullptr before it is made.
+    QWidget* cell_editor_host() const;
+
+    // Module, view and row filter.
+    void scope(int repaint = 1);
+    void mychangeview(const std::string& code, bool repaint = true);
+    void mychangefoldmode(const std::string& module);
+
+    // The grid's typing and caret inputs the keys reach; the window holds a default that
+    // moves lines through the screen manager until the grid has its own.
+    void set_grid_input(grid_input* input);
+    grid_input* current_grid_input() const noexcept { return input_; }
 
     // document_host
     std::string name() const override { return name_; }
@@ -77,6 +128,7 @@ public:
     bool font_installed(std::string_view name) const override;
     void set_uitversie7(bool on) override { uitversie7_ = on; }
     void sheet_startedit(std::string_view column) override;
+    // The screen rebuilt from the current record and drawn.
     void scm_verversen() override;
 
     // backup_host
@@ -126,6 +178,13 @@ public:
     tarnok::sheet* grid_sheet() const noexcept { return sheet_.get(); }
     tarnok::rtfedit* grid_rtfedit() const noexcept { return rtfedit_.get(); }
     document_window& grid() noexcept;
+    tarnok::schermmanager* grid_scm() const noexcept { return scm_.get(); }
+    tarnok::editor* line_editor() const noexcept { return edit_.get(); }
+    tarnok::undo* journal() const noexcept { return undo_.get(); }
+    tarnok::line_selection& selection() noexcept { return *selection_; }
+    QWidget* view_widget() const noexcept { return control_; }
+    QFrame* ruler() const noexcept { return shpliniaal_; }
+    QWidget* structure_pane() const noexcept { return olbzoeken_; }
     QScrollBar* vscrollbar() const noexcept { return vscroll_; }
     QScrollBar* hscrollbar() const noexcept { return hscroll_; }
     bestekinstellingen visilocals;
@@ -135,15 +194,25 @@ public:
     bool isinitializing = true;
     bool herberekenen = false;
     bool noresize = false;
-    int bestektop = 0;
+    bool noresizeevent = false;
+    bool noactivate = false;
+    bool indeactivate = false;
+    int savewindowstate = 2;
+    int ypixeltorow = 0;
+    int xpixeltocol = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class grid_face;
     friend class grid_face;
+    class edit_face;
+    friend class edit_face;
+    class screen_moves;
 
     bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
@@ -154,8 +223,24 @@ private:
     void open_year_catalogue();
     void first_row_in_content(bool nieuw_or_foreign);
     bool head_document_chosen();
-    void lay_out();
+    void release_members();
     void publish_properties();
+    void make_screen();
+    void open_catalogue_of_year();
+    void onsetfocus();
+    void onmousewheel(int delta);
+    // Steps of the key and mouse routing.
+    bool editor_step(int& code, int& shift, std::string& choice);
+    void run_key(int code, int shift);
+    void next_view();
+    void add_command();
+    void border_release(float x);
+    void shift_select();
+    void cell_click(short button, float x);
+    void double_click_action(int row);
+    void undo_close();
+    selection_view selection_face();
+    xbase::table& doc();
     void bind_methods();
     void Destroy();
 
@@ -179,9 +264,21 @@ private:
     std::unique_ptr<zpwindow> zpwindow_;
     std::unique_ptr<tarnok::sheet> sheet_;
     std::unique_ptr<tarnok::rtfedit> rtfedit_;
+    std::unique_ptr<tarnok::schermmanager> scm_;
+    std::unique_ptr<tarnok::scrollbarv> vbar_;
+    std::unique_ptr<tarnok::undo> undo_;
+    std::unique_ptr<edit_face> edit_host_;
+    std::unique_ptr<tarnok::editor> edit_;
+    std::unique_ptr<tarnok::line_selection> selection_;
+    std::unique_ptr<screen_moves> own_input_;
+    grid_input* input_ = nullptr;
     QScrollBar* vscroll_ = nullptr;
     QScrollBar* hscroll_ = nullptr;
     QWidget* control_ = nullptr; // the view control's widget
+    QFrame* shpliniaal_ = nullptr;
+    QWidget* corner_ = nullptr;
+    QWidget* olbzoeken_ = nullptr; // the structure pane
+    QTimer* size_rests_ = nullptr; // the end of a size drag
 };
 
 } // namespace tarnok

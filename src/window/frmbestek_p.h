@@ -58,15 +58,31 @@ public:
     }
     long scheme_colour(int) const override { return 0; }
 
-    void keypress(short, short) override {}
-    void mousedown(short, short, float, float) override {}
+    void keypress(short code, short shift) override { w_.KeyPress(code, shift); }
+    void mousedown(short button, short shift, float x, float y) override
+    {
+        w_.MouseDown(button, shift, x, y);
+    }
     void mousemove(short button, short shift, float x, float y) override
     {
         w_.MouseMove(button, shift, x, y);
     }
-    void mouseup(short, short, float, float) override {}
-    void rightclick() override {}
-    void dblclick() override {}
+    void mouseup(short button, short shift, float x, float y) override
+    {
+        w_.MouseUp(button, shift, x, y);
+    }
+    void rightclick() override;
+    void dblclick() override { w_.DblClick(); }
+    tarnok::undo_interface& getundo() override;
+    void set_ischanged(bool on) override { w_.set_ischanged(on); }
+    void afdrukken_regel() override;
+    void mypaint() override { w_.mypaint(); }
+    void mypaint_lines(int start, int end, bool text_only) override
+    {
+        w_.mypaint(start, end, text_only);
+    }
+    void myselect() override;
+    bool close_cell_editor() override { return !w_.testforeditobject(); }
     void dragover(const QMimeData*, float, float, short) override {}
     void dragdrop(const QMimeData*, float, float) override {}
     bool isshortcut(short nkeycode, short nshiftaltctrl) override

@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace window_test {
@@ -64,8 +65,9 @@ protected:
     }
 
     // A document container `docs/<stem>.bst` made from the 2010 template with an
-    // administration companion.
-    fs::path make_document(const std::string& stem)
+    // administration companion; `fill` adds rows to the template's table first.
+    fs::path make_document(const std::string& stem,
+                           const std::function<void(xbase::table&)>& fill = {})
     {
         const std::string set = (build_ / ("_SET" + stem)).string();
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
@@ -76,6 +78,7 @@ protected:
             xbase::open_options ex;
             ex.mode = xbase::open_mode::exclusive;
             xbase::table& t = s.open(set + ".bst", "_SET", ex);
+            if (fill) fill(t);
             tarnok::indexbst(s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
             t.set_order("zp1");
             tarnok::fixed_document_host host;

@@ -14,6 +14,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarnok {
 
@@ -156,10 +157,11 @@ public:
     bool invoegen = true;
     bool plakkeuze = true;
     std::string postnr, reeks;
-    // The safety-plan columns held during a selection delete.
+    // The safety-plan columns held during a selection delete, one entry per row of the
+    // group, however long it is.
     std::string indicatief;
     int aantalregels = 0;
-    std::array<std::string, 50> arisico, aoorzaak, amaat, apost;
+    std::vector<std::string> arisico, aoorzaak, amaat, apost;
 
 private:
     // Why a key may not change the line, tested before anything is done.

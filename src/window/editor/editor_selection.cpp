@@ -52,7 +52,7 @@ std::string remove_columns(const std::string& s, long from, long to)
     return text::stuff(s, from, to - from, "");
 }
 
-const std::array<std::pair<const char*, std::array<std::string, 50> editor::*>, 4> plan_columns = {
+const std::array<std::pair<const char*, std::vector<std::string> editor::*>, 4> plan_columns = {
     {{"vgverantw", &editor::arisico},
      {"vgoverleg", &editor::aoorzaak},
      {"vgmaat", &editor::amaat},
@@ -127,18 +127,17 @@ void editor::bewaarvgplinfo()
     xbase::position_guard back(t);
     indicatief = field(t, "indicatief") + field(t, "hoofdcode");
     for (const auto& [name, column] : plan_columns)
-        (this->*column).fill({});
+        (this->*column).clear();
     t.clear_filter();
     int read = 0, last_filled = 0;
     const std::string code = field(t, "indicatief"), main = field(t, "hoofdcode");
     document::seek_row(t, field(t, "bestekdeel") + code);
     for (; !t.eof() && field(t, "indicatief") == code; t.skip()) {
         if (field(t, "hoofdcode") != main || regelnr(t) <= 0) continue;
-        if (read == 50) break;
         bool filled = false;
         for (const auto& [name, column] : plan_columns) {
             const std::string v = t.has_field(name) ? text::rtrim(field(t, name)) : std::string();
-            (this->*column)[read] = v;
+            (this->*column).push_back(v);
             filled = filled || !v.empty();
         }
         ++read;
@@ -173,8 +172,9 @@ int editor::zetvgplinfo()
         const int n = static_cast<int>(regelnr(t));
         for (const auto& [name, column] : plan_columns)
             if (t.has_field(name))
-                t.set(name,
-                      value(n >= 1 && n <= aantalregels ? (this->*column)[n - 1] : std::string()));
+                t.set(name, value(n >= 1 && n <= aantalregels && n <= int((this->*column).size())
+                                      ? (this->*column)[std::size_t(n - 1)]
+                                      : std::string()));
     }
     return inserted;
 }

@@ -115,6 +115,8 @@ action dispatch(const key_context& k)
     if (c == 4 && with_ctrl(k.shift) && full_item_number(k.indicatief)) return action::take_price;
     if (one_of(c, {2, 26, 1, 6, 5, 24, 141, 145, 18, 3, 30, 31}) && !k.new_entry_open)
         return action::move_caret;
+    if ((c == ctrl_end || c == ctrl_home) && with_ctrl(k.shift) && !k.new_entry_open)
+        return action::move_caret;
     if ((c == 4 || c == 19) && !(c == 19 && k.caret_at_column_1 && k.new_entry_open))
         return action::move_caret;
     if (c == 22 && k.shift == 0) return action::toggle_insert;

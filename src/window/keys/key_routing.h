@@ -11,6 +11,10 @@
 
 namespace tarnok::keyrouting {
 
+// The view control's code of Ctrl+End (Ctrl+W keeps 23), and Ctrl+Home: both move the
+// caret, to the last row and to the first row of part 05.
+inline constexpr int ctrl_end = 149, ctrl_home = 29;
+
 // What the dispatch of a key looks at.
 struct key_context
 {

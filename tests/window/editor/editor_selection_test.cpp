@@ -165,6 +165,28 @@ TEST_F(editor_selection, safety_plan_columns_stay_with_their_row_numbers)
     EXPECT_EQ(e.aantalregels, 2);
 }
 
+TEST_F(editor_selection, a_safety_plan_group_longer_than_fifty_rows_keeps_every_rows_columns)
+{
+    std::vector<row> rows;
+    for (int n = 1; n <= 60; ++n)
+        rows.push_back(at(
+            "23", "230010VG", n, "regel " + std::to_string(n) + "\r",
+            {{"hoofdcode", v("R1")}, {"vgmaat", xbase::value("maatregel " + std::to_string(n))}}));
+    tarnok::editor& e = open(rows);
+    host->sel = {key_of("regel 1\r"), key_of("regel 2\r"), 1, 3};
+    go_to(host->document(), "regel 1\r");
+    e.selectiewissen();
+    EXPECT_EQ(e.aantalregels, 60);
+    xbase::table& t = host->document();
+    int seen = 0;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const int n = int(t.get("regelnr").as_number());
+        EXPECT_EQ(text::rtrim(t.get("vgmaat").as_string()), "maatregel " + std::to_string(n));
+        ++seen;
+    }
+    EXPECT_EQ(seen, 60);
+}
+
 TEST_F(editor_selection, typing_a_title_keeps_rows_0_and_1_equal)
 {
     tarnok::editor& e =

@@ -75,8 +75,10 @@ TEST(key_routing, each_key_reaches_the_operation_its_line_asks_for)
         {"Ctrl+T in the estimate", with(on("23", "23001000", 1, 20, 2), [](auto& k) { k.fold_mode = "CALC"; }), action::add_tariff},
         {"Ctrl+W in the estimate", with(on("23", "23001000", 1, 23, 2), [](auto& k) { k.fold_mode = "CALC"; }), action::add_work_package},
         {"Ctrl+W outside the estimate", on("23", "23001000", 1, 23, 2), action::none},
+        {"Ctrl+End in the estimate moves, not adds", with(on("23", "23001000", 1, kr::ctrl_end, 2), [](auto& k) { k.fold_mode = "CALC"; }), action::move_caret},
+        {"Ctrl+End in a new entry", with(on("23", "23001000", 1, kr::ctrl_end, 2), [](auto& k) { k.new_entry_open = true; }), action::none},
         {"page break", on("05", "01", 1, 10, 2), action::page_break},
-        {"Ctrl+Home is not routed", on("23", "23001000", 1, 29, 2), action::none},
+        {"Ctrl+Home goes to the caret, to part 05", on("23", "23001000", 1, kr::ctrl_home, 2), action::move_caret},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -284,8 +286,8 @@ TEST_F(line_commands, add_adds_what_the_line_and_module_call_for)
         {"weekly report view", "23", "23001000", "ADMI", 3, true, false, false,
          add_target::daily_report},
         {"administration", "23", "23001000", "ADMI", 2, true, false, false, add_target::variation},
-        {"running administration in the bestek", "23", "23001000", "BSTK", 1, true, false,
-         false, add_target::nothing},
+        {"running administration in the bestek", "23", "23001000", "BSTK", 1, true, false, false,
+         add_target::nothing},
         {"inspection plan", "23", "23001000", "KEUR", 1, false, true, false,
          add_target::inspection_row},
         {"safety plan", "23", "23001000", "VGPL", 1, false, false, true, add_target::plan_row},

@@ -1,0 +1,513 @@
+// The document window's frame: its screen members, activation and deactivation, layout,
+// repaint, the structure pane, and the module and view switches around the row filter.
+#include "app/procedures/questions.h"
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "app/shell/main_window_services.h"
+#include "document/backup.h"
+#include "grid/editors/cbobestek.h"
+#include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
+#include "grid/scrollbar.h"
+#include "grid/sheet.h"
+#include "grid/zpwindow.h"
+#include "menus/kelm.h"
+#include "platform/files/lookup.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "window/editor/editor.h"
+#include "window/frmbestek.h"
+#include "window/frmbestek_input_p.h"
+#include "window/frmbestek_p.h"
+#include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
+#include "window/views/row_filter.h"
+#include "window/views/view_switch.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <filesystem>
+
+namespace tarnok {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ruler_height = 24;
+constexpr int bar_size = 17;
+constexpr int min_width = 250;
+// The grid hides the horizontal bar on windows at least this wide.
+constexpr int hbar_shown_below = 1500;
+
+} // namespace
+
+std::string catalogue_of_year(int year)
+{
+    switch (year) {
+    case 2015:
+    case 2010:
+    case 2005:
+    case 2000:
+        return "cat" + std::to_string(year);
+    case 90:
+        return "cat";
+    default:
+        return "cat95";
+    }
+}
+
+void forms2bitmap(application& app, int action)
+{
+    for (const auto& row : app.forms) {
+        auto* w = qobject_cast<frmbestek*>(row.form.data());
+        if (!w || !w->grid_scm()) continue;
+        schermmanager& scm = *w->grid_scm();
+        if (action == 0) scm.bitmapmaken();
+        if (action == 1) scm.bitmapweg();
+        if (action == 2) scm.bitmapterugzetten();
+    }
+}
+
+void frmbestek::make_screen()
+{
+    shpliniaal_ = new QFrame(this);
+    shpliniaal_->setFrameShape(QFrame::Box);
+    shpliniaal_->setLineWidth(1);
+    corner_ = new QWidget(this);
+    corner_->setFocusPolicy(Qt::NoFocus);
+    corner_->setAutoFillBackground(true);
+    // The structure pane: a side panel whose trees the explorer fills.
+    auto* pane = new QFrame(this);
+    pane->setObjectName("olbZoeken");
+    pane->setFrameShape(QFrame::StyledPanel);
+    pane->setFocusPolicy(Qt::NoFocus);
+    new QLabel("Bestekstructuur", pane);
+    pane->setVisible(false);
+    pane->setEnabled(false);
+    pane->installEventFilter(this);
+    olbzoeken_ = pane;
+    if (control_) control_->installEventFilter(this);
+    selection_ = std::make_unique<line_selection>();
+    own_input_ = std::make_unique<screen_moves>(*this);
+    input_ = own_input_.get();
+    if (!sheet_ || !rtfedit_) return;
+    scm_ = std::make_unique<schermmanager>(*grid_, *sheet_, *rtfedit_);
+    vbar_ = std::make_unique<scrollbarv>(*grid_, *sheet_, *scm_);
+    scm_->scrollbar = vbar_.get();
+    edit_host_ = std::make_unique<edit_face>(*this);
+    edit_ = std::make_unique<editor>(*edit_host_);
+    undo_ = std::make_unique<undo>(session(), *this, window_locals(), *edit_host_);
+}
+
+void frmbestek::set_grid_input(grid_input* input)
+{
+    input_ = input ? input : own_input_.get();
+}
+
+xbase::table& frmbestek::doc()
+{
+    return session().select(name_);
+}
+
+// --- activation ----------------------------------------------------------------------
+
+bool frmbestek::Activate()
+{
+    auto* previous = qobject_cast<frmbestek*>(app_.getactivebestek());
+    if (previous && previous != this && previous->testforeditobject()) return false;
+    if (!locals_ || !started_) return false;
+    app_.activebestek = name_;
+    if (noactivate) return true;
+    if (scm_) scm_->bitmapterugzetten();
+    if (sheet_) ypixeltorow = sheet_->ypixeltorow;
+    xpixeltocol = 5;
+    zetstatusovr();
+    if (!isinitializing && files_.v_isbestek) open_catalogue_of_year();
+    xbase::table& t = doc();
+    if (goKelm) goKelm->menusvisible(true);
+    if (!isinitializing && scm_ && scm_->regelnummer() >= 1 &&
+        scm_->regelnummer() < static_cast<int>(scm_->regels.size())) {
+        const long rec = scm_->regels[std::size_t(scm_->regelnummer())].recno;
+        if (rec > 0 && rec <= t.reccount()) t.go(rec);
+        if (text::alltrim(t.get("bestekdeel").as_string()) < "05") goto_first_05(t);
+        scm_->afdrukken();
+    } else if (isinitializing && scm_) {
+        // The first activation lays the lines out from the row the start chose.
+        if (text::alltrim(t.get("bestekdeel").as_string()) < "05") goto_first_05(t);
+        scm_->verversen();
+    }
+    mychangeview("XX", false);
+    if (vbar_) vbar_->zetpositie();
+    isinitializing = false;
+    bestekfocus();
+    grid_->zetcursor();
+    zetstatusonderdeel(*this);
+    if (goKelm) goKelm->plaatstoolbars();
+    if (scm_) scm_->bitmapweg();
+    savewindowstate = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+    if (sheet_) {
+        sheet_->bestekdeel = "xx";
+        sheet_->zethuidigeindeling();
+    }
+    return true;
+}
+
+bool frmbestek::Deactivate()
+{
+    if (sheet_ && sheet_->invoerkolomnr > 0 && !noactivate) {
+        indeactivate = true;
+        sheet_->startedit("");
+        indeactivate = false;
+    }
+    grid_->wiscursor();
+    if (testforeditobject()) return false;
+    forms2bitmap(app_, 0);
+    return true;
+}
+
+void frmbestek::open_catalogue_of_year()
+{
+    const fs::path file = files::resolve_nocase(
+        files_.datadirectory / (catalogue_of_year(window_locals().s_versie) + ".dbf"));
+    xbase::session& s = session();
+    if (s.used("cat")) s.close("cat");
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) s.open(file, "cat");
+    s.select(name_);
+}
+
+bool frmbestek::testforeditobject()
+{
+    QWidget* host = cell_editor_host();
+    auto* editor = host ? host->findChild<cbobestek*>() : nullptr;
+    if (!editor) return false;
+    if (session().used(name_)) doc();
+    // An editor that refuses its value keeps the input.
+    if (!editor->valid()) return true;
+    editor->close_editor();
+    delete editor;
+    return false;
+}
+
+QWidget* frmbestek::cell_editor_host() const
+{
+    return zptooltip_ ? zptooltip_->widget() : nullptr;
+}
+
+// --- layout and paint ----------------------------------------------------------------
+
+int frmbestek::formresize()
+{
+    if (noresizeevent || !hscroll_ || !locals_) return 0;
+    if (sheet_) {
+        if (sheet_->invoerkolomnr > 0) input_->sheet_invoer(27);
+        sheet_->invoerkolomnr = 0;
+    }
+    grid_->lock_screen(true);
+    grid_->ignoreonpaint = true;
+    noresize = true;
+    if (width() < min_width) resize(min_width, height());
+    const int w = width(), h = height();
+    const tarnok::locals& l = *locals_;
+    shpliniaal_->setGeometry(0, 0, w, ruler_height);
+    const int vw = bar_size;
+    corner_->setGeometry(w - vw, h - bar_size, vw, bar_size);
+    const bool pane = l.bestektree;
+    const int left = pane ? l.kantlijn : 0;
+    if (pane) olbzoeken_->setGeometry(4, 4, std::max(0, l.kantlijn - 6), h - 8);
+    const bool hbar = w < hbar_shown_below;
+    const int view_h = h - ruler_height - (hbar ? bar_size : 0);
+    const int view_w = std::max(0, w - left - vw);
+    if (control_) control_->setGeometry(left, ruler_height, view_w, view_h);
+    hscroll_->setGeometry(left, h - bar_size, std::max(0, w - left - vw), bar_size);
+    hscroll_->setVisible(hbar);
+    const int row = sheet_ ? std::max(1, sheet_->ypixeltorow) : 15;
+    grid_->width = view_w;
+    grid_->height = view_h;
+    grid_->bestektop = 2 * row;
+    grid_->bestekbottom = grid_->bestektop + std::max(0, (view_h - grid_->bestektop) / row) * row;
+    if (scm_) scm_->standaardhoogte = row;
+    const int rows = (grid_->bestekbottom - grid_->bestektop) / row;
+    vscroll_->setGeometry(w - vw, ruler_height, vw, h - ruler_height - (hbar ? bar_size : 0));
+    vscroll_->setPageStep(std::min(rows, std::max(1, vscroll_->maximum())));
+    grid_->vscroll.largechange = std::min(rows, std::max(1, grid_->vscroll.max));
+    vscroll_->setVisible(true);
+    grid_->lock_screen(false);
+    grid_->ignoreonpaint = false;
+    noresize = false;
+    if (!isinitializing && sheet_ && scm_ && session().used(name_)) {
+        doc();
+        sheet_->bestekdeel = "xx";
+        sheet_->zethuidigeindeling();
+        scm_->afdrukken();
+        sheet_->kopafdrukken();
+    }
+    return 0;
+}
+
+void frmbestek::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!started_ || noresize) return;
+    const int state = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+    if (state == 2 || state != savewindowstate) {
+        formresize();
+    } else {
+        // A size drag: the bars come back with the layout once the size rests.
+        if (vscroll_) vscroll_->setVisible(false);
+        if (hscroll_) hscroll_->setVisible(false);
+        if (!size_rests_) {
+            size_rests_ = new QTimer(this);
+            size_rests_->setSingleShot(true);
+            size_rests_->setInterval(150);
+            connect(size_rests_, &QTimer::timeout, this, [this] {
+                if (started_) formresize();
+            });
+        }
+        size_rests_->start();
+    }
+    savewindowstate = state;
+}
+
+void frmbestek::mypaint(int start_row, int, bool text_only)
+{
+    if (start_row != 0 || !scm_ || !session().used(name_)) return;
+    doc();
+    scm_->verversen(text_only);
+}
+
+void frmbestek::scm_verversen()
+{
+    if (scm_ && session().used(name_)) {
+        doc();
+        scm_->verversen();
+    }
+    update();
+}
+
+void frmbestek::onsetfocus()
+{
+    if (!sheet_ || !locals_ || grid_->ignoreonpaint) return;
+    grid_->ignoreonpaint = true;
+    if (grid_->schermkopie && scm_) {
+        scm_->bitmapterugzetten();
+    } else if (sheet_->invoerkolomnr > 0 &&
+               sheet_->invoerkolomnr < static_cast<int>(sheet_->kolom.size()) &&
+               sheet_->kolom[std::size_t(sheet_->invoerkolomnr)]->nieuw) {
+        grid_->ignoreonpaint = false;
+        KeyPress(27, 0);
+    } else {
+        update();
+        sheet_->kopafdrukken();
+        if (scm_) scm_->afdrukken();
+        update();
+    }
+    grid_->ignoreonpaint = false;
+}
+
+void frmbestek::onmousewheel(int delta)
+{
+    if (delta == 0 || testforeditobject() || !scm_) return;
+    if (control_) control_->setFocus();
+    // A changed cell outside the text column is finished first.
+    if (sheet_ && sheet_->invoerkolomnr > 0 && sheet_->invoerkolomnr != sheet_->tekstkolom)
+        KeyPress(13, 0);
+    doc();
+    for (int i = 0; i < 5; ++i)
+        delta < 0 ? scm_->cursoromlaag() : scm_->cursoromhoog();
+}
+
+bool frmbestek::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (started_) Activate();
+        break;
+    case QEvent::WindowDeactivate:
+        if (started_) Deactivate();
+        break;
+    case QEvent::FocusIn:
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::OtherFocusReason) onsetfocus();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool frmbestek::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == control_ && e->type() == QEvent::ShortcutOverride) {
+        // Ctrl+W adds a work package; the document area's frame would close the window.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_W && (k->modifiers() & Qt::ControlModifier)) {
+            e->accept();
+            return true;
+        }
+    }
+    if (watched == control_ && e->type() == QEvent::Wheel) {
+        onmousewheel(static_cast<QWheelEvent*>(e)->angleDelta().y());
+        return true;
+    }
+    if (watched == olbzoeken_ && e->type() == QEvent::MouseButtonPress) set_pane_input(true);
+    return QWidget::eventFilter(watched, e);
+}
+
+// --- structure pane ------------------------------------------------------------------
+
+void frmbestek::initbestektree(bool change)
+{
+    if (!locals_) return;
+    tarnok::locals& l = *locals_;
+    noresize = true;
+    if (change) {
+        bestekfocus();
+        if (l.bestektree && l.kantlijn < 45) {
+            l.bestektree = false;
+            l.kantlijn = 200;
+        }
+        l.bestektree = !l.bestektree;
+    }
+    if (sheet_) sheet_->kantlijn = l.bestektree ? 6 : 0;
+    olbzoeken_->setVisible(l.bestektree);
+    if (!l.bestektree) olbzoeken_->setEnabled(false);
+    if (change) {
+        if (scm_ && session().used(name_)) scm_->wissen();
+        noresize = false;
+        formresize();
+        noresize = true;
+    }
+    mychangeview("XX", false);
+    noresize = false;
+}
+
+bool frmbestek::pane_has_input() const
+{
+    return locals_ && locals_->bestektree && olbzoeken_ && olbzoeken_->isEnabled();
+}
+
+void frmbestek::set_pane_input(bool on)
+{
+    if (olbzoeken_) olbzoeken_->setEnabled(on && locals_ && locals_->bestektree);
+}
+
+void frmbestek::bestekfocus()
+{
+    if (!pane_has_input()) return;
+    olbzoeken_->setEnabled(false);
+    if (control_) control_->setFocus();
+}
+
+void frmbestek::zetstatusovr()
+{
+    statusbar* bar = goKelm ? goKelm->status() : nullptr;
+    if (!bar || !edit_) return;
+    bar->set_panel_text(bar->panelins, edit_->invoegen ? QString() : QStringLiteral("OVR"));
+}
+
+// --- module, view, filter ------------------------------------------------------------
+
+void frmbestek::scope(int)
+{
+    if (!locals_ || !session().used(name_)) return;
+    xbase::table& t = doc();
+    locals_->fold_scope.clear();
+    // The filler rows are rebuilt by the content operations once they exist.
+    if (bestek_) bestek_->legeregelsinvoegen();
+    views::apply_scope(t, *locals_);
+    if (sheet_) {
+        sheet_->bestekdeel = "xx";
+        sheet_->zethuidigeindeling();
+    }
+    if (vbar_) vbar_->zetpositie();
+}
+
+void frmbestek::mychangeview(const std::string& code, bool repaint)
+{
+    if (!locals_) return;
+    if (sheet_) sheet_->startedit("");
+    if (testforeditobject()) return;
+    tarnok::locals& l = *locals_;
+    const int romp = l.fold_romp;
+    if (code == "Aanwijzingen CROW") {
+        xbase::table& t = doc();
+        bool bracket = false;
+        {
+            const xbase::position_guard keep(t);
+            for (t.go_top(); !t.eof() && !bracket; t.skip())
+                bracket = text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                          t.get("tekst").as_string().find('[') != std::string::npos;
+        }
+        if (views::toggle_instructions(l, bracket))
+            bestek_->addaanwijzingen();
+        else
+            bestek_->removeaanwijzingen();
+    }
+    const bool changed = views::set_view_flags(l, code);
+    if (sheet_) sheet_->kolomhoofdcode = false;
+    if (edit_) edit_->reeks.clear();
+    if (code != "XX") {
+        scope(0);
+        xbase::table& t = doc();
+        if (l.fold_calc == 1 && text::alltrim(t.get("bestekdeel").as_string()) != "23") {
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::alltrim(t.get("bestekdeel").as_string()) == "23") break;
+            if (t.eof()) goto_first_05(t);
+            if (vbar_) vbar_->zetpositie();
+        }
+        if (l.fold_romp != romp && l.fold_mode == "ADMI") grid_->menubewerk();
+        if (l.fold_mode == "ADMI" && l.fold_romp == 7 && sheet_) {
+            sheet_->zetkolomaanuit("posthoofdcode");
+            sheet_->zetkolomaanuit("postdeficode");
+        }
+        if (repaint && (changed || code == "Aanwijzingen CROW")) mypaint();
+    }
+    tarnok::zetmessage();
+    zetstatusonderdeel(*this);
+}
+
+void frmbestek::mychangefoldmode(const std::string& module)
+{
+    if (!locals_ || testforeditobject()) return;
+    if (!isinitializing) bestekfocus();
+    tarnok::locals& l = *locals_;
+    const std::string old = l.fold_mode;
+    l.fold_mode = module;
+    if (app_.global) app_.global->cataloguscombovalue.clear();
+    views::set_module_flags(l, old, module);
+    if (!isinitializing && session().used(name_)) {
+        xbase::table& t = doc();
+        const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+        std::string first;
+        if ((module == "ADMI" || module == "PROJ") && part != "23") first = "23";
+        if (module == "KEUR" && part != "23" && part != "68") first = "23";
+        if (module == "VGPL" && part != "42" && part != "44" && part != "46" && part != "48" &&
+            part != "23")
+            first = "42";
+        if (!first.empty()) {
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::alltrim(t.get("bestekdeel").as_string()) == first) break;
+            if (t.eof()) goto_first_05(t);
+            grid_->cursor.top = grid_->bestektop + (sheet_ ? sheet_->ypixeltorow : 0);
+        }
+    }
+    if (sheet_) sheet_->kolomhoofdcode = false;
+    if (edit_) edit_->reeks.clear();
+    if (scm_ && session().used(name_)) scm_->wissen();
+    scope(0);
+    mychangeview("XX", false);
+    if (!isinitializing && scm_) scm_verversen();
+    if (goKelm) goKelm->plaatstoolbars();
+    tarnok::zetmessage();
+    publish_properties();
+}
+
+} // namespace tarnok

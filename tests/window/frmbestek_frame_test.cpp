@@ -1,0 +1,160 @@
+#include "open_window_fixture.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_frame : public open_window_test
+{
+};
+
+TEST_F(frmbestek_frame, the_line_area_is_a_whole_number_of_rows_below_the_two_header_rows)
+{
+    tarnok::frmbestek& w = open();
+    struct case_
+    {
+        const char* name;
+        int row, view_height;
+        int top, bottom;
+    };
+    const case_ cases[] = {
+        {"ten rows of 16 fit exactly", 16, 200, 32, 192},
+        {"a part row left over is not used", 16, 207, 32, 192},
+        {"rows of 15", 15, 200, 30, 195},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.grid_sheet()->ypixeltorow = c.row;
+        // The ruler strip above, the horizontal bar below the view (the window is narrow).
+        w.resize(800, 24 + c.view_height + 17);
+        w.formresize();
+        EXPECT_EQ(w.view_widget()->geometry(), QRect(0, 24, 800 - 17, c.view_height));
+        EXPECT_EQ(w.grid().bestektop, c.top);
+        EXPECT_EQ(w.grid().bestekbottom, c.bottom);
+        EXPECT_EQ(w.grid_scm()->standaardhoogte, c.row);
+    }
+    EXPECT_EQ(w.ruler()->geometry(), QRect(0, 0, 800, 24));
+    EXPECT_EQ(w.vscrollbar()->geometry().right(), 799);
+}
+
+TEST_F(frmbestek_frame, the_window_is_never_narrower_than_250_and_wide_windows_lose_the_bar)
+{
+    tarnok::frmbestek& w = open();
+    w.resize(100, 400);
+    w.formresize();
+    EXPECT_EQ(w.width(), 250);
+    EXPECT_TRUE(w.hscrollbar()->isVisibleTo(&w));
+
+    w.resize(1600, 400);
+    w.formresize();
+    EXPECT_FALSE(w.hscrollbar()->isVisibleTo(&w));
+    // Without the bar the view reaches the bottom.
+    EXPECT_EQ(w.view_widget()->geometry().bottom(), 399);
+}
+
+TEST_F(frmbestek_frame, a_size_drag_hides_both_bars_until_it_ends)
+{
+    tarnok::frmbestek& w = open();
+    ASSERT_TRUE(w.vscrollbar()->isVisibleTo(&w));
+    const auto spin_until = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    // A normal window (a maximised one lays out at every size change).
+    w.showNormal();
+    spin_until([&] { return !w.isMaximized(); });
+    ASSERT_TRUE(w.Activate());
+    ASSERT_EQ(w.savewindowstate, 0);
+    w.resize(700, 500);
+    spin_until([&] { return w.width() == 700; });
+    ASSERT_EQ(w.width(), 700);
+    EXPECT_FALSE(w.vscrollbar()->isVisibleTo(&w));
+    EXPECT_FALSE(w.hscrollbar()->isVisibleTo(&w));
+    spin_until([&] { return w.vscrollbar()->isVisibleTo(&w); });
+    EXPECT_TRUE(w.vscrollbar()->isVisibleTo(&w));
+    EXPECT_TRUE(w.hscrollbar()->isVisibleTo(&w));
+    EXPECT_EQ(w.view_widget()->width(), 700 - 17);
+}
+
+TEST_F(frmbestek_frame, activation_opens_the_catalogue_of_the_documents_year_as_cat)
+{
+    tarnok::frmbestek& w = open();
+    struct case_
+    {
+        int year;
+        const char* file;
+    };
+    for (const case_ c :
+         {case_{2015, "cat2015.dbf"}, case_{95, "cat95.dbf"}, case_{2010, "cat2010.dbf"},
+          case_{1995, "cat95.dbf"}, case_{2005, "cat2005.dbf"}}) {
+        SCOPED_TRACE(c.year);
+        w.window_locals().s_versie = c.year;
+        ASSERT_TRUE(w.Activate());
+        const xbase::table* cat = app_->session().find("cat");
+        ASSERT_NE(cat, nullptr);
+        EXPECT_EQ(text::lower(cat->path().filename().string()), c.file);
+        EXPECT_EQ(text::upper(app_->session().selected_alias()), text::upper(w.name()));
+        EXPECT_EQ(app_->activebestek, w.name());
+    }
+}
+
+TEST_F(frmbestek_frame, the_first_activation_lays_the_lines_out_from_part_05)
+{
+    tarnok::frmbestek& w = open();
+    EXPECT_FALSE(w.isinitializing);
+    const tarnok::schermmanager& scm = *w.grid_scm();
+    ASSERT_GE(scm.regelaantal(), 3);
+    xbase::table& t = table(w);
+    t.go(scm.regels[1].recno);
+    EXPECT_GE(text::alltrim(t.get("bestekdeel").as_string()), "05");
+    EXPECT_EQ(scm.regels[1].y, w.grid().bestektop);
+    for (int i = 1; i <= scm.regelaantal(); ++i)
+        EXPECT_LE(scm.regels[std::size_t(i)].y + scm.regels[std::size_t(i)].hoogte,
+                  w.grid().bestekbottom);
+}
+
+TEST_F(frmbestek_frame, deactivation_keeps_a_screen_copy_that_activation_puts_back)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 1);
+    ASSERT_FALSE(w.grid().schermkopie);
+    const QImage live = w.grid_scm() ? w.grid().hdc->image().copy() : QImage();
+    ASSERT_TRUE(w.Deactivate());
+    EXPECT_TRUE(w.grid().schermkopie);
+    ASSERT_NE(w.grid_scm()->maskdc(), nullptr);
+    EXPECT_EQ(w.grid_scm()->maskdc()->image().size(), live.size());
+
+    ASSERT_TRUE(w.Activate());
+    EXPECT_FALSE(w.grid().schermkopie);
+    EXPECT_EQ(w.grid_scm()->maskdc(), nullptr);
+}
+
+TEST_F(frmbestek_frame, the_structure_pane_moves_the_view_and_a_collapsed_pane_opens_wide)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::locals& l = w.window_locals();
+    l.kantlijn = 30; // shown collapsed
+    l.bestektree = true;
+    w.initbestektree(true);
+    EXPECT_TRUE(l.bestektree);
+    EXPECT_EQ(l.kantlijn, 200);
+    EXPECT_EQ(w.view_widget()->x(), 200);
+    EXPECT_EQ(w.grid_sheet()->kantlijn, 6);
+    EXPECT_TRUE(w.structure_pane()->isVisibleTo(&w));
+
+    w.initbestektree(true);
+    EXPECT_FALSE(l.bestektree);
+    EXPECT_EQ(w.view_widget()->x(), 0);
+    EXPECT_EQ(w.grid_sheet()->kantlijn, 0);
+    EXPECT_FALSE(w.structure_pane()->isVisibleTo(&w));
+}
+
+} // namespace

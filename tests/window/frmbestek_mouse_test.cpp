@@ -1,0 +1,155 @@
+#include "open_window_fixture.h"
+
+#include "grid/kolom.h"
+#include "platform/xbase/guard.h"
+#include "window/selection/line_selection.h"
+
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_mouse : public open_window_test
+{
+protected:
+    // The screen left edge of column i.
+    static int left_of(tarnok::frmbestek& w, int i)
+    {
+        const tarnok::sheet& g = *w.grid_sheet();
+        return g.kantlijn + static_cast<int>(g.kolom[std::size_t(i)]->x) - g.margelinks;
+    }
+    // The pixel row inside the screen line of the row.
+    int y_of(tarnok::frmbestek& w, long recno)
+    {
+        const tarnok::schermmanager& scm = *w.grid_scm();
+        for (int i = 1; i <= scm.regelaantal(); ++i)
+            if (scm.regels[std::size_t(i)].recno == recno) return scm.regels[std::size_t(i)].y + 2;
+        ADD_FAILURE() << "row " << recno << " is not on the screen";
+        return -1;
+    }
+    long recno_of(tarnok::frmbestek& w, const std::string& part, const std::string& code,
+                  double regelnr)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                text::alltrim(t.get("indicatief").as_string()) == code &&
+                t.get("regelnr").as_number() == regelnr)
+                return t.recno();
+        ADD_FAILURE() << part << " " << code;
+        return 0;
+    }
+    void click(tarnok::frmbestek& w, int x, int y, Qt::KeyboardModifiers mods = {})
+    {
+        const QPointF at(x, y);
+        QMouseEvent down(QEvent::MouseButtonPress, at, w.view_widget()->mapToGlobal(at),
+                         Qt::LeftButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(w.view_widget(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, w.view_widget()->mapToGlobal(at),
+                       Qt::LeftButton, Qt::NoButton, mods);
+        QApplication::sendEvent(w.view_widget(), &up);
+    }
+};
+
+TEST_F(frmbestek_mouse, a_click_makes_the_line_under_the_pointer_current_in_the_text_column)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 0);
+    tarnok::sheet& g = *w.grid_sheet();
+    const long target = recno_of(w, "23", "01000200", 1);
+    const int x = left_of(w, g.tekstkolom) + 10;
+    click(w, x, y_of(w, target));
+    EXPECT_EQ(table(w).recno(), target);
+    EXPECT_EQ(w.grid_scm()->regels[std::size_t(w.grid_scm()->regelnummer())].recno, target);
+    EXPECT_EQ(g.kolomnr, g.tekstkolom);
+    // A left click drops a text selection before it places the caret.
+    EXPECT_NE(std::find(input_.selects.begin(), input_.selects.end(), "1/0"),
+              input_.selects.end());
+}
+
+TEST_F(frmbestek_mouse, a_border_drag_in_the_header_stores_the_width_in_whole_pixels)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 1);
+    tarnok::sheet& g = *w.grid_sheet();
+    ASSERT_GE(g.kolomaantal, 2);
+    const int edge = left_of(w, 2);
+    const std::string id = g.kolom[1]->id;
+    // Four pixels or less left of column 2's edge starts the drag of column 1.
+    w.MouseDown(1, 0, static_cast<float>(edge - 2), 5);
+    EXPECT_EQ(g.verschuifkolom, 2);
+    // Released 10 pixels right of column 1's left edge: 25.3 pixels, stored as 25.
+    w.MouseUp(1, 0, static_cast<float>(left_of(w, 1) + 10), 5);
+    EXPECT_EQ(g.verschuifkolom, 0);
+    const std::string& list = w.window_locals().kolommenbstkbreedte;
+    EXPECT_NE(list.find("|" + id + "=25"), std::string::npos) << list;
+    EXPECT_EQ(list.find("|" + id + "=25.3"), std::string::npos) << list;
+
+    // Further right than four pixels starts nothing.
+    w.MouseDown(1, 0, static_cast<float>(edge - 6), 5);
+    EXPECT_EQ(g.verschuifkolom, 0);
+}
+
+TEST_F(frmbestek_mouse, shift_click_below_the_selection_extends_it_to_the_clicked_item)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 1);
+    xbase::table& t = table(w);
+    w.selection().myselect(t, w.window_locals(), {}, false);
+    ASSERT_FALSE(w.selection().selstart.empty());
+    const std::string start = w.selection().selstart;
+
+    const long clicked = recno_of(w, "23", "01000200", 1);
+    const int x = left_of(w, w.grid_sheet()->tekstkolom) + 10;
+    w.MouseDown(1, 1, static_cast<float>(x), static_cast<float>(y_of(w, clicked)));
+    EXPECT_EQ(w.selection().selstart, start);
+    // Every row of both items is selected, nothing outside part 23.
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string code = text::alltrim(t.get("indicatief").as_string());
+        const bool item = text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                          (code == "01000100" || code == "01000200");
+        EXPECT_EQ(t.get("selected").as_logical(), item) << code << " " << t.recno();
+    }
+}
+
+TEST_F(frmbestek_mouse, a_double_click_on_a_paragraph_asks_for_a_new_one)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "05", "01", 1);
+    prompts_.answer(ui::button::no);
+    w.DblClick(w.grid().cursor.top);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text, "Wilt u een nieuwe paragraaf toevoegen?");
+    EXPECT_EQ(prompts_.questions[0].title, "Toevoegen");
+
+    // Read-only documents ask nothing.
+    w.window_locals().isreadonly = true;
+    w.DblClick(w.grid().cursor.top);
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+}
+
+TEST_F(frmbestek_mouse, a_click_while_a_new_entry_is_open_only_finishes_it)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 1);
+    tarnok::sheet& g = *w.grid_sheet();
+    const int cell = g.tekstkolom == 1 ? 2 : 1;
+    g.kolomnr = g.invoerkolomnr = cell;
+    g.kolom[std::size_t(cell)]->nieuw = true;
+    const long here = table(w).recno();
+    const long other = recno_of(w, "23", "01000200", 1);
+    w.MouseDown(1, 0, static_cast<float>(left_of(w, g.tekstkolom) + 10),
+                static_cast<float>(y_of(w, other)));
+    g.kolom[std::size_t(cell)]->nieuw = false;
+    // Enter on the entry: the next cell, nothing at the clicked point.
+    EXPECT_EQ(input_.calls, std::vector<std::string>{"kolom 1"});
+    EXPECT_EQ(table(w).recno(), here);
+}
+
+} // namespace

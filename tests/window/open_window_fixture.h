@@ -1,0 +1,175 @@
+#pragma once
+// A real document window, offscreen, on a document the test builds: a paragraph of part
+// 05, a text row of part 21, two items of part 23, the first with a second text row. The
+// menus' status bar exists; the grid's typing and caret inputs are a
+// recording double, so a test sees which of them a key or click reached.
+
+#include "window_fixture.h"
+
+#include "document/document_table.h"
+#include "grid/schermmanager.h"
+#include "grid/sheet.h"
+#include "menus/kelm.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/table.h"
+#include "window/editor/editor.h"
+#include "window/grid_input.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <string>
+#include <vector>
+
+namespace window_test {
+
+// What reached the grid's inputs, as "scm 97", "sheet 53", "kolom 1", "move 23/2", …
+class recording_input : public tarnok::grid_input
+{
+public:
+    void scm_invoer(int key) override { calls.push_back("scm " + std::to_string(key)); }
+    void scm_invoer_text(const std::string& text) override { calls.push_back("text " + text); }
+    bool sheet_invoer(int key) override
+    {
+        calls.push_back("sheet " + std::to_string(key));
+        return true;
+    }
+    void volgendekolom(int step) override { calls.push_back("kolom " + std::to_string(step)); }
+    void verplaatscursor(int code, int shift) override
+    {
+        calls.push_back("move " + std::to_string(code) + "/" + std::to_string(shift));
+    }
+    void verplaatsen(int y, int x) override { inner->verplaatsen(y, x); }
+    void selecteren(int mode, int code, int, int) override
+    {
+        selects.push_back(std::to_string(mode) + "/" + std::to_string(code));
+    }
+    // The window's own moves, for placing the caret by pixel row.
+    tarnok::grid_input* inner = nullptr;
+    std::vector<std::string> calls;
+    // The caret's text selection: "mode/code".
+    std::vector<std::string> selects;
+};
+
+struct fixture_row
+{
+    const char* part;
+    const char* code;
+    double regelnr;
+    const char* text;
+    const char* opmaak = " ";
+};
+
+inline const std::vector<fixture_row>& document_rows()
+{
+    static const std::vector<fixture_row> rows = {
+        {"05", "01", 0, "Paragraaf een"},
+        {"05", "01", 1, "Eerste regel van de paragraaf"},
+        {"05", "01", 2, "Tweede regel van de paragraaf"},
+        {"21", "01", 1, "Algemene regel"},
+        {"23", "01000100", 0, "Grondwerk"},
+        {"23", "01000100", 1, "Grondwerk"},
+        {"23", "01000100", 2, "Ontgraven tot 0,5 m"},
+        {"23", "01000200", 0, "Straatwerk"},
+        {"23", "01000200", 1, "Straatwerk"},
+    };
+    return rows;
+}
+
+class open_window_test : public window_fixture
+{
+protected:
+    void SetUp() override
+    {
+        window_fixture::SetUp();
+        tarnok::kelm_env env;
+        env.run = [this](const std::string& c) { app_->commands().run(c); };
+        menus_ = std::make_unique<tarnok::kelm>(*window_, env);
+        tarnok::goKelm = menus_.get();
+        menus_->initmenu();
+    }
+    void TearDown() override
+    {
+        window_fixture::TearDown();
+        tarnok::goKelm = nullptr;
+        menus_.reset();
+    }
+
+    // Opens the fixture document in a window of 800 by 600 and activates it.
+    tarnok::frmbestek& open()
+    {
+        const fs::path doc = make_document("werk", [](xbase::table& t) {
+            for (const fixture_row& r : document_rows()) {
+                t.append_blank();
+                t.set("bestekdeel", xbase::value(std::string(r.part)));
+                t.set("indicatief", xbase::value(std::string(r.code)));
+                t.set("regelnr", xbase::value(r.regelnr));
+                t.set("tekst", xbase::value(std::string(r.text)));
+                t.set("opmaakcode", xbase::value(std::string(r.opmaak)));
+                t.set("aard_regel", xbase::value(std::string("9")));
+            }
+        });
+        app_->doform("bestek1", {doc.string()});
+        tarnok::frmbestek* w = active();
+        EXPECT_NE(w, nullptr);
+        w->resize(800, 600);
+        w->show();
+        w->window()->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->Activate());
+        input_.inner = own_input(*w);
+        w->set_grid_input(&input_);
+        // Without the structure pane unless a test shows it.
+        w->window_locals().bestektree = false;
+        w->initbestektree();
+        w->formresize();
+        w->view_widget()->setFocus();
+        QApplication::processEvents();
+        return *w;
+    }
+
+    xbase::table& table(tarnok::frmbestek& w) { return app_->session().select(w.name()); }
+
+    // Makes the row the window's current screen line (line 1).
+    void go_row(tarnok::frmbestek& w, const std::string& part, const std::string& code,
+                double regelnr)
+    {
+        xbase::table& t = table(w);
+        t.set_order(tarnok::document::tag_zp1);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                text::alltrim(t.get("indicatief").as_string()) == code &&
+                t.get("regelnr").as_number() == regelnr)
+                break;
+        ASSERT_FALSE(t.eof()) << part << " " << code << " " << regelnr;
+        const long rec = t.recno();
+        tarnok::schermmanager& scm = *w.grid_scm();
+        scm.startpagina();
+        t.go(rec);
+        scm.startpagina();
+        scm.set_regelnummer(1);
+        ASSERT_EQ(scm.regels[1].recno, rec);
+        w.grid().cursor.top = scm.regels[1].y;
+    }
+
+    // Sends a key to the view control. Keys whose text is a control character are sent
+    // without it: the control reports that character a second time, which is its own
+    // behaviour and not the routing's.
+    void press(tarnok::frmbestek& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               const QString& text = {})
+    {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(w.view_widget(), &e);
+    }
+
+    static tarnok::grid_input* own_input(tarnok::frmbestek& w)
+    {
+        w.set_grid_input(nullptr);
+        return w.current_grid_input();
+    }
+
+    std::unique_ptr<tarnok::kelm> menus_;
+    recording_input input_;
+};
+
+} // namespace window_test
