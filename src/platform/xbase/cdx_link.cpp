@@ -285,7 +285,8 @@ void table_store::flush_index(bool closing)
 {
     if (read_only_) return;
     mirrored_changes_ = 0;
-    if (cdx_ && !index_stale_) {
+    // A shared file is written under its lock as each change ends.
+    if (cdx_ && !index_stale_ && !index_shared()) {
         try {
             cdx_->flush();
         } catch (const std::exception&) {
@@ -515,9 +516,11 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
     if (!own_lock) lock_header();
     long locked = 0; // the new record, for keep_locked
     try {
-        index_lock lock(*this, true);
+        index_lock lock(*this, true, true);
         before_own_write();
         refresh();
+        // The row appended before this one takes its place in the file's tree.
+        put_appended_keys(false);
         const long n = count_ + 1;
         // Locked before the count shows the record, so that no other user takes it first.
         if (keep_locked && !table_locked_ &&
@@ -530,7 +533,8 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
         }
         if (!keys.empty()) before_keyed_write();
         const std::size_t rl = layout_.record_length;
-        std::vector<std::uint8_t> out(bytes, bytes + rl);
+        std::vector<std::uint8_t>& out = record_scratch_;
+        out.assign(bytes, bytes + rl);
         out.push_back(0x1A);
         file_.write_at(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, out.data(),
                        out.size());
@@ -545,16 +549,19 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
         written_ = true;
         header_dirty_ = false;
         note_own_write();
-        written_keys_ = {n,
-                         {bytes, bytes + rl},
-                         {},
-                         std::vector<std::uint8_t>(tags_.size(), 2),
-                         std::vector<std::string>(tags_.size())};
+        // In place: its buffers serve every append.
+        written_keys_.recno = n;
+        written_keys_.bytes.assign(bytes, bytes + rl);
+        written_keys_.tags.clear();
+        written_keys_.in.assign(tags_.size(), 2);
+        written_keys_.keys.resize(tags_.size());
         for (const auto& t : tags_)
             written_keys_.tags.push_back(t.get());
+        hold_appended_keys(n);
+        appended_last_ = n;
         for (auto& [t, k] : keys) {
             t->insert(k, n);
-            index_changed(*t, true, k, n);
+            if (!held_key_change(*t, n, true, k)) index_changed(*t, true, k, n);
             const auto i = static_cast<std::size_t>(
                 std::find(written_keys_.tags.begin(), written_keys_.tags.end(), t) -
                 written_keys_.tags.begin());
