@@ -505,6 +505,21 @@ void table_store::refresh()
     take_in(std::min(stated, available));
 }
 
+bool table_store::blank_key_for(const std::shared_ptr<tag>& t, long n, std::string& out)
+{
+    // A key that cannot fail reads only fields and literals: the same for every blank row.
+    if (!t->cannot_fail || t->reads_record_number) return key_for(*t, blank_.data(), n, out);
+    for (const auto& b : blank_keys_) {
+        if (b.t.lock() != t) continue;
+        out = b.key;
+        return b.in;
+    }
+    const bool in = key_for(*t, blank_.data(), n, out);
+    std::erase_if(blank_keys_, [](const blank_key& b) { return b.t.expired(); });
+    blank_keys_.push_back({t, in, out});
+    return in;
+}
+
 void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
 {
     // The record pointer moves off the record an earlier append locked.
@@ -527,9 +542,11 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
             file_.lock_region(header - static_cast<std::uint64_t>(n), 1, false))
             locked = n;
         std::vector<std::pair<tag*, std::string>> keys;
+        const bool blank = std::memcmp(bytes, blank_.data(), layout_.record_length) == 0;
         for (auto& t : tags_) {
             std::string k;
-            if (key_for(*t, bytes, n, k)) keys.emplace_back(t.get(), std::move(k));
+            if (blank ? blank_key_for(t, n, k) : key_for(*t, bytes, n, k))
+                keys.emplace_back(t.get(), std::move(k));
         }
         if (!keys.empty()) before_keyed_write();
         const std::size_t rl = layout_.record_length;

@@ -241,6 +241,16 @@ private:
     std::vector<std::uint8_t> pending_in_;
     std::vector<std::string> key_scratch_;
     std::vector<std::uint8_t> record_scratch_; // one record's bytes within a write
+    // Keys of the blank row (in the tag, key) for tags whose key does not vary with the
+    // record number: key_for of a blank row n, without evaluating it each time.
+    struct blank_key
+    {
+        std::weak_ptr<tag> t;
+        bool in;
+        std::string key;
+    };
+    std::vector<blank_key> blank_keys_;
+    bool blank_key_for(const std::shared_ptr<tag>& t, long n, std::string& out);
     std::vector<std::uint8_t> in_scratch_;
     std::uint8_t* map_ = nullptr; // the file, read through a map
     bool map_writable_ = false;

@@ -422,6 +422,33 @@ TEST_F(tags, rows_filled_after_their_append_are_found_under_their_last_key)
     EXPECT_EQ(walk(*again), low);
 }
 
+TEST_F(tags, blank_rows_appended_in_shared_use_take_the_key_of_each_tag_as_it_is_now)
+{
+    // The blank row's key serves every blank append, except where the key reads the
+    // record number, and a tag replaced under the same name brings its own.
+    const auto p = make("b.dbf", "code C(4); n N(4)");
+    open_exclusive(p)->replace_tags({{"R", "str(recno(),4)+code"}, {"C", "code", "n = 0"}});
+    auto t = table::open(p);
+    for (int i = 0; i < 3; ++i)
+        t->append_blank();
+    t->set_order("R");
+    EXPECT_TRUE(t->seek(value("   2")));
+    EXPECT_EQ(t->recno(), 2);
+    t->set_order("C");
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2, 3}));
+    t->set_order("");
+    t->replace_tags({{"R", "str(recno(),4)+code"}, {"C", "code", "n = 1"}});
+    t->append_blank();
+    t->go(4);
+    t->set("n", value(1.0));
+    t->append_blank(); // n = 0: not in the tag that replaced C
+    t->set_order("C");
+    EXPECT_EQ(walk(*t), (std::vector<long>{4}));
+    t->set_order("R");
+    EXPECT_TRUE(t->seek(value("   5")));
+    EXPECT_EQ(t->recno(), 5);
+}
+
 TEST_F(tags, tags_can_be_added_replaced_and_dropped)
 {
     auto t = codes_table({"b", "a"}, {});
