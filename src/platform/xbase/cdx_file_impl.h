@@ -74,13 +74,14 @@ struct cdx_file::impl
 
     // The file as it was opened, mapped for reading (writes show in it); pages added
     // since are read through the window. Null when the system cannot map it.
-    const std::uint8_t* mapped = nullptr;
+    // A writable map is made again, larger, once pages written past its end do not fit.
+    mutable const std::uint8_t* mapped = nullptr;
     mutable std::uint64_t mapped_length = 0; // what the file holds of the map
-    std::uint64_t map_capacity = 0;
+    mutable std::uint64_t map_capacity = 0;
     bool map_writable = false;
     // The header's first page: the change counter of a file shared with others is read
     // from it without a system call; null when the system cannot map it.
-    const std::uint8_t* head = nullptr;
+    mutable const std::uint8_t* head = nullptr;
 
     ~impl()
     {
@@ -171,6 +172,20 @@ struct cdx_file::impl
         // The file holds it now: a page added at the end comes into the map.
         if (mapped && static_cast<std::uint64_t>(at) + n <= map_capacity)
             mapped_length = std::max<std::uint64_t>(mapped_length, at + n);
+        else if (map_writable)
+            grow_map(static_cast<std::uint64_t>(at) + n);
+    }
+
+    void grow_map(std::uint64_t length) const
+    {
+        const std::uint64_t capacity = length + length / 4 + (1u << 20);
+        void* m = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (m == MAP_FAILED) return; // the old one still serves what it holds
+        ::munmap(const_cast<std::uint8_t*>(mapped), map_capacity);
+        mapped = static_cast<const std::uint8_t*>(m);
+        head = mapped;
+        map_capacity = capacity;
+        mapped_length = std::max(mapped_length, length);
     }
 
     // A page of tag `tag` (-1: the directory) as the tree currently is: from the cache when

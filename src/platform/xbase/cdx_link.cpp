@@ -285,7 +285,8 @@ void table_store::flush_index(bool closing)
 {
     if (read_only_) return;
     mirrored_changes_ = 0;
-    if (cdx_ && !index_stale_) {
+    // A shared file is written under its lock as each change ends.
+    if (cdx_ && !index_stale_ && !index_shared()) {
         try {
             cdx_->flush();
         } catch (const std::exception&) {
@@ -504,6 +505,21 @@ void table_store::refresh()
     take_in(std::min(stated, available));
 }
 
+bool table_store::blank_key_for(const std::shared_ptr<tag>& t, long n, std::string& out)
+{
+    // A key that cannot fail reads only fields and literals: the same for every blank row.
+    if (!t->cannot_fail || t->reads_record_number) return key_for(*t, blank_.data(), n, out);
+    for (const auto& b : blank_keys_) {
+        if (b.t.lock() != t) continue;
+        out = b.key;
+        return b.in;
+    }
+    const bool in = key_for(*t, blank_.data(), n, out);
+    std::erase_if(blank_keys_, [](const blank_key& b) { return b.t.expired(); });
+    blank_keys_.push_back({t, in, out});
+    return in;
+}
+
 void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
 {
     // The record pointer moves off the record an earlier append locked.
@@ -515,22 +531,27 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
     if (!own_lock) lock_header();
     long locked = 0; // the new record, for keep_locked
     try {
-        index_lock lock(*this, true);
+        index_lock lock(*this, true, true);
         before_own_write();
         refresh();
+        // The row appended before this one takes its place in the file's tree.
+        put_appended_keys(false);
         const long n = count_ + 1;
         // Locked before the count shows the record, so that no other user takes it first.
         if (keep_locked && !table_locked_ &&
             file_.lock_region(header - static_cast<std::uint64_t>(n), 1, false))
             locked = n;
         std::vector<std::pair<tag*, std::string>> keys;
+        const bool blank = std::memcmp(bytes, blank_.data(), layout_.record_length) == 0;
         for (auto& t : tags_) {
             std::string k;
-            if (key_for(*t, bytes, n, k)) keys.emplace_back(t.get(), std::move(k));
+            if (blank ? blank_key_for(t, n, k) : key_for(*t, bytes, n, k))
+                keys.emplace_back(t.get(), std::move(k));
         }
         if (!keys.empty()) before_keyed_write();
         const std::size_t rl = layout_.record_length;
-        std::vector<std::uint8_t> out(bytes, bytes + rl);
+        std::vector<std::uint8_t>& out = record_scratch_;
+        out.assign(bytes, bytes + rl);
         out.push_back(0x1A);
         file_.write_at(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, out.data(),
                        out.size());
@@ -545,16 +566,19 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
         written_ = true;
         header_dirty_ = false;
         note_own_write();
-        written_keys_ = {n,
-                         {bytes, bytes + rl},
-                         {},
-                         std::vector<std::uint8_t>(tags_.size(), 2),
-                         std::vector<std::string>(tags_.size())};
+        // In place: its buffers serve every append.
+        written_keys_.recno = n;
+        written_keys_.bytes.assign(bytes, bytes + rl);
+        written_keys_.tags.clear();
+        written_keys_.in.assign(tags_.size(), 2);
+        written_keys_.keys.resize(tags_.size());
         for (const auto& t : tags_)
             written_keys_.tags.push_back(t.get());
+        hold_appended_keys(n);
+        appended_last_ = n;
         for (auto& [t, k] : keys) {
             t->insert(k, n);
-            index_changed(*t, true, k, n);
+            if (!held_key_change(*t, n, true, k)) index_changed(*t, true, k, n);
             const auto i = static_cast<std::size_t>(
                 std::find(written_keys_.tags.begin(), written_keys_.tags.end(), t) -
                 written_keys_.tags.begin());

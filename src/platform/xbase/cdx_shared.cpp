@@ -28,7 +28,7 @@ bool same_definition(const tag& a, const tag& b)
 
 } // namespace
 
-table_store::index_lock::index_lock(table_store& s, bool write) : s_(s)
+table_store::index_lock::index_lock(table_store& s, bool write, bool record_change) : s_(s)
 {
     if (s_.mode_ != open_mode::shared) return;
     const bool shared = !write;
@@ -42,6 +42,8 @@ table_store::index_lock::index_lock(table_store& s, bool write) : s_(s)
     }
     ++s_.index_lock_depth_;
     held_ = true;
+    s_.after_failed_keeper_write();
+    if (!record_change) s_.write_kept_change(false);
 }
 
 table_store::index_lock::~index_lock()
@@ -49,8 +51,8 @@ table_store::index_lock::~index_lock()
     if (!held_) return;
     std::lock_guard guard(s_.index_mutex_);
     if (--s_.index_lock_depth_ > 0) return;
-    // Every change is complete in the file here (pages, counter, mark cleared), so
-    // keeping the lock a moment longer hides nothing from the others: they wait that
+    // Every change is complete in the file here or waits for the end of the kept lock,
+    // so keeping the lock a moment longer hides nothing from the others: they wait that
     // moment at most. A read lock is not kept: two readers upgrading would deadlock.
     if (!s_.index_lock_shared_ && s_.keep_index_lock_) {
         s_.index_lock_kept_ = true;
@@ -61,6 +63,11 @@ table_store::index_lock::~index_lock()
         }
         return;
     }
+    try {
+        s_.write_kept_change(false);
+    } catch (...) {
+        // Left marked: the others rebuild it.
+    }
     s_.file_.unlock_region(table_file::index_lock_offset, 1);
 }
 
@@ -69,7 +76,14 @@ void table_store::give_up_kept_index_lock()
     if (mode_ != open_mode::shared) return;
     std::lock_guard guard(index_mutex_);
     if (!index_lock_kept_ || index_lock_depth_ > 0) return;
+    after_failed_keeper_write();
     index_lock_kept_ = false;
+    try {
+        write_kept_change(false);
+    } catch (...) {
+        file_.unlock_region(table_file::index_lock_offset, 1);
+        throw;
+    }
     file_.unlock_region(table_file::index_lock_offset, 1);
 }
 
@@ -85,7 +99,10 @@ bool table_store::give_up_idle_index_lock(index_lock_keeper::clock::time_point n
         until = index_lock_used_ + index_lock_keeper::hold;
         return true;
     }
-    if (index_lock_kept_) file_.unlock_region(table_file::index_lock_offset, 1);
+    if (index_lock_kept_) {
+        write_kept_change(true);
+        file_.unlock_region(table_file::index_lock_offset, 1);
+    }
     index_lock_kept_ = false;
     index_lock_watched_ = false;
     return false;
@@ -95,6 +112,11 @@ void table_store::forget_kept_index_lock() noexcept
 {
     index_lock_kept_ = false;
     index_lock_watched_ = false;
+    // Pages left unwritten are the parent's to write; this copy reads the file again
+    // before its first change.
+    index_deferred_ = false;
+    appended_row_.recno = 0;
+    index_reread_ = true;
 }
 
 void table_store::lock_header()
@@ -152,9 +174,16 @@ void table_store::open_shared_index()
 
 void table_store::sync_index()
 {
-    if (!index_shared()) return;
+    {
+        std::lock_guard guard(index_mutex_);
+        after_failed_keeper_write();
+        if (!index_shared()) return;
+        // Held since this user last read it: nobody else changed it.
+        if (index_deferred_) return;
+    }
     auto current = [&] {
-        return cdx_->stored_version() == index_seen_ && !cdx_->stored_pending();
+        std::lock_guard guard(index_mutex_);
+        return !index_reread_ && cdx_->stored_version() == index_seen_ && !cdx_->stored_pending();
     };
     if (current()) return;
     index_lock lock(*this, false);
@@ -168,6 +197,7 @@ void table_store::reload_index()
 {
     // Only another user moves the counter.
     had_company_ = true;
+    index_reread_ = false;
     reread_count();
     std::unique_ptr<cdx_file> c;
     std::vector<std::shared_ptr<tag>> next;
@@ -238,6 +268,114 @@ void table_store::shared_index_changed(const tag& t, bool added, const std::stri
 void table_store::finish_shared_change()
 {
     if (!index_shared()) return;
+    {
+        std::lock_guard guard(index_mutex_);
+        if (index_lock_depth_ > 0 && !index_lock_shared_ && keep_index_lock_) {
+            // Other tools may read the file without the lock: they see a run of changes
+            // at most about `hold` late.
+            const auto now = index_lock_keeper::clock::now();
+            if (!index_deferred_) {
+                index_deferred_ = true;
+                index_deferred_since_ = now;
+                return;
+            }
+            if (now - index_deferred_since_ < index_lock_keeper::hold) return;
+            index_deferred_ = false;
+        }
+    }
+    write_shared_change(false);
+}
+
+bool table_store::hold_appended_keys(long n)
+{
+    appended_row& a = appended_row_;
+    a.recno = 0;
+    a.tags.clear();
+    a.file_tags.clear();
+    if (!index_shared() || index_stale_) return false;
+    {
+        std::lock_guard guard(index_mutex_);
+        if (index_lock_depth_ == 0 || index_lock_shared_ || !keep_index_lock_) return false;
+        // Whatever ends this change, the entries reach the file before the lock goes.
+        if (!index_deferred_) {
+            index_deferred_ = true;
+            index_deferred_since_ = index_lock_keeper::clock::now();
+        }
+    }
+    for (const auto& t : tags_) {
+        // A unique tag is written whole (see shared_index_changed).
+        if (!t->persisted || t->def().unique) continue;
+        const int i = cdx_->find_tag(t->def().name);
+        if (i < 0) continue;
+        a.tags.push_back(t.get());
+        a.file_tags.push_back(i);
+    }
+    a.in.assign(a.tags.size(), 0);
+    a.keys.resize(a.tags.size());
+    a.recno = n;
+    a.reccount = static_cast<std::uint32_t>(count_);
+    return true;
+}
+
+bool table_store::held_key_change(const tag& t, long n, bool in, const std::string& key)
+{
+    appended_row& a = appended_row_;
+    if (n == 0 || a.recno != n) return false;
+    for (std::size_t i = 0; i < a.tags.size(); ++i) {
+        if (a.tags[i] != &t) continue;
+        a.in[i] = in ? 1 : 0;
+        if (in) a.keys[i] = key;
+        shared_changed_ = true;
+        return true;
+    }
+    return false;
+}
+
+void table_store::put_appended_keys(bool keeper)
+{
+    appended_row& a = appended_row_;
+    const long n = a.recno;
+    a.recno = 0;
+    if (n == 0 || !cdx_) return;
+    try {
+        cdx_->set_reccount(a.reccount);
+        for (std::size_t i = 0; i < a.tags.size(); ++i)
+            if (a.in[i]) cdx_->insert(a.file_tags[i], a.keys[i], static_cast<std::uint32_t>(n));
+    } catch (const std::exception&) {
+        fail_shared_change(keeper);
+    }
+}
+
+void table_store::write_kept_change(bool keeper)
+{
+    if (!index_deferred_) return;
+    index_deferred_ = false;
+    write_shared_change(keeper);
+}
+
+void table_store::fail_shared_change(bool keeper)
+{
+    shared_changed_ = false;
+    if (!keeper) {
+        leave_shared_index();
+        return;
+    }
+    cdx_->discard();
+    index_write_failed_ = true;
+}
+
+void table_store::after_failed_keeper_write()
+{
+    if (!index_write_failed_) return;
+    index_write_failed_ = false;
+    shared_changed_ = false;
+    leave_shared_index();
+}
+
+void table_store::write_shared_change(bool keeper)
+{
+    put_appended_keys(keeper);
+    if (!index_shared() || index_write_failed_) return;
     try {
         const std::uint32_t before = cdx_->version();
         cdx_->flush();
@@ -245,13 +383,13 @@ void table_store::finish_shared_change()
         shared_changed_ = false;
         index_seen_ = cdx_->stored_version();
     } catch (const std::exception&) {
-        shared_changed_ = false;
-        leave_shared_index();
+        fail_shared_change(keeper);
     }
 }
 
 void table_store::leave_shared_index()
 {
+    appended_row_.recno = 0;
     if (cdx_) {
         try {
             // The others read it again and find it marked, as this user does; it stays

@@ -8,7 +8,11 @@
 // and tags; each table object keeps its own position, order and filter. Changes are
 // written through to the file at once, except appended records, which are buffered
 // until flush(), close, a move of the record pointer, or a full buffer; closing syncs
-// what was written to the disk.
+// what was written to the disk. In shared use the index file's pages of a run of changes
+// are written once, before the index lock goes to another user (at most about a
+// millisecond after the run) and at flush() or close; until then the file carries the
+// mark of a change in progress, so that a writer that dies leaves an index that is
+// rebuilt.
 
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/scope.h"

@@ -19,7 +19,8 @@ constexpr off_t open_lock_offset = 0x7FFFFFFF;
 
 [[noreturn]] void write_failed(const char* what)
 {
-    throw error(err_write_failed, std::string("Error writing to file: ") + what + ": " + std::strerror(errno));
+    throw error(err_write_failed,
+                std::string("Error writing to file: ") + what + ": " + std::strerror(errno));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 
@@ -27,6 +28,17 @@ std::mutex registry_mutex;
 std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>>& registry()
 {
     static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>> r;
+    static const bool forks_open_anew = [] {
+        // A forked child is another user: the stores it inherited share the parent's
+        // open files and hence its locks, which would not keep the two apart.
+        ::pthread_atfork([] { registry_mutex.lock(); }, [] { registry_mutex.unlock(); },
+                         [] {
+                             registry().clear();
+                             registry_mutex.unlock();
+                         });
+        return true;
+    }();
+    (void)forks_open_anew;
     return r;
 }
 
@@ -356,7 +368,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         return changed_field < 0 || t->reads(changed_field);
     });
     if (index_shared() && n <= disk_count_ && keyed) {
-        shared_index.emplace(*this, true);
+        shared_index.emplace(*this, true, true);
         sync_index();
     }
     const std::size_t rl = layout_.record_length;
@@ -375,7 +387,8 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         written_keys& next = written_next_;
         next.tags.clear();
         keys_known = true;
-        std::vector<std::uint8_t> old(record(n), record(n) + rl);
+        std::vector<std::uint8_t>& old = record_scratch_;
+        old.assign(record(n), record(n) + rl);
         written_keys& last = written_keys_;
         const bool known = last.recno == n && last.tags.size() == tags_.size() &&
                            std::equal(tags_.begin(), tags_.end(), last.tags.begin(),
@@ -450,12 +463,15 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         if (mode_ == open_mode::shared) note_own_write();
     }
     for (auto& c : changes) {
-        if (c.was_in && c.is_in)
+        if (c.was_in && c.is_in && n == appended_last_)
+            c.t->move_appended(c.was, c.is, n);
+        else if (c.was_in && c.is_in)
             c.t->move(c.was, c.is, n);
         else if (c.was_in)
             c.t->erase(c.was, n);
         else
             c.t->insert(c.is, n);
+        if (held_key_change(*c.t, n, c.is_in, c.is)) continue;
         if (c.was_in) index_changed(*c.t, false, c.was, n);
         if (c.is_in) index_changed(*c.t, true, c.is, n);
     }
@@ -561,6 +577,11 @@ void table_store::flush_appends()
 void table_store::flush()
 {
     if (read_only_) return;
+    if (mode_ == open_mode::shared) {
+        std::lock_guard guard(index_mutex_);
+        after_failed_keeper_write();
+        write_kept_change(false);
+    }
     if (!appended_.empty()) {
         flush_appends();
     } else if (header_dirty_) {

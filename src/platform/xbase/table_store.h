@@ -206,7 +206,18 @@ private:
     void reload_index();
     void reread_count();
     void shared_index_changed(const tag& t, bool added, const std::string& key, long recno);
+    // Ends a change of the shared index file: written at once, or, while this user keeps
+    // the write lock, when the lock is given up (write_kept_change).
     void finish_shared_change();
+    // From the keeper (`keeper`) a failure only discards the change: the file keeps its
+    // mark and the store's own thread leaves the shared index (after_failed_keeper_write).
+    void write_shared_change(bool keeper);
+    void fail_shared_change(bool keeper);
+    // With index_mutex_ held: writes what finish_shared_change left for the end of the
+    // lock.
+    void write_kept_change(bool keeper);
+    // The store's own thread, with index_mutex_ held: after the keeper's write failed.
+    void after_failed_keeper_write();
     void leave_shared_index();
     void announce_replacement();
 
@@ -229,6 +240,17 @@ private:
     std::vector<std::string> pending_keys_;
     std::vector<std::uint8_t> pending_in_;
     std::vector<std::string> key_scratch_;
+    std::vector<std::uint8_t> record_scratch_; // one record's bytes within a write
+    // Keys of the blank row (in the tag, key) for tags whose key does not vary with the
+    // record number: key_for of a blank row n, without evaluating it each time.
+    struct blank_key
+    {
+        std::weak_ptr<tag> t;
+        bool in;
+        std::string key;
+    };
+    std::vector<blank_key> blank_keys_;
+    bool blank_key_for(const std::shared_ptr<tag>& t, long n, std::string& out);
     std::vector<std::uint8_t> in_scratch_;
     std::uint8_t* map_ = nullptr; // the file, read through a map
     bool map_writable_ = false;
@@ -256,6 +278,32 @@ private:
     bool index_lock_watched_ = false; // known to the keeper
     bool keep_index_lock_ = true;     // not while closing
     index_lock_keeper::clock::time_point index_lock_used_;
+    // Under the kept write lock nobody else reads or changes the index file, so its pages
+    // are written once, before the lock goes; until then it carries the halfway mark.
+    bool index_deferred_ = false;
+    bool index_write_failed_ = false; // by the keeper: seen by the store's own thread
+    bool index_reread_ = false;       // a forked child's copy: the file is read again
+    index_lock_keeper::clock::time_point index_deferred_since_;
+    // The row this user appended last, while the kept write lock lasts: its entries wait
+    // for the end of the change, so that the replaces that fill it change these keys
+    // instead of the file's tree. Per tag of the file that takes them (its number there):
+    // whether the row is in it, and its key.
+    struct appended_row
+    {
+        long recno = 0;
+        std::uint32_t reccount = 0;
+        std::vector<const tag*> tags;
+        std::vector<int> file_tags;
+        std::vector<std::uint8_t> in;
+        std::vector<std::string> keys;
+    } appended_row_;
+    long appended_last_ = 0; // its tags in memory change through tag::move_appended
+    // Starts appended_row_ for record n, in no tag yet, when its change can wait.
+    bool hold_appended_keys(long n);
+    // Whether a key change of tag t for record n went to appended_row_.
+    bool held_key_change(const tag& t, long n, bool in, const std::string& key);
+    // Puts the waiting entries into the file's tree (`keeper`: see write_shared_change).
+    void put_appended_keys(bool keeper);
     // Before waiting for another lock, since nobody waits while holding the index lock.
     void give_up_kept_index_lock();
     // The header lock, waiting for it when another user holds it.
@@ -293,11 +341,12 @@ private:
 
 // The index lock of a store (see table_file.h) for the span of a scope: read to load the
 // index file, write to change it. Nested holds of one store share the outermost; nothing
-// in exclusive use.
+// in exclusive use. Only a hold for a change of records (`record_change`) goes on from
+// pages left unwritten under the kept lock; any other first writes them.
 class table_store::index_lock
 {
 public:
-    index_lock(table_store& s, bool write);
+    index_lock(table_store& s, bool write, bool record_change = false);
     ~index_lock();
     index_lock(const index_lock&) = delete;
     index_lock& operator=(const index_lock&) = delete;

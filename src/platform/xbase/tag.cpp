@@ -191,6 +191,27 @@ void tag::move(std::string_view old_key, std::string_view new_key, long recno)
     add_pending(new_key, recno, true);
 }
 
+void tag::move_appended(std::string_view old_key, std::string_view new_key, long recno)
+{
+    const std::size_t es = static_cast<std::size_t>(entry_size_);
+    if (pending_count_ != 0) {
+        std::uint8_t* last = pending_.data() + pending_.size() - es - 1;
+        entry_buffer e(entry_size_);
+        make_entry(old_key, recno, e.data());
+        // Waiting as an insert of an entry the merged ones lack: that insert is the
+        // record's only change waiting, so the new key can take its place.
+        if (last[es] == 1 && std::memcmp(last, e.data(), es) == 0) {
+            const std::size_t i = search(e.data());
+            if (i >= count_ || std::memcmp(entry(i), e.data(), es) != 0) {
+                make_entry(new_key, recno, last);
+                ++version_;
+                return;
+            }
+        }
+    }
+    move(old_key, new_key, recno);
+}
+
 void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recnos)
 {
     const std::size_t n = recnos.size();

@@ -88,6 +88,10 @@ public:
     void erase(std::string_view key, long recno);
     // erase(old_key) and insert(new_key).
     void move(std::string_view old_key, std::string_view new_key, long recno);
+    // The same for a record the caller appended itself and has changed only through this
+    // tag's insert, erase and move since: a key changed again before the entries are
+    // read replaces the one waiting, instead of adding two changes.
+    void move_appended(std::string_view old_key, std::string_view new_key, long recno);
     // Replaces all entries by `keys` (count * key_length bytes) of the records `recnos`,
     // sorted here.
     void build(const std::string& keys, const std::vector<std::uint32_t>& recnos);

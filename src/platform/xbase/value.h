@@ -11,7 +11,8 @@ namespace xbase {
 
 enum class value_kind { null, character, number, logical, date, datetime };
 
-class value {
+class value
+{
 public:
     value() = default; // null
     value(std::string s) : v_(std::move(s)) {}

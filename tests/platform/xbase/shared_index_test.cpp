@@ -6,6 +6,7 @@
 #include "platform/xbase/cdx_file.h"
 #include "table_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -265,6 +266,70 @@ TEST_F(shared_index, a_user_idle_after_a_change_keeps_no_other_user_waiting)
     EXPECT_EQ(child.wait(), 0);
     ::alarm(0);
     EXPECT_EQ(walk_in(*t, "CODE"), (std::vector<long>{6, 5, 2, 3, 1, 4}));
+}
+
+TEST_F(shared_index, rows_appended_and_filled_show_to_the_other_user_and_reach_the_file)
+{
+    // A run of appends, each row filled by replaces of its keyed fields (into and out of
+    // a filtered tag, and back to an earlier key), then the writer sits still without
+    // flush: the other user finds every row under its last key in every tag, and the
+    // file itself, read without any lock, holds the same entries and no halfway mark.
+    auto p = make("t.dbf", "code C(8); n N(6,1)");
+    {
+        auto t = open_exclusive(p);
+        t->replace_tags({{"CODE", "code"},
+                         {"DESC", "code", "", false, true},
+                         {"SMALL", "code", "n < 100"},
+                         {"NUM", "n"}});
+    }
+    constexpr int rows = 61; // the last row, filled once more, is in SMALL
+    const auto code_of = [](int i) { return "R" + std::to_string(1000 + (i * 37) % rows); };
+    child_process child([&](child_process& c) {
+        ::alarm(60);
+        c.wait_for_parent(); // the parent appended and sits still
+        auto t = table::open(p);
+        if (t->reccount() != rows) ::_exit(3);
+        for (int i = 1; i <= rows; ++i) {
+            if (found_at(*t, "CODE", value(code_of(i))) != i) ::_exit(4);
+            const long small = found_at(*t, "SMALL", value(code_of(i)));
+            if (small != (i % 3 == 0 ? 0 : i)) ::_exit(5);
+        }
+        t->set_order("NUM");
+        if (!t->seek(value(rows + 0.5)) || t->recno() != rows) ::_exit(6);
+        c.tell_parent();
+    });
+    ::alarm(60);
+    auto t = table::open(p);
+    for (int i = 1; i <= rows; ++i) {
+        t->append_blank();
+        t->set("code", value("X" + std::to_string(i)));
+        t->set("n", value(500.0)); // out of SMALL
+        t->set("code", value(code_of(i)));
+        t->set("n", value(i % 3 == 0 ? 700.0 : i)); // back in, or not
+        if (i == rows) t->set("n", value(rows + 0.5));
+    }
+    child.tell_child();
+    child.wait_for_child();
+    EXPECT_EQ(child.wait(), 0);
+    ::alarm(0);
+    // Idle longer than the writer keeps its lock: the file is complete.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto c = cdx_file::open(file("t.cdx"), rows);
+    ASSERT_EQ(c->tags().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = c->tags()[i].name;
+        SCOPED_TRACE(name);
+        std::vector<long> order = walk_in(*t, name);
+        if (name == "DESC") std::reverse(order.begin(), order.end());
+        std::vector<long> file_order;
+        const auto kind = name == "NUM" ? cdx_key_kind::number : cdx_key_kind::character;
+        const cdx_entries entries = c->load(i, kind);
+        for (auto r : entries.recnos())
+            file_order.push_back(static_cast<long>(r));
+        EXPECT_EQ(file_order, order);
+        EXPECT_EQ(order.size(),
+                  static_cast<std::size_t>(name == "SMALL" ? rows - rows / 3 : rows));
+    }
 }
 
 TEST_F(shared_index, a_file_left_halfway_by_a_user_that_died_is_rebuilt)

@@ -114,6 +114,39 @@ TEST_F(shared_use, a_record_lock_keeps_the_other_writer_out_until_released)
     EXPECT_EQ(t->get("code").as_string(), "mine      ");
 }
 
+TEST_F(shared_use, a_process_forked_with_the_table_open_is_another_user)
+{
+    // A child that opens the table the parent holds open is a user of its own: the
+    // parent's record lock keeps it out, as it keeps out any other process.
+    auto p = indexed();
+    {
+        auto t = open_exclusive(p);
+        append_rows(*t, "A", 5);
+    }
+    auto t = table::open(p);
+    ASSERT_TRUE(t->lock_record(3));
+    child_process child([&](child_process& c) {
+        auto mine = table::open(p);
+        if (mine->lock_record(3)) ::_exit(3);
+        mine->go(3);
+        try {
+            mine->set("code", value("child"));
+            ::_exit(4);
+        } catch (const error& e) {
+            if (e.number() != err_record_locked) ::_exit(5);
+        }
+        if (!mine->lock_record(2)) ::_exit(6);
+        c.tell_parent();
+        c.wait_for_parent();
+    });
+    child.wait_for_child();
+    EXPECT_FALSE(t->lock_record(2)); // the child's
+    child.tell_child();
+    EXPECT_EQ(child.wait(), 0);
+    t->go(3);
+    EXPECT_EQ(t->get("code").as_string().substr(0, 2), "A2");
+}
+
 TEST_F(shared_use, an_appended_record_stays_locked_until_the_pointer_moves)
 {
     // As APPEND BLANK: the new record is locked with the header and stays locked while it

@@ -354,6 +354,101 @@ TEST_F(tags, seeks_between_scattered_changes_find_what_was_written_last)
     }
 }
 
+TEST_F(tags, rows_filled_after_their_append_are_found_under_their_last_key)
+{
+    // In shared use a row's key changes between its append and the next read replace the
+    // entry waiting; reads in between, older rows changed in between, keys written back
+    // to an earlier value and rows moving into and out of a filtered tag must all leave
+    // the tags as the records say, in memory and in the index file.
+    const auto p = make("s.dbf", "k N(6)");
+    open_exclusive(p)->replace_tags({{"K", "k"}, {"LOW", "k", "k < 20"}});
+    std::mt19937 rng(5);
+    std::vector<int> keys;
+    const auto first_with = [&](int key, bool low_only) -> long {
+        if (low_only && key >= 20) return 0;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return static_cast<long>(i + 1);
+        return 0;
+    };
+    auto t = table::open(p);
+    const auto probe = [&](int step) {
+        const int key = static_cast<int>(rng() % 40);
+        for (const char* order : {"K", "LOW"}) {
+            t->set_order(order);
+            const long want = first_with(key, order[0] == 'L');
+            ASSERT_EQ(t->seek(value(static_cast<double>(key))) ? t->recno() : 0, want)
+                << order << " " << key << " at row " << step;
+        }
+        t->set_order("");
+    };
+    for (int row = 0; row < 300; ++row) {
+        t->append_blank();
+        keys.push_back(0);
+        const long n = t->recno();
+        const int sets = 1 + static_cast<int>(rng() % 4);
+        for (int s = 0; s < sets; ++s) {
+            const int key = static_cast<int>(rng() % 40);
+            t->set("k", value(static_cast<double>(key)));
+            keys[n - 1] = key;
+            switch (rng() % 6) {
+            case 0:
+                probe(row);
+                t->go(n);
+                break;
+            case 1: { // an older row, then back
+                const long old = 1 + static_cast<long>(rng() % keys.size());
+                t->go(old);
+                keys[old - 1] = static_cast<int>(rng() % 40);
+                t->set("k", value(static_cast<double>(keys[old - 1])));
+                t->go(n);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    probe(300);
+    t->set_order("K");
+    EXPECT_EQ(walk(*t), in_key_order(keys));
+    t.reset();
+    auto again = table::open(p);
+    again->set_order("K");
+    EXPECT_EQ(walk(*again), in_key_order(keys));
+    again->set_order("LOW");
+    std::vector<long> low;
+    for (long r : in_key_order(keys))
+        if (keys[r - 1] < 20) low.push_back(r);
+    EXPECT_EQ(walk(*again), low);
+}
+
+TEST_F(tags, blank_rows_appended_in_shared_use_take_the_key_of_each_tag_as_it_is_now)
+{
+    // The blank row's key serves every blank append, except where the key reads the
+    // record number, and a tag replaced under the same name brings its own.
+    const auto p = make("b.dbf", "code C(4); n N(4)");
+    open_exclusive(p)->replace_tags({{"R", "str(recno(),4)+code"}, {"C", "code", "n = 0"}});
+    auto t = table::open(p);
+    for (int i = 0; i < 3; ++i)
+        t->append_blank();
+    t->set_order("R");
+    EXPECT_TRUE(t->seek(value("   2")));
+    EXPECT_EQ(t->recno(), 2);
+    t->set_order("C");
+    EXPECT_EQ(walk(*t), (std::vector<long>{1, 2, 3}));
+    t->set_order("");
+    t->replace_tags({{"R", "str(recno(),4)+code"}, {"C", "code", "n = 1"}});
+    t->append_blank();
+    t->go(4);
+    t->set("n", value(1.0));
+    t->append_blank(); // n = 0: not in the tag that replaced C
+    t->set_order("C");
+    EXPECT_EQ(walk(*t), (std::vector<long>{4}));
+    t->set_order("R");
+    EXPECT_TRUE(t->seek(value("   5")));
+    EXPECT_EQ(t->recno(), 5);
+}
+
 TEST_F(tags, tags_can_be_added_replaced_and_dropped)
 {
     auto t = codes_table({"b", "a"}, {});
