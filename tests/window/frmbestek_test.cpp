@@ -351,7 +351,9 @@ TEST_F(frmbestek_test, the_general_bestek_file_opens_read_only_beside_the_data_t
         tarnok::frmbestek* w = active();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->property("isReadOnly").isValid(), c.read_only);
-        if (c.read_only) EXPECT_EQ(w->property("isReadOnly").toInt(), 1);
+        if (c.read_only) {
+            EXPECT_EQ(w->property("isReadOnly").toInt(), 1);
+        }
         EXPECT_EQ(w->window_locals().isreadonly, c.read_only);
         // The work kinds of the data folder are open beside the document.
         EXPECT_TRUE(app_->session().used("werksrt"));
