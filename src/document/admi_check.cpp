@@ -1,9 +1,10 @@
 #include "document/admi_check.h"
 
 #include "app/datafolder/index_rebuild.h"
-#include "app/procedures/questions.h"
 #include "app/datafolder/table_chores.h"
+#include "app/procedures/questions.h"
 #include "document/document_table.h"
+#include "document/row_spec_p.h"
 #include "document/table_rewrite.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -238,17 +239,28 @@ void declarations_to_claims(xbase::session& s, const document_host& host, xbase:
     }
 }
 
+// Rows already right stay, so that a normalised document opens without deleting rows.
 void renew_titles(xbase::table& doc)
 {
-    for (auto part : {"27", "29"}) {
-        while (document::seek_row(doc, part) &&
-               text::alltrim(text::left(doc.get("indicatief").as_string(), 6)).empty())
+    for (auto [part, title] : {std::pair{"27", "Extra declaraties"}, {"29", "Kortingen"}}) {
+        std::vector<long> present;
+        if (document::seek_row(doc, part))
+            for (; !doc.eof() &&
+                   text::alltrim(text::left(doc.get("indicatief").as_string(), 6)).empty() &&
+                   text::rtrim(doc.get("bestekdeel").as_string()) == part;
+                 doc.skip())
+                present.push_back(doc.recno());
+        const std::vector<document::detail::row_spec> rows = {
+            {{"bestekdeel", part}, {"indicatief", ""}, {"regelnr", 0.0}, {"tekstrtf", ""}},
+            {{"bestekdeel", part}, {"indicatief", ""}, {"regelnr", 1.0}, {"tekstrtf", title}}};
+        if (document::detail::hold_exactly(doc, present, rows)) continue;
+        for (long rec : present) {
+            doc.go(rec);
             doc.remove();
+        }
+        for (const auto& row : rows)
+            document::detail::append_row(doc, row);
     }
-    append_row(doc, "27", "", 0, "");
-    append_row(doc, "27", "", 1, "Extra declaraties");
-    append_row(doc, "29", "", 0, "");
-    append_row(doc, "29", "", 1, "Kortingen");
 }
 
 } // namespace

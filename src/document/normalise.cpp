@@ -20,6 +20,10 @@ namespace document::detail {
 
 namespace {
 
+// The general parts a sub-order does not hold.
+constexpr std::array<std::string_view, 7> sub_order_drops = {"10", "11", "21", "30",
+                                                             "38", "39", "40"};
+
 bool has_content(const xbase::table& t)
 {
     for (auto f : {"tekst", "tekstrtf"})
@@ -42,19 +46,50 @@ normaliser::normaliser(xbase::session& s, document_host& host, locals& l,
                        const document_settings& settings, calc_interface& calc,
                        const normalise_context& context, bool nieuw)
     : s(s), host(host), l(l), settings(settings), calc(calc), context(context), nieuw(nieuw),
-      t(s.select(host.name()))
+      t(s.select(host.name())), f_part(t.require_field("bestekdeel")),
+      f_code(t.require_field("indicatief")), f_regelnr(t.require_field("regelnr"))
 {
     t.clear_filter();
     t.set_order(tag_zp1);
 }
 
+int normaliser::index(std::string_view field) const
+{
+    const auto found = indexes_.find(field);
+    if (found != indexes_.end()) return found->second;
+    const int n = t.require_field(field);
+    indexes_.emplace(std::string(field), n);
+    return n;
+}
+
+namespace {
+
+// A character field's text; its stored bytes when they are plain ASCII, which the
+// conversion would leave as they are.
+std::string character_field(const xbase::table& t, int field)
+{
+    const std::string_view bytes = t.raw(field);
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return t.get(field).as_string();
+    return std::string(bytes);
+}
+
+} // namespace
+
+xbase::value normaliser::get(std::string_view field) const
+{
+    const int n = index(field);
+    if (t.field(n).type == xbase::field_type::character) return character_field(t, n);
+    return t.get(n);
+}
+
 std::string normaliser::part() const
 {
-    return t.get("bestekdeel").as_string();
+    return character_field(t, f_part);
 }
 std::string normaliser::code() const
 {
-    return t.get("indicatief").as_string();
+    return character_field(t, f_code);
 }
 std::string normaliser::code_trim() const
 {
@@ -62,11 +97,11 @@ std::string normaliser::code_trim() const
 }
 std::string normaliser::text_of(std::string_view field) const
 {
-    return text::rtrim(t.get(field).as_string());
+    return text::rtrim(get(field).as_string());
 }
 double normaliser::num(std::string_view field) const
 {
-    return t.get(field).as_number();
+    return get(field).as_number();
 }
 std::string normaliser::position() const
 {
@@ -80,19 +115,49 @@ bool normaliser::tail_item() const
 {
     return text::left(code(), 1) == "9";
 }
+bool normaliser::dropped_by_2015_contract(const std::string& item) const
+{
+    return contract_2015() && text::left(item, 2) == "91" && text::substr(item, 6, 1) != " " &&
+           item != "918870";
+}
+bool normaliser::dropped_later(const std::string& p) const
+{
+    return l.s_deelopdracht &&
+           std::find(sub_order_drops.begin(), sub_order_drops.end(), p) != sub_order_drops.end();
+}
+bool normaliser::replaced_later() const
+{
+    const std::string c = code();
+    return text::alltrim(text::left(c, 6)).empty() ||
+           (settings.issap && calculation_only() && text::left(c, 3) == "900");
+}
 std::string normaliser::group() const
 {
     return text::left(code(), 2);
 }
 
+void normaliser::return_to(long rec, long moved)
+{
+    if (!t.bof() && !t.eof()) t.skip(-moved);
+    if (t.recno() != rec) t.go(rec);
+}
+
+namespace {
+
+bool same(const xbase::value& now, const xbase::value& v)
+{
+    return now.kind() == xbase::value_kind::character && v.kind() == xbase::value_kind::character
+               ? text::rtrim(now.as_string()) == text::rtrim(v.as_string())
+               : now == v;
+}
+
+} // namespace
+
 void normaliser::put(std::string_view field, const xbase::value& v)
 {
-    const xbase::value now = t.get(field);
-    if (now.kind() == xbase::value_kind::character && v.kind() == xbase::value_kind::character
-            ? text::rtrim(now.as_string()) == text::rtrim(v.as_string())
-            : now == v)
-        return;
-    t.set(field, v);
+    const int n = index(field);
+    if (same(t.get(n), v)) return;
+    t.set(n, v);
 }
 
 void normaliser::remove_row()
@@ -106,38 +171,57 @@ void normaliser::remove_row()
     t.remove();
 }
 
+std::vector<row_spec> normaliser::group_rows(const std::string& p, const std::string& c,
+                                             const std::string& head,
+                                             const std::vector<std::string>& lines,
+                                             const std::string& hoofdcode,
+                                             const std::string& defi_inh)
+{
+    std::vector<row_spec> rows;
+    for (std::size_t n = 0; n <= lines.size(); ++n) {
+        row_spec row = {{"bestekdeel", p},
+                        {"indicatief", c},
+                        {"regelnr", static_cast<double>(n)},
+                        {"tekstrtf", n == 0 ? head : lines[n - 1]}};
+        if (!hoofdcode.empty()) row.emplace_back("hoofdcode", hoofdcode);
+        if (!defi_inh.empty()) row.emplace_back("defi_inh", defi_inh);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 void normaliser::add_rows(const std::string& p, const std::string& c, const std::string& head,
                           const std::vector<std::string>& lines, const std::string& hoofdcode,
                           const std::string& defi_inh)
 {
-    for (std::size_t n = 0; n <= lines.size(); ++n) {
-        t.append_blank();
-        t.set("bestekdeel", p);
-        t.set("indicatief", c);
-        t.set("regelnr", static_cast<double>(n));
-        t.set("tekstrtf", n == 0 ? head : lines[n - 1]);
-        if (!hoofdcode.empty()) t.set("hoofdcode", hoofdcode);
-        if (!defi_inh.empty()) t.set("defi_inh", defi_inh);
-    }
+    for (const auto& row : group_rows(p, c, head, lines, hoofdcode, defi_inh))
+        append_row(t, row);
 }
 
 void normaliser::renew_title(const std::string& p, const std::string& title, bool head_too)
 {
+    // zp1 sorts the blank item numbers of a part before all others (byte order), so
+    // the walk ends at the first item number with a character above the blank.
+    const auto past = [&] {
+        const std::string c = code();
+        for (std::size_t i = 0; i < 6 && i < c.size(); ++i)
+            if (c[i] != ' ') return static_cast<unsigned char>(c[i]) > ' ';
+        return false;
+    };
+    const auto drop = [&] { return text::alltrim(text::left(code(), 6)).empty(); };
     // The title rows give way to the part's title: not content lost, so not reported (a
-    // file read by an exchange reader brings titles of its own).
-    each(
-        [&] {
-            if (text::alltrim(text::left(code(), 6)).empty()) t.remove();
-        },
-        p);
-    if (head_too)
-        add_rows(p, "", "", {title});
-    else {
-        t.append_blank();
-        t.set("bestekdeel", p);
-        t.set("regelnr", 1.0);
-        t.set("tekstrtf", title);
+    // file read by an exchange reader brings titles of its own). Part 05 loses its head
+    // row at the end of the run, a sub-order some parts whole.
+    if (dropped_later(p)) {
+        renew_rows(p, drop, past, {}, false);
+        return;
     }
+    renew_rows(
+        p, drop, past,
+        head_too && p != "05"
+            ? group_rows(p, "", "", {title})
+            : std::vector<row_spec>{{{"bestekdeel", p}, {"regelnr", 1.0}, {"tekstrtf", title}}},
+        false);
 }
 
 void normaliser::delete_part(const std::string& p)
@@ -157,7 +241,7 @@ bool normaliser::exists_item(const std::string& item)
 
 bool normaliser::eight_character_codes() const
 {
-    return t.field(t.require_field("indicatief")).width == 8;
+    return t.field(f_code).width == 8;
 }
 bool normaliser::two_character_defi() const
 {
@@ -169,7 +253,7 @@ bool normaliser::calculation_only() const
 }
 bool normaliser::notice() const
 {
-    return t.field(t.require_field("indicatief")).width == 9;
+    return t.field(f_code).width == 9;
 }
 bool normaliser::contract_2015() const
 {
@@ -180,13 +264,18 @@ bool normaliser::contract_2015() const
 normalise_result normaliser::result()
 {
     normalise_result r;
-    for (auto& n : removed_) {
-        bool again = false;
-        for (t.go_top(); !again && !t.eof(); t.skip())
-            again = part() == n.part && code() == n.code && regelnr() == n.regelnr &&
-                    row_text(t) == n.text;
-        if (!again) r.removed.push_back(n.line);
+    if (removed_.empty()) return r;
+    std::vector<bool> again(removed_.size(), false);
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string p = part(), c = code();
+        const double nr = regelnr();
+        for (std::size_t i = 0; i < removed_.size(); ++i)
+            if (!again[i] && removed_[i].part == p && removed_[i].code == c &&
+                removed_[i].regelnr == nr && row_text(t) == removed_[i].text)
+                again[i] = true;
     }
+    for (std::size_t i = 0; i < removed_.size(); ++i)
+        if (!again[i]) r.removed.push_back(removed_[i].line);
     return r;
 }
 
@@ -217,21 +306,21 @@ void normaliser::run_document_steps_before_items()
                 src->get("regelnr").as_number() != 0)
                 continue;
             t.append_blank();
-            t.set("bestekdeel", "00");
-            t.set("regelnr", 0.0);
+            set("bestekdeel", "00");
+            set("regelnr", 0.0);
             for (auto f :
                  {"indicatief", "hoofdcode", "eenheid", "code_aanw", "aard_regel", "opmaakcode"})
                 t.set(f, src->get(f));
-            t.set("eenheid", std::to_string(l.s_versie));
-            t.set("code_aanw", l.s_open ? "J" : "N");
-            t.set("opmaakcode", l.s_inschr         ? "Z"
-                                : l.s_overeenkomst ? "O"
-                                : l.s_deelopdracht ? "D"
-                                                   : "B");
-            t.set("aard_regel", l.s_stmeer         ? "2"
-                                : l.s_stminder     ? "3"
-                                : l.s_stmeerminder ? "5"
-                                                   : "0");
+            set("eenheid", std::to_string(l.s_versie));
+            set("code_aanw", l.s_open ? "J" : "N");
+            set("opmaakcode", l.s_inschr         ? "Z"
+                              : l.s_overeenkomst ? "O"
+                              : l.s_deelopdracht ? "D"
+                                                 : "B");
+            set("aard_regel", l.s_stmeer         ? "2"
+                              : l.s_stminder     ? "3"
+                              : l.s_stmeerminder ? "5"
+                                                 : "0");
             break;
         }
     }
@@ -245,23 +334,23 @@ void normaliser::run_document_steps_before_items()
         if (kind != "B" && kind != "O" && kind != "N" && kind != "Z" && kind != "D") {
             bool agreement = false;
             if (exists("03000001"))
-                agreement = text::lower(t.get("tekst").as_string()).find("overeenkomst") !=
+                agreement = text::lower(get("tekst").as_string()).find("overeenkomst") !=
                             std::string::npos;
             t.go(type);
             kind = text_of("aard_regel") == "0" ? (agreement ? "O" : "B") : "O";
-            t.set("opmaakcode", kind);
+            set("opmaakcode", kind);
         }
         if (kind == "B" || kind == "D") {
-            t.set("aard_regel", "0");
-            t.set("code_aanw", "N");
+            set("aard_regel", "0");
+            set("code_aanw", "N");
         } else if (text_of("code_aanw") != "J" && text_of("code_aanw") != "N")
-            t.set("code_aanw", "N");
-        if (text_of("eenheid") == "20") t.set("eenheid", "2000");
+            set("code_aanw", "N");
+        if (text_of("eenheid") == "20") set("eenheid", "2000");
         if (nieuw) {
-            t.set("hoofdcode", settings.crowlicentienr);
+            set("hoofdcode", settings.crowlicentienr);
             l.crownrvanbestek = settings.crowlicentienr;
         }
-        t.set("regelnr", 0.0);
+        set("regelnr", 0.0);
     }
     // 4. Standard tail items from the general bestek file, else dbstk.dbf.
     const fs::path tail_source =
@@ -278,6 +367,7 @@ void normaliser::run_document_steps_before_items()
             if (head != "9     " && head != "91    " && head != "918880" && head != "919990" &&
                 head != "929990" && head != "939990" && head != "949990")
                 continue;
+            if (dropped_by_2015_contract(head)) continue;
             bool present = false;
             for (t.go_top(); !present && !t.eof(); t.skip())
                 present =
@@ -290,8 +380,8 @@ void normaliser::run_document_steps_before_items()
             for (int f = 0; f < t.field_count(); ++f)
                 if (src->has_field(t.field(f).name)) t.set(f, src->get(t.field(f).name));
             if (!real_item()) continue;
-            t.set("eenheid", "EUR");
-            t.set("hoofdcode", "000000");
+            set("eenheid", "EUR");
+            set("hoofdcode", "000000");
             const std::string item = text::left(code(), 6);
             const char* title = item == "918880"   ? "Overige eenmalige kosten"
                                 : item == "919990" ? "Totaal eenmalige kosten"
@@ -299,7 +389,7 @@ void normaliser::run_document_steps_before_items()
                                 : item == "939990" ? "Algemene kosten"
                                 : item == "949990" ? "Winst en risico"
                                                    : nullptr;
-            if (title) t.set("tekstrtf", std::string(title));
+            if (title) set("tekstrtf", std::string(title));
         }
     }
     // 5. Contribution form: without the file only the documents that may not carry it
@@ -316,13 +406,13 @@ void normaliser::run_document_steps_before_items()
         previous_code = code();
         const long head = t.recno();
         const bool title = position() == "00";
-        t.set("opmaakcode", "L");
+        set("opmaakcode", "L");
         t.skip();
         const bool next_in_part = !t.eof() && part() == "30";
         if (title) {
             // A title: its next row starts the text; the walk goes on after it.
             if (next_in_part && text_of("opmaakcode") != "0" && text_of("opmaakcode") != "1")
-                t.set("opmaakcode", "0");
+                set("opmaakcode", "0");
             if (!next_in_part) t.go(head);
             continue;
         }
@@ -339,11 +429,12 @@ void normaliser::run_document_steps_before_items()
     // 7. The program-version row.
     if (!exists("0130")) {
         t.append_blank();
-        t.set("bestekdeel", "01");
-        t.set("indicatief", "30");
+        set("bestekdeel", "01");
+        set("indicatief", "30");
     }
     // 8. Total one-time costs.
-    if (!exists_item("919990") && !t.has_field("d831") && eight_character_codes()) {
+    if (!exists_item("919990") && !t.has_field("d831") && eight_character_codes() &&
+        !dropped_by_2015_contract("919990")) {
         bool any = false;
         each(
             [&] {
@@ -386,9 +477,9 @@ void normaliser::run_document_steps_after_items()
     if (nieuw) {
         if (!context.sjabloongebruikt) {
             for (auto key : {"03000001", "03000002", "0020010000", "0020020000", "0020030000"})
-                if (exists(key)) t.set("tekst", "");
-            if (exists("03000003") && text::alltrim(t.get("tekst").as_string()).empty())
-                t.set("tekst", "ARW 2005");
+                if (exists(key)) set("tekst", "");
+            if (exists("03000003") && text::alltrim(get("tekst").as_string()).empty())
+                set("tekst", "ARW 2005");
             l.besteknummer.clear();
         }
         l.valuta_short = "EUR";
@@ -399,20 +490,20 @@ void normaliser::run_document_steps_after_items()
         l.calcineuro = 0;
         if (!exists("03020005")) {
             t.append_blank();
-            t.set("bestekdeel", "03");
-            t.set("indicatief", "020005");
-            t.set("regelnr", 1.0);
+            set("bestekdeel", "03");
+            set("indicatief", "020005");
+            set("regelnr", 1.0);
         }
-        t.set("tekst", context.now.dmy());
+        set("tekst", context.now.dmy());
     }
     // 17. Tender rules.
     if (!exists("03000003")) {
         t.append_blank();
-        t.set("bestekdeel", "03");
-        t.set("indicatief", "000003");
-        t.set("regelnr", 1.0);
+        set("bestekdeel", "03");
+        set("indicatief", "000003");
+        set("regelnr", 1.0);
     }
-    t.set("hoeveelhd", 2000.0);
+    set("hoeveelhd", 2000.0);
     tail_units();
     progress(55, 100, "Bestek openen");
     // 19. A new document takes the tables' code page; its data are not converted.
@@ -487,7 +578,7 @@ void normaliser::run_document_steps_after_items()
     // 32. Empty fill-in rows.
     each(
         [&] {
-            if (position() <= "99" && text::rtrim(t.get("tekstrtf").as_string()) == "{}")
+            if (position() <= "99" && text::rtrim(get("tekstrtf").as_string()) == "{}")
                 remove_row();
         },
         "23");
@@ -498,9 +589,9 @@ void normaliser::run_document_steps_after_items()
     if (l.s_versie >= 2005)
         each(
             [&] {
-                const std::string h = t.get("hoofdcode").as_string();
+                const std::string h = get("hoofdcode").as_string();
                 if (position() <= "99" && text::left(h, 4) == "5173")
-                    t.set("hoofdcode", "5143" + text::substr(h, 5));
+                    set("hoofdcode", "5143" + text::substr(h, 5));
             },
             "23");
     new_document_calculation();
@@ -518,9 +609,9 @@ void normaliser::run_document_steps_after_items()
     progress(90, 100, "Bestek openen");
     // 37. Program version at positions 40 to 47.
     if (exists("0130")) {
-        const std::string old = t.get("tekst").as_string();
-        t.set("tekst", text::padr(text::left(old, 39), 39) + context.program_version +
-                           text::substr(old, 48));
+        const std::string old = get("tekst").as_string();
+        set("tekst",
+            text::padr(text::left(old, 39), 39) + context.program_version + text::substr(old, 48));
     }
     // 38. Part 05 head row, tabs in main codes, layout codes of item lines.
     for (t.go_top(); !t.eof(); t.skip()) {
@@ -528,17 +619,17 @@ void normaliser::run_document_steps_after_items()
             remove_row();
             continue;
         }
-        const std::string h = t.get("hoofdcode").as_string();
-        if (h.find('\t') != std::string::npos) t.set("hoofdcode", text::strtran(h, "\t", ""));
+        const std::string h = get("hoofdcode").as_string();
+        if (h.find('\t') != std::string::npos) set("hoofdcode", text::strtran(h, "\t", ""));
         if (part() == "23" && (regelnr() > 1 || position() > "00") &&
-            !text::alltrim(t.get("opmaakcode").as_string()).empty())
-            t.set("opmaakcode", "");
+            !text::alltrim(get("opmaakcode").as_string()).empty())
+            set("opmaakcode", "");
     }
     catalogue_year_in_tender_texts();
     // 40. A sub-order holds no general parts.
     if (l.s_deelopdracht)
-        for (auto p : {"10", "11", "21", "30", "38", "39", "40"})
-            delete_part(p);
+        for (auto p : sub_order_drops)
+            delete_part(std::string(p));
     new_document_texts();
     tenderer_fields();
     // 43. Chapter rows of part 30.
@@ -546,7 +637,7 @@ void normaliser::run_document_steps_after_items()
         [&] {
             const std::string c = code();
             if (text::substr(c, 3, 6) == "000000" && text::substr(c, 3, 2) != "  ")
-                t.set("indicatief", text::left(c, 2) + "  " + text::substr(c, 5));
+                set("indicatief", text::left(c, 2) + "  " + text::substr(c, 5));
         },
         "30");
     calculation_line_ends();

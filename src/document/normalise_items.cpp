@@ -31,6 +31,7 @@ void normaliser::run_item_pass()
             remove_row();
             continue;
         }
+        if (replaced_later()) continue;
         const long here = t.recno();
         const std::string pos = position();
         const bool text_row = pos <= "99";
@@ -48,7 +49,7 @@ void normaliser::run_item_pass()
             if (nr == 0 && text_of("code_hvh") == "I" && num("hoeveelhd") == 0) {
                 t.skip();
                 const double next = !t.eof() ? num("hoeveelhd") : 0;
-                t.go(here);
+                return_to(here, 1);
                 if (next != 0) put("hoeveelhd", next);
             }
             if (nr == 1) decide_first_line(agreement_open);
@@ -66,7 +67,7 @@ void normaliser::run_item_pass()
         // 11.4 Free-text marks.
         if (text_row) {
             const std::string aard = text_of("aard_regel");
-            const std::string h = t.get("hoofdcode").as_string();
+            const std::string h = get("hoofdcode").as_string();
             if (aard != "W" &&
                 (text::substr(h, 5, 2) == "99" || calculation_only() || aard.empty()))
                 put("aard_regel", "9");
@@ -96,9 +97,9 @@ void normaliser::run_item_pass()
                 else {
                     put("hoeveelhd", amount);
                     t.skip();
-                    if (!t.eof() && code() == t.get("indicatief").as_string())
+                    if (!t.eof() && code() == get("indicatief").as_string())
                         put("hoeveelhd", amount);
-                    t.go(here);
+                    return_to(here, 1);
                 }
             }
             if (!agreement_open && text::substr(code(), 6, 1) == "0" && text_of("code_hvh") != "V")
@@ -109,7 +110,8 @@ void normaliser::run_item_pass()
         // 11.8 Level of calculation lines.
         if (pos > "99" && pos <= "CC" && text::alltrim(text_of("nivo")).empty())
             put("nivo", text_of("aard_regel") == "W" ? "01" : "00");
-        t.go(here);
+        // A return to the same row would make the next skip look the row up in zp1.
+        if (t.recno() != here) t.go(here);
     }
 }
 
@@ -130,7 +132,7 @@ void normaliser::decide_first_line(bool agreement_open)
         if (loose_code(hvh)) {
             t.skip(-1);
             if (!t.bof()) hvh = text_of("code_hvh");
-            t.go(first);
+            return_to(first, -1);
             if (loose_code(hvh)) hvh = context.defaultcode_aanw;
         }
         if (hvh == "A") {
@@ -149,8 +151,8 @@ void normaliser::decide_first_line(bool agreement_open)
     }
     put("code_hvh", hvh);
     t.skip(-1);
-    if (!t.bof() && t.get("indicatief").as_string() == c) put("code_hvh", hvh);
-    t.go(first);
+    if (!t.bof() && get("indicatief").as_string() == c) put("code_hvh", hvh);
+    return_to(first, -1);
     fix_head_price(first);
 }
 
@@ -158,8 +160,8 @@ void normaliser::fix_head_price(long first)
 {
     const std::string c = code();
     t.skip(-1);
-    if (t.bof() || t.get("indicatief").as_string() != c) {
-        t.go(first);
+    if (t.bof() || get("indicatief").as_string() != c) {
+        return_to(first, -1);
         return;
     }
     const std::string unit = text::upper(text::alltrim(text_of("eenheid")));
@@ -167,7 +169,7 @@ void normaliser::fix_head_price(long first)
         put("prijs", 1.0);
     else if (num("prijs") == 0 && num("hoeveelhd") != 0)
         put("prijs", text::round(num("calcbedrag") / num("hoeveelhd"), 2));
-    t.go(first);
+    return_to(first, -1);
 }
 
 void normaliser::run_2015_contracts()
@@ -181,7 +183,7 @@ void normaliser::run_2015_contracts()
     if (!exists_item("918870")) add_rows("23", "91887000", "Korting", {"Korting"}, "000000", "00");
     each(
         [&] {
-            if (!real_item() || position() != "00" || regelnr() > 1) return;
+            if (!real_item() || position() != "00" || regelnr() > 1 || replaced_later()) return;
             if (l.s_deelopdracht) {
                 if (tail_item() && group() != "95") {
                     put("eenheid", "%");

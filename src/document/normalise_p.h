@@ -3,13 +3,15 @@
 
 #include "document/document_table.h"
 #include "document/normalise.h"
+#include "document/row_spec_p.h"
 
 #include <filesystem>
 #include <memory>
 
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tarnok::document::detail {
@@ -35,18 +37,33 @@ public:
     void run_document_steps_after_items();
     normalise_result result();
 
-    // Row access on the document table.
+    // Row access on the document table. Fields are looked up once per name: the
+    // structure does not change while the run lasts.
+    int index(std::string_view field) const;
+    xbase::value get(std::string_view field) const;
+    void set(std::string_view field, const xbase::value& v) { t.set(index(field), v); }
     std::string part() const;
     std::string code() const;      // indicatief, blank-padded
     std::string code_trim() const; // without trailing blanks
     std::string text_of(std::string_view field) const;
     double num(std::string_view field) const;
-    double regelnr() const { return num("regelnr"); }
+    double regelnr() const { return t.get(f_regelnr).as_number(); }
     std::string position() const; // last two characters of the line code
     bool real_item() const;       // part 23, sixth character not blank
     bool tail_item() const;       // item number beginning with "9"
     std::string group() const;    // first two characters of the line code
+    // A row of part 23 that a later step writes anew whatever it holds (the part's title
+    // rows, the surcharge items of the ERP link), so the item rules leave it alone.
+    bool replaced_later() const;
+    // An item of group 91 that a 2015 contract drops (all but its discount), so that
+    // the open does not first add it.
+    bool dropped_by_2015_contract(const std::string& item) const;
+    // A part a sub-order drops whole at the end of the run, so it gets no titles first.
+    bool dropped_later(const std::string& part) const;
 
+    // Back on `rec` after a skip of `moved` rows from it: by skipping back, which keeps
+    // the place in the order, unless that does not reach it.
+    void return_to(long rec, long moved);
     // Sets a field of the current row only when its value changes, so that a document
     // normalised before is not written again.
     void put(std::string_view field, const xbase::value& v);
@@ -56,6 +73,20 @@ public:
     void add_rows(const std::string& part, const std::string& code, const std::string& head,
                   const std::vector<std::string>& lines, const std::string& hoofdcode = {},
                   const std::string& defi_inh = {});
+    // The specs of the rows add_rows appends.
+    static std::vector<row_spec> group_rows(const std::string& part, const std::string& code,
+                                            const std::string& head,
+                                            const std::vector<std::string>& lines,
+                                            const std::string& hoofdcode = {},
+                                            const std::string& defi_inh = {});
+    // Replaces the live rows of `part` for which `drop` holds by `rows`; when they hold
+    // exactly those rows already, they stay as they are, so that a normalised document
+    // is opened without deleting and appending.
+    // `past` ends the walk early: no row after one for which it holds is dropped.
+    // `report`: rows dropped with content are listed in the result.
+    template <class F, class G>
+    void renew_rows(const std::string& part, F drop, G past, const std::vector<row_spec>& rows,
+                    bool report);
     // Deletes the rows of `part` with a blank line code (or blank item number) and adds
     // a head row with an empty text and a title row.
     void renew_title(const std::string& part, const std::string& title, bool head_too = true);
@@ -102,6 +133,17 @@ public:
 
 private:
     void decide_first_line(bool agreement_open);
+
+    int f_part, f_code, f_regelnr;
+    struct name_hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept
+        {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    mutable std::unordered_map<std::string, int, name_hash, std::equal_to<>> indexes_;
     void fix_head_price(long first);
 
     struct noted
@@ -125,6 +167,26 @@ template <class F> void normaliser::each(F f, const std::string& only)
     if (!seek_row(t, only)) return;
     for (; !t.eof() && part() == only; t.skip())
         f();
+}
+
+template <class F, class G>
+void normaliser::renew_rows(const std::string& only, F drop, G past,
+                            const std::vector<row_spec>& rows, bool report)
+{
+    std::vector<long> present;
+    if (seek_row(t, only))
+        for (; !t.eof() && part() == only && !past(); t.skip())
+            if (drop()) present.push_back(t.recno());
+    if (hold_exactly(t, present, rows)) return;
+    for (long rec : present) {
+        t.go(rec);
+        if (report)
+            remove_row();
+        else
+            t.remove();
+    }
+    for (const auto& row : rows)
+        append_row(t, row);
 }
 
 } // namespace tarnok::document::detail

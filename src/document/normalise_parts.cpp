@@ -98,7 +98,7 @@ void normaliser::refresh_fixed_paragraphs()
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string p = part(), paragraph = text::left(code(), 2);
         if (regelnr() != 0 || text::right(code_trim(), 2) != "00" || !fixed(p, paragraph) ||
-            text::val(text::strtran(t.get("tekst").as_string(), ";", "")) <= 0)
+            text::val(text::strtran(get("tekst").as_string(), ";", "")) <= 0)
             continue;
         std::string fresh;
         for (src->go_top(); !src->eof(); src->skip())
@@ -110,7 +110,7 @@ void normaliser::refresh_fixed_paragraphs()
                             : text::rtrim(src->get("tekst").as_string());
                 break;
             }
-        t.set("tekstrtf", fresh);
+        set("tekstrtf", fresh);
     }
 }
 
@@ -149,7 +149,7 @@ void normaliser::renumber_part1_paragraph04()
         "11");
     for (long rec : rows) {
         t.go(rec);
-        t.set("regelnr", n++);
+        set("regelnr", n++);
     }
 }
 
@@ -163,13 +163,13 @@ void normaliser::tail_units()
         if (!real_item() || !tail_item() || text::substr(code(), 6, 1) != "0" ||
             position() != "00" || regelnr() > 1)
             continue;
-        t.set("eenheid", l.valuta_short);
+        set("eenheid", l.valuta_short);
         if (agreement_open) continue;
         const std::string hvh = text_of("code_hvh");
         if (l.s_inschr) {
-            if (hvh != "N" && hvh != "O") t.set("code_hvh", "N");
+            if (hvh != "N" && hvh != "O") set("code_hvh", "N");
         } else
-            t.set("code_hvh", group() == "95" ? "V" : "N");
+            set("code_hvh", group() == "95" ? "V" : "N");
     }
 }
 
@@ -184,12 +184,12 @@ void normaliser::registration_forms()
                 text::substr(c, 3, 1) != " ") {
                 char number[8];
                 std::snprintf(number, sizeof number, "%03d", ++count);
-                t.set("postext", text::rtrim(text::substr(c, 3)) + text_of("hoofdcode"));
-                t.set("indicatief", std::string("70 ") + number);
+                set("postext", text::rtrim(text::substr(c, 3)) + text_of("hoofdcode"));
+                set("indicatief", std::string("70 ") + number);
             }
-            const std::string tekst = t.get("tekst").as_string();
+            const std::string tekst = get("tekst").as_string();
             if (tekst.find("{\t}") != std::string::npos)
-                t.set("tekst", text::strtran(tekst, "{\t}", "{ \t}"));
+                set("tekst", text::strtran(tekst, "{\t}", "{ \t}"));
         },
         "60");
 }
@@ -202,8 +202,8 @@ void normaliser::tariff_list()
     each(
         [&] {
             if (text::alltrim(code()).empty()) return;
-            if (text_of("nivo").empty()) t.set("nivo", "00");
-            t.set("code_aanw", "1");
+            if (text_of("nivo").empty()) set("nivo", "00");
+            set("code_aanw", "1");
         },
         "80");
 }
@@ -212,37 +212,36 @@ void normaliser::surcharge_items()
 {
     // 28. The company-unit surcharge items of the ERP link.
     if (!settings.issap || !calculation_only()) return;
-    each(
-        [&] {
-            if (text::left(code(), 3) == "900") remove_row();
-        },
-        "23");
     static const char* const labels[] = {"Toeslag uren vast", "Toeslagen uren",
                                          "Toeslagen materialen", "Toeslagen diensten"};
+    const bool sapbo = t.has_field("sapbo");
+    std::vector<row_spec> rows;
+    auto add = [&](std::vector<row_spec> group, bool in_euro, const std::string& unit) {
+        for (auto& row : group) {
+            if (in_euro) row.emplace_back("eenheid", "EUR");
+            if (sapbo) row.emplace_back("sapbo", unit);
+            rows.push_back(std::move(row));
+        }
+    };
     for (std::size_t i = 0; i < l.opslagen.size(); ++i) {
         const auto& unit = l.opslagen[i];
         if (text::alltrim(unit[0]).empty()) continue;
         const std::string n = std::to_string(9000 + i);
-        add_rows("23", n + "  00", "Toeslagen " + text::alltrim(unit[1]),
-                 {"Toeslagen " + text::alltrim(unit[1])}, " ", "00");
-        for (long r = t.recno(), k = 0; k < 2; ++k, --r) {
-            t.go(r);
-            if (t.has_field("sapbo")) t.set("sapbo", unit[0]);
-        }
+        add(group_rows("23", n + "  00", "Toeslagen " + text::alltrim(unit[1]),
+                       {"Toeslagen " + text::alltrim(unit[1])}, " ", "00"),
+            false, unit[0]);
         for (int j = 0; j < 4; ++j) {
             std::string head = text::padr(labels[j], 60);
             if (j > 0)
                 head += std::to_string(
                     static_cast<long>(text::round(text::val(unit[j + 1]) * 100, 0)));
-            add_rows("23", n + std::to_string(j) + "000", head, {text::left(head, 50)}, "000000",
-                     "00");
-            for (long r = t.recno(), k = 0; k < 2; ++k, --r) {
-                t.go(r);
-                t.set("eenheid", "EUR");
-                if (t.has_field("sapbo")) t.set("sapbo", unit[0]);
-            }
+            add(group_rows("23", n + std::to_string(j) + "000", head, {text::left(head, 50)},
+                           "000000", "00"),
+                true, unit[0]);
         }
     }
+    renew_rows(
+        "23", [&] { return text::left(code(), 3) == "900"; }, [] { return false; }, rows, true);
 }
 
 void normaliser::layered_calculation()
@@ -254,7 +253,7 @@ void normaliser::layered_calculation()
     each(
         [&] {
             if (position() != "CC") return;
-            if (text_of("aard_regel") != "O") t.set("aard_regel", "");
+            if (text_of("aard_regel") != "O") set("aard_regel", "");
             if (numbered && real_item() && num("volgnr") == 0)
                 unnumbered[text::left(code(), 6)] = true;
         },
@@ -272,7 +271,7 @@ void normaliser::layered_calculation()
         for (long n : lines) {
             t.go(n);
             if (regelnr() == 1) ++counter;
-            t.set("volgnr", counter);
+            set("volgnr", counter);
         }
     }
 }
@@ -294,33 +293,33 @@ void normaliser::cost_split_rows()
         for (t.skip(-1); !t.bof(); t.skip(-1))
             if (part() != "23" || text::left(code(), 6) != item ||
                 (position() == "00" && regelnr() == 0)) {
-                flag = t.get("versie_rb").as_string();
+                flag = get("versie_rb").as_string();
                 break;
             }
         t.go(rec);
-        t.set("versie_rb", flag);
+        set("versie_rb", flag);
     }
 }
 
 void normaliser::deficode_work_packages()
 {
     // 31. The work package of a deficode's first line goes to all rows of that content.
-    std::vector<std::array<std::string, 3>> packages;
+    // By line code and content; a later first line wins, as it was written last.
+    std::map<std::pair<std::string, std::string>, std::string> packages;
     each(
         [&] {
             const std::string pos = position();
             if (pos >= "01" && pos <= "98" && regelnr() == 1 && !text_of("wpakket").empty())
-                packages.push_back(
-                    {code(), t.get("defi_inh").as_string(), t.get("wpakket").as_string()});
+                packages[{code(), get("defi_inh").as_string()}] = get("wpakket").as_string();
         },
         "23");
-    for (auto& [c, defi, wpakket] : packages)
-        each(
-            [&] {
-                if (code() == c && t.get("defi_inh").as_string() == defi)
-                    t.set("wpakket", wpakket);
-            },
-            "23");
+    if (packages.empty()) return;
+    each(
+        [&] {
+            const auto found = packages.find({code(), get("defi_inh").as_string()});
+            if (found != packages.end()) put("wpakket", found->second);
+        },
+        "23");
 }
 
 void normaliser::new_document_calculation()
@@ -329,7 +328,7 @@ void normaliser::new_document_calculation()
     if (!nieuw) return;
     l.kantlijn = 270;
     if (!context.sjabloongebruikt) l.calc_tarievenkoppelen = false;
-    if (exists("0200")) t.set("calcset", 0.0);
+    if (exists("0200")) set("calcset", 0.0);
 }
 
 void normaliser::catalogue_year_in_tender_texts()
@@ -346,15 +345,15 @@ void normaliser::new_document_texts()
     if (!nieuw) return;
     replace_in_texts("50", "19%", "21%");
     if (context.now.day() >= text::date::from_ymd(2013, 4, 1)) {
-        if (exists("03000003")) t.set("tekst", "ARW 2016");
+        if (exists("03000003")) set("tekst", "ARW 2016");
         for (t.go_top(); !t.eof(); t.skip()) {
             if (part() != "40" || text_of("code_hvh") != "r") continue;
-            const std::string txt = plain(t.get("tekstrtf").as_string());
+            const std::string txt = plain(get("tekstrtf").as_string());
             const long open = text::at("{", txt);
             if (open > 0) {
                 const long close = text::at("}", txt);
-                t.set("tekstrtf", text::left(txt, open) + "Aanbestedingsreglement Werken 2016" +
-                                      (close > 0 ? text::substr(txt, close) : std::string()));
+                set("tekstrtf", text::left(txt, open) + "Aanbestedingsreglement Werken 2016" +
+                                    (close > 0 ? text::substr(txt, close) : std::string()));
             }
             break;
         }
@@ -362,7 +361,7 @@ void normaliser::new_document_texts()
     if (l.s_deelopdracht)
         each(
             [&] {
-                if (position() == "00" && regelnr() <= 1) t.set("inraam", 1.0);
+                if (position() == "00" && regelnr() <= 1) set("inraam", 1.0);
             },
             "23");
     if (calculation_only())
@@ -396,15 +395,15 @@ void normaliser::tenderer_fields()
             p);
         for (long rec : rows) {
             t.go(rec);
-            t.set("code_hvh", "c");
+            set("code_hvh", "c");
             auto it = names.find(text_of("code_aanw"));
             if (it == names.end()) continue;
-            const std::string txt = t.get("tekstrtf").as_string();
+            const std::string txt = get("tekstrtf").as_string();
             if (txt.rfind("{\\rtf", 0) == 0) {
                 if (txt.find("\\{") != std::string::npos)
-                    t.set("tekstrtf", fill_first_field(txt, "\\{", "\\}", it->second));
+                    set("tekstrtf", fill_first_field(txt, "\\{", "\\}", it->second));
             } else if (txt.find('{') != std::string::npos)
-                t.set("tekstrtf", fill_first_field(txt, "{", "}", it->second));
+                set("tekstrtf", fill_first_field(txt, "{", "}", it->second));
         }
     }
 }
@@ -416,11 +415,11 @@ void normaliser::calculation_line_ends()
         [&] {
             const std::string pos = position();
             if (pos <= "99" || pos > "CC") return;
-            const std::string txt = t.get("tekstrtf").as_string();
+            const std::string txt = get("tekstrtf").as_string();
             if (txt.rfind("{\\rtf", 0) == 0) return;
             const std::string trimmed = text::rtrim(txt);
             if (!trimmed.empty() && trimmed.back() == '\r')
-                t.set("tekstrtf", trimmed.substr(0, trimmed.size() - 1));
+                set("tekstrtf", trimmed.substr(0, trimmed.size() - 1));
         },
         "23");
 }

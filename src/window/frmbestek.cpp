@@ -21,6 +21,7 @@
 #include "document/normalise.h"
 #include "document/save_document.h"
 #include "document/schema_upgrade.h"
+#include "document/start_tables.h"
 #include "grid/rtfedit.h"
 #include "grid/sheet.h"
 #include "grid/zpwindow.h"
@@ -333,7 +334,14 @@ bool frmbestek::start_table(bool nieuw)
     open();
     if (s.select(name_).has_tag("zp1")) s.select(name_).set_order("zp1");
     step(95);
+    open_price_index_tables(s, files_.datadirectory);
+    if (app_.global) open_work_kinds(s, files_.datadirectory, app_.global->iswerksrt);
+    if (s.select(name_).has_tag("zp1")) s.select(name_).set_order("zp1");
     open_year_catalogue();
+    if (is_general_specification(originalfilename(), settings_)) {
+        setProperty("isReadOnly", 1);
+        l.isreadonly = true;
+    }
     s.select(name_);
     if (QWidget* area = parentWidget()) resize(area->size());
     // The recalculation of tender prices and totals comes with the calculation engine.

@@ -49,6 +49,24 @@ public:
     std::vector<std::string> calls;
 };
 
+std::string shown(const xbase::value& v)
+{
+    switch (v.kind()) {
+    case xbase::value_kind::character:
+        return v.as_string();
+    case xbase::value_kind::number:
+        return text::str(v.as_number(), 20, 6);
+    case xbase::value_kind::logical:
+        return v.as_logical() ? ".T." : ".F.";
+    case xbase::value_kind::date:
+        return v.as_date().dmy();
+    case xbase::value_kind::datetime:
+        return v.as_datetime().dmy();
+    default:
+        return ".NULL.";
+    }
+}
+
 class normalise : public document_folder
 {
 protected:
@@ -116,6 +134,63 @@ protected:
         return out;
     }
     bool has(const std::string& prefix) { return !rows_of(prefix).empty(); }
+
+    template <class Kind> void make_kind(const Kind& k)
+    {
+        session_.close_all();
+        fs::remove(working_copy());
+        settings_.issap = k.erp;
+        general_file();
+        make(k.rows, k.notice, k.calc_only);
+        if (k.erp) l->opslagen = {{"A1", "Wegen", "10.00", "5.00", "2.50"}};
+    }
+
+    // Every field of every live row in zp1, with its record number.
+    std::vector<std::string> every_field()
+    {
+        std::vector<std::string> out;
+        xbase::table& t = session_.get(host_.alias);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip()) {
+            std::string row = std::to_string(t.recno());
+            for (int f = 0; f < t.field_count(); ++f)
+                row += "|" + shown(t.get(f));
+            out.push_back(row);
+        }
+        return out;
+    }
+    long deleted_rows()
+    {
+        xbase::table& t = session_.get(host_.alias);
+        long n = 0;
+        for (long rec = 1; rec <= t.reccount(); ++rec) {
+            t.go(rec);
+            n += t.deleted() ? 1 : 0;
+        }
+        return n;
+    }
+    // "regelnr|text" when every other field but part and line code is blank, else what
+    // is not.
+    static std::string blank_but_text(const xbase::table& t)
+    {
+        std::string others;
+        for (int f = 0; f < t.field_count(); ++f) {
+            const std::string name = t.field(f).name;
+            if (name == "bestekdeel" || name == "indicatief" || name == "regelnr" ||
+                name == "tekstrtf")
+                continue;
+            const xbase::value v = t.get(f);
+            const bool blank = v.kind() == xbase::value_kind::character
+                                   ? text::alltrim(v.as_string()).empty()
+                               : v.kind() == xbase::value_kind::number  ? v.as_number() == 0
+                               : v.kind() == xbase::value_kind::logical ? !v.as_logical()
+                               : v.kind() == xbase::value_kind::date    ? v.as_date().empty()
+                                                                        : v.is_null();
+            if (!blank) others += " " + name;
+        }
+        return text::str(t.get("regelnr").as_number(), 1) + "|" + t.get("tekstrtf").as_string() +
+               others;
+    }
 
     std::unique_ptr<tarnok::locals> l;
     recording_calc calc;
@@ -325,14 +400,16 @@ TEST_F(normalise, the_administration_check_runs_and_the_version_is_stamped)
     EXPECT_EQ(text::left(t.get("tekst").as_string(), 5), "dbstk");
 }
 
-TEST_F(normalise, every_kind_of_document_is_stable_once_normalised)
+// One document of each kind the normalisation treats apart.
+struct document_kind
 {
-    struct kind
-    {
-        const char* why;
-        std::vector<row_t> rows;
-        bool notice = false, calc_only = false, erp = false;
-    };
+    const char* why;
+    std::vector<row_t> rows;
+    bool notice = false, calc_only = false, erp = false;
+};
+
+std::vector<document_kind> document_kinds()
+{
     const std::vector<row_t> items = {
         r("23", "10001000", 0, {{"hoeveelhd", 2.0}, {"calcbedrag", 9.0}}),
         r("23", "10001000", 1, {{"eenheid", "m2"}, {"hoeveelhd", 2.0}}),
@@ -351,7 +428,7 @@ TEST_F(normalise, every_kind_of_document_is_stable_once_normalised)
     std::vector<row_t> notice_rows = {type_row("2015", "N"),
                                       r("23", "100010000", 0, {{"hoeveelhd", 2.0}}),
                                       r("23", "100010000", 1, {{"eenheid", "m"}})};
-    const std::vector<kind> kinds = {
+    return {
         {"bestek", with(type_row("2010", "B"))},
         {"agreement of 2015", with(type_row("2015", "O", "J"))},
         {"sub-order", with(type_row("2015", "D"))},
@@ -360,13 +437,12 @@ TEST_F(normalise, every_kind_of_document_is_stable_once_normalised)
         {"calculation only", with(type_row("2015", "B")), false, true},
         {"ERP link", with(type_row("2015", "B")), false, true, true},
     };
-    for (const auto& k : kinds) {
-        session_.close_all();
-        fs::remove(working_copy());
-        settings_.issap = k.erp;
-        general_file();
-        make(k.rows, k.notice, k.calc_only);
-        if (k.erp) l->opslagen = {{"A1", "Wegen", "10.00", "5.00", "2.50"}};
+}
+
+TEST_F(normalise, every_kind_of_document_is_stable_once_normalised)
+{
+    for (const auto& k : document_kinds()) {
+        make_kind(k);
         run();
         // Rows that the first open adds after the item pass get its rules at the next
         // open, as the order of the steps has it; from then on nothing changes.
@@ -374,6 +450,92 @@ TEST_F(normalise, every_kind_of_document_is_stable_once_normalised)
         const auto second = rows();
         run();
         EXPECT_EQ(rows(), second) << k.why;
+    }
+}
+
+TEST_F(normalise, a_normalised_document_opens_without_deleting_or_adding_rows)
+{
+    for (const auto& k : document_kinds()) {
+        make_kind(k);
+        // The first open names only rows the document held, not rows it added itself.
+        for (const auto& line : run().removed) {
+            const bool own = std::any_of(k.rows.begin(), k.rows.end(), [&](const row_t& row) {
+                const std::string prefix = row.at("bestekdeel").as_string() + " " +
+                                           text::rtrim(row.at("indicatief").as_string()) + " ";
+                return line.rfind(prefix, 0) == 0;
+            });
+            EXPECT_TRUE(own) << k.why << ": " << line;
+        }
+        run();
+        // As the save leaves it: deleted rows purged.
+        session_.get(host_.alias).pack();
+        const auto before = every_field();
+        const long count = session_.get(host_.alias).reccount();
+        EXPECT_TRUE(run().removed.empty()) << k.why;
+        EXPECT_EQ(session_.get(host_.alias).reccount(), count) << k.why;
+        EXPECT_EQ(deleted_rows(), 0) << k.why;
+        EXPECT_EQ(every_field(), before) << k.why;
+    }
+}
+
+// A part's title rows are a head row with an empty text and a title row, every other
+// field blank; rows already so stay where they are, anything else is written anew.
+TEST_F(normalise, title_rows_stay_only_when_they_are_already_right)
+{
+    const std::string title = "Deel 3. Bepalingen";
+    struct title_case
+    {
+        const char* why;
+        std::vector<row_t> titles;
+        bool kept;
+    };
+    const std::vector<title_case> cases = {
+        {"right",
+         {r("30", "", 0, {{"tekstrtf", ""}}), r("30", "", 1, {{"tekstrtf", title}})},
+         true},
+        {"another title",
+         {r("30", "", 0, {{"tekstrtf", ""}}), r("30", "", 1, {{"tekstrtf", "Deel 3"}})},
+         false},
+        {"a field beside the title",
+         {r("30", "", 0, {{"tekstrtf", ""}}),
+          r("30", "", 1, {{"tekstrtf", title}, {"eenheid", "m2"}})},
+         false},
+        {"a text beside the title",
+         {r("30", "", 0, {{"tekstrtf", ""}}),
+          r("30", "", 1, {{"tekstrtf", title}, {"tekst", "oud"}})},
+         false},
+        {"no head row", {r("30", "", 1, {{"tekstrtf", title}})}, false},
+        {"a third row",
+         {r("30", "", 0, {{"tekstrtf", ""}}), r("30", "", 1, {{"tekstrtf", title}}),
+          r("30", "      01", 1, {{"tekstrtf", "los"}})},
+         false},
+        {"twice the title",
+         {r("30", "", 0, {{"tekstrtf", ""}}), r("30", "", 1, {{"tekstrtf", title}}),
+          r("30", "", 1, {{"tekstrtf", title}})},
+         false},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        std::vector<row_t> doc = {type_row("2010", "B"),
+                                  r("30", "01010101", 0, {{"tekstrtf", "bepaling"}}),
+                                  r("30", "01010101", 1, {{"tekstrtf", "tekst"}})};
+        const long first_title = static_cast<long>(doc.size()) + 1;
+        doc.insert(doc.end(), c.titles.begin(), c.titles.end());
+        make(doc);
+        run();
+        xbase::table& t = session_.get(host_.alias);
+        std::vector<std::string> titles;
+        std::vector<long> where;
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "30" &&
+                text::alltrim(text::left(t.get("indicatief").as_string(), 6)).empty()) {
+                titles.push_back(blank_but_text(t));
+                where.push_back(t.recno());
+            }
+        EXPECT_EQ(titles, (std::vector<std::string>{"0|", "1|" + title})) << c.why;
+        EXPECT_EQ(where == (std::vector<long>{first_title, first_title + 1}), c.kept) << c.why;
     }
 }
 

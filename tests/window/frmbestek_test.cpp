@@ -2,14 +2,20 @@
 
 #include "document/document_table.h"
 #include "document/file_formats.h"
+#include "document/forms/frmnewbestek.h"
+#include "document/locals.h"
 #include "document/lock_file.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QSysInfo>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +280,107 @@ TEST_F(frmbestek_test, a_document_of_an_old_catalogue_asks_first_and_no_leaves_n
     EXPECT_TRUE(w->uitversie7());
     EXPECT_EQ(w->property("s_versie").toInt(), 2005);
     EXPECT_TRUE(fs::exists(tarnok::lock_path(doc)));
+}
+
+} // namespace
+
+namespace {
+
+// Chooses the first template of the page shown in the template dialog, once it shows.
+void choose_first_template()
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        auto* d = qobject_cast<tarnok::frmnewbestek*>(QApplication::activeModalWidget());
+        if (!d || d->list()->topLevelItemCount() == 0) return;
+        d->ok_button()->click();
+        poll->deleteLater();
+    });
+    poll->start(20);
+}
+
+TEST_F(frmbestek_test, new_through_the_template_dialog_takes_the_text_column_width)
+{
+    choose_first_template();
+    app_->doform("bestek1", {std::string("new")});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString().rfind("NIEUW: ", 0), 0u)
+        << w->windowTitle().toStdString();
+    const tarnok::locals& l = w->window_locals();
+    ASSERT_NE(w->grid_sheet(), nullptr);
+    const long width = std::lround(l.breedtetekstkolom * w->grid_sheet()->pixelspercm);
+    EXPECT_GT(width, 0);
+    const std::string entry = "|posttekst=" + std::to_string(width);
+    EXPECT_EQ(l.kolommenbstkbreedte.size() >= entry.size()
+                  ? l.kolommenbstkbreedte.substr(l.kolommenbstkbreedte.size() - entry.size())
+                  : l.kolommenbstkbreedte,
+              entry);
+    // The width the template held is replaced, not kept beside the new one.
+    EXPECT_EQ(l.kolommenbstkbreedte.find("posttekst="),
+              l.kolommenbstkbreedte.size() - entry.size() + 1);
+    EXPECT_TRUE(l.neembreedtetekstkolom);
+    EXPECT_FALSE(w->ischanged());
+    w->set_ischanged(false);
+    EXPECT_TRUE(w->close());
+
+    // Cancelled, the dialog starts no window.
+    cancel_next_dialog();
+    app_->doform("bestek1", {std::string("new")});
+    EXPECT_EQ(active(), nullptr);
+    EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+}
+
+TEST_F(frmbestek_test, the_general_bestek_file_opens_read_only_beside_the_data_tables)
+{
+    struct general_case
+    {
+        const char* why;
+        std::string stem;
+        bool read_only;
+    };
+    const general_case cases[] = {
+        {"the newest general bestek file", "abb-2010-12", true},
+        {"a document of its own beside it", "werk", false},
+    };
+    make_document("abb-2010-12");
+    make_document("werk");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        app_->doform("bestek1", {(docs_ / (c.stem + ".bst")).string()});
+        tarnok::frmbestek* w = active();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->property("isReadOnly").isValid(), c.read_only);
+        if (c.read_only) {
+            EXPECT_EQ(w->property("isReadOnly").toInt(), 1);
+        }
+        EXPECT_EQ(w->window_locals().isreadonly, c.read_only);
+        // The work kinds of the data folder are open beside the document.
+        EXPECT_TRUE(app_->session().used("werksrt"));
+        EXPECT_TRUE(app_->global->iswerksrt);
+        EXPECT_EQ(app_->session().selected_alias(), w->name());
+        w->set_ischanged(false);
+        EXPECT_TRUE(w->close());
+    }
+}
+
+TEST_F(frmbestek_test, direct_access_opens_the_document_itself_shared)
+{
+    app_->global->isdirectaccess = true;
+    const fs::path doc = docs_ / "Weg-Noord 2.bst";
+    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "dbstk2010.dbf", doc);
+    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "dbstk2010.fpt", docs_ / "Weg-Noord 2.fpt");
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->name(), "_WEGNOORD2");
+    xbase::table& t = app_->session().get(w->name());
+    EXPECT_EQ(t.mode(), xbase::open_mode::shared);
+    EXPECT_EQ(fs::weakly_canonical(t.path()), fs::weakly_canonical(doc));
+    EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+    w->set_ischanged(false);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(fs::exists(doc));
 }
 
 } // namespace

@@ -117,8 +117,8 @@ std::string memo_file::read(std::uint32_t block) const
         return std::string(reinterpret_cast<const char*>(pending_.data() + at + 8), length);
     }
     std::uint64_t offset = static_cast<std::uint64_t>(block) * block_size_;
-    std::uint64_t size = file_.size();
     if (dbt_) {
+        const std::uint64_t size = file_.size();
         if (offset < header_size || offset >= size) return {};
         std::string s(static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, 1 << 20)),
                       '\0');
@@ -126,17 +126,17 @@ std::string memo_file::read(std::uint32_t block) const
         if (auto end = s.find('\x1A'); end != std::string::npos) s.resize(end);
         return s;
     }
-    if (offset < header_size || offset + 8 > size) return {};
-    // Header and a short text come in one read: most memos are lines of a few words.
+    if (offset < header_size) return {};
+    // Header and a short text come in one read: most memos are lines of a few words. A
+    // read past the end comes back short, so only a longer memo needs the file's size
+    // (a damaged length must not ask for more than there is).
     unsigned char first[512];
-    const auto got = file_.read_at(
-        offset, first,
-        static_cast<std::size_t>(std::min<std::uint64_t>(sizeof first, size - offset)));
+    const auto got = file_.read_at(offset, first, sizeof first);
     if (got < 8) return {};
     std::uint32_t length = get_be32(first + 4);
-    if (offset + 8 + length > size) return {};
-    std::string s(length, '\0');
     const std::size_t have = std::min<std::size_t>(length, got - 8);
+    if (have < length && offset + 8 + length > file_.size()) return {};
+    std::string s(length, '\0');
     std::memcpy(s.data(), first + 8, have);
     if (have < length &&
         file_.read_at(offset + 8 + have, s.data() + have, length - have) != length - have)

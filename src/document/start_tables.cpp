@@ -1,0 +1,74 @@
+#include "document/start_tables.h"
+
+#include "app/procedures/catalogue_codes.h"
+#include "platform/files/lookup.h"
+#include "platform/text/strings.h"
+
+#include <system_error>
+
+namespace tarnok {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool has_table(const fs::path& data_folder, const std::string& stem)
+{
+    return files::find_nocase(data_folder / (stem + ".dbf")).has_value();
+}
+
+// Copies each file of `from` (table, memo, index) to `to` with the same extension.
+void copy_table_files(const fs::path& data_folder, const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(data_folder, ec)) {
+        const fs::path& p = entry.path();
+        if (!entry.is_regular_file(ec) ||
+            !text::same_nocase(p.stem().string(), from, text::trimming::none))
+            continue;
+        fs::copy_file(p, data_folder / (to + text::lower(p.extension().string())),
+                      fs::copy_options::overwrite_existing, ec);
+    }
+}
+
+void open_unless_open(xbase::session& s, const fs::path& data_folder, const std::string& stem,
+                      const std::string& alias)
+{
+    if (s.used(alias)) return;
+    if (auto file = files::find_nocase(data_folder / (stem + ".dbf"))) s.open(*file, alias);
+}
+
+} // namespace
+
+void open_price_index_tables(xbase::session& s, const fs::path& data_folder)
+{
+    if (!has_table(data_folder, "stanpl40")) return;
+    for (auto [from, to] : {std::pair{"stanpl40", "stanpl50"}, {"stanpl41", "stanpl51"}})
+        if (!has_table(data_folder, to)) copy_table_files(data_folder, from, to);
+    open_unless_open(s, data_folder, "stanpl50", "stanpl");
+    open_unless_open(s, data_folder, "stanpl51", "stanpl51");
+}
+
+void open_work_kinds(xbase::session& s, const fs::path& data_folder, bool& iswerksrt)
+{
+    if (!iswerksrt || !has_table(data_folder, "werksrt")) {
+        iswerksrt = false;
+        return;
+    }
+    open_unless_open(s, data_folder, "werksrt", "werksrt");
+}
+
+bool is_general_specification(const std::string& originalfilename,
+                              const document_settings& settings)
+{
+    const search_folders folders = search_of(settings);
+    const std::string name = text::upper(originalfilename);
+    // "****" and "***d" stand for no file.
+    for (const std::string& file : {abb_bestek(folders), abb_bestek_d(folders)})
+        if (file.find('*') == std::string::npos &&
+            name.find(text::upper(file)) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace tarnok

@@ -1,0 +1,29 @@
+#pragma once
+// What a document window's start does beside its document: it opens the price-index
+// tables and the work kinds of the data folder, and recognises the general bestek file,
+// which opens read-only.
+
+#include "document/document_settings.h"
+#include "platform/xbase/session.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tarnok {
+
+// When stanpl40.dbf is in `data_folder`: stanpl50 is made as a copy of every stanpl40
+// file when stanpl50.dbf is missing, stanpl51 of the stanpl41 files likewise; then
+// stanpl50 is open under the alias "stanpl" and stanpl51 under "stanpl51" (tables
+// already open stay as they are; a table that is not there is not opened).
+void open_price_index_tables(xbase::session& s, const std::filesystem::path& data_folder);
+
+// With `iswerksrt` on and werksrt.dbf in `data_folder`, the table "werksrt" is open
+// afterwards; otherwise `iswerksrt` is switched off.
+void open_work_kinds(xbase::session& s, const std::filesystem::path& data_folder, bool& iswerksrt);
+
+// Whether `originalfilename`, in capitals, holds the file name of the newest general
+// bestek file present or of its template form.
+bool is_general_specification(const std::string& originalfilename,
+                              const document_settings& settings);
+
+} // namespace tarnok
