@@ -7,7 +7,6 @@
 #include "platform/base/call_chain.h"
 
 #include <functional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,11 +16,12 @@ namespace tarnok {
 class runtime_error : public std::runtime_error
 {
 public:
+    // The place is the caller's: the builtins (GCC and clang alike; clang 14 with
+    // libstdc++ has no std::source_location) take the line of the call.
     runtime_error(int number, std::string message, std::string where = {},
-                  std::source_location at = std::source_location::current())
+                  int line = __builtin_LINE(), const char* function = __builtin_FUNCTION())
         : std::runtime_error(std::move(message)), number_(number), where_(std::move(where)),
-          line_(static_cast<int>(at.line())), function_(at.function_name()),
-          chain_(current_call_chain()),
+          line_(line), function_(function), chain_(current_call_chain()),
           alias_(selected_alias_probe() ? selected_alias_probe()() : std::string())
     {
     }
