@@ -360,10 +360,10 @@ void table_store::replace_tags(const std::vector<tag_def>& defs)
             if (upper_ascii(b->def().name) == upper_ascii(def.name))
                 throw error(err_invalid_structure, "Tag " + def.name + " is given twice.");
         auto t = compile_tag(def);
-        build_tag(*t);
         t->persisted = true;
         built.push_back(std::move(t));
     }
+    build_tags(built);
     write_index(built);
     for (auto& t : tags_)
         t->mark_dropped();

@@ -35,7 +35,7 @@ void put_be32(unsigned char* p, std::uint32_t v)
 
 } // namespace
 
-memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shared)
+memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shared, bool sole_user)
     : file_([&] {
           try {
               return table_file(path, writable);
@@ -43,7 +43,7 @@ memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shar
               memo_invalid(path);
           }
       }()),
-      shared_(shared)
+      shared_(shared), window_(sole_user && !shared ? std::make_unique<read_window>() : nullptr)
 {
     unsigned char h[8];
     if (file_.read_at(0, h, 8) != 8) memo_invalid(path);
@@ -71,6 +71,7 @@ memo_file::~memo_file()
 void memo_file::flush()
 {
     if (pending_.empty()) return;
+    forget_window();
     file_.write_at(static_cast<std::uint64_t>(pending_start_) * block_size_, pending_.data(),
                    pending_.size());
     pending_.clear();
@@ -127,6 +128,7 @@ std::string memo_file::read(std::uint32_t block) const
         return s;
     }
     if (offset < header_size) return {};
+    if (std::string s; read_from_window(offset, s)) return s;
     // Header and a short text come in one read: most memos are lines of a few words. A
     // read past the end comes back short, so only a longer memo needs the file's size
     // (a damaged length must not ask for more than there is).
@@ -144,9 +146,40 @@ std::string memo_file::read(std::uint32_t block) const
     return s;
 }
 
+bool memo_file::read_from_window(std::uint64_t offset, std::string& out) const
+{
+    if (!window_) return false;
+    constexpr std::size_t window_size = 64 * 1024;
+    std::lock_guard lock(window_->guard);
+    auto& w = *window_;
+    const auto holds = [&](std::uint64_t from, std::uint64_t count) {
+        return from >= w.start && from + count <= w.start + w.bytes.size();
+    };
+    if (!holds(offset, 8)) {
+        w.bytes.resize(window_size);
+        w.start = offset;
+        w.bytes.resize(file_.read_at(offset, w.bytes.data(), w.bytes.size()));
+        if (!holds(offset, 8)) return false;
+    }
+    const unsigned char* at = w.bytes.data() + (offset - w.start);
+    const std::uint32_t length = get_be32(at + 4);
+    // A longer memo, or one past the bytes read, takes the road with its checks.
+    if (!holds(offset, 8 + static_cast<std::uint64_t>(length))) return false;
+    out.assign(reinterpret_cast<const char*>(at + 8), length);
+    return true;
+}
+
+void memo_file::forget_window() const
+{
+    if (!window_) return;
+    std::lock_guard lock(window_->guard);
+    window_->bytes.clear();
+}
+
 std::uint32_t memo_file::write(std::uint32_t old_block, std::string_view bytes)
 {
     if (bytes.empty()) return 0;
+    forget_window();
     std::vector<unsigned char> buf;
     if (dbt_) {
         // dBASE III never reuses blocks: every text goes to the end, ended by two 0x1A.

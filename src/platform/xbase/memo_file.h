@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,10 @@ public:
 
     // Opens; throws `err_memo_damaged` (41) when it is missing or its header is unreadable
     // or damaged (a block size of 0).
-    memo_file(const std::filesystem::path& path, bool writable, bool shared = false);
+    // `sole_user`: no other process can change the file while it is open (exclusive use),
+    // so that reads may be served from bytes read ahead.
+    memo_file(const std::filesystem::path& path, bool writable, bool shared = false,
+              bool sole_user = false);
     // Creates (truncates) an empty memo file; a block size below 1 is stored as 1.
     static void create(const std::filesystem::path& path, int block_size = default_block_size);
     ~memo_file();
@@ -54,6 +59,8 @@ private:
     std::uint32_t stored_next_free() const;
     std::uint32_t append_blocks(const std::vector<unsigned char>& buf);
     void write_next_free();
+    bool read_from_window(std::uint64_t offset, std::string& out) const;
+    void forget_window() const;
     table_file file_;
     bool dbt_ = false;
     bool shared_ = false;
@@ -62,6 +69,15 @@ private:
     // Blocks from `pending_start_` on, not yet in the file.
     std::vector<unsigned char> pending_;
     std::uint32_t pending_start_ = 0;
+    // A sole user reads memos in one read of the bytes from the first one asked on:
+    // memos written one after another are read with one call, not one each.
+    struct read_window
+    {
+        std::mutex guard; // tags are built over threads
+        std::uint64_t start = 0;
+        std::vector<unsigned char> bytes;
+    };
+    std::unique_ptr<read_window> window_;
 };
 
 } // namespace xbase::detail

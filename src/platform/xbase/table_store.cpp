@@ -263,7 +263,8 @@ void table_store::load_layout()
     memo_.reset();
     memo_path_ = memo_path_for(path_);
     if (layout_.has_memo)
-        memo_.emplace(memo_path_, !read_only_, mode_ == open_mode::shared && !read_only_);
+        memo_.emplace(memo_path_, !read_only_, mode_ == open_mode::shared && !read_only_,
+                      mode_ == open_mode::exclusive);
     ++gen_;
 }
 
@@ -766,8 +767,8 @@ std::string table_store::search_bytes(const tag& t, const value& v) const
     return out;
 }
 
-bool table_store::build_keys_in_parallel(const tag& t, std::string& keys,
-                                         std::vector<std::uint32_t>& recnos)
+bool table_store::build_keys_in_parallel(const keyer& key, std::size_t key_length,
+                                         std::string& keys, std::vector<std::uint32_t>& recnos)
 {
     const unsigned threads = std::min(8u, std::thread::hardware_concurrency());
     if (threads < 2) return false;
@@ -787,11 +788,11 @@ bool table_store::build_keys_in_parallel(const tag& t, std::string& keys,
         try {
             const long from = 1 + count_ * static_cast<long>(i) / threads;
             const long to = count_ * static_cast<long>(i + 1) / threads;
-            part_keys[i].reserve(static_cast<std::size_t>(to - from + 1) * t.key_length());
+            part_keys[i].reserve(static_cast<std::size_t>(to - from + 1) * key_length);
             part_recnos[i].reserve(to - from + 1);
             std::string k;
             for (long n = from; n <= to; ++n) {
-                if (!key_for(t, record(n), n, k)) continue;
+                if (!key(record(n), n, k)) continue;
                 part_keys[i] += k;
                 part_recnos[i].push_back(static_cast<std::uint32_t>(n));
             }
@@ -810,7 +811,7 @@ bool table_store::build_keys_in_parallel(const tag& t, std::string& keys,
     std::size_t total = 0;
     for (const auto& r : part_recnos)
         total += r.size();
-    keys.reserve(total * t.key_length());
+    keys.reserve(total * key_length);
     recnos.reserve(total);
     for (unsigned i = 0; i < threads; ++i) {
         keys += part_keys[i];
@@ -833,7 +834,11 @@ void table_store::build_tag(tag& t)
     std::vector<std::string> varying; // character keys before the key length is known
     bool fixed = t.kind() != key_kind::character || t.key_length() > 0;
     std::string k;
-    if (fixed && count_ >= parallel_build_records && build_keys_in_parallel(t, keys, recnos)) {
+    const auto key = [&](const std::uint8_t* rec, long n, std::string& out) {
+        return key_for(t, rec, n, out);
+    };
+    if (fixed && count_ >= parallel_build_records &&
+        build_keys_in_parallel(key, static_cast<std::size_t>(t.key_length()), keys, recnos)) {
         t.build(keys, recnos);
         return;
     }
@@ -868,6 +873,78 @@ void table_store::build_tag(tag& t)
         }
     }
     t.build(keys, recnos);
+}
+
+namespace {
+
+// Tags of one key expression, kind and fixed length give the same key on every row.
+bool same_key(const tag& a, const tag& b)
+{
+    return a.def().key == b.def().key && a.kind() == b.kind() &&
+           a.key_length() == b.key_length() &&
+           (a.kind() != key_kind::character || a.key_length() > 0);
+}
+
+} // namespace
+
+void table_store::build_tags(const std::vector<std::shared_ptr<tag>>& tags)
+{
+    std::vector<bool> grouped(tags.size(), false);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (grouped[i]) continue;
+        std::vector<tag*> group{tags[i].get()};
+        for (std::size_t j = i + 1; j < tags.size() && group.size() < 8; ++j) {
+            if (grouped[j] || !same_key(*tags[i], *tags[j])) continue;
+            group.push_back(tags[j].get());
+            grouped[j] = true;
+        }
+        // A failure (a key that cannot be evaluated) is reported by the tag it belongs to.
+        if (group.size() > 1 && build_shared_key(group)) continue;
+        for (tag* t : group)
+            build_tag(*t);
+    }
+}
+
+bool table_store::build_shared_key(const std::vector<tag*>& group)
+{
+    const tag& first = *group.front();
+    // keep[n]: bit b set when row n passes the filter of group[b].
+    std::vector<std::uint8_t> keep(static_cast<std::size_t>(count_) + 1, 0);
+    const auto key = [&](const std::uint8_t* rec, long n, std::string& out) {
+        record_scope scope(*this, rec, n);
+        std::uint8_t bits = 0;
+        for (std::size_t b = 0; b < group.size(); ++b) {
+            const expression* f = group[b]->filter();
+            if (!f || f->evaluate_logical(scope)) bits |= static_cast<std::uint8_t>(1u << b);
+        }
+        keep[static_cast<std::size_t>(n)] = bits;
+        return bits != 0 && key_for(first, rec, n, out, false);
+    };
+    std::string keys;
+    std::vector<std::uint32_t> recnos;
+    const std::size_t length = static_cast<std::size_t>(first.key_length());
+    try {
+        if (count_ < parallel_build_records ||
+            !build_keys_in_parallel(key, length, keys, recnos)) {
+            keys.clear();
+            recnos.clear();
+            keys.reserve(static_cast<std::size_t>(count_) * length);
+            recnos.reserve(static_cast<std::size_t>(count_));
+            std::string k;
+            for (long n = 1; n <= count_; ++n) {
+                if (!key(record(n), n, k)) continue;
+                keys += k;
+                recnos.push_back(static_cast<std::uint32_t>(n));
+            }
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    tag all = first.resized(first.key_length());
+    all.build(keys, recnos);
+    for (std::size_t b = 0; b < group.size(); ++b)
+        group[b]->build_subset(all, keep, static_cast<std::uint8_t>(1u << b));
+    return true;
 }
 
 void table_store::add_memory_tag(const tag_def& def)
@@ -986,7 +1063,7 @@ void table_store::zap()
         int bs = memo_ ? memo_->block_size() : memo_file::default_block_size;
         memo_.reset();
         memo_file::create(memo_path_, bs);
-        memo_.emplace(memo_path_, true);
+        memo_.emplace(memo_path_, true, false, mode_ == open_mode::exclusive);
     }
     bool persisted = false;
     for (auto& t : tags_) {

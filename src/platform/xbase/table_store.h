@@ -12,6 +12,7 @@
 #include "platform/xbase/tag.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -163,7 +164,13 @@ private:
     table_store(const std::filesystem::path& file, table_file f, const open_options& options);
     void load_layout();
     void build_tag(tag& t);
-    bool build_keys_in_parallel(const tag& t, std::string& keys,
+    // Builds the tags; tags with one fixed-length key expression evaluate it once a row
+    // and sort once.
+    void build_tags(const std::vector<std::shared_ptr<tag>>& tags);
+    bool build_shared_key(const std::vector<tag*>& group);
+    // Keys of all records by `keyer` (false: no entry), in record order, over threads.
+    using keyer = std::function<bool(const std::uint8_t* rec, long recno, std::string& out)>;
+    bool build_keys_in_parallel(const keyer& key, std::size_t key_length, std::string& keys,
                                 std::vector<std::uint32_t>& recnos);
     void flush_appends();
     void replace_contents(const std::filesystem::path& temp_dbf);

@@ -305,6 +305,24 @@ void tag::clear()
     ++version_;
 }
 
+void tag::build_subset(const tag& all, const std::vector<std::uint8_t>& keep, std::uint8_t bit)
+{
+    all.settle();
+    drop_pending();
+    entries_.clear();
+    entries_.reserve(all.entries_.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < all.count_; ++i) {
+        const long r = all.recno_at(i);
+        if ((keep[static_cast<std::size_t>(r)] & bit) == 0) continue;
+        const std::uint8_t* e = all.entry(i);
+        entries_.insert(entries_.end(), e, e + entry_size_);
+        ++n;
+    }
+    count_ = n;
+    ++version_;
+}
+
 tag tag::resized(int key_length) const
 {
     tag t(def_, key_, filter_, kind_, key_length);

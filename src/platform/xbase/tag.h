@@ -98,6 +98,9 @@ public:
     // The same for entries already in order (as an index file gives them); false, with
     // the tag unchanged, when they are not strictly ascending.
     bool build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos);
+    // Replaces all entries by those of `all` (a tag of the same key length) whose record
+    // number n has `bit` set in keep[n]: tags sharing one key are sorted once.
+    void build_subset(const tag& all, const std::vector<std::uint8_t>& keep, std::uint8_t bit);
     void clear();
     // Takes the entries of `other`, a tag of the same key length, as one change.
     void take_entries(tag& other);

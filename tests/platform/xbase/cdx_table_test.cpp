@@ -360,3 +360,87 @@ TEST_F(cdx_table, an_outside_reader_reads_the_file_a_table_keeps)
 }
 
 } // namespace
+
+TEST_F(cdx_table, tags_that_share_a_key_are_built_as_each_alone_would_be)
+{
+    // Tags of one key expression are keyed and sorted together: each must hold exactly
+    // the entries it would hold when built by itself, in the same order, on the serial
+    // road (few rows) and over threads (many), before and after a reopen.
+    const std::vector<tag_def> defs = {
+        tag_def("ALL", "code+dtos(day)"),
+        tag_def("AMOUNT", "amount"),
+        tag_def("LOW", "code+dtos(day)", "amount < 60"),
+        tag_def("NONE", "code+dtos(day)", "amount < 0"),
+        tag_def("BACK", "code+dtos(day)", "!deleted()", false, true),
+        tag_def("FIRST", "code+dtos(day)", "", true),
+        tag_def("HIGH", "amount", "amount > 200"),
+        tag_def("ODD", "code+dtos(day)", "MOD(RECNO(), 2) = 1"),
+    };
+    for (int rows : {150, 30000}) {
+        SCOPED_TRACE(rows);
+        const auto p = filled("t" + std::to_string(rows) + ".dbf", rows);
+        std::vector<std::vector<long>> together, reopened, alone;
+        {
+            auto t = open_exclusive(p);
+            for (int n : {3, 10, rows - 1}) {
+                t->go(n);
+                t->remove();
+            }
+            t->replace_tags(defs);
+            for (const auto& d : defs) {
+                t->set_order(d.name);
+                together.push_back(walk(*t));
+            }
+        }
+        {
+            auto t = open_exclusive(p);
+            for (const auto& d : defs) {
+                t->set_order(d.name);
+                reopened.push_back(walk(*t));
+            }
+        }
+        {
+            open_options o;
+            o.mode = open_mode::exclusive;
+            o.ignore_index = true;
+            o.tags = defs;
+            auto t = table::open(p, o);
+            for (const auto& d : defs) {
+                t->set_order(d.name);
+                alone.push_back(walk(*t));
+            }
+        }
+        EXPECT_EQ(together, alone);
+        EXPECT_EQ(reopened, alone);
+        EXPECT_TRUE(together[3].empty());
+        // Three rows are deleted; beyond 97 * 28 rows every key repeats.
+        const std::size_t live = static_cast<std::size_t>(rows) - 3;
+        EXPECT_EQ(together[5].size(), std::min<std::size_t>(live, 97 * 28));
+        EXPECT_LT(together[2].size(), together[0].size());
+        EXPECT_EQ(together[0].size(), live);
+    }
+}
+
+TEST_F(cdx_table, a_shared_key_that_fails_on_a_row_fails_the_rebuild_as_alone)
+{
+    // The key fails where amount is above 100; a filter that keeps those rows out lets
+    // the tags build, a tag that takes them fails the whole rebuild and leaves the old.
+    auto p = filled("t.dbf", 200);
+    auto t = open_exclusive(p);
+    t->replace_tags(three_tags());
+    const std::string key = "IIF(amount > 100, code, amount)";
+    t->replace_tags({tag_def("A", key, "amount <= 100"), tag_def("B", key, "amount <= 50")});
+    t->set_order("A");
+    const std::size_t a = walk(*t).size();
+    t->set_order("B");
+    EXPECT_LT(walk(*t).size(), a);
+    EXPECT_GT(walk(*t).size(), 0u);
+
+    const int alone = error_number([&] { t->add_tag(tag_def("C", key)); });
+    EXPECT_NE(alone, 0);
+    EXPECT_EQ(error_number([&] {
+                  t->replace_tags({tag_def("A", key, "amount <= 100"), tag_def("C", key)});
+              }),
+              alone);
+    EXPECT_EQ(t->tags().size(), 2u);
+}

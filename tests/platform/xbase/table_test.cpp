@@ -264,6 +264,51 @@ TEST_F(table_records, memo_blocks_are_reused_when_the_text_fits_and_compacted_on
     EXPECT_EQ(std::filesystem::file_size(file("a.fpt")), 512u + 2048u + 512u);
 }
 
+TEST_F(table_records, memos_read_in_a_row_show_every_rewrite_before_and_after_a_flush)
+{
+    // Memos read one after another come from bytes read ahead: a text rewritten in its
+    // blocks, one moved to new blocks, one longer than what is read ahead and one that
+    // crosses its end must all read back as last written.
+    auto p = make("a.dbf", "k N(4); m M");
+    auto t = open_exclusive(p);
+    std::vector<std::string> want;
+    for (int i = 1; i <= 400; ++i) {
+        t->append_blank();
+        t->set("k", value(i));
+        want.push_back(i == 200 ? std::string(70000, 'L') : "tekst " + std::to_string(i * 7));
+        t->set("m", value(want.back()));
+    }
+    t->flush();
+    const auto read_all = [&] {
+        std::vector<std::string> got;
+        for (t->go_top(); !t->eof(); t->skip())
+            got.push_back(t->get("m").as_string());
+        return got;
+    };
+    EXPECT_EQ(read_all(), want);
+    struct change
+    {
+        int row;
+        std::string text;
+    };
+    const change changes[] = {
+        {5, "kort"},                   // fits its block
+        {6, std::string(300, 'v')},    // new blocks at the end
+        {399, std::string(90000, 'w')} // past anything read ahead
+    };
+    for (const auto& c : changes) {
+        t->go(c.row);
+        t->set("m", value(c.text));
+        want[static_cast<std::size_t>(c.row - 1)] = c.text;
+        EXPECT_EQ(read_all(), want) << c.row;
+    }
+    t->flush();
+    EXPECT_EQ(read_all(), want);
+    t.reset();
+    t = open_exclusive(p);
+    EXPECT_EQ(read_all(), want);
+}
+
 TEST_F(table_records, pack_and_zap_need_exclusive_use)
 {
     auto p = make("a.dbf", "n N(3)", {{1}, {2}, {3}});
