@@ -412,3 +412,37 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(line_input, backspace_behind_hidden_text_deletes_by_position_and_keeps_it_hidden)
+{
+    struct backspace_case
+    {
+        int xpos;
+        const char* after;
+        std::string hidden; // per character of the text after: 'h' hidden, '.' shown
+    };
+    // "ab" shown, "cd" hidden, "ef" shown.
+    const std::vector<backspace_case> cases{
+        {5, "abcef", "..h.."},
+        {4, "abdef", "..h.."},
+        {7, "abcde", "..hh."},
+        {3, "acdef", ".hh.."},
+    };
+    for (const auto& c : cases) {
+        on_new_row("05", "", 1, "{\\rtf1\\ansi ab{\\v cd}ef}", c.xpos);
+        scm->invoer(127);
+        rtf::rich_edit& e = fe->control();
+        EXPECT_EQ(typed_text(), c.after) << c.xpos;
+        std::string hidden;
+        for (long i = 0; i < e.length(); ++i) {
+            const rtf::char_format& f = e.content().format_at(i);
+            hidden += f.hidden ? 'h' : '.';
+            EXPECT_FALSE(f.shadow) << c.xpos << " at " << i;
+        }
+        EXPECT_EQ(hidden, c.hidden) << c.xpos;
+    }
+}
+
+} // namespace
