@@ -59,9 +59,6 @@ public:
     virtual int formulierversie(const std::string& /*form*/, bool /*last*/) { return 1; }
     virtual void formuliervastleggen(const std::string& /*form*/, bool /*no_new_version*/) {}
     virtual void formulierophalen(const std::string& /*form*/, int /*version*/) {}
-    // `catalogusmodal`: the catalogue picker opened on a start code; the chosen line
-    // (its first word the code), empty when cancelled. Empty until the explorer lands.
-    virtual std::string catalogusmodal(const std::string& /*start*/) { return {}; }
     // The content operations the window's keys and mouse reach; each does nothing until
     // those operations land.
     virtual void addbestekspost() {}

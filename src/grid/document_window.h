@@ -186,7 +186,7 @@ public:
     // What cell editing asks of the window, neutral until the window has its own:
     // `edit.invoegen` (insert mode); the key preview and `noactivate` switched;
     // `catalogusmodal(.xx., source, start, extra)`, the chosen entry's text or empty
-    // when cancelled; `bestek.showdeficodes`; the in-place editor of the class made in
+    // when cancelled; the in-place editor of the class made in
     // `zpcontrol` for the cell (false when it cannot be made) and removed again.
     virtual bool invoegen() const { return true; }
     virtual void set_keypreview(bool) {}
@@ -196,7 +196,6 @@ public:
     {
         return {};
     }
-    virtual void showdeficodes() {}
     virtual bool make_cell_editor(const std::string& /*classname*/, int /*top*/, int /*column*/,
                                   long /*record*/)
     {

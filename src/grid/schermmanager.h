@@ -177,6 +177,9 @@ private:
     bool paste(const std::string& value);
     void ruler_key(int key, const std::string& value, int value2);
     void redraw_after_key(int key, long record, const std::vector<std::string>& before);
+    // A tender-form row whose unit is "9)" makes the settings row "000003" of part "03"
+    // (added when missing) read 2000 and "Ander".
+    void other_tender_settings(xbase::table& t);
     void caret_after_key(long record);
     // The structure pane's node of a title row takes the edited text.
     void refresh_tree_title(long record);

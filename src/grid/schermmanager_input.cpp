@@ -560,8 +560,28 @@ void schermmanager::invoer(int key, const std::string& value, int value2)
     if (!enter_pending) forceopmaak = 0;
     caret_after_key(record);
     window_.ignoreonpaint = paints;
+    if (r.part() == "40" && text::alltrim(r.text("eenheid")) == "9)") other_tender_settings(t);
     refresh_tree_title(record);
     window_.zettabs();
+}
+
+void schermmanager::other_tender_settings(xbase::table& t)
+{
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    bool found = false;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const record_view row(t);
+        found = row.part() == "03" && text::alltrim(row.indicatief()) == "000003";
+        if (found) break;
+    }
+    if (!found) {
+        document::take_free_row(t);
+        t.set("bestekdeel", std::string("03"));
+        t.set("indicatief", std::string("000003"));
+    }
+    t.set("hoeveelhd", 2000.0);
+    t.set("tekst", std::string("Ander"));
 }
 
 void schermmanager::redraw_after_key(int key, long record, const std::vector<std::string>& before)

@@ -115,6 +115,10 @@ public:
     // Inverts a band over the cell's input field, tnx1 to tnx2 after its left edge.
     void afdrukkeninvoerveld(const tarnok::kolom& tokolom, int tnx1, int tnx2, int tnrow,
                              long tnkleur = 12320767);
+    // The current record's rich text drawn as a title across the line at y, after the
+    // band is erased. Asked by a column while the whole line is drawn, it is drawn once
+    // the line's last cell is, so that no later cell erases it.
+    void afdrukkentitel(int tnrow);
     // The text cursor's selection within the cell's text, highlighted.
     void afdrukkenselectie(const std::string& tctekst, int tnrow, const tarnok::kolom& tokolom);
     // Repaints the window after a store and keeps the cell being edited.
@@ -214,8 +218,12 @@ private:
     void line(const printex_value& colour, double x1, double y1, double x2, double y2,
               bool keep_in_hpen);
 
+    void draw_title(int y);
+
     document_window& window_;
     gdi::font_handle grid_font_;
+    bool drawing_line_ = false;
+    std::optional<int> pending_title_;
 };
 
 } // namespace tarnok

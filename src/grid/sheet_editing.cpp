@@ -1,4 +1,5 @@
 // Opening, typing into, storing and leaving the cells of the sheet.
+#include "document/bestek.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "grid/cell_typing.h"
@@ -53,6 +54,12 @@ std::string first_word(const std::string& answer)
     const std::string s = text::alltrim(answer);
     const long blank = text::at(" ", s);
     return blank > 0 ? text::left(s, blank - 1) : s;
+}
+
+// The deficode choice of the current row's item, through the content object.
+void show_deficodes(document_window& w)
+{
+    if (bestek* b = w.getbestek()) b->showdeficodes();
 }
 
 bool is_deficode_row(const std::string& position)
@@ -123,7 +130,7 @@ void sheet::startedit(std::string_view word, const std::string& initial)
                std::end(plain_words)) {
         select = false;
     } else if (lword.find("defi") != std::string::npos) {
-        w.showdeficodes();
+        show_deficodes(w);
         invoerkolomnr = 0;
     } else if (lword.find("tariefstam") != std::string::npos) {
         kolomnr = invoerkolomnr = tekstkolom;
@@ -232,9 +239,11 @@ void sheet::opslaan()
     if (!k.istekst) {
         w.select_table();
         xbase::table& t = w.document_table();
+        // A cell closed before (stored, escaped, or its rows moved) is not stored again.
+        const bool open = k.edit;
         k.edit = false;
         k.huidigerecordgezet = false;
-        if (!k.opgeslagen && (k.gewijzigd || !nietafdrukken)) {
+        if (open && !k.opgeslagen && (k.gewijzigd || !nietafdrukken)) {
             const int top = c.top, column = kolomnr;
             const long record = t.recno();
             clear_cell_selection(c);
@@ -362,7 +371,7 @@ bool sheet::invoer(int key)
             if (!w.activate_form("_catalogus")) w.doform("catalogus", "\"xx\",\"cat\"");
         } else if ((position == "00" && r.regelnr() > 1) ||
                    (is_deficode_row(position) && r.regelnr() > 0)) {
-            w.showdeficodes();
+            show_deficodes(w);
         } else {
             c.zetcursor();
         }

@@ -1,10 +1,13 @@
 // Drawing one screen line: its default colour, its cells, and the placing of texts,
 // icons, input-field bands and selections in a cell.
 #include "document/locals.h"
+#include "grid/rtfedit.h"
 #include "grid/rtfedit_record.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
+
+#include <utility>
 
 namespace tarnok {
 
@@ -98,14 +101,38 @@ void sheet::afdrukken(int tnrow, int tncol, bool llnoprint, bool llwissen, bool 
     if (tncol != 0) {
         if (tncol >= 1 && tncol <= kolomaantal) draw(tncol);
     } else {
+        drawing_line_ = true;
         for (int i = 1; i <= kolomaantal; ++i) {
             draw(i);
             if (!noprint) printex(26, (long long)colour);
         }
+        drawing_line_ = false;
+        if (pending_title_) draw_title(*std::exchange(pending_title_, std::nullopt));
         if (r.logical("selected") && dc()) dc()->set_bk_color(Qt::white);
     }
     kleuredit = remembered;
     noprint = false;
+}
+
+void sheet::afdrukkentitel(int tnrow)
+{
+    if (noprint) return;
+    if (drawing_line_)
+        pending_title_ = tnrow;
+    else
+        draw_title(tnrow);
+}
+
+void sheet::draw_title(int y)
+{
+    const double left = kantlijn - margelinks;
+    printex(3, std::string(), left, y, left + 1000, y + ypixeltorow);
+    tarnok::rtfedit* fe = window_.rtf;
+    if (!fe) return;
+    // The formatter loads the title afresh: its look differs from the record last loaded.
+    fe->recno = -1;
+    fe->zetrtf(window_.document_table().recno());
+    fe->zettekst(17, y, 1000, y + ypixeltorow, scherm_regelnr);
 }
 
 void sheet::afdrukkenitem(const std::string& tctekst, int tnrow, tarnok::kolom& tokolom,

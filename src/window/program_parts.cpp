@@ -11,6 +11,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/components.h"
 #include "app/startup/view_components.h"
+#include "grid/columns/all_columns.h"
 #include "menus/file_menus.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -110,6 +111,7 @@ void add_document_window(startup_hooks& hooks)
 
 void register_document_window(application& app)
 {
+    register_all_columns();
     app.register_form("bestek1",
                       [&app](const std::vector<form_argument>& a) { return open_window(app, a); });
     commandbar::bound_commands& c = app.commands();

@@ -220,17 +220,9 @@ void draw_part_title(kolom& k, int y)
 {
     if (!k.parent) return;
     sheet& sh = *k.parent;
-    document_window& w = sh.window();
     k.afdruk.clear();
     k.afdrukx = int(k.x - sh.margelinks);
-    if (sh.noprint) return;
-    const double left = sh.kantlijn - sh.margelinks;
-    sh.printex(3, std::string(), left, y, left + sh.rechterrand(), y + sh.ypixeltorow);
-    if (!w.rtf) return;
-    // The formatter loads the title afresh: its look differs from the record last loaded.
-    w.rtf->recno = -1;
-    w.rtf->zetrtf(w.document_table().recno());
-    w.rtf->zettekst(0, y, sh.rechterrand(), y + sh.ypixeltorow, sh.scherm_regelnr);
+    sh.afdrukkentitel(y);
 }
 
 void repaint_cell_line(document_window& w, const kolom& k)

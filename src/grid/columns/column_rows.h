@@ -102,8 +102,8 @@ void store_form_amount(document_window& w, kolom& k, double amount);
 
 // A part's title row: an empty key on line number 1.
 bool part_title_row(const xbase::table& t);
-// Draws the current record's rich text as a part title across the grid's line at y,
-// as the sheet's title drawing does; the cell keeps no buffer.
+// The current record's rich text as a part title across the grid's line at y, through
+// the sheet's title drawing; the cell keeps no buffer.
 void draw_part_title(kolom& k, int y);
 
 // Shared steps of the stores: the cell's screen line repainted, the window repainted.

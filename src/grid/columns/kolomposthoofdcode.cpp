@@ -199,8 +199,7 @@ void kolomposthoofdcode::store_main_code()
             w.afdrukken_regel();
             return;
         }
-        bestek* b = w.getbestek();
-        const std::string chosen = b ? b->catalogusmodal(code) : std::string();
+        const std::string chosen = w.catalogusmodal("cat", code, {});
         if (text::alltrim(chosen).empty()) {
             escape();
             return;

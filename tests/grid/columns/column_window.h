@@ -2,15 +2,14 @@
 // A document window for the column tests: the grid's recording window with a real undo
 // journal beside a working copy in a temporary folder, the content operations' equal
 // forms, a calculation stand-in that writes the fields and records its calls, an
-// administration that locks the dates it is given, and a driver that opens a cell, types
-// keys into it through the grid's key rules and leaves it as the sheet's protocol does.
+// administration that locks the dates it is given, and a driver that opens, types into and
+// leaves cells through the sheet's own editing.
 
 #include "../recording_window.h"
 #include "content/references.h"
 #include "document/bestek.h"
 #include "document/fields_calc.h"
 #include "document/fixed_document_host.h"
-#include "grid/cell_typing.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit_record.h"
@@ -70,6 +69,8 @@ public:
     void removeaanwijzingen(bool) override {}
     void insertnotawijzigingstekst() override {}
     void gelijk60() override { tarnok::gelijk60(w_.document_table(), w_.getundo()); }
+    void showdeficodes() override { ++deficode_choices; }
+    int deficode_choices = 0;
 
 private:
     recording_window& w_;
@@ -78,7 +79,9 @@ private:
 class column_window : public recording_window
 {
 public:
-    column_window()
+    explicit column_window(
+        const std::vector<xbase::field_def>& table_fields = tarnok::document::document_fields())
+        : recording_window(table_fields)
     {
         document_table().add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
                                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
@@ -109,7 +112,9 @@ public:
     std::unique_ptr<tarnok::undo> journal;
 };
 
-// Opening, typing and leaving a cell as the sheet does it (the grid's editing protocol).
+// Opening, typing and leaving a cell through the sheet's own editing: the layout of the
+// current row applied, the cell opened by `sheet.startedit`, each key through
+// `sheet.invoer`, the cell left by `sheet.opslaan` and editing ended.
 class cell_driver
 {
 public:
@@ -125,13 +130,7 @@ public:
     }
 
     // May the cell of the current record be edited (`sheet.wijzigbaar`)?
-    bool may_edit(tarnok::kolom& k)
-    {
-        const tarnok::locals& l = w_.getlocals();
-        if ((l.fold_mode == "BSTK" || l.fold_mode == "CALC") && !l.s_tari_aut) return false;
-        const auto answer = k.wijzigbaar();
-        return answer.has_value() && *answer;
-    }
+    bool may_edit(tarnok::kolom& k) { return sh_.wijzigbaar(k); }
     // What the cell shows for the current record (drawn without drawing).
     std::string shown(tarnok::kolom& k)
     {
@@ -142,82 +141,45 @@ public:
         sh_.noprint = false;
         return k.afdruk;
     }
-    // Opens the cell on the current record.
-    void open(tarnok::kolom& k)
+    // Opens the cell on the current record as the caret arriving there does; with a
+    // start word and text as the entry commands open a new entry.
+    void open(tarnok::kolom& k, std::string_view word = {}, const std::string& initial = {})
     {
-        k_ = &k;
-        w_.getundo().disabled = false;
-        k.nieuw = k.geenundo = k.gewijzigd = false;
-        k.bewaar.clear();
-        k.afdruk = shown(k);
-        k.afdruky = 20;
-        k.startedit("");
-        k.recno = w_.document_table().recno();
-        k.edit = true;
+        sh_.bestekdeel = "xx";
+        sh_.zethuidigeindeling();
+        sh_.kolomnr = position_of(k);
+        sh_.invoerkolomnr = 0;
+        w_.cursor.xpos = 1;
+        sh_.startedit(word, initial);
     }
-    // Takes a cell the test opened itself as the one typed into and left.
-    void adopt(tarnok::kolom& k) { k_ = &k; }
-    // Types the keys of a text over the buffer, selected whole as opening selects it,
-    // through the grid's key rules for the column's kind; false when no key was taken.
+    // Types the keys of a text into the open cell through the sheet's key input; false
+    // when no key was taken.
     bool type(const std::string& typed)
     {
-        if (!may_edit(*k_)) return false;
-        tarnok::tekstcursor& caret = w_.cursor;
-        const std::string key = w_.getkey();
-        caret.seltop = caret.selbottom = key;
-        caret.selleft = 1;
-        caret.selright = int(text::len(text::rtrim(k_->afdruk))) + 1;
-        caret.xpos = 1;
-        tarnok::cell_buffer buffer;
-        buffer.max_length = k_->editlengte;
-        buffer.decimals = k_->editdecimalen;
-        buffer.extra = k_->editextra;
-        buffer.allowed = k_->editkarakters;
-        buffer.kind = k_->isbestekeenheid ? tarnok::buffer_kind::unit
-                      : k_->editnumeriek  ? tarnok::buffer_kind::numeric
-                      : k_->editdatum     ? tarnok::buffer_kind::date
-                      : k_->editbepaling  ? tarnok::buffer_kind::provision_number
-                                          : tarnok::buffer_kind::text;
         bool taken = false;
-        for (unsigned char c : typed) {
-            std::string next = k_->afdruk;
-            if (!tarnok::invoerkarakter(c, next, buffer, caret, true)) continue;
-            taken = true;
-            if (!k_->gewijzigd) {
-                k_->bewaar = k_->afdruk;
-                if (!k_->geenundo) {
-                    const tarnok::record_view r(w_.document_table());
-                    w_.getundo().nieuw("Intypen");
-                    w_.getundo().nieuweactie("DIVERSE", r.part(), text::left(r.indicatief(), 6));
-                    w_.getundo().disabled = true;
-                }
-            }
-            k_->afdruk = next;
-            k_->gewijzigd = true;
-        }
+        for (unsigned char c : typed)
+            taken = sh_.invoer(c) || taken;
         return taken;
     }
-    // Leaves the cell: a changed cell is stored into the record it was opened on.
+    // One key of the view control's codes (F3 -2, Enter 13, Esc 27, ...).
+    bool key(int code) { return sh_.invoer(code); }
+    // Leaves the cell: the sheet stores it, then editing ends as a click elsewhere ends it.
     void leave()
     {
-        tarnok::kolom& k = *k_;
-        k.edit = false;
-        xbase::table& t = w_.document_table();
-        if (!k.opgeslagen && k.gewijzigd) {
-            const long back = t.recno();
-            t.go(k.recno);
-            k.gewijzigd = false;
-            k.opslaan();
-            if (!k.huidigerecordgezet) t.go(back);
-        }
-        k.nieuw = k.gewijzigd = k.huidigerecordgezet = k.geenundo = k.opgeslagen = false;
-        w_.getundo().disabled = false;
+        sh_.opslaan();
+        sh_.startedit("xx");
     }
 
 private:
+    int position_of(const tarnok::kolom& k) const
+    {
+        for (int i = 1; i <= sh_.kolomaantal; ++i)
+            if (sh_.kolom[std::size_t(i)] == &k) return i;
+        throw std::logic_error("column " + k.id + " is not shown on this row");
+    }
+
     column_window& w_;
     tarnok::sheet& sh_;
-    tarnok::kolom* k_ = nullptr;
 };
 
 // A window of the column tests with its sheet and cell driver, and the scripted
@@ -230,6 +192,8 @@ public:
     {
         w.document_table().flush();
         sh = std::make_unique<tarnok::sheet>(w);
+        w.cursor.attach(*sh);
+        w.cursor.top = 20; // the caret's screen line
         cells = std::make_unique<cell_driver>(w, *sh);
     }
     xbase::table& t() { return w.document_table(); }

@@ -179,4 +179,19 @@ TEST(information_column, the_unknown_quantity_and_the_spreadsheet_link)
     EXPECT_FALSE(head.cells->may_edit(head.column("postinlichting")));
 }
 
+TEST(deficode_column, a_deficode_click_opens_the_deficode_choice_and_no_cell)
+{
+    descriptive_fixture f;
+    f.at("2301001040", 1);
+    ASSERT_TRUE(f.cells->may_edit(f.cells->column("deel22", "postdeficode")));
+    // The window makes the text column current and opens the cell by its id.
+    f.sh->bestekdeel = "xx";
+    f.sh->zethuidigeindeling();
+    f.sh->kolomnr = f.sh->tekstkolom;
+    f.sh->startedit("postdeficode");
+    EXPECT_EQ(f.w.content.deficode_choices, 1);
+    EXPECT_EQ(f.sh->invoerkolomnr, 0);
+    EXPECT_FALSE(f.sh->invoer('1')) << "no cell takes keys";
+}
+
 } // namespace

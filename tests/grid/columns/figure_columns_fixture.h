@@ -88,6 +88,12 @@ public:
         tarnok::register_figure_columns();
         add_rows(this->w, standard_rows());
         l().s_isbstk = true;
+        // The user has chosen every figure column of the calculation module.
+        l().kolommencalc = "postnr;posttekst;posteenheid;posthoeveelheid;postprijs;postperc1;"
+                           "postinkoopprijs;postperc2;postverkoopprijs;postbedrag;";
+        l().kolommen80 = "tariefcalcset;tariefnr;posttekst;posteenheid;tariefprijs;tariefperc;"
+                         "tariefprijs2;tariefperc2;tariefperc3;tariefprijs3;tariefhoeveelheid;"
+                         "tarieftotaal;";
         this->make_sheet();
     }
     tarnok::locals& l() { return this->w.getlocals(); }

@@ -227,23 +227,12 @@ TEST(amount_column, stores_by_row_kind)
         std::function<void(columns_fixture&, const char*)> check;
     };
     const std::vector<store_case> cases{
-        {"cost split over the item amount is refused",
-         {},
-         "deel22",
-         "postbedrag",
-         "23010010FF",
-         "3",
-         "200",
+        {"cost split over the item amount is refused", [](auto& f) { f.l().fold_mode = "CALC"; },
+         "deel22", "postbedrag", "23010010FF", "3", "200",
          "Het totaal van de budgetregels wordt groter dan het bedrag van de bestekspost",
          [](auto& f, auto r) { EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "3"), 0) << r; }},
-        {"cost split within it",
-         {},
-         "deel22",
-         "postbedrag",
-         "23010010FF",
-         "3",
-         "100",
-         "",
+        {"cost split within it", [](auto& f) { f.l().fold_mode = "CALC"; }, "deel22", "postbedrag",
+         "23010010FF", "3", "100", "",
          [](auto& f, auto r) {
              EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "3"), 100) << r;
              EXPECT_EQ(f.t().get("prijs").as_number(), 10) << r;
@@ -290,27 +279,28 @@ TEST(amount_column, stores_by_row_kind)
          {},
          "regmeerminderwerk2",
          "postbedrag",
-         "6010000001",
+         "6015000001",
          "",
          "1234,5",
          "",
          [](auto& f, auto r) {
-             f.at("6015000001", 1);
+             // Form 10 has no amount column; form 15's line is copied to form 20.
+             f.at("6020000001", 1);
              EXPECT_EQ(text::substr(f.t().get("tekst").as_string(), 51, 10), "   1234.50") << r;
-             EXPECT_EQ(text::rtrim(text::left(f.t().get("tekst").as_string(), 50)), "oud 10") << r;
+             EXPECT_EQ(text::rtrim(text::left(f.t().get("tekst").as_string(), 50)), "oud 15") << r;
          }},
         {"a form amount that does not fit",
          {},
          "regmeerminderwerk2",
          "postbedrag",
-         "6010000001",
+         "6015000001",
          "",
          "10000000",
          "Het bedrag past niet in de regel van het formulier: het moet kleiner zijn dan "
          "10.000.000,00 en niet kleiner dan -999.999,99.",
          [](auto& f, auto r) {
-             f.at("6010000001", 1);
-             EXPECT_EQ(text::rtrim(f.t().get("tekst").as_string()), "oud 10") << r;
+             f.at("6015000001", 1);
+             EXPECT_EQ(text::rtrim(f.t().get("tekst").as_string()), "oud 15") << r;
          }},
         {"an item amount without a quantity takes its quantity from the price",
          [](auto& f) { f.l().fold_mode = "CALC"; }, "deel22", "postbedrag", "2301002000", "",
@@ -510,6 +500,7 @@ TEST(price_column, cost_split_percentages_and_tariff_prices)
 {
     {
         columns_fixture f;
+        f.l().fold_mode = "CALC";
         f.at("2301001000", 0);
         f.t().set("admibedrag", 0.10);
         for (const char* row : {"1", "2"}) {
@@ -523,6 +514,7 @@ TEST(price_column, cost_split_percentages_and_tariff_prices)
     }
     {
         columns_fixture f;
+        f.l().fold_mode = "CALC";
         f.at("2301001000", 0);
         f.t().set("admibedrag", 0.0);
         f.store("deel22", "postprijs", "23010010FF", 1, "50", "3");

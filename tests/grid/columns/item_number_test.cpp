@@ -124,12 +124,7 @@ public:
     {
         at("2301002000", 1);
         prompts.answer(answer);
-        kolom& k = number();
-        k.afdruk = proposal;
-        k.startedit("nieuwbestekspost");
-        k.recno = t().recno();
-        k.edit = true;
-        cells->adopt(k);
+        cells->open(number(), "nieuwbestekspost", proposal);
         if (!typed.empty()) cells->type(typed);
         cells->leave();
         w.journal->nieuwafsluiten();

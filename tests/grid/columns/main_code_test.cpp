@@ -27,14 +27,8 @@ public:
                         {"tekst", std::string("uit de catalogus")}});
         return true;
     }
-    std::string catalogusmodal(const std::string& start) override
-    {
-        picked_from.push_back(start);
-        return pick;
-    }
     bool builds = true;
-    std::string pick;
-    std::vector<std::string> built, picked_from;
+    std::vector<std::string> built;
 
 private:
     recording_window& w_;
@@ -58,6 +52,14 @@ public:
         }
     }
     tarnok::bestek* getbestek() override { return &items; }
+    std::string catalogusmodal(const std::string& source, const std::string& start,
+                               const std::string&) override
+    {
+        picked_from.push_back(source == "cat" ? start : source + " " + start);
+        return pick;
+    }
+    std::string pick;
+    std::vector<std::string> picked_from;
     xbase::table* catalogue() override { return cat.get(); }
 
     std::unique_ptr<xbase::table> cat;
@@ -145,7 +147,7 @@ TEST(main_code, refused_picked_and_rebuilt)
          as_it_was,
          {"Andere hoofdcode kiezen: DIVERSE"}},
         {"a new item picks from the code's paragraph",
-         [](auto& f) { f.w.items.pick = "2201 Grondwerk"; },
+         [](auto& f) { f.w.pick = "2201 Grondwerk"; },
          "2201",
          "",
          {"2201"},
@@ -153,7 +155,7 @@ TEST(main_code, refused_picked_and_rebuilt)
          {"010020000 220199", "010020001 220199"},
          {}},
         {"a new item's unknown code opens the picker on its known part",
-         [](auto& f) { f.w.items.pick = "220102 Ontgraven"; },
+         [](auto& f) { f.w.pick = "220102 Ontgraven"; },
          "220177",
          "Deze hoofdcode bestaat niet",
          {"2201"},
@@ -181,7 +183,7 @@ TEST(main_code, refused_picked_and_rebuilt)
         ASSERT_TRUE(f.cells->may_edit(k)) << c.reason;
         f.store("deel22", "posthoofdcode", "2301002000", 1, c.typed);
         EXPECT_EQ(f.asked(), c.message) << c.reason;
-        EXPECT_EQ(f.w.items.picked_from, c.picked_from) << c.reason;
+        EXPECT_EQ(f.w.picked_from, c.picked_from) << c.reason;
         EXPECT_EQ(f.w.items.built, c.built) << c.reason;
         EXPECT_EQ(f.item_rows("010020"), expected_rows) << c.reason;
         EXPECT_EQ(f.steps(), c.steps) << c.reason;
@@ -244,6 +246,72 @@ TEST(main_code, inspection_sequence_numbers)
         const tarnok::record_view r(g.t());
         EXPECT_EQ(r.text("hoofdcode"), c.after) << c.from << " " << c.typed;
         EXPECT_EQ(r.text("wpakket"), c.after) << c.from << " " << c.typed;
+    }
+}
+
+TEST(main_code, f3_and_a_short_enter_open_the_catalogue_picker)
+{
+    constexpr int f3 = -2, enter = 13;
+    struct key_case
+    {
+        const char* reason;
+        bool new_item;
+        const char* typed;
+        int key;
+        std::string pick;
+        std::vector<std::string> picked_from, built, steps;
+    };
+    const std::vector<key_case> cases{
+        {"Enter on four digits",
+         true,
+         "2201",
+         enter,
+         "2201 Grondwerk",
+         {"2201"},
+         {"010020 220199"},
+         {}},
+        {"F3 on a chapter", true, "22", f3, "220102 Ontgraven", {"22"}, {"010020 220102"}, {}},
+        {"Enter on six digits goes on; the code is stored on leaving",
+         true,
+         "220101",
+         enter,
+         "",
+         {},
+         {"010020 220101"},
+         {}},
+        {"F3 on an existing item, cancelled", false, "", f3, "", {"220102"}, {}, {}},
+        {"F3 on an existing item, chosen",
+         false,
+         "",
+         f3,
+         "220101 Ontgraven",
+         {"220102"},
+         {"010020 220101"},
+         {"Andere hoofdcode kiezen: DIVERSE"}},
+    };
+    for (const auto& c : cases) {
+        main_code_fixture f;
+        if (!c.new_item)
+            for (long line : {0L, 1L}) {
+                f.at("2301002000", line);
+                f.t().set("hoofdcode", std::string("220102"));
+            }
+        f.w.pick = c.pick;
+        f.at("2301002000", 1);
+        f.cells->open(f.cells->column("deel22", "posthoofdcode"));
+        f.cells->type(c.typed);
+        f.cells->key(c.key);
+        f.cells->leave();
+        f.w.journal->nieuwafsluiten();
+        EXPECT_EQ(f.w.picked_from, c.picked_from) << c.reason;
+        EXPECT_EQ(f.w.items.built, c.built) << c.reason;
+        EXPECT_EQ(f.steps(), c.steps) << c.reason;
+        if (c.built.empty()) {
+            const std::string kept = c.new_item ? " " : " 220102";
+            EXPECT_EQ(f.item_rows("010020"),
+                      (std::vector<std::string>{"010020000" + kept, "010020001" + kept}))
+                << c.reason;
+        }
     }
 }
 

@@ -67,4 +67,23 @@ TEST_F(part_titles, the_title_text_is_drawn_across_the_line)
     EXPECT_EQ(column("postnr").afdruk, "010010");
 }
 
+TEST_F(part_titles, a_long_title_is_drawn_after_the_cells_that_would_erase_it)
+{
+    const long long_title = row("23", "", 1, std::string(90, 'W'));
+    constexpr int y = 120;
+    const QRect band(0, y, window.width, sh->ypixeltorow);
+    go(long_title);
+    sh->afdrukkentitel(y);
+    const QImage title_alone = image().copy(band);
+    ASSERT_GT(ink(band), 0);
+    // The whole line, each cell erased first: the columns after the text column lie under
+    // the title's end.
+    sh->printex(3, std::string(), 0, y, window.width, y + sh->ypixeltorow);
+    go(long_title);
+    sh->bestekdeel = "xx";
+    sh->zethuidigeindeling(true);
+    sh->afdrukken(y, 0, false, true);
+    EXPECT_EQ(image().copy(band), title_alone);
+}
+
 } // namespace

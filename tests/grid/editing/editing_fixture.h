@@ -31,6 +31,20 @@ public:
     std::vector<std::string> calls;
 };
 
+// Content operations whose deficode choice is recorded among the window's forms.
+class deficode_bestek : public forms_bestek
+{
+public:
+    deficode_bestek(recording_window& w, std::vector<std::string>& forms)
+        : forms_bestek(w), forms_(forms)
+    {
+    }
+    void showdeficodes() override { forms_.push_back("showdeficodes"); }
+
+private:
+    std::vector<std::string>& forms_;
+};
+
 class caret_window : public column_window
 {
 public:
@@ -50,7 +64,7 @@ public:
         forms.push_back(name + "(" + parameters + ")");
     }
     void close_form(const std::string& name) override { forms.push_back("close " + name); }
-    void showdeficodes() override { forms.push_back("showdeficodes"); }
+    tarnok::bestek* getbestek() override { return &deficodes; }
     void frmkolommen() override { forms.push_back("frmkolommen"); }
     void zoeken_bijwerken(int kind, const std::string& text) override
     {
@@ -62,6 +76,7 @@ public:
     std::string answer;
     std::vector<std::string> lookups;
     recording_undo undo;
+    deficode_bestek deficodes{*this, forms};
 };
 
 // The fixture over any window of the kind above.

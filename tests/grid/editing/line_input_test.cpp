@@ -359,3 +359,90 @@ TEST_F(line_input, an_edited_title_retitles_its_node_in_the_structure_pane)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_row)
+{
+    struct tender_case
+    {
+        const char* reason;
+        const char* unit;
+        double quantity;
+        const char* text;
+    };
+    // In turn on one document: the first case finds no settings row.
+    const std::vector<tender_case> cases{
+        {"added when missing", "9)", 2000, "Ander"},
+        {"an existing row changed", " 9) ", 2000, "Ander"},
+        {"another unit leaves it", "9", 5, "eigen"},
+    };
+    xbase::table& t = w.document_table();
+    auto settings_rows = [&] {
+        std::vector<long> out;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const tarnok::record_view r(t);
+            if (r.part() == "03" && text::alltrim(r.indicatief()) == "000003")
+                out.push_back(t.recno());
+        }
+        return out;
+    };
+    ASSERT_TRUE(settings_rows().empty());
+    for (const auto& c : cases) {
+        for (long n : settings_rows()) {
+            t.go(n);
+            t.set("hoeveelhd", 5.0);
+            t.set("tekst", std::string("eigen"));
+        }
+        const long form_row =
+            on_new_row("40", "0001", 1, "Prijs {vrij}", 8,
+                       {{"eenheid", std::string(c.unit)}, {"code_hvh", std::string("t")}});
+        type("x");
+        ASSERT_NE(typed_text().find("{xvrij}"), std::string::npos) << c.reason;
+        fe->flush();
+        t.go(form_row);
+        EXPECT_NE(t.get("tekstrtf").as_string().find("xvrij"), std::string::npos) << c.reason;
+        const std::vector<long> rows = settings_rows();
+        ASSERT_EQ(rows.size(), 1u) << c.reason;
+        t.go(rows[0]);
+        const tarnok::record_view r(t);
+        EXPECT_EQ(r.number("hoeveelhd"), c.quantity) << c.reason;
+        EXPECT_EQ(r.text("tekst"), c.text) << c.reason;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(line_input, backspace_behind_hidden_text_deletes_by_position_and_keeps_it_hidden)
+{
+    struct backspace_case
+    {
+        int xpos;
+        const char* after;
+        std::string hidden; // per character of the text after: 'h' hidden, '.' shown
+    };
+    // "ab" shown, "cd" hidden, "ef" shown.
+    const std::vector<backspace_case> cases{
+        {5, "abcef", "..h.."},
+        {4, "abdef", "..h.."},
+        {7, "abcde", "..hh."},
+        {3, "acdef", ".hh.."},
+    };
+    for (const auto& c : cases) {
+        on_new_row("05", "", 1, "{\\rtf1\\ansi ab{\\v cd}ef}", c.xpos);
+        scm->invoer(127);
+        rtf::rich_edit& e = fe->control();
+        EXPECT_EQ(typed_text(), c.after) << c.xpos;
+        std::string hidden;
+        for (long i = 0; i < e.length(); ++i) {
+            const rtf::char_format& f = e.content().format_at(i);
+            hidden += f.hidden ? 'h' : '.';
+            EXPECT_FALSE(f.shadow) << c.xpos << " at " << i;
+        }
+        EXPECT_EQ(hidden, c.hidden) << c.xpos;
+    }
+}
+
+} // namespace

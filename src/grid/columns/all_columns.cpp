@@ -1,0 +1,22 @@
+#include "grid/columns/all_columns.h"
+
+#include "grid/columns/check_box_columns.h"
+#include "grid/columns/descriptive_columns.h"
+#include "grid/columns/figure_columns.h"
+#include "grid/columns/item_columns.h"
+#include "grid/columns/kolomposttekst.h"
+#include "grid/columns/text_columns.h"
+
+namespace tarnok {
+
+void register_all_columns()
+{
+    register_grid_columns();
+    register_figure_columns();
+    register_text_columns();
+    register_item_columns();
+    register_descriptive_columns();
+    register_check_box_columns();
+}
+
+} // namespace tarnok

@@ -1,0 +1,105 @@
+// The check-box columns: where a box may be flipped, and the fixed-price box flipped by a
+// key through the sheet.
+#include "figure_columns_fixture.h"
+#include "grid/columns/check_box_columns.h"
+#include "platform/text/date.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<xbase::field_def> plan_fields()
+{
+    std::vector<xbase::field_def> f = tarnok::document::document_fields();
+    f.push_back({"kpklaar", xbase::field_type::logical});
+    f.push_back({"kpcontrole", xbase::field_type::logical});
+    f.push_back({"kpdatum", xbase::field_type::character, 10});
+    f.push_back({"kpuser", xbase::field_type::character, 25});
+    return f;
+}
+
+class plan_window : public column_window
+{
+public:
+    plan_window() : column_window(plan_fields()) {}
+};
+
+class check_boxes : public columns_fixture_of<plan_window>
+{
+public:
+    check_boxes()
+    {
+        tarnok::register_check_box_columns();
+        const std::string today = text::date::today().dmy();
+        add_rows(w, {{"23", "010010VG", 1, {{"hoofdcode", std::string("1")}}},
+                     {"23", "010010VG", 1, {{"hoofdcode", std::string("2")}}},
+                     {"23", "010010KP", 1, {{"hoofdcode", std::string("10.1")}}},
+                     {"23",
+                      "010010KP",
+                      1,
+                      {{"hoofdcode", std::string("10.2")}, {"kpklaar", true}, {"kpdatum", today}}},
+                     {"23",
+                      "010010KP",
+                      1,
+                      {{"hoofdcode", std::string("10.3")},
+                       {"kpklaar", true},
+                       {"kpdatum", std::string("01-01-2020")}}}});
+        make_sheet();
+    }
+};
+
+TEST(check_box_columns, a_box_may_be_flipped_where_the_row_shows_one)
+{
+    struct box_case
+    {
+        const char* reason;
+        const char* layout;
+        const char* id;
+        const char* key;
+        long line;
+        const char* hoofdcode;
+        bool editable;
+    };
+    const std::vector<box_case> cases{
+        {"a risk row", "deel22", "vgselect", "23010010VG", 1, "1", true},
+        {"a measure row of the risk", "deel22", "vgselect", "23010010VG", 1, "2", false},
+        {"a point not done", "deel22", "kpklaar", "23010010KP", 1, "10.1", true},
+        {"a point done today", "deel22", "kpklaar", "23010010KP", 1, "10.2", true},
+        {"a point done on an earlier day", "deel22", "kpklaar", "23010010KP", 1, "10.3", false},
+        {"checkable afterwards, whenever done", "deel22", "kpcontroleerbaar", "23010010KP", 1,
+         "10.3", true},
+        {"an item's text row", "deel22", "postvast", "2301001000", 1, "", true},
+        {"an item's head row", "deel22", "postvast", "2301001000", 0, "", false},
+        {"a heading", "deel22", "postvast", "230100  00", 1, "", false},
+        {"not a plan row", "deel22", "kpklaar", "2301001000", 1, "", false},
+    };
+    for (const auto& c : cases) {
+        check_boxes f;
+        f.w.getlocals().fold_mode = "KEUR";
+        f.at(c.key, c.line, c.hoofdcode);
+        EXPECT_EQ(f.cells->may_edit(f.cells->column(c.layout, c.id)), c.editable) << c.reason;
+    }
+}
+
+TEST(check_box_columns, a_key_in_the_fixed_price_box_flips_the_item_rows)
+{
+    check_boxes f;
+    f.l().fold_mode = "CALC";
+    f.l().kolommencalc = "postnr;posttekst;postvast;";
+    tarnok::kolom& k = f.cells->column("deel22", "postvast");
+    for (bool after : {true, false}) {
+        f.at("2301001000", 1);
+        f.cells->open(k);
+        EXPECT_TRUE(f.cells->key(' '));
+        f.cells->leave();
+        for (long line : {0L, 1L}) {
+            f.at("2301001000", line);
+            EXPECT_EQ(f.t().get("vast").as_logical(), after) << line;
+        }
+        f.at("2301002000", 1);
+        EXPECT_FALSE(f.t().get("vast").as_logical()) << "another item";
+    }
+    EXPECT_TRUE(f.steps().empty());
+}
+
+} // namespace
