@@ -234,7 +234,9 @@ void sheet::opslaan()
         xbase::table& t = w.document_table();
         k.edit = false;
         k.huidigerecordgezet = false;
-        if (!k.opgeslagen && (k.gewijzigd || !nietafdrukken)) {
+        // A cell the window marked as entered without opening it has no record to store.
+        const bool opened = k.recno >= 1 && k.recno <= t.reccount();
+        if (opened && !k.opgeslagen && (k.gewijzigd || !nietafdrukken)) {
             const int top = c.top, column = kolomnr;
             const long record = t.recno();
             clear_cell_selection(c);

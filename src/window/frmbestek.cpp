@@ -23,6 +23,7 @@
 #include "document/schema_upgrade.h"
 #include "document/start_tables.h"
 #include "grid/rtfedit.h"
+#include "grid/lineaal.h"
 #include "grid/sheet.h"
 #include "grid/zpwindow.h"
 #include "menus/file_menus.h"
@@ -142,6 +143,13 @@ void frmbestek::bind_methods()
     methods_.bind("reservekopie", [this](const std::vector<argument>&) {
         reservekopie();
         return argument(true);
+    });
+    methods_.bind("ganaar", [this](const std::vector<argument>& a) {
+        ganaar(commandbar::text_argument(a, 0));
+        return argument(true);
+    });
+    methods_.bind("savebestekselect", [this](const std::vector<argument>&) {
+        return argument(savebestekselect());
     });
 }
 
@@ -408,7 +416,11 @@ void frmbestek::release_members()
     edit_.reset();
     edit_host_.reset();
     undo_.reset();
+    if (sheet_) sheet_->hbar = nullptr;
+    hbar_.reset();
     vbar_.reset();
+    delete lineaal_;
+    lineaal_ = nullptr;
     scm_.reset();
     grid_->rtf = nullptr;
     rtfedit_.reset();

@@ -11,6 +11,8 @@
 #include "app/startup/startup.h"
 #include "app/startup/components.h"
 #include "app/startup/view_components.h"
+#include "grid/columns/figure_columns.h"
+#include "grid/columns/kolomposttekst.h"
 #include "menus/file_menus.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -110,6 +112,24 @@ void add_document_window(startup_hooks& hooks)
 
 void register_document_window(application& app)
 {
+    // The grids of the windows are made with the columns' own editing.
+    register_grid_columns();
+    register_figure_columns();
+    document_window_calls calls;
+    calls.screen_copy = [](QWidget& w, int action) {
+        if (auto* d = qobject_cast<frmbestek*>(&w)) d->screen_copy(action);
+    };
+    calls.relayout = [](QWidget& w) {
+        if (auto* d = qobject_cast<frmbestek*>(&w)) {
+            d->formresize();
+            d->indeactivate = false;
+        }
+    };
+    calls.picker_key = [](QWidget& w) {
+        auto* d = qobject_cast<frmbestek*>(&w);
+        return d && d->picker_key();
+    };
+    app.set_document_window_calls(std::move(calls));
     app.register_form("bestek1",
                       [&app](const std::vector<form_argument>& a) { return open_window(app, a); });
     commandbar::bound_commands& c = app.commands();
