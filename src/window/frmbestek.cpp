@@ -22,8 +22,8 @@
 #include "document/save_document.h"
 #include "document/schema_upgrade.h"
 #include "document/start_tables.h"
-#include "grid/rtfedit.h"
 #include "grid/lineaal.h"
+#include "grid/rtfedit.h"
 #include "grid/sheet.h"
 #include "grid/zpwindow.h"
 #include "menus/file_menus.h"
@@ -148,9 +148,8 @@ void frmbestek::bind_methods()
         ganaar(commandbar::text_argument(a, 0));
         return argument(true);
     });
-    methods_.bind("savebestekselect", [this](const std::vector<argument>&) {
-        return argument(savebestekselect());
-    });
+    methods_.bind("savebestekselect",
+                  [this](const std::vector<argument>&) { return argument(savebestekselect()); });
 }
 
 const command_table* frmbestek::member(std::string_view) const
@@ -424,6 +423,8 @@ void frmbestek::release_members()
     scm_.reset();
     grid_->rtf = nullptr;
     rtfedit_.reset();
+    // The caret outlives the grid (focus events still reach it).
+    grid_->cursor = tekstcursor();
     sheet_.reset();
 }
 

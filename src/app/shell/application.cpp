@@ -203,8 +203,7 @@ void application::forms2bitmap(int action)
 
 void application::repaintforms(std::string_view window_name)
 {
-    const std::string name =
-        window_name.empty() ? activebestek : std::string(window_name);
+    const std::string name = window_name.empty() ? activebestek : std::string(window_name);
     bool any = false;
     for (const auto& row : forms) {
         if (!is_document(row.form)) continue;

@@ -135,7 +135,10 @@ public:
     void splashweg();
     // `repaintforms` first, then the main window's state is kept.
     void screenresize();
-    void set_document_window_calls(document_window_calls calls) { window_calls_ = std::move(calls); }
+    void set_document_window_calls(document_window_calls calls)
+    {
+        window_calls_ = std::move(calls);
+    }
     const document_window_calls& window_calls() const noexcept { return window_calls_; }
     // Every document window makes (0), drops (1) or puts back (2) its screen copy.
     void forms2bitmap(int action);
