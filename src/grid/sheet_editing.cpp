@@ -243,7 +243,9 @@ void sheet::opslaan()
         const bool open = k.edit;
         k.edit = false;
         k.huidigerecordgezet = false;
-        if (open && !k.opgeslagen && (k.gewijzigd || !nietafdrukken)) {
+        // A cell the window marked as entered without opening it has no record to store.
+        const bool on_record = k.recno >= 1 && k.recno <= t.reccount();
+        if (open && on_record && !k.opgeslagen && (k.gewijzigd || !nietafdrukken)) {
             const int top = c.top, column = kolomnr;
             const long record = t.recno();
             clear_cell_selection(c);

@@ -22,6 +22,7 @@
 #include "document/save_document.h"
 #include "document/schema_upgrade.h"
 #include "document/start_tables.h"
+#include "grid/lineaal.h"
 #include "grid/rtfedit.h"
 #include "grid/sheet.h"
 #include "grid/zpwindow.h"
@@ -143,6 +144,12 @@ void frmbestek::bind_methods()
         reservekopie();
         return argument(true);
     });
+    methods_.bind("ganaar", [this](const std::vector<argument>& a) {
+        ganaar(commandbar::text_argument(a, 0));
+        return argument(true);
+    });
+    methods_.bind("savebestekselect",
+                  [this](const std::vector<argument>&) { return argument(savebestekselect()); });
 }
 
 const command_table* frmbestek::member(std::string_view) const
@@ -408,10 +415,16 @@ void frmbestek::release_members()
     edit_.reset();
     edit_host_.reset();
     undo_.reset();
+    if (sheet_) sheet_->hbar = nullptr;
+    hbar_.reset();
     vbar_.reset();
+    delete lineaal_;
+    lineaal_ = nullptr;
     scm_.reset();
     grid_->rtf = nullptr;
     rtfedit_.reset();
+    // The caret outlives the grid (focus events still reach it).
+    grid_->cursor = tekstcursor();
     sheet_.reset();
 }
 

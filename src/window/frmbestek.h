@@ -39,7 +39,9 @@ class grid_input;
 class line_selection;
 struct selection_view;
 class rtfedit;
+class lineaal;
 class schermmanager;
+class scrollbarh;
 class scrollbarv;
 class sheet;
 class undo;
@@ -57,8 +59,6 @@ struct bestekinstellingen
 // The catalogue a document of that year uses: "cat2015" … "cat2000", "cat" for 90 and
 // "cat95" for any other year.
 std::string catalogue_of_year(int year);
-// Every document window makes (0), drops (1) or puts back (2) its screen copy.
-void forms2bitmap(application& app, int action);
 
 class frmbestek : public QWidget,
                   public backup_host,
@@ -82,7 +82,18 @@ public:
     bool Activate();
     bool Deactivate();
     int formresize();
+    // The grid's screen copy: 0 made, 1 dropped, 2 put back.
+    void screen_copy(int action);
+    // `tooncatalogus`'s picker key: an open, editable main-code cell of an item gets the
+    // look-up key; false (nothing sent) otherwise.
+    bool picker_key();
     void mypaint(int start_row = 0, int end_row = 0, bool text_only = false);
+    // To the start of a part ("30": the first line after its opening row at the top of the
+    // view); a part the document lacks leaves the window as it was.
+    void ganaar(const std::string& part);
+    // The toolbar's Save in project-store mode: a new document without a VISI transaction
+    // goes to the project store, any other to its file. False: not saved.
+    bool savebestekselect();
     // The structure pane: shown, hidden or toggled; `bestekfocus` takes the input back.
     void initbestektree(bool change = false);
     void bestekfocus();
@@ -110,8 +121,8 @@ public:
     void mychangeview(const std::string& code, bool repaint = true);
     void mychangefoldmode(const std::string& module);
 
-    // The grid's typing and caret inputs the keys reach; the window holds a default that
-    // moves lines through the screen manager until the grid has its own.
+    // The grid's typing and caret inputs the keys reach; nullptr puts back the grid's own
+    // (tests put a recording one in between).
     void set_grid_input(grid_input* input);
     grid_input* current_grid_input() const noexcept { return input_; }
 
@@ -184,6 +195,8 @@ public:
     tarnok::line_selection& selection() noexcept { return *selection_; }
     QWidget* view_widget() const noexcept { return control_; }
     QFrame* ruler() const noexcept { return shpliniaal_; }
+    // The ruler inside its frame (`sheetlineaal`); nullptr before the grid is made.
+    tarnok::lineaal* sheetlineaal() const noexcept { return lineaal_; }
     QWidget* structure_pane() const noexcept { return olbzoeken_; }
     QScrollBar* vscrollbar() const noexcept { return vscroll_; }
     QScrollBar* hscrollbar() const noexcept { return hscroll_; }
@@ -212,7 +225,7 @@ private:
     friend class grid_face;
     class edit_face;
     friend class edit_face;
-    class screen_moves;
+    class sheet_input;
 
     bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
@@ -266,16 +279,18 @@ private:
     std::unique_ptr<tarnok::rtfedit> rtfedit_;
     std::unique_ptr<tarnok::schermmanager> scm_;
     std::unique_ptr<tarnok::scrollbarv> vbar_;
+    std::unique_ptr<tarnok::scrollbarh> hbar_;
     std::unique_ptr<tarnok::undo> undo_;
     std::unique_ptr<edit_face> edit_host_;
     std::unique_ptr<tarnok::editor> edit_;
     std::unique_ptr<tarnok::line_selection> selection_;
-    std::unique_ptr<screen_moves> own_input_;
+    std::unique_ptr<sheet_input> own_input_;
     grid_input* input_ = nullptr;
     QScrollBar* vscroll_ = nullptr;
     QScrollBar* hscroll_ = nullptr;
     QWidget* control_ = nullptr; // the view control's widget
     QFrame* shpliniaal_ = nullptr;
+    tarnok::lineaal* lineaal_ = nullptr; // a child of the ruler's frame
     QWidget* corner_ = nullptr;
     QWidget* olbzoeken_ = nullptr; // the structure pane
     QTimer* size_rests_ = nullptr; // the end of a size drag

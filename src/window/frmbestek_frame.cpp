@@ -5,7 +5,11 @@
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
 #include "document/backup.h"
+#include "document/document_table.h"
+#include "document/save_document.h"
 #include "grid/editors/cbobestek.h"
+#include "grid/forms/frmkolommen.h"
+#include "grid/lineaal.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/scrollbar.h"
@@ -64,16 +68,24 @@ std::string catalogue_of_year(int year)
     }
 }
 
-void forms2bitmap(application& app, int action)
+void frmbestek::screen_copy(int action)
 {
-    for (const auto& row : app.forms) {
-        auto* w = qobject_cast<frmbestek*>(row.form.data());
-        if (!w || !w->grid_scm()) continue;
-        schermmanager& scm = *w->grid_scm();
-        if (action == 0) scm.bitmapmaken();
-        if (action == 1) scm.bitmapweg();
-        if (action == 2) scm.bitmapterugzetten();
-    }
+    if (!scm_) return;
+    if (action == 0) scm_->bitmapmaken();
+    if (action == 1) scm_->bitmapweg();
+    if (action == 2) scm_->bitmapterugzetten();
+}
+
+bool frmbestek::picker_key()
+{
+    if (!sheet_ || !locals_ || !session().used(name_)) return false;
+    sheet& g = *sheet_;
+    if (g.invoerkolomnr < 1 || g.invoerkolomnr > g.kolomaantal) return false;
+    kolom& k = *g.kolom[std::size_t(g.invoerkolomnr)];
+    if (k.id != "posthoofdcode" || !g.wijzigbaar(k)) return false;
+    if (text::alltrim(field_text(doc(), "bestekdeel")) != "23") return false;
+    input_->sheet_invoer(-2);
+    return true;
 }
 
 void frmbestek::make_screen()
@@ -96,12 +108,20 @@ void frmbestek::make_screen()
     olbzoeken_ = pane;
     if (control_) control_->installEventFilter(this);
     selection_ = std::make_unique<line_selection>();
-    own_input_ = std::make_unique<screen_moves>(*this);
+    own_input_ = std::make_unique<sheet_input>(*this);
     input_ = own_input_.get();
     if (!sheet_ || !rtfedit_) return;
     scm_ = std::make_unique<schermmanager>(*grid_, *sheet_, *rtfedit_);
     vbar_ = std::make_unique<scrollbarv>(*grid_, *sheet_, *scm_);
     scm_->scrollbar = vbar_.get();
+    hbar_ = std::make_unique<scrollbarh>(*grid_, *sheet_, *scm_);
+    sheet_->hbar = hbar_.get();
+    grid_->cursor.attach(*sheet_);
+    lineaal_ = new lineaal(*grid_, *sheet_, *scm_, shpliniaal_, 2000);
+    lineaal_->show();
+    connect(hscroll_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (hbar_) hbar_->set_value(v);
+    });
     edit_host_ = std::make_unique<edit_face>(*this);
     edit_ = std::make_unique<editor>(*edit_host_);
     undo_ = std::make_unique<undo>(session(), *this, window_locals(), *edit_host_);
@@ -169,7 +189,7 @@ bool frmbestek::Deactivate()
     }
     grid_->wiscursor();
     if (testforeditobject()) return false;
-    forms2bitmap(app_, 0);
+    app_.forms2bitmap(0);
     return true;
 }
 
@@ -197,9 +217,54 @@ bool frmbestek::testforeditobject()
     return false;
 }
 
+void frmbestek::grid_face::zettabs()
+{
+    if (w_.lineaal_) w_.lineaal_->zettabs();
+}
+
+void frmbestek::grid_face::frmkolommen()
+{
+    if (!w_.sheet_ || !w_.scm_) return;
+    tarnok::frmkolommen form(*w_.sheet_, *w_.scm_, &w_);
+    form.exec();
+}
+
 QWidget* frmbestek::cell_editor_host() const
 {
     return zptooltip_ ? zptooltip_->widget() : nullptr;
+}
+
+// --- window commands ----------------------------------------------------------------
+
+void frmbestek::ganaar(const std::string& part)
+{
+    if (!locals_ || !sheet_ || !scm_ || !session().used(name_)) return;
+    xbase::table& t = doc();
+    t.set_order(document::tag_zp1);
+    const long here = t.recno();
+    if (!t.seek(xbase::value(part)) || text::alltrim(field_text(t, "bestekdeel")) != part) {
+        if (here >= 1 && here <= t.reccount()) t.go(here);
+        return;
+    }
+    if (part > "05") t.skip();
+    if (t.eof()) t.go(here);
+    grid_->wiscursor();
+    sheet_->startedit("xx");
+    sheet_->bestekdeel = "xx";
+    scm_->startpagina();
+    scm_->wissen();
+    scm_->afdrukken();
+    scm_->set_regelnummer(1);
+    if (scm_->regels.size() > 1) grid_->cursor.top = scm_->regels[1].y;
+    grid_->zetcursor();
+}
+
+bool frmbestek::savebestekselect()
+{
+    const bool nieuw = text::upper(originalfilename()).rfind("NIEUW: ", 0) == 0;
+    // The VISI project store is not there yet: `oapp.visi.opslaan` answers false.
+    if (!visilocals.transnr.empty() || nieuw) return false;
+    return savebestek(*this);
 }
 
 // --- layout and paint ----------------------------------------------------------------
@@ -247,6 +312,7 @@ int frmbestek::formresize()
         doc();
         sheet_->bestekdeel = "xx";
         sheet_->zethuidigeindeling();
+        if (lineaal_) lineaal_->zetshapelinks();
         scm_->afdrukken();
         sheet_->kopafdrukken();
     }
@@ -480,8 +546,16 @@ void frmbestek::mychangefoldmode(const std::string& module)
     if (!isinitializing) bestekfocus();
     tarnok::locals& l = *locals_;
     const std::string old = l.fold_mode;
+    if (module == "ADMI" && !isinitializing && l.s_overeenkomst &&
+        !session().used(name_ + "admi")) {
+        xakkoord("Het is niet mogelijk een administratie te voeren op een overeenkomst met open "
+                 "posten",
+                 "Administratie", 64);
+        return;
+    }
     l.fold_mode = module;
     if (app_.global) app_.global->cataloguscombovalue.clear();
+    if (lineaal_ && lineaal_->lblAdmi) lineaal_->lblAdmi->hide();
     views::set_module_flags(l, old, module);
     if (!isinitializing && session().used(name_)) {
         xbase::table& t = doc();
@@ -498,7 +572,10 @@ void frmbestek::mychangefoldmode(const std::string& module)
             if (t.eof()) goto_first_05(t);
             grid_->cursor.top = grid_->bestektop + (sheet_ ? sheet_->ypixeltorow : 0);
         }
+        if (module == "ADMI" && !grid_->getadmi().isbasicinfocompleet(false))
+            grid_->getadmi().infoadmi();
     }
+    if (module == "ADMI" && lineaal_ && lineaal_->lblAdmi) lineaal_->lblAdmi->show();
     if (sheet_) sheet_->kolomhoofdcode = false;
     if (edit_) edit_->reeks.clear();
     if (scm_ && session().used(name_)) scm_->wissen();

@@ -1,7 +1,6 @@
 #pragma once
-// The document window as its line editor and undo journal see it, and the window's own
-// stand-in for the grid's typing and caret inputs (lines move through the screen manager;
-// nothing is typed) until the grid has its own.
+// The document window as its line editor and undo journal see it, and the grid's typing
+// and caret inputs the window's keys and clicks reach.
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
@@ -85,17 +84,41 @@ private:
     frmbestek& w_;
 };
 
-class frmbestek::screen_moves : public grid_input
+// The grid's own operations: the screen manager's line input, the sheet's cell input and
+// the text cursor's moves and selection.
+class frmbestek::sheet_input : public grid_input
 {
 public:
-    explicit screen_moves(frmbestek& w) : w_(w) {}
-    void scm_invoer(int) override {}
-    void scm_invoer_text(const std::string&) override {}
-    bool sheet_invoer(int) override { return false; }
-    void volgendekolom(int step) override;
-    void verplaatscursor(int code, int shift) override;
-    void verplaatsen(int y, int x) override;
-    void selecteren(int mode, int code, int y, int x) override;
+    explicit sheet_input(frmbestek& w) : w_(w) {}
+    void scm_invoer(int key) override
+    {
+        if (w_.scm_) w_.scm_->invoer(key);
+    }
+    void scm_invoer_text(const std::string& text) override
+    {
+        if (w_.scm_) w_.scm_->invoer(-2, text);
+    }
+    bool sheet_invoer(int key) override { return w_.sheet_ && w_.sheet_->invoer(key); }
+    void volgendekolom(int step) override
+    {
+        if (w_.sheet_) w_.sheet_->volgendekolom(step);
+    }
+    void verplaatscursor(int code, int shift) override
+    {
+        w_.grid_->cursor.verplaatscursor(code, shift);
+    }
+    // An x of 0 keeps the caret's own column.
+    void verplaatsen(int y, int x) override
+    {
+        w_.grid_->cursor.verplaatsen(y, x > 0 ? std::optional<int>(x) : std::nullopt);
+    }
+    void selecteren(int mode, int code, int y, int x) override
+    {
+        if (mode == 3)
+            w_.grid_->cursor.selecteren(3, code);
+        else
+            w_.grid_->cursor.selecteren(mode, y, x);
+    }
 
 private:
     frmbestek& w_;

@@ -130,61 +130,6 @@ void frmbestek::undo_close()
     if (undo_) undo_->nieuwafsluiten();
 }
 
-// --- the window's own stand-in of the grid's inputs ----------------------------------
-
-void frmbestek::screen_moves::volgendekolom(int step)
-{
-    if (!w_.scm_) return;
-    if (step == 2) w_.scm_->cursoromlaag();
-    if (step == -2) w_.scm_->cursoromhoog();
-}
-
-void frmbestek::screen_moves::verplaatscursor(int code, int)
-{
-    schermmanager* scm = w_.scm_.get();
-    if (!scm) return;
-    tekstcursor& c = w_.grid_->cursor;
-    switch (code) {
-    case 5:
-        scm->cursoromhoog();
-        break;
-    case 24:
-        scm->cursoromlaag();
-        break;
-    case 18:
-        scm->paginaomhoog();
-        break;
-    case 3:
-        scm->paginaomlaag();
-        break;
-    case 4:
-        ++c.xpos;
-        break;
-    case 19:
-        c.xpos = std::max(1, c.xpos - 1);
-        break;
-    default:
-        break;
-    }
-}
-
-void frmbestek::screen_moves::verplaatsen(int y, int)
-{
-    schermmanager* scm = w_.scm_.get();
-    if (!scm) return;
-    const int n = scm->leesregelpositie(y, true);
-    if (n > 0) w_.grid_->cursor.top = scm->regels[std::size_t(n)].y;
-}
-
-void frmbestek::screen_moves::selecteren(int mode, int, int, int)
-{
-    if (mode != 1) return;
-    tekstcursor& c = w_.grid_->cursor;
-    c.sellength = 0;
-    c.selbottom = c.seltop;
-    c.selright = c.selleft;
-}
-
 // --- KeyPress ------------------------------------------------------------------------
 
 void frmbestek::KeyPress(int code, int shift)

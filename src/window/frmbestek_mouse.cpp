@@ -388,8 +388,12 @@ void frmbestek::grid_face::rightclick()
 {
     if (!w_.sheet_ || !w_.control_) return;
     const QPoint at = w_.control_->mapFromGlobal(QCursor::pos());
-    // The column menu of the header comes with the column chooser's wiring.
-    if (at.y() < bestektop) return;
+    if (at.y() < bestektop) {
+        // The column menu belongs to the item and tariff layouts only.
+        const std::string part = text::alltrim(field_text(document_table(), "bestekdeel"));
+        if (part == "23" || part == "80") w_.sheet_->menukolommen();
+        return;
+    }
     w_.MouseDown(2, 0, static_cast<float>(at.x()), static_cast<float>(at.y()));
     w_.sheet_->invoerkolomnr = w_.sheet_->kolomnr;
 }

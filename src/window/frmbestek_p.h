@@ -89,8 +89,12 @@ public:
     {
         return goKelm && goKelm->isshortcut(nkeycode, nshiftaltctrl);
     }
-    void zetcursor() override {}
-    void wiscursor() override {}
+    void zetcursor() override { cursor.zetcursor(); }
+    void wiscursor() override { cursor.wiscursor(); }
+    void zettekstcursor(bool show, int n) override { cursor.zettekstcursor(show, n); }
+    void zettabs() override;
+    void frmkolommen() override;
+    std::string originalfilename() const override { return w_.originalfilename(); }
     void bitmapterugzetten() override {}
     void afdrukken() override {}
     void kopafdrukken() override;

@@ -8,8 +8,8 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
-#include "app/startup/startup.h"
 #include "app/startup/components.h"
+#include "app/startup/startup.h"
 #include "app/startup/view_components.h"
 #include "grid/columns/all_columns.h"
 #include "menus/file_menus.h"
@@ -112,6 +112,21 @@ void add_document_window(startup_hooks& hooks)
 void register_document_window(application& app)
 {
     register_all_columns();
+    document_window_calls calls;
+    calls.screen_copy = [](QWidget& w, int action) {
+        if (auto* d = qobject_cast<frmbestek*>(&w)) d->screen_copy(action);
+    };
+    calls.relayout = [](QWidget& w) {
+        if (auto* d = qobject_cast<frmbestek*>(&w)) {
+            d->formresize();
+            d->indeactivate = false;
+        }
+    };
+    calls.picker_key = [](QWidget& w) {
+        auto* d = qobject_cast<frmbestek*>(&w);
+        return d && d->picker_key();
+    };
+    app.set_document_window_calls(std::move(calls));
     app.register_form("bestek1",
                       [&app](const std::vector<form_argument>& a) { return open_window(app, a); });
     commandbar::bound_commands& c = app.commands();

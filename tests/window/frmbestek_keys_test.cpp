@@ -1,5 +1,6 @@
 #include "open_window_fixture.h"
 
+#include "grid/rtfedit.h"
 #include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 #include "window/views/row_filter.h"
@@ -56,8 +57,7 @@ TEST_F(frmbestek_keys, each_key_reaches_the_input_its_line_and_column_ask_for)
         w.mychangefoldmode(c.module);
         go_row(w, c.part, c.code, c.regelnr);
         tarnok::sheet& g = *w.grid_sheet();
-        g.kolomnr = c.at == column::text ? g.tekstkolom : (g.tekstkolom == 1 ? 2 : 1);
-        g.invoerkolomnr = g.kolomnr;
+        open_cell(w, c.at == column::text ? g.tekstkolom : (g.tekstkolom == 1 ? 2 : 1));
         input_.calls.clear();
         press(w, c.key, c.mods, QString::fromUtf8(c.typed));
         EXPECT_EQ(input_.calls, c.reached);
@@ -78,6 +78,47 @@ TEST_F(frmbestek_keys, typing_opens_one_typing_step_in_the_journal)
     EXPECT_EQ((std::vector<std::string>{"scm 97", "scm 98", "scm 99"}), input_.calls);
     EXPECT_EQ(w.journal()->undonummer, before + 1);
     EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Intypen");
+}
+
+TEST_F(frmbestek_keys, a_typed_letter_changes_the_rows_text_in_the_table)
+{
+    tarnok::frmbestek& w = open();
+    xbase::table& t = table(w);
+    struct text_case
+    {
+        const char* name;
+        const char* part;
+        const char* code;
+        double regelnr;
+        bool typed;
+    };
+    const text_case cases[] = {
+        {"a paragraph row of part 05", "05", "01", 1, true},
+        {"a text row of part 21", "21", "01", 1, true},
+        {"an item's text outside a fill-in field is fixed", "23", "01000100", 2, false},
+    };
+    for (const text_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_row(w, c.part, c.code, c.regelnr);
+        open_cell(w, w.grid_sheet()->tekstkolom);
+        w.grid().cursor.xpos = 1;
+        const long rec = t.recno();
+        const std::string before = text::rtrim(t.get("tekst").as_string());
+        ASSERT_EQ(text::rtrim(t.get("tekstrtf").as_string()), before);
+        press(w, Qt::Key_Q, Qt::NoModifier, "q");
+        press(w, Qt::Key_Z, Qt::NoModifier, "z");
+        // The formatter writes its waiting edit back as the save does.
+        w.grid_rtfedit()->flush();
+        t.go(rec);
+        // The stored text is rich text; the typed letters stand before the row's words.
+        const std::string after = t.get("tekstrtf").as_string();
+        if (c.typed) {
+            EXPECT_NE(after.find("qz" + before), std::string::npos) << after;
+            EXPECT_TRUE(w.ischanged());
+        } else {
+            EXPECT_EQ(text::rtrim(after), before);
+        }
+    }
 }
 
 TEST_F(frmbestek_keys, line_commands_change_the_row_they_name)

@@ -2,6 +2,7 @@
 
 #include "grid/kolom.h"
 #include "platform/xbase/guard.h"
+#include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 
 #include <QMouseEvent>
@@ -69,6 +70,39 @@ TEST_F(frmbestek_mouse, a_click_makes_the_line_under_the_pointer_current_in_the_
     // A left click drops a text selection before it places the caret.
     EXPECT_NE(std::find(input_.selects.begin(), input_.selects.end(), "1/0"),
               input_.selects.end());
+}
+
+TEST_F(frmbestek_mouse, a_digit_typed_into_a_clicked_quantity_cell_goes_into_the_cells_text)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::sheet& g = *w.grid_sheet();
+    xbase::table& t = table(w);
+    // A main item with a unit: its quantity is typed on its first text row.
+    for (int regelnr : {0, 1}) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("01001000")));
+        t.set("regelnr", xbase::value(double(regelnr)));
+        t.set("tekst", xbase::value(std::string("Hoofdpost")));
+        t.set("tekstrtf", xbase::value(std::string("Hoofdpost")));
+        t.set("eenheid", xbase::value(std::string("m3")));
+        t.set("aard_regel", xbase::value(std::string("9")));
+    }
+    const long target = t.recno();
+    go_row(w, "23", "01001000", 0);
+    click(w, left_of(w, g.tekstkolom) + 10, y_of(w, target));
+    tarnok::kolom* k = g.getkolom("posthoeveelheid");
+    ASSERT_NE(k, nullptr);
+    click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
+    ASSERT_EQ(g.invoerkolomnr, k->kolomnr);
+    input_.calls.clear();
+    press(w, Qt::Key_7, Qt::NoModifier, "7");
+    EXPECT_EQ(input_.calls, std::vector<std::string>{"sheet 55"});
+    // The opened cell's whole text was selected, so the digit replaces it.
+    EXPECT_EQ(text::alltrim(k->afdruk), "7,00");
+    EXPECT_TRUE(k->gewijzigd);
+    t.go(target);
+    EXPECT_EQ(t.get("hoeveelhd").as_number(), 0) << "stored only on leaving the cell";
 }
 
 TEST_F(frmbestek_mouse, a_border_drag_in_the_header_stores_the_width_in_whole_pixels)

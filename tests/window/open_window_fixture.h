@@ -1,8 +1,8 @@
 #pragma once
 // A real document window, offscreen, on a document the test builds: a paragraph of part
 // 05, a text row of part 21, two items of part 23, the first with a second text row. The
-// menus' status bar exists; the grid's typing and caret inputs are a
-// recording double, so a test sees which of them a key or click reached.
+// menus' status bar exists; a recording input stands before the grid's typing and caret
+// inputs, so a test sees which of them a key or click reached and what it did.
 
 #include "window_fixture.h"
 
@@ -23,28 +23,43 @@
 
 namespace window_test {
 
-// What reached the grid's inputs, as "scm 97", "sheet 53", "kolom 1", "move 23/2", …
+// What reached the grid's inputs, as "scm 97", "sheet 53", "kolom 1", "move 23/2", …;
+// every call then goes on to the grid's own input, so the document changes as it would.
 class recording_input : public tarnok::grid_input
 {
 public:
-    void scm_invoer(int key) override { calls.push_back("scm " + std::to_string(key)); }
-    void scm_invoer_text(const std::string& text) override { calls.push_back("text " + text); }
+    void scm_invoer(int key) override
+    {
+        calls.push_back("scm " + std::to_string(key));
+        inner->scm_invoer(key);
+    }
+    void scm_invoer_text(const std::string& text) override
+    {
+        calls.push_back("text " + text);
+        inner->scm_invoer_text(text);
+    }
     bool sheet_invoer(int key) override
     {
         calls.push_back("sheet " + std::to_string(key));
-        return true;
+        return inner->sheet_invoer(key);
     }
-    void volgendekolom(int step) override { calls.push_back("kolom " + std::to_string(step)); }
+    void volgendekolom(int step) override
+    {
+        calls.push_back("kolom " + std::to_string(step));
+        inner->volgendekolom(step);
+    }
     void verplaatscursor(int code, int shift) override
     {
         calls.push_back("move " + std::to_string(code) + "/" + std::to_string(shift));
+        inner->verplaatscursor(code, shift);
     }
     void verplaatsen(int y, int x) override { inner->verplaatsen(y, x); }
-    void selecteren(int mode, int code, int, int) override
+    void selecteren(int mode, int code, int y, int x) override
     {
         selects.push_back(std::to_string(mode) + "/" + std::to_string(code));
+        inner->selecteren(mode, code, y, x);
     }
-    // The window's own moves, for placing the caret by pixel row.
+    // The grid's own input.
     tarnok::grid_input* inner = nullptr;
     std::vector<std::string> calls;
     // The caret's text selection: "mode/code".
@@ -105,6 +120,7 @@ protected:
                 t.set("indicatief", xbase::value(std::string(r.code)));
                 t.set("regelnr", xbase::value(r.regelnr));
                 t.set("tekst", xbase::value(std::string(r.text)));
+                t.set("tekstrtf", xbase::value(std::string(r.text)));
                 t.set("opmaakcode", xbase::value(std::string(r.opmaak)));
                 t.set("aard_regel", xbase::value(std::string("9")));
             }
@@ -125,6 +141,8 @@ protected:
         w->formresize();
         w->view_widget()->setFocus();
         QApplication::processEvents();
+        input_.calls.clear();
+        input_.selects.clear();
         return *w;
     }
 
@@ -150,6 +168,18 @@ protected:
         scm.set_regelnummer(1);
         ASSERT_EQ(scm.regels[1].recno, rec);
         w.grid().cursor.top = scm.regels[1].y;
+        // The caret placed there lays the line's columns out.
+        w.grid().cursor.zetcursor();
+    }
+
+    // Opens the cell of column n on the current line, as a click on it does.
+    void open_cell(tarnok::frmbestek& w, int n)
+    {
+        tarnok::sheet& g = *w.grid_sheet();
+        g.kolomnr = n;
+        g.startedit(g.kolom[std::size_t(n)]->id);
+        ASSERT_EQ(g.invoerkolomnr, n);
+        ASSERT_EQ(g.kolomnr, n);
     }
 
     // Sends a key to the view control. Keys whose text is a control character are sent

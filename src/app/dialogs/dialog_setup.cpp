@@ -94,6 +94,8 @@ void setformfont(QWidget& object, const caption_translator& translate)
 {
     try {
         walk(object, translate, dialog_font());
+        // The document windows are painted from their copies while a dialog covers them.
+        if (object.isWindow() && oapp) oapp->forms2bitmap(0);
     } catch (const std::exception&) {
         // A failing translation leaves the rest of the captions as they are.
     }

@@ -194,9 +194,30 @@ void application::splashweg()
     tarnok::splashweg();
 }
 
+void application::forms2bitmap(int action)
+{
+    if (!window_calls_.screen_copy) return;
+    for (const auto& row : forms)
+        if (is_document(row.form)) window_calls_.screen_copy(*row.form, action);
+}
+
+void application::repaintforms(std::string_view window_name)
+{
+    const std::string name = window_name.empty() ? activebestek : std::string(window_name);
+    bool any = false;
+    for (const auto& row : forms) {
+        if (!is_document(row.form)) continue;
+        any = true;
+        if (window_calls_.relayout) window_calls_.relayout(*row.form);
+    }
+    if (!any || name.empty()) return;
+    for (const auto& row : forms)
+        if (row.form && row.window_name == name) row.form->activateWindow();
+}
+
 void application::screenresize()
 {
-    // The document windows repaint themselves on resize; the state is what is kept here.
+    repaintforms();
     remembered.screenwindowstate = window_.isMinimized() ? 1 : window_.isMaximized() ? 2 : 0;
 }
 

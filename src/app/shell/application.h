@@ -70,6 +70,19 @@ struct application_hooks
     std::chrono::milliseconds autosave_minute = std::chrono::minutes(1);
 };
 
+// What the application asks of each document window, set by the window's library when it
+// registers its form; unset calls do nothing.
+struct document_window_calls
+{
+    // The grid's off-screen copy: 0 made, 1 dropped, 2 put back on the window.
+    std::function<void(QWidget& window, int action)> screen_copy;
+    // The window lays out its controls again (`formresize`) and clears `indeactivate`.
+    std::function<void(QWidget& window)> relayout;
+    // `tooncatalogus`'s first step: true when the window's open main-code cell took the
+    // picker key.
+    std::function<bool(QWidget& window)> picker_key;
+};
+
 class application
 {
 public:
@@ -120,7 +133,18 @@ public:
     void setmainwindowicon(std::optional<std::string> icon = {});
     void opstartstatus(std::string_view text);
     void splashweg();
+    // `repaintforms` first, then the main window's state is kept.
     void screenresize();
+    void set_document_window_calls(document_window_calls calls)
+    {
+        window_calls_ = std::move(calls);
+    }
+    const document_window_calls& window_calls() const noexcept { return window_calls_; }
+    // Every document window makes (0), drops (1) or puts back (2) its screen copy.
+    void forms2bitmap(int action);
+    // Every document window lays itself out again; then the named window (default: the
+    // active one) is activated again when there was a document window.
+    void repaintforms(std::string_view window_name = {});
     // Raises the main window (restored when minimised): the hand-over's answer to a
     // second start.
     void bring_to_front();
@@ -210,6 +234,7 @@ private:
     commandbar::bound_commands commands_;
     std::shared_ptr<view_library> viewlib_;
     std::function<bool(QWidget& document)> type_tab_;
+    document_window_calls window_calls_;
     std::function<void(const std::string&, const std::vector<form_argument>&)> on_doform_;
     std::filesystem::path program_folder_;
     application_hooks hooks_;

@@ -95,6 +95,9 @@ std::vector<form_argument> explorer_arguments(QWidget& document, std::string_vie
 void tooncatalogus(application& app, std::string_view start_item)
 {
     QWidget* document = app.getactivebestek();
+    // An open main-code cell of an item takes the catalogue picker instead.
+    if (document && app.window_calls().picker_key && app.window_calls().picker_key(*document))
+        return;
     if (QWidget* explorer = app.isformactive("_catalogus")) {
         explorer->activateWindow();
         explorer->close();

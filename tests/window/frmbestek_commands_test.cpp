@@ -1,0 +1,149 @@
+// The window's commands beside its keys and clicks, and what the application asks of
+// every document window.
+#include "open_window_fixture.h"
+
+#include "app/shell/application.h"
+#include "app/shell/main_window_services.h"
+#include "grid/lineaal.h"
+#include "grid/schermmanager.h"
+#include "grid/sheet.h"
+
+#include <QCursor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_commands : public open_window_test
+{
+protected:
+    long first_line_record(tarnok::frmbestek& w) { return w.grid_scm()->regels[1].recno; }
+    std::string row_of(tarnok::frmbestek& w, long rec)
+    {
+        xbase::table& t = table(w);
+        t.go(rec);
+        return text::alltrim(t.get("bestekdeel").as_string()) + " " +
+               text::alltrim(t.get("indicatief").as_string()) + " " +
+               std::to_string(int(t.get("regelnr").as_number()));
+    }
+};
+
+TEST_F(frmbestek_commands, ganaar_puts_the_parts_first_line_at_the_top_or_leaves_the_window)
+{
+    tarnok::frmbestek& w = open();
+    struct go_case
+    {
+        const char* part;
+        const char* first_line; // part, code and line number; empty: as it was
+    };
+    const go_case cases[] = {
+        {"05", "05  1"}, // part 05 starts on its title row
+        {"23", "23  1"}, // a later part: its title, the row after its opening row
+        {"77", ""},      // a part the document lacks
+    };
+    for (const go_case& c : cases) {
+        SCOPED_TRACE(c.part);
+        go_row(w, "21", "01", 1);
+        const long before = table(w).recno();
+        const long top_before = first_line_record(w);
+        w.ganaar(c.part);
+        if (*c.first_line) {
+            EXPECT_EQ(row_of(w, first_line_record(w)), c.first_line);
+            EXPECT_EQ(w.grid_scm()->regelnummer(), 1);
+        } else {
+            EXPECT_EQ(table(w).recno(), before);
+            EXPECT_EQ(first_line_record(w), top_before);
+        }
+    }
+}
+
+TEST_F(frmbestek_commands, a_right_click_on_the_header_of_an_item_offers_the_standard_widths)
+{
+    tarnok::frmbestek& w = open();
+    struct header_case
+    {
+        const char* part;
+        const char* code;
+        double regelnr;
+        bool asked;
+    };
+    const header_case cases[] = {
+        {"23", "01000100", 1, true},
+        {"05", "01", 1, false},
+    };
+    for (const header_case& c : cases) {
+        SCOPED_TRACE(c.part);
+        go_row(w, c.part, c.code, c.regelnr);
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::no);
+        QCursor::setPos(w.view_widget()->mapToGlobal(QPoint(100, 3)));
+        ASSERT_LT(w.view_widget()->mapFromGlobal(QCursor::pos()).y(), w.grid().bestektop);
+        w.grid().rightclick();
+        if (c.asked) {
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_EQ(prompts_.questions[0].text,
+                      "Moeten de kolombreedtes gewijzigd worden in de standaardinstelling?");
+            EXPECT_EQ(prompts_.questions[0].title, "Kolommen");
+        } else {
+            EXPECT_TRUE(prompts_.questions.empty());
+        }
+        EXPECT_FALSE(w.window_locals().neembreedtetekstkolom);
+    }
+}
+
+TEST_F(frmbestek_commands, the_application_copies_relays_and_reactivates_its_document_windows)
+{
+    tarnok::frmbestek& w = open();
+    app_->forms2bitmap(0);
+    EXPECT_TRUE(w.grid().schermkopie);
+    app_->forms2bitmap(1);
+    EXPECT_FALSE(w.grid().schermkopie);
+
+    // A grid laid out for another size comes back to the window's own.
+    w.indeactivate = true;
+    w.grid().height = 10;
+    app_->repaintforms();
+    EXPECT_FALSE(w.indeactivate);
+    EXPECT_EQ(w.grid().height, w.view_widget()->height());
+    EXPECT_GT(w.grid().height, 10);
+}
+
+TEST_F(frmbestek_commands, the_explorer_key_sends_no_picker_key_outside_a_main_code_cell)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 1);
+    open_cell(w, w.grid_sheet()->tekstkolom);
+    input_.calls.clear();
+    ASSERT_FALSE(w.picker_key());
+    tarnok::tooncatalogus(*app_);
+    EXPECT_TRUE(input_.calls.empty());
+}
+
+TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_items)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::locals& l = w.window_locals();
+    // A working copy whose administration has not been made.
+    app_->session().close(w.name() + "admi");
+    app_->session().select(w.name());
+    l.s_overeenkomst = true;
+    prompts_.answer(ui::button::ok);
+    w.mychangefoldmode("ADMI");
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "Het is niet mogelijk een administratie te voeren op een overeenkomst met open "
+              "posten");
+    EXPECT_EQ(prompts_.questions[0].title, "Administratie");
+    EXPECT_EQ(l.fold_mode, "BSTK");
+
+    l.s_overeenkomst = false;
+    w.mychangefoldmode("ADMI");
+    EXPECT_EQ(l.fold_mode, "ADMI");
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+    ASSERT_NE(w.sheetlineaal(), nullptr);
+    EXPECT_TRUE(w.sheetlineaal()->lblAdmi->isVisibleTo(w.sheetlineaal()));
+}
+
+} // namespace
