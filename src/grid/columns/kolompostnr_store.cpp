@@ -121,11 +121,11 @@ std::string check_entry(document_window& w, std::string& entry, bool renumbering
         return "Het min-teken is niet toegestaan in het bestekspostnummer.";
     if (w.getadmi().bestekswijziging && text::len(now) == 6 && !now.ends_with("0"))
         return "Het postnummer voor een bestekswijziging moet eindigen op een 0.";
-    const bool specification = record_view(t).field_width("defi_inh") == 2;
-    if (renumbering && specification && old.starts_with("9") &&
+    const bool is_bestek = record_view(t).field_width("defi_inh") == 2;
+    if (renumbering && is_bestek && old.starts_with("9") &&
         text::left(old, 2) != text::left(typed, 2))
         return "Staartposten kunnen niet omgenummerd worden.";
-    if (renumbering && specification && !old.starts_with("9") && typed.starts_with("9"))
+    if (renumbering && is_bestek && !old.starts_with("9") && typed.starts_with("9"))
         return "Een werkbeschrijving kan niet omgezet worden naar een staartpost.";
     return {};
 }
