@@ -481,6 +481,24 @@ void tekstcursor::select_cells_by_key(int key)
     }
     auto down = [&] { scm.cursoromlaag(); };
     auto up = [&] { scm.cursoromhoog(); };
+    // Past a line's end the selection goes on at the next line of the group, or stops at
+    // the end; before its start at the previous line's end, or stops at the start.
+    auto wrap_down = [&] {
+        if (neighbour_in_group(1)) {
+            xpos = 1;
+            down();
+        } else {
+            xpos = 99;
+        }
+    };
+    auto wrap_up = [&] {
+        if (neighbour_in_group(-1)) {
+            xpos = 99;
+            up();
+        } else {
+            xpos = 1;
+        }
+    };
     switch (key) {
     case 50:
         // The first press selects to the end of the caret's line.
@@ -492,53 +510,25 @@ void tekstcursor::select_cells_by_key(int key)
         xpos = 1;
         break;
     case 54:
-        if (++xpos > trimmed_length(line_text(w, true)) + 1) {
-            if (neighbour_in_group(1)) {
-                xpos = 1;
-                down();
-            } else {
-                xpos = 99;
-            }
-        }
+        if (++xpos > trimmed_length(line_text(w, true)) + 1) wrap_down();
         break;
     case 52:
         if (xpos == 99)
             xpos = int(trimmed_length(line_text(w, false))) + 1;
         else
             --xpos;
-        if (xpos < 1) {
-            if (neighbour_in_group(-1)) {
-                xpos = 99;
-                up();
-            } else {
-                xpos = 1;
-            }
-        }
+        if (xpos < 1) wrap_up();
         break;
     case 2: {
         const std::string s = line_text(w, true);
         const long n = trimmed_length(s);
         xpos = int(word_right(s, xpos, n));
-        if (xpos > n) {
-            if (neighbour_in_group(1)) {
-                xpos = 1;
-                down();
-            } else {
-                xpos = 99;
-            }
-        }
+        if (xpos > n) wrap_down();
         break;
     }
     case 26:
         xpos = xpos <= 1 ? 0 : int(word_left(line_text(w, false), xpos));
-        if (xpos < 1) {
-            if (neighbour_in_group(-1)) {
-                xpos = 99;
-                up();
-            } else {
-                xpos = 1;
-            }
-        }
+        if (xpos < 1) wrap_up();
         break;
     case 49:
         xpos = 99;
