@@ -4,7 +4,7 @@
 #include "app/datafolder/table_chores.h"
 #include "app/procedures/questions.h"
 #include "document/document_table.h"
-#include "document/row_spec_p.h"
+#include "document/row_fields_p.h"
 #include "document/table_rewrite.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -250,7 +250,7 @@ void renew_titles(xbase::table& doc)
                    text::rtrim(doc.get("bestekdeel").as_string()) == part;
                  doc.skip())
                 present.push_back(doc.recno());
-        const std::vector<document::detail::row_spec> rows = {
+        const std::vector<document::detail::row_fields> rows = {
             {{"bestekdeel", part}, {"indicatief", ""}, {"regelnr", 0.0}, {"tekstrtf", ""}},
             {{"bestekdeel", part}, {"indicatief", ""}, {"regelnr", 1.0}, {"tekstrtf", title}}};
         if (document::detail::hold_exactly(doc, present, rows)) continue;

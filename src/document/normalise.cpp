@@ -171,15 +171,15 @@ void normaliser::remove_row()
     t.remove();
 }
 
-std::vector<row_spec> normaliser::group_rows(const std::string& p, const std::string& c,
+std::vector<row_fields> normaliser::group_rows(const std::string& p, const std::string& c,
                                              const std::string& head,
                                              const std::vector<std::string>& lines,
                                              const std::string& hoofdcode,
                                              const std::string& defi_inh)
 {
-    std::vector<row_spec> rows;
+    std::vector<row_fields> rows;
     for (std::size_t n = 0; n <= lines.size(); ++n) {
-        row_spec row = {{"bestekdeel", p},
+        row_fields row = {{"bestekdeel", p},
                         {"indicatief", c},
                         {"regelnr", static_cast<double>(n)},
                         {"tekstrtf", n == 0 ? head : lines[n - 1]}};
@@ -220,7 +220,7 @@ void normaliser::renew_title(const std::string& p, const std::string& title, boo
         p, drop, past,
         head_too && p != "05"
             ? group_rows(p, "", "", {title})
-            : std::vector<row_spec>{{{"bestekdeel", p}, {"regelnr", 1.0}, {"tekstrtf", title}}},
+            : std::vector<row_fields>{{{"bestekdeel", p}, {"regelnr", 1.0}, {"tekstrtf", title}}},
         false);
 }
 

@@ -3,7 +3,7 @@
 
 #include "document/document_table.h"
 #include "document/normalise.h"
-#include "document/row_spec_p.h"
+#include "document/row_fields_p.h"
 
 #include <filesystem>
 #include <memory>
@@ -73,8 +73,8 @@ public:
     void add_rows(const std::string& part, const std::string& code, const std::string& head,
                   const std::vector<std::string>& lines, const std::string& hoofdcode = {},
                   const std::string& defi_inh = {});
-    // The specs of the rows add_rows appends.
-    static std::vector<row_spec> group_rows(const std::string& part, const std::string& code,
+    // The fields of the rows add_rows appends.
+    static std::vector<row_fields> group_rows(const std::string& part, const std::string& code,
                                             const std::string& head,
                                             const std::vector<std::string>& lines,
                                             const std::string& hoofdcode = {},
@@ -85,7 +85,7 @@ public:
     // `past` ends the walk early: no row after one for which it holds is dropped.
     // `report`: rows dropped with content are listed in the result.
     template <class F, class G>
-    void renew_rows(const std::string& part, F drop, G past, const std::vector<row_spec>& rows,
+    void renew_rows(const std::string& part, F drop, G past, const std::vector<row_fields>& rows,
                     bool report);
     // Deletes the rows of `part` with a blank line code (or blank item number) and adds
     // a head row with an empty text and a title row.
@@ -171,7 +171,7 @@ template <class F> void normaliser::each(F f, const std::string& only)
 
 template <class F, class G>
 void normaliser::renew_rows(const std::string& only, F drop, G past,
-                            const std::vector<row_spec>& rows, bool report)
+                            const std::vector<row_fields>& rows, bool report)
 {
     std::vector<long> present;
     if (seek_row(t, only))

@@ -215,8 +215,8 @@ void normaliser::surcharge_items()
     static const char* const labels[] = {"Toeslag uren vast", "Toeslagen uren",
                                          "Toeslagen materialen", "Toeslagen diensten"};
     const bool sapbo = t.has_field("sapbo");
-    std::vector<row_spec> rows;
-    auto add = [&](std::vector<row_spec> group, bool in_euro, const std::string& unit) {
+    std::vector<row_fields> rows;
+    auto add = [&](std::vector<row_fields> group, bool in_euro, const std::string& unit) {
         for (auto& row : group) {
             if (in_euro) row.emplace_back("eenheid", "EUR");
             if (sapbo) row.emplace_back("sapbo", unit);

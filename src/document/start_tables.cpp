@@ -58,7 +58,7 @@ void open_work_kinds(xbase::session& s, const fs::path& data_folder, bool& iswer
     open_unless_open(s, data_folder, "werksrt", "werksrt");
 }
 
-bool is_general_specification(const std::string& originalfilename,
+bool is_general_bestek_file(const std::string& originalfilename,
                               const document_settings& settings)
 {
     const search_folders folders = search_of(settings);

@@ -23,7 +23,7 @@ void open_work_kinds(xbase::session& s, const std::filesystem::path& data_folder
 
 // Whether `originalfilename`, in capitals, holds the file name of the newest general
 // bestek file present or of its template form.
-bool is_general_specification(const std::string& originalfilename,
+bool is_general_bestek_file(const std::string& originalfilename,
                               const document_settings& settings);
 
 } // namespace tarnok

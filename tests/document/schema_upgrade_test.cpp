@@ -158,7 +158,7 @@ TEST_F(schema_upgrade, brings_an_old_layout_table_to_the_current_fields)
     testbestek1(session_, host_, settings_);
     xbase::table& t = session_.current();
 
-    const std::vector<std::pair<const char*, const char*>> specs{
+    const std::vector<std::pair<const char*, const char*>> layouts{
         {"tekst", "tekst C(100)"},
         {"hoofdcode", "hoofdcode C(22)"},
         {"wpakket", "wpakket C(12)"},
@@ -174,7 +174,7 @@ TEST_F(schema_upgrade, brings_an_old_layout_table_to_the_current_fields)
         {"vast", "vast L"},
         {"vgselect", "vgselect L"},
     };
-    for (const auto& [field, expected] : specs)
+    for (const auto& [field, expected] : layouts)
         EXPECT_EQ(field_spec(t, field), expected) << field;
     // Widened and retyped fields keep their values.
     EXPECT_EQ(column(t, "prod_kader"), std::vector<value>{1.25});
@@ -209,7 +209,7 @@ TEST_F(schema_upgrade, settings_switch_on_their_fields)
     {
         const char* name;
         bool tarnok::document_settings::*flag;
-        std::vector<std::pair<const char*, const char*>> specs;
+        std::vector<std::pair<const char*, const char*>> layouts;
     };
     const std::vector<switch_case> cases{
         {"three-decimal quantities",
@@ -234,7 +234,7 @@ TEST_F(schema_upgrade, settings_switch_on_their_fields)
         make_document(
             f, {row(f, {{"bestekdeel", "23"}, {"indicatief", "71101000"}, {"hoeveelhd", 12.25}})});
         EXPECT_TRUE(testbestek1(session_, host_, s).rewritten);
-        for (const auto& [field, expected] : c.specs)
+        for (const auto& [field, expected] : c.layouts)
             EXPECT_EQ(field_spec(session_.current(), field), expected);
         EXPECT_EQ(column(session_.current(), "hoeveelhd"), std::vector<value>{12.25});
     }

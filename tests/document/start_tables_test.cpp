@@ -117,7 +117,7 @@ TEST_F(start_tables, the_general_bestek_file_is_known_by_its_name_in_any_case)
     for (const auto& c : cases) {
         fs::remove(data_ / "abb-2010-12.bst");
         if (c.general_present) std::ofstream(data_ / "abb-2010-12.bst") << "algemeen";
-        EXPECT_EQ(tarnok::is_general_specification(c.original, settings_), c.general) << c.why;
+        EXPECT_EQ(tarnok::is_general_bestek_file(c.original, settings_), c.general) << c.why;
     }
 }
 

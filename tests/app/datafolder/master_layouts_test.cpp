@@ -17,7 +17,7 @@ protected:
         auto t = open(stem, true);
         return rules(*t);
     }
-    std::vector<std::string> specs(const std::string& stem)
+    std::vector<std::string> layouts(const std::string& stem)
     {
         std::vector<std::string> out;
         auto t = open(stem);
@@ -25,7 +25,7 @@ protected:
             out.push_back(xbase::to_string(f));
         return out;
     }
-    static std::vector<std::string> specs_of(const std::string& list)
+    static std::vector<std::string> layouts_of(const std::string& list)
     {
         std::vector<std::string> out;
         for (const auto& f : xbase::parse_field_list(list))
@@ -39,7 +39,7 @@ TEST_F(column_rules, fresh_calcsets_gets_its_full_layout_and_default_row)
     tarnok::create_master_table(data_, "calcsets");
     auto r = apply("calcsets", tarnok::rules_calcsets);
     EXPECT_TRUE(r.changed);
-    EXPECT_EQ(specs("calcsets"), specs_of("nummer N(6); omschrijf C(50); soort N(2); actief L; "
+    EXPECT_EQ(layouts("calcsets"), layouts_of("nummer N(6); omschrijf C(50); soort N(2); actief L; "
                                           "prijspeil N(4) null; opmerking M null; datum D null"));
     auto t = open("calcsets");
     ASSERT_EQ(t->reccount(), 1);
@@ -62,13 +62,13 @@ TEST_F(column_rules, fresh_ukrb_and_ukraw_end_with_their_new_fields)
     tarnok::create_master_table(data_, "ukraw");
     apply("ukrb", tarnok::rules_ukrb);
     apply("ukraw", tarnok::rules_ukraw);
-    auto ukrb = specs("ukrb");
+    auto ukrb = layouts("ukrb");
     ASSERT_GE(ukrb.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(ukrb.end() - 5, ukrb.end()),
-              specs_of("opmerking M; calcset N(6); jaar N(4); nc_ehpr N(10,2); eenheid C(4)"));
-    auto ukraw = specs("ukraw");
-    EXPECT_EQ(ukraw.back(), specs_of("nc_ehpr N(12,2)")[0]);
-    EXPECT_EQ(field_spec("ukraw", "calcset"), specs_of("calcset N(6)")[0]);
+              layouts_of("opmerking M; calcset N(6); jaar N(4); nc_ehpr N(10,2); eenheid C(4)"));
+    auto ukraw = layouts("ukraw");
+    EXPECT_EQ(ukraw.back(), layouts_of("nc_ehpr N(12,2)")[0]);
+    EXPECT_EQ(field_spec("ukraw", "calcset"), layouts_of("calcset N(6)")[0]);
 }
 
 TEST_F(column_rules, old_ukrb_is_renamed_and_retyped)
@@ -79,12 +79,12 @@ TEST_F(column_rules, old_ukrb_is_renamed_and_retyped)
     EXPECT_TRUE(r.changed);
     EXPECT_EQ(field_spec("ukrb", "post"), "missing");
     EXPECT_EQ(trimmed(column("ukrb", "postnr")[0]), "001");
-    EXPECT_EQ(field_spec("ukrb", "medewerker"), specs_of("medewerker C(8)")[0]);
+    EXPECT_EQ(field_spec("ukrb", "medewerker"), layouts_of("medewerker C(8)")[0]);
     EXPECT_EQ(trimmed(column("ukrb", "medewerker")[0]), "42");
-    EXPECT_EQ(field_spec("ukrb", "reken"), specs_of("reken C(8)")[0]);
-    EXPECT_EQ(field_spec("ukrb", "calcset"), specs_of("calcset N(6)")[0]);
+    EXPECT_EQ(field_spec("ukrb", "reken"), layouts_of("reken C(8)")[0]);
+    EXPECT_EQ(field_spec("ukrb", "calcset"), layouts_of("calcset N(6)")[0]);
     EXPECT_EQ(column("ukrb", "calcset")[0].as_number(), 1);
-    EXPECT_EQ(field_spec("ukrb", "tarief"), specs_of("tarief C(22)")[0]);
+    EXPECT_EQ(field_spec("ukrb", "tarief"), layouts_of("tarief C(22)")[0]);
 }
 
 TEST_F(column_rules, numeric_medew_numbers_become_trimmed_texts)
@@ -138,12 +138,12 @@ TEST_F(column_rules, element_layout_and_number_repair)
     auto nummers = column("_element", "nummer");
     EXPECT_EQ(trimmed(nummers[1]), "B2");
     EXPECT_EQ(trimmed(nummers[2]), "C.3.");
-    EXPECT_EQ(field_spec("_element", "datum"), specs_of("datum D")[0]);
+    EXPECT_EQ(field_spec("_element", "datum"), layouts_of("datum D")[0]);
     EXPECT_EQ(field_spec("_element", "mutatiedat"), "missing");
-    EXPECT_EQ(field_spec("_element", "prijsindex"), specs_of("prijsindex N(5)")[0]);
-    EXPECT_EQ(field_spec("_element", "nummer"), specs_of("nummer C(22)")[0]);
-    EXPECT_EQ(field_spec("_element", "calcset"), specs_of("calcset N(6)")[0]);
-    EXPECT_EQ(field_spec("_element", "type"), specs_of("type N(6)")[0]);
+    EXPECT_EQ(field_spec("_element", "prijsindex"), layouts_of("prijsindex N(5)")[0]);
+    EXPECT_EQ(field_spec("_element", "nummer"), layouts_of("nummer C(22)")[0]);
+    EXPECT_EQ(field_spec("_element", "calcset"), layouts_of("calcset N(6)")[0]);
+    EXPECT_EQ(field_spec("_element", "type"), layouts_of("type N(6)")[0]);
     EXPECT_EQ(field_names("_element").back(), "sapartikel");
 }
 
@@ -151,7 +151,7 @@ TEST_F(column_rules, an_added_prijsindex_is_not_widened)
 {
     make("_element", "nummer C(22)", {{"a"}});
     apply("_element", [](xbase::table& t) { return tarnok::rules_element(t, false, false); });
-    EXPECT_EQ(field_spec("_element", "prijsindex"), specs_of("prijsindex N(3)")[0]);
+    EXPECT_EQ(field_spec("_element", "prijsindex"), layouts_of("prijsindex N(3)")[0]);
     EXPECT_EQ(field_spec("_element", "sapartikel"), "missing");
 }
 
@@ -186,20 +186,20 @@ TEST_F(column_rules, koppeling_narrowing_keeps_a_wider_field_holding_large_value
 {
     make("_koppeling", "calcset N(2); wpakket C(12); hoeveelhd N(11,2)", {{0, "w", 123456.78}});
     auto r = apply("_koppeling", tarnok::rules_koppeling);
-    EXPECT_EQ(field_spec("_koppeling", "hoeveelhd"), specs_of("hoeveelhd N(11,2)")[0]);
+    EXPECT_EQ(field_spec("_koppeling", "hoeveelhd"), layouts_of("hoeveelhd N(11,2)")[0]);
     EXPECT_EQ(column("_koppeling", "hoeveelhd")[0].as_number(), 123456.78);
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_NE(r.notes[0].find("hoeveelhd"), std::string::npos);
     EXPECT_TRUE(r.tags);
-    EXPECT_EQ(field_spec("_koppeling", "calcset"), specs_of("calcset N(6)")[0]);
-    EXPECT_EQ(field_spec("_koppeling", "tcalcset"), specs_of("tcalcset N(6) null")[0]);
+    EXPECT_EQ(field_spec("_koppeling", "calcset"), layouts_of("calcset N(6)")[0]);
+    EXPECT_EQ(field_spec("_koppeling", "tcalcset"), layouts_of("tcalcset N(6) null")[0]);
 }
 
 TEST_F(column_rules, koppeling_small_quantities_take_five_decimals)
 {
     make("_koppeling", "hoeveelhd N(11,2)", {{12.5}});
     auto r = apply("_koppeling", tarnok::rules_koppeling);
-    EXPECT_EQ(field_spec("_koppeling", "hoeveelhd"), specs_of("hoeveelhd N(10,5)")[0]);
+    EXPECT_EQ(field_spec("_koppeling", "hoeveelhd"), layouts_of("hoeveelhd N(10,5)")[0]);
     EXPECT_EQ(column("_koppeling", "hoeveelhd")[0].as_number(), 12.5);
     EXPECT_TRUE(r.notes.empty());
 }
@@ -208,16 +208,16 @@ TEST_F(column_rules, plandir_memo_becomes_text_unless_a_text_is_too_long)
 {
     make("plandir", "volgnummer C(6); opmerking M", {{"1", "kort"}});
     apply("plandir", tarnok::rules_plandir_bron);
-    EXPECT_EQ(field_spec("plandir", "bron"), specs_of("bron C(100) null")[0]);
+    EXPECT_EQ(field_spec("plandir", "bron"), layouts_of("bron C(100) null")[0]);
     auto r = apply("plandir", tarnok::rules_plandir_opmerking);
-    EXPECT_EQ(field_spec("plandir", "opmerking"), specs_of("opmerking C(100) null")[0]);
+    EXPECT_EQ(field_spec("plandir", "opmerking"), layouts_of("opmerking C(100) null")[0]);
     EXPECT_TRUE(r.notes.empty());
 
     const std::string long_text(150, 'x');
     make("plandir", "volgnummer C(6); bron N(2); opmerking M", {{"1", 0, long_text}});
     apply("plandir", tarnok::rules_plandir_bron);
     r = apply("plandir", tarnok::rules_plandir_opmerking);
-    EXPECT_EQ(field_spec("plandir", "opmerking"), specs_of("opmerking M null")[0]);
+    EXPECT_EQ(field_spec("plandir", "opmerking"), layouts_of("opmerking M null")[0]);
     EXPECT_EQ(column("plandir", "opmerking")[0].as_string(), long_text);
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_NE(r.notes[0].find("opmerking"), std::string::npos);
@@ -263,10 +263,10 @@ TEST_P(rules_again, second_run_changes_nothing)
     else
         tarnok::create_master_table(data_, stem);
     apply(stem, c.rules);
-    auto layout = specs(stem);
+    auto layout = layouts(stem);
     auto r = apply(stem, c.rules);
     EXPECT_FALSE(r.changed);
-    EXPECT_EQ(specs(stem), layout);
+    EXPECT_EQ(layouts(stem), layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "document/row_spec_p.h"
+#include "document/row_fields_p.h"
 
 #include "platform/text/strings.h"
 
@@ -29,7 +29,7 @@ bool blank_bytes(const xbase::field_def& f, std::string_view bytes)
 
 } // namespace
 
-bool holds(const xbase::table& t, const row_spec& row)
+bool holds(const xbase::table& t, const row_fields& row)
 {
     std::vector<int> given(static_cast<std::size_t>(t.field_count()), -1);
     for (std::size_t i = 0; i < row.size(); ++i)
@@ -54,7 +54,7 @@ bool holds(const xbase::table& t, const row_spec& row)
     return true;
 }
 
-void append_row(xbase::table& t, const row_spec& row)
+void append_row(xbase::table& t, const row_fields& row)
 {
     t.append_blank();
     for (const auto& [field, v] : row)
@@ -62,7 +62,7 @@ void append_row(xbase::table& t, const row_spec& row)
 }
 
 bool hold_exactly(xbase::table& t, const std::vector<long>& recs,
-                  const std::vector<row_spec>& rows)
+                  const std::vector<row_fields>& rows)
 {
     if (recs.size() != rows.size()) return false;
     std::vector<bool> matched(rows.size(), false);
