@@ -276,6 +276,18 @@ protected:
             i = end + 1;
         }
     }
+    // Pixels of the band that the screen shows inverted against the window's picture, as
+    // the control draws its caret.
+    int inverted_on_screen(const QRect& band)
+    {
+        const QImage screen = grab();
+        const QImage& picture = window->control().hdc()->image();
+        int inverted = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                inverted += (screen.pixel(x, y) & 0xFFFFFF) == (~picture.pixel(x, y) & 0xFFFFFF);
+        return inverted;
+    }
     static void mask(QImage& image, const QRect& r)
     {
         QPainter p(&image);
@@ -408,13 +420,7 @@ TEST_F(sample_document, a_click_puts_the_caret_on_the_screen_where_the_text_says
         ASSERT_TRUE(window->control().caret_visible()) << c.why;
         EXPECT_EQ(caret.top(), scm->regels[std::size_t(n)].y);
         EXPECT_EQ(caret.width(), 2);
-        const QImage screen = grab();
-        const QImage& picture = window->control().hdc()->image();
-        int inverted = 0;
-        for (int y = caret.top(); y <= caret.bottom(); ++y)
-            for (int x = caret.left(); x <= caret.right(); ++x)
-                inverted += (screen.pixel(x, y) & 0xFFFFFF) == (~picture.pixel(x, y) & 0xFFFFFF);
-        EXPECT_EQ(inverted, caret.width() * caret.height()) << c.why;
+        EXPECT_EQ(inverted_on_screen(caret), caret.width() * caret.height()) << c.why;
     }
 }
 
@@ -487,13 +493,7 @@ protected:
         const QRect caret = window->control().caret_geometry();
         EXPECT_EQ(caret.x(), x) << why;
         EXPECT_EQ(caret.top(), window->cursor.top) << why;
-        const QImage screen = grab();
-        const QImage& picture = window->control().hdc()->image();
-        int inverted = 0;
-        for (int y = caret.top(); y <= caret.bottom(); ++y)
-            for (int cx = caret.left(); cx <= caret.right(); ++cx)
-                inverted += (screen.pixel(cx, y) & 0xFFFFFF) == (~picture.pixel(cx, y) & 0xFFFFFF);
-        EXPECT_EQ(inverted, caret.width() * caret.height()) << why;
+        EXPECT_EQ(inverted_on_screen(caret), caret.width() * caret.height()) << why;
     }
 };
 
