@@ -5,6 +5,8 @@
 // columns draw them.
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "grid/columns/figure_columns.h"
+#include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit_record.h"
 #include "grid/scrollbar.h"
 #include "platform/gdi/colours.h"
@@ -435,6 +437,9 @@ protected:
     void SetUp() override
     {
         sample_document::SetUp();
+        // The columns of their own kinds, so that cells open and take keys as they do.
+        tarnok::register_grid_columns();
+        tarnok::register_figure_columns();
         // A fill-in field in the item's second text row.
         xbase::table& t = window->document_table();
         for (t.go_top(); !t.eof(); t.skip())
@@ -526,6 +531,43 @@ TEST_F(sample_caret, a_click_in_the_text_column_goes_before_the_character_under_
         // Past a wrapped line's end the control has no position: the last character's.
         const double w = xpos == n + 1 && edge(n + 1) <= 1 ? edge(n) : edge(xpos);
         expect_caret_on_screen(base + int(w), st.why);
+    }
+}
+
+// The quantity cell of the item's text row, opened.
+TEST_F(sample_caret, a_click_in_a_cell_goes_before_or_after_the_character_by_its_middle)
+{
+    // The sample keeps no tariffs of its own, which fixes it; cells open once it does.
+    window->getlocals().s_tari_aut = true;
+    stand_on(line_of("01001000", 1));
+    tarnok::kolom* k = sh->getkolom("posthoeveelheid");
+    ASSERT_NE(k, nullptr);
+    sh->kolomnr = k->kolomnr;
+    sh->startedit("posthoeveelheid");
+    ASSERT_TRUE(k->edit);
+    // The sample's text row has no quantity yet: one is typed.
+    for (const char digit : std::string("125"))
+        ASSERT_TRUE(sh->invoer(digit));
+    const std::string s = k->afdruk;
+    ASSERT_GE(text::len(s), 4u) << s;
+    const int start = k->afdrukx;
+    auto width = [&](long count) { return sh->textwidth(text::left(s, count)); };
+    struct step
+    {
+        long character;
+        int offset; // from the character's middle
+        int xpos;
+    };
+    const long n = long(text::len(s));
+    for (const step st :
+         {step{1, -1, 1}, step{1, 1, 2}, step{3, -1, 3}, step{3, 1, 4}, step{n, 1, int(n) + 1}}) {
+        const int middle =
+            start + width(st.character - 1) + sh->textwidth(text::substr(s, st.character, 1)) / 2;
+        window->cursor.zetcursor(window->cursor.top, true, middle + st.offset);
+        const std::string why =
+            "character " + std::to_string(st.character) + " " + std::to_string(st.offset);
+        EXPECT_EQ(window->cursor.xpos, st.xpos) << why;
+        expect_caret_on_screen(start + width(st.xpos - 1), why);
     }
 }
 
