@@ -109,7 +109,9 @@ public:
     // -3 tab stop `value2` to x `value` (-1 removes it, `value2` 0 adds one), -4 and -5
     // the hanging and left indent to x `value`. Protected text, a refused Enter or Tab
     // and a broken field limit leave the row as it was. Only the display lines whose
-    // text changed are drawn again while the row keeps its number of lines.
+    // text changed are drawn again while the row keeps its number of lines; a row that
+    // gains or loses one line scrolls the lines below it by a row instead, so only the
+    // lines whose picture changed are drawn.
     void invoer(int key, const std::string& value = {}, int value2 = 0);
     // A pending format (bits below) for the next character, or at once on a selection;
     // `extra` is the list style (16), the font name (32) or the size (64).
@@ -177,6 +179,11 @@ private:
     bool paste(const std::string& value);
     void ruler_key(int key, const std::string& value, int value2);
     void redraw_after_key(int key, long record, const std::vector<std::string>& before);
+    // The row gained (`more`) or lost one display line: the screen scrolls by a row
+    // around the current line and only lines whose picture differs are drawn.
+    void scroll_after_key(int key, long record, const std::vector<std::string>& before, bool more);
+    // The grid lines of the last screen line's run reach down to the window's bottom.
+    void rule_below_last_line();
     // A tender-form row whose unit is "9)" makes the settings row "000003" of part "03"
     // (added when missing) read 2000 and "Ander".
     void other_tender_settings(xbase::table& t);

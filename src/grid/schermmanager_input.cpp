@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace tarnok {
 
@@ -603,7 +604,14 @@ void schermmanager::redraw_after_key(int key, long record, const std::vector<std
         rtf_.control().select(at, 0);
         return;
     }
-    // The row gained or lost display lines: the screen is laid out again from its top.
+    if (std::abs(rtf_.aantalregels() - int(before.size())) == 1) {
+        scroll_after_key(key, record, before, rtf_.aantalregels() > int(before.size()));
+        t.go(record);
+        rtf_.zetrtf(record);
+        rtf_.control().select(at, 0);
+        return;
+    }
+    // Two or more lines more or fewer: the screen is laid out again from its top.
     rtf_.flush();
     t.go(record);
     sheet_.celnietwissen = true;
@@ -614,6 +622,92 @@ void schermmanager::redraw_after_key(int key, long record, const std::vector<std
     t.go(record);
     rtf_.zetrtf(record);
     rtf_.control().select(at, 0);
+}
+
+namespace {
+
+// What a screen line shows: a row's display line (for the edited row with the text it
+// was drawn with); record 0 when its pixels belong to no line.
+struct shown_line
+{
+    long recno = 0;
+    int regelnr = 0;
+    std::string text;
+};
+
+} // namespace
+
+void schermmanager::scroll_after_key(int key, long record, const std::vector<std::string>& before,
+                                     bool more)
+{
+    xbase::table& t = window_.document_table();
+    std::vector<shown_line> shown(std::size_t(regelaantal_) + 1);
+    for (int i = 1; i <= regelaantal_; ++i) {
+        const schermregel& line = regels[std::size_t(i)];
+        const bool edited = line.recno == record && line.regelnr < int(before.size());
+        shown[std::size_t(i)] = {line.recno, line.regelnr,
+                                 edited ? before[std::size_t(line.regelnr)] : std::string()};
+    }
+    const schermregel current = regels[std::size_t(regelnummer_)];
+    rtf_.flush();
+    t.go(record);
+    rtf_.zetrtf(record);
+    std::vector<std::string> after;
+    for (int d = 0; d < rtf_.aantalregels(); ++d)
+        after.push_back(rtf_.regel(d));
+    if (more && regelnummer_ == regelaantal_) {
+        // The row's lines know their new count, so the line down shows its next line.
+        for (int i = 1; i <= regelaantal_; ++i)
+            if (regels[std::size_t(i)].recno == record)
+                regels[std::size_t(i)].aantalregels = int(after.size());
+        const schermregel first = regels[1];
+        cursoromlaag();
+        if (regels[1].recno != first.recno || regels[1].regelnr != first.regelnr) {
+            shown.erase(shown.begin() + 1);
+            const schermregel& last = regels[std::size_t(regelaantal_)];
+            const bool edited = last.recno == record && last.regelnr < int(after.size());
+            shown.push_back({last.recno, last.regelnr,
+                             edited ? after[std::size_t(last.regelnr)] : std::string()});
+        }
+    } else if (more) {
+        sheet_.scrollen(current.y + current.hoogte, window_.height, -1, standaardhoogte);
+        shown.insert(shown.begin() + regelnummer_ + 1, shown_line{});
+        shown.pop_back();
+    } else {
+        sheet_.scrollen(current.y, window_.height, 1, standaardhoogte);
+        shown.erase(shown.begin() + regelnummer_);
+        shown.push_back({});
+    }
+    startpagina(true);
+    const bool all_lines = key == -1 || key <= -3 || (!more && (key == 7 || key == 127));
+    for (int i = 1; i <= regelaantal_; ++i) {
+        const schermregel& line = regels[std::size_t(i)];
+        const shown_line s = i < int(shown.size()) ? shown[std::size_t(i)] : shown_line{};
+        const bool same = line.recno == record
+                              ? !all_lines && s.recno == record &&
+                                    line.regelnr < int(after.size()) && s.regelnr >= 0 &&
+                                    s.text == after[std::size_t(line.regelnr)]
+                              : s.recno == line.recno && s.regelnr == line.regelnr;
+        if (!same) afdrukken(i);
+    }
+    if (more && regelaantal_ >= 1) {
+        const schermregel& last = regels[std::size_t(regelaantal_)];
+        erase(sheet_.kantlijn, last.y + last.hoogte, vbar_left(), window_.height);
+        rule_below_last_line();
+    }
+}
+
+void schermmanager::rule_below_last_line()
+{
+    if (regelaantal_ < 1 || geenlijnen) return;
+    xbase::table& t = window_.document_table();
+    const xbase::position_guard keep(t);
+    t.go(regels[std::size_t(regelaantal_)].recno);
+    const bool switched = sheet_.zethuidigeindeling(true);
+    if (sheet_.indeling != 0 && sheet_.indelingen[std::size_t(sheet_.indeling)].lijnen &&
+        !text::alltrim(record_view(t).indicatief()).empty())
+        sheet_.afdrukkenlijnen(regelaantal_, regelaantal_, 0, true);
+    if (switched) sheet_.bestekdeel = "xx";
 }
 
 void schermmanager::refresh_tree_title(long record)

@@ -7,6 +7,8 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 
+#include <cmath>
+
 namespace tarnok {
 
 void sheet::wiscel(const tarnok::kolom& k, int y)
@@ -17,7 +19,10 @@ void sheet::wiscel(const tarnok::kolom& k, int y)
         document::field_text(t, "bestekdeel") == "23" &&
         document::position_code(document::field_text(t, "indicatief")) == "CC";
     const double x1 = kantlijn + k.x - margelinks;
-    printex(3, std::string(), x1, y, x1 + k.width - 3, y + ypixeltorow + (calculation ? 1 : 0));
+    // From the whole pixel a text cell starts on, so that drawing it again over itself
+    // leaves no darker edge.
+    printex(3, std::string(), std::floor(x1), y, x1 + k.width - 3,
+            y + ypixeltorow + (calculation ? 1 : 0));
 }
 
 void sheet::base_afdrukken(tarnok::kolom& k, int y)

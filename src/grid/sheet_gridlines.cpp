@@ -95,7 +95,12 @@ void sheet::afdrukkenlijnen(int tnstart, int tnend, int tnalle, bool tngeenhoriz
         return text::alltrim(record_view(t).indicatief()).empty();
     };
     // The closing lines end on the last pixel, so that the verticals meet them.
-    if (empty_neighbour(start.recno, -1))
+    // A block's edge lies at its row's first and last display lines, also when only some
+    // of its lines are ruled again.
+    const bool previous_is_same_text =
+        tnstart > 1 && regels[std::size_t(tnstart - 1)].recno == start.recno &&
+        regels[std::size_t(tnstart - 1)].regelnr == start.regelnr - 1;
+    if (empty_neighbour(start.recno, -1) && !previous_is_same_text)
         printex(4, (long long)kleurlijnen, from, y1, right + 1, y1);
     const bool next_is_same_text =
         tnend < count && regels[std::size_t(tnend + 1)].regelnr == end.regelnr + 1;

@@ -5,6 +5,8 @@
 // columns draw them.
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "grid/columns/figure_columns.h"
+#include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit_record.h"
 #include "grid/scrollbar.h"
 #include "platform/gdi/colours.h"
@@ -20,6 +22,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -40,6 +43,8 @@ public:
         sh->zethuidigeindeling();
     }
     void zetcursor() override {}
+    bool zoekvenster_actief() const override { return search_pane; }
+    bool search_pane = false;
     tarnok::sheet* sh = nullptr;
     tarnok::schermmanager* scm = nullptr;
 };
@@ -273,6 +278,18 @@ protected:
             i = end + 1;
         }
     }
+    // Pixels of the band that the screen shows inverted against the window's picture, as
+    // the control draws its caret.
+    int inverted_on_screen(const QRect& band)
+    {
+        const QImage screen = grab();
+        const QImage& picture = window->control().hdc()->image();
+        int inverted = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                inverted += (screen.pixel(x, y) & 0xFFFFFF) == (~picture.pixel(x, y) & 0xFFFFFF);
+        return inverted;
+    }
     static void mask(QImage& image, const QRect& r)
     {
         QPainter p(&image);
@@ -405,14 +422,285 @@ TEST_F(sample_document, a_click_puts_the_caret_on_the_screen_where_the_text_says
         ASSERT_TRUE(window->control().caret_visible()) << c.why;
         EXPECT_EQ(caret.top(), scm->regels[std::size_t(n)].y);
         EXPECT_EQ(caret.width(), 2);
-        const QImage screen = grab();
-        const QImage& picture = window->control().hdc()->image();
-        int inverted = 0;
-        for (int y = caret.top(); y <= caret.bottom(); ++y)
-            for (int x = caret.left(); x <= caret.right(); ++x)
-                inverted += (screen.pixel(x, y) & 0xFFFFFF) == (~picture.pixel(x, y) & 0xFFFFFF);
-        EXPECT_EQ(inverted, caret.width() * caret.height()) << c.why;
+        EXPECT_EQ(inverted_on_screen(caret), caret.width() * caret.height()) << c.why;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Where a click or a key puts the caret on the sample document, as the screen shows it.
+class sample_caret : public sample_document
+{
+protected:
+    void SetUp() override
+    {
+        sample_document::SetUp();
+        // The columns of their own kinds, so that cells open and take keys as they do.
+        tarnok::register_grid_columns();
+        tarnok::register_figure_columns();
+        // A fill-in field in the item's second text row.
+        xbase::table& t = window->document_table();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (tarnok::record_view(t).indicatief() == "01001001")
+                t.set("tekstrtf", std::string("Grondsoort: {zand}, klasse AW2000"));
+        make_grid("BSTK");
+        show_items();
+        window->cursor.attach(*sh);
+    }
+    // The first screen line of the record with this `indicatief` and `regelnr`.
+    int line_of(const std::string& ind, long regelnr, int display_line = 0)
+    {
+        xbase::table& t = window->document_table();
+        const xbase::position_guard keep(t);
+        for (int i = 1; i <= scm->regelaantal(); ++i) {
+            const tarnok::schermregel& line = scm->regels[std::size_t(i)];
+            t.go(line.recno);
+            const tarnok::record_view r(t);
+            if (text::alltrim(r.indicatief()) == ind && r.regelnr() == regelnr &&
+                line.regelnr == display_line)
+                return i;
+        }
+        ADD_FAILURE() << "no screen line of " << ind << " " << regelnr;
+        return 0;
+    }
+    void stand_on(int n)
+    {
+        ASSERT_GT(n, 0);
+        scm->set_regelnummer(n);
+    }
+    int text_base() const
+    {
+        return sh->kantlijn + int(sh->kolom[std::size_t(sh->tekstkolom)]->x) - sh->margelinks;
+    }
+    // Left edge of character c (from 1) of the current line's display line.
+    double edge(long c)
+    {
+        const tarnok::schermregel& line = scm->regels[std::size_t(scm->regelnummer())];
+        fe->zetrtf(line.recno);
+        return fe->regelbreedte(line.regelnr, c - 1);
+    }
+    long length()
+    {
+        const tarnok::schermregel& line = scm->regels[std::size_t(scm->regelnummer())];
+        fe->zetrtf(line.recno);
+        return fe->regellengte(line.regelnr);
+    }
+    void click(int x)
+    {
+        window->cursor.zetcursor(scm->regels[std::size_t(scm->regelnummer())].y, false, x);
+    }
+    // The caret as the screen shows it: every pixel of its band inverted.
+    void expect_caret_on_screen(int x, const std::string& why)
+    {
+        ASSERT_TRUE(window->control().caret_visible()) << why;
+        const QRect caret = window->control().caret_geometry();
+        EXPECT_EQ(caret.x(), x) << why;
+        EXPECT_EQ(caret.top(), window->cursor.top) << why;
+        EXPECT_EQ(inverted_on_screen(caret), caret.width() * caret.height()) << why;
+    }
+};
+
+TEST_F(sample_caret, a_click_in_the_text_column_goes_before_the_character_under_it)
+{
+    struct step
+    {
+        int (*x)(double left_of_3, double left_of_4, double end);
+        int xpos; // 0: the end
+        const char* why;
+    };
+    const step steps[] = {
+        {[](double l3, double, double) { return int(l3) + 1; }, 3, "inside the third character"},
+        {[](double, double l4, double) { return int(std::ceil(l4)) - 1; }, 3,
+         "just before the fourth"},
+        {[](double, double l4, double) { return int(std::ceil(l4)); }, 4, "on the fourth's edge"},
+        {[](double, double, double end) { return int(std::ceil(end)) + 1; }, 0,
+         "on the last character: the end"},
+        {[](double, double, double end) { return int(end) + 300; }, 0, "far past the line"},
+    };
+    stand_on(line_of("01001000", 1));
+    const long n = length();
+    ASSERT_GT(n, 10);
+    for (const step& st : steps) {
+        const int base = text_base();
+        click(base + st.x(edge(3), edge(4), edge(n)));
+        const int xpos = st.xpos ? st.xpos : int(n) + 1;
+        EXPECT_EQ(window->cursor.xpos, xpos) << st.why;
+        EXPECT_EQ(sh->kolomnr, sh->tekstkolom) << st.why;
+        // Past a wrapped line's end the control has no position: the last character's.
+        const double w = xpos == n + 1 && edge(n + 1) <= 1 ? edge(n) : edge(xpos);
+        expect_caret_on_screen(base + int(w), st.why);
+    }
+}
+
+// The quantity cell of the item's text row, opened.
+TEST_F(sample_caret, a_click_in_a_cell_goes_before_or_after_the_character_by_its_middle)
+{
+    // The sample keeps no tariffs of its own, which fixes it; cells open once it does.
+    window->getlocals().s_tari_aut = true;
+    stand_on(line_of("01001000", 1));
+    tarnok::kolom* k = sh->getkolom("posthoeveelheid");
+    ASSERT_NE(k, nullptr);
+    sh->kolomnr = k->kolomnr;
+    sh->startedit("posthoeveelheid");
+    ASSERT_TRUE(k->edit);
+    // The sample's text row has no quantity yet: one is typed.
+    for (const char digit : std::string("125"))
+        ASSERT_TRUE(sh->invoer(digit));
+    const std::string s = k->afdruk;
+    ASSERT_GE(text::len(s), 4u) << s;
+    const int start = k->afdrukx;
+    auto width = [&](long count) { return sh->textwidth(text::left(s, count)); };
+    struct step
+    {
+        long character;
+        int offset; // from the character's middle
+        int xpos;
+    };
+    const long n = long(text::len(s));
+    for (const step st :
+         {step{1, -1, 1}, step{1, 1, 2}, step{3, -1, 3}, step{3, 1, 4}, step{n, 1, int(n) + 1}}) {
+        const int middle =
+            start + width(st.character - 1) + sh->textwidth(text::substr(s, st.character, 1)) / 2;
+        window->cursor.zetcursor(window->cursor.top, true, middle + st.offset);
+        const std::string why =
+            "character " + std::to_string(st.character) + " " + std::to_string(st.offset);
+        EXPECT_EQ(window->cursor.xpos, st.xpos) << why;
+        expect_caret_on_screen(start + width(st.xpos - 1), why);
+    }
+}
+
+TEST_F(sample_caret, in_level_mode_a_calculation_line_is_read_and_shown_15_pixels_per_level_on)
+{
+    stand_on(line_of("010010CC", 1));
+    const long n = length();
+    ASSERT_GT(n, 5);
+    const int base = text_base();
+    const int x = base + int(std::ceil(edge(4))) + 1;
+    click(x);
+    EXPECT_EQ(window->cursor.xpos, 4) << "without levels";
+    window->getlocals().level = true;
+    const int shift = (tarnok::record_view(window->document_table()).level() + 1) * 15;
+    click(x + shift);
+    EXPECT_EQ(window->cursor.xpos, 4) << "read (level + 1) x 15 further left";
+    expect_caret_on_screen(base + int(edge(4)) + shift, "shown as far further right");
+    click(x);
+    EXPECT_LT(window->cursor.xpos, 4) << "the same click, levels on";
+}
+
+TEST_F(sample_caret, no_caret_shows_where_none_belongs)
+{
+    xbase::table& t = window->document_table();
+    const int text_line = line_of("01001000", 1), title = line_of("", 1);
+    struct situation
+    {
+        const char* why;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const situation cases[] = {
+        {"a settings row",
+         [&] {
+             t.go_top();
+             window->cursor.zetcursor();
+         },
+         [] {}},
+        {"the search pane active",
+         [&] {
+             window->getlocals().bestektree = window->search_pane = true;
+             window->cursor.zetcursor();
+         },
+         [&] { window->getlocals().bestektree = window->search_pane = false; }},
+        {"geencursor",
+         [&] {
+             window->cursor.geencursor = true;
+             window->cursor.zetcursor();
+         },
+         [&] { window->cursor.geencursor = false; }},
+        {"a part title at x 16 on a grid at the window's edge",
+         [&] { scm->set_regelnummer(title); }, [] {}},
+    };
+    for (const situation& c : cases) {
+        scm->set_regelnummer(text_line);
+        window->cursor.zetcursor();
+        ASSERT_TRUE(window->control().caret_visible()) << c.why;
+        c.make();
+        EXPECT_FALSE(window->control().caret_visible()) << c.why;
+        c.undo();
+    }
+    // The same title beside the structure pane has its caret at 6 + 16.
+    sh->kantlijn = 6;
+    scm->set_regelnummer(title);
+    window->cursor.zetcursor();
+    expect_caret_on_screen(22, "a part title beside the pane");
+}
+
+TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
+{
+    stand_on(line_of("01001002", 1));
+    tarnok::kolom* k = sh->getkolom("postdeficode");
+    ASSERT_NE(k, nullptr);
+    xbase::table& t = window->document_table();
+    struct step
+    {
+        const char* indicatief;
+        const char* defi_inh;
+        double sixth;
+        const char* why;
+    };
+    const step steps[] = {
+        {"01001030", "12", 2, "the first digit of the position: 3 - 1"},
+        {"01001040", "01", 3, "a code starting with 0: the position / 10 - 1"},
+        {"01001010", "1", 0, "the first sub-column"},
+    };
+    for (const step& st : steps) {
+        t.set("indicatief", std::string(st.indicatief));
+        t.set("defi_inh", std::string(st.defi_inh));
+        sh->kolomnr = sh->invoerkolomnr = k->kolomnr;
+        window->cursor.xpos = 5;
+        window->cursor.zetcursor();
+        EXPECT_EQ(window->cursor.xpos, 1) << st.why;
+        expect_caret_on_screen(int(sh->kantlijn + k->x + st.sixth / 6 * k->width) - sh->margelinks,
+                               st.why);
+    }
+}
+
+TEST_F(sample_caret, the_caret_never_stands_before_the_first_fill_in_field)
+{
+    stand_on(line_of("01001001", 1));
+    const int base = text_base();
+    // "Grondsoort: {zand}": the field's "{" is character 13.
+    for (const int x : {base + 1, base + int(edge(6)) + 1, base + int(std::ceil(edge(13)))}) {
+        click(x);
+        EXPECT_EQ(window->cursor.xpos, 14) << x;
+        expect_caret_on_screen(base + int(edge(14)), "behind the first brace");
+    }
+    click(base + int(std::ceil(edge(16))) + 1);
+    EXPECT_EQ(window->cursor.xpos, 16) << "inside the field the click holds";
+}
+
+TEST_F(sample_caret, end_stands_2_pixels_behind_a_wrapped_lines_last_character)
+{
+    const int first = line_of("01001000", 1);
+    ASSERT_GT(scm->regels[std::size_t(first)].aantalregels, 1);
+    // A wrapped display line: the control gives no position behind its end.
+    stand_on(first);
+    long n = length();
+    ASSERT_LE(edge(n + 1), 1);
+    window->cursor.verplaatscursor(6, 0);
+    EXPECT_EQ(window->cursor.xpos, n + 1);
+    expect_caret_on_screen(text_base() + int(edge(n) + 2), "L + 2 on a wrapped line");
+    click(text_base() + int(std::ceil(edge(n))) + 1);
+    EXPECT_EQ(window->cursor.xpos, n + 1);
+    expect_caret_on_screen(text_base() + int(edge(n)), "a click on its end: no 2 pixels");
+    // The row's last display line ends the text: End stands right behind it.
+    const int last = first + scm->regels[std::size_t(first)].aantalregels - 1;
+    stand_on(last);
+    n = length();
+    window->cursor.verplaatscursor(6, 0);
+    EXPECT_EQ(window->cursor.xpos, n + 1);
+    expect_caret_on_screen(text_base() + int(edge(n + 1)), "the text's end");
 }
 
 } // namespace

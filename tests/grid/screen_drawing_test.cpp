@@ -100,6 +100,28 @@ TEST_F(screen_drawing, block_lines_above_and_below_and_the_last_block_runs_to_th
     EXPECT_NE(at(x_of(*columns_of(23)[0]) + 10, 30), red);
 }
 
+// A block's edges lie at its row's first and last display lines, also when only a later
+// line of the row is drawn again, as after a key.
+TEST_F(screen_drawing, a_row_drawn_again_from_a_later_line_gets_no_block_line_on_top)
+{
+    go(i1);
+    window.document_table().set("tekstrtf", std::string("eerste\r\ntweede\r\nderde"));
+    show(free_text);
+    const int x = x_of(*columns_of(23)[0]) + 10;
+    int second = 0;
+    for (int i = 1; i <= scm->regelaantal(); ++i)
+        if (scm->regels[std::size_t(i)].recno == i1 && scm->regels[std::size_t(i)].regelnr == 1)
+            second = i;
+    ASSERT_GT(second, 0);
+    const int top = scm->regels[std::size_t(second)].y;
+    EXPECT_EQ(at(x, scm->regels[std::size_t(second - 1)].y), red) << "above the row's first line";
+    EXPECT_NE(at(x, top), red);
+    for (const int from : {second, second + 1}) {
+        scm->afdrukken(from);
+        EXPECT_NE(at(x, scm->regels[std::size_t(from)].y), red) << "line " << from;
+    }
+}
+
 TEST_F(screen_drawing, erasing_the_columns_keeps_the_grid_lines)
 {
     show(free_text);

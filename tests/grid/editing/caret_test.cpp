@@ -268,3 +268,38 @@ TEST_F(caret, end_home_and_words_on_a_display_line)
 }
 
 } // namespace
+
+namespace {
+
+// Ctrl+Down stops at the tender form and, inside it, moves nowhere.
+TEST_F(caret, ctrl_down_stops_at_the_tender_form_and_stays_inside_it)
+{
+    const long form = row("40", "000100", 1, "Naam");
+    w.document_table().set("code_hvh", std::string("t"));
+    const long head = row("40", "000200", 0, "Adres");
+    const long address = row("40", "000200", 1, "Adres");
+    w.document_table().flush();
+    struct step
+    {
+        long from, to;
+        const char* why;
+    };
+    const step steps[] = {
+        {text2, form, "from the last item: the walk ends at part 40"},
+        {form, form, "in part 40: nothing"},
+        {address, address, "a later tender row: nothing"},
+        {head, head, "a tender head row: nothing"},
+    };
+    for (const step& st : steps) {
+        go(st.from);
+        scm->startpagina();
+        const int line = scm->regelnummer();
+        w.undo.calls.clear();
+        w.cursor.verplaatscursor(145, 2);
+        EXPECT_EQ(w.document_table().recno(), st.to) << st.why;
+        if (st.from == st.to) EXPECT_EQ(scm->regelnummer(), line) << st.why;
+        EXPECT_EQ(w.undo.calls, std::vector<std::string>{"nieuwafsluiten"}) << st.why;
+    }
+}
+
+} // namespace

@@ -3,8 +3,11 @@
 // drawn again, and copying to the clipboard.
 #include "editing_fixture.h"
 #include "grid/forms/frmlettertype2.h"
+#include "grid/rtfedit_record.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clipboard/clipboard.h"
+#include "platform/xbase/guard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -166,6 +169,88 @@ TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
     EXPECT_EQ(scm->regels[std::size_t(scm->regelnummer())].regelnr, 1);
 }
 
+// A tender-form row whose kind is "g", "n" or "i" takes neither Enter nor Tab; the other
+// kinds take both inside a field.
+TEST_F(line_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or_i)
+{
+    struct step
+    {
+        const char* code_hvh;
+        int key;
+        bool taken;
+    };
+    const step steps[] = {{"g", 13, false}, {"n", 13, false}, {"i", 13, false}, {"i", 9, false},
+                          {"t", 13, true},  {"o", 13, true},  {"t", 9, true}};
+    int n = 0;
+    for (const step& st : steps) {
+        const std::string ind = "0001" + text::padl(std::to_string(++n), 2, '0');
+        on_new_row("40", ind, 1, "Naam: {Jansen}", 10, {{"code_hvh", std::string(st.code_hvh)}});
+        scm->invoer(st.key);
+        const std::string expected =
+            st.key == 13 ? "Naam: {Ja\r\nnsen}" : std::string("Naam: {Ja\tnsen}");
+        EXPECT_EQ(typed_text(), st.taken ? expected : "Naam: {Jansen}")
+            << st.code_hvh << " " << st.key;
+    }
+}
+
+// The head row of a free item and an empty tariff follow the typed text when the
+// formatter writes it back, not while it is pending.
+TEST_F(line_input, the_head_row_and_tariff_rules_run_when_the_typed_text_is_written_back)
+{
+    xbase::table& t = w.document_table();
+    const long head = row("23", "02100000", 0, "");
+    t.set("hoofdcode", std::string("000099"));
+    t.set("aard_regel", std::string("9"));
+    const long calculation = row("23", "021000CC", 1, "Graaf");
+    t.set("hoofdcode", std::string("00010000T01"));
+    t.set("aard_regel", std::string("0"));
+    const long tariff = row("80", "00010000", 1, "");
+    t.set("wpakket", std::string("T01"));
+    const long first =
+        on_new_row("23", "02100000", 1, "Vrij", 5,
+                   {{"hoofdcode", std::string("000099")}, {"aard_regel", std::string("9")}});
+    auto text_of = [&](long record) {
+        const xbase::position_guard keep(t);
+        t.go(record);
+        rtf::rich_edit e;
+        const std::string stored = tarnok::field_memo(t, "tekstrtf");
+        if (stored.starts_with("{\\rtf"))
+            e.set_rtf(stored);
+        else
+            e.set_text(stored);
+        std::string plain = e.text();
+        while (plain.ends_with("\r\n"))
+            plain.resize(plain.size() - 2);
+        return plain;
+    };
+    struct step
+    {
+        long row, partner;
+        const char* was;
+        const char* typed;
+        const char* why;
+    };
+    const step steps[] = {
+        {first, head, "Vrij", "Vrijx", "a free item's first line goes to its empty head row"},
+        {calculation, tariff, "Graaf", "Graafx", "a calculation line's goes to its empty tariff"},
+    };
+    for (const step& st : steps) {
+        go(st.row);
+        scm->startpagina();
+        stand_on(st.row);
+        w.cursor.xpos = 99;
+        w.cursor.zetcursor();
+        scm->invoer('x');
+        ASSERT_EQ(typed_text(), st.typed) << st.why;
+        EXPECT_EQ(text_of(st.partner), "") << st.why << ": nothing while the text is pending";
+        EXPECT_EQ(text_of(st.row), st.was) << st.why;
+        // Another row into the formatter writes the text back.
+        fe->zetrtf(free_text);
+        EXPECT_EQ(text_of(st.row), st.typed) << st.why;
+        EXPECT_EQ(text_of(st.partner), st.typed) << st.why;
+    }
+}
+
 TEST_F(line_input, pasted_braces_become_blanks)
 {
     on_new_row("05", "", 1, "ab", 2);
@@ -259,6 +344,78 @@ TEST_F(line_input, only_changed_display_lines_are_drawn_again)
         }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
+}
+
+// A row that gains or loses one display line moves the lines below it by a row: each
+// screen line carries a marker pixel in its text cell before the key, which a line drawn
+// again loses and a scrolled line takes along. The picture then equals a full redraw.
+TEST_F(line_input, a_row_that_gains_or_loses_one_line_scrolls_the_lines_below_it)
+{
+    const std::vector<std::string> texts = {"alfa",    "bravo een\r\nbravo twee",
+                                            "charlie", "delta",
+                                            "echo",    "foxtrot",
+                                            "golf",    "hotel",
+                                            "india",   "juliet",
+                                            "kilo"};
+    struct step
+    {
+        std::size_t row;
+        int display_line, xpos, key;
+        std::string value;
+        std::vector<int> markers; // per screen line afterwards: whose marker, 0 drawn anew
+        const char* why;
+    };
+    const step steps[] = {
+        {1, 0, 6, 13, "", {1, 0, 0, 3, 4, 5, 6, 7, 8, 9}, "Enter inside a line: those below move"},
+        {1, 1, 1, 127, "", {1, 0, 4, 5, 6, 7, 8, 9, 10, 0}, "Backspace joins two lines"},
+        {8, 0, 6, 13, "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 0}, "Enter on the last screen line"},
+        {1, 0, 6, -2, "\r\nx\r\ny", std::vector<int>(10, 0), "two lines more: drawn anew"},
+    };
+    int block = 0;
+    for (const step& st : steps) {
+        SCOPED_TRACE(st.why);
+        // Each step has rows of its own, after those of the steps before.
+        ++block;
+        std::vector<long> rows;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            rows.push_back(
+                row("27", text::padl(std::to_string(block * 100 + int(i)), 4, '0'), 1, texts[i]));
+        w.document_table().flush();
+        go(rows.front());
+        scm->startpagina();
+        scm->wissen();
+        scm->afdrukken();
+        ASSERT_EQ(scm->regelaantal(), 10);
+        const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
+        const int mx = sh->kantlijn + int(k.x) - sh->margelinks + int(k.width) - 10;
+        auto marker_y = [&](int i) { return w.bestektop + (i - 1) * 15 + 7; };
+        for (int i = 1; i <= 10; ++i)
+            view().hdc()->fill_rect(QRect(mx, marker_y(i), 1, 1), QColor(0x12, 0x34, i));
+        stand_on(rows[st.row], st.display_line);
+        w.cursor.xpos = st.xpos;
+        scm->invoer(st.key, st.value);
+        ASSERT_EQ(scm->regelaantal(), 10);
+        QImage after = view().hdc()->image().copy();
+        std::vector<int> markers;
+        for (int i = 1; i <= 10; ++i) {
+            const QRgb p = after.pixel(mx, marker_y(i)) & 0xFFFFFF;
+            markers.push_back((p >> 8) == 0x1234 ? int(p & 0xFF) : 0);
+        }
+        EXPECT_EQ(markers, st.markers);
+        // The same lines laid out and drawn whole give the same picture.
+        scm->startpagina(true);
+        scm->wissen();
+        scm->afdrukken();
+        const QImage whole = view().hdc()->image();
+        int differing = 0;
+        QPoint first;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (!(x == mx && (y - w.bestektop) % 15 == 7) &&
+                    after.pixel(x, y) != whole.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+    }
 }
 
 TEST_F(line_input, cutting_puts_three_formats_on_the_clipboard_and_removes_the_text)
