@@ -67,7 +67,7 @@ void normaliser::run_item_pass()
         // 11.4 Free-text marks.
         if (text_row) {
             const std::string aard = text_of("aard_regel");
-            const std::string h = get("hoofdcode").as_string();
+            const std::string h = str("hoofdcode");
             if (aard != "W" &&
                 (text::substr(h, 5, 2) == "99" || calculation_only() || aard.empty()))
                 put("aard_regel", "9");
@@ -97,8 +97,7 @@ void normaliser::run_item_pass()
                 else {
                     put("hoeveelhd", amount);
                     t.skip();
-                    if (!t.eof() && code() == get("indicatief").as_string())
-                        put("hoeveelhd", amount);
+                    if (!t.eof() && code() == str("indicatief")) put("hoeveelhd", amount);
                     return_to(here, 1);
                 }
             }
@@ -151,7 +150,7 @@ void normaliser::decide_first_line(bool agreement_open)
     }
     put("code_hvh", hvh);
     t.skip(-1);
-    if (!t.bof() && get("indicatief").as_string() == c) put("code_hvh", hvh);
+    if (!t.bof() && str("indicatief") == c) put("code_hvh", hvh);
     return_to(first, -1);
     fix_head_price(first);
 }
@@ -160,7 +159,7 @@ void normaliser::fix_head_price(long first)
 {
     const std::string c = code();
     t.skip(-1);
-    if (t.bof() || get("indicatief").as_string() != c) {
+    if (t.bof() || str("indicatief") != c) {
         return_to(first, -1);
         return;
     }

@@ -673,6 +673,70 @@ TEST_F(normalise, work_packages_cost_splits_and_contribution_form)
     EXPECT_EQ(result.removed, std::vector<std::string>{"50 01   1: oud formulier"});
 }
 
+// The late clean-up of rows: main code 5173 renamed before tabs leave main codes, stray
+// settings rows and head rows of deficode positions deleted, headings without amounts,
+// layout codes only on an item's head and first line.
+TEST_F(normalise, late_row_rules_each_see_the_row_the_earlier_left)
+{
+    struct row_case
+    {
+        const char* why;
+        const char* version;
+        row_t row;
+        const char* field;
+        xbase::value expected; // null: the row is gone
+    };
+    const std::vector<row_case> cases = {
+        {"5173 renamed", "2010", r("23", "10002000", 1, {{"hoofdcode", "5173123"}}), "hoofdcode",
+         std::string("5143123")},
+        {"5173 kept before 2005", "95", r("23", "10002000", 1, {{"hoofdcode", "5173123"}}),
+         "hoofdcode", std::string("5173123")},
+        {"5173 of a calculation line kept", "2010",
+         r("23", "100020CC", 1, {{"hoofdcode", "5173123"}}), "hoofdcode", std::string("5173123")},
+        {"a tab goes after the rename", "2010", r("23", "10002000", 1, {{"hoofdcode", "51\t73x"}}),
+         "hoofdcode", std::string("5173x")},
+        {"a tab goes in any part", "2010", r("05", "010100", 0, {{"hoofdcode", "12\t34"}}),
+         "hoofdcode", std::string("1234")},
+        {"stray settings row", "2010", r("00", "0xyz", 0, {{"tekst", "los"}}), "tekst", {}},
+        {"settings row without a code", "2010", r("00", "", 0, {{"tekst", "leeg"}}), "tekst", {}},
+        {"head row of a deficode position",
+         "2010",
+         r("23", "10002001", 0, {{"hoofdcode", "5173"}}),
+         "hoofdcode",
+         {}},
+        {"a heading loses its amount", "2010", r("23", "9     00", 1, {{"prijs", 2.0}}), "prijs",
+         0.0},
+        {"part 05 head row", "2010", r("05", "", 0, {{"tekstrtf", "kop"}}), "tekstrtf", {}},
+        {"layout code of a further line", "2010", r("23", "10002000", 2, {{"opmaakcode", "K"}}),
+         "opmaakcode", std::string()},
+        {"layout code of the first line stays", "2010",
+         r("23", "10002000", 1, {{"opmaakcode", "K"}}), "opmaakcode", std::string("K")},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        make({type_row(c.version, "B"), r("23", "10002000", 0), c.row});
+        run();
+        xbase::table& t = session_.get(host_.alias);
+        bool found = false;
+        for (t.go_top(); !t.eof() && !found; t.skip())
+            found = t.get("bestekdeel").as_string() == c.row.at("bestekdeel").as_string() &&
+                    text::rtrim(t.get("indicatief").as_string()) ==
+                        text::rtrim(c.row.at("indicatief").as_string()) &&
+                    t.get("regelnr").as_number() == c.row.at("regelnr").as_number();
+        if (c.expected.kind() == xbase::value_kind::null) {
+            EXPECT_FALSE(found) << c.why;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.why;
+        t.skip(-1);
+        if (c.expected.kind() == xbase::value_kind::character)
+            EXPECT_EQ(text::rtrim(t.get(c.field).as_string()), c.expected.as_string()) << c.why;
+        else
+            EXPECT_EQ(t.get(c.field).as_number(), c.expected.as_number()) << c.why;
+    }
+}
+
 TEST_F(normalise, a_new_tender_form_takes_the_standard_tender_parts)
 {
     for (const char* f : {"dbstk2015.dbf", "dbstk2015.fpt"})
