@@ -57,11 +57,14 @@ normaliser::normaliser(xbase::session& s, document_host& host, locals& l,
 
 int normaliser::index(std::string_view field) const
 {
-    const auto found = indexes_.find(field);
-    if (found != indexes_.end()) return found->second;
-    const int n = t.require_field(field);
-    indexes_.emplace(std::string(field), n);
-    return n;
+    // Names are mostly literals, so the address finds the slot; the name decides.
+    auto& slot = recent_[(reinterpret_cast<std::uintptr_t>(field.data()) >> 3) % recent_.size()];
+    if (slot.data == field.data() && slot.name == field) return slot.index;
+    auto found = indexes_.find(field);
+    if (found == indexes_.end())
+        found = indexes_.emplace(std::string(field), t.require_field(field)).first;
+    slot = {field.data(), found->first, found->second};
+    return found->second;
 }
 
 namespace {
@@ -177,9 +180,8 @@ bool same(const xbase::value& now, const xbase::value& v)
 
 void normaliser::put(std::string_view field, const xbase::value& v)
 {
-    const int n = index(field);
-    if (same(t.get(n), v)) return;
-    t.set(n, v);
+    if (same(get(field), v)) return;
+    t.set(index(field), v);
 }
 
 void normaliser::remove_row()

@@ -5,6 +5,7 @@
 #include "document/normalise.h"
 #include "document/row_fields_p.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 
@@ -145,6 +146,13 @@ private:
         }
     };
     mutable std::unordered_map<std::string, int, name_hash, std::equal_to<>> indexes_;
+    struct recent_name
+    {
+        const char* data = nullptr;
+        std::string_view name; // the key in indexes_
+        int index = -1;
+    };
+    mutable std::array<recent_name, 64> recent_;
     void fix_head_price(long first);
 
     struct noted
