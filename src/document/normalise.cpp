@@ -348,9 +348,12 @@ void normaliser::run_document_steps_before_items()
             break;
         }
     }
-    // 2. Free rows.
-    for (t.go_top(); !t.eof(); t.skip())
-        if (is_free_row(t)) remove_row();
+    // 2. Free rows: a blank part sorts them together in zp1.
+    each(
+        [&] {
+            if (is_free_row(t)) remove_row();
+        },
+        "  ");
     // 3. Type record repair.
     if (exists("0010")) {
         const long type = t.recno();
@@ -459,11 +462,9 @@ void normaliser::run_document_steps_before_items()
     if (!exists_item("919990") && !t.has_field("d831") && eight_character_codes() &&
         !dropped_by_2015_contract("919990")) {
         bool any = false;
-        each(
-            [&] {
-                any = any || (real_item() && group() == "91" && text::left(code(), 6) != "919990");
-            },
-            "23");
+        if (seek_row(t, "2391"))
+            for (; !any && !t.eof() && part() == "23" && group() == "91"; t.skip())
+                any = real_item() && text::left(code(), 6) != "919990";
         if (any) add_rows("23", "91999000", "", {"Totaal eenmalige kosten"}, "000000", "00");
     }
     // 9. Part 48 titles beside part 42.
@@ -541,7 +542,7 @@ void normaliser::run_document_steps_after_items()
     // 20. Tail-items heading.
     if (!exists("239     00") && eight_character_codes() && !t.has_field("d831")) {
         bool tail = !calculation_only();
-        if (!tail) each([&] { tail = tail || text::left(code(), 1) == "9"; }, "23");
+        if (!tail && seek_row(t, "239")) tail = part() == "23" && text::left(code(), 1) == "9";
         if (tail) add_rows("23", "9     00", "", {"STAARTPOSTEN"}, "000000", "00");
     }
     // 21. Free part before the estimate.
@@ -619,31 +620,32 @@ void normaliser::run_document_steps_after_items()
     // 38. Part 05 head row, tabs in main codes, layout codes of item lines.
     const bool renamed_5173 = l.s_versie >= 2005;
     for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string p = part();
-        if (renamed_5173 && p == "23" && position() <= "99") {
-            const std::string h = str("hoofdcode");
-            if (text::left(h, 4) == "5173") set("hoofdcode", "5143" + text::substr(h, 5));
+        const std::string p = part(), c = code(), pos = text::right(c, 2);
+        const bool blank_code = text::alltrim(c).empty(), items = p == "23";
+        const bool real = items && text::substr(c, 6, 1) != " ";
+        std::string h = str("hoofdcode");
+        if (renamed_5173 && items && pos <= "99" && text::left(h, 4) == "5173") {
+            h = "5143" + text::substr(h, 5);
+            set("hoofdcode", h);
         }
-        if (p == "00" && (text::alltrim(code()).empty() || text::left(code(), 1) == "0")) {
+        if (p == "00" && (blank_code || text::left(c, 1) == "0")) {
             remove_row();
             continue;
         }
-        if (p == "23" && regelnr() == 0 && position() >= "01" && position() <= "99" &&
-            real_item()) {
+        const double nr = regelnr();
+        if (items && nr == 0 && pos >= "01" && pos <= "99" && real) {
             remove_row();
             continue;
         }
-        if (p == "23" && !real_item() && !text::alltrim(code()).empty())
+        if (items && !real && !blank_code)
             for (auto f : {"calcbedrag", "prijs", "admibedrag", "hoeveelhd"})
                 if (num(f) != 0) t.set(f, 0.0);
-        if (p == "05" && text::alltrim(code()).empty() && regelnr() == 0) {
+        if (p == "05" && blank_code && nr == 0) {
             remove_row();
             continue;
         }
-        const std::string h = str("hoofdcode");
         if (h.find('\t') != std::string::npos) set("hoofdcode", text::strtran(h, "\t", ""));
-        if (p == "23" && (regelnr() > 1 || position() > "00") &&
-            !text::alltrim(str("opmaakcode")).empty())
+        if (items && (nr > 1 || pos > "00") && !text::alltrim(str("opmaakcode")).empty())
             set("opmaakcode", "");
     }
     progress(90, 100, "Bestek openen");

@@ -737,6 +737,67 @@ TEST_F(normalise, late_row_rules_each_see_the_row_the_earlier_left)
     }
 }
 
+// Steps that look at one group of rows find it by its place in zp1: free rows, the items
+// of group 91 and the tail items of a calculation.
+TEST_F(normalise, rows_found_by_their_place_in_the_order)
+{
+    struct place_case
+    {
+        const char* why;
+        std::vector<row_t> rows;
+        bool calc_only;
+        const char* prefix;
+        bool present;
+        std::vector<std::string> removed;
+    };
+    const std::vector<place_case> cases = {
+        {"free rows go, their content is reported",
+         {type_row("2010", "B"), r("", "1234", 0, {{"tekst", "vrij"}}), r("", "", 2)},
+         false,
+         "  |",
+         false,
+         {"   1234   0: vrij"}},
+        {"a 91 item brings the one-time total",
+         {type_row("2010", "B"), r("23", "91001000", 0), r("23", "91001000", 1)},
+         false,
+         "23|91999000|1|Totaal eenmalige kosten",
+         true,
+         {}},
+        {"a 91 heading alone does not",
+         {type_row("2010", "B"), r("23", "91    00", 1, {{"tekstrtf", "kop"}})},
+         false,
+         "23|91999000",
+         false,
+         {}},
+        {"nor do items of other groups",
+         {type_row("2010", "B"), r("23", "92001000", 0), r("23", "92001000", 1)},
+         false,
+         "23|91999000",
+         false,
+         {}},
+        {"a calculation with a tail item gets the tail heading",
+         {type_row("2015", "B"), r("23", "95001000", 0), r("23", "95001000", 1)},
+         true,
+         "23|9     00|1|STAARTPOSTEN",
+         true,
+         {}},
+        {"a calculation without one does not",
+         {type_row("2015", "B"), r("23", "10001000", 0), r("23", "10001000", 1)},
+         true,
+         "23|9     00",
+         false,
+         {}},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        make(c.rows, false, c.calc_only);
+        const auto result = run();
+        EXPECT_EQ(has(c.prefix), c.present) << c.why;
+        EXPECT_EQ(result.removed, c.removed) << c.why;
+    }
+}
+
 TEST_F(normalise, a_new_tender_form_takes_the_standard_tender_parts)
 {
     for (const char* f : {"dbstk2015.dbf", "dbstk2015.fpt"})
