@@ -269,11 +269,11 @@ bool normaliser::eight_character_codes() const
 }
 bool normaliser::two_character_defi() const
 {
-    return t.field(t.require_field("defi_inh")).width == 2;
+    return t.field(index("defi_inh")).width == 2;
 }
 bool normaliser::calculation_only() const
 {
-    return t.field(t.require_field("defi_inh")).width == 3;
+    return t.field(index("defi_inh")).width == 3;
 }
 bool normaliser::notice() const
 {
