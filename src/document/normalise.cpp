@@ -57,12 +57,18 @@ normaliser::normaliser(xbase::session& s, document_host& host, locals& l,
 
 int normaliser::index(std::string_view field) const
 {
-    // Names are mostly literals, so the address finds the slot; the name decides.
-    auto& slot = recent_[(reinterpret_cast<std::uintptr_t>(field.data()) >> 3) % recent_.size()];
-    if (slot.data == field.data() && slot.name == field) return slot.index;
+    // Names are mostly literals, so the address finds the slot (one of two beside each
+    // other); the name decides.
+    const std::size_t at = static_cast<std::size_t>(
+        (reinterpret_cast<std::uintptr_t>(field.data()) * 0x9E3779B97F4A7C15ULL) >> 56);
+    for (std::size_t i : {at, (at + 1) % recent_.size()}) {
+        const recent_name& r = recent_[i];
+        if (r.data == field.data() && r.name == field) return r.index;
+    }
     auto found = indexes_.find(field);
     if (found == indexes_.end())
         found = indexes_.emplace(std::string(field), t.require_field(field)).first;
+    recent_name& slot = recent_[recent_[at].data ? (at + 1) % recent_.size() : at];
     slot = {field.data(), found->first, found->second};
     return found->second;
 }

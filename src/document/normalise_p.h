@@ -152,7 +152,7 @@ private:
         std::string_view name; // the key in indexes_
         int index = -1;
     };
-    mutable std::array<recent_name, 64> recent_;
+    mutable std::array<recent_name, 256> recent_;
     void fix_head_price(long first);
 
     struct noted
