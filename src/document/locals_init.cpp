@@ -64,7 +64,10 @@ void locals::Init()
     read_document_rows(t);
     read_administration(t);
     read_surcharges(t);
-    isregistratie = any_row(t, [&] { return t.get("bestekdeel").as_string() == "60"; });
+    // zp1 begins with the part: a seek answers for the whole table.
+    isregistratie = t.has_tag(document::tag_zp1)
+                        ? find_row(t, "60")
+                        : any_row(t, [&] { return t.get("bestekdeel").as_string() == "60"; });
     if (isregistratie) isregistratie2 = settings_.isregistratie2 && !find_row(t, "6010");
     const std::string file = text::upper(t.path().filename().string());
     for (const std::string& abb :
@@ -390,11 +393,16 @@ void locals::read_column_layouts(xbase::table& t)
     breedtetekstkolom = 9.1;
 
     bool tariff = false, count = false, factor = false;
+    // Part and line code compared as stored: "23" and "CC" are the same bytes in any
+    // single-byte code page, and this walk reads every row.
+    const int part = t.require_field("bestekdeel"), code = t.require_field("indicatief");
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
-        if (t.deleted() || t.get("bestekdeel").as_string() != "23" ||
-            text::right(text::rtrim(t.get("indicatief").as_string()), 2) != "CC")
-            continue;
+        if (t.deleted() || t.raw(part) != "23") continue;
+        std::string_view c = t.raw(code);
+        while (!c.empty() && c.back() == ' ')
+            c.remove_suffix(1);
+        if (!c.ends_with("CC")) continue;
         tariff = tariff || t.get("hvrtarief").as_number() != 0;
         const double a = t.get("aant_norm").as_number(), p = t.get("prod_kader").as_number();
         count = count || (a != 0 && a != 1);

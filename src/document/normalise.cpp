@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace tarnok {
@@ -55,22 +57,44 @@ normaliser::normaliser(xbase::session& s, document_host& host, locals& l,
 
 int normaliser::index(std::string_view field) const
 {
-    const auto found = indexes_.find(field);
-    if (found != indexes_.end()) return found->second;
-    const int n = t.require_field(field);
-    indexes_.emplace(std::string(field), n);
-    return n;
+    // Names are mostly literals, so the address finds the slot (one of two beside each
+    // other); the name decides.
+    const std::size_t at = static_cast<std::size_t>(
+        (reinterpret_cast<std::uintptr_t>(field.data()) * 0x9E3779B97F4A7C15ULL) >> 56);
+    for (std::size_t i : {at, (at + 1) % recent_.size()}) {
+        const recent_name& r = recent_[i];
+        if (r.data == field.data() && r.name == field) return r.index;
+    }
+    auto found = indexes_.find(field);
+    if (found == indexes_.end())
+        found = indexes_.emplace(std::string(field), t.require_field(field)).first;
+    recent_name& slot = recent_[recent_[at].data ? (at + 1) % recent_.size() : at];
+    slot = {field.data(), found->first, found->second};
+    return found->second;
 }
 
 namespace {
+
+bool plain_ascii(std::string_view bytes)
+{
+    std::size_t i = 0;
+    // Eight bytes at a time: every row of every pass reads its codes this way.
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+    return true;
+}
 
 // A character field's text; its stored bytes when they are plain ASCII, which the
 // conversion would leave as they are.
 std::string character_field(const xbase::table& t, int field)
 {
     const std::string_view bytes = t.raw(field);
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return t.get(field).as_string();
+    if (!plain_ascii(bytes)) return t.get(field).as_string();
     return std::string(bytes);
 }
 
@@ -81,6 +105,13 @@ xbase::value normaliser::get(std::string_view field) const
     const int n = index(field);
     if (t.field(n).type == xbase::field_type::character) return character_field(t, n);
     return t.get(n);
+}
+
+std::string normaliser::str(std::string_view field) const
+{
+    const int n = index(field);
+    if (t.field(n).type == xbase::field_type::character) return character_field(t, n);
+    return t.get(n).as_string();
 }
 
 std::string normaliser::part() const
@@ -97,7 +128,7 @@ std::string normaliser::code_trim() const
 }
 std::string normaliser::text_of(std::string_view field) const
 {
-    return text::rtrim(get(field).as_string());
+    return text::rtrim(str(field));
 }
 double normaliser::num(std::string_view field) const
 {
@@ -155,9 +186,8 @@ bool same(const xbase::value& now, const xbase::value& v)
 
 void normaliser::put(std::string_view field, const xbase::value& v)
 {
-    const int n = index(field);
-    if (same(t.get(n), v)) return;
-    t.set(n, v);
+    if (same(get(field), v)) return;
+    t.set(index(field), v);
 }
 
 void normaliser::remove_row()
@@ -172,17 +202,17 @@ void normaliser::remove_row()
 }
 
 std::vector<row_fields> normaliser::group_rows(const std::string& p, const std::string& c,
-                                             const std::string& head,
-                                             const std::vector<std::string>& lines,
-                                             const std::string& hoofdcode,
-                                             const std::string& defi_inh)
+                                               const std::string& head,
+                                               const std::vector<std::string>& lines,
+                                               const std::string& hoofdcode,
+                                               const std::string& defi_inh)
 {
     std::vector<row_fields> rows;
     for (std::size_t n = 0; n <= lines.size(); ++n) {
         row_fields row = {{"bestekdeel", p},
-                        {"indicatief", c},
-                        {"regelnr", static_cast<double>(n)},
-                        {"tekstrtf", n == 0 ? head : lines[n - 1]}};
+                          {"indicatief", c},
+                          {"regelnr", static_cast<double>(n)},
+                          {"tekstrtf", n == 0 ? head : lines[n - 1]}};
         if (!hoofdcode.empty()) row.emplace_back("hoofdcode", hoofdcode);
         if (!defi_inh.empty()) row.emplace_back("defi_inh", defi_inh);
         rows.push_back(std::move(row));
@@ -245,11 +275,11 @@ bool normaliser::eight_character_codes() const
 }
 bool normaliser::two_character_defi() const
 {
-    return t.field(t.require_field("defi_inh")).width == 2;
+    return t.field(index("defi_inh")).width == 2;
 }
 bool normaliser::calculation_only() const
 {
-    return t.field(t.require_field("defi_inh")).width == 3;
+    return t.field(index("defi_inh")).width == 3;
 }
 bool normaliser::notice() const
 {
@@ -324,9 +354,12 @@ void normaliser::run_document_steps_before_items()
             break;
         }
     }
-    // 2. Free rows.
-    for (t.go_top(); !t.eof(); t.skip())
-        if (is_free_row(t)) remove_row();
+    // 2. Free rows: a blank part sorts them together in zp1.
+    each(
+        [&] {
+            if (is_free_row(t)) remove_row();
+        },
+        "  ");
     // 3. Type record repair.
     if (exists("0010")) {
         const long type = t.recno();
@@ -334,8 +367,7 @@ void normaliser::run_document_steps_before_items()
         if (kind != "B" && kind != "O" && kind != "N" && kind != "Z" && kind != "D") {
             bool agreement = false;
             if (exists("03000001"))
-                agreement = text::lower(get("tekst").as_string()).find("overeenkomst") !=
-                            std::string::npos;
+                agreement = text::lower(str("tekst")).find("overeenkomst") != std::string::npos;
             t.go(type);
             kind = text_of("aard_regel") == "0" ? (agreement ? "O" : "B") : "O";
             set("opmaakcode", kind);
@@ -399,27 +431,27 @@ void normaliser::run_document_steps_before_items()
     progress(30, 100, "Bestek openen");
     // 6. Provision titles: the first head row of each line code of part 30.
     std::string previous_code;
-    for (t.go_top(); !t.eof(); t.skip()) {
-        if (part() != "30" || regelnr() != 0 || text::alltrim(code()).empty() ||
-            code() == previous_code)
-            continue;
-        previous_code = code();
-        const long head = t.recno();
-        const bool title = position() == "00";
-        set("opmaakcode", "L");
-        t.skip();
-        const bool next_in_part = !t.eof() && part() == "30";
-        if (title) {
-            // A title: its next row starts the text; the walk goes on after it.
-            if (next_in_part && text_of("opmaakcode") != "0" && text_of("opmaakcode") != "1")
-                set("opmaakcode", "0");
-            if (!next_in_part) t.go(head);
-            continue;
+    if (seek_row(t, "30"))
+        for (; !t.eof() && part() == "30"; t.skip()) {
+            if (regelnr() != 0 || text::alltrim(code()).empty() || code() == previous_code)
+                continue;
+            previous_code = code();
+            const long head = t.recno();
+            const bool title = position() == "00";
+            set("opmaakcode", "L");
+            t.skip();
+            const bool next_in_part = !t.eof() && part() == "30";
+            if (title) {
+                // A title: its next row starts the text; the walk goes on after it.
+                if (next_in_part && text_of("opmaakcode") != "0" && text_of("opmaakcode") != "1")
+                    set("opmaakcode", "0");
+                if (!next_in_part) t.go(head);
+                continue;
+            }
+            const bool next_is_head = next_in_part && regelnr() == 0;
+            t.go(head);
+            if (next_is_head) remove_row(); // a clause without text lines
         }
-        const bool next_is_head = next_in_part && regelnr() == 0;
-        t.go(head);
-        if (next_is_head) remove_row(); // a clause without text lines
-    }
     each(
         [&] {
             if (position() == "00" && regelnr() > 0) remove_row();
@@ -436,11 +468,9 @@ void normaliser::run_document_steps_before_items()
     if (!exists_item("919990") && !t.has_field("d831") && eight_character_codes() &&
         !dropped_by_2015_contract("919990")) {
         bool any = false;
-        each(
-            [&] {
-                any = any || (real_item() && group() == "91" && text::left(code(), 6) != "919990");
-            },
-            "23");
+        if (seek_row(t, "2391"))
+            for (; !any && !t.eof() && part() == "23" && group() == "91"; t.skip())
+                any = real_item() && text::left(code(), 6) != "919990";
         if (any) add_rows("23", "91999000", "", {"Totaal eenmalige kosten"}, "000000", "00");
     }
     // 9. Part 48 titles beside part 42.
@@ -455,17 +485,22 @@ void normaliser::run_document_steps_after_items()
     // 13. Paragraph titles of the general parts: a head row whose paragraph differs from
     // the row before it gets a title row of its paragraph with its text.
     const std::vector<std::string> general_parts = {"05", "06", "10", "11", "21", "32", "38"};
+    // zp1 holds a part's rows together and the parts in this order, so walking only
+    // these parts finds the same rows in the same order as a walk over all.
     std::vector<std::array<std::string, 3>> titles;
-    std::string previous_part, previous_paragraph;
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string p = part(), c = code_trim(), paragraph = text::left(code(), 2);
-        const bool head =
-            regelnr() == 0 && text::len(c) > 2 && text::right(c, 2) == "00" &&
-            std::find(general_parts.begin(), general_parts.end(), p) != general_parts.end();
-        if (head && (previous_part != p || previous_paragraph != paragraph))
-            titles.push_back({p, paragraph, row_text(t)});
-        previous_part = p;
-        previous_paragraph = paragraph;
+    for (const auto& p : general_parts) {
+        bool first = true;
+        std::string previous_paragraph;
+        each(
+            [&] {
+                const std::string c = code_trim(), paragraph = text::left(code(), 2);
+                const bool head = regelnr() == 0 && text::len(c) > 2 && text::right(c, 2) == "00";
+                if (head && (first || previous_paragraph != paragraph))
+                    titles.push_back({p, paragraph, row_text(t)});
+                first = false;
+                previous_paragraph = paragraph;
+            },
+            p);
     }
     for (auto& [p, paragraph, txt] : titles)
         add_rows(p, paragraph, txt, {});
@@ -478,7 +513,7 @@ void normaliser::run_document_steps_after_items()
         if (!context.sjabloongebruikt) {
             for (auto key : {"03000001", "03000002", "0020010000", "0020020000", "0020030000"})
                 if (exists(key)) set("tekst", "");
-            if (exists("03000003") && text::alltrim(get("tekst").as_string()).empty())
+            if (exists("03000003") && text::alltrim(str("tekst")).empty())
                 set("tekst", "ARW 2005");
             l.besteknummer.clear();
         }
@@ -513,7 +548,7 @@ void normaliser::run_document_steps_after_items()
     // 20. Tail-items heading.
     if (!exists("239     00") && eight_character_codes() && !t.has_field("d831")) {
         bool tail = !calculation_only();
-        if (!tail) each([&] { tail = tail || text::left(code(), 1) == "9"; }, "23");
+        if (!tail && seek_row(t, "239")) tail = part() == "23" && text::left(code(), 1) == "9";
         if (tail) add_rows("23", "9     00", "", {"STAARTPOSTEN"}, "000000", "00");
     }
     // 21. Free part before the estimate.
@@ -572,58 +607,59 @@ void normaliser::run_document_steps_after_items()
     tariff_list();
     surcharge_items();
     layered_calculation();
-    cost_split_rows();
-    deficode_work_packages();
+    cost_split_rows_and_work_packages();
     progress(80, 100, "Bestek openen");
     // 32. Empty fill-in rows.
     each(
         [&] {
-            if (position() <= "99" && text::rtrim(get("tekstrtf").as_string()) == "{}")
-                remove_row();
+            if (position() <= "99" && text::rtrim(str("tekstrtf")) == "{}") remove_row();
         },
         "23");
     // 33. Prices follow the conversion setting; surcharge elements of all tariffs.
     l.prijsconversie = true;
     calc.recalcopslagelemententarief("");
-    // 34. Main code 5173 became 5143 from catalogue 2005.
-    if (l.s_versie >= 2005)
-        each(
-            [&] {
-                const std::string h = get("hoofdcode").as_string();
-                if (position() <= "99" && text::left(h, 4) == "5173")
-                    set("hoofdcode", "5143" + text::substr(h, 5));
-            },
-            "23");
     new_document_calculation();
+    // 34, 36 and 38 in one walk: each changes only the row it stands on, and a row one
+    // of them deletes is one the later ones would not have seen.
+    // 34. Main code 5173 became 5143 from catalogue 2005.
     // 36. Stray settings rows, head rows of deficode positions, amounts of headings.
+    // 38. Part 05 head row, tabs in main codes, layout codes of item lines.
+    const bool renamed_5173 = l.s_versie >= 2005;
     for (t.go_top(); !t.eof(); t.skip()) {
-        if (part() == "00" && (text::alltrim(code()).empty() || text::left(code(), 1) == "0"))
+        const std::string p = part(), c = code(), pos = text::right(c, 2);
+        const bool blank_code = text::alltrim(c).empty(), items = p == "23";
+        const bool real = items && text::substr(c, 6, 1) != " ";
+        std::string h = str("hoofdcode");
+        if (renamed_5173 && items && pos <= "99" && text::left(h, 4) == "5173") {
+            h = "5143" + text::substr(h, 5);
+            set("hoofdcode", h);
+        }
+        if (p == "00" && (blank_code || text::left(c, 1) == "0")) {
             remove_row();
-        else if (part() == "23" && regelnr() == 0 && position() >= "01" && position() <= "99" &&
-                 real_item())
+            continue;
+        }
+        const double nr = regelnr();
+        if (items && nr == 0 && pos >= "01" && pos <= "99" && real) {
             remove_row();
-        else if (part() == "23" && !real_item() && !text::alltrim(code()).empty())
+            continue;
+        }
+        if (items && !real && !blank_code)
             for (auto f : {"calcbedrag", "prijs", "admibedrag", "hoeveelhd"})
                 if (num(f) != 0) t.set(f, 0.0);
+        if (p == "05" && blank_code && nr == 0) {
+            remove_row();
+            continue;
+        }
+        if (h.find('\t') != std::string::npos) set("hoofdcode", text::strtran(h, "\t", ""));
+        if (items && (nr > 1 || pos > "00") && !text::alltrim(str("opmaakcode")).empty())
+            set("opmaakcode", "");
     }
     progress(90, 100, "Bestek openen");
     // 37. Program version at positions 40 to 47.
     if (exists("0130")) {
-        const std::string old = get("tekst").as_string();
+        const std::string old = str("tekst");
         set("tekst",
             text::padr(text::left(old, 39), 39) + context.program_version + text::substr(old, 48));
-    }
-    // 38. Part 05 head row, tabs in main codes, layout codes of item lines.
-    for (t.go_top(); !t.eof(); t.skip()) {
-        if (part() == "05" && text::alltrim(code()).empty() && regelnr() == 0) {
-            remove_row();
-            continue;
-        }
-        const std::string h = get("hoofdcode").as_string();
-        if (h.find('\t') != std::string::npos) set("hoofdcode", text::strtran(h, "\t", ""));
-        if (part() == "23" && (regelnr() > 1 || position() > "00") &&
-            !text::alltrim(get("opmaakcode").as_string()).empty())
-            set("opmaakcode", "");
     }
     catalogue_year_in_tender_texts();
     // 40. A sub-order holds no general parts.

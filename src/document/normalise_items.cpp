@@ -26,21 +26,24 @@ void normaliser::run_item_pass()
     const bool agreement_open = l.s_overeenkomst && l.s_open;
     for (t.go_top(); !t.eof(); t.skip()) {
         if (part() != "23") continue;
+        // The rules below change no line code, so it is read once a row.
+        const std::string c = code(), trimmed = text::rtrim(c);
         // 11.1 A line code that is too short.
-        if (!code_trim().empty() && text::len(code_trim()) < 8) {
+        if (!trimmed.empty() && text::len(trimmed) < 8) {
             remove_row();
             continue;
         }
         if (replaced_later()) continue;
         const long here = t.recno();
-        const std::string pos = position();
+        const std::string pos = text::right(c, 2), grp = text::left(c, 2);
+        const bool real = text::substr(c, 6, 1) != " ";
         const bool text_row = pos <= "99";
         const double nr = regelnr();
         const std::string unit = text_of("eenheid");
-        if (real_item() && pos == "00") {
+        if (real && pos == "00") {
             if (nr <= 1 && unit_is_amount(unit)) {
                 if (text::upper(l.valuta_short) == "EUR") put("eenheid", "EUR");
-                if (group() != "95") put("hoeveelhd", 0.0);
+                if (grp != "95") put("hoeveelhd", 0.0);
             }
             if (nr > 1 && text::alltrim(unit).empty() && num("hoeveelhd") != 0) {
                 put("hoeveelhd", 0.0);
@@ -55,7 +58,7 @@ void normaliser::run_item_pass()
             if (nr == 1) decide_first_line(agreement_open);
         }
         // 11.3 Further lines and deficode rows.
-        if (real_item() && ((pos == "00" && nr > 1) || (pos > "00" && pos <= "99"))) {
+        if (real && ((pos == "00" && nr > 1) || (pos > "00" && pos <= "99"))) {
             const std::string u = text::alltrim(text_of("eenheid"));
             if (u.empty()) put("hoeveelhd", 0.0);
             const std::string hvh = text_of("code_hvh");
@@ -67,16 +70,15 @@ void normaliser::run_item_pass()
         // 11.4 Free-text marks.
         if (text_row) {
             const std::string aard = text_of("aard_regel");
-            const std::string h = get("hoofdcode").as_string();
+            const std::string h = str("hoofdcode");
             if (aard != "W" &&
                 (text::substr(h, 5, 2) == "99" || calculation_only() || aard.empty()))
                 put("aard_regel", "9");
-            else if (group() == "91" && text::rtrim(h) == "000000" &&
-                     text::left(code(), 3) < "918")
+            else if (grp == "91" && text::rtrim(h) == "000000" && text::left(c, 3) < "918")
                 put("aard_regel", "9");
         }
         // 11.5 Headings of the tail items.
-        const std::string heading = text::rtrim(text::left(code(), 6));
+        const std::string heading = text::rtrim(text::left(c, 6));
         if ((heading == "9" || heading == "91" || heading == "95" || heading == "96") &&
             pos == "00" && nr <= 1) {
             put("aard_regel", "0");
@@ -89,7 +91,7 @@ void normaliser::run_item_pass()
                                                   : "BIJDRAGEN"));
         }
         // 11.6 Provisional sums: quantity and tender amount agree.
-        if (real_item() && group() == "95" && pos == "00" && nr == 0) {
+        if (real && grp == "95" && pos == "00" && nr == 0) {
             const double q = num("hoeveelhd"), amount = num("calcbedrag");
             if (q != amount) {
                 if (q != 0)
@@ -97,16 +99,15 @@ void normaliser::run_item_pass()
                 else {
                     put("hoeveelhd", amount);
                     t.skip();
-                    if (!t.eof() && code() == get("indicatief").as_string())
-                        put("hoeveelhd", amount);
+                    if (!t.eof() && code() == str("indicatief")) put("hoeveelhd", amount);
                     return_to(here, 1);
                 }
             }
-            if (!agreement_open && text::substr(code(), 6, 1) == "0" && text_of("code_hvh") != "V")
+            if (!agreement_open && text::substr(c, 6, 1) == "0" && text_of("code_hvh") != "V")
                 put("code_hvh", "V");
         }
         // 11.7 The contribution item carries the zero rate.
-        if (nieuw && text::left(code(), 6) == "960020") put("btw", 3.0);
+        if (nieuw && text::left(c, 6) == "960020") put("btw", 3.0);
         // 11.8 Level of calculation lines.
         if (pos > "99" && pos <= "CC" && text::alltrim(text_of("nivo")).empty())
             put("nivo", text_of("aard_regel") == "W" ? "01" : "00");
@@ -151,7 +152,7 @@ void normaliser::decide_first_line(bool agreement_open)
     }
     put("code_hvh", hvh);
     t.skip(-1);
-    if (!t.bof() && get("indicatief").as_string() == c) put("code_hvh", hvh);
+    if (!t.bof() && str("indicatief") == c) put("code_hvh", hvh);
     return_to(first, -1);
     fix_head_price(first);
 }
@@ -160,7 +161,7 @@ void normaliser::fix_head_price(long first)
 {
     const std::string c = code();
     t.skip(-1);
-    if (t.bof() || get("indicatief").as_string() != c) {
+    if (t.bof() || str("indicatief") != c) {
         return_to(first, -1);
         return;
     }

@@ -5,6 +5,7 @@
 #include "document/normalise.h"
 #include "document/row_fields_p.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 
@@ -41,6 +42,8 @@ public:
     // structure does not change while the run lasts.
     int index(std::string_view field) const;
     xbase::value get(std::string_view field) const;
+    // A field's text as `get(field).as_string()` gives it, without the value between.
+    std::string str(std::string_view field) const;
     void set(std::string_view field, const xbase::value& v) { t.set(index(field), v); }
     std::string part() const;
     std::string code() const;      // indicatief, blank-padded
@@ -75,10 +78,10 @@ public:
                   const std::string& defi_inh = {});
     // The fields of the rows add_rows appends.
     static std::vector<row_fields> group_rows(const std::string& part, const std::string& code,
-                                            const std::string& head,
-                                            const std::vector<std::string>& lines,
-                                            const std::string& hoofdcode = {},
-                                            const std::string& defi_inh = {});
+                                              const std::string& head,
+                                              const std::vector<std::string>& lines,
+                                              const std::string& hoofdcode = {},
+                                              const std::string& defi_inh = {});
     // Replaces the live rows of `part` for which `drop` holds by `rows`; when they hold
     // exactly those rows already, they stay as they are, so that a normalised document
     // is opened without deleting and appending.
@@ -112,22 +115,21 @@ public:
     xbase::table& t;
 
     // Steps of the document as a whole (normalise_parts.cpp), by the step they make.
-    void contribution_form();              // 5
-    void refresh_fixed_paragraphs();       // 13, first half
-    void new_tender_parts();               // 14
-    void renumber_part1_paragraph04();     // 15
-    void tail_units();                     // 18
-    void registration_forms();             // 25
-    void tariff_list();                    // 27
-    void surcharge_items();                // 28
-    void layered_calculation();            // 29
-    void cost_split_rows();                // 30
-    void deficode_work_packages();         // 31
-    void new_document_calculation();       // 35
-    void catalogue_year_in_tender_texts(); // 39
-    void new_document_texts();             // 41
-    void tenderer_fields();                // 42
-    void calculation_line_ends();          // 44
+    void contribution_form();                 // 5
+    void refresh_fixed_paragraphs();          // 13, first half
+    void new_tender_parts();                  // 14
+    void renumber_part1_paragraph04();        // 15
+    void tail_units();                        // 18
+    void registration_forms();                // 25
+    void tariff_list();                       // 27
+    void surcharge_items();                   // 28
+    void layered_calculation();               // 29
+    void cost_split_rows_and_work_packages(); // 30, 31
+    void new_document_calculation();          // 35
+    void catalogue_year_in_tender_texts();    // 39
+    void new_document_texts();                // 41
+    void tenderer_fields();                   // 42
+    void calculation_line_ends();             // 44
     void replace_in_texts(const std::string& part, const std::string& from, const std::string& to);
     void append_part_from(const std::filesystem::path& file, const std::string& part);
 
@@ -144,6 +146,13 @@ private:
         }
     };
     mutable std::unordered_map<std::string, int, name_hash, std::equal_to<>> indexes_;
+    struct recent_name
+    {
+        const char* data = nullptr;
+        std::string_view name; // the key in indexes_
+        int index = -1;
+    };
+    mutable std::array<recent_name, 256> recent_;
     void fix_head_price(long first);
 
     struct noted

@@ -95,23 +95,27 @@ void normaliser::refresh_fixed_paragraphs()
         return (p == "10" && paragraph <= context.last_paragraaf_10) ||
                (p == "11" && paragraph <= "06") || (p == "21" && paragraph <= "02");
     };
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string p = part(), paragraph = text::left(code(), 2);
-        if (regelnr() != 0 || text::right(code_trim(), 2) != "00" || !fixed(p, paragraph) ||
-            text::val(text::strtran(get("tekst").as_string(), ";", "")) <= 0)
-            continue;
-        std::string fresh;
-        for (src->go_top(); !src->eof(); src->skip())
-            if (src->get("bestekdeel").as_string() == p &&
-                text::left(src->get("indicatief").as_string(), 2) == paragraph &&
-                src->get("regelnr").as_number() == 0 &&
-                !text::alltrim(src->get("tekst").as_string()).empty()) {
-                fresh = rtf ? src->get("tekstrtf").as_string()
-                            : text::rtrim(src->get("tekst").as_string());
-                break;
-            }
-        set("tekstrtf", fresh);
-    }
+    // Only these parts hold fixed paragraphs.
+    for (const std::string p : {"10", "11", "21"})
+        each(
+            [&] {
+                const std::string paragraph = text::left(code(), 2);
+                if (regelnr() != 0 || text::right(code_trim(), 2) != "00" ||
+                    !fixed(p, paragraph) || text::val(text::strtran(str("tekst"), ";", "")) <= 0)
+                    return;
+                std::string fresh;
+                for (src->go_top(); !src->eof(); src->skip())
+                    if (src->get("bestekdeel").as_string() == p &&
+                        text::left(src->get("indicatief").as_string(), 2) == paragraph &&
+                        src->get("regelnr").as_number() == 0 &&
+                        !text::alltrim(src->get("tekst").as_string()).empty()) {
+                        fresh = rtf ? src->get("tekstrtf").as_string()
+                                    : text::rtrim(src->get("tekst").as_string());
+                        break;
+                    }
+                set("tekstrtf", fresh);
+            },
+            p);
 }
 
 void normaliser::new_tender_parts()
@@ -187,7 +191,7 @@ void normaliser::registration_forms()
                 set("postext", text::rtrim(text::substr(c, 3)) + text_of("hoofdcode"));
                 set("indicatief", std::string("70 ") + number);
             }
-            const std::string tekst = get("tekst").as_string();
+            const std::string tekst = str("tekst");
             if (tekst.find("{\t}") != std::string::npos)
                 set("tekst", text::strtran(tekst, "{\t}", "{ \t}"));
         },
@@ -276,13 +280,20 @@ void normaliser::layered_calculation()
     }
 }
 
-void normaliser::cost_split_rows()
+void normaliser::cost_split_rows_and_work_packages()
 {
+    // 30 and 31 read different fields than they write, so one walk finds the rows of both.
     // 30. Cost-split rows take the version flag of their item's head row.
+    // 31. The work package of a deficode's first line goes to all rows of that content.
+    // By line code and content; a later first line wins, as it was written last.
     std::vector<long> rows;
+    std::map<std::pair<std::string, std::string>, std::string> packages;
     each(
         [&] {
-            if (position() == "FF") rows.push_back(t.recno());
+            const std::string pos = position();
+            if (pos == "FF") rows.push_back(t.recno());
+            if (pos >= "01" && pos <= "98" && regelnr() == 1 && !text_of("wpakket").empty())
+                packages[{code(), str("defi_inh")}] = str("wpakket");
         },
         "23");
     t.set_order(tag_zp1);
@@ -293,30 +304,16 @@ void normaliser::cost_split_rows()
         for (t.skip(-1); !t.bof(); t.skip(-1))
             if (part() != "23" || text::left(code(), 6) != item ||
                 (position() == "00" && regelnr() == 0)) {
-                flag = get("versie_rb").as_string();
+                flag = str("versie_rb");
                 break;
             }
         t.go(rec);
         set("versie_rb", flag);
     }
-}
-
-void normaliser::deficode_work_packages()
-{
-    // 31. The work package of a deficode's first line goes to all rows of that content.
-    // By line code and content; a later first line wins, as it was written last.
-    std::map<std::pair<std::string, std::string>, std::string> packages;
-    each(
-        [&] {
-            const std::string pos = position();
-            if (pos >= "01" && pos <= "98" && regelnr() == 1 && !text_of("wpakket").empty())
-                packages[{code(), get("defi_inh").as_string()}] = get("wpakket").as_string();
-        },
-        "23");
     if (packages.empty()) return;
     each(
         [&] {
-            const auto found = packages.find({code(), get("defi_inh").as_string()});
+            const auto found = packages.find({code(), str("defi_inh")});
             if (found != packages.end()) put("wpakket", found->second);
         },
         "23");
@@ -348,7 +345,7 @@ void normaliser::new_document_texts()
         if (exists("03000003")) set("tekst", "ARW 2016");
         for (t.go_top(); !t.eof(); t.skip()) {
             if (part() != "40" || text_of("code_hvh") != "r") continue;
-            const std::string txt = plain(get("tekstrtf").as_string());
+            const std::string txt = plain(str("tekstrtf"));
             const long open = text::at("{", txt);
             if (open > 0) {
                 const long close = text::at("}", txt);
@@ -398,7 +395,7 @@ void normaliser::tenderer_fields()
             set("code_hvh", "c");
             auto it = names.find(text_of("code_aanw"));
             if (it == names.end()) continue;
-            const std::string txt = get("tekstrtf").as_string();
+            const std::string txt = str("tekstrtf");
             if (txt.rfind("{\\rtf", 0) == 0) {
                 if (txt.find("\\{") != std::string::npos)
                     set("tekstrtf", fill_first_field(txt, "\\{", "\\}", it->second));
@@ -415,7 +412,7 @@ void normaliser::calculation_line_ends()
         [&] {
             const std::string pos = position();
             if (pos <= "99" || pos > "CC") return;
-            const std::string txt = get("tekstrtf").as_string();
+            const std::string txt = str("tekstrtf");
             if (txt.rfind("{\\rtf", 0) == 0) return;
             const std::string trimmed = text::rtrim(txt);
             if (!trimmed.empty() && trimmed.back() == '\r')

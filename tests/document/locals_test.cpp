@@ -231,6 +231,64 @@ TEST_F(locals_test, calculation_rows_add_their_columns_once)
     EXPECT_EQ(init()->kolommencalc, "kolompostaantaltarief;");
 }
 
+// Only live calculation lines of part 23 (line code ending in "CC") add columns; a
+// registration form is any live row of part 60.
+TEST_F(locals_test, calculation_columns_and_registration_forms_come_from_live_rows)
+{
+    const auto row = [](const char* part, const char* code, row_t more = {}) {
+        more["bestekdeel"] = part;
+        more["indicatief"] = code;
+        more["regelnr"] = 1.0;
+        return more;
+    };
+    struct columns_case
+    {
+        const char* why;
+        std::vector<row_t> rows;
+        bool deleted_last;
+        std::string columns;
+        bool registration;
+    };
+    const std::vector<columns_case> cases = {
+        {"tariff, count and factor",
+         {row("23", "711010CC", {{"hvrtarief", 3.0}}), row("23", "711020CC", {{"aant_norm", 2.0}}),
+          row("23", "711030CC", {{"prod_kader", 0.5}})},
+         false,
+         "kolomposthvrtarief;kolompostaantaltarief;kolompostprodkader;",
+         false},
+        {"one is no count", {row("23", "711010CC", {{"aant_norm", 1.0}})}, false, "", false},
+        {"not a calculation line",
+         {row("23", "71101000", {{"aant_norm", 2.0}})},
+         false,
+         "",
+         false},
+        {"CC not at the end", {row("23", "7110CC10", {{"aant_norm", 2.0}})}, false, "", false},
+        {"a short code ending in CC",
+         {row("23", "7110CC", {{"aant_norm", 2.0}})},
+         false,
+         "kolompostaantaltarief;",
+         false},
+        {"another part", {row("30", "711010CC", {{"aant_norm", 2.0}})}, false, "", false},
+        {"a deleted line", {row("23", "711010CC", {{"aant_norm", 2.0}})}, true, "", false},
+        {"a registration form", {row("60", "70 001")}, false, "", true},
+        {"a deleted registration form", {row("60", "70 001")}, true, "", false},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        std::vector<row_t> rows = {type_2010};
+        rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+        xbase::table& t = document(rows);
+        if (c.deleted_last) {
+            t.go(t.reccount());
+            t.remove();
+        }
+        auto l = init();
+        EXPECT_EQ(l->kolommencalc, c.columns) << c.why;
+        EXPECT_EQ(l->isregistratie, c.registration) << c.why;
+    }
+}
+
 TEST_F(locals_test, save_and_init_give_the_same_properties)
 {
     document({type_2010, settings_row("03", "000001", {{"tekst", "Omschrijving van een ander"}}),

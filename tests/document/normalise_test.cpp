@@ -673,6 +673,131 @@ TEST_F(normalise, work_packages_cost_splits_and_contribution_form)
     EXPECT_EQ(result.removed, std::vector<std::string>{"50 01   1: oud formulier"});
 }
 
+// The late clean-up of rows: main code 5173 renamed before tabs leave main codes, stray
+// settings rows and head rows of deficode positions deleted, headings without amounts,
+// layout codes only on an item's head and first line.
+TEST_F(normalise, late_row_rules_each_see_the_row_the_earlier_left)
+{
+    struct row_case
+    {
+        const char* why;
+        const char* version;
+        row_t row;
+        const char* field;
+        xbase::value expected; // null: the row is gone
+    };
+    const std::vector<row_case> cases = {
+        {"5173 renamed", "2010", r("23", "10002000", 1, {{"hoofdcode", "5173123"}}), "hoofdcode",
+         std::string("5143123")},
+        {"5173 kept before 2005", "95", r("23", "10002000", 1, {{"hoofdcode", "5173123"}}),
+         "hoofdcode", std::string("5173123")},
+        {"5173 of a calculation line kept", "2010",
+         r("23", "100020CC", 1, {{"hoofdcode", "5173123"}}), "hoofdcode", std::string("5173123")},
+        {"a tab goes after the rename", "2010", r("23", "10002000", 1, {{"hoofdcode", "51\t73x"}}),
+         "hoofdcode", std::string("5173x")},
+        {"a tab goes in any part", "2010", r("05", "010100", 0, {{"hoofdcode", "12\t34"}}),
+         "hoofdcode", std::string("1234")},
+        {"stray settings row", "2010", r("00", "0xyz", 0, {{"tekst", "los"}}), "tekst", {}},
+        {"settings row without a code", "2010", r("00", "", 0, {{"tekst", "leeg"}}), "tekst", {}},
+        {"head row of a deficode position",
+         "2010",
+         r("23", "10002001", 0, {{"hoofdcode", "5173"}}),
+         "hoofdcode",
+         {}},
+        {"a heading loses its amount", "2010", r("23", "9     00", 1, {{"prijs", 2.0}}), "prijs",
+         0.0},
+        {"part 05 head row", "2010", r("05", "", 0, {{"tekstrtf", "kop"}}), "tekstrtf", {}},
+        {"layout code of a further line", "2010", r("23", "10002000", 2, {{"opmaakcode", "K"}}),
+         "opmaakcode", std::string()},
+        {"layout code of the first line stays", "2010",
+         r("23", "10002000", 1, {{"opmaakcode", "K"}}), "opmaakcode", std::string("K")},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        make({type_row(c.version, "B"), r("23", "10002000", 0), c.row});
+        run();
+        xbase::table& t = session_.get(host_.alias);
+        bool found = false;
+        for (t.go_top(); !t.eof() && !found; t.skip())
+            found = t.get("bestekdeel").as_string() == c.row.at("bestekdeel").as_string() &&
+                    text::rtrim(t.get("indicatief").as_string()) ==
+                        text::rtrim(c.row.at("indicatief").as_string()) &&
+                    t.get("regelnr").as_number() == c.row.at("regelnr").as_number();
+        if (c.expected.kind() == xbase::value_kind::null) {
+            EXPECT_FALSE(found) << c.why;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.why;
+        t.skip(-1);
+        if (c.expected.kind() == xbase::value_kind::character)
+            EXPECT_EQ(text::rtrim(t.get(c.field).as_string()), c.expected.as_string()) << c.why;
+        else
+            EXPECT_EQ(t.get(c.field).as_number(), c.expected.as_number()) << c.why;
+    }
+}
+
+// Steps that look at one group of rows find it by its place in zp1: free rows, the items
+// of group 91 and the tail items of a calculation.
+TEST_F(normalise, rows_found_by_their_place_in_the_order)
+{
+    struct place_case
+    {
+        const char* why;
+        std::vector<row_t> rows;
+        bool calc_only;
+        const char* prefix;
+        bool present;
+        std::vector<std::string> removed;
+    };
+    const std::vector<place_case> cases = {
+        {"free rows go, their content is reported",
+         {type_row("2010", "B"), r("", "1234", 0, {{"tekst", "vrij"}}), r("", "", 2)},
+         false,
+         "  |",
+         false,
+         {"   1234   0: vrij"}},
+        {"a 91 item brings the one-time total",
+         {type_row("2010", "B"), r("23", "91001000", 0), r("23", "91001000", 1)},
+         false,
+         "23|91999000|1|Totaal eenmalige kosten",
+         true,
+         {}},
+        {"a 91 heading alone does not",
+         {type_row("2010", "B"), r("23", "91    00", 1, {{"tekstrtf", "kop"}})},
+         false,
+         "23|91999000",
+         false,
+         {}},
+        {"nor do items of other groups",
+         {type_row("2010", "B"), r("23", "92001000", 0), r("23", "92001000", 1)},
+         false,
+         "23|91999000",
+         false,
+         {}},
+        {"a calculation with a tail item gets the tail heading",
+         {type_row("2015", "B"), r("23", "95001000", 0), r("23", "95001000", 1)},
+         true,
+         "23|9     00|1|STAARTPOSTEN",
+         true,
+         {}},
+        {"a calculation without one does not",
+         {type_row("2015", "B"), r("23", "10001000", 0), r("23", "10001000", 1)},
+         true,
+         "23|9     00",
+         false,
+         {}},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        make(c.rows, false, c.calc_only);
+        const auto result = run();
+        EXPECT_EQ(has(c.prefix), c.present) << c.why;
+        EXPECT_EQ(result.removed, c.removed) << c.why;
+    }
+}
+
 TEST_F(normalise, a_new_tender_form_takes_the_standard_tender_parts)
 {
     for (const char* f : {"dbstk2015.dbf", "dbstk2015.fpt"})
