@@ -250,6 +250,8 @@ private:
     void border_release(float x);
     void shift_select();
     void cell_click(short button, float x);
+    // The version chooser of a registration form, over the current head row's version mark.
+    void kiesformulierversie();
     void double_click_action(int row);
     void undo_close();
     selection_view selection_face();

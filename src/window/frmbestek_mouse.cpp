@@ -5,9 +5,11 @@
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
 #include "document/bestek.h"
+#include "grid/editors/cboversie.h"
 #include "grid/schermmanager.h"
 #include "grid/scrollbar.h"
 #include "grid/sheet.h"
+#include "platform/gdi/colours.h"
 #include "platform/text/date.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -244,7 +246,7 @@ void frmbestek::cell_click(short button, float x)
                 g.kolom[std::size_t(g.kolomnr)]->opslaan();
             break;
         case mr::cell_operation::version_picker:
-            // The registration forms' version picker comes with those forms.
+            kiesformulierversie();
             break;
         case mr::cell_operation::deficode:
             text_column();
@@ -260,6 +262,28 @@ void frmbestek::cell_click(short button, float x)
     }
     g.zethuidigeindeling();
     grid_->zetcursor();
+}
+
+void frmbestek::kiesformulierversie()
+{
+    if (!sheet_ || !control_ || !locals_) return;
+    // One chooser at a time; a closed one only hides itself.
+    for (auto* old : control_->findChildren<cboversie*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    const int top = grid_->bestektop + static_cast<int>(grid_->cursor.top - grid_->bestektop);
+    auto* chooser = new cboversie(*sheet_, top, doc().recno(), control_);
+    chooser->setObjectName("editobject");
+    QPalette colours = chooser->palette();
+    const QColor edit = gdi::colour(app_.global ? app_.global->fcedittekst : 32768);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        colours.setColor(role, edit);
+    chooser->setPalette(colours);
+    QFont font = chooser->font();
+    const bool items = text::alltrim(field_text(doc(), "bestekdeel")) == "23";
+    font.setPointSizeF(items ? locals_->fontsize23 : locals_->fontsizeoverig);
+    chooser->setFont(font);
+    chooser->setEnabled(true);
+    chooser->init(); // places and fills it, shows and focuses it, erases the caret
 }
 
 void frmbestek::MouseUp(short, short, float x, float)

@@ -66,11 +66,10 @@ bool click(const char* name)
     return true;
 }
 
-// The answer to the file dialogs of the menu item being clicked: in an open dialog the
-// name is given as picked; in a save dialog the entry starting with `entry` is chosen
-// first and the name typed into the name field after it, as a user does. The dialog reads
-// its folder in the background, so the answer is given again on every tick until the
-// click has returned.
+// The answer to the file dialogs of the menu item being clicked: the name typed into the
+// name field, in a save dialog after choosing the entry starting with `entry`, as a user
+// does. `selectFile` would not do for an open dialog: it leaves the name field alone once
+// that has the focus, which it takes when the dialog shows.
 struct file_answer
 {
     fs::path file;
@@ -79,7 +78,8 @@ struct file_answer
 };
 std::optional<file_answer> next_answer;
 
-void answer(QFileDialog& dialog)
+// False when the dialog has no name field to type into.
+bool answer(QFileDialog& dialog)
 {
     file_answer& a = *next_answer;
     const bool save = dialog.acceptMode() == QFileDialog::AcceptSave;
@@ -90,16 +90,14 @@ void answer(QFileDialog& dialog)
         note(rsu ? "save offers RSU" : "save offers no RSU");
     }
     a.seen = true;
-    if (save) {
+    if (save)
         for (const QString& f : dialog.nameFilters())
             if (f.startsWith(QString::fromStdString(a.entry))) dialog.selectNameFilter(f);
-        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-        if (!name) return note("no name field");
-        name->setText(QString::fromStdString(a.file.string()));
-    } else {
-        dialog.selectFile(QString::fromStdString(a.file.string()));
-    }
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (!name) return false;
+    name->setText(QString::fromStdString(a.file.string()));
     static_cast<QDialog&>(dialog).accept();
+    return true;
 }
 
 // Clicks `item` with `file` as the answer of its file dialog.
@@ -110,41 +108,29 @@ void click_with_file(const char* item, const fs::path& file, const std::string& 
     next_answer.reset();
 }
 
-// The questions the road expects are answered and noted by their first line; any other
-// goes to the log and is closed, so that the log says what stopped the road.
-void watch_for_questions()
+// The windows the road expects: the refusal of the hostile RSX, noted by its first line;
+// the ZSU question, confirmed; the file dialog of the item being clicked.
+bool answer_expected(QWidget& modal)
 {
-    auto* watch = new QTimer(QCoreApplication::instance());
-    QObject::connect(watch, &QTimer::timeout, watch, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            const std::string text = box->text().toStdString();
-            if (text.rfind("Dit RSX-bestand is niet correct", 0) == 0) {
-                note("said: " + text.substr(0, text.find('\n')));
-                if (text.find("GEHEIM") != std::string::npos) note("said the secret");
-                box->accept();
-                return;
+    if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+        const std::string text = box->text().toStdString();
+        if (text.rfind("Dit RSX-bestand is niet correct", 0) != 0) return false;
+        note("said: " + text.substr(0, text.find('\n')));
+        if (text.find("GEHEIM") != std::string::npos) note("said the secret");
+        box->accept();
+        return true;
+    }
+    if (modal.windowTitle() == "Aanmaken ZSU-bestand") {
+        for (auto* b : modal.findChildren<QPushButton*>())
+            if (b->text() == "OK") {
+                note("zsu with amounts");
+                b->click();
+                return true;
             }
-            note("unexpected question: " + text);
-            box->reject();
-            return;
-        }
-        if (modal && modal->windowTitle() == "Aanmaken ZSU-bestand") {
-            for (auto* b : modal->findChildren<QPushButton*>())
-                if (b->text() == "OK") {
-                    note("zsu with amounts");
-                    b->click();
-                    return;
-                }
-        }
-        if (auto* files = qobject_cast<QFileDialog*>(modal); files && next_answer)
-            return answer(*files);
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            note("unexpected dialog: " + dialog->windowTitle().toStdString());
-            dialog->reject();
-        }
-    });
-    watch->start(50);
+        return false;
+    }
+    auto* files = qobject_cast<QFileDialog*>(&modal);
+    return files && next_answer && answer(*files);
 }
 
 tarnok::frmbestek* active_window()
@@ -446,9 +432,8 @@ int main(int argc, char* argv[])
     if (argc > 1) args.emplace_back(argv[1]);
     const fs::path second_rsu = fs::path(getenv("HOME")) / "tweede.rsu";
     return road_main(
-        argc, argv,
+        argc, argv, {note, answer_expected},
         [args, second_rsu] {
-            watch_for_questions();
             if (args.empty()) {
                 // A step that fails ends the road there, and the program with it.
                 play();

@@ -1,6 +1,8 @@
 #include "open_window_fixture.h"
 
+#include "grid/editors/cboversie.h"
 #include "grid/kolom.h"
+#include "platform/gdi/colours.h"
 #include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
@@ -103,6 +105,44 @@ TEST_F(frmbestek_mouse, a_digit_typed_into_a_clicked_quantity_cell_goes_into_the
     EXPECT_TRUE(k->gewijzigd);
     t.go(target);
     EXPECT_EQ(t.get("hoeveelhd").as_number(), 0) << "stored only on leaving the cell";
+}
+
+TEST_F(frmbestek_mouse, a_click_on_a_forms_version_mark_places_the_version_chooser_over_it)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::sheet& g = *w.grid_sheet();
+    xbase::table& t = table(w);
+    for (int regelnr : {0, 1}) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("60")));
+        t.set("indicatief", xbase::value(std::string("10000000")));
+        t.set("regelnr", xbase::value(double(regelnr)));
+        t.set("aard_regel", xbase::value(std::string("0")));
+        t.set("tekst", xbase::value(std::string("Meer- en minderwerk")));
+        t.set("tekstrtf", xbase::value(std::string("Meer- en minderwerk")));
+    }
+    const long head = recno_of(w, "60", "10000000", 0);
+    go_row(w, "60", "10000000", 0);
+    const int y = y_of(w, head);
+    auto chooser = [&] { return w.view_widget()->findChildren<tarnok::cboversie*>(); };
+    const int mark = g.kantlijn + 467 - g.margelinks; // the version mark's band: 30 pixels
+    click(w, mark - 20, y);
+    EXPECT_TRUE(chooser().empty()) << "left of the mark";
+    for (int time : {1, 2}) {
+        click(w, mark + 5, y);
+        ASSERT_EQ(chooser().size(), 1u) << "one chooser, click " << time;
+        tarnok::cboversie& c = *chooser().front();
+        EXPECT_EQ(c.objectName(), "editobject");
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_TRUE(c.isEnabled());
+        EXPECT_EQ(c.geometry(), QRect(mark, y - 2, 40, g.ypixeltorow));
+        EXPECT_EQ(c.currrecno, head);
+        // The bestek without stored versions answers version 1, newest and current.
+        ASSERT_EQ(c.count(), 1);
+        EXPECT_EQ(c.currentText(), "1");
+        EXPECT_EQ(c.palette().color(QPalette::Text), gdi::colour(32768));
+        EXPECT_EQ(c.font().pointSizeF(), w.window_locals().fontsizeoverig);
+    }
 }
 
 TEST_F(frmbestek_mouse, a_border_drag_in_the_header_stores_the_width_in_whole_pixels)

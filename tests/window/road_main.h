@@ -1,7 +1,8 @@
 #pragma once
 // The main of a road program, as the program's own main: the error handler, then the
-// dispatcher, with the document window; `args` are the command line's. `start` runs once
-// the program listens; `ended` when it has ended.
+// dispatcher, with the document window; `args` are the command line's. `watch` looks on
+// from the first event (road_watch.h); `start` runs once the program listens; `ended`
+// when it has ended.
 
 #include "app/commands/state.h"
 #include "app/errorwindow/program_errors.h"
@@ -12,6 +13,8 @@
 #include "app/startup/startup.h"
 #include "window/program_parts.h"
 
+#include "road_watch.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -19,10 +22,11 @@
 #include <string>
 #include <vector>
 
-inline int road_main(int argc, char* argv[], std::function<void()> start,
+inline int road_main(int argc, char* argv[], road_watch watch, std::function<void()> start,
                      std::function<void()> ended, const std::vector<std::string>& args = {})
 {
     tarnok::tarnok_application app(argc, argv);
+    start_road_watch(std::move(watch));
     tarnok::program_errors errors(QCoreApplication::applicationFilePath().toStdString(),
                                   tarnok::build_version());
     tarnok::qt_form_host host;

@@ -2,7 +2,8 @@
 // picks the sample bestek through "Bestand" > "Openen..." and the file dialog, edits it
 // through the window (the test hook), saves with "Opslaan", closes with "Sluiten", opens
 // it again, and ends with "Afsluiten". Each step it saw goes to road.log in the home
-// folder; the test reads it and the exit status.
+// folder; the test reads it and the exit status. With "--unanswered" the user leaves the
+// file dialog of "Openen..." open, which the road's watch must end.
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
@@ -16,13 +17,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QTimer>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,38 +52,21 @@ bool click(const char* name)
     return true;
 }
 
-// Answers the next file dialog with `file`, as a user who types the name and presses Open.
-// The dialog reads its folder in the background; until it has, Open may not close it, so
-// the name is given again on every tick until the dialog is gone.
-void answer_file_dialog(const fs::path& file)
-{
-    auto* poll = new QTimer;
-    auto seen = std::make_shared<bool>(false);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, file, seen] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (*seen) poll->deleteLater();
-            return;
-        }
-        *seen = true;
-        dialog->selectFile(QString::fromStdString(file.string()));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    poll->start(50);
-}
+// The file the next file dialog is answered with, as a user who types the name into the
+// dialog's name field and presses Open; none while no dialog is expected. `selectFile`
+// would not do: it leaves the name field alone once that has the focus, which it takes
+// when the dialog shows, and the dialog then stays open with an empty name.
+std::optional<fs::path> next_file;
 
-// A question nobody expects would wait for an answer until the test gives up; it goes to
-// the log and is closed instead, so that the log says what stopped the road.
-void watch_for_questions()
+bool answer(QWidget& modal)
 {
-    auto* watch = new QTimer;
-    QObject::connect(watch, &QTimer::timeout, watch, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        note("unexpected question: " + box->text().toStdString());
-        box->reject();
-    });
-    watch->start(200);
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
+    if (!dialog || !next_file) return false;
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (!name) return false;
+    name->setText(QString::fromStdString(next_file->string()));
+    static_cast<QDialog*>(dialog)->accept();
+    return true;
 }
 
 tarnok::frmbestek* active_window()
@@ -121,8 +105,9 @@ void edit(tarnok::frmbestek& w)
 
 void open_sample(const fs::path& document)
 {
-    answer_file_dialog(document);
+    next_file = document;
     if (!click("mnuOpenen")) note("no open item");
+    next_file.reset();
 }
 
 void play()
@@ -168,11 +153,8 @@ void play()
 int main(int argc, char* argv[])
 {
     road_log.open(fs::path(getenv("HOME")) / "road.log");
-    return road_main(
-        argc, argv,
-        [] {
-            watch_for_questions();
-            play();
-        },
-        [] { note("ended"); });
+    // "--unanswered": the user clicks "Openen..." and never answers its file dialog.
+    const bool unanswered = argc > 1 && std::strcmp(argv[1], "--unanswered") == 0;
+    auto start = unanswered ? std::function<void()>([] { click("mnuOpenen"); }) : play;
+    return road_main(argc, argv, {note, answer}, start, [] { note("ended"); });
 }

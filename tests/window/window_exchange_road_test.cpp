@@ -4,16 +4,9 @@
 // reader's message; an RSU named on the command line and one handed over by a second
 // start; and "Afsluiten" ending the program with status 0.
 
-#include "../app/sample_data_lock.h"
-#include "road_run.h"
+#include "road_fixture.h"
 
-#include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -21,29 +14,18 @@ namespace fs = std::filesystem;
 
 // A program run on the sample data in a folder of its own, the run ending on its own
 // with status 0.
-class new_user_exchange_road : public ::testing::Test
+class new_user_exchange_road : public road_fixture
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
     void expect_road(const QStringList& args, const std::string& log)
     {
-        const road_run run = run_road(TARNOK_EXCHANGE_ROAD_PROGRAM, root_, args);
+        const road_run run = run_road(TARNOK_EXCHANGE_ROAD_PROGRAM, root, args);
         ASSERT_TRUE(run.finished) << run.log;
         EXPECT_EQ(run.status, QProcess::NormalExit);
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(run.log, log);
     }
-
-    int argc_ = 1;
-    char name_[27] = "window_exchange_road_tests";
-    char* argv_[2] = {name_, nullptr};
-    QCoreApplication qapp_{argc_, argv_};
-    sample_data_lock data_lock_;
-    QTemporaryDir dir_;
-    const fs::path root_ = dir_.path().toStdString();
 };
-
 TEST_F(new_user_exchange_road, rsu_opened_saved_as_zsu_reopened_rsx_opened_and_hostile_rsx_refused)
 {
     expect_road({}, "opened rsu of 2005\n"
@@ -62,7 +44,7 @@ TEST_F(new_user_exchange_road, rsu_opened_saved_as_zsu_reopened_rsx_opened_and_h
 
 TEST_F(new_user_exchange_road, rsu_named_on_the_command_line_and_one_handed_over_by_a_second_start)
 {
-    const fs::path home = root_ / "home";
+    const fs::path home = root / "home";
     fs::create_directories(home);
     for (const char* rsu : {"werk.rsu", "tweede.rsu"})
         ASSERT_EQ(QProcess::execute(

@@ -12,6 +12,7 @@
 #include "platform/xbase/guard.h"
 
 #include <array>
+#include <utility>
 
 namespace tarnok::columns {
 
@@ -144,6 +145,16 @@ void make_numeric(kolom& k, int length, int decimals)
     k.uitlijnen = 3;
 }
 
+void make_forms_equal(document_window& w)
+{
+    bestek* b = w.getbestek();
+    if (!b) return;
+    undo_interface& journal = w.getundo();
+    const bool disabled = std::exchange(journal.disabled, false);
+    b->gelijk60();
+    journal.disabled = disabled;
+}
+
 void store_form_amount(document_window& w, kolom& k, double amount)
 {
     xbase::table& t = w.document_table();
@@ -157,7 +168,7 @@ void store_form_amount(document_window& w, kolom& k, double amount)
         return;
     }
     t.set("tekst", with_form_amount(t.get("tekst").as_string(), *text));
-    if (bestek* b = w.getbestek()) b->gelijk60();
+    make_forms_equal(w);
     repaint_window(w);
 }
 

@@ -95,6 +95,10 @@ bool claim_editable(document_window& w, const row& r, bool first_screen_line);
 bool priced_item_row(const locals& l, const row& r, bool first_screen_line);
 // A numeric, right-aligned cell of that length and decimals.
 void make_numeric(kolom& k, int length, int decimals);
+// Makes the three variation forms equal after a change to one of them (`bestek.gelijk60`),
+// the two forms it rewrites recorded in the open undo step even while the sheet's typing
+// has the journal disabled, so that undoing the change restores all three.
+void make_forms_equal(document_window& w);
 // Writes a form line's amount into `tekst` 51 to 60, makes the three variation forms
 // equal and repaints; an amount that does not fit there is refused with a message and
 // the buffer goes back.

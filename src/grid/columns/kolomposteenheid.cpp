@@ -139,7 +139,7 @@ void kolomposteenheid::opslaan()
     }
     const std::string form = text::left(r.ind, 2);
     if (r.form_line() && (form == "10" || form == "15" || form == "20")) {
-        if (bestek* b = w.getbestek()) b->gelijk60();
+        columns::make_forms_equal(w);
         columns::repaint_window(w);
         return;
     }

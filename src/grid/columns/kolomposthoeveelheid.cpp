@@ -103,7 +103,7 @@ void kolomposthoeveelheid::opslaan()
         }
     }
     if (r.form_line()) {
-        if (bestek* b = w.getbestek()) b->gelijk60();
+        columns::make_forms_equal(w);
         columns::repaint_window(w);
     } else if (r.claim()) {
         w.afdrukken_regel();

@@ -22,7 +22,7 @@ void kolomposttekst::opslaan()
     const record_view r(w.document_table());
     const std::string form = r.indicatief().substr(0, 2);
     if (r.part() != "60" || (form != "10" && form != "15" && form != "20")) return;
-    if (bestek* b = w.getbestek()) b->gelijk60();
+    columns::make_forms_equal(w);
     w.mypaint();
 }
 

@@ -236,6 +236,17 @@ public:
         }
         return out;
     }
+    // The rows of a part as key/line, in the table's order.
+    std::vector<std::string> keys(const std::string& part)
+    {
+        std::vector<std::string> out;
+        for (t().go_top(); !t().eof(); t().skip()) {
+            const tarnok::record_view r(t());
+            if (r.part() == part)
+                out.push_back(text::rtrim(r.indicatief()) + "/" + std::to_string(r.regelnr()));
+        }
+        return out;
+    }
     std::string asked() const
     {
         return prompts.questions.empty() ? "" : prompts.questions.back().text;

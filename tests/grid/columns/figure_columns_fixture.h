@@ -4,6 +4,7 @@
 
 #include "column_window.h"
 #include "document/locals.h"
+#include "grid/columns/text_columns.h"
 #include "platform/text/number.h"
 
 #include <functional>
@@ -21,7 +22,8 @@ struct line
 };
 
 // Items, a heading, sub-items, deficode, calculation and cost-split rows, tail items,
-// claims, a discount, the variation forms and a tariff.
+// claims, a discount, paragraphs of part 10, provisions, sections of the safety plan, the
+// registration forms and a tariff.
 inline std::vector<line> standard_rows()
 {
     using v = xbase::value;
@@ -57,6 +59,18 @@ inline std::vector<line> standard_rows()
          {"27", "26010600", 0, {{"wpakket", "001"}}},
          {"27", "26010600", 1, {{"eenheid", "m3"}, {"hoeveelhd", 10.0}, {"wpakket", "001"}}},
          {"29", "26010700", 1, {{"eenheid", "EUR"}}}});
+    add({{"10", "05000000", 0}, {"10", "09000000", 0}, {"10", "09000000", 1}});
+    add({{"30", "01020000", 0}, {"30", "01020300", 0}, {"30", "01020301", 1}});
+    add({{"42", "", 1, {{"tekst", "Veiligheids- en gezondheidsplan"}}},
+         {"42", "03      ", 0},
+         {"42", "03000000", 0},
+         {"42", "03010000", 0},
+         {"42", "03010000", 1},
+         {"42", "03010100", 0},
+         {"42", "04000000", 0}});
+    add({{"60", "", 1, {{"tekst", "Registratieformulieren"}}},
+         {"60", "05000000", 0, {{"aard_regel", "0"}}},
+         {"60", "05000001", 1}});
     for (const char* form : {"10", "15", "20"}) {
         add({{"60", std::string(form) + "000000", 0, {{"tekst", "kop"}}},
              {"60",
@@ -86,6 +100,7 @@ public:
     {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
+        tarnok::register_text_columns();
         add_rows(this->w, standard_rows());
         l().s_isbstk = true;
         // The user has chosen every figure column of the calculation module.

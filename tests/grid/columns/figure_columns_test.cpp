@@ -288,6 +288,8 @@ TEST(amount_column, stores_by_row_kind)
              f.at("6020000001", 1);
              EXPECT_EQ(text::substr(f.t().get("tekst").as_string(), 51, 10), "   1234.50") << r;
              EXPECT_EQ(text::rtrim(text::left(f.t().get("tekst").as_string(), 50)), "oud 15") << r;
+             EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE DIVERSE"}))
+                 << r;
          }},
         {"a form amount that does not fit",
          {},

@@ -86,4 +86,51 @@ TEST_F(part_titles, a_long_title_is_drawn_after_the_cells_that_would_erase_it)
     EXPECT_EQ(image().copy(band), title_alone);
 }
 
+TEST_F(part_titles, the_cells_after_the_text_column_do_not_erase_a_wide_title)
+{
+    // A title row keeps the wrap width of the row formatted before it; after a page-wide
+    // text row of the part above, the title runs on under the cells after the text column.
+    // Those cells are erased as the line is drawn, and the title must stand over them.
+    struct wide_case
+    {
+        const char* part;
+        const char* part_above;
+        const char* after_text; // the first column after the text column
+    };
+    const std::vector<wide_case> cases{{"23", "22", "posteenheid"}, {"80", "68", "posteenheid"}};
+    constexpr int y = 120;
+    const QRect band(0, y, window.width, sh->ypixeltorow);
+    auto clear = [&] { sh->printex(3, std::string(), 0, y, window.width, band.bottom() + 1); };
+    for (const auto& c : cases) {
+        const long above = row(c.part_above, "01000000", 1, std::string(150, 'x'));
+        const long title = row(c.part, "", 1, std::string(90, 'W'));
+        auto draw_line = [&](long record) {
+            go(record);
+            sh->bestekdeel = "xx";
+            sh->zethuidigeindeling(true);
+            sh->afdrukken(y, 0, false, true);
+        };
+        fe->zetrtf(above); // the screen manager formats the rows in their order
+        draw_line(title);
+        tarnok::kolom* next = nullptr;
+        for (int i = 1; i <= sh->kolomaantal; ++i)
+            if (sh->kolom[std::size_t(i)]->id == c.after_text) next = sh->kolom[std::size_t(i)];
+        ASSERT_NE(next, nullptr) << c.part;
+        const QRect under(int(sh->kantlijn + next->x - sh->margelinks), y, int(next->width) - 3,
+                          sh->ypixeltorow);
+        ASSERT_LT(under.right(), window.width) << c.part;
+
+        clear();
+        go(title);
+        sh->afdrukkentitel(y);
+        const QImage title_alone = image().copy(band);
+        ASSERT_GT(ink(under), 0) << c.part << ": the title reaches under " << c.after_text;
+
+        clear();
+        draw_line(title);
+        EXPECT_GT(ink(under), 0) << c.part;
+        EXPECT_EQ(image().copy(band), title_alone) << c.part;
+    }
+}
+
 } // namespace

@@ -18,6 +18,8 @@ public:
                          const std::string&, double, double, double) override
     {
         calls.push_back("addfromtarieven " + number + " " + item);
+        const ui::prompter& p = ui::current();
+        progress_seen.push_back(p.progress_showing() ? text::str(p.progress_value(), 1) : "none");
         if (adds)
             w_.add_row({{"bestekdeel", "23"},
                         {"indicatief", item + "CC"},
@@ -32,6 +34,8 @@ public:
         w_.add_row({{"bestekdeel", "80"}, {"indicatief", number}, {"regelnr", 1.0}});
     }
     bool adds = true;
+    // The progress window as each line was replaced: its value, or "none".
+    std::vector<std::string> progress_seen;
 
 private:
     recording_window& w_;
@@ -115,6 +119,31 @@ TEST(tariff_number, renumbers_the_lines_that_use_the_tariff)
         EXPECT_EQ(f.tariff_row("T200"), c.new_row) << c.reason;
         EXPECT_EQ(f.steps(), c.steps) << c.reason;
     }
+}
+
+TEST(tariff_number, the_progress_window_counts_the_lines_and_closes)
+{
+    tariff_fixture f;
+    for (const char* item : {"010011", "010020"})
+        f.w.add_row({{"bestekdeel", "23"},
+                     {"indicatief", std::string(item) + "CC"},
+                     {"regelnr", 1.0},
+                     {"hoofdcode", "T100"},
+                     {"hoeveelhd", 1.0}});
+    f.answer = ui::button::yes;
+    ASSERT_TRUE(f.store("tarief", "tariefnr", "80T100", 1, "T200"));
+    EXPECT_EQ(f.lines_with("T200"), 3);
+    // Opened on the count of lines, moved on as each is done, closed at the end.
+    EXPECT_EQ(f.prompts.progress_events,
+              (std::vector<std::string>{"open 3 Tarief omnummeren", "set 1", "set 2", "close"}));
+    EXPECT_EQ(f.engine.progress_seen, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_FALSE(f.prompts.progress_showing());
+
+    // A declined renumbering shows no progress.
+    tariff_fixture declined;
+    declined.answer = ui::button::no;
+    declined.store("tarief", "tariefnr", "80T100", 1, "T200");
+    EXPECT_TRUE(declined.prompts.progress_events.empty());
 }
 
 } // namespace

@@ -44,16 +44,6 @@ public:
         make_sheet();
         answer = ui::button::yes;
     }
-    std::vector<std::string> keys(const std::string& part)
-    {
-        std::vector<std::string> out;
-        xbase::table& t = w.document_table();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (t.get("bestekdeel").as_string() == part)
-                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
-                              std::to_string(int(t.get("regelnr").as_number())));
-        return out;
-    }
 };
 
 TEST(paragraph_number, shows_the_number_of_its_part)

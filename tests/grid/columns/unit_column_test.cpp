@@ -108,6 +108,8 @@ TEST(unit_column, a_form_unit_goes_to_the_other_forms_and_a_later_screen_line_sp
     f.store("regmeerminderwerk1", "posteenheid", "6010000001", 1, "m3");
     f.at("6020000001", 1);
     EXPECT_EQ(tarnok::record_view(f.t()).text("eenheid"), "m3");
+    // The step holds the typed line and the two forms rewritten, so undo restores all three.
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE DIVERSE"}));
 
     f.sh->scherm_eerste = false; // the second screen line of a wrapped deficode row
     f.store("deel22", "posteenheid", "2301001001", 1, "kg");
