@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace zipfile::detail {
@@ -134,8 +135,12 @@ std::optional<deflated> deflate_file(const std::filesystem::path& file)
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const auto helpers = std::min<std::size_t>({count, hardware, max_threads}) - 1;
     std::vector<std::jthread> threads;
-    for (std::size_t t = 0; t < helpers; ++t)
-        threads.emplace_back(work);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t)
+            threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those running and this one share the chunks.
+    }
     work();
     threads.clear();
 
@@ -175,8 +180,15 @@ std::uint32_t crc_of(const unsigned char* data, std::size_t size)
     };
     {
         std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < count; ++i)
-            threads.emplace_back(run, i);
+        std::size_t started = 1;
+        try {
+            for (; started < count; ++started)
+                threads.emplace_back(run, started);
+        } catch (const std::system_error&) {
+            // No more threads to be had: this one takes the slices left.
+        }
+        for (std::size_t i = started; i < count; ++i)
+            run(i);
         run(0);
     }
     std::uint32_t crc = crcs[0];
