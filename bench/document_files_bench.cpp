@@ -1,5 +1,6 @@
 // Document files on a working set of 50,000 rows: packing it into a container, unpacking
-// it again, and the content normalisation of the open road.
+// it again (the archive layer alone and with the container's naming), and the content
+// normalisation of the open road.
 #include "app/datafolder/index_rebuild.h"
 #include "document/container.h"
 #include "document/document_table.h"
@@ -8,6 +9,7 @@
 #include "document/normalise.h"
 #include "platform/files/folders.h"
 #include "platform/xbase/session.h"
+#include "platform/zip/archive.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +97,43 @@ void BM_unpack(benchmark::State& state)
     }
 }
 BENCHMARK(BM_unpack)->Unit(benchmark::kMillisecond);
+
+// The archive alone: the working set's files written into a new archive beside the old.
+void BM_zip_write(benchmark::State& state)
+{
+    auto& w = set();
+    for (auto _ : state) {
+        auto zip = zipfile::writer::create(w.root / "Weg.zip");
+        for (auto ext : {".bst", ".cdx", ".fpt"})
+            if (!zip->add(w.stem + ext)) std::abort();
+        if (!zip->close()) std::abort();
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(w.root / "Weg.zip"));
+}
+BENCHMARK(BM_zip_write)->Unit(benchmark::kMillisecond);
+
+// The archive alone: every member unpacked into an empty folder, CRCs checked.
+void BM_zip_unpack(benchmark::State& state)
+{
+    auto& w = set();
+    {
+        auto zip = zipfile::writer::create(w.root / "Weg.zip");
+        for (auto ext : {".bst", ".cdx", ".fpt"})
+            zip->add(w.stem + ext);
+        if (!zip->close()) std::abort();
+    }
+    const fs::path folder = w.root / "temp" / "unpacked";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        state.ResumeTiming();
+        if (zipfile::unpack_all(w.root / "Weg.zip", folder).status != zipfile::unpack_status::ok)
+            std::abort();
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_zip_unpack)->Unit(benchmark::kMillisecond);
 
 void BM_testbestek(benchmark::State& state)
 {

@@ -16,14 +16,16 @@
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
+#include "platform/ui/prompter.h"
 #include "rawexchange/catalogue2010.h"
 #include "window/exchange_formats.h"
 #include "window/frmbestek.h"
 
-#include <QFileDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <system_error>
 
 namespace tarnok {
 
@@ -87,10 +89,15 @@ QWidget* open_window(application& app, const std::vector<form_argument>& a)
 
 std::optional<std::filesystem::path> choose_raw2010_folder()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(nullptr, "RAW-catalogus", {}, QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty()) return std::nullopt;
-    return folder.toStdString();
+    ui::file_request r;
+    r.mode = ui::file_request::kind::folder;
+    r.title = "RAW-catalogus";
+    r.text = "Selecteer de map met de RAW-catalogus 2010";
+    std::error_code ec;
+    r.folder = std::filesystem::current_path(ec).string();
+    const std::optional<ui::file_choice> choice = ui::current().choose_file(r);
+    if (!choice || choice->path.empty()) return std::nullopt;
+    return std::filesystem::u8path(choice->path);
 }
 
 } // namespace

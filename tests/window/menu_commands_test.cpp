@@ -172,4 +172,40 @@ TEST_F(menu_commands_test, the_raw_2010_import_is_an_item_only_with_calculation_
     tarnok::set_rawini_file({});
 }
 
+TEST_F(menu_commands_test, the_raw_2010_import_asks_its_folder_through_the_program_s_dialog)
+{
+    const std::string command = "imp_raw2010";
+    const fs::path catalogue = root_ / "RAW 2010";
+    fs::create_directories(catalogue);
+    std::ofstream(catalogue / "cat_71.xml") << "geen xml";
+    struct row
+    {
+        const char* why;
+        std::optional<ui::file_choice> answer;
+        bool converted;
+    };
+    const row rows[] = {
+        {"cancelled: nothing converted", std::nullopt, false},
+        {"a folder chosen: its catalogue converted", ui::file_choice{catalogue.string()}, true},
+    };
+    for (auto& r : rows) {
+        prompts_.file_requests.clear();
+        prompts_.questions.clear();
+        fs::remove(temp_ / "tempcat.dbf");
+        prompts_.answer_file(r.answer);
+        if (r.converted) prompts_.answer(ui::button::ok); // the file that does not parse
+        app_->commands().run(command);
+        ASSERT_EQ(prompts_.file_requests.size(), 1u) << r.why;
+        const ui::file_request& asked = prompts_.file_requests.front();
+        EXPECT_EQ(asked.mode, ui::file_request::kind::folder) << r.why;
+        EXPECT_EQ(asked.title, "RAW-catalogus") << r.why;
+        EXPECT_EQ(asked.text, "Selecteer de map met de RAW-catalogus 2010") << r.why;
+        EXPECT_EQ(fs::path(asked.folder), fs::current_path()) << r.why;
+        EXPECT_EQ(fs::exists(temp_ / "tempcat.dbf"), r.converted) << r.why;
+        ASSERT_EQ(prompts_.questions.size(), r.converted ? 1u : 0u) << r.why;
+        if (r.converted)
+            EXPECT_NE(prompts_.questions.front().text.find("cat_71.xml"), std::string::npos);
+    }
+}
+
 } // namespace

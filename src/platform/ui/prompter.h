@@ -20,13 +20,16 @@ enum class icon { none, stop, question, exclamation, information };
 icon icon_of(int code);
 int button_set_of(int code);
 
-// A file open or save question. Filters are (description, patterns) pairs; patterns of
-// one entry are joined by ";" ("*.BST;*.ZPD") and match without regard to case.
+// A file open or save question, or the question for a folder. Filters are (description,
+// patterns) pairs; patterns of one entry are joined by ";" ("*.BST;*.ZPD") and match
+// without regard to case. A folder question lists folders only and answers an existing
+// one; filters, extension and the read-only choice do not apply to it.
 struct file_request
 {
-    enum class kind { open, save };
+    enum class kind { open, save, folder };
     kind mode = kind::open;
     std::string title;
+    std::string text; // folder questions: a line shown with the list; empty: none
     std::vector<std::pair<std::string, std::string>> filters;
     std::string default_extension; // ".BST"; empty: none
     std::string folder;            // empty: the dialog's own
@@ -64,9 +67,10 @@ public:
     // Colours are Windows colour numbers (red + 256 * green + 65536 * blue). A prompter
     // that cannot show one answers as cancelled.
     virtual std::optional<long> choose_colour(long initial) { return std::nullopt; }
-    // The file open or save dialog; nothing when cancelled. A prompter that cannot show
-    // one answers as cancelled. Open dialogs require an existing file; save dialogs an
-    // existing folder and ask before overwriting. The current folder is never changed.
+    // The file open, save or folder dialog; nothing when cancelled. A prompter that cannot
+    // show one answers as cancelled. Open dialogs require an existing file, folder dialogs
+    // an existing folder; save dialogs an existing folder and ask before overwriting. The
+    // current folder is never changed.
     virtual std::optional<file_choice> choose_file(const file_request&) { return std::nullopt; }
 };
 

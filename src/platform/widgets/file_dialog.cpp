@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,6 +21,13 @@ std::string qt_filter(const std::pair<std::string, std::string>& f)
     return f.first + " (" + patterns + ")";
 }
 
+// A row of our own under Qt's rows of the dialog.
+void add_below(QFileDialog& d, QWidget* w)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(d.layout()))
+        grid->addWidget(w, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 file_dialog::file_dialog(const file_request& request, QWidget* parent)
@@ -28,6 +36,18 @@ file_dialog::file_dialog(const file_request& request, QWidget* parent)
     QFileDialog& d = *dialog_;
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setWindowTitle(QString::fromStdString(request.title));
+    if (request.mode == file_request::kind::folder) {
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly);
+        if (!request.folder.empty()) d.setDirectory(QString::fromStdString(request.folder));
+        if (!request.text.empty()) {
+            text_ = new QLabel(QString::fromStdString(request.text), &d);
+            text_->setWordWrap(true);
+            add_below(d, text_);
+        }
+        return;
+    }
     const bool open = request.mode == file_request::kind::open;
     d.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     d.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -46,8 +66,7 @@ file_dialog::file_dialog(const file_request& request, QWidget* parent)
     if (!request.name.empty()) d.selectFile(QString::fromStdString(request.name));
     if (open && request.offer_read_only) {
         read_only_ = new QCheckBox(QStringLiteral("Openen als alleen-lezen"), &d);
-        if (auto* grid = qobject_cast<QGridLayout*>(d.layout()))
-            grid->addWidget(read_only_, grid->rowCount(), 0, 1, grid->columnCount());
+        add_below(d, read_only_);
     }
 }
 

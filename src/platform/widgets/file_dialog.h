@@ -1,7 +1,8 @@
 #pragma once
 // Qt's file dialog for a ui::file_request: Qt's own dialog (not the desktop's), so that
 // patterns match without regard to case on every desktop, with the read-only choice
-// as a box below it when the request offers one.
+// as a box below it when the request offers one. A folder question lists folders only,
+// its line of text below them.
 
 #include "platform/ui/prompter.h"
 
@@ -10,6 +11,7 @@
 
 class QCheckBox;
 class QFileDialog;
+class QLabel;
 class QWidget;
 
 namespace ui {
@@ -28,11 +30,14 @@ public:
     QFileDialog& dialog() const { return *dialog_; }
     // The read-only box; nullptr when the request does not offer one.
     QCheckBox* read_only_box() const { return read_only_; }
+    // A folder question's line of text; nullptr when it has none.
+    QLabel* text_label() const { return text_; }
 
 private:
     std::vector<std::string> filters_; // as Qt shows them, in the request's order
     std::unique_ptr<QFileDialog> dialog_;
     QCheckBox* read_only_ = nullptr;
+    QLabel* text_ = nullptr;
 };
 
 } // namespace ui

@@ -1,14 +1,20 @@
 #include "platform/zip/archive.h"
 
+#include "platform/zip/deflate_p.h"
+
 #include <zip.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
+#include <ctime>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -80,6 +86,138 @@ bool extract(zip_t* za, zip_uint64_t index, int fd)
     return ok;
 }
 
+// Whether the file's bytes reached the disk: a crash just after it replaces a document
+// must not leave an empty or partial file under the document's name, and a disk that
+// fills up late says so here.
+bool on_disk(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// The rename itself, on the disk.
+void sync_folder(const fs::path& folder)
+{
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A member deflated already: libzip copies the stream as it stands and takes size and CRC
+// from the stat, so the library never compresses on its own.
+struct precompressed
+{
+    detail::deflated member;
+    std::time_t mtime = 0;
+    std::size_t offset = 0;
+    zip_error_t error{};
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        auto* self = static_cast<precompressed*>(state);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            self->offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const std::size_t n =
+                std::min<std::size_t>(len, self->member.data.size() - self->offset);
+            std::memcpy(data, self->member.data.data() + self->offset, n);
+            self->offset += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &self->error);
+            if (!st) return -1;
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                        ZIP_STAT_MTIME | ZIP_STAT_ENCRYPTION_METHOD;
+            st->size = self->member.size;
+            st->comp_size = self->member.data.size();
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->encryption_method = ZIP_EM_NONE;
+            st->crc = self->member.crc;
+            st->mtime = self->mtime;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error, data, len);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&self->error);
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&self->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+zip_source_t* precompressed_source(zip_t* za, const fs::path& file)
+{
+    std::optional<detail::deflated> member = detail::deflate_file(file);
+    if (!member) return nullptr;
+    auto* state = new precompressed{std::move(*member)};
+    zip_error_init(&state->error);
+    struct stat st
+    {
+    };
+    state->mtime = ::stat(file.c_str(), &st) == 0 ? st.st_mtime : std::time(nullptr);
+    zip_source_t* src = zip_source_function(za, precompressed::callback, state);
+    if (!src) {
+        zip_error_fini(&state->error);
+        delete state;
+    }
+    return src;
+}
+
+// Members up to this size are inflated in memory in one go; larger ones, and members not
+// deflated, stream through the library.
+constexpr zip_uint64_t whole_member_limit = zip_uint64_t{1} << 30;
+
+bool write_all(int fd, const unsigned char* bytes, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, bytes, n);
+        if (w <= 0) return false;
+        bytes += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// Inflates a deflated member whole and checks its CRC before writing a byte of it.
+// Nothing when the member is not one for this road.
+std::optional<bool> extract_whole(zip_t* za, zip_uint64_t index, int fd)
+{
+    zip_stat_t st;
+    if (zip_stat_index(za, index, 0, &st) != 0) return false;
+    constexpr zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                                    ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    if ((st.valid & needed) != needed || st.comp_method != ZIP_CM_DEFLATE ||
+        st.encryption_method != ZIP_EM_NONE || st.size > whole_member_limit ||
+        st.comp_size > whole_member_limit)
+        return std::nullopt;
+    std::vector<unsigned char> in(st.comp_size);
+    zip_file_t* zf = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
+    if (!zf) return false;
+    const zip_int64_t got = zip_fread(zf, in.data(), in.size());
+    const bool read = zip_fclose(zf) == 0 && got == static_cast<zip_int64_t>(in.size());
+    if (!read) return false;
+    auto out = detail::inflate_checked(in, st.size, st.crc);
+    return out && write_all(fd, out->data(), st.size);
+}
+
 } // namespace
 
 struct writer::impl
@@ -123,7 +261,7 @@ bool writer::add(const fs::path& file)
     int limit = fail_after.load();
     if (limit >= 0 && d_->added >= limit) return false;
     if (!readable_file(file)) return false;
-    zip_source_t* src = zip_source_file(d_->za, file.c_str(), 0, -1);
+    zip_source_t* src = precompressed_source(d_->za, file);
     if (!src) return false;
     const std::string name = file.filename().string();
     const zip_int64_t index =
@@ -132,9 +270,6 @@ bool writer::add(const fs::path& file)
         zip_source_free(src);
         return false;
     }
-    // The fastest deflate level: tables of blank-padded records shrink well at any level,
-    // and a save waits for it.
-    zip_set_file_compression(d_->za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     ++d_->added;
     return true;
 }
@@ -148,9 +283,11 @@ bool writer::close()
     if (!ok) zip_discard(za);
     // An archive without members is not written at all by the library.
     std::error_code ec;
-    if (ok && fs::is_regular_file(d_->temp, ec) && fs::file_size(d_->temp, ec) > 0) {
+    if (ok && fs::is_regular_file(d_->temp, ec) && fs::file_size(d_->temp, ec) > 0 &&
+        on_disk(d_->temp)) {
         fs::rename(d_->temp, d_->target, ec);
         ok = !ec;
+        if (ok) sync_folder(d_->target.parent_path());
     } else {
         ok = false;
     }
@@ -202,7 +339,8 @@ unpack_result unpack_all(const fs::path& archive, const fs::path& folder)
             result.refused.push_back(name);
             continue;
         }
-        bool written = extract(za, index, fd);
+        const std::optional<bool> whole = extract_whole(za, index, fd);
+        bool written = whole ? *whole : extract(za, index, fd);
         if (::close(fd) != 0) written = false;
         if (!written) {
             remove_quietly(target);

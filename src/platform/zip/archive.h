@@ -6,6 +6,8 @@
 // A new archive is written under a temporary name beside its target and renamed over
 // the target only when close() has written it complete; any failure, or a writer
 // destroyed before close(), removes the temporary file and leaves the target as it was.
+// Members are plain deflate members that every zip reader takes; a member is unpacked
+// only when its bytes give the size and CRC its headers promise.
 
 #include <filesystem>
 #include <memory>

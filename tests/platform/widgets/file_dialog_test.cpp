@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,49 @@ TEST_F(file_dialog_test, open_and_save_options)
     EXPECT_EQ(save.dialog().acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(save.dialog().testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(save.dialog().directory().absolutePath(), QDir(folder.path()).absolutePath());
+}
+
+TEST_F(file_dialog_test, a_folder_question_lists_folders_and_answers_the_one_chosen)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("RAW 2010"));
+    ui::file_request r;
+    r.mode = ui::file_request::kind::folder;
+    r.title = "RAW-catalogus";
+    r.text = "Selecteer de map met de RAW-catalogus 2010";
+    r.folder = folder.path().toStdString();
+    r.filters = {{"Bestekken", "*.BST"}}; // no part of a folder question
+    {
+        ui::file_dialog fd(r);
+        QFileDialog& d = fd.dialog();
+        EXPECT_EQ(d.fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(d.testOption(QFileDialog::ShowDirsOnly));
+        EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(d.directory().absolutePath(), QDir(folder.path()).absolutePath());
+        d.show();
+        EXPECT_EQ(d.windowTitle(), "RAW-catalogus");
+        ASSERT_NE(fd.text_label(), nullptr);
+        EXPECT_TRUE(fd.text_label()->isVisible());
+        EXPECT_EQ(fd.text_label()->text(), "Selecteer de map met de RAW-catalogus 2010");
+        EXPECT_EQ(fd.read_only_box(), nullptr);
+        EXPECT_EQ(listed(d, folder.path()), (std::set<std::string>{"RAW 2010"}))
+            << "files are not offered";
+    }
+
+    const QString before = QDir::currentPath();
+    ui::qt_prompter prompter;
+    const QString chosen = folder.filePath("RAW 2010");
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->setDirectory(chosen);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const std::optional<ui::file_choice> c = prompter.choose_file(r);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(QDir(QString::fromStdString(c->path)).absolutePath(), QDir(chosen).absolutePath());
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(prompter.choose_file(r).has_value()) << "cancelled";
+    EXPECT_EQ(QDir::currentPath(), before) << "the current folder stays";
 }
 
 TEST_F(file_dialog_test, the_qt_prompter_returns_the_chosen_file_or_nothing)

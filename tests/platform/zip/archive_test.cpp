@@ -40,10 +40,7 @@ protected:
         out = root / "out";
         fs::create_directory(out);
     }
-    void TearDown() override
-    {
-        zipfile::testing::fail_add_after(-1);
-    }
+    void TearDown() override { zipfile::testing::fail_add_after(-1); }
 
     // Everything below root except the given paths.
     std::vector<fs::path> files_outside(const fs::path& keep) const
@@ -62,6 +59,7 @@ protected:
         std::string name;
         std::string bytes;
         bool link = false;
+        bool stored = false;
     };
     fs::path raw_archive(const std::string& file, const std::vector<member>& members)
     {
@@ -74,6 +72,7 @@ protected:
             zip_source_t* src = zip_source_buffer(za, m.bytes.data(), m.bytes.size(), 0);
             zip_int64_t i = zip_file_add(za, m.name.c_str(), src, ZIP_FL_ENC_UTF_8);
             EXPECT_GE(i, 0) << m.name;
+            if (m.stored) zip_set_file_compression(za, i, ZIP_CM_STORE, 0);
             if (m.link)
                 zip_file_set_external_attributes(za, i, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
         }
@@ -242,6 +241,126 @@ TEST_F(zip_archive, a_link_stored_by_the_zip_tool_is_refused)
     EXPECT_EQ(res.status, zipfile::unpack_status::ok);
     EXPECT_EQ(res.refused, std::vector<std::string>{"link.bst"});
     EXPECT_EQ(res.files, std::vector<fs::path>{out / "real.bst"});
+}
+
+// Bytes that shrink as tables do, with stretches that do not.
+std::string table_like(std::size_t size)
+{
+    std::string s;
+    unsigned x = 12345;
+    while (s.size() < size) {
+        s += " 23" + std::to_string(10000 + s.size() % 7919) + std::string(60, ' ');
+        for (int i = 0; i < 8; ++i)
+            s.push_back(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
+    }
+    s.resize(size);
+    return s;
+}
+
+TEST_F(zip_archive, a_large_archive_is_one_that_other_zip_readers_take_and_we_read_theirs)
+{
+    fs::create_directory(root / "src");
+    const std::string table = table_like(5 * 1024 * 1024 + 777);
+    spit(root / "src" / "_W.bst", table);
+    spit(root / "src" / "_W.fpt", std::string(1500000, 'm'));
+    spit(root / "src" / "_W.cdx", "");
+    auto w = zipfile::writer::create(root / "Weg.bst");
+    for (auto name : {"_W.bst", "_W.fpt", "_W.cdx"})
+        ASSERT_TRUE(w->add(root / "src" / name));
+    ASSERT_TRUE(w->close());
+    EXPECT_LT(fs::file_size(root / "Weg.bst"), table.size() / 4) << "the members are deflated";
+
+    const std::string archive = (root / "Weg.bst").string();
+    EXPECT_EQ(std::system(("unzip -tqq '" + archive + "'").c_str()), 0);
+    const std::string python = "/usr/bin/python3 -c \"import sys, zipfile\n"
+                               "z = zipfile.ZipFile(sys.argv[1])\n"
+                               "assert z.testzip() is None\n"
+                               "assert all(i.compress_type == zipfile.ZIP_DEFLATED for i in "
+                               "z.infolist())\n"
+                               "assert z.read('_W.bst') == open(sys.argv[2], 'rb').read()\" '" +
+                               archive + "' '" + (root / "src" / "_W.bst").string() + "'";
+    EXPECT_EQ(std::system(python.c_str()), 0);
+
+    // The zip tool's own deflate, at its default and best level, comes back as well.
+    for (const char* level : {"-6", "-9"}) {
+        fs::remove(root / "tool.zip");
+        const std::string cmd = "cd '" + (root / "src").string() + "' && zip -q " + level + " '" +
+                                (root / "tool.zip").string() + "' _W.bst _W.fpt";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        for (const fs::path& a : {root / "Weg.bst", root / "tool.zip"}) {
+            fs::remove_all(out);
+            fs::create_directory(out);
+            auto r = zipfile::unpack_all(a, out);
+            ASSERT_EQ(r.status, zipfile::unpack_status::ok) << a << level;
+            for (auto& f : r.files)
+                EXPECT_TRUE(slurp(f) == slurp(root / "src" / f.filename())) << a << f;
+        }
+    }
+}
+
+// Changes the first member's CRC and uncompressed size in its local and central headers
+// alike, so that the archive stays consistent and only the member's data tells.
+std::string with_first_member_headers(std::string bytes, std::uint32_t crc_xor, int size_delta)
+{
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    const std::size_t end = bytes.size() - 22; // no archive comment
+    EXPECT_EQ(bytes.substr(end, 4), "PK\x05\x06");
+    const std::size_t central = u32(end + 16);
+    EXPECT_EQ(bytes.substr(central, 4), "PK\x01\x02");
+    EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");
+    for (auto [crc_at, size_at] :
+         {std::pair<std::size_t, std::size_t>{14, 22}, {central + 16, central + 24}}) {
+        put(crc_at, u32(crc_at) ^ crc_xor);
+        put(size_at, u32(size_at) + static_cast<std::uint32_t>(size_delta));
+    }
+    return bytes;
+}
+
+TEST_F(zip_archive, a_member_that_does_not_match_its_crc_or_size_is_damaged)
+{
+    spit(root / "big.bst", table_like(2 * 1024 * 1024 + 5));
+    {
+        auto w = zipfile::writer::create(root / "ours.bst");
+        ASSERT_TRUE(w->add(root / "big.bst"));
+        ASSERT_TRUE(w->close());
+    }
+    raw_archive("stored.bst", {{"a.bst", table_like(70000), false, true}});
+    struct row
+    {
+        const char* why;
+        std::uint32_t crc_xor;
+        int size_delta;
+    };
+    const row rows[] = {
+        {"CRC off by a bit", 1, 0},
+        {"size one byte short", 0, -1},
+        {"size one byte long", 0, 1},
+    };
+    for (const char* archive : {"ours.bst", "stored.bst"}) {
+        const std::string bytes = slurp(root / archive);
+        fs::path f = out / "unchanged";
+        fs::create_directory(f);
+        EXPECT_EQ(zipfile::unpack_all(root / archive, f).status, zipfile::unpack_status::ok)
+            << archive << ": the headers are read as written";
+        for (auto& r : rows) {
+            spit(root / "changed.bst", with_first_member_headers(bytes, r.crc_xor, r.size_delta));
+            fs::remove_all(f);
+            fs::create_directory(f);
+            EXPECT_EQ(zipfile::unpack_all(root / "changed.bst", f).status,
+                      zipfile::unpack_status::damaged)
+                << archive << ": " << r.why;
+        }
+        fs::remove_all(f);
+    }
 }
 
 TEST(zip_member_names, plain_names_only)
