@@ -69,11 +69,17 @@ void clear_selected(xbase::table& t)
     }
 }
 
+// A working copy needs no sync of its own: the save writes it into a container that is
+// synced before it replaces the document. Opened directly, the table is the document.
 void close_document(backup_host& host)
 {
     auto& s = host.session();
-    for (const char* suffix : {"", "admi", "versie", "wrap"})
-        s.close(host.name() + suffix);
+    for (const char* suffix : {"", "admi", "versie", "wrap"}) {
+        const std::string alias = host.name() + suffix;
+        if (xbase::table* t = s.find(alias); t && !host.files().isdirectaccess)
+            t->skip_sync_at_close();
+        s.close(alias);
+    }
 }
 
 void reopen(backup_host& host)

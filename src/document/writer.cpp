@@ -1,6 +1,7 @@
 #include "document/writer.h"
 
 #include "document/container.h"
+#include "platform/files/on_disk.h"
 #include "platform/text/strings.h"
 
 #include <system_error>
@@ -86,6 +87,10 @@ bool copy_plainly(const std::string& working, const std::string& target, const s
     }
     std::vector<fs::path> written;
     ok = ok && copy_working_set(set, written) && file_exists(set.front().target);
+    // The former files go only once the copies are on the disk.
+    for (std::size_t i = 0; ok && i < written.size(); ++i)
+        ok = files::on_disk(written[i]);
+    if (ok) files::sync_folder(set.front().target.parent_path());
     if (ok) {
         for (auto& p : set_aside)
             fs::remove(bak(p), ec);

@@ -98,6 +98,11 @@ void table::flush()
     store_->flush();
 }
 
+void table::skip_sync_at_close() noexcept
+{
+    store_->skip_sync_at_close();
+}
+
 const std::filesystem::path& table::path() const noexcept
 {
     return store_->path();

@@ -109,6 +109,9 @@ public:
 
     // Writes buffered appends and the header (record count, date). Also on destruction.
     void flush();
+    // What was written need not reach the disk when the file closes: for a caller that keeps
+    // a synced copy of its own (a document's working copy, saved into its container).
+    void skip_sync_at_close() noexcept;
 
     const std::filesystem::path& path() const noexcept;
     table_variant variant() const noexcept;

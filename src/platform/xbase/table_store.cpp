@@ -215,7 +215,7 @@ table_store::~table_store()
         flush();
         unlock_all();
         // What was written reaches the disk before the table counts as closed.
-        if (written_) {
+        if (written_ && sync_at_close_) {
             file_.sync();
             if (memo_) memo_->sync();
         }

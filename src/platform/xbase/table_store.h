@@ -81,6 +81,7 @@ public:
     // holds it until the record pointer moves).
     long append(const std::uint8_t* bytes, bool keep_locked = false);
     void flush();
+    void skip_sync_at_close() noexcept { sync_at_close_ = false; }
     // Writes buffered appends, if any (a move of a record pointer does, so that a row
     // added interactively is in the file once the user moves on).
     void flush_pending()
@@ -239,6 +240,7 @@ private:
     long disk_count_ = 0; // records in the file
     bool header_dirty_ = false;
     bool written_ = false; // synced to disk at close
+    bool sync_at_close_ = true;
     std::vector<std::uint8_t> blank_;
     std::vector<std::uint8_t> appended_;
     // Per buffered record and tag (record-major): the key as its last write computed it,

@@ -1,5 +1,6 @@
 #include "platform/zip/archive.h"
 
+#include "platform/files/on_disk.h"
 #include "platform/zip/deflate_p.h"
 
 #include <zip.h>
@@ -84,27 +85,6 @@ bool extract(zip_t* za, zip_uint64_t index, int fd)
     }
     if (zip_fclose(zf) != 0) ok = false;
     return ok;
-}
-
-// Whether the file's bytes reached the disk: a crash just after it replaces a document
-// must not leave an empty or partial file under the document's name, and a disk that
-// fills up late says so here.
-bool on_disk(const fs::path& file)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-// The rename itself, on the disk.
-void sync_folder(const fs::path& folder)
-{
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // A member deflated already: libzip copies the stream as it stands and takes size and CRC
@@ -284,10 +264,10 @@ bool writer::close()
     // An archive without members is not written at all by the library.
     std::error_code ec;
     if (ok && fs::is_regular_file(d_->temp, ec) && fs::file_size(d_->temp, ec) > 0 &&
-        on_disk(d_->temp)) {
+        files::on_disk(d_->temp)) {
         fs::rename(d_->temp, d_->target, ec);
         ok = !ec;
-        if (ok) sync_folder(d_->target.parent_path());
+        if (ok) files::sync_folder(d_->target.parent_path());
     } else {
         ok = false;
     }
