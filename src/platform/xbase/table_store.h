@@ -315,6 +315,9 @@ private:
     void give_up_kept_index_lock();
     // The header lock, waiting for it when another user holds it.
     void lock_header();
+    // Gives up the header lock and the record lock of an earlier append (`previous`,
+    // 0 for none) together.
+    void unlock_header_with(long previous);
     bool index_stale_ = false; // the file lags the persisted tags: rewrite it
     bool mirror_failed_ = false;
     long mirrored_changes_ = 0;  // since the last flush
