@@ -522,13 +522,18 @@ bool table_store::blank_key_for(const std::shared_ptr<tag>& t, long n, std::stri
 
 void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
 {
-    // The record pointer moves off the record an earlier append locked.
-    release_append_lock(append_lock_);
+    // The record pointer moves off the record an earlier append locked; that lock ends
+    // with the header lock below when nothing waits between (one call for both).
+    long previous = append_lock_;
     // Count and end of file belong to whoever holds the header lock: the count is read
     // again under it, so that two users appending at once both keep their rows.
     const std::uint64_t header = table_file::header_lock_offset;
     const bool own_lock = table_locked_;
-    if (!own_lock) lock_header();
+    if (own_lock || !file_.lock_region(header, 1, false)) {
+        release_append_lock(previous);
+        previous = 0;
+        if (!own_lock) lock_header();
+    }
     long locked = 0; // the new record, for keep_locked
     try {
         index_lock lock(*this, true, true);
@@ -595,10 +600,30 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
         ++gen_;
     } catch (...) {
         if (locked != 0) file_.unlock_region(header - static_cast<std::uint64_t>(locked), 1);
+        release_append_lock(previous);
         if (!own_lock) file_.unlock_region(header, 1);
         throw;
     }
-    if (!own_lock) file_.unlock_region(header, 1);
+    if (!own_lock) unlock_header_with(previous);
+}
+
+void table_store::unlock_header_with(long previous)
+{
+    const std::uint64_t header = table_file::header_lock_offset;
+    const auto p = std::find(record_locks_.begin(), record_locks_.end(), previous);
+    // One range from the record to the header, when this store holds nothing else in it.
+    const bool alone = previous != 0 && p != record_locks_.end() &&
+                       std::none_of(record_locks_.begin(), record_locks_.end(), [&](long r) {
+                           return r != previous && r > 0 && r < previous;
+                       });
+    if (!alone) {
+        if (previous != 0 && p != record_locks_.end()) unlock_record(previous);
+        file_.unlock_region(header, 1);
+        return;
+    }
+    record_locks_.erase(p);
+    const auto from = header - static_cast<std::uint64_t>(previous);
+    file_.unlock_region(from, header - from + 1);
 }
 
 } // namespace xbase::detail

@@ -43,7 +43,10 @@ table_store::index_lock::index_lock(table_store& s, bool write, bool record_chan
     ++s_.index_lock_depth_;
     held_ = true;
     s_.after_failed_keeper_write();
-    if (!record_change) s_.write_kept_change(false);
+    if (!record_change) {
+        s_.bring_in();
+        s_.write_kept_change(false);
+    }
 }
 
 table_store::index_lock::~index_lock()
@@ -195,6 +198,8 @@ void table_store::sync_index()
 
 void table_store::reload_index()
 {
+    // This user's waiting keys are older than what the file brings.
+    bring_in();
     // Only another user moves the counter.
     had_company_ = true;
     index_reread_ = false;
@@ -288,6 +293,8 @@ void table_store::finish_shared_change()
 
 bool table_store::hold_appended_keys(long n)
 {
+    bring_in();
+    waiting_.recno = 0;
     appended_row& a = appended_row_;
     a.recno = 0;
     a.tags.clear();
@@ -307,14 +314,94 @@ bool table_store::hold_appended_keys(long n)
         if (!t->persisted || t->def().unique) continue;
         const int i = cdx_->find_tag(t->def().name);
         if (i < 0) continue;
-        a.tags.push_back(t.get());
+        a.tags.push_back(t);
         a.file_tags.push_back(i);
     }
     a.in.assign(a.tags.size(), 0);
     a.keys.resize(a.tags.size());
+    a.stale.assign(a.tags.size(), 0);
     a.recno = n;
     a.reccount = static_cast<std::uint32_t>(count_);
+    waiting_row& w = waiting_;
+    w.recno = n;
+    w.any = false;
+    w.tags = a.tags;
+    w.deferrable.clear();
+    for (const auto& t : a.tags)
+        w.deferrable.push_back(t->cannot_fail && !reads_memo(*t) ? 1 : 0);
+    w.waits.assign(a.tags.size(), 0);
+    w.held_in.assign(a.tags.size(), 0);
+    w.held.resize(a.tags.size());
     return true;
+}
+
+int table_store::deferrable_slot(const tag& t, long n, int field) const
+{
+    if (field < 0 || n == 0 || waiting_.recno != n || appended_row_.recno != n) return -1;
+    const auto& tags = waiting_.tags;
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        if (tags[i].get() == &t) return waiting_.deferrable[i] ? static_cast<int>(i) : -1;
+    return -1;
+}
+
+void table_store::defer_keys(const std::vector<std::pair<std::size_t, std::size_t>>& deferred,
+                             const std::uint8_t* bytes)
+{
+    waiting_row& w = waiting_;
+    appended_row& a = appended_row_;
+    // The entry the tag in memory holds is the one the last write left (written_keys_).
+    const written_keys& last = written_keys_;
+    for (const auto& [i, slot] : deferred) {
+        if (!w.waits[slot]) {
+            w.waits[slot] = 1;
+            w.held_in[slot] = last.in[i] == 1 ? 1 : 0;
+            w.held[slot] = last.keys[i];
+            tags_[i]->waiting = this;
+        }
+        a.stale[slot] = 1;
+    }
+    w.any = true;
+    a.bytes.assign(bytes, bytes + layout_.record_length);
+    shared_changed_ = true;
+}
+
+void table_store::bring_in()
+{
+    waiting_row& w = waiting_;
+    if (!w.any) return;
+    w.any = false;
+    const long n = w.recno;
+    // Cleared first: what follows changes the tags, which reads nothing through them.
+    for (std::size_t i = 0; i < w.waits.size(); ++i)
+        if (w.waits[i]) w.tags[i]->waiting = nullptr;
+    std::string k;
+    for (std::size_t i = 0; i < w.waits.size(); ++i) {
+        if (!w.waits[i]) continue;
+        w.waits[i] = 0;
+        tag& t = *w.tags[i];
+        const bool in = key_for(t, w.bytes.data(), n, k);
+        const bool was_in = w.held_in[i] != 0;
+        if (was_in && in && k != w.held[i]) {
+            if (n == appended_last_)
+                t.move_appended(w.held[i], k, n);
+            else
+                t.move(w.held[i], k, n);
+        } else if (was_in && !in) {
+            t.erase(w.held[i], n);
+        } else if (!was_in && in) {
+            t.insert(k, n);
+        }
+        w.held_in[i] = in ? 1 : 0;
+        w.held[i] = k;
+        // The next write of the row finds the key known.
+        written_keys& last = written_keys_;
+        if (last.recno != n) continue;
+        const auto at = std::find(last.tags.begin(), last.tags.end(), &t);
+        if (at == last.tags.end()) continue;
+        const auto x = static_cast<std::size_t>(at - last.tags.begin());
+        last.in[x] = in ? 1 : 2;
+        last.keys[x] = k;
+    }
 }
 
 bool table_store::held_key_change(const tag& t, long n, bool in, const std::string& key)
@@ -322,7 +409,8 @@ bool table_store::held_key_change(const tag& t, long n, bool in, const std::stri
     appended_row& a = appended_row_;
     if (n == 0 || a.recno != n) return false;
     for (std::size_t i = 0; i < a.tags.size(); ++i) {
-        if (a.tags[i] != &t) continue;
+        if (a.tags[i].get() != &t) continue;
+        a.stale[i] = 0;
         a.in[i] = in ? 1 : 0;
         if (in) a.keys[i] = key;
         shared_changed_ = true;
@@ -338,6 +426,19 @@ void table_store::put_appended_keys(bool keeper)
     a.recno = 0;
     if (n == 0 || !cdx_) return;
     try {
+        // This thread has the keys of the tags in memory (the keeper's thread computes
+        // them from the row's bytes).
+        if (!keeper && waiting_.recno == n) bring_in();
+        for (std::size_t i = 0; i < a.tags.size(); ++i) {
+            if (!a.stale[i]) continue;
+            a.stale[i] = 0;
+            if (!keeper && waiting_.recno == n) {
+                a.in[i] = waiting_.held_in[i];
+                a.keys[i] = waiting_.held[i];
+            } else {
+                a.in[i] = key_for(*a.tags[i], a.bytes.data(), n, a.keys[i]) ? 1 : 0;
+            }
+        }
         cdx_->set_reccount(a.reccount);
         for (std::size_t i = 0; i < a.tags.size(); ++i)
             if (a.in[i]) cdx_->insert(a.file_tags[i], a.keys[i], static_cast<std::uint32_t>(n));

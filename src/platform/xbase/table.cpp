@@ -564,7 +564,11 @@ void table::set(int field, const value& v)
 void table::append_blank()
 {
     check_structure();
-    release_append_lock();
+    // In shared use the append itself ends the earlier append's lock, with its header lock.
+    if (mode_ == open_mode::shared)
+        append_locked_ = 0;
+    else
+        release_append_lock();
     long n = store_->append(store_->blank(), true);
     position(n);
     if (mode_ == open_mode::shared && store_->record_locked(n)) append_locked_ = n;

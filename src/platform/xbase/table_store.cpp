@@ -222,6 +222,9 @@ table_store::~table_store()
     } catch (...) {
         // A failing disk at close cannot be reported from a destructor.
     }
+    // Tags may outlive the store (held by an order): nothing waits with it any more.
+    for (const auto& t : waiting_.tags)
+        t->waiting = nullptr;
     std::lock_guard lock(registry_mutex);
     auto key = std::make_pair(file_.device(), file_.inode());
     if (auto it = registry().find(key); it != registry().end() && it->second.expired())
@@ -372,6 +375,10 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         shared_index.emplace(*this, true, true);
         sync_index();
     }
+    // Keys that wait are brought in first, unless this write may leave them waiting.
+    if (waiting_.any && keyed && !(shared_index && n == waiting_.recno && changed_field >= 0))
+        bring_in();
+    std::vector<std::pair<std::size_t, std::size_t>> deferred; // tag, slot: see defer_keys
     const std::size_t rl = layout_.record_length;
     // Every key is computed before anything changes, so that a key that fails to
     // evaluate (or a failing write) leaves record and tags as they were.
@@ -409,6 +416,13 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
                     next.keys[i] = std::move(last.keys[i]);
                 }
                 continue;
+            }
+            if (shared_index) {
+                const int slot = deferrable_slot(*t, n, changed_field);
+                if (slot >= 0 && (cached || waiting_.waits[static_cast<std::size_t>(slot)])) {
+                    deferred.push_back({i, static_cast<std::size_t>(slot)});
+                    continue;
+                }
             }
             change c{t, false, false, {}, {}};
             if (cached) {
@@ -454,14 +468,16 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         ++gen_;
         return;
     } else {
-        if (std::any_of(changes.begin(), changes.end(),
-                        [](const change& c) { return c.t->persisted; }))
+        if (!deferred.empty() || std::any_of(changes.begin(), changes.end(),
+                                             [](const change& c) { return c.t->persisted; }))
             before_keyed_write();
         // The map shows what is written here.
         if (mode_ == open_mode::shared) before_own_write();
         put_bytes(layout_.header_length + static_cast<std::uint64_t>(n - 1) * rl, bytes, rl);
         header_dirty_ = true;
         if (mode_ == open_mode::shared) note_own_write();
+        if (n == waiting_.recno) waiting_.bytes.assign(bytes, bytes + rl);
+        if (!deferred.empty()) defer_keys(deferred, bytes);
     }
     for (auto& c : changes) {
         if (c.was_in && c.is_in && n == appended_last_)

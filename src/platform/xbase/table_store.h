@@ -40,7 +40,7 @@ inline cdx_key_kind index_file_kind(key_kind k)
     }
 }
 
-class table_store : public std::enable_shared_from_this<table_store>
+class table_store : public std::enable_shared_from_this<table_store>, private waiting_keys
 {
 public:
     // One store per file and process; opening again shares it (see open_options::again).
@@ -301,11 +301,38 @@ private:
     {
         long recno = 0;
         std::uint32_t reccount = 0;
-        std::vector<const tag*> tags;
+        std::vector<std::shared_ptr<tag>> tags;
         std::vector<int> file_tags;
         std::vector<std::uint8_t> in;
         std::vector<std::string> keys;
+        // Per tag: the key is not computed since the row last changed (see waiting_row);
+        // it is computed from `bytes`, the row as written, when the entries go in.
+        std::vector<std::uint8_t> stale;
+        std::vector<std::uint8_t> bytes;
     } appended_row_;
+    // The same row for the tags in memory (this thread's only): for tags whose key cannot
+    // fail and reads no memo, replaces that fill the row leave the key uncomputed, and
+    // it is computed once, when a tag is read or the row is done. Per tag of
+    // appended_row_: whether its change waits, and the entry the tag holds meanwhile.
+    struct waiting_row
+    {
+        long recno = 0;
+        bool any = false;
+        std::vector<std::uint8_t> bytes; // the row as last written
+        std::vector<std::shared_ptr<tag>> tags;
+        std::vector<std::uint8_t> deferrable;
+        std::vector<std::uint8_t> waits;
+        std::vector<std::uint8_t> held_in;
+        std::vector<std::string> held;
+    } waiting_;
+    // Brings the waiting changes into the tags in memory (waiting_keys).
+    void bring_in() override;
+    // The slot in appended_row_ of tag t when a change of record n's field `field` may wait.
+    int deferrable_slot(const tag& t, long n, int field) const;
+    // After the row (`bytes`) is written: the key changes of tags_[tag] in appended_row_'s
+    // `slot` wait, for each (tag, slot), with the index lock held.
+    void defer_keys(const std::vector<std::pair<std::size_t, std::size_t>>& deferred,
+                    const std::uint8_t* bytes);
     long appended_last_ = 0; // its tags in memory change through tag::move_appended
     // Starts appended_row_ for record n, in no tag yet, when its change can wait.
     bool hold_appended_keys(long n);
@@ -317,6 +344,9 @@ private:
     void give_up_kept_index_lock();
     // The header lock, waiting for it when another user holds it.
     void lock_header();
+    // Gives up the header lock and the record lock of an earlier append (`previous`,
+    // 0 for none) together.
+    void unlock_header_with(long previous);
     bool index_stale_ = false; // the file lags the persisted tags: rewrite it
     bool mirror_failed_ = false;
     long mirrored_changes_ = 0;  // since the last flush

@@ -19,6 +19,17 @@ namespace xbase::detail {
 
 enum class key_kind { character, number, logical };
 
+// Key changes that wait with their owner (a store filling a row it appended): brought
+// into the tag before anything reads it.
+class waiting_keys
+{
+public:
+    virtual void bring_in() = 0;
+
+protected:
+    ~waiting_keys() = default;
+};
+
 // Eight bytes that compare (as unsigned bytes) in the order of the numbers.
 void append_number_key(std::string& out, double d);
 double number_from_key(const std::uint8_t* p);
@@ -37,7 +48,11 @@ public:
     key_kind kind() const noexcept { return kind_; }
     int key_length() const noexcept { return key_length_; }
     // Bumps on every change of the entries, so that cursors know their position is stale.
-    std::uint64_t version() const noexcept { return version_; }
+    std::uint64_t version() const
+    {
+        if (waiting) waiting->bring_in();
+        return version_;
+    }
     bool dropped() const noexcept { return dropped_; }
     void mark_dropped() noexcept { dropped_ = true; }
 
@@ -60,6 +75,8 @@ public:
     // the record number, which differs from one appended record to the next).
     bool blank_checked = false;
     bool reads_record_number = false;
+    // Set while key changes of this tag wait there; cleared by bring_in.
+    waiting_keys* waiting = nullptr;
 
     std::size_t size() const
     {
@@ -120,6 +137,7 @@ private:
     void add_pending(std::string_view key, long recno, bool insert);
     void settle() const
     {
+        if (waiting) waiting->bring_in();
         // The entries are the tag's own state, made current here on the way to a read.
         if (pending_count_ != 0) const_cast<tag*>(this)->merge_pending();
     }

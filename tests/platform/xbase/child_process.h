@@ -46,6 +46,12 @@ public:
         if (::read(to_child_[0], &c, 1) != 1) ::_exit(2);
     }
     void tell_parent() { (void)!::write(to_parent_[1], "x", 1); }
+    // A step done: report it and wait for the next one.
+    void step_done()
+    {
+        tell_parent();
+        wait_for_parent();
+    }
     // In the parent.
     void tell_child() { (void)!::write(to_child_[1], "x", 1); }
     void wait_for_child()

@@ -1,6 +1,6 @@
 // Shared use by two processes (fork): appends at once lose no row, record and table
 // locks keep the other writer out until released, an appended record stays locked until
-// the pointer moves, and open conflicts give their errors.
+// the pointer moves (the next append included), and open conflicts give their errors.
 
 #include "child_process.h"
 #include "table_fixture.h"
@@ -208,6 +208,69 @@ TEST_F(shared_use, an_appended_record_stays_locked_until_the_pointer_moves)
     t->set_order("code");
     for (const auto& how : releases)
         EXPECT_TRUE(t->seek(value(how))) << how;
+}
+
+TEST_F(shared_use, the_next_append_ends_the_last_ones_lock_and_no_lock_taken_explicitly)
+{
+    // Appending moves the pointer off the row appended before: its automatic lock ends
+    // with the append, the header is free again, and rows locked explicitly stay locked,
+    // wherever they stand.
+    struct held_case
+    {
+        const char* name;
+        long explicit_row; // locked by lock_record before the appends; 0: none
+        bool lock_first;   // the first appended row locked explicitly too
+    };
+    const std::vector<held_case> cases = {
+        {"nothing else held", 0, false},
+        {"an older row held", 1, false},
+        {"a row locked between the appends", 3, false},
+        {"the first appended row held", 0, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto p = indexed();
+        append_rows(*open_exclusive(p), "A", 3);
+        child_process child([&](child_process& c) {
+            auto t = table::open(p);
+            if (k.explicit_row == 1 && !t->lock_record(1)) ::_exit(3);
+            append_rows(*t, "B", 1);
+            // Taken while the appended row is held, without moving off it.
+            if (k.explicit_row == 3 && !t->lock_record(3)) ::_exit(5);
+            if (k.lock_first && !t->lock_record()) ::_exit(4);
+            c.step_done(); // the parent appends row 5
+            append_rows(*t, "C", 1);
+            c.step_done();
+            t->unlock();
+            c.step_done();
+        });
+        auto t = table::open(p);
+        child.wait_for_child();
+        append_rows(*t, "P", 1);
+        t->flush();
+        child.tell_child();
+        child.wait_for_child(); // the child appended row 6
+        t->refresh();
+        ASSERT_EQ(t->reccount(), 6);
+        EXPECT_EQ(t->lock_record(4), !k.lock_first);
+        EXPECT_FALSE(t->lock_record(6));
+        for (long r : {1L, 2L, 3L})
+            EXPECT_EQ(t->lock_record(r), r != k.explicit_row) << r;
+        t->unlock();
+        // The header lock is free: another append goes through at once.
+        append_rows(*t, "Q", 1);
+        t->flush();
+        child.tell_child();
+        child.wait_for_child();
+        EXPECT_TRUE(t->lock_table());
+        t->unlock();
+        child.tell_child();
+        EXPECT_EQ(child.wait(), 0);
+        t->refresh();
+        t->set_order("code");
+        for (const char* code : {"B0", "C0", "P0", "Q0"})
+            EXPECT_TRUE(t->seek(value(code))) << code;
+    }
 }
 
 TEST_F(shared_use, exclusive_and_shared_conflicts_have_their_own_errors)

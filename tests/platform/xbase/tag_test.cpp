@@ -1,9 +1,13 @@
+#include "child_process.h"
 #include "table_fixture.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/tag.h"
 
 #include <algorithm>
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -420,6 +424,76 @@ TEST_F(tags, rows_filled_after_their_append_are_found_under_their_last_key)
     for (long r : in_key_order(keys))
         if (keys[r - 1] < 20) low.push_back(r);
     EXPECT_EQ(walk(*again), low);
+}
+
+TEST_F(tags, a_row_deleted_or_recalled_while_it_is_filled_keeps_its_last_key_in_every_tag)
+{
+    // Deleting or recalling the row being filled (a write of the whole record) comes
+    // between replaces whose keys wait; the tags in memory, another user's and the index
+    // file must all hold each row under its last key (deleted rows are not found).
+    const auto p = make("d.dbf", "k N(6); c C(4)");
+    open_exclusive(p)->replace_tags({{"K", "k"}, {"CK", "c+str(k,6)", "k < 20"}});
+    std::mt19937 rng(11);
+    std::vector<int> keys;
+    std::vector<bool> gone;
+    auto t = table::open(p);
+    for (int row = 0; row < 200; ++row) {
+        t->append_blank();
+        keys.push_back(0);
+        gone.push_back(false);
+        for (int s = 0; s < 3; ++s) {
+            keys.back() = static_cast<int>(rng() % 40);
+            t->set("k", value(static_cast<double>(keys.back())));
+            t->set("c", value("C" + std::to_string(keys.back() % 7)));
+            switch (rng() % 4) {
+            case 0:
+                t->remove();
+                gone.back() = true;
+                break;
+            case 1:
+                t->recall();
+                gone.back() = false;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    // A row filled at once after a pause: its keys wait until the idle writer's lock goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    t->append_blank();
+    keys.push_back(33);
+    gone.push_back(false);
+    t->set("k", value(33.0));
+    t->set("c", value("C5"));
+    const auto visible_in_key_order = [&] {
+        std::vector<long> order;
+        for (long r : in_key_order(keys))
+            if (!gone[r - 1]) order.push_back(r);
+        return order;
+    };
+    t->set_order("K");
+    EXPECT_EQ(walk(*t), visible_in_key_order());
+    t->set_order("CK");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] >= 20 || gone[i]) continue;
+        const std::string key = text::padr("C" + std::to_string(keys[i] % 7), 4) +
+                                text::padl(std::to_string(keys[i]), 6);
+        EXPECT_TRUE(t->seek(value(key), {true, false})) << i + 1;
+    }
+    // Another user, once this one sits still, and the file after close.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::vector<long> want = visible_in_key_order();
+    xbase_test::child_process other([&](xbase_test::child_process&) {
+        auto o = table::open(p);
+        o->set_order("K");
+        if (walk(*o) != want) ::_exit(3);
+    });
+    EXPECT_EQ(other.wait(), 0);
+    t.reset();
+    auto again = table::open(p);
+    again->set_order("K");
+    EXPECT_EQ(walk(*again), visible_in_key_order());
 }
 
 TEST_F(tags, blank_rows_appended_in_shared_use_take_the_key_of_each_tag_as_it_is_now)
