@@ -91,20 +91,53 @@ TEST_F(frmbestek_mouse, a_digit_typed_into_a_clicked_quantity_cell_goes_into_the
         t.set("aard_regel", xbase::value(std::string("9")));
     }
     const long target = t.recno();
-    go_row(w, "23", "01001000", 0);
-    click(w, left_of(w, g.tekstkolom) + 10, y_of(w, target));
-    tarnok::kolom* k = g.getkolom("posthoeveelheid");
-    ASSERT_NE(k, nullptr);
-    click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
-    ASSERT_EQ(g.invoerkolomnr, k->kolomnr);
-    input_.calls.clear();
-    press(w, Qt::Key_7, Qt::NoModifier, "7");
-    EXPECT_EQ(input_.calls, std::vector<std::string>{"sheet 55"});
-    // The opened cell's whole text was selected, so the digit replaces it.
-    EXPECT_EQ(text::alltrim(k->afdruk), "7,00");
-    EXPECT_TRUE(k->gewijzigd);
-    t.go(target);
-    EXPECT_EQ(t.get("hoeveelhd").as_number(), 0) << "stored only on leaving the cell";
+    const std::string text_before = t.get("tekstrtf").as_string();
+    struct entry_case
+    {
+        const char* name;
+        const char* digits;
+        int leave; // the key that leaves the cell
+        const char* shown_first;
+        double stored;
+    };
+    const entry_case cases[] = {
+        {"two digits, Enter", "12", Qt::Key_Return, "1,00", 12},
+        {"one digit over a stored quantity, Tab", "7", Qt::Key_Tab, "7,00", 7},
+    };
+    for (const entry_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_row(w, "23", "01001000", 0);
+        click(w, left_of(w, g.tekstkolom) + 10, y_of(w, target));
+        tarnok::kolom* k = g.getkolom("posthoeveelheid");
+        ASSERT_NE(k, nullptr);
+        click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
+        ASSERT_EQ(g.invoerkolomnr, k->kolomnr);
+        const double before = (t.go(target), t.get("hoeveelhd").as_number());
+        const int steps = w.journal()->undonummer;
+        input_.calls.clear();
+        std::vector<std::string> expected;
+        for (const char* d = c.digits; *d; ++d) {
+            press(w, Qt::Key_0 + (*d - '0'), Qt::NoModifier, QString(QChar(*d)));
+            expected.push_back("sheet " + std::to_string(int(*d)));
+            // The opened cell's whole text was selected, so the first digit replaces it.
+            if (d == c.digits) EXPECT_EQ(text::alltrim(k->afdruk), c.shown_first);
+            // Every digit stays in the cell; none reaches the line's text.
+            EXPECT_EQ(g.invoerkolomnr, k->kolomnr);
+            EXPECT_EQ(g.kolomnr, k->kolomnr);
+        }
+        EXPECT_EQ(input_.calls, expected);
+        EXPECT_TRUE(k->gewijzigd);
+        t.go(target);
+        EXPECT_EQ(t.get("hoeveelhd").as_number(), before) << "stored only on leaving the cell";
+
+        press(w, c.leave);
+        t.go(target);
+        EXPECT_EQ(t.get("hoeveelhd").as_number(), c.stored);
+        EXPECT_EQ(t.get("tekstrtf").as_string(), text_before);
+        EXPECT_NE(g.invoerkolomnr, k->kolomnr) << "the cell is left";
+        ASSERT_EQ(w.journal()->undonummer, steps + 1);
+        EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Intypen");
+    }
 }
 
 TEST_F(frmbestek_mouse, a_click_on_a_forms_version_mark_places_the_version_chooser_over_it)
