@@ -94,6 +94,11 @@ public:
     // The toolbar's Save in project-store mode: a new document without a VISI transaction
     // goes to the project store, any other to its file. False: not saved.
     bool savebestekselect();
+    // The copy command, "C" copy and "X" cut: a text selection in a line goes to the
+    // clipboard as plain and rich text (and with "X" out of the line). Copying rows comes
+    // with the content operations: until then a copy without a text selection does
+    // nothing.
+    void copy(const std::string& type);
     // The structure pane: shown, hidden or toggled; `bestekfocus` takes the input back.
     void initbestektree(bool change = false);
     void bestekfocus();
@@ -270,6 +275,8 @@ private:
     no_calc calc_;
     mutable document_locals dispatch_locals_;
     command_table methods_;
+    // The commands of the `bestek` member the menus call.
+    command_table bestek_methods_;
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;
