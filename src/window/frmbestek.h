@@ -99,6 +99,12 @@ public:
     // with the content operations: until then a copy without a text selection does
     // nothing.
     void copy(const std::string& type);
+    // The copy buffer `_rawcopytemp`, made from the rows of the document window `source`
+    // of catalogue year `year`, completed for a paste: the parents' quantities (`hvrvp`)
+    // and bare tariff prices of its build-up lines, `catversie`, a running `dummynr`, and
+    // the catalogue's `jaarmaand` of item heads. The source's record, order and filter
+    // stay; the buffer is left selected. Without a buffer nothing happens.
+    void checkkopiebuffer(const std::string& source, int year);
     // The structure pane: shown, hidden or toggled; `bestekfocus` takes the input back.
     void initbestektree(bool change = false);
     void bestekfocus();
@@ -129,6 +135,9 @@ public:
     // The grid's typing and caret inputs the keys reach; nullptr puts back the grid's own
     // (tests put a recording one in between).
     void set_grid_input(grid_input* input);
+    // The calculation engine the window's members call; nullptr puts back the neutral one
+    // that writes only the fields it names (the engine installs itself, tests a double).
+    void set_calc(calc_interface* engine) { calc_engine_ = engine; }
     grid_input* current_grid_input() const noexcept { return input_; }
 
     // document_host
@@ -273,6 +282,7 @@ private:
     open_trace trace_;
     raw::registration registration_;
     no_calc calc_;
+    calc_interface* calc_engine_ = nullptr;
     mutable document_locals dispatch_locals_;
     command_table methods_;
     // The commands of the `bestek` member the menus call.
