@@ -135,10 +135,10 @@ public:
     // The grid's typing and caret inputs the keys reach; nullptr puts back the grid's own
     // (tests put a recording one in between).
     void set_grid_input(grid_input* input);
+    grid_input* current_grid_input() const noexcept { return input_; }
     // The calculation engine the window's members call; nullptr puts back the neutral one
     // that writes only the fields it names (the engine installs itself, tests a double).
     void set_calc(calc_interface* engine) { calc_engine_ = engine; }
-    grid_input* current_grid_input() const noexcept { return input_; }
 
     // document_host
     std::string name() const override { return name_; }

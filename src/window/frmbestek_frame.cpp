@@ -275,7 +275,11 @@ void frmbestek::copy(const std::string& type)
         return;
     }
     grid_->wiscursor();
-    if (grid_->cursor.sellength == 0 || (type != "C" && type != "X")) return;
+    if (grid_->cursor.sellength == 0 || (type != "C" && type != "X")) {
+        // The rows' copy is not there yet: the caret comes back where it was.
+        grid_->zetcursor();
+        return;
+    }
     scm_->tekstkopieren(type == "X");
     // The program's own copy is the application's, so that every window pastes it
     // formatted.
