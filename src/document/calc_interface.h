@@ -18,6 +18,9 @@ class calc_interface
 public:
     virtual ~calc_interface() = default;
 
+    // `calc.geentoeslagen`: while set, tariff prices come without their surcharges.
+    bool geentoeslagen = false;
+
     // `calc.setinschrijfbedrag`: the tender amount of the item whose head row is the
     // current row of `document`.
     virtual void setinschrijfbedrag(xbase::table& document, double amount) = 0;
@@ -121,6 +124,10 @@ public:
         (void)calcset, (void)number, (void)level;
         return price;
     }
+    // `calc.controlekopiebuffer`: the build-up lines of the copy buffer `_rawcopytemp`
+    // checked against the tariff list of the document `source`; with `seek` false the
+    // lines are found by scanning. Nothing until the engine is there.
+    virtual void controlekopiebuffer(bool /*seek*/, const std::string& /*source*/) {}
     // `calc.bewaartariefinbestek`: the tariff kept in the document's tariff list, part
     // "80" (a code ending in "99" is not kept; an entry there keeps its values).
     virtual void bewaartariefinbestek(const std::string& /*code*/,

@@ -206,10 +206,14 @@ void sheet::scroll_to_cell(const tarnok::kolom& k)
     w.ignoreevent = true;
     w.hscroll.value = value;
     w.ignoreevent = false;
+    // The repaint after the scroll chooses the layout again, which makes the text column
+    // current; the opened cell stays the current column.
+    const int column = kolomnr;
     if (hbar)
         hbar->change();
     else
         margelinks = value;
+    kolomnr = column;
 }
 
 void sheet::menukolommen()

@@ -150,11 +150,16 @@ void frmbestek::bind_methods()
     });
     methods_.bind("savebestekselect",
                   [this](const std::vector<argument>&) { return argument(savebestekselect()); });
+    bestek_methods_.bind("copy", [this](const std::vector<argument>& a) {
+        copy(commandbar::text_argument(a, 0, "C"));
+        return argument(true);
+    });
 }
 
-const command_table* frmbestek::member(std::string_view) const
+const command_table* frmbestek::member(std::string_view name) const
 {
-    // The members' commands (bestek.herbouwen, …) come with their subsystems.
+    // The other members' commands come with their subsystems.
+    if (text::upper(std::string(name)) == "BESTEK") return &bestek_methods_;
     return nullptr;
 }
 

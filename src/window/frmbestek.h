@@ -94,6 +94,17 @@ public:
     // The toolbar's Save in project-store mode: a new document without a VISI transaction
     // goes to the project store, any other to its file. False: not saved.
     bool savebestekselect();
+    // The copy command, "C" copy and "X" cut: a text selection in a line goes to the
+    // clipboard as plain and rich text (and with "X" out of the line). Copying rows comes
+    // with the content operations: until then a copy without a text selection does
+    // nothing.
+    void copy(const std::string& type);
+    // The copy buffer `_rawcopytemp`, made from the rows of the document window `source`
+    // of catalogue year `year`, completed for a paste: the parents' quantities (`hvrvp`)
+    // and bare tariff prices of its build-up lines, `catversie`, a running `dummynr`, and
+    // the catalogue's `jaarmaand` of item heads. The source's record, order and filter
+    // stay; the buffer is left selected. Without a buffer nothing happens.
+    void checkkopiebuffer(const std::string& source, int year);
     // The structure pane: shown, hidden or toggled; `bestekfocus` takes the input back.
     void initbestektree(bool change = false);
     void bestekfocus();
@@ -125,6 +136,9 @@ public:
     // (tests put a recording one in between).
     void set_grid_input(grid_input* input);
     grid_input* current_grid_input() const noexcept { return input_; }
+    // The calculation engine the window's members call; nullptr puts back the neutral one
+    // that writes only the fields it names (the engine installs itself, tests a double).
+    void set_calc(calc_interface* engine) { calc_engine_ = engine; }
 
     // document_host
     std::string name() const override { return name_; }
@@ -268,8 +282,11 @@ private:
     open_trace trace_;
     raw::registration registration_;
     no_calc calc_;
+    calc_interface* calc_engine_ = nullptr;
     mutable document_locals dispatch_locals_;
     command_table methods_;
+    // The commands of the `bestek` member the menus call.
+    command_table bestek_methods_;
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;

@@ -1,5 +1,6 @@
 #include "open_window_fixture.h"
 
+#include "platform/rtf/reader.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "window/journal/undo.h"
 
@@ -90,6 +91,71 @@ TEST_F(frmbestek_clipboard, an_oversized_text_is_pasted_bounded_and_an_empty_one
     w.line_editor()->selectieplakken();
     EXPECT_TRUE(input_.calls.empty());
     EXPECT_EQ(w.journal()->undonummer, steps);
+}
+
+TEST_F(frmbestek_clipboard, a_selection_copied_from_a_line_goes_on_the_clipboard_plain_and_rich)
+{
+    struct copy_case
+    {
+        const char* type;
+        bool fixed;          // the estimate is fixed
+        bool on_clipboard;   // the selection reached the clipboard
+        const char* left;    // the line's text afterwards
+        const char* message; // what was said, "" nothing
+    };
+    const copy_case cases[] = {
+        {"C", false, true, "Eerste regel van de paragraaf", ""},
+        {"C", true, true, "Eerste regel van de paragraaf", ""},
+        {"X", true, false, "Eerste regel van de paragraaf", "Dit bestek is gefixeerd."},
+        {"X", false, true, "Eerste", ""},
+    };
+    tarnok::frmbestek& w = open();
+    xbase::table& t = table(w);
+    for (const copy_case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.fixed ? " fixed" : ""));
+        go_row(w, "05", "01", 1);
+        const long row = t.recno();
+        tarnok::sheet& g = *w.grid_sheet();
+        g.kolomnr = g.invoerkolomnr = g.tekstkolom;
+        w.window_locals().s_tari_aut = !c.fixed;
+        other_client({}, "van een ander");
+        app_->cliptext.clear();
+        prompts_.questions.clear();
+        if (*c.message) prompts_.answer(ui::button::ok);
+        // "regel van de paragraaf" selected by keys: the caret after "Eerste ", then
+        // Shift+End.
+        press(w, Qt::Key_Home);
+        for (int i = 0; i < 7; ++i)
+            press(w, Qt::Key_Right);
+        press(w, Qt::Key_End, Qt::ShiftModifier);
+        ASSERT_NE(w.grid().cursor.sellength, 0);
+
+        const auto result = w.member("bestek")->run(std::string("copy('") + c.type + "')");
+        ASSERT_TRUE(result.has_value());
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        if (c.on_clipboard) {
+            EXPECT_EQ(data->text().toStdString(), "regel van de paragraaf");
+            const std::string rich = data->data("text/rtf").toStdString();
+            EXPECT_TRUE(rtf::is_rtf(rich)) << rich;
+            EXPECT_EQ(text::alltrim(rtf::rtf2tekst(rich)), "regel van de paragraaf");
+            EXPECT_EQ(data->data("Rich Text Format").toStdString(), rich);
+            EXPECT_EQ(app_->cliptext, rich) << "the program's own copy, pasted formatted";
+        } else {
+            EXPECT_EQ(data->text().toStdString(), "van een ander");
+            EXPECT_TRUE(app_->cliptext.empty());
+        }
+        // Leaving the line stores its edited text.
+        press(w, Qt::Key_Down);
+        t.go(row);
+        EXPECT_EQ(text::rtrim(rtf::rtf2tekst(t.get("tekstrtf").as_string())), c.left);
+        if (*c.message) {
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_EQ(prompts_.questions[0].text, c.message);
+        } else {
+            EXPECT_TRUE(prompts_.questions.empty());
+        }
+    }
 }
 
 } // namespace

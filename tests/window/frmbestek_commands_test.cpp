@@ -121,6 +121,83 @@ TEST_F(frmbestek_commands, the_explorer_key_sends_no_picker_key_outside_a_main_c
     EXPECT_TRUE(input_.calls.empty());
 }
 
+TEST_F(frmbestek_commands, the_explorer_key_in_an_items_main_code_cell_sends_the_picker_key)
+{
+    tarnok::frmbestek& w = open();
+    xbase::table& t = table(w);
+    struct picker_case
+    {
+        const char* name;
+        bool fixed; // the estimate is fixed: no cell may be edited
+        bool open_cell;
+        bool sent;
+    };
+    const picker_case cases[] = {
+        {"an open main-code cell", false, true, true},
+        {"the same cell in a fixed estimate", true, true, false},
+        {"no cell open", false, false, false},
+    };
+    for (const picker_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.window_locals().s_tari_aut = !c.fixed;
+        go_row(w, "23", "01000100", 1);
+        tarnok::sheet& g = *w.grid_sheet();
+        tarnok::kolom* k = g.getkolom("posthoofdcode");
+        ASSERT_NE(k, nullptr);
+        const std::string code = t.get("hoofdcode").as_string();
+        if (c.open_cell)
+            open_cell(w, k->kolomnr);
+        else
+            g.startedit("xx");
+        input_.calls.clear();
+        EXPECT_EQ(w.picker_key(), c.sent);
+        if (c.sent) {
+            EXPECT_EQ(input_.calls, std::vector<std::string>{"sheet -2"});
+        } else {
+            EXPECT_TRUE(input_.calls.empty());
+        }
+        // Through the application's key: the same answer, and only the picker key then.
+        input_.calls.clear();
+        tarnok::tooncatalogus(*app_);
+        EXPECT_EQ(input_.calls.size(), c.sent ? 1u : 0u);
+        // No entry is chosen (the picker is not there): the main code stays.
+        EXPECT_EQ(t.get("hoofdcode").as_string(), code);
+    }
+}
+
+TEST_F(frmbestek_commands, the_project_store_save_writes_only_a_document_of_its_own_file)
+{
+    tarnok::frmbestek& w = open();
+    const std::string file = w.originalfilename();
+    ASSERT_TRUE(fs::exists(file));
+    struct save_case
+    {
+        const char* name;
+        const char* transaction; // the document's VISI transaction
+        bool nieuw;              // a new document, not saved before
+        bool saved;
+    };
+    const save_case cases[] = {
+        // The project store is not there: both answer false and write nothing.
+        {"a document with a VISI transaction", "T-12", false, false},
+        {"a new document", "", true, false},
+        {"a document of its own file", "", false, true},
+    };
+    for (const save_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.visilocals.transnr = c.transaction;
+        w.set_originalfilename(c.nieuw ? "NIEUW: bestek1" : file);
+        fs::remove(file);
+        w.set_ischanged(true);
+        const auto result = w.methods().run("savebestekselect()");
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(commandbar::logical_argument({*result}, 0), c.saved);
+        EXPECT_EQ(fs::exists(file), c.saved);
+        EXPECT_EQ(w.ischanged(), !c.saved);
+        EXPECT_TRUE(prompts_.questions.empty());
+    }
+}
+
 TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_items)
 {
     tarnok::frmbestek& w = open();

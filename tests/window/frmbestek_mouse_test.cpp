@@ -3,6 +3,7 @@
 #include "grid/editors/cboversie.h"
 #include "grid/kolom.h"
 #include "platform/gdi/colours.h"
+#include "platform/text/date.h"
 #include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
@@ -91,20 +92,53 @@ TEST_F(frmbestek_mouse, a_digit_typed_into_a_clicked_quantity_cell_goes_into_the
         t.set("aard_regel", xbase::value(std::string("9")));
     }
     const long target = t.recno();
-    go_row(w, "23", "01001000", 0);
-    click(w, left_of(w, g.tekstkolom) + 10, y_of(w, target));
-    tarnok::kolom* k = g.getkolom("posthoeveelheid");
-    ASSERT_NE(k, nullptr);
-    click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
-    ASSERT_EQ(g.invoerkolomnr, k->kolomnr);
-    input_.calls.clear();
-    press(w, Qt::Key_7, Qt::NoModifier, "7");
-    EXPECT_EQ(input_.calls, std::vector<std::string>{"sheet 55"});
-    // The opened cell's whole text was selected, so the digit replaces it.
-    EXPECT_EQ(text::alltrim(k->afdruk), "7,00");
-    EXPECT_TRUE(k->gewijzigd);
-    t.go(target);
-    EXPECT_EQ(t.get("hoeveelhd").as_number(), 0) << "stored only on leaving the cell";
+    const std::string text_before = t.get("tekstrtf").as_string();
+    struct entry_case
+    {
+        const char* name;
+        const char* digits;
+        int leave; // the key that leaves the cell
+        const char* shown_first;
+        double stored;
+    };
+    const entry_case cases[] = {
+        {"two digits, Enter", "12", Qt::Key_Return, "1,00", 12},
+        {"one digit over a stored quantity, Tab", "7", Qt::Key_Tab, "7,00", 7},
+    };
+    for (const entry_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_row(w, "23", "01001000", 0);
+        click(w, left_of(w, g.tekstkolom) + 10, y_of(w, target));
+        tarnok::kolom* k = g.getkolom("posthoeveelheid");
+        ASSERT_NE(k, nullptr);
+        click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
+        ASSERT_EQ(g.invoerkolomnr, k->kolomnr);
+        const double before = (t.go(target), t.get("hoeveelhd").as_number());
+        const int steps = w.journal()->undonummer;
+        input_.calls.clear();
+        std::vector<std::string> expected;
+        for (const char* d = c.digits; *d; ++d) {
+            press(w, Qt::Key_0 + (*d - '0'), Qt::NoModifier, QString(QChar(*d)));
+            expected.push_back("sheet " + std::to_string(int(*d)));
+            // The opened cell's whole text was selected, so the first digit replaces it.
+            if (d == c.digits) EXPECT_EQ(text::alltrim(k->afdruk), c.shown_first);
+            // Every digit stays in the cell; none reaches the line's text.
+            EXPECT_EQ(g.invoerkolomnr, k->kolomnr);
+            EXPECT_EQ(g.kolomnr, k->kolomnr);
+        }
+        EXPECT_EQ(input_.calls, expected);
+        EXPECT_TRUE(k->gewijzigd);
+        t.go(target);
+        EXPECT_EQ(t.get("hoeveelhd").as_number(), before) << "stored only on leaving the cell";
+
+        press(w, c.leave);
+        t.go(target);
+        EXPECT_EQ(t.get("hoeveelhd").as_number(), c.stored);
+        EXPECT_EQ(t.get("tekstrtf").as_string(), text_before);
+        EXPECT_NE(g.invoerkolomnr, k->kolomnr) << "the cell is left";
+        ASSERT_EQ(w.journal()->undonummer, steps + 1);
+        EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Intypen");
+    }
 }
 
 TEST_F(frmbestek_mouse, a_click_on_a_forms_version_mark_places_the_version_chooser_over_it)
@@ -142,6 +176,96 @@ TEST_F(frmbestek_mouse, a_click_on_a_forms_version_mark_places_the_version_choos
         EXPECT_EQ(c.currentText(), "1");
         EXPECT_EQ(c.palette().color(QPalette::Text), gdi::colour(32768));
         EXPECT_EQ(c.font().pointSizeF(), w.window_locals().fontsizeoverig);
+    }
+}
+
+// A safety-plan risk of five rows (and a second risk of the same item that stays as it
+// is) and an inspection point of two rows (and a second point), with the inspection
+// plan's fields.
+void add_plan_rows(xbase::table& t)
+{
+    t.add_field({"kpactie", xbase::field_type::character, 50, 0});
+    t.add_field({"kpklaar", xbase::field_type::logical, 1, 0});
+    t.add_field({"kpuser", xbase::field_type::character, 25, 0});
+    t.add_field({"kpdatum", xbase::field_type::character, 10, 0});
+    const auto row = [&](const char* code, const char* package, double regelnr) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string(code)));
+        t.set("regelnr", xbase::value(regelnr));
+        t.set("wpakket", xbase::value(std::string(package)));
+        t.set("hoofdcode", xbase::value(std::string("1")));
+        t.set("tekst", xbase::value(std::string("Risico")));
+        t.set("tekstrtf", xbase::value(std::string("Risico")));
+        t.set("aard_regel", xbase::value(std::string("9")));
+    };
+    for (double n = 1; n <= 5; ++n)
+        row("010001VG", "R1", n);
+    row("010001VG", "R2", 1);
+    row("010001KP", "K1", 1);
+    row("010001KP", "K1", 2);
+    row("010001KP", "K2", 1);
+}
+
+TEST_F(frmbestek_mouse, a_click_on_a_check_box_flips_its_group_and_a_done_mark_is_stamped)
+{
+    tarnok::frmbestek& w = open(add_plan_rows);
+    tarnok::sheet& g = *w.grid_sheet();
+    xbase::table& t = table(w);
+    struct box_case
+    {
+        const char* module;
+        const char* code;
+        const char* column;
+        const char* field;
+        const char* group; // the clicked row's work package
+        int group_rows;    // the rows with its code and work package
+        const char* other; // a second group of the same code
+    };
+    const box_case cases[] = {
+        {"VGPL", "010001VG", "vgselect", "vgselect", "R1", 5, "R2"},
+        {"KEUR", "010001KP", "kpklaar", "kpklaar", "K1", 2, "K2"},
+    };
+    const auto flags = [&](const char* code, const char* field) {
+        std::vector<std::string> out;
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == code)
+                out.push_back(text::alltrim(t.get("wpakket").as_string()) +
+                              (t.get(field).as_logical() ? "+" : "-"));
+        return out;
+    };
+    for (const box_case& c : cases) {
+        SCOPED_TRACE(c.module);
+        w.mychangefoldmode(c.module);
+        ASSERT_EQ(w.window_locals().fold_mode, c.module);
+        go_row(w, "23", c.code, 1);
+        tarnok::kolom* k = g.getkolom(c.column);
+        ASSERT_NE(k, nullptr) << "no " << c.column << " column in " << c.module;
+        const long clicked = t.recno();
+        std::vector<std::string> off(std::size_t(c.group_rows), c.group + std::string("-"));
+        off.push_back(c.other + std::string("-"));
+        ASSERT_EQ(flags(c.code, c.field), off);
+
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(on ? "checked" : "unchecked");
+            w.set_ischanged(false);
+            click(w, left_of(w, k->kolomnr) + int(k->width) / 2, y_of(w, clicked));
+            std::vector<std::string> expected = off;
+            for (int i = 0; i < c.group_rows; ++i)
+                expected[std::size_t(i)].back() = on ? '+' : '-';
+            EXPECT_EQ(flags(c.code, c.field), expected);
+            EXPECT_TRUE(w.ischanged());
+            EXPECT_EQ(g.kolomnr, g.tekstkolom) << "the input goes to the text column";
+            if (std::string(c.field) == "kpklaar") {
+                const xbase::position_guard keep(t);
+                t.go(clicked);
+                EXPECT_EQ(text::rtrim(t.get("kpuser").as_string()), on ? "jan" : "");
+                EXPECT_EQ(text::rtrim(t.get("kpdatum").as_string()),
+                          on ? text::date::today().dmy() : "");
+            }
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,11 @@ protected:
         menus_.reset();
     }
 
-    // Opens the fixture document in a window of 800 by 600 and activates it.
-    tarnok::frmbestek& open()
+    // Opens the fixture document in a window of 800 by 600 and activates it; `more` adds
+    // fields or rows to the document's table first.
+    tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {})
     {
-        const fs::path doc = make_document("werk", [](xbase::table& t) {
+        const fs::path doc = make_document("werk", [&more](xbase::table& t) {
             for (const fixture_row& r : document_rows()) {
                 t.append_blank();
                 t.set("bestekdeel", xbase::value(std::string(r.part)));
@@ -124,6 +126,7 @@ protected:
                 t.set("opmaakcode", xbase::value(std::string(r.opmaak)));
                 t.set("aard_regel", xbase::value(std::string("9")));
             }
+            if (more) more(t);
         });
         app_->doform("bestek1", {doc.string()});
         tarnok::frmbestek* w = active();
