@@ -19,6 +19,7 @@
 #include "platform/commandbar/bound_commands.h"
 #include "rawexchange/exchange_context.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -34,6 +35,7 @@ namespace tarnok {
 
 class application;
 class bestek_content;
+class cboversie;
 class editor;
 class grid_input;
 class line_selection;
@@ -122,7 +124,8 @@ public:
     void DblClick(std::optional<int> row = std::nullopt);
     // The id of the editable column under the point, "formversie", "inuitklappen" or "".
     std::string myclicktest(int row, int x);
-    // An in-place cell editor that stays open after being asked to close: true.
+    // An in-place cell editor that stays open after being asked to close: true. The
+    // version chooser is removed on the way: it stores a version the moment one is picked.
     bool testforeditobject();
     // The host of the in-place cell editors (`zpcontrol`); nullptr before it is made.
     QWidget* cell_editor_host() const;
@@ -266,6 +269,8 @@ private:
     void cell_click(short button, float x);
     // The version chooser of a registration form, over the current head row's version mark.
     void kiesformulierversie();
+    // Takes the version chooser off the window (closed first when still open).
+    void remove_editobject();
     void double_click_action(int row);
     void undo_close();
     selection_view selection_face();
@@ -307,7 +312,8 @@ private:
     grid_input* input_ = nullptr;
     QScrollBar* vscroll_ = nullptr;
     QScrollBar* hscroll_ = nullptr;
-    QWidget* control_ = nullptr; // the view control's widget
+    QWidget* control_ = nullptr;             // the view control's widget
+    QPointer<tarnok::cboversie> editobject_; // the version chooser, until the window removes it
     QFrame* shpliniaal_ = nullptr;
     tarnok::lineaal* lineaal_ = nullptr; // a child of the ruler's frame
     QWidget* corner_ = nullptr;

@@ -206,6 +206,8 @@ void frmbestek::open_catalogue_of_year()
 
 bool frmbestek::testforeditobject()
 {
+    // The chooser stored its version when it was picked, so it never holds a command back.
+    remove_editobject();
     QWidget* host = cell_editor_host();
     auto* editor = host ? host->findChild<cbobestek*>() : nullptr;
     if (!editor) return false;

@@ -4,6 +4,7 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "document/bestek.h"
+#include "grid/editors/cboversie.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "platform/rtf/reader.h"
@@ -122,6 +123,7 @@ selection_view frmbestek::selection_face()
     };
     v.redraw_row = [this] { grid_->afdrukken_regel(); };
     v.refresh_edit_menu = [this] { grid_->menubewerk(); };
+    v.version_chooser_open = [this] { return editobject_ && editobject_->is_open(); };
     return v;
 }
 

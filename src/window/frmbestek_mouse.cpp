@@ -89,6 +89,7 @@ void frmbestek::MouseDown(short button, short shift, float x, float y)
     xbase::table& t = doc();
     if (app_.global) app_.global->dragdata.clear();
     tarnok::zetmessage();
+    remove_editobject();
     if (edit_host_->editing_new_entry()) {
         KeyPress(13, 0);
         return;
@@ -267,11 +268,10 @@ void frmbestek::cell_click(short button, float x)
 void frmbestek::kiesformulierversie()
 {
     if (!sheet_ || !control_ || !locals_) return;
-    // One chooser at a time; a closed one only hides itself.
-    for (auto* old : control_->findChildren<cboversie*>(Qt::FindDirectChildrenOnly))
-        delete old;
+    remove_editobject(); // one chooser at a time
     const int top = grid_->bestektop + static_cast<int>(grid_->cursor.top - grid_->bestektop);
     auto* chooser = new cboversie(*sheet_, top, doc().recno(), control_);
+    editobject_ = chooser;
     chooser->setObjectName("editobject");
     QPalette colours = chooser->palette();
     const QColor edit = gdi::colour(app_.global ? app_.global->fcedittekst : 32768);
@@ -284,6 +284,18 @@ void frmbestek::kiesformulierversie()
     chooser->setFont(font);
     chooser->setEnabled(true);
     chooser->init(); // places and fills it, shows and focuses it, erases the caret
+}
+
+void frmbestek::remove_editobject()
+{
+    // Asked from within the chooser's own store: it closes itself when done.
+    if (!editobject_ || editobject_->storing()) return;
+    cboversie* chooser = editobject_;
+    editobject_ = nullptr;
+    const bool had_focus = chooser->hasFocus();
+    chooser->close_chooser();
+    delete chooser;
+    if (had_focus && control_) control_->setFocus();
 }
 
 void frmbestek::MouseUp(short, short, float x, float)

@@ -9,8 +9,11 @@
 #include "window/selection/line_selection.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -46,6 +49,38 @@ protected:
                 return t.recno();
         ADD_FAILURE() << part << " " << code;
         return 0;
+    }
+    // Adds registration form 10's head row and a text line, and shows the head row on the
+    // first screen line; answers the head row.
+    long add_form(tarnok::frmbestek& w)
+    {
+        xbase::table& t = table(w);
+        for (int regelnr : {0, 1}) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("60")));
+            t.set("indicatief", xbase::value(std::string("10000000")));
+            t.set("regelnr", xbase::value(double(regelnr)));
+            t.set("aard_regel", xbase::value(std::string("0")));
+            t.set("tekst", xbase::value(std::string("Meer- en minderwerk")));
+            t.set("tekstrtf", xbase::value(std::string("Meer- en minderwerk")));
+        }
+        go_row(w, "60", "10000000", 0);
+        return recno_of(w, "60", "10000000", 0);
+    }
+    // The left edge of the version mark's band of 30 pixels on a form's head row.
+    static int mark_of(tarnok::frmbestek& w)
+    {
+        const tarnok::sheet& g = *w.grid_sheet();
+        return g.kantlijn + 467 - g.margelinks;
+    }
+    // Clicks the head row's version mark; answers the chooser it placed.
+    QPointer<tarnok::cboversie> open_chooser(tarnok::frmbestek& w, long head)
+    {
+        go_row(w, "60", "10000000", 0);
+        click(w, mark_of(w) + 5, y_of(w, head));
+        const auto placed = w.view_widget()->findChildren<tarnok::cboversie*>();
+        EXPECT_EQ(placed.size(), 1u);
+        return placed.empty() ? nullptr : placed.front();
     }
     void click(tarnok::frmbestek& w, int x, int y, Qt::KeyboardModifiers mods = {})
     {
@@ -145,21 +180,10 @@ TEST_F(frmbestek_mouse, a_click_on_a_forms_version_mark_places_the_version_choos
 {
     tarnok::frmbestek& w = open();
     tarnok::sheet& g = *w.grid_sheet();
-    xbase::table& t = table(w);
-    for (int regelnr : {0, 1}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("60")));
-        t.set("indicatief", xbase::value(std::string("10000000")));
-        t.set("regelnr", xbase::value(double(regelnr)));
-        t.set("aard_regel", xbase::value(std::string("0")));
-        t.set("tekst", xbase::value(std::string("Meer- en minderwerk")));
-        t.set("tekstrtf", xbase::value(std::string("Meer- en minderwerk")));
-    }
-    const long head = recno_of(w, "60", "10000000", 0);
-    go_row(w, "60", "10000000", 0);
+    const long head = add_form(w);
     const int y = y_of(w, head);
     auto chooser = [&] { return w.view_widget()->findChildren<tarnok::cboversie*>(); };
-    const int mark = g.kantlijn + 467 - g.margelinks; // the version mark's band: 30 pixels
+    const int mark = mark_of(w);
     click(w, mark - 20, y);
     EXPECT_TRUE(chooser().empty()) << "left of the mark";
     for (int time : {1, 2}) {
@@ -266,6 +290,78 @@ TEST_F(frmbestek_mouse, a_click_on_a_check_box_flips_its_group_and_a_done_mark_i
                           on ? text::date::today().dmy() : "");
             }
         }
+    }
+}
+
+TEST_F(frmbestek_mouse, the_version_chooser_goes_before_a_click_elsewhere_or_a_guarded_command)
+{
+    tarnok::frmbestek& w = open();
+    const long head = add_form(w);
+    const long item = recno_of(w, "23", "01000200", 1);
+    tarnok::locals& l = w.window_locals();
+    bool let_go = false, released = false;
+    struct closer
+    {
+        const char* how;
+        std::function<void()> act;
+        std::function<bool()> ran; // what was asked went ahead
+    };
+    const std::vector<closer> cases{
+        {"a click on another row's text",
+         [&] {
+             go_row(w, "23", "01000200", 1);
+             click(w, left_of(w, w.grid_sheet()->tekstkolom) + 10, y_of(w, item));
+         },
+         [&] { return table(w).recno() == item; }},
+        {"the guard itself", [&] { let_go = !w.testforeditobject(); }, [&] { return let_go; }},
+        {"a view switch", [&] { w.mychangeview("inschrijfstaat"); },
+         [&] { return l.fold_all == 3; }},
+        {"a module switch", [&] { w.mychangefoldmode("CALC"); },
+         [&] { return l.fold_mode == "CALC"; }},
+        {"a release", [&] { released = w.Release(); }, [&] { return released; }},
+    };
+    for (const closer& c : cases) {
+        QPointer<tarnok::cboversie> chooser = open_chooser(w, head);
+        ASSERT_FALSE(chooser.isNull()) << c.how;
+        ASSERT_TRUE(chooser->is_open()) << c.how;
+        ASSERT_FALSE(c.ran()) << c.how;
+        c.act();
+        EXPECT_TRUE(chooser.isNull()) << c.how;
+        EXPECT_TRUE(w.view_widget()->findChildren<tarnok::cboversie*>().empty()) << c.how;
+        EXPECT_TRUE(c.ran()) << c.how << ": the chooser never holds the window back";
+        EXPECT_FALSE(w.ischanged()) << c.how << ": nothing was chosen, nothing stored";
+    }
+}
+
+TEST_F(frmbestek_mouse, row_selection_does_nothing_while_the_version_chooser_is_open)
+{
+    tarnok::frmbestek& w = open();
+    const long head = add_form(w);
+    const long item = recno_of(w, "23", "01000100", 1);
+    xbase::table& t = table(w);
+    struct state
+    {
+        const char* how;
+        std::function<void(tarnok::cboversie&)> end; // how the chooser ends, if at all
+        bool selects;
+    };
+    const std::vector<state> cases{
+        {"open", [](tarnok::cboversie&) {}, false},
+        {"closed by its choice", [](tarnok::cboversie& c) { emit c.activated(0); }, true},
+        {"removed by the guard", [&](tarnok::cboversie&) { w.testforeditobject(); }, true},
+    };
+    for (const state& c : cases) {
+        QPointer<tarnok::cboversie> chooser = open_chooser(w, head);
+        ASSERT_FALSE(chooser.isNull()) << c.how;
+        c.end(*chooser);
+        EXPECT_EQ(!chooser.isNull() && chooser->is_open(), !c.selects) << c.how;
+        t.go(item);
+        w.grid().myselect();
+        EXPECT_EQ(w.selection().selstart.empty(), !c.selects) << c.how;
+        t.go(item);
+        EXPECT_EQ(t.get("selected").as_logical(), c.selects) << c.how;
+        w.selection().myselect(t, w.window_locals(), {}, true);
+        w.testforeditobject();
     }
 }
 

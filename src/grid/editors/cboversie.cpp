@@ -6,6 +6,8 @@
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
 
+#include <QScopedValueRollback>
+
 namespace tarnok {
 
 cboversie::cboversie(sheet& sh, int top, long recno, QWidget* parent)
@@ -59,6 +61,7 @@ void cboversie::chosen(int index)
 {
     currvalue = itemText(index).toStdString();
     if (currvalue != startvalue) {
+        const QScopedValueRollback<bool> busy(storing_, true);
         if (bestek* content = window_.getbestek()) {
             xbase::table& t = window_.document_table();
             t.go(currrecno);

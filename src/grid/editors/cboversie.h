@@ -24,6 +24,10 @@ public:
     void init();
     // Closes the chooser: the current screen line redrawn, the caret back.
     void close_chooser();
+    // False once it has closed; a closed chooser only waits to be removed.
+    bool is_open() const noexcept { return !closed_; }
+    // True while it stores a picked version; it closes itself afterwards.
+    bool storing() const noexcept { return storing_; }
     // The form code that versions are kept under: 10 for 10-22, 45 for 45-49, 70 for 70-72.
     static std::string form_code(const std::string& indicatief);
 
@@ -39,6 +43,7 @@ private:
     sheet& sh_;
     document_window& window_;
     bool closed_ = false;
+    bool storing_ = false;
 };
 
 } // namespace tarnok

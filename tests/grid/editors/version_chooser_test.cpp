@@ -25,8 +25,10 @@ public:
     void formulierophalen(const std::string& form, int version) override
     {
         calls.push_back("ophalen " + form + " " + std::to_string(version));
+        if (chooser) calls.push_back(chooser->storing() ? "storing" : "not storing");
     }
     std::vector<std::string> asked, calls;
+    const tarnok::cboversie* chooser = nullptr; // asked what it says while it stores
 };
 
 class versions_window : public column_window
@@ -55,14 +57,15 @@ TEST(version_chooser, lists_newest_first_and_restores_only_another_version)
         int index;
         std::vector<std::string> calls;
     };
-    for (const choice& c :
-         std::vector<choice>{{1, {}}, // the version shown: nothing frozen or restored
-                             {0, {"vastleggen 10 zonder nieuwe versie", "ophalen 10 3"}}}) {
+    for (const choice& c : std::vector<choice>{
+             {1, {}}, // the version shown: nothing frozen or restored
+             {0, {"vastleggen 10 zonder nieuwe versie", "ophalen 10 3", "storing"}}}) {
         version_fixture f;
         f.at("6015000000", 0);
         f.sh->kantlijn = 8;
         tarnok::cboversie chooser(*f.sh, 45, f.t().recno(), &f.w.control());
         chooser.init();
+        f.w.versions.chooser = &chooser;
         EXPECT_EQ(chooser.geometry(), QRect(8 + 17 + 450, 45, 40, f.sh->ypixeltorow));
         // Form 15 keeps its versions under form 10: current and newest asked there.
         EXPECT_EQ(f.w.versions.asked, (std::vector<std::string>{"10", "10"}));
@@ -74,7 +77,9 @@ TEST(version_chooser, lists_newest_first_and_restores_only_another_version)
         emit chooser.activated(c.index);
         EXPECT_EQ(f.w.versions.calls, c.calls);
         EXPECT_FALSE(chooser.isVisible()); // it closes itself
-        EXPECT_TRUE(f.steps().empty());    // no undo step of its own
+        EXPECT_FALSE(chooser.storing());
+        EXPECT_FALSE(chooser.is_open());
+        EXPECT_TRUE(f.steps().empty()); // no undo step of its own
     }
 }
 
