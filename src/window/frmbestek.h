@@ -261,6 +261,7 @@ private:
     void onmousewheel(int delta);
     // Steps of the key and mouse routing.
     bool editor_step(int& code, int& shift, std::string& choice);
+    bool on_a_day_figure() const;
     void run_key(int code, int shift);
     void next_view();
     void add_command();

@@ -17,6 +17,8 @@
 #include "window/keys/key_routing.h"
 #include "window/selection/line_selection.h"
 
+#include <QLineEdit>
+
 namespace tarnok {
 
 namespace kr = keyrouting;
@@ -143,24 +145,66 @@ void frmbestek::KeyPress(int code, int shift)
     xbase::table& t = doc();
     std::string choice = code > 0 && (code == 'W' || code == 'w') ? "W" : "";
     const std::string part = text::alltrim(field_text(t, "bestekdeel"));
-    code = kr::leaving_code(code, sheet_->invoerkolomnr == sheet_->tekstkolom, false, part);
-    if ((code == -9 || code == 15) && !editor_step(code, shift, choice)) return;
+    code = kr::leaving_code(code, sheet_->invoerkolomnr == sheet_->tekstkolom,
+                            editobject_ != nullptr, part);
+    if ((editobject_ || code == -9 || code == 15) && !editor_step(code, shift, choice)) return;
     if (kr::row_selection_step(code, shift, !selection_->selstart.empty()))
         selection_->myselect(t, *locals_, selection_face(), true);
+    if (editobject_) return;
     run_key(code, shift);
 }
 
-bool frmbestek::editor_step(int& code, int&, std::string&)
+bool frmbestek::editor_step(int& code, int&, std::string& choice)
 {
-    // No window-level editor stands over the grid (the version picker of the
-    // registration forms comes with them), so the key moves between the cells.
+    xbase::table& t = doc();
+    const std::string part = text::alltrim(field_text(t, "bestekdeel"));
+    const std::string key = field_text(t, "indicatief");
+    const bool moves_by_cells = part == "23" || part == "27" || part == "29" || part == "80" ||
+                                (part == "60" && !text::alltrim(text::substr(key, 3, 1)).empty());
+    if (choice == "W" || ((code == -9 || code == 15) && moves_by_cells && !editobject_)) {
+        if (code != 15) code = -9;
+    } else if (editobject_) {
+        // The version chooser carries no choice letter, so the choice stays.
+        t.flush();
+        if (code == 27) {
+            const QString opening = QString::fromStdString(editobject_->currvalue);
+            if (editobject_->currentText() != opening)
+                editobject_->setCurrentText(opening);
+            else
+                remove_editobject();
+            return false;
+        }
+        // A list box always accepts its value.
+    }
     if (sheet_->invoerkolomnr != 0) sheet_->kolomnr = sheet_->invoerkolomnr;
-    if (code == 15)
+    const long key_record = t.recno();
+    if (choice == "A") {
+        remove_editobject();
+    } else if (code == 5 || code == 24 || (code == -9 && on_a_day_figure())) {
+        testforeditobject();
+        input_->volgendekolom(code == 5 ? -2 : 2);
+    } else if (code == 15 || (code == 19 && editobject_ && editobject_->lineEdit() &&
+                              editobject_->lineEdit()->cursorPosition() == 0)) {
         input_->volgendekolom(-1);
-    else
+    } else if (code == -9 || code == 13) {
         input_->volgendekolom(1);
+    } else {
+        if (key_record >= 1 && key_record <= t.reccount()) t.go(key_record);
+        remove_editobject();
+    }
     code = 0;
     return false;
+}
+
+// A day's figures of the administration's progress view go down the column on Tab.
+bool frmbestek::on_a_day_figure() const
+{
+    if (locals_->fold_mode != "ADMI" || locals_->fold_all != 3 || locals_->fold_romp != 3)
+        return false;
+    const int n = sheet_->kolomnr;
+    if (n < 1 || n >= int(sheet_->kolom.size()) || !sheet_->kolom[std::size_t(n)]) return false;
+    const std::string& id = sheet_->kolom[std::size_t(n)]->id;
+    return id == "postverwerkt" || id == "postverwachting" || id == "postpercdagverwerkt";
 }
 
 void frmbestek::run_key(int code, int shift)

@@ -8,6 +8,8 @@
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -330,6 +332,50 @@ TEST_F(frmbestek_mouse, the_version_chooser_goes_before_a_click_elsewhere_or_a_g
         EXPECT_TRUE(w.view_widget()->findChildren<tarnok::cboversie*>().empty()) << c.how;
         EXPECT_TRUE(c.ran()) << c.how << ": the chooser never holds the window back";
         EXPECT_FALSE(w.ischanged()) << c.how << ": nothing was chosen, nothing stored";
+    }
+}
+
+TEST_F(frmbestek_mouse, keys_while_the_version_chooser_is_open_end_in_its_editor_step)
+{
+    tarnok::frmbestek& w = open();
+    const long head = add_form(w);
+    xbase::table& t = table(w);
+    struct key_case
+    {
+        const char* how;
+        std::function<void(tarnok::frmbestek&, tarnok::cboversie&)> press;
+        bool stays;
+    };
+    const std::vector<key_case> cases{
+        {"Enter, passed on by the chooser",
+         [](tarnok::frmbestek&, tarnok::cboversie& c) {
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QCoreApplication::sendEvent(&c, &enter);
+         },
+         true},
+        {"Escape on the opening value",
+         [](tarnok::frmbestek& win, tarnok::cboversie&) { win.KeyPress(27, 0); }, false},
+        {"Escape after the value moved",
+         [](tarnok::frmbestek& win, tarnok::cboversie& c) {
+             c.currvalue = "2"; // what it showed on opening differs from what it shows now
+             win.KeyPress(27, 0);
+         },
+         true},
+        {"a letter", [](tarnok::frmbestek& win, tarnok::cboversie&) { win.KeyPress('a', 0); },
+         false},
+        {"Down", [](tarnok::frmbestek& win, tarnok::cboversie&) { win.KeyPress(24, 0); }, false},
+    };
+    for (const key_case& c : cases) {
+        QPointer<tarnok::cboversie> chooser = open_chooser(w, head);
+        ASSERT_FALSE(chooser.isNull()) << c.how;
+        t.go(head);
+        const std::string text = t.get("tekstrtf").as_string();
+        c.press(w, *chooser);
+        EXPECT_EQ(!chooser.isNull(), c.stays) << c.how;
+        t.go(head);
+        EXPECT_EQ(t.get("tekstrtf").as_string(), text) << c.how << ": the key typed nothing";
+        EXPECT_FALSE(w.ischanged()) << c.how;
+        w.testforeditobject();
     }
 }
 
