@@ -100,16 +100,14 @@ std::string character_field(const xbase::table& t, int field)
 
 } // namespace
 
-xbase::value normaliser::get(std::string_view field) const
+xbase::value normaliser::get(int n) const
 {
-    const int n = index(field);
     if (t.field(n).type == xbase::field_type::character) return character_field(t, n);
     return t.get(n);
 }
 
-std::string normaliser::str(std::string_view field) const
+std::string normaliser::str(int n) const
 {
-    const int n = index(field);
     if (t.field(n).type == xbase::field_type::character) return character_field(t, n);
     return t.get(n).as_string();
 }
@@ -126,11 +124,11 @@ std::string normaliser::code_trim() const
 {
     return text::rtrim(code());
 }
-std::string normaliser::text_of(std::string_view field) const
+std::string normaliser::text_of(int field) const
 {
     return text::rtrim(str(field));
 }
-double normaliser::num(std::string_view field) const
+double normaliser::num(int field) const
 {
     return get(field).as_number();
 }
@@ -184,10 +182,10 @@ bool same(const xbase::value& now, const xbase::value& v)
 
 } // namespace
 
-void normaliser::put(std::string_view field, const xbase::value& v)
+void normaliser::put(int field, const xbase::value& v)
 {
     if (same(get(field), v)) return;
-    t.set(index(field), v);
+    t.set(field, v);
 }
 
 void normaliser::remove_row()

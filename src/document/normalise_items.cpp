@@ -39,51 +39,51 @@ void normaliser::run_item_pass()
         const bool real = text::substr(c, 6, 1) != " ";
         const bool text_row = pos <= "99";
         const double nr = regelnr();
-        const std::string unit = text_of("eenheid");
+        const std::string unit = text_of(f_eenheid);
         if (real && pos == "00") {
             if (nr <= 1 && unit_is_amount(unit)) {
-                if (text::upper(l.valuta_short) == "EUR") put("eenheid", "EUR");
-                if (grp != "95") put("hoeveelhd", 0.0);
+                if (text::upper(l.valuta_short) == "EUR") put(f_eenheid, "EUR");
+                if (grp != "95") put(f_hoeveelhd, 0.0);
             }
-            if (nr > 1 && text::alltrim(unit).empty() && num("hoeveelhd") != 0) {
-                put("hoeveelhd", 0.0);
-                put("code_hvh", "");
+            if (nr > 1 && text::alltrim(unit).empty() && num(f_hoeveelhd) != 0) {
+                put(f_hoeveelhd, 0.0);
+                put(f_code_hvh, "");
             }
-            if (nr == 0 && text_of("code_hvh") == "I" && num("hoeveelhd") == 0) {
+            if (nr == 0 && text_of(f_code_hvh) == "I" && num(f_hoeveelhd) == 0) {
                 t.skip();
-                const double next = !t.eof() ? num("hoeveelhd") : 0;
+                const double next = !t.eof() ? num(f_hoeveelhd) : 0;
                 return_to(here, 1);
-                if (next != 0) put("hoeveelhd", next);
+                if (next != 0) put(f_hoeveelhd, next);
             }
             if (nr == 1) decide_first_line(agreement_open);
         }
         // 11.3 Further lines and deficode rows.
         if (real && ((pos == "00" && nr > 1) || (pos > "00" && pos <= "99"))) {
-            const std::string u = text::alltrim(text_of("eenheid"));
-            if (u.empty()) put("hoeveelhd", 0.0);
-            const std::string hvh = text_of("code_hvh");
-            if (num("hoeveelhd") == 0)
-                put("code_hvh", "");
+            const std::string u = text::alltrim(text_of(f_eenheid));
+            if (u.empty()) put(f_hoeveelhd, 0.0);
+            const std::string hvh = text_of(f_code_hvh);
+            if (num(f_hoeveelhd) == 0)
+                put(f_code_hvh, "");
             else if (!u.empty() && hvh != "L" && hvh != "T" && hvh != "I")
-                put("code_hvh", "L");
+                put(f_code_hvh, "L");
         }
         // 11.4 Free-text marks.
         if (text_row) {
-            const std::string aard = text_of("aard_regel");
-            const std::string h = str("hoofdcode");
+            const std::string aard = text_of(f_aard_regel);
+            const std::string h = str(f_hoofdcode);
             if (aard != "W" &&
                 (text::substr(h, 5, 2) == "99" || calculation_only() || aard.empty()))
-                put("aard_regel", "9");
+                put(f_aard_regel, "9");
             else if (grp == "91" && text::rtrim(h) == "000000" && text::left(c, 3) < "918")
-                put("aard_regel", "9");
+                put(f_aard_regel, "9");
         }
         // 11.5 Headings of the tail items.
         const std::string heading = text::rtrim(text::left(c, 6));
         if ((heading == "9" || heading == "91" || heading == "95" || heading == "96") &&
             pos == "00" && nr <= 1) {
-            put("aard_regel", "0");
+            put(f_aard_regel, "0");
             if (nr == 1)
-                put("tekstrtf",
+                put(f_tekstrtf,
                     std::string(heading == "9" ? "STAARTPOSTEN"
                                 : heading == "91"
                                     ? (contract_2015() ? "KORTING" : "EENMALIGE KOSTEN")
@@ -92,25 +92,25 @@ void normaliser::run_item_pass()
         }
         // 11.6 Provisional sums: quantity and tender amount agree.
         if (real && grp == "95" && pos == "00" && nr == 0) {
-            const double q = num("hoeveelhd"), amount = num("calcbedrag");
+            const double q = num(f_hoeveelhd), amount = num(f_calcbedrag);
             if (q != amount) {
                 if (q != 0)
                     calc.setinschrijfbedrag(t, q);
                 else {
-                    put("hoeveelhd", amount);
+                    put(f_hoeveelhd, amount);
                     t.skip();
-                    if (!t.eof() && code() == str("indicatief")) put("hoeveelhd", amount);
+                    if (!t.eof() && code() == str(f_code)) put(f_hoeveelhd, amount);
                     return_to(here, 1);
                 }
             }
-            if (!agreement_open && text::substr(c, 6, 1) == "0" && text_of("code_hvh") != "V")
-                put("code_hvh", "V");
+            if (!agreement_open && text::substr(c, 6, 1) == "0" && text_of(f_code_hvh) != "V")
+                put(f_code_hvh, "V");
         }
         // 11.7 The contribution item carries the zero rate.
-        if (nieuw && text::left(c, 6) == "960020") put("btw", 3.0);
+        if (nieuw && text::left(c, 6) == "960020") put(f_btw, 3.0);
         // 11.8 Level of calculation lines.
-        if (pos > "99" && pos <= "CC" && text::alltrim(text_of("nivo")).empty())
-            put("nivo", text_of("aard_regel") == "W" ? "01" : "00");
+        if (pos > "99" && pos <= "CC" && text::alltrim(text_of(f_nivo)).empty())
+            put(f_nivo, text_of(f_aard_regel) == "W" ? "01" : "00");
         // A return to the same row would make the next skip look the row up in zp1.
         if (t.recno() != here) t.go(here);
     }
@@ -125,14 +125,14 @@ void normaliser::decide_first_line(bool agreement_open)
         return;
     }
     std::string hvh;
-    const std::string unit = text_of("eenheid");
+    const std::string unit = text_of(f_eenheid);
     if (text::substr(c, 6, 1) != "0") {
         hvh = "I";
     } else {
-        hvh = text_of("code_hvh");
+        hvh = text_of(f_code_hvh);
         if (loose_code(hvh)) {
             t.skip(-1);
-            if (!t.bof()) hvh = text_of("code_hvh");
+            if (!t.bof()) hvh = text_of(f_code_hvh);
             return_to(first, -1);
             if (loose_code(hvh)) hvh = context.defaultcode_aanw;
         }
@@ -150,9 +150,9 @@ void normaliser::decide_first_line(bool agreement_open)
             if (!l.s_inschr) hvh = l.s_open && l.s_versie >= 2005 ? "O" : "N";
         }
     }
-    put("code_hvh", hvh);
+    put(f_code_hvh, hvh);
     t.skip(-1);
-    if (!t.bof() && str("indicatief") == c) put("code_hvh", hvh);
+    if (!t.bof() && str(f_code) == c) put(f_code_hvh, hvh);
     return_to(first, -1);
     fix_head_price(first);
 }
@@ -161,15 +161,15 @@ void normaliser::fix_head_price(long first)
 {
     const std::string c = code();
     t.skip(-1);
-    if (t.bof() || str("indicatief") != c) {
+    if (t.bof() || str(f_code) != c) {
         return_to(first, -1);
         return;
     }
-    const std::string unit = text::upper(text::alltrim(text_of("eenheid")));
+    const std::string unit = text::upper(text::alltrim(text_of(f_eenheid)));
     if (tail_item() || unit == "EUR" || unit == "GLD")
-        put("prijs", 1.0);
-    else if (num("prijs") == 0 && num("hoeveelhd") != 0)
-        put("prijs", text::round(num("calcbedrag") / num("hoeveelhd"), 2));
+        put(f_prijs, 1.0);
+    else if (num(f_prijs) == 0 && num(f_hoeveelhd) != 0)
+        put(f_prijs, text::round(num(f_calcbedrag) / num(f_hoeveelhd), 2));
     return_to(first, -1);
 }
 

@@ -30,6 +30,8 @@ public:
     normaliser(xbase::session& s, document_host& host, locals& l,
                const document_settings& settings, calc_interface& calc,
                const normalise_context& context, bool nieuw);
+    normaliser(const normaliser&) = delete; // its pass fields point at it
+    normaliser& operator=(const normaliser&) = delete;
 
     // Steps in two files: the document as a whole, and the items of part "23".
     void run_document_steps_before_items();
@@ -41,15 +43,19 @@ public:
     // Row access on the document table. Fields are looked up once per name: the
     // structure does not change while the run lasts.
     int index(std::string_view field) const;
-    xbase::value get(std::string_view field) const;
+    xbase::value get(std::string_view field) const { return get(index(field)); }
+    xbase::value get(int field) const;
     // A field's text as `get(field).as_string()` gives it, without the value between.
-    std::string str(std::string_view field) const;
+    std::string str(std::string_view field) const { return str(index(field)); }
+    std::string str(int field) const;
     void set(std::string_view field, const xbase::value& v) { t.set(index(field), v); }
     std::string part() const;
     std::string code() const;      // indicatief, blank-padded
     std::string code_trim() const; // without trailing blanks
-    std::string text_of(std::string_view field) const;
-    double num(std::string_view field) const;
+    std::string text_of(std::string_view field) const { return text_of(index(field)); }
+    std::string text_of(int field) const;
+    double num(std::string_view field) const { return num(index(field)); }
+    double num(int field) const;
     double regelnr() const { return t.get(f_regelnr).as_number(); }
     std::string position() const; // last two characters of the line code
     bool real_item() const;       // part 23, sixth character not blank
@@ -69,7 +75,8 @@ public:
     void return_to(long rec, long moved);
     // Sets a field of the current row only when its value changes, so that a document
     // normalised before is not written again.
-    void put(std::string_view field, const xbase::value& v);
+    void put(std::string_view field, const xbase::value& v) { put(index(field), v); }
+    void put(int field, const xbase::value& v);
     // Deletes the current row, noting it when it held content.
     void remove_row();
     // Appends rows of one group: a head row with `head` and lines with `lines` from 1.
@@ -154,6 +161,25 @@ private:
     };
     mutable std::array<recent_name, 256> recent_;
     void fix_head_price(long first);
+
+    // A field the item pass reads on each row: numbered once, when first used (a field
+    // the document lacks fails where it is read, as by name).
+    struct pass_field
+    {
+        const normaliser* owner;
+        std::string_view name;
+        mutable int number = -1;
+        operator int() const
+        {
+            if (number < 0) number = owner->index(name);
+            return number;
+        }
+    };
+    pass_field f_eenheid{this, "eenheid"}, f_hoeveelhd{this, "hoeveelhd"},
+        f_code_hvh{this, "code_hvh"}, f_aard_regel{this, "aard_regel"},
+        f_hoofdcode{this, "hoofdcode"}, f_calcbedrag{this, "calcbedrag"},
+        f_tekstrtf{this, "tekstrtf"}, f_btw{this, "btw"}, f_nivo{this, "nivo"},
+        f_prijs{this, "prijs"};
 
     struct noted
     {

@@ -238,7 +238,7 @@ void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recno
         it.index = static_cast<std::uint32_t>(i);
     }
     const int rest = key_length_ - pl;
-    std::sort(items.begin(), items.end(), [&](const item& a, const item& b) {
+    const auto less = [&](const item& a, const item& b) {
         for (int w = 0; w < words; ++w)
             if (a.prefix[w] != b.prefix[w]) return a.prefix[w] < b.prefix[w];
         if (rest > 0) {
@@ -247,7 +247,20 @@ void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recno
             if (c != 0) return c < 0;
         }
         return recnos[a.index] < recnos[b.index];
-    });
+    };
+    // A saved document is stored in the order of its main key, so most rows come sorted
+    // and only those added since need sorting: the sorted head is merged with them. Keys
+    // and record numbers together are unique, so the result is what a full sort gives.
+    std::size_t head = n == 0 ? 0 : 1;
+    while (head < n && !less(items[head], items[head - 1]))
+        ++head;
+    if (head < n / 2) {
+        std::sort(items.begin(), items.end(), less);
+    } else if (head < n) {
+        const auto middle = items.begin() + static_cast<std::ptrdiff_t>(head);
+        std::sort(middle, items.end(), less);
+        std::inplace_merge(items.begin(), middle, items.end(), less);
+    }
     drop_pending();
     entries_.assign(n * entry_size_, 0);
     for (std::size_t i = 0; i < n; ++i) {

@@ -99,6 +99,57 @@ TEST_F(tags, order_walks_keys_and_then_record_numbers)
     EXPECT_EQ(error_number([&] { t->seek(value("a")); }), 26);
 }
 
+// Rows mostly arrive in key order with a few added after: every mix of a sorted head
+// and an unsorted rest orders as keys, then record numbers.
+TEST_F(tags, a_sorted_head_and_the_rows_after_it_order_by_key_and_record)
+{
+    struct sample
+    {
+        const char* name;
+        std::vector<std::string> codes;
+    };
+    std::vector<std::string> ascending, reversed;
+    for (int i = 0; i < 40; ++i)
+        ascending.push_back(std::to_string(100 + i));
+    reversed.assign(ascending.rbegin(), ascending.rend());
+    auto with_tail = [&](std::vector<std::string> tail) {
+        std::vector<std::string> all = ascending;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const sample samples[] = {
+        {"empty", {}},
+        {"one row", {"5"}},
+        {"sorted", ascending},
+        {"sorted with equal keys", {"1", "1", "2", "2", "2", "3"}},
+        {"tail before, between, after and equal to the head",
+         with_tail({"999", "050", "120", "100", "139", "120", "000"})},
+        {"tail as long as the head", with_tail(reversed)},
+        {"short head", {"2", "3", "1", "9", "8", "7", "1", "3"}},
+        {"reversed", reversed},
+        {"all equal", std::vector<std::string>(12, "7")},
+    };
+    for (const auto& s : samples) {
+        std::vector<long> expected(s.codes.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = static_cast<long>(i + 1);
+        std::sort(expected.begin(), expected.end(), [&](long a, long b) {
+            return std::pair(s.codes[a - 1], a) < std::pair(s.codes[b - 1], b);
+        });
+        auto t = codes_table(s.codes);
+        t->set_order("code");
+        EXPECT_EQ(walk(*t), expected) << s.name;
+        // Built anew over the same rows, and found by seek.
+        t->add_tag({"code", "code"});
+        t->set_order("code");
+        EXPECT_EQ(walk(*t), expected) << s.name;
+        for (std::size_t i = 0; i < s.codes.size(); ++i) {
+            ASSERT_TRUE(t->seek(value(s.codes[i]), {true, false})) << s.name << " " << i;
+            EXPECT_EQ(s.codes[static_cast<std::size_t>(t->recno() - 1)], s.codes[i]) << s.name;
+        }
+    }
+}
+
 TEST_F(tags, tags_follow_appends_replaces_deletes_pack_and_zap)
 {
     auto t = codes_table({"b", "d"});
