@@ -11,8 +11,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool is_ascii(const std::string& s)
+{
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// Folders can hold thousands of entries: plain ASCII names are compared without making
+// Unicode strings of them.
 bool same_nocase(const std::string& a, const std::string& b)
 {
+    if (is_ascii(a) && is_ascii(b)) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+            if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
+                return false;
+        }
+        return true;
+    }
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 

@@ -57,6 +57,25 @@ TEST_F(case_blind, finds_names_in_any_case)
     }
 }
 
+TEST_F(case_blind, accented_names_match_in_any_case_and_a_shorter_name_does_not)
+{
+    const fs::path real = make("Één/Overzicht ÄÖ.txt");
+    struct row
+    {
+        fs::path asked;
+        bool found;
+    };
+    for (const row& r : {row{"één/overzicht äö.TXT", true}, row{"ÉÉN/OVERZICHT ÄÖ.txt", true},
+                         row{"Één/Overzicht AO.txt", false}, row{"Één/Overzicht ÄÖ.tx", false},
+                         row{"Een/Overzicht ÄÖ.txt", false}}) {
+        const std::optional<fs::path> hit = files::find_nocase(root / r.asked);
+        EXPECT_EQ(hit.has_value(), r.found) << r.asked;
+        if (hit && r.found) {
+            EXPECT_EQ(*hit, real) << r.asked;
+        }
+    }
+}
+
 TEST_F(case_blind, exact_name_wins_over_other_cases)
 {
     make("Bestek.BST", "groot");
