@@ -320,6 +320,9 @@ struct cdx_file::impl
     void collapse_root(int tag);
     bool insert(int tag, std::string_view key, std::uint32_t recno);
     bool erase(int tag, std::string_view key, std::uint32_t recno);
+    // Writes the changed pages (flush).
+    void write_pages();
+    std::vector<std::uint8_t> run_scratch;
 };
 
 } // namespace xbase

@@ -419,6 +419,42 @@ bool cdx_file::impl::erase(int tag, std::string_view key, std::uint32_t recno)
     return true;
 }
 
+void cdx_file::impl::write_pages()
+{
+    // In file order: the pages added at the end adjoin, and each run of them is one write.
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    window.clear();
+    window_at = 0;
+    std::vector<std::uint8_t>& run = run_scratch;
+    run.clear();
+    std::uint32_t run_at = 0;
+    const auto write_run = [&] {
+        if (!run.empty()) write(run_at, run.data(), static_cast<std::uint32_t>(run.size()));
+        run.clear();
+    };
+    std::uint8_t page[cdx_page_size];
+    for (const std::uint32_t at : touched) {
+        const cached* c = find(at);
+        if (!c || !c->node.dirty) continue;
+        const tag_state& t = tags[c->tag];
+        if (map_writable && static_cast<std::uint64_t>(at) + cdx_page_size <= mapped_length) {
+            cdx_encode(c->node, t.def.key_length, t.pad, page);
+            std::memcpy(const_cast<std::uint8_t*>(mapped) + at, page, cdx_page_size);
+            continue;
+        }
+        if (!run.empty() && run_at + run.size() != at) write_run();
+        if (run.empty()) run_at = at;
+        run.resize(run.size() + cdx_page_size);
+        cdx_encode(c->node, t.def.key_length, t.pad, run.data() + run.size() - cdx_page_size);
+    }
+    write_run();
+    for (const std::uint32_t at : touched)
+        if (cached* c = find(at)) c->node.dirty = false;
+    // The others see every page before the mark goes.
+    std::atomic_thread_fence(std::memory_order_release);
+}
+
 void cdx_file::flush()
 {
     impl& d = *d_;
@@ -428,15 +464,7 @@ void cdx_file::flush()
         ++d.generation;
         return;
     }
-    std::uint8_t page[cdx_page_size];
-    for (const std::uint32_t at : d.touched) {
-        cached* c = d.find(at);
-        if (!c || !c->node.dirty) continue;
-        const tag_state& t = d.tags[c->tag];
-        cdx_encode(c->node, t.def.key_length, t.pad, page);
-        d.write(at, page, cdx_page_size);
-        c->node.dirty = false;
-    }
+    d.write_pages();
     for (tag_state& t : d.tags) {
         if (!t.header_dirty) continue;
         std::uint8_t root[4];
