@@ -579,15 +579,16 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
         written_keys_.keys.resize(tags_.size());
         for (const auto& t : tags_)
             written_keys_.tags.push_back(t.get());
-        hold_appended_keys(n);
+        const bool held = hold_appended_keys(n);
         appended_last_ = n;
         for (auto& [t, k] : keys) {
-            t->insert(k, n);
+            const bool waits = held && wait_for_fill(*t, bytes);
+            if (!waits) t->insert(k, n);
             if (!held_key_change(*t, n, true, k)) index_changed(*t, true, k, n);
             const auto i = static_cast<std::size_t>(
                 std::find(written_keys_.tags.begin(), written_keys_.tags.end(), t) -
                 written_keys_.tags.begin());
-            written_keys_.in[i] = reads_memo(*t) ? 0 : 1;
+            written_keys_.in[i] = reads_memo(*t) || waits ? 0 : 1;
             written_keys_.keys[i] = k;
         }
         for (std::size_t i = 0; i < tags_.size(); ++i)

@@ -54,12 +54,15 @@ table_store::index_lock::~index_lock()
     if (!held_) return;
     std::lock_guard guard(s_.index_mutex_);
     if (--s_.index_lock_depth_ > 0) return;
+    // The clock was asked as the last change ended, a moment ago.
+    const auto ended = s_.change_time_;
+    s_.change_time_.reset();
     // Every change is complete in the file here or waits for the end of the kept lock,
     // so keeping the lock a moment longer hides nothing from the others: they wait that
     // moment at most. A read lock is not kept: two readers upgrading would deadlock.
     if (!s_.index_lock_shared_ && s_.keep_index_lock_) {
         s_.index_lock_kept_ = true;
-        s_.index_lock_used_ = index_lock_keeper::clock::now();
+        s_.index_lock_used_ = ended ? *ended : index_lock_keeper::clock::now();
         if (!s_.index_lock_watched_) {
             s_.index_lock_watched_ = true;
             index_lock_keeper::watch(&s_);
@@ -279,6 +282,7 @@ void table_store::finish_shared_change()
             // Other tools may read the file without the lock: they see a run of changes
             // at most about `hold` late.
             const auto now = index_lock_keeper::clock::now();
+            change_time_ = now;
             if (!index_deferred_) {
                 index_deferred_ = true;
                 index_deferred_since_ = now;
@@ -363,6 +367,23 @@ void table_store::defer_keys(const std::vector<std::pair<std::size_t, std::size_
     w.any = true;
     a.bytes.assign(bytes, bytes + layout_.record_length);
     shared_changed_ = true;
+}
+
+bool table_store::wait_for_fill(tag& t, const std::uint8_t* bytes)
+{
+    waiting_row& w = waiting_;
+    const auto at = std::find_if(w.tags.begin(), w.tags.end(),
+                                 [&](const auto& held) { return held.get() == &t; });
+    if (at == w.tags.end()) return false;
+    const auto slot = static_cast<std::size_t>(at - w.tags.begin());
+    if (!w.deferrable[slot]) return false;
+    // In the tag with no entry yet: bring_in gives it the key of the row as then written.
+    w.waits[slot] = 1;
+    w.held_in[slot] = 0;
+    t.waiting = this;
+    if (!w.any) w.bytes.assign(bytes, bytes + layout_.record_length);
+    w.any = true;
+    return true;
 }
 
 void table_store::bring_in()

@@ -378,7 +378,8 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
     // Keys that wait are brought in first, unless this write may leave them waiting.
     if (waiting_.any && keyed && !(shared_index && n == waiting_.recno && changed_field >= 0))
         bring_in();
-    std::vector<std::pair<std::size_t, std::size_t>> deferred; // tag, slot: see defer_keys
+    auto& deferred = deferred_scratch_; // tag, slot: see defer_keys
+    deferred.clear();
     const std::size_t rl = layout_.record_length;
     // Every key is computed before anything changes, so that a key that fails to
     // evaluate (or a failing write) leaves record and tags as they were.

@@ -293,6 +293,8 @@ private:
     bool index_write_failed_ = false; // by the keeper: seen by the store's own thread
     bool index_reread_ = false;       // a forked child's copy: the file is read again
     index_lock_keeper::clock::time_point index_deferred_since_;
+    // When the last change under the current write lock ended, for that lock's last use.
+    std::optional<index_lock_keeper::clock::time_point> change_time_;
     // The row this user appended last, while the kept write lock lasts: its entries wait
     // for the end of the change, so that the replaces that fill it change these keys
     // instead of the file's tree. Per tag of the file that takes them (its number there):
@@ -333,9 +335,14 @@ private:
     // `slot` wait, for each (tag, slot), with the index lock held.
     void defer_keys(const std::vector<std::pair<std::size_t, std::size_t>>& deferred,
                     const std::uint8_t* bytes);
+    std::vector<std::pair<std::size_t, std::size_t>> deferred_scratch_; // within a write
     long appended_last_ = 0; // its tags in memory change through tag::move_appended
     // Starts appended_row_ for record n, in no tag yet, when its change can wait.
     bool hold_appended_keys(long n);
+    // For the row just appended (`bytes`), held by hold_appended_keys: tag t takes its
+    // entry when the row is read or done, as the row is then, instead of its key now
+    // followed by the key it is filled with; false when t's change cannot wait.
+    bool wait_for_fill(tag& t, const std::uint8_t* bytes);
     // Whether a key change of tag t for record n went to appended_row_.
     bool held_key_change(const tag& t, long n, bool in, const std::string& key);
     // Puts the waiting entries into the file's tree (`keeper`: see write_shared_change).

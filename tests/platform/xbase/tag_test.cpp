@@ -440,6 +440,10 @@ TEST_F(tags, rows_filled_after_their_append_are_found_under_their_last_key)
         t->append_blank();
         keys.push_back(0);
         const long n = t->recno();
+        if (rng() % 5 == 0) { // the blank row, before it is filled
+            probe(row);
+            t->go(n);
+        }
         const int sets = 1 + static_cast<int>(rng() % 4);
         for (int s = 0; s < sets; ++s) {
             const int key = static_cast<int>(rng() % 40);
