@@ -510,7 +510,8 @@ bool table_store::blank_key_for(const std::shared_ptr<tag>& t, long n, std::stri
     // A key that cannot fail reads only fields and literals: the same for every blank row.
     if (!t->cannot_fail || t->reads_record_number) return key_for(*t, blank_.data(), n, out);
     for (const auto& b : blank_keys_) {
-        if (b.t.lock() != t) continue;
+        // By owner, without taking a reference each time: a tag gone since does not match.
+        if (b.t.owner_before(t) || t.owner_before(b.t)) continue;
         out = b.key;
         return b.in;
     }

@@ -97,8 +97,14 @@ bool table_store::give_up_idle_index_lock(index_lock_keeper::clock::time_point n
                                           index_lock_keeper::clock::time_point& until)
 {
     std::unique_lock guard(index_mutex_, std::try_to_lock);
-    if (!guard.owns_lock() || index_lock_depth_ > 0) {
+    if (!guard.owns_lock()) {
         until = now + index_lock_keeper::hold / 4;
+        return true;
+    }
+    if (index_lock_depth_ > 0) {
+        // In use: the scope's end marks the lock used then, which is at least a moment from
+        // now, so nothing is given up before now + hold.
+        until = now + index_lock_keeper::hold;
         return true;
     }
     if (index_lock_kept_ && now - index_lock_used_ < index_lock_keeper::hold) {
