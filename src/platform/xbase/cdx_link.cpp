@@ -547,14 +547,18 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
         if (keep_locked && !table_locked_ &&
             file_.lock_region(header - static_cast<std::uint64_t>(n), 1, false))
             locked = n;
-        std::vector<std::pair<tag*, std::string>> keys;
+        // The row's keys, in buffers that serve every append.
+        auto& keys = append_keys_;
+        std::size_t keyed = 0;
         const bool blank = std::memcmp(bytes, blank_.data(), layout_.record_length) == 0;
         for (auto& t : tags_) {
-            std::string k;
-            if (blank ? blank_key_for(t, n, k) : key_for(*t, bytes, n, k))
-                keys.emplace_back(t.get(), std::move(k));
+            if (keyed == keys.size()) keys.emplace_back();
+            auto& [key_tag, k] = keys[keyed];
+            if (!(blank ? blank_key_for(t, n, k) : key_for(*t, bytes, n, k))) continue;
+            key_tag = t.get();
+            ++keyed;
         }
-        if (!keys.empty()) before_keyed_write();
+        if (keyed != 0) before_keyed_write();
         const std::size_t rl = layout_.record_length;
         std::vector<std::uint8_t>& out = record_scratch_;
         out.assign(bytes, bytes + rl);
@@ -582,7 +586,9 @@ void table_store::append_shared(const std::uint8_t* bytes, bool keep_locked)
             written_keys_.tags.push_back(t.get());
         const bool held = hold_appended_keys(n);
         appended_last_ = n;
-        for (auto& [t, k] : keys) {
+        for (std::size_t j = 0; j < keyed; ++j) {
+            tag* const t = keys[j].first;
+            const std::string& k = keys[j].second;
             const bool waits = held && wait_for_fill(*t, bytes);
             if (!waits) t->insert(k, n);
             if (!held_key_change(*t, n, true, k)) index_changed(*t, true, k, n);

@@ -307,8 +307,6 @@ bool table_store::hold_appended_keys(long n)
     waiting_.recno = 0;
     appended_row& a = appended_row_;
     a.recno = 0;
-    a.tags.clear();
-    a.file_tags.clear();
     if (!index_shared() || index_stale_) return false;
     {
         std::lock_guard guard(index_mutex_);
@@ -319,30 +317,51 @@ bool table_store::hold_appended_keys(long n)
             index_deferred_since_ = index_lock_keeper::clock::now();
         }
     }
-    for (const auto& t : tags_) {
-        // A unique tag is written whole (see shared_index_changed).
-        if (!t->persisted || t->def().unique) continue;
-        const int i = cdx_->find_tag(t->def().name);
-        if (i < 0) continue;
-        a.tags.push_back(t);
-        a.file_tags.push_back(i);
+    waiting_row& w = waiting_;
+    if (!same_held_tags()) {
+        a.tags.clear();
+        a.file_tags.clear();
+        for (const auto& t : tags_) {
+            // A unique tag is written whole (see shared_index_changed).
+            if (!t->persisted || t->def().unique) continue;
+            const int i = cdx_->find_tag(t->def().name);
+            if (i < 0) continue;
+            a.tags.push_back(t);
+            a.file_tags.push_back(i);
+        }
+        w.tags = a.tags;
+        w.deferrable.clear();
+        for (const auto& t : a.tags)
+            w.deferrable.push_back(t->cannot_fail && !reads_memo(*t) ? 1 : 0);
     }
     a.in.assign(a.tags.size(), 0);
     a.keys.resize(a.tags.size());
     a.stale.assign(a.tags.size(), 0);
     a.recno = n;
     a.reccount = static_cast<std::uint32_t>(count_);
-    waiting_row& w = waiting_;
     w.recno = n;
     w.any = false;
-    w.tags = a.tags;
-    w.deferrable.clear();
-    for (const auto& t : a.tags)
-        w.deferrable.push_back(t->cannot_fail && !reads_memo(*t) ? 1 : 0);
     w.waits.assign(a.tags.size(), 0);
     w.held_in.assign(a.tags.size(), 0);
     w.held.resize(a.tags.size());
     return true;
+}
+
+bool table_store::same_held_tags() const
+{
+    // The lists hold their tags, so a tag's address is not another's since.
+    const appended_row& a = appended_row_;
+    const auto& file = cdx_->tags();
+    std::size_t j = 0;
+    for (const auto& t : tags_) {
+        if (!t->persisted || t->def().unique) continue;
+        if (j == a.tags.size() || a.tags[j] != t) return false;
+        const auto i = static_cast<std::size_t>(a.file_tags[j]);
+        if (i >= file.size() || !text::same_nocase_ascii(file[i].name, t->def().name))
+            return false;
+        ++j;
+    }
+    return j == a.tags.size() && waiting_.tags.size() == j;
 }
 
 int table_store::deferrable_slot(const tag& t, long n, int field) const

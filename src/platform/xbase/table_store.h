@@ -195,6 +195,7 @@ private:
     bool written_by_others() const;
     std::uint64_t region_start() const;
     void append_shared(const std::uint8_t* bytes, bool keep_locked);
+    std::vector<std::pair<tag*, std::string>> append_keys_; // within append_shared
     // Writes bytes the file already holds: in shared use with the shared index file as
     // a store into the writable map (no system call; the file's time is not asked
     // then), otherwise through the file.
@@ -339,6 +340,8 @@ private:
     long appended_last_ = 0; // its tags in memory change through tag::move_appended
     // Starts appended_row_ for record n, in no tag yet, when its change can wait.
     bool hold_appended_keys(long n);
+    // Whether appended_row_'s tags (and waiting_'s) are still those of tags_ and the file.
+    bool same_held_tags() const;
     // For the row just appended (`bytes`), held by hold_appended_keys: tag t takes its
     // entry when the row is read or done, as the row is then, instead of its key now
     // followed by the key it is filled with; false when t's change cannot wait.
