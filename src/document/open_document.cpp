@@ -434,8 +434,12 @@ normalise_result start_working_copy(backup_host& host, const document_settings& 
     l.Init();
     l.readonlygeopend = host.readonlygeopend();
     host.set_readonlygeopend(false);
-    if (l.readonlygeopend || l.isreadonly) return {};
-    return testbestek(s, host, l, settings, calc, context, false);
+    normalise_result result;
+    if (!l.readonlygeopend && !l.isreadonly)
+        result = testbestek(s, host, l, settings, calc, context, false);
+    // The index file written meanwhile is in place, or its failure thrown, before the start ends.
+    s.get(host.name()).wait_for_index();
+    return result;
 }
 
 } // namespace tarnok

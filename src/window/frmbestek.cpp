@@ -378,7 +378,8 @@ bool frmbestek::start_table(bool nieuw)
     first_row_in_content(nieuw || foreign);
     if (sheet_) sheet_->bestekdeel = "xx";
     if (rtfedit_) rtfedit_->opmaak("{\\rtf1 }", -1, false);
-    s.select(name_);
+    // The index file written meanwhile is in place, or its failure thrown, before the start ends.
+    s.select(name_).wait_for_index();
     return true;
 }
 

@@ -499,7 +499,7 @@ bool complete_tags(session& s, std::string_view stem, const fs::path& data_folde
         if (std::none_of(wanted.begin(), wanted.end(), [&](auto& w) { return same(h, w); }))
             return false;
     if (have.empty()) {
-        t.replace_tags(wanted);
+        t.replace_tags_meanwhile(wanted);
     } else {
         for (const auto& w : wanted)
             if (!t.has_tag(w.name)) t.add_tag(w);

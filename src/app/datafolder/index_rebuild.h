@@ -59,7 +59,9 @@ void indexbst(xbase::session& s, const index_folders& folders = {});
 // The rebuild of the selected document table's tags when it would change nothing but
 // add tags: no row is deleted and every tag the table has is one of its definitions
 // (rows whose `file` is exactly `stem`). Then only the missing tags are built and the
-// result is true; otherwise nothing is done, false, and the caller rebuilds.
+// result is true; otherwise nothing is done, false, and the caller rebuilds. A table
+// without tags gets its index file written meanwhile (table::replace_tags_meanwhile):
+// the caller waits for it with wait_for_index() before its work counts as done.
 bool complete_tags(xbase::session& s, std::string_view stem,
                    const std::filesystem::path& data_folder = {});
 

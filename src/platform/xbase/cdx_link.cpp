@@ -7,8 +7,13 @@
 #include "platform/xbase/table_store.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -122,8 +127,24 @@ void table_store::set_index_flag(bool on)
     file_.write_at(28, &flags, 1);
 }
 
-void table_store::write_index(const std::vector<std::shared_ptr<tag>>& tags)
+namespace {
+
+std::atomic<int> index_write_delay{0};
+
+void write_index_file(const std::filesystem::path& path, std::span<const cdx_tag> tags)
 {
+    try {
+        write_cdx(path, tags);
+    } catch (const std::invalid_argument& e) {
+        throw error(err_invalid_structure, std::string("Index tag cannot be stored: ") + e.what());
+    }
+}
+
+} // namespace
+
+void table_store::write_index(const std::vector<std::shared_ptr<tag>>& tags, bool meanwhile)
+{
+    settle_index_write();
     require_writable();
     index_lock lock(*this, true);
     std::vector<cdx_tag> out;
@@ -160,13 +181,25 @@ void table_store::write_index(const std::vector<std::shared_ptr<tag>>& tags)
         cdx_.reset();
         std::filesystem::remove(cdx_path_, ec);
         set_index_flag(false);
-    } else {
+    } else if (meanwhile && mode_ == open_mode::exclusive) {
+        auto pages = std::make_shared<const std::vector<cdx_tag>>(std::move(out));
         try {
-            write_cdx(cdx_path_, out);
-        } catch (const std::invalid_argument& e) {
-            throw error(err_invalid_structure,
-                        std::string("Index tag cannot be stored: ") + e.what());
+            index_file_writer_ = std::thread([this, path = cdx_path_, pages] {
+                try {
+                    if (const int ms = index_write_delay.load(); ms > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                    write_index_file(path, *pages);
+                } catch (...) {
+                    index_file_error_ = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: written here as any other.
+            write_index_file(cdx_path_, *pages);
+            set_index_flag(true);
         }
+    } else {
+        write_index_file(cdx_path_, out);
         set_index_flag(true);
         if (mode_ == open_mode::shared) {
             // The new file is the one all users change from now on.
@@ -184,8 +217,33 @@ void table_store::write_index(const std::vector<std::shared_ptr<tag>>& tags)
     index_stale_ = false;
 }
 
+void table_store::settle_index_write() noexcept
+{
+    if (!index_file_writer_.joinable()) return;
+    index_file_writer_.join();
+    try {
+        if (index_file_error_) {
+            // An older file may be left: marked, it is rebuilt rather than trusted.
+            index_stale_ = false;
+            go_stale();
+            return;
+        }
+        set_index_flag(true);
+    } catch (...) {
+        // Tried again, with the file, at the next flush.
+        index_stale_ = true;
+    }
+}
+
+void table_store::wait_for_index()
+{
+    settle_index_write();
+    if (auto failed = std::exchange(index_file_error_, nullptr)) std::rethrow_exception(failed);
+}
+
 bool table_store::ensure_mirror()
 {
+    settle_index_write();
     if (cdx_) return true;
     if (mirror_failed_ || mode_ != open_mode::exclusive || read_only_) return false;
     try {
@@ -207,6 +265,7 @@ bool table_store::ensure_mirror()
 
 void table_store::go_stale()
 {
+    settle_index_write();
     if (index_stale_) return;
     index_stale_ = true;
     if (mode_ != open_mode::exclusive || read_only_) return;
@@ -344,7 +403,7 @@ bool table_store::written_by_others() const
     return own_mtime_ != -1 && file_.mtime_ns() != own_mtime_;
 }
 
-void table_store::replace_tags(const std::vector<tag_def>& defs)
+void table_store::replace_tags(const std::vector<tag_def>& defs, bool meanwhile)
 {
     // Buffered rows are keyed when written: written first, they are built in once.
     flush_pending();
@@ -364,7 +423,7 @@ void table_store::replace_tags(const std::vector<tag_def>& defs)
         built.push_back(std::move(t));
     }
     build_tags(built);
-    write_index(built);
+    write_index(built, meanwhile);
     for (auto& t : tags_)
         t->mark_dropped();
     tags_ = std::move(built);
@@ -635,3 +694,12 @@ void table_store::unlock_header_with(long previous)
 }
 
 } // namespace xbase::detail
+
+namespace xbase::testing {
+
+void delay_index_writes(int milliseconds)
+{
+    detail::index_write_delay = milliseconds;
+}
+
+} // namespace xbase::testing

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xbase {
 
@@ -60,6 +61,10 @@ public:
     // literals, fields, + on texts, comparisons, AND/OR/NOT, IIF, STR and EMPTY over
     // operands of known kinds); false when that is not known.
     bool total() const noexcept;
+    // The texts of the terms a top-level + joins when the expression is such a join of
+    // texts ("a+IIF(b,'1','0')+c"); each compiled alone gives what its part of the join
+    // gives. Empty for any other expression.
+    std::vector<std::string> joined_terms() const;
 
 private:
     expression(std::string source, std::shared_ptr<const detail::node> root);

@@ -94,6 +94,7 @@ class concat_node final : public node
 public:
     concat_node() : node(vk::character) {}
     void add(node_ptr part) { parts_.push_back(std::move(part)); }
+    std::size_t size() const noexcept { return parts_.size(); }
 
     value eval(const eval_context& c) const override
     {
@@ -532,6 +533,16 @@ value_kind expression::result_kind() const noexcept
 bool expression::total() const noexcept
 {
     return root_->total();
+}
+
+std::vector<std::string> expression::joined_terms() const
+{
+    const auto* join = dynamic_cast<const detail::concat_node*>(root_.get());
+    if (!join) return {};
+    // "(a+b)+c" joins three parts with two texts at the top: not cut.
+    std::vector<std::string> terms = detail::split_at_plus(source_);
+    if (terms.size() != join->size()) return {};
+    return terms;
 }
 
 } // namespace xbase

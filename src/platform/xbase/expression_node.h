@@ -81,6 +81,9 @@ int compare_values(const value& a, const value& b, bool exact);
 bool equal_values(const value& a, const value& b, bool exact);
 
 [[noreturn]] void throw_type_mismatch();
+// The source texts between the + signs outside parentheses, trimmed; empty when the
+// source does not lex.
+std::vector<std::string> split_at_plus(std::string_view source);
 // xBase MOD and %: the remainder takes the divisor's sign; `err_division_by_zero` (1307)
 // for a zero divisor.
 double floored_mod(double a, double b);

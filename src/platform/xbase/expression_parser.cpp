@@ -563,6 +563,38 @@ private:
 
 } // namespace
 
+namespace detail {
+
+std::vector<std::string> split_at_plus(std::string_view source)
+{
+    std::vector<std::string> out;
+    auto add = [&](std::size_t from, std::size_t to) {
+        while (from < to && is_blank(source[from]))
+            ++from;
+        while (to > from && is_blank(source[to - 1]))
+            --to;
+        out.emplace_back(source.substr(from, to - from));
+    };
+    try {
+        lexer lex(source);
+        int depth = 0;
+        std::size_t start = 0;
+        for (token t = lex.next(); t.kind != tok::end; t = lex.next()) {
+            if (t.kind == tok::lparen) ++depth;
+            if (t.kind == tok::rparen) --depth;
+            if (t.kind != tok::plus || depth != 0) continue;
+            add(start, t.pos);
+            start = t.pos + 1;
+        }
+        add(start, source.size());
+    } catch (const error&) {
+        return {};
+    }
+    return out;
+}
+
+} // namespace detail
+
 expression expression::compile(std::string_view source, const eval_scope& scope)
 {
     if (source.size() > max_source)

@@ -201,6 +201,7 @@ void table_store::restructure(std::span<const restructure_field> fields, table_v
                               bool drop_deleted)
 {
     require_exclusive("structure change");
+    settle_index_write();
     flush();
     std::vector<field_def> defs;
     for (const auto& f : fields)

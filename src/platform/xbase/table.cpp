@@ -642,6 +642,18 @@ void table::replace_tags(const std::vector<tag_def>& defs)
     order_tag();
 }
 
+void table::replace_tags_meanwhile(const std::vector<tag_def>& defs)
+{
+    store_->replace_tags(defs, true);
+    order_->pos = tag::npos;
+    order_tag();
+}
+
+void table::wait_for_index()
+{
+    store_->wait_for_index();
+}
+
 bool table::lock_record(long n)
 {
     if (n == 0) n = recno_;

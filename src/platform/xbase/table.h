@@ -206,6 +206,14 @@ public:
     // caller gave in open_options::tags included). Any failure (a key that does not
     // compile, a full disk) leaves the old tags and file as they were.
     void replace_tags(const std::vector<tag_def>& defs);
+    // The same, but in exclusive use the new file is written (and synced) by a worker
+    // thread while the caller goes on with the new tags: every later use of the file (a
+    // keyed change, a tag change, pack, close) waits for it first. A failed write leaves
+    // the index to be written whole at the next flush, and wait_for_index() throws it.
+    void replace_tags_meanwhile(const std::vector<tag_def>& defs);
+    // Waits until the index file of replace_tags_meanwhile is in place; throws what its
+    // write threw (`err_access_denied`, 1705, or 1105 for a full disk).
+    void wait_for_index();
     std::vector<tag_def> tags() const;
     bool has_tag(std::string_view name) const;
     void set_order(std::string_view tag, bool descending = false);
@@ -327,5 +335,11 @@ long append_from(table& dest, const std::filesystem::path& source,
 // The same from a table already open.
 long append_from(table& dest, table& source,
                  const std::function<bool(const table& source)>& condition = {});
+
+namespace testing {
+// Holds every index file written meanwhile this long before it is written (0: not), so
+// that a test sees what comes first after replace_tags_meanwhile wait for it.
+void delay_index_writes(int milliseconds);
+} // namespace testing
 
 } // namespace xbase

@@ -4,6 +4,7 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
+#include "platform/xbase/record_scope_p.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +22,6 @@ namespace xbase::detail {
 namespace {
 
 constexpr std::size_t append_flush_bytes = 1024 * 1024;
-// Below this a tag is built on one thread; above, the keys are computed in parallel.
-constexpr long parallel_build_records = 20000;
 
 std::mutex registry_mutex;
 std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>>& registry()
@@ -43,44 +42,6 @@ std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>>& registry()
 }
 
 using text::upper_ascii;
-
-// What key and filter expressions of a tag see: the fields of one record of the store.
-class record_scope : public eval_scope
-{
-public:
-    record_scope(const table_store& s, const std::uint8_t* rec, long recno)
-        : s_(s), rec(rec), recno_(recno)
-    {
-    }
-    int find_field(std::string_view alias, std::string_view name) const override
-    {
-        if (!alias.empty()) return -1;
-        return s_.layout().find(name);
-    }
-    value field_value(int handle) const override { return s_.field_value(handle, rec); }
-    bool append_field_text(int handle, std::string& out) const override
-    {
-        const auto& l = s_.layout();
-        if (handle < 0 || handle >= static_cast<int>(l.fields.size()))
-            return eval_scope::append_field_text(handle, out);
-        const auto& f = l.fields[handle];
-        if (f.def.type != field_type::character && f.def.type != field_type::memo)
-            return eval_scope::append_field_text(handle, out);
-        if (f.null_bit >= 0 && is_null(l, f, rec)) return false;
-        if (f.def.type == field_type::character)
-            text::append_from_cp1252(
-                out, std::string_view(reinterpret_cast<const char*>(rec + f.offset), f.def.width));
-        else
-            text::append_from_cp1252(out, s_.memo_bytes(f, rec));
-        return true;
-    }
-    long recno(std::string_view) const override { return recno_; }
-    bool deleted(std::string_view) const override { return rec[0] == '*'; }
-
-    const table_store& s_;
-    const std::uint8_t* rec;
-    long recno_;
-};
 
 // Notes the fields an expression binds while it is compiled.
 class field_recorder : public eval_scope
@@ -211,6 +172,7 @@ table_store::~table_store()
         keep_index_lock_ = false;
     }
     index_lock_keeper::forget(this);
+    settle_index_write();
     try {
         flush();
         unlock_all();
@@ -782,186 +744,6 @@ std::string table_store::search_bytes(const tag& t, const value& v) const
         return v.as_logical() ? "T" : "F";
     }
     return out;
-}
-
-bool table_store::build_keys_in_parallel(const keyer& key, std::size_t key_length,
-                                         std::string& keys, std::vector<std::uint32_t>& recnos)
-{
-    const unsigned threads = std::min(8u, std::thread::hardware_concurrency());
-    if (threads < 2) return false;
-    // Threads read records only through the map (and the append buffer), which must
-    // therefore cover the whole file first.
-    if (disk_count_ > 0) {
-        record(disk_count_);
-        if (layout_.header_length +
-                static_cast<std::uint64_t>(disk_count_) * layout_.record_length >
-            mapped_)
-            return false;
-    }
-    std::vector<std::string> part_keys(threads);
-    std::vector<std::vector<std::uint32_t>> part_recnos(threads);
-    std::vector<std::exception_ptr> failures(threads);
-    auto work = [&](unsigned i) {
-        try {
-            const long from = 1 + count_ * static_cast<long>(i) / threads;
-            const long to = count_ * static_cast<long>(i + 1) / threads;
-            part_keys[i].reserve(static_cast<std::size_t>(to - from + 1) * key_length);
-            part_recnos[i].reserve(to - from + 1);
-            std::string k;
-            for (long n = from; n <= to; ++n) {
-                if (!key(record(n), n, k)) continue;
-                part_keys[i] += k;
-                part_recnos[i].push_back(static_cast<std::uint32_t>(n));
-            }
-        } catch (...) {
-            failures[i] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (unsigned i = 1; i < threads; ++i)
-            pool.emplace_back(work, i);
-        work(0);
-    }
-    for (auto& f : failures)
-        if (f) std::rethrow_exception(f);
-    std::size_t total = 0;
-    for (const auto& r : part_recnos)
-        total += r.size();
-    keys.reserve(total * key_length);
-    recnos.reserve(total);
-    for (unsigned i = 0; i < threads; ++i) {
-        keys += part_keys[i];
-        recnos.insert(recnos.end(), part_recnos[i].begin(), part_recnos[i].end());
-    }
-    return true;
-}
-
-void table_store::build_tag(tag& t)
-{
-    const bool persisted = t.persisted;
-    struct keep_flag
-    {
-        tag& t;
-        bool persisted;
-        ~keep_flag() { t.persisted = persisted; }
-    } keep{t, persisted};
-    std::string keys;
-    std::vector<std::uint32_t> recnos;
-    std::vector<std::string> varying; // character keys before the key length is known
-    bool fixed = t.kind() != key_kind::character || t.key_length() > 0;
-    std::string k;
-    const auto key = [&](const std::uint8_t* rec, long n, std::string& out) {
-        return key_for(t, rec, n, out);
-    };
-    if (fixed && count_ >= parallel_build_records &&
-        build_keys_in_parallel(key, static_cast<std::size_t>(t.key_length()), keys, recnos)) {
-        t.build(keys, recnos);
-        return;
-    }
-    if (fixed) keys.reserve(static_cast<std::size_t>(count_) * t.key_length());
-    recnos.reserve(count_);
-    for (long n = 1; n <= count_; ++n) {
-        const std::uint8_t* rec = record(n);
-        if (!fixed) {
-            record_scope scope(*this, rec, n);
-            if (t.filter() && !t.filter()->evaluate_logical(scope)) continue;
-            std::string s;
-            t.key().evaluate_text(scope, s);
-            varying.push_back(text::to_cp1252(s));
-            recnos.push_back(static_cast<std::uint32_t>(n));
-            continue;
-        }
-        if (!key_for(t, rec, n, k)) continue;
-        keys += k;
-        recnos.push_back(static_cast<std::uint32_t>(n));
-    }
-    if (!fixed) {
-        // A key that is empty on a blank record (a trimmed text) is as long as its
-        // longest value, at most 240 bytes as in compound indexes.
-        std::size_t length = 1;
-        for (const auto& s : varying)
-            length = std::max(length, s.size());
-        length = std::min<std::size_t>(length, 240);
-        t = t.resized(static_cast<int>(length));
-        for (auto& s : varying) {
-            s.resize(length, ' ');
-            keys += s;
-        }
-    }
-    t.build(keys, recnos);
-}
-
-namespace {
-
-// Tags of one key expression, kind and fixed length give the same key on every row.
-bool same_key(const tag& a, const tag& b)
-{
-    return a.def().key == b.def().key && a.kind() == b.kind() &&
-           a.key_length() == b.key_length() &&
-           (a.kind() != key_kind::character || a.key_length() > 0);
-}
-
-} // namespace
-
-void table_store::build_tags(const std::vector<std::shared_ptr<tag>>& tags)
-{
-    std::vector<bool> grouped(tags.size(), false);
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        if (grouped[i]) continue;
-        std::vector<tag*> group{tags[i].get()};
-        for (std::size_t j = i + 1; j < tags.size() && group.size() < 8; ++j) {
-            if (grouped[j] || !same_key(*tags[i], *tags[j])) continue;
-            group.push_back(tags[j].get());
-            grouped[j] = true;
-        }
-        // A failure (a key that cannot be evaluated) is reported by the tag it belongs to.
-        if (group.size() > 1 && build_shared_key(group)) continue;
-        for (tag* t : group)
-            build_tag(*t);
-    }
-}
-
-bool table_store::build_shared_key(const std::vector<tag*>& group)
-{
-    const tag& first = *group.front();
-    // keep[n]: bit b set when row n passes the filter of group[b].
-    std::vector<std::uint8_t> keep(static_cast<std::size_t>(count_) + 1, 0);
-    const auto key = [&](const std::uint8_t* rec, long n, std::string& out) {
-        record_scope scope(*this, rec, n);
-        std::uint8_t bits = 0;
-        for (std::size_t b = 0; b < group.size(); ++b) {
-            const expression* f = group[b]->filter();
-            if (!f || f->evaluate_logical(scope)) bits |= static_cast<std::uint8_t>(1u << b);
-        }
-        keep[static_cast<std::size_t>(n)] = bits;
-        return bits != 0 && key_for(first, rec, n, out, false);
-    };
-    std::string keys;
-    std::vector<std::uint32_t> recnos;
-    const std::size_t length = static_cast<std::size_t>(first.key_length());
-    try {
-        if (count_ < parallel_build_records ||
-            !build_keys_in_parallel(key, length, keys, recnos)) {
-            keys.clear();
-            recnos.clear();
-            keys.reserve(static_cast<std::size_t>(count_) * length);
-            recnos.reserve(static_cast<std::size_t>(count_));
-            std::string k;
-            for (long n = 1; n <= count_; ++n) {
-                if (!key(record(n), n, k)) continue;
-                keys += k;
-                recnos.push_back(static_cast<std::uint32_t>(n));
-            }
-        }
-    } catch (const std::exception&) {
-        return false;
-    }
-    tag all = first.resized(first.key_length());
-    all.build(keys, recnos);
-    for (std::size_t b = 0; b < group.size(); ++b)
-        group[b]->build_subset(all, keep, static_cast<std::uint8_t>(1u << b));
-    return true;
 }
 
 void table_store::add_memory_tag(const tag_def& def)

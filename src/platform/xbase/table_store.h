@@ -11,12 +11,14 @@
 #include "platform/xbase/table_file.h"
 #include "platform/xbase/tag.h"
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace xbase::detail {
@@ -105,7 +107,11 @@ public:
     void add_memory_tag(const tag_def& def);
     void drop_tag(std::string_view name);
     void drop_all_tags();
-    void replace_tags(const std::vector<tag_def>& defs);
+    // `meanwhile`: in exclusive use the file is written by a worker thread while the
+    // caller goes on (see table::replace_tags_meanwhile).
+    void replace_tags(const std::vector<tag_def>& defs, bool meanwhile = false);
+    // Waits for an index file a worker is writing; throws what writing it threw.
+    void wait_for_index();
     const std::filesystem::path& index_path() const noexcept { return cdx_path_; }
 
     // Shared use: locks of this store (see table_file). A record lock is kept until
@@ -169,7 +175,13 @@ private:
     // and sort once.
     void build_tags(const std::vector<std::shared_ptr<tag>>& tags);
     bool build_shared_key(const std::vector<tag*>& group);
+    // Groups of tags of one fixed-length text key each (see build_shared_key) in one pass
+    // over the records, in which a term that keys share ("a+b+c") is evaluated once and a
+    // text field is copied as stored. False, with nothing built, when one fails.
+    bool build_in_one_pass(const std::vector<std::vector<tag*>>& groups);
     // Keys of all records by `keyer` (false: no entry), in record order, over threads.
+    // How many threads may read the records at once for keys (1: this one only).
+    unsigned key_threads();
     using keyer = std::function<bool(const std::uint8_t* rec, long recno, std::string& out)>;
     bool build_keys_in_parallel(const keyer& key, std::size_t key_length, std::string& keys,
                                 std::vector<std::uint32_t>& recnos);
@@ -183,7 +195,11 @@ private:
     // The index file (cdx_link.cpp).
     void open_index(const open_options& options);
     std::shared_ptr<tag> load_index_tag(cdx_file& c, int i);
-    void write_index(const std::vector<std::shared_ptr<tag>>& tags);
+    void write_index(const std::vector<std::shared_ptr<tag>>& tags, bool meanwhile = false);
+    // Waits for the index file a worker writes; a failed write leaves the index stale
+    // (written whole at the next flush) and its error for wait_for_index. Every use of
+    // the file in exclusive use comes after it.
+    void settle_index_write() noexcept;
     void before_keyed_write();
     void index_changed(const tag& t, bool added, const std::string& key, long recno);
     void flush_index(bool closing);
@@ -358,6 +374,9 @@ private:
     // 0 for none) together.
     void unlock_header_with(long previous);
     bool index_stale_ = false; // the file lags the persisted tags: rewrite it
+    // The writer of replace_tags_meanwhile and what it threw (see settle_index_write).
+    std::thread index_file_writer_;
+    std::exception_ptr index_file_error_;
     bool mirror_failed_ = false;
     long mirrored_changes_ = 0;  // since the last flush
     std::int64_t own_mtime_ = 0; // the table file's time after this store's last write

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -77,8 +78,8 @@ TEST_F(cdx_table, tags_keep_the_order_they_were_made_in_across_a_reopen)
     auto p = filled("t.dbf", 20);
     {
         auto t = open_exclusive(p);
-        t->replace_tags({tag_def("ZETA", "code"), tag_def("ALPHA", "amount"),
-                         tag_def("MIDDLE", "dtos(day)")});
+        t->replace_tags(
+            {tag_def("ZETA", "code"), tag_def("ALPHA", "amount"), tag_def("MIDDLE", "dtos(day)")});
     }
     {
         auto t = open_exclusive(p);
@@ -443,4 +444,167 @@ TEST_F(cdx_table, a_shared_key_that_fails_on_a_row_fails_the_rebuild_as_alone)
               }),
               alone);
     EXPECT_EQ(t->tags().size(), 2u);
+}
+
+TEST_F(cdx_table, an_index_written_meanwhile_is_the_one_written_at_once)
+{
+    auto at_once = filled("once.dbf", 400);
+    auto meanwhile = filled("meanwhile.dbf", 400);
+    open_exclusive(at_once)->replace_tags(three_tags());
+    {
+        auto t = open_exclusive(meanwhile);
+        t->replace_tags_meanwhile(three_tags());
+        // The new tags serve at once, while the file is still being written.
+        t->set_order("code");
+        EXPECT_TRUE(t->seek(value("K5")));
+        EXPECT_EQ(t->recno(), 5);
+        t->wait_for_index();
+        EXPECT_TRUE(std::filesystem::exists(file("meanwhile.cdx")));
+    }
+    EXPECT_EQ(bytes_of(file("meanwhile.cdx")), bytes_of(file("once.cdx")));
+    EXPECT_EQ(read_header(meanwhile).table_flags & 1, 1);
+    expect_tags_match_rebuild(meanwhile);
+}
+
+TEST_F(cdx_table, whatever_uses_the_index_next_waits_for_the_file_written_meanwhile)
+{
+    struct next_use
+    {
+        const char* what;
+        std::function<void(table&)> run;
+        bool uses_file; // the file must be in place once it ran
+    };
+    const next_use uses[] = {
+        {"close at once", [](table&) {}, false},
+        {"a flush with nothing to write", [](table& t) { t.flush(); }, false},
+        {"a keyed field changed",
+         [](table& t) {
+             t.go(7);
+             t.set("code", value("K0"));
+         },
+         true},
+        {"more rows than are kept key by key, flushed",
+         [](table& t) {
+             for (int i = 301; i <= 700; ++i)
+                 add_row(t, i);
+             t.flush();
+         },
+         true},
+        {"pack of a deleted row",
+         [](table& t) {
+             t.go(3);
+             t.remove();
+             t.pack();
+         },
+         true},
+        {"zap", [](table& t) { t.zap(); }, true},
+        {"tags replaced again", [](table& t) { t.replace_tags(three_tags()); }, true},
+    };
+    // The file comes late, so that a use that does not wait for it finds none.
+    xbase::testing::delay_index_writes(40);
+    struct undo_delay
+    {
+        ~undo_delay() { xbase::testing::delay_index_writes(0); }
+    } undo;
+    int n = 0;
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.what);
+        const std::string stem = "t" + std::to_string(++n);
+        auto p = filled(stem + ".dbf", 300);
+        {
+            auto t = open_exclusive(p);
+            t->replace_tags_meanwhile(three_tags());
+            use.run(*t);
+            if (use.uses_file) EXPECT_TRUE(std::filesystem::exists(file(stem + ".cdx")));
+        }
+        expect_tags_match_rebuild(p);
+    }
+}
+
+TEST_F(cdx_table, an_index_that_cannot_be_written_meanwhile_is_reported_and_written_at_flush)
+{
+    auto p = filled("t.dbf", 60);
+    auto t = open_exclusive(p);
+    // A folder of the index file's name: the finished file cannot take its place.
+    std::filesystem::create_directories(file("t.cdx") / "in the way");
+    const int at_once = error_number([&] { t->replace_tags(three_tags()); });
+    EXPECT_NE(at_once, 0);
+    EXPECT_TRUE(t->tags().empty());
+
+    t->replace_tags_meanwhile(three_tags());
+    EXPECT_EQ(error_number([&] { t->wait_for_index(); }), at_once);
+    EXPECT_EQ(error_number([&] { t->wait_for_index(); }), 0); // told once
+    t->set_order("code");
+    EXPECT_EQ(walk(*t).size(), 60u);
+
+    std::filesystem::remove_all(file("t.cdx"));
+    t->flush();
+    EXPECT_TRUE(std::filesystem::is_regular_file(file("t.cdx")));
+    t.reset();
+    expect_tags_match_rebuild(p);
+}
+
+TEST_F(cdx_table, in_shared_use_an_index_meanwhile_is_written_at_once)
+{
+    auto p = filled("t.dbf", 50);
+    auto t = table::open(p);
+    t->replace_tags_meanwhile(three_tags());
+    EXPECT_TRUE(std::filesystem::is_regular_file(file("t.cdx")));
+    t.reset();
+    expect_tags_match_rebuild(p);
+}
+
+TEST_F(cdx_table, keys_made_in_one_pass_are_those_each_tag_makes_alone)
+{
+    // Tags of a large table are keyed in one pass that evaluates a term keys share once
+    // and copies text fields as stored: each key must come out byte for byte as the tag
+    // alone makes it, also where a term is null, beyond ASCII, or the key is no plain join.
+    const std::vector<tag_def> defs = {
+        tag_def("MAIN", "code+IIF(amount > 100, '1', '0')+name+STR(amount, 8, 2)"),
+        tag_def("SHORT", "code+IIF(amount > 100, '1', '0')+STR(amount, 8, 2)"),
+        tag_def("LOW", "code+IIF(amount > 100, '1', '0')+STR(amount, 8, 2)", "amount < 60"),
+        tag_def("NAMES", "name+code"),
+        tag_def("UPPER", "code + UPPER(name)"),
+        tag_def("NOTE", "code+note+name"),
+        tag_def("NULLS", "code+IIF(amount > 200, note, 'x')+STR(amount, 8, 2)"),
+        tag_def("NESTED", "(code+name)+DTOS(day)"),
+        tag_def("TRIMMED", "name-code+DTOS(day)"),
+        tag_def("AMOUNT", "amount"),
+    };
+    const std::vector<std::string> names = {"financiële", "weg", "Ärger", "", "zand"};
+    auto make = [&](const std::string& name) {
+        auto p = file(name);
+        table::create(p,
+                      parse_field_list("code C(6); name C(12); note C(4) null; amount N(8,2); "
+                                       "day D"),
+                      table_variant::visual_foxpro);
+        auto t = open_exclusive(p);
+        for (int i = 1; i <= 24000; ++i) {
+            t->append_blank();
+            t->set("code", value("K" + std::to_string(i % 89)));
+            t->set("name", value(names[static_cast<std::size_t>(i) % names.size()]));
+            t->set("note", i % 3 == 0 ? value() : value(std::to_string(i % 7)));
+            t->set("amount", value(static_cast<double>((i * 37) % 1000) / 4));
+            t->set("day", value(text::date::from_ymd(2024, 1, 1 + i % 28)));
+        }
+        return p;
+    };
+    const auto together = make("together.dbf");
+    const auto alone = make("alone.dbf");
+    open_exclusive(together)->replace_tags(defs);
+    {
+        auto t = open_exclusive(alone);
+        for (const auto& d : defs)
+            t->add_tag(d);
+    }
+    EXPECT_EQ(bytes_of(file("together.cdx")), bytes_of(file("alone.cdx")));
+    // A null term blanks the whole key: those rows come first.
+    auto t = open_exclusive(together);
+    t->set_order("NULLS");
+    t->go_top();
+    EXPECT_TRUE(t->get("note").is_null());
+    EXPECT_GT(t->get("amount").as_number(), 200);
+    const std::string key = t->key_bytes("NULLS");
+    EXPECT_EQ(key, std::string(key.size(), ' '));
+    EXPECT_EQ(key.size(), 15u); // as long as the blank row's key
 }
