@@ -170,5 +170,48 @@ TEST_F(expression_key, recno_and_deleted_follow_the_record)
     EXPECT_EQ(number.evaluate(scope), value(22));
 }
 
+TEST_F(expression_key, a_join_of_texts_is_cut_into_terms_that_give_its_parts)
+{
+    using terms = std::vector<std::string>;
+    struct row
+    {
+        const char* why;
+        const char* source;
+        terms expected;
+    };
+    const row rows[] = {
+        {"the main key",
+         zp1,
+         {"bestekdeel", "indicatief", "IIF(versie_rb=\"*\",\"1\",\"0\")", "wpakket", "hoofdcode",
+          "STR(regelnr,6,2)"}},
+        {"blanks around the signs", " bestekdeel +  wpakket ", {"bestekdeel", "wpakket"}},
+        {"a sign inside quotes or brackets",
+         "'a+b'+bestekdeel+[c+d]",
+         {"'a+b'", "bestekdeel", "[c+d]"}},
+        {"a trimmed join first",
+         "wpakket-hoofdcode+bestekdeel",
+         {"wpakket-hoofdcode", "bestekdeel"}},
+        {"a join in parentheses is joined in", "(bestekdeel+indicatief)+wpakket", {}},
+        {"a trimmed join between", "bestekdeel+wpakket-hoofdcode+indicatief", {}},
+        {"one field", "bestekdeel", {}},
+        {"a sum of numbers", "regelnr+1e+2", {}},
+        {"a comparison of joins", "bestekdeel+indicatief = \"23\"", {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.why);
+        const expression e = expression::compile(r.source, scope_);
+        const terms got = e.joined_terms();
+        EXPECT_EQ(got, r.expected);
+        if (got.empty()) continue;
+        // Each term alone, joined again, gives the whole on every row.
+        for (std::size_t n = 1; n <= 8; ++n) {
+            std::string joined;
+            for (const auto& t : got)
+                joined += key_of(expression::compile(t, scope_), n);
+            EXPECT_EQ(joined, key_of(e, n)) << n;
+        }
+    }
+}
+
 } // namespace
 } // namespace xbase
