@@ -212,7 +212,55 @@ void tag::move_appended(std::string_view old_key, std::string_view new_key, long
     move(old_key, new_key, recno);
 }
 
-void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recnos)
+void tag::build(std::string_view keys, const std::vector<std::uint32_t>& recnos)
+{
+    const std::size_t n = recnos.size();
+    const auto kl = static_cast<std::size_t>(key_length_);
+    const auto* k = reinterpret_cast<const std::uint8_t*>(keys.data());
+    // Keys and record numbers together are unique, so any sort gives the one order.
+    const auto before = [&](std::size_t a, std::size_t b) {
+        const int c = std::memcmp(k + a * kl, k + b * kl, kl);
+        return c != 0 ? c < 0 : recnos[a] < recnos[b];
+    };
+    // A saved document is stored in the order of its main key, so most rows come sorted
+    // and only those added since need sorting: the sorted head is merged with them.
+    std::size_t head = n == 0 ? 0 : 1;
+    while (head < n && before(head - 1, head))
+        ++head;
+    const std::vector<std::uint32_t> rest = sorted_indexes(keys, recnos, head < n / 2 ? 0 : head);
+
+    drop_pending();
+    entries_.resize(n * entry_size_);
+    std::uint8_t* out = entries_.data();
+    auto put = [&](std::size_t i) {
+        std::memcpy(out, k + i * kl, kl);
+        const std::uint32_t r = recnos[i];
+        out[kl] = (r >> 24) & 0xFF;
+        out[kl + 1] = (r >> 16) & 0xFF;
+        out[kl + 2] = (r >> 8) & 0xFF;
+        out[kl + 3] = r & 0xFF;
+        out += entry_size_;
+    };
+    if (head < n / 2) {
+        for (std::uint32_t i : rest)
+            put(i);
+    } else {
+        std::size_t i = 0;
+        for (std::uint32_t j : rest) {
+            while (i < head && before(i, j))
+                put(i++);
+            put(j);
+        }
+        while (i < head)
+            put(i++);
+    }
+    count_ = n;
+    ++version_;
+}
+
+std::vector<std::uint32_t> tag::sorted_indexes(std::string_view keys,
+                                               const std::vector<std::uint32_t>& recnos,
+                                               std::size_t from) const
 {
     const std::size_t n = recnos.size();
     const auto* k = reinterpret_cast<const std::uint8_t*>(keys.data());
@@ -224,10 +272,10 @@ void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recno
         std::uint64_t prefix[words];
         std::uint32_t index;
     };
-    std::vector<item> items(n);
+    std::vector<item> items(n - std::min(from, n));
     const int pl = std::min(key_length_, 8 * words);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* key = k + i * key_length_;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::uint8_t* key = k + (from + i) * key_length_;
         item& it = items[i];
         for (int w = 0; w < words; ++w) {
             std::uint64_t p = 0;
@@ -235,10 +283,10 @@ void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recno
                 p = (p << 8) | (j < pl ? key[j] : 0);
             it.prefix[w] = p;
         }
-        it.index = static_cast<std::uint32_t>(i);
+        it.index = static_cast<std::uint32_t>(from + i);
     }
     const int rest = key_length_ - pl;
-    const auto less = [&](const item& a, const item& b) {
+    std::sort(items.begin(), items.end(), [&](const item& a, const item& b) {
         for (int w = 0; w < words; ++w)
             if (a.prefix[w] != b.prefix[w]) return a.prefix[w] < b.prefix[w];
         if (rest > 0) {
@@ -247,33 +295,11 @@ void tag::build(const std::string& keys, const std::vector<std::uint32_t>& recno
             if (c != 0) return c < 0;
         }
         return recnos[a.index] < recnos[b.index];
-    };
-    // A saved document is stored in the order of its main key, so most rows come sorted
-    // and only those added since need sorting: the sorted head is merged with them. Keys
-    // and record numbers together are unique, so the result is what a full sort gives.
-    std::size_t head = n == 0 ? 0 : 1;
-    while (head < n && !less(items[head], items[head - 1]))
-        ++head;
-    if (head < n / 2) {
-        std::sort(items.begin(), items.end(), less);
-    } else if (head < n) {
-        const auto middle = items.begin() + static_cast<std::ptrdiff_t>(head);
-        std::sort(middle, items.end(), less);
-        std::inplace_merge(items.begin(), middle, items.end(), less);
-    }
-    drop_pending();
-    entries_.assign(n * entry_size_, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t* out = entries_.data() + i * entry_size_;
-        std::memcpy(out, k + items[i].index * key_length_, key_length_);
-        auto r = recnos[items[i].index];
-        out[key_length_] = (r >> 24) & 0xFF;
-        out[key_length_ + 1] = (r >> 16) & 0xFF;
-        out[key_length_ + 2] = (r >> 8) & 0xFF;
-        out[key_length_ + 3] = r & 0xFF;
-    }
-    count_ = n;
-    ++version_;
+    });
+    std::vector<std::uint32_t> out(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out[i] = items[i].index;
+    return out;
 }
 
 void tag::insert_many(const std::string& keys, const std::vector<std::uint32_t>& recnos)

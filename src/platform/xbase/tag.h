@@ -111,7 +111,7 @@ public:
     void move_appended(std::string_view old_key, std::string_view new_key, long recno);
     // Replaces all entries by `keys` (count * key_length bytes) of the records `recnos`,
     // sorted here.
-    void build(const std::string& keys, const std::vector<std::uint32_t>& recnos);
+    void build(std::string_view keys, const std::vector<std::uint32_t>& recnos);
     // The same for entries already in order (as an index file gives them); false, with
     // the tag unchanged, when they are not strictly ascending.
     bool build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos);
@@ -131,6 +131,10 @@ private:
     }
     std::size_t search(const std::uint8_t* e) const noexcept; // first >= e
     void make_entry(std::string_view key, long recno, std::uint8_t* out) const;
+    // Indexes from..count of `keys` and `recnos` (as build takes them), in key order.
+    std::vector<std::uint32_t> sorted_indexes(std::string_view keys,
+                                              const std::vector<std::uint32_t>& recnos,
+                                              std::size_t from) const;
     // Single changes wait in `pending_` and are merged into the entries in one pass when
     // the entries are read next (or many have gathered): writes to scattered records
     // then shift the entries once, not once per key.

@@ -6,7 +6,10 @@
 #include "platform/xbase/table_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -175,7 +178,7 @@ void table_store::build_tags(const std::vector<std::shared_ptr<tag>>& tags)
         std::vector<std::vector<tag*>> pass;
         for (std::size_t g : together)
             pass.push_back(groups[g]);
-        if (pass.size() > 1 && build_in_one_pass(pass))
+        if (pass.size() > 1 && [&] { return build_in_one_pass(pass); }())
             for (std::size_t g : together)
                 built[g] = true;
     }
@@ -188,6 +191,47 @@ void table_store::build_tags(const std::vector<std::shared_ptr<tag>>& tags)
             build_tag(*t);
     }
 }
+
+namespace {
+
+// Runs work(0) .. work(count - 1) at once: each but the first on a thread of its own as
+// far as threads can be had, the rest here.
+void run_on_threads(unsigned count, const std::function<void(unsigned)>& work)
+{
+    std::vector<std::jthread> pool;
+    unsigned started = 1;
+    try {
+        for (; started < count; ++started)
+            pool.emplace_back(work, started);
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one takes the parts left.
+    }
+    for (unsigned i = started; i < count; ++i)
+        work(i);
+    if (count > 0) work(0);
+}
+
+// Tags of one key from the keys of the rows any of them holds: sorted once, and each
+// tag's share taken by the bits of `keep` (see build_shared_key).
+void build_group(const std::vector<tag*>& group, std::string_view keys,
+                 const std::vector<std::uint32_t>& recnos, const std::vector<std::uint8_t>& keep)
+{
+    const tag& first = *group.front();
+    tag all = first.resized(first.key_length());
+    all.build(keys, recnos);
+    // A tag without a filter holds them all: it takes the entries, after the others.
+    tag* whole = nullptr;
+    for (std::size_t b = 0; b < group.size(); ++b) {
+        if (!whole && !group[b]->filter()) {
+            whole = group[b];
+            continue;
+        }
+        group[b]->build_subset(all, keep, static_cast<std::uint8_t>(1u << b));
+    }
+    if (whole) whole->take_entries(all);
+}
+
+} // namespace
 
 bool table_store::build_shared_key(const std::vector<tag*>& group)
 {
@@ -224,10 +268,7 @@ bool table_store::build_shared_key(const std::vector<tag*>& group)
     } catch (const std::exception&) {
         return false;
     }
-    tag all = first.resized(first.key_length());
-    all.build(keys, recnos);
-    for (std::size_t b = 0; b < group.size(); ++b)
-        group[b]->build_subset(all, keep, static_cast<std::uint8_t>(1u << b));
+    build_group(group, keys, recnos, keep);
     return true;
 }
 
@@ -270,7 +311,8 @@ bool table_store::build_in_one_pass(const std::vector<std::vector<tag*>>& groups
                 auto known = std::find_if(terms.begin(), terms.end(),
                                           [&](const key_term& t) { return t.text == text; });
                 if (known == terms.end()) {
-                    key_term t{text};
+                    key_term t;
+                    t.text = text;
                     const int f = layout_.find(text);
                     if (f >= 0 && layout_.fields[f].def.type == field_type::character &&
                         layout_.fields[f].null_bit < 0) {
@@ -291,22 +333,27 @@ bool table_store::build_in_one_pass(const std::vector<std::vector<tag*>>& groups
     }
 
     const std::size_t count = groups.size();
-    // keep[g][n]: bit b set when row n passes the filter of groups[g][b].
-    std::vector<std::vector<std::uint8_t>> keep(
-        count, std::vector<std::uint8_t>(static_cast<std::size_t>(count_) + 1, 0));
-    std::vector<std::vector<std::string>> part_keys(threads, std::vector<std::string>(count));
-    std::vector<std::vector<std::vector<std::uint32_t>>> part_recnos(
-        threads, std::vector<std::vector<std::uint32_t>>(count));
+    // Each row's key goes to its own place, so that no thread's share is copied again;
+    // record number 0 marks a row the group's tags leave out.
+    struct group_keys
+    {
+        std::unique_ptr<char[]> keys;
+        std::vector<std::uint32_t> recnos;
+        std::vector<std::uint8_t> keep; // keep[n]: bit b set when groups[g][b] holds row n
+        std::size_t length = 0;
+    };
+    std::vector<group_keys> out(count);
+    for (std::size_t g = 0; g < count; ++g) {
+        out[g].length = static_cast<std::size_t>(groups[g].front()->key_length());
+        out[g].keys.reset(new char[static_cast<std::size_t>(count_) * out[g].length]);
+        out[g].recnos.assign(static_cast<std::size_t>(count_), 0);
+        out[g].keep.assign(static_cast<std::size_t>(count_) + 1, 0);
+    }
     std::vector<std::exception_ptr> failures(threads);
     auto work = [&](unsigned i) {
         try {
             const long from = 1 + count_ * static_cast<long>(i) / threads;
             const long to = count_ * static_cast<long>(i + 1) / threads;
-            for (std::size_t g = 0; g < count; ++g) {
-                part_keys[i][g].reserve(static_cast<std::size_t>(to - from + 1) *
-                                        static_cast<std::size_t>(groups[g].front()->key_length()));
-                part_recnos[i][g].reserve(static_cast<std::size_t>(to - from + 1));
-            }
             std::vector<std::string> values(terms.size());
             std::vector<term_state> states(terms.size());
             std::string k;
@@ -322,7 +369,7 @@ bool table_store::build_in_one_pass(const std::vector<std::vector<tag*>>& groups
                         if (!f || f->evaluate_logical(scope))
                             bits |= static_cast<std::uint8_t>(1u << b);
                     }
-                    keep[g][static_cast<std::size_t>(n)] = bits;
+                    out[g].keep[static_cast<std::size_t>(n)] = bits;
                     if (bits == 0) continue;
                     // As the whole key would: a null term makes it blank, and a term
                     // beyond plain ASCII takes the road of the whole key.
@@ -352,55 +399,54 @@ bool table_store::build_in_one_pass(const std::vector<std::vector<tag*>>& groups
                         }
                         k += values[ti];
                     }
-                    const tag& first = *group.front();
+                    const std::size_t length = out[g].length;
                     if (whole)
-                        key_for(first, rec, n, k, false);
+                        key_for(*group.front(), rec, n, k, false);
                     else
-                        k.resize(static_cast<std::size_t>(first.key_length()), ' ');
-                    part_keys[i][g] += k;
-                    part_recnos[i][g].push_back(static_cast<std::uint32_t>(n));
+                        k.resize(length, ' ');
+                    std::memcpy(out[g].keys.get() + static_cast<std::size_t>(n - 1) * length,
+                                k.data(), length);
+                    out[g].recnos[static_cast<std::size_t>(n - 1)] = static_cast<std::uint32_t>(n);
                 }
             }
         } catch (...) {
             failures[i] = std::current_exception();
         }
     };
-    {
-        std::vector<std::jthread> pool;
-        try {
-            for (unsigned i = 1; i < threads; ++i)
-                pool.emplace_back(work, i);
-        } catch (const std::system_error&) {
-            return false;
-        }
-        work(0);
-    }
+    run_on_threads(threads, work);
     for (auto& f : failures)
         if (f) return false; // each tag alone reports its own failure
 
-    for (std::size_t g = 0; g < count; ++g) {
-        std::string keys;
-        std::vector<std::uint32_t> recnos;
-        std::size_t total = 0;
-        for (unsigned i = 0; i < threads; ++i)
-            total += part_recnos[i][g].size();
-        const tag& first = *groups[g].front();
-        keys.reserve(total * static_cast<std::size_t>(first.key_length()));
-        recnos.reserve(total);
-        for (unsigned i = 0; i < threads; ++i) {
-            keys += part_keys[i][g];
-            recnos.insert(recnos.end(), part_recnos[i][g].begin(), part_recnos[i][g].end());
-            std::string().swap(part_keys[i][g]);
+    // The groups are sorted side by side; each one's tags are its own.
+    std::vector<std::exception_ptr> finish_failures(count);
+    auto finish = [&](unsigned g) {
+        try {
+            group_keys& o = out[g];
+            std::size_t held = 0;
+            for (std::size_t r = 0; r < o.recnos.size(); ++r) {
+                if (o.recnos[r] == 0) continue;
+                if (held != r) {
+                    std::memmove(o.keys.get() + held * o.length, o.keys.get() + r * o.length,
+                                 o.length);
+                    o.recnos[held] = o.recnos[r];
+                }
+                ++held;
+            }
+            o.recnos.resize(held);
+            const std::string_view keys(o.keys.get(), held * o.length);
+            if (groups[g].size() == 1)
+                groups[g].front()->build(keys, o.recnos);
+            else
+                build_group(groups[g], keys, o.recnos, o.keep);
+        } catch (...) {
+            finish_failures[g] = std::current_exception();
         }
-        if (groups[g].size() == 1) {
-            groups[g].front()->build(keys, recnos);
-            continue;
-        }
-        tag all = first.resized(first.key_length());
-        all.build(keys, recnos);
-        for (std::size_t b = 0; b < groups[g].size(); ++b)
-            groups[g][b]->build_subset(all, keep[g], static_cast<std::uint8_t>(1u << b));
-    }
+    };
+    run_on_threads(static_cast<unsigned>(count), finish);
+    // Only memory can run out here: the tags are then left half made, and the caller
+    // that built them throws them away, as after any failure of a build.
+    for (auto& f : finish_failures)
+        if (f) std::rethrow_exception(f);
     return true;
 }
 
