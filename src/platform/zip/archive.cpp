@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <thread>
 
 namespace zipfile {
 
@@ -176,9 +177,18 @@ bool write_all(int fd, const unsigned char* bytes, std::size_t n)
     return true;
 }
 
-// Inflates a deflated member whole and checks its CRC before writing a byte of it.
-// Nothing when the member is not one for this road.
-std::optional<bool> extract_whole(zip_t* za, zip_uint64_t index, int fd)
+// A deflated member read raw, to be inflated whole and checked before a byte of it is
+// written.
+struct raw_member
+{
+    std::vector<unsigned char> data;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+};
+
+// Reads a deflated member raw; nothing when the member is not one for this road, false
+// when it cannot be read.
+std::optional<bool> read_raw(zip_t* za, zip_uint64_t index, raw_member& m)
 {
     zip_stat_t st;
     if (zip_stat_index(za, index, 0, &st) != 0) return false;
@@ -188,14 +198,51 @@ std::optional<bool> extract_whole(zip_t* za, zip_uint64_t index, int fd)
         st.encryption_method != ZIP_EM_NONE || st.size > whole_member_limit ||
         st.comp_size > whole_member_limit)
         return std::nullopt;
-    std::vector<unsigned char> in(st.comp_size);
+    m.data.resize(st.comp_size);
+    m.size = st.size;
+    m.crc = st.crc;
     zip_file_t* zf = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
     if (!zf) return false;
-    const zip_int64_t got = zip_fread(zf, in.data(), in.size());
-    const bool read = zip_fclose(zf) == 0 && got == static_cast<zip_int64_t>(in.size());
-    if (!read) return false;
-    auto out = detail::inflate_checked(in, st.size, st.crc);
-    return out && write_all(fd, out->data(), st.size);
+    const zip_int64_t got = zip_fread(zf, m.data.data(), m.data.size());
+    return zip_fclose(zf) == 0 && got == static_cast<zip_int64_t>(m.data.size());
+}
+
+// A member read raw, waiting to be inflated into its new file.
+struct inflation
+{
+    fs::path target;
+    int fd = -1;
+    raw_member raw;
+    bool written = false;
+
+    void run() noexcept
+    {
+        try {
+            auto out = detail::inflate_checked(raw.data, raw.size, raw.crc);
+            written = out && write_all(fd, out->data(), raw.size);
+        } catch (...) {
+            written = false; // out of memory
+        }
+        if (::close(fd) != 0) written = false;
+        fd = -1;
+        std::vector<unsigned char>().swap(raw.data);
+    }
+};
+
+// Each member is a file of its own, so they are inflated and written side by side.
+void inflate_all(std::vector<inflation>& jobs)
+{
+    std::vector<std::jthread> pool;
+    std::size_t started = 1;
+    try {
+        for (; started < jobs.size(); ++started)
+            pool.emplace_back([&job = jobs[started]] { job.run(); });
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one takes the members left.
+    }
+    for (std::size_t i = started; i < jobs.size(); ++i)
+        jobs[i].run();
+    if (!jobs.empty()) jobs.front().run();
 }
 
 } // namespace
@@ -301,6 +348,7 @@ unpack_result unpack_all(const fs::path& archive, const fs::path& folder)
     if (!za) return result;
     zip_int64_t count = zip_get_num_entries(za, 0);
     bool ok = count >= 0;
+    std::vector<inflation> jobs;
     for (zip_int64_t i = 0; ok && i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
@@ -319,8 +367,14 @@ unpack_result unpack_all(const fs::path& archive, const fs::path& folder)
             result.refused.push_back(name);
             continue;
         }
-        const std::optional<bool> whole = extract_whole(za, index, fd);
-        bool written = whole ? *whole : extract(za, index, fd);
+        inflation job{target, fd};
+        const std::optional<bool> whole = read_raw(za, index, job.raw);
+        if (whole && *whole) {
+            jobs.push_back(std::move(job));
+            result.files.push_back(target);
+            continue;
+        }
+        bool written = !whole && extract(za, index, fd);
         if (::close(fd) != 0) written = false;
         if (!written) {
             remove_quietly(target);
@@ -330,6 +384,13 @@ unpack_result unpack_all(const fs::path& archive, const fs::path& folder)
         result.files.push_back(target);
     }
     zip_discard(za);
+    inflate_all(jobs);
+    for (const inflation& job : jobs) {
+        if (job.written) continue;
+        remove_quietly(job.target);
+        std::erase(result.files, job.target);
+        ok = false;
+    }
     if (ok) result.status = unpack_status::ok;
     return result;
 }

@@ -334,6 +334,16 @@ TEST_F(zip_archive, a_member_that_does_not_match_its_crc_or_size_is_damaged)
         ASSERT_TRUE(w->close());
     }
     raw_archive("stored.bst", {{"a.bst", table_like(70000), false, true}});
+    // Members of one archive are inflated side by side: the damaged first one fails the
+    // whole, and its file is not left.
+    spit(root / "big.fpt", table_like(300000));
+    spit(root / "big.cdx", table_like(100000));
+    {
+        auto w = zipfile::writer::create(root / "three.bst");
+        for (const char* name : {"big.bst", "big.fpt", "big.cdx"})
+            ASSERT_TRUE(w->add(root / name));
+        ASSERT_TRUE(w->close());
+    }
     struct row
     {
         const char* why;
@@ -345,19 +355,27 @@ TEST_F(zip_archive, a_member_that_does_not_match_its_crc_or_size_is_damaged)
         {"size one byte short", 0, -1},
         {"size one byte long", 0, 1},
     };
-    for (const char* archive : {"ours.bst", "stored.bst"}) {
+    for (const char* archive : {"ours.bst", "stored.bst", "three.bst"}) {
         const std::string bytes = slurp(root / archive);
         fs::path f = out / "unchanged";
         fs::create_directory(f);
-        EXPECT_EQ(zipfile::unpack_all(root / archive, f).status, zipfile::unpack_status::ok)
+        const auto whole = zipfile::unpack_all(root / archive, f);
+        EXPECT_EQ(whole.status, zipfile::unpack_status::ok)
             << archive << ": the headers are read as written";
+        for (const auto& file : whole.files)
+            if (fs::exists(root / file.filename()))
+                EXPECT_TRUE(slurp(file) == slurp(root / file.filename())) << archive << file;
         for (auto& r : rows) {
             spit(root / "changed.bst", with_first_member_headers(bytes, r.crc_xor, r.size_delta));
             fs::remove_all(f);
             fs::create_directory(f);
-            EXPECT_EQ(zipfile::unpack_all(root / "changed.bst", f).status,
-                      zipfile::unpack_status::damaged)
-                << archive << ": " << r.why;
+            const auto damaged = zipfile::unpack_all(root / "changed.bst", f);
+            EXPECT_EQ(damaged.status, zipfile::unpack_status::damaged) << archive << ": " << r.why;
+            if (!whole.files.empty()) {
+                EXPECT_FALSE(fs::exists(whole.files.front())) << archive << ": " << r.why;
+                EXPECT_TRUE(std::find(damaged.files.begin(), damaged.files.end(),
+                                      whole.files.front()) == damaged.files.end());
+            }
         }
         fs::remove_all(f);
     }
