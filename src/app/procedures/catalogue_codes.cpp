@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace tarnok {
 
@@ -30,9 +31,11 @@ constexpr std::array<abb_file, 6> abb_files{{
 
 const abb_file* newest_abb(const search_folders& folders)
 {
+    std::vector<std::string> names;
     for (const abb_file& f : abb_files)
-        if (find_on_search_path(std::string(f.stem) + ".bst", folders)) return &f;
-    return nullptr;
+        names.push_back(std::string(f.stem) + ".bst");
+    const auto first = first_on_search_path(names, folders);
+    return first ? &abb_files[*first] : nullptr;
 }
 
 bool has_locals(const QObject* w)
@@ -70,6 +73,13 @@ std::string abb_titel(const search_folders& folders)
 {
     const abb_file* f = newest_abb(folders);
     return f ? std::string(f->title) : "****";
+}
+
+abb_names newest_abb_names(const search_folders& folders)
+{
+    const abb_file* f = newest_abb(folders);
+    if (!f) return {"****", "****"};
+    return {std::string(f->title), std::string(f->stem) + ".bst"};
 }
 
 } // namespace tarnok

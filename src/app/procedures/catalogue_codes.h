@@ -28,5 +28,11 @@ std::string abb_bestek(const search_folders& folders);
 std::string abb_bestek_d(const search_folders& folders);
 // The title of that file ("Algemeen Besteksbestand 2010-12"), "****" when there is none.
 std::string abb_titel(const search_folders& folders);
+// abb_titel and abb_bestek of one look-up.
+struct abb_names
+{
+    std::string titel, bestek;
+};
+abb_names newest_abb_names(const search_folders& folders);
 
 } // namespace tarnok

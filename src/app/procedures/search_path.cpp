@@ -34,4 +34,24 @@ std::optional<fs::path> find_on_search_path(std::string_view name, const search_
     return std::nullopt;
 }
 
+std::optional<std::size_t> first_on_search_path(const std::vector<std::string>& names,
+                                                const search_folders& folders)
+{
+    std::vector<fs::path> where;
+    std::error_code ec;
+    if (fs::path here = fs::current_path(ec); !ec) where.push_back(std::move(here));
+    for (fs::path& folder : search_path(folders))
+        where.push_back(std::move(folder));
+    std::vector<bool> found(names.size(), false);
+    for (const fs::path& folder : where) {
+        const auto each = files::find_nocase_each(folder, names);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            found[i] = found[i] || each[i].has_value();
+        if (!found.empty() && found[0]) break; // none comes before it
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (found[i]) return i;
+    return std::nullopt;
+}
+
 } // namespace tarnok

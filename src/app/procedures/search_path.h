@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,5 +29,9 @@ std::vector<std::filesystem::path> search_path(const search_folders& folders);
 // to case); nothing when it is in none of them.
 std::optional<std::filesystem::path> find_on_search_path(std::string_view name,
                                                          const search_folders& folders);
+// The first of `names` (their index) that find_on_search_path finds; each folder is
+// listed once for all of them.
+std::optional<std::size_t> first_on_search_path(const std::vector<std::string>& names,
+                                                const search_folders& folders);
 
 } // namespace tarnok

@@ -101,6 +101,40 @@ fs::path resolve_nocase(const fs::path& p)
     return result;
 }
 
+std::vector<std::optional<fs::path>> find_nocase_each(const fs::path& folder,
+                                                      const std::vector<std::string>& names)
+{
+    std::vector<std::optional<fs::path>> out(names.size());
+    if (folder.empty()) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            out[i] = find_nocase(names[i]);
+        return out;
+    }
+    const std::optional<fs::path> where = find_nocase(folder);
+    if (!where) return out;
+    std::error_code ec;
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        fs::path exact = *where / names[i];
+        if (fs::exists(exact, ec))
+            out[i] = std::move(exact);
+        else
+            missing.push_back(i);
+    }
+    if (missing.empty()) return out;
+    // The smallest name when several differ only in case, as entry_nocase has it.
+    std::vector<std::optional<std::string>> best(names.size());
+    for (fs::directory_iterator it(*where, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        for (std::size_t i : missing)
+            if (same_nocase(candidate, names[i]) && (!best[i] || candidate < *best[i]))
+                best[i] = candidate;
+    }
+    for (std::size_t i : missing)
+        if (best[i]) out[i] = *where / *best[i];
+    return out;
+}
+
 bool exists_nocase(const fs::path& p)
 {
     return find_nocase(p).has_value();

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace files {
 
@@ -14,6 +16,10 @@ std::optional<std::filesystem::path> find_nocase(const std::filesystem::path& p)
 // `p` with its leading components that exist (in any case) replaced by their real
 // names; the rest as given. For files that are about to be made.
 std::filesystem::path resolve_nocase(const std::filesystem::path& p);
+// For each of `names` (plain file names) what find_nocase(folder / name) gives, with one
+// listing of the folder for all the names that are not there as written.
+std::vector<std::optional<std::filesystem::path>>
+find_nocase_each(const std::filesystem::path& folder, const std::vector<std::string>& names);
 bool exists_nocase(const std::filesystem::path& p);
 
 // A path as data writes it ("Registratieformulieren\x.xls", "\prg\a.exe",

@@ -71,6 +71,12 @@ TEST_F(catalogue_codes, newest_general_specification_file_present)
          "abb-9811.bst",
          "abb-9811.zpd",
          "Algemeen Besteksbestand 1998-11"},
+        {"newer in the data folder than in the current",
+         {"abb-9811.bst", "abb-2002-12.bst"},
+         {"abb-2007-10.bst"},
+         "abb-2007-10.bst",
+         "abb-2007-10.zpd",
+         "Algemeen Besteksbestand 2007-10"},
         {"name in another case",
          {},
          {"ABB-2008-05.BST"},
@@ -91,6 +97,9 @@ TEST_F(catalogue_codes, newest_general_specification_file_present)
         EXPECT_EQ(tarnok::abb_bestek(tarnok::default_search_folders()), c.bestek);
         EXPECT_EQ(tarnok::abb_bestek_d(tarnok::default_search_folders()), c.bestek_d);
         EXPECT_EQ(tarnok::abb_titel(tarnok::default_search_folders()), c.titel);
+        const auto both = tarnok::newest_abb_names(tarnok::default_search_folders());
+        EXPECT_EQ(both.bestek, c.bestek);
+        EXPECT_EQ(both.titel, c.titel);
     }
 }
 

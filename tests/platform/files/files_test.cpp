@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,30 @@ TEST_F(case_blind, exact_name_wins_over_other_cases)
     const auto first = files::find_nocase(root / "BESTEK.bst");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->filename(), "Bestek.BST");
+}
+
+TEST_F(case_blind, names_asked_together_are_found_as_each_alone)
+{
+    make("Data/Bestek.BST", "groot");
+    make("Data/bestek.bst", "klein");
+    make("Data/abb-2010-12.BST");
+    make("Data/Één.txt");
+    make("Data/kort.tx");
+    const std::vector<std::string> names = {
+        "bestek.bst", "BESTEK.bst", "ABB-2010-12.bst", "abb-2008-05.bst", "één.TXT",
+        "kort.txt",   "Data"};
+    // The folder in its own case and in another; one that is not there.
+    for (const fs::path folder : {root / "Data", root / "DATA", root / "Geen"}) {
+        const auto each = files::find_nocase_each(folder, names);
+        ASSERT_EQ(each.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(each[i], files::find_nocase(folder / names[i])) << folder << " " << names[i];
+    }
+    const auto found = files::find_nocase_each(root / "data", names);
+    EXPECT_EQ(found[1]->filename(), "Bestek.BST");
+    EXPECT_EQ(found[2], root / "Data/abb-2010-12.BST");
+    EXPECT_FALSE(found[3]);
+    EXPECT_FALSE(found[5]);
 }
 
 TEST_F(case_blind, resolves_the_folders_of_a_new_file)
