@@ -70,8 +70,8 @@ void locals::Init()
                         : any_row(t, [&] { return t.get("bestekdeel").as_string() == "60"; });
     if (isregistratie) isregistratie2 = settings_.isregistratie2 && !find_row(t, "6010");
     const std::string file = text::upper(t.path().filename().string());
-    for (const std::string& abb :
-         {abb_titel(search_of(settings_)), abb_bestek(search_of(settings_))})
+    const abb_names abb_files = newest_abb_names(search_of(settings_));
+    for (const std::string& abb : {abb_files.titel, abb_files.bestek})
         if (abb != "****" && text::at(text::upper(abb), file) > 0) isreadonly = true;
     read_decimals(t);
     read_column_layouts(t);
@@ -396,15 +396,22 @@ void locals::read_column_layouts(xbase::table& t)
     // Part and line code compared as stored: "23" and "CC" are the same bytes in any
     // single-byte code page, and this walk reads every row.
     const int part = t.require_field("bestekdeel"), code = t.require_field("indicatief");
-    for (long n = 1; n <= t.reccount(); ++n) {
+    // The amounts' fields are numbered on first use: a table without one fails where it
+    // is read, as by name.
+    int numbers[3] = {-1, -1, -1};
+    const auto amount = [&](int i, const char* name) {
+        if (numbers[i] < 0) numbers[i] = t.require_field(name);
+        return t.get(numbers[i]).as_number();
+    };
+    for (long n = 1; n <= t.reccount() && !(tariff && count && factor); ++n) {
         t.go(n);
         if (t.deleted() || t.raw(part) != "23") continue;
         std::string_view c = t.raw(code);
         while (!c.empty() && c.back() == ' ')
             c.remove_suffix(1);
         if (!c.ends_with("CC")) continue;
-        tariff = tariff || t.get("hvrtarief").as_number() != 0;
-        const double a = t.get("aant_norm").as_number(), p = t.get("prod_kader").as_number();
+        tariff = tariff || amount(0, "hvrtarief") != 0;
+        const double a = amount(1, "aant_norm"), p = amount(2, "prod_kader");
         count = count || (a != 0 && a != 1);
         factor = factor || (p != 0 && p != 1);
     }

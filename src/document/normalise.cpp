@@ -138,11 +138,11 @@ std::string normaliser::position() const
 }
 bool normaliser::real_item() const
 {
-    return part() == "23" && text::substr(code(), 6, 1) != " ";
+    return stored_part() == "23" && stored::substr(stored_code(), 6, 1) != " ";
 }
 bool normaliser::tail_item() const
 {
-    return text::left(code(), 1) == "9";
+    return stored::left(stored_code(), 1) == "9";
 }
 bool normaliser::dropped_by_2015_contract(const std::string& item) const
 {
@@ -156,9 +156,9 @@ bool normaliser::dropped_later(const std::string& p) const
 }
 bool normaliser::replaced_later() const
 {
-    const std::string c = code();
-    return text::alltrim(text::left(c, 6)).empty() ||
-           (settings.issap && calculation_only() && text::left(c, 3) == "900");
+    const std::string_view c = stored_code();
+    return stored::blank(stored::left(c, 6)) ||
+           (settings.issap && calculation_only() && stored::left(c, 3) == "900");
 }
 std::string normaliser::group() const
 {
@@ -605,14 +605,8 @@ void normaliser::run_document_steps_after_items()
     tariff_list();
     surcharge_items();
     layered_calculation();
-    cost_split_rows_and_work_packages();
+    cost_splits_work_packages_and_empty_fill_ins();
     progress(80, 100, "Bestek openen");
-    // 32. Empty fill-in rows.
-    each(
-        [&] {
-            if (position() <= "99" && text::rtrim(str("tekstrtf")) == "{}") remove_row();
-        },
-        "23");
     // 33. Prices follow the conversion setting; surcharge elements of all tariffs.
     l.prijsconversie = true;
     calc.recalcopslagelemententarief("");
@@ -623,16 +617,31 @@ void normaliser::run_document_steps_after_items()
     // 36. Stray settings rows, head rows of deficode positions, amounts of headings.
     // 38. Part 05 head row, tabs in main codes, layout codes of item lines.
     const bool renamed_5173 = l.s_versie >= 2005;
+    // The walk also finds the rows of step 44, unless a main code it mends moved rows in
+    // the order (then step 44 walks the part itself).
+    std::vector<long> line_ends;
+    bool order_changed = false;
+    std::string txt;
     for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string p = part(), c = code(), pos = text::right(c, 2);
-        const bool blank_code = text::alltrim(c).empty(), items = p == "23";
-        const bool real = items && text::substr(c, 6, 1) != " ";
-        std::string h = str("hoofdcode");
-        if (renamed_5173 && items && pos <= "99" && text::left(h, 4) == "5173") {
+        // Tests on the stored bytes; a main code to mend is read as text.
+        const stored::text p = stored_part();
+        const bool items = p == "23", settings_part = p == "00", part05 = p == "05";
+        const std::string c(stored_code());
+        const stored::text pos = stored::right(c, 2);
+        const bool blank_code = stored::blank(c);
+        const bool real = items && stored::substr(c, 6, 1) != " ";
+        const stored::text main_code = bytes(f_hoofdcode);
+        const bool renamed =
+            renamed_5173 && items && pos <= "99" && stored::left(main_code, 4) == "5173";
+        const bool tab = main_code.find('\t') != std::string_view::npos;
+        std::string h;
+        order_changed = order_changed || renamed || tab;
+        if (renamed || tab) h = str(f_hoofdcode);
+        if (renamed) {
             h = "5143" + text::substr(h, 5);
-            set("hoofdcode", h);
+            t.set(f_hoofdcode, h);
         }
-        if (p == "00" && (blank_code || text::left(c, 1) == "0")) {
+        if (settings_part && (blank_code || stored::left(c, 1) == "0")) {
             remove_row();
             continue;
         }
@@ -644,13 +653,14 @@ void normaliser::run_document_steps_after_items()
         if (items && !real && !blank_code)
             for (auto f : {"calcbedrag", "prijs", "admibedrag", "hoeveelhd"})
                 if (num(f) != 0) t.set(f, 0.0);
-        if (p == "05" && blank_code && nr == 0) {
+        if (part05 && blank_code && nr == 0) {
             remove_row();
             continue;
         }
-        if (h.find('\t') != std::string::npos) set("hoofdcode", text::strtran(h, "\t", ""));
-        if (items && (nr > 1 || pos > "00") && !text::alltrim(str("opmaakcode")).empty())
+        if (tab) t.set(f_hoofdcode, text::strtran(h, "\t", ""));
+        if (items && (nr > 1 || pos > "00") && !stored::blank(bytes(index("opmaakcode"))))
             set("opmaakcode", "");
+        if (items && calculation_line_end_to_drop(txt)) line_ends.push_back(t.recno());
     }
     progress(90, 100, "Bestek openen");
     // 37. Program version at positions 40 to 47.
@@ -674,7 +684,7 @@ void normaliser::run_document_steps_after_items()
                 set("indicatief", text::left(c, 2) + "  " + text::substr(c, 5));
         },
         "30");
-    calculation_line_ends();
+    calculation_line_ends(order_changed ? nullptr : &line_ends);
 }
 
 } // namespace document::detail

@@ -8,10 +8,10 @@ namespace tarnok::document::detail {
 
 namespace {
 
-bool unit_is_amount(const std::string& unit)
+// Stored bytes, compared as the text in capitals would be.
+bool unit_is_amount(std::string_view unit)
 {
-    const std::string u = text::upper(unit);
-    return text::left(u, 3) == "EUR" || text::left(u, 3) == "GLD";
+    return stored::starts_with_upper(unit, "EUR") || stored::starts_with_upper(unit, "GLD");
 }
 
 bool loose_code(const std::string& c)
@@ -24,32 +24,42 @@ bool loose_code(const std::string& c)
 void normaliser::run_item_pass()
 {
     const bool agreement_open = l.s_overeenkomst && l.s_open;
+    // Asked where the rule reads it, as a table without the field fails there.
+    int budget = -1;
+    const auto budget_only = [&] {
+        if (budget < 0) budget = calculation_only() ? 1 : 0;
+        return budget == 1;
+    };
     for (t.go_top(); !t.eof(); t.skip()) {
-        if (part() != "23") continue;
-        // The rules below change no line code, so it is read once a row.
-        const std::string c = code(), trimmed = text::rtrim(c);
+        if (stored_part() != "23") continue;
+        // The rules below change no line code, so it is read once a row; they test the
+        // stored bytes and write decoded texts.
+        const std::string c(stored_code());
+        const stored::text trimmed = stored::rtrim(c);
         // 11.1 A line code that is too short.
-        if (!trimmed.empty() && text::len(trimmed) < 8) {
+        if (!trimmed.empty() && trimmed.size() < 8) {
             remove_row();
             continue;
         }
         if (replaced_later()) continue;
         const long here = t.recno();
-        const std::string pos = text::right(c, 2), grp = text::left(c, 2);
-        const bool real = text::substr(c, 6, 1) != " ";
+        const stored::text pos = stored::right(c, 2), grp = stored::left(c, 2);
+        const bool real = stored::substr(c, 6, 1) != " ";
         const bool text_row = pos <= "99";
         const double nr = regelnr();
-        const std::string unit = text_of(f_eenheid);
+        // The unit as the row came: the rules below test that, not what they write.
+        const stored::text unit = stored::rtrim(bytes(f_eenheid));
+        const bool amount_unit = unit_is_amount(unit), no_unit = stored::blank(unit);
         if (real && pos == "00") {
-            if (nr <= 1 && unit_is_amount(unit)) {
+            if (nr <= 1 && amount_unit) {
                 if (text::upper(l.valuta_short) == "EUR") put(f_eenheid, "EUR");
                 if (grp != "95") put(f_hoeveelhd, 0.0);
             }
-            if (nr > 1 && text::alltrim(unit).empty() && num(f_hoeveelhd) != 0) {
+            if (nr > 1 && no_unit && num(f_hoeveelhd) != 0) {
                 put(f_hoeveelhd, 0.0);
                 put(f_code_hvh, "");
             }
-            if (nr == 0 && text_of(f_code_hvh) == "I" && num(f_hoeveelhd) == 0) {
+            if (nr == 0 && stored::rtrim(bytes(f_code_hvh)) == "I" && num(f_hoeveelhd) == 0) {
                 t.skip();
                 const double next = !t.eof() ? num(f_hoeveelhd) : 0;
                 return_to(here, 1);
@@ -59,26 +69,25 @@ void normaliser::run_item_pass()
         }
         // 11.3 Further lines and deficode rows.
         if (real && ((pos == "00" && nr > 1) || (pos > "00" && pos <= "99"))) {
-            const std::string u = text::alltrim(text_of(f_eenheid));
-            if (u.empty()) put(f_hoeveelhd, 0.0);
-            const std::string hvh = text_of(f_code_hvh);
+            const bool unit_now = !stored::blank(bytes(f_eenheid));
+            if (!unit_now) put(f_hoeveelhd, 0.0);
+            const stored::text hvh = stored::rtrim(bytes(f_code_hvh));
             if (num(f_hoeveelhd) == 0)
                 put(f_code_hvh, "");
-            else if (!u.empty() && hvh != "L" && hvh != "T" && hvh != "I")
+            else if (unit_now && hvh != "L" && hvh != "T" && hvh != "I")
                 put(f_code_hvh, "L");
         }
         // 11.4 Free-text marks.
         if (text_row) {
-            const std::string aard = text_of(f_aard_regel);
-            const std::string h = str(f_hoofdcode);
-            if (aard != "W" &&
-                (text::substr(h, 5, 2) == "99" || calculation_only() || aard.empty()))
+            const stored::text aard = stored::rtrim(bytes(f_aard_regel));
+            const stored::text h = bytes(f_hoofdcode);
+            if (aard != "W" && (stored::substr(h, 5, 2) == "99" || budget_only() || aard.empty()))
                 put(f_aard_regel, "9");
-            else if (grp == "91" && text::rtrim(h) == "000000" && text::left(c, 3) < "918")
+            else if (grp == "91" && stored::rtrim(h) == "000000" && stored::left(c, 3) < "918")
                 put(f_aard_regel, "9");
         }
         // 11.5 Headings of the tail items.
-        const std::string heading = text::rtrim(text::left(c, 6));
+        const stored::text heading = stored::rtrim(stored::left(c, 6));
         if ((heading == "9" || heading == "91" || heading == "95" || heading == "96") &&
             pos == "00" && nr <= 1) {
             put(f_aard_regel, "0");
@@ -103,14 +112,15 @@ void normaliser::run_item_pass()
                     return_to(here, 1);
                 }
             }
-            if (!agreement_open && text::substr(c, 6, 1) == "0" && text_of(f_code_hvh) != "V")
+            if (!agreement_open && stored::substr(c, 6, 1) == "0" &&
+                stored::rtrim(bytes(f_code_hvh)) != "V")
                 put(f_code_hvh, "V");
         }
         // 11.7 The contribution item carries the zero rate.
-        if (nieuw && text::left(c, 6) == "960020") put(f_btw, 3.0);
+        if (nieuw && stored::left(c, 6) == "960020") put(f_btw, 3.0);
         // 11.8 Level of calculation lines.
-        if (pos > "99" && pos <= "CC" && text::alltrim(text_of(f_nivo)).empty())
-            put(f_nivo, text_of(f_aard_regel) == "W" ? "01" : "00");
+        if (pos > "99" && pos <= "CC" && stored::blank(bytes(f_nivo)))
+            put(f_nivo, stored::rtrim(bytes(f_aard_regel)) == "W" ? "01" : "00");
         // A return to the same row would make the next skip look the row up in zp1.
         if (t.recno() != here) t.go(here);
     }
@@ -119,14 +129,14 @@ void normaliser::run_item_pass()
 void normaliser::decide_first_line(bool agreement_open)
 {
     const long first = t.recno();
-    const std::string c = code();
-    if (notice() && text::substr(c, 7, 1) == "0") {
+    const std::string c(stored_code());
+    if (notice() && stored::substr(c, 7, 1) == "0") {
         fix_head_price(first);
         return;
     }
     std::string hvh;
-    const std::string unit = text_of(f_eenheid);
-    if (text::substr(c, 6, 1) != "0") {
+    const bool amount_unit = unit_is_amount(stored::rtrim(bytes(f_eenheid)));
+    if (stored::substr(c, 6, 1) != "0") {
         hvh = "I";
     } else {
         hvh = text_of(f_code_hvh);
@@ -137,7 +147,7 @@ void normaliser::decide_first_line(bool agreement_open)
             if (loose_code(hvh)) hvh = context.defaultcode_aanw;
         }
         if (hvh == "A") {
-        } else if (group() == "95") {
+        } else if (stored::left(c, 2) == "95") {
             if (!(agreement_open && (hvh == "O" || hvh == "V"))) hvh = "V";
         } else if (tail_item()) {
             if (l.s_open &&
@@ -146,27 +156,29 @@ void normaliser::decide_first_line(bool agreement_open)
                 hvh = l.s_versie >= 2015 ? "" : "O";
             else if (!(l.s_inschr && (hvh == "N" || hvh == "O")))
                 hvh = "N";
-        } else if (unit_is_amount(unit)) {
+        } else if (amount_unit) {
             if (!l.s_inschr) hvh = l.s_open && l.s_versie >= 2005 ? "O" : "N";
         }
     }
     put(f_code_hvh, hvh);
     t.skip(-1);
-    if (!t.bof() && str(f_code) == c) put(f_code_hvh, hvh);
+    if (!t.bof() && stored_code() == c) put(f_code_hvh, hvh);
     return_to(first, -1);
     fix_head_price(first);
 }
 
 void normaliser::fix_head_price(long first)
 {
-    const std::string c = code();
+    const std::string c(stored_code());
     t.skip(-1);
-    if (t.bof() || str(f_code) != c) {
+    if (t.bof() || stored_code() != c) {
         return_to(first, -1);
         return;
     }
-    const std::string unit = text::upper(text::alltrim(text_of(f_eenheid)));
-    if (tail_item() || unit == "EUR" || unit == "GLD")
+    const stored::text unit = stored::rtrim(bytes(f_eenheid));
+    const std::string_view bare = unit.substr(std::min(unit.size(), unit.find_first_not_of(' ')));
+    if (tail_item() || (bare.size() == 3 && (stored::starts_with_upper(bare, "EUR") ||
+                                             stored::starts_with_upper(bare, "GLD"))))
         put(f_prijs, 1.0);
     else if (num(f_prijs) == 0 && num(f_hoeveelhd) != 0)
         put(f_prijs, text::round(num(f_calcbedrag) / num(f_hoeveelhd), 2));

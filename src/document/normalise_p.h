@@ -6,6 +6,7 @@
 #include "document/row_fields_p.h"
 
 #include <array>
+#include <compare>
 #include <filesystem>
 #include <memory>
 
@@ -23,6 +24,77 @@ std::filesystem::path existing(const std::filesystem::path& p);
 std::unique_ptr<xbase::table> open_source(const std::filesystem::path& file);
 // A row's text: `tekstrtf`, or `tekst` when that is empty.
 std::string row_text(const xbase::table& t);
+
+// Views on a character field's stored bytes. The tables hold one byte per character
+// (cp1252), so positions and lengths on them are the text's, and a comparison with a
+// plain-ASCII text or with another field's bytes gives what it gives on the decoded
+// texts: every other character is one byte above the ASCII range in both forms. The
+// hot walks test rows this way without making strings of them.
+namespace stored {
+// A view on stored bytes that compares with a literal byte by byte, inline: the walks
+// make millions of such tests.
+struct text : std::string_view
+{
+    constexpr text() = default;
+    constexpr text(std::string_view s) : std::string_view(s) {}
+    template <std::size_t N> constexpr bool operator==(const char (&lit)[N]) const
+    {
+        return size() == N - 1 && (*this <=> lit) == 0;
+    }
+    template <std::size_t N> constexpr std::strong_ordering operator<=>(const char (&lit)[N]) const
+    {
+        constexpr std::size_t n = N - 1;
+        const std::size_t common = size() < n ? size() : n;
+        for (std::size_t i = 0; i < common; ++i) {
+            const auto a = static_cast<unsigned char>((*this)[i]);
+            const auto b = static_cast<unsigned char>(lit[i]);
+            if (a != b) return a <=> b;
+        }
+        return size() <=> n;
+    }
+    // The same bytes as `other`.
+    constexpr bool is(std::string_view other) const
+    {
+        if (size() != other.size()) return false;
+        for (std::size_t i = 0; i < size(); ++i)
+            if ((*this)[i] != other[i]) return false;
+        return true;
+    }
+};
+inline text rtrim(std::string_view s)
+{
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+inline bool blank(std::string_view s)
+{
+    return s.find_first_not_of(' ') == std::string_view::npos;
+}
+inline text left(std::string_view s, std::size_t n)
+{
+    return s.substr(0, n);
+}
+inline text right(std::string_view s, std::size_t n)
+{
+    return s.substr(s.size() > n ? s.size() - n : 0);
+}
+// From 1-based character `from`, at most `n` characters.
+inline text substr(std::string_view s, std::size_t from, std::size_t n)
+{
+    return from > s.size() ? std::string_view() : s.substr(from - 1, n);
+}
+// Whether the first bytes are `what` in any case of the ASCII letters.
+inline bool starts_with_upper(std::string_view s, std::string_view what)
+{
+    if (s.size() < what.size()) return false;
+    for (std::size_t i = 0; i < what.size(); ++i) {
+        char c = s[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != what[i]) return false;
+    }
+    return true;
+}
+} // namespace stored
 
 class normaliser
 {
@@ -50,6 +122,12 @@ public:
     std::string str(int field) const;
     void set(std::string_view field, const xbase::value& v) { t.set(index(field), v); }
     std::string part() const;
+    // The stored bytes of a field of the current row (see `stored`); valid until the row
+    // changes or the pointer moves.
+    stored::text bytes(int field) const { return t.raw(field); }
+    stored::text stored_part() const { return t.raw(f_part); }
+    stored::text stored_code() const { return t.raw(f_code); }
+    stored::text stored_position() const { return stored::right(t.raw(f_code), 2); }
     std::string code() const;      // indicatief, blank-padded
     std::string code_trim() const; // without trailing blanks
     std::string text_of(std::string_view field) const { return text_of(index(field)); }
@@ -122,21 +200,26 @@ public:
     xbase::table& t;
 
     // Steps of the document as a whole (normalise_parts.cpp), by the step they make.
-    void contribution_form();                 // 5
-    void refresh_fixed_paragraphs();          // 13, first half
-    void new_tender_parts();                  // 14
-    void renumber_part1_paragraph04();        // 15
-    void tail_units();                        // 18
-    void registration_forms();                // 25
-    void tariff_list();                       // 27
-    void surcharge_items();                   // 28
-    void layered_calculation();               // 29
-    void cost_split_rows_and_work_packages(); // 30, 31
-    void new_document_calculation();          // 35
-    void catalogue_year_in_tender_texts();    // 39
-    void new_document_texts();                // 41
-    void tenderer_fields();                   // 42
-    void calculation_line_ends();             // 44
+    void contribution_form();                            // 5
+    void refresh_fixed_paragraphs();                     // 13, first half
+    void new_tender_parts();                             // 14
+    void renumber_part1_paragraph04();                   // 15
+    void tail_units();                                   // 18
+    void registration_forms();                           // 25
+    void tariff_list();                                  // 27
+    void surcharge_items();                              // 28
+    void layered_calculation();                          // 29
+    void cost_splits_work_packages_and_empty_fill_ins(); // 30, 31, 32
+    void new_document_calculation();                     // 35
+    void catalogue_year_in_tender_texts();               // 39
+    void new_document_texts();                           // 41
+    void tenderer_fields();                              // 42
+    // 44; `found`: its rows, when a walk before found them (else the part is walked).
+    void calculation_line_ends(const std::vector<long>* found = nullptr);
+    // Whether the current row is a plain calculation line whose text, in `txt` without
+    // trailing blanks, ends in a carriage return.
+    bool calculation_line_end_to_drop(std::string& txt) const;
+    void drop_calculation_line_end();
     void replace_in_texts(const std::string& part, const std::string& from, const std::string& to);
     void append_part_from(const std::filesystem::path& file, const std::string& part);
 
@@ -200,7 +283,7 @@ template <class F> void normaliser::each(F f, const std::string& only)
     }
     // zp1 begins with the part: its rows stand together.
     if (!seek_row(t, only)) return;
-    for (; !t.eof() && part() == only; t.skip())
+    for (; !t.eof() && stored_part().is(only); t.skip())
         f();
 }
 
@@ -210,7 +293,7 @@ void normaliser::renew_rows(const std::string& only, F drop, G past,
 {
     std::vector<long> present;
     if (seek_row(t, only))
-        for (; !t.eof() && part() == only && !past(); t.skip())
+        for (; !t.eof() && stored_part().is(only) && !past(); t.skip())
             if (drop()) present.push_back(t.recno());
     if (hold_exactly(t, present, rows)) return;
     for (long rec : present) {

@@ -9,6 +9,7 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -280,22 +281,31 @@ void normaliser::layered_calculation()
     }
 }
 
-void normaliser::cost_split_rows_and_work_packages()
+void normaliser::cost_splits_work_packages_and_empty_fill_ins()
 {
-    // 30 and 31 read different fields than they write, so one walk finds the rows of both.
+    // 30 and 31 read different fields than they write, and 32 reads a text neither
+    // writes, so one walk finds the rows of all three; 32's rows go after the others wrote.
     // 30. Cost-split rows take the version flag of their item's head row.
     // 31. The work package of a deficode's first line goes to all rows of that content.
     // By line code and content; a later first line wins, as it was written last.
-    std::vector<long> rows;
+    // 32. Empty fill-in rows are deleted.
+    std::vector<long> rows, empty_fill_ins;
     std::map<std::pair<std::string, std::string>, std::string> packages;
+    std::string memo;
     each(
         [&] {
-            const std::string pos = position();
+            const stored::text pos = stored_position();
             if (pos == "FF") rows.push_back(t.recno());
             if (pos >= "01" && pos <= "98" && regelnr() == 1 && !text_of("wpakket").empty())
                 packages[{code(), str("defi_inh")}] = str("wpakket");
+            if (pos <= "99") {
+                t.get_text(f_tekstrtf, memo);
+                if (stored::rtrim(memo) == "{}") empty_fill_ins.push_back(t.recno());
+            }
         },
         "23");
+    // Where the walk over the part ends: the row after it, or none.
+    const long after = t.eof() ? 0 : t.recno();
     t.set_order(tag_zp1);
     for (long rec : rows) {
         t.go(rec);
@@ -310,13 +320,31 @@ void normaliser::cost_split_rows_and_work_packages()
         t.go(rec);
         set("versie_rb", flag);
     }
-    if (packages.empty()) return;
-    each(
-        [&] {
-            const auto found = packages.find({code(), str("defi_inh")});
-            if (found != packages.end()) put("wpakket", found->second);
-        },
-        "23");
+    if (!packages.empty())
+        each(
+            [&] {
+                const auto found = packages.find({code(), str("defi_inh")});
+                if (found != packages.end()) put("wpakket", found->second);
+            },
+            "23");
+    // The work packages are part of the order: the deleted rows are listed as a walk
+    // after them meets them.
+    std::vector<std::pair<std::string, long>> in_order;
+    for (long rec : empty_fill_ins) {
+        t.go(rec);
+        in_order.emplace_back(t.key_bytes(tag_zp1), rec);
+    }
+    std::sort(in_order.begin(), in_order.end());
+    for (const auto& [key, rec] : in_order) {
+        t.go(rec);
+        remove_row();
+    }
+    if (after > 0)
+        t.go(after);
+    else if (!t.eof()) {
+        t.go_bottom();
+        t.skip();
+    }
 }
 
 void normaliser::new_document_calculation()
@@ -405,20 +433,41 @@ void normaliser::tenderer_fields()
     }
 }
 
-void normaliser::calculation_line_ends()
+bool normaliser::calculation_line_end_to_drop(std::string& txt) const
+{
+    const stored::text pos = stored_position();
+    if (pos <= "99" || pos > "CC") return false;
+    t.get_text(f_tekstrtf, txt);
+    if (txt.rfind("{\\rtf", 0) == 0) return false;
+    txt = text::rtrim(txt);
+    return !txt.empty() && txt.back() == '\r';
+}
+
+void normaliser::drop_calculation_line_end()
+{
+    std::string txt;
+    if (calculation_line_end_to_drop(txt)) set("tekstrtf", txt.substr(0, txt.size() - 1));
+}
+
+void normaliser::calculation_line_ends(const std::vector<long>* found)
 {
     // 44. A plain calculation text loses a closing carriage return.
-    each(
-        [&] {
-            const std::string pos = position();
-            if (pos <= "99" || pos > "CC") return;
-            const std::string txt = str("tekstrtf");
-            if (txt.rfind("{\\rtf", 0) == 0) return;
-            const std::string trimmed = text::rtrim(txt);
-            if (!trimmed.empty() && trimmed.back() == '\r')
-                set("tekstrtf", trimmed.substr(0, trimmed.size() - 1));
-        },
-        "23");
+    if (!found) {
+        each([&] { drop_calculation_line_end(); }, "23");
+        return;
+    }
+    // The rows a walk over the part would meet, found before: the steps since changed no
+    // order or text of the part, only deleted rows of it.
+    for (long rec : *found) {
+        t.go(rec);
+        if (!t.deleted()) drop_calculation_line_end();
+    }
+    // Where that walk ends: on the row after the part, or at the end when it has none.
+    if (seek_row(t, "23")) {
+        xbase::seek_options after;
+        after.near = true;
+        t.seek(xbase::value(std::string("24")), after);
+    }
 }
 
 } // namespace tarnok::document::detail

@@ -134,6 +134,27 @@ protected:
         return out;
     }
     bool has(const std::string& prefix) { return !rows_of(prefix).empty(); }
+    // Positions on the live row with the part, line code and line number of `row`.
+    bool go_to(const row_t& row)
+    {
+        xbase::table& t = session_.get(host_.alias);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == row.at("bestekdeel").as_string() &&
+                text::rtrim(t.get("indicatief").as_string()) ==
+                    text::rtrim(row.at("indicatief").as_string()) &&
+                t.get("regelnr").as_number() == row.at("regelnr").as_number())
+                return true;
+        return false;
+    }
+    // A field of the current row: a text without trailing blanks, or a number.
+    void expect_field(const char* field, const xbase::value& expected, const char* why)
+    {
+        const xbase::table& t = session_.get(host_.alias);
+        if (expected.kind() == xbase::value_kind::character)
+            EXPECT_EQ(text::rtrim(t.get(field).as_string()), expected.as_string()) << why;
+        else
+            EXPECT_EQ(t.get(field).as_number(), expected.as_number()) << why;
+    }
 
     template <class Kind> void make_kind(const Kind& k)
     {
@@ -717,23 +738,118 @@ TEST_F(normalise, late_row_rules_each_see_the_row_the_earlier_left)
         fs::remove(working_copy());
         make({type_row(c.version, "B"), r("23", "10002000", 0), c.row});
         run();
-        xbase::table& t = session_.get(host_.alias);
-        bool found = false;
-        for (t.go_top(); !t.eof() && !found; t.skip())
-            found = t.get("bestekdeel").as_string() == c.row.at("bestekdeel").as_string() &&
-                    text::rtrim(t.get("indicatief").as_string()) ==
-                        text::rtrim(c.row.at("indicatief").as_string()) &&
-                    t.get("regelnr").as_number() == c.row.at("regelnr").as_number();
         if (c.expected.kind() == xbase::value_kind::null) {
-            EXPECT_FALSE(found) << c.why;
+            EXPECT_FALSE(go_to(c.row)) << c.why;
             continue;
         }
-        ASSERT_TRUE(found) << c.why;
-        t.skip(-1);
-        if (c.expected.kind() == xbase::value_kind::character)
-            EXPECT_EQ(text::rtrim(t.get(c.field).as_string()), c.expected.as_string()) << c.why;
-        else
-            EXPECT_EQ(t.get(c.field).as_number(), c.expected.as_number()) << c.why;
+        ASSERT_TRUE(go_to(c.row)) << c.why;
+        expect_field(c.field, c.expected, c.why);
+    }
+}
+
+// The item rules test codes, units and marks as the characters they are: accented and
+// other characters outside ASCII are never a code they look for, lower case is for units.
+TEST_F(normalise, item_rules_read_characters_outside_ascii_as_themselves)
+{
+    struct item_case
+    {
+        const char* why;
+        row_t row;
+        const char* field;
+        xbase::value expected;
+    };
+    const std::vector<item_case> cases = {
+        {"a unit in lower case is an amount",
+         r("23", "10003000", 1, {{"eenheid", "gld"}, {"hoeveelhd", 4.0}}), "hoeveelhd", 0.0},
+        {"the euro sign is no amount unit",
+         r("23", "10003000", 1, {{"eenheid", "€"}, {"hoeveelhd", 4.0}}), "hoeveelhd", 4.0},
+        {"an accented quantity code is replaced",
+         r("23", "10003001", 1, {{"eenheid", "m3"}, {"hoeveelhd", 4.0}, {"code_hvh", "é"}}),
+         "code_hvh", std::string("L")},
+        {"an accented layout mark keeps the text row's mark",
+         r("23", "10003001", 2, {{"aard_regel", "é"}, {"hoofdcode", "123499"}}), "aard_regel",
+         std::string("9")},
+        {"an accented level is a level", r("23", "100030CC", 1, {{"nivo", "é"}}), "nivo",
+         std::string("é")},
+        {"a blank level takes the line's kind", r("23", "100030CC", 1, {{"aard_regel", "W"}}),
+         "nivo", std::string("01")},
+        {"a main code with an accent is no 5173", r("23", "10003001", 1, {{"hoofdcode", "5é73"}}),
+         "hoofdcode", std::string("5é73")},
+        {"an accented line code is too short only by its characters",
+         r("23", "1000é0CC", 1, {{"tekstrtf", "regel"}}), "tekstrtf", std::string("regel")},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        make({type_row("2010", "B"), r("23", "10003000", 0), c.row});
+        run();
+        ASSERT_TRUE(go_to(c.row)) << c.why;
+        expect_field(c.field, c.expected, c.why);
+    }
+}
+
+// Rows that one walk finds for a later step get what that step's own walk would give
+// them: in its order, and after the steps between.
+TEST_F(normalise, rows_found_ahead_get_what_their_own_step_gives)
+{
+    struct ahead_case
+    {
+        const char* why;
+        std::vector<row_t> rows;
+        bool calc_only, nieuw;
+        const char* prefix;
+        std::vector<std::string> expected;
+        std::vector<std::string> removed;
+    };
+    const std::vector<ahead_case> cases = {
+        {"each calculation line loses one closing return",
+         {type_row("2010", "B"), r("23", "10004000", 0),
+          r("23", "100040CC", 1, {{"tekstrtf", "een\r\r"}}),
+          r("23", "100040CC", 2, {{"tekstrtf", "twee\r  "}}),
+          r("23", "100040CC", 3, {{"tekstrtf", "{\\rtf drie\r}"}})},
+         false,
+         false,
+         "23|100040CC|",
+         {"23|100040CC|1|een\r|||0|0.00|", "23|100040CC|2|twee|||0|0.00|",
+          "23|100040CC|3|{\\rtf drie\r}|||0|0.00|"},
+         {}},
+        {"also when a tab leaving a main code moves a line in the order",
+         {type_row("2010", "B"), r("23", "10004000", 0),
+          r("23", "100040CC", 1, {{"tekstrtf", "een\r"}, {"hoofdcode", "1\t2"}}),
+          r("23", "100040CC", 2, {{"tekstrtf", "twee\r"}, {"hoofdcode", "11"}}),
+          r("23", "100040CC", 3, {{"tekstrtf", "drie\r"}, {"hoofdcode", "111"}})},
+         false,
+         false,
+         "23|100040CC|",
+         {"23|100040CC|2|twee|||0|0.00|", "23|100040CC|3|drie|||0|0.00|",
+          "23|100040CC|1|een|||0|0.00|"},
+         {}},
+        {"a budget line a new calculation drops keeps its text in the list",
+         {type_row("2015", "B"), r("23", "96001000", 0),
+          r("23", "960010CC", 1, {{"tekstrtf", "bijdrage\r"}})},
+         true,
+         true,
+         "23|960010CC|",
+         {},
+         {"23 960010CC   1: bijdrage\r"}},
+        {"empty fill-in rows are listed in the order their work package gives",
+         {type_row("2010", "B"), r("23", "10005000", 0),
+          r("23", "10005001", 1, {{"defi_inh", "AB"}, {"wpakket", "WP1"}}),
+          r("23", "10005001", 2, {{"defi_inh", "AB"}, {"wpakket", "WP9"}, {"tekstrtf", "{}"}}),
+          r("23", "10005001", 3, {{"defi_inh", "AB"}, {"tekstrtf", "{} "}})},
+         false,
+         false,
+         "23|10005001|",
+         {"23|10005001|1||||0|0.00|9"},
+         {"23 10005001   2: {}", "23 10005001   3: {} "}},
+    };
+    for (const auto& c : cases) {
+        session_.close_all();
+        fs::remove(working_copy());
+        make(c.rows, false, c.calc_only);
+        const auto result = run(c.nieuw);
+        EXPECT_EQ(rows_of(c.prefix), c.expected) << c.why;
+        EXPECT_EQ(result.removed, c.removed) << c.why;
     }
 }
 
