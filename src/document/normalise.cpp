@@ -633,7 +633,7 @@ void normaliser::run_document_steps_after_items()
         const stored::text main_code = bytes(f_hoofdcode);
         const bool renamed =
             renamed_5173 && items && pos <= "99" && stored::left(main_code, 4) == "5173";
-        const bool tab = main_code.find('\t') != std::string_view::npos;
+        const bool tab = std::find(main_code.begin(), main_code.end(), '\t') != main_code.end();
         std::string h;
         order_changed = order_changed || renamed || tab;
         if (renamed || tab) h = str(f_hoofdcode);

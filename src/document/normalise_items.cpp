@@ -130,13 +130,12 @@ void normaliser::decide_first_line(bool agreement_open)
 {
     const long first = t.recno();
     const std::string c(stored_code());
-    if (notice() && stored::substr(c, 7, 1) == "0") {
-        fix_head_price(first);
-        return;
-    }
+    // A notice's change item keeps its code; only the head row's price follows.
+    const bool price_only = notice() && stored::substr(c, 7, 1) == "0";
     std::string hvh;
-    const bool amount_unit = unit_is_amount(stored::rtrim(bytes(f_eenheid)));
-    if (stored::substr(c, 6, 1) != "0") {
+    const bool amount_unit = !price_only && unit_is_amount(stored::rtrim(bytes(f_eenheid)));
+    if (price_only) {
+    } else if (stored::substr(c, 6, 1) != "0") {
         hvh = "I";
     } else {
         hvh = text_of(f_code_hvh);
@@ -160,21 +159,19 @@ void normaliser::decide_first_line(bool agreement_open)
             if (!l.s_inschr) hvh = l.s_open && l.s_versie >= 2005 ? "O" : "N";
         }
     }
-    put(f_code_hvh, hvh);
+    if (!price_only) put(f_code_hvh, hvh);
+    // The head row before it, when of the same code, takes the code too, and its price;
+    // one trip there for both.
     t.skip(-1);
-    if (!t.bof() && stored_code() == c) put(f_code_hvh, hvh);
+    if (!t.bof() && stored_code() == c) {
+        if (!price_only) put(f_code_hvh, hvh);
+        fix_head_price();
+    }
     return_to(first, -1);
-    fix_head_price(first);
 }
 
-void normaliser::fix_head_price(long first)
+void normaliser::fix_head_price()
 {
-    const std::string c(stored_code());
-    t.skip(-1);
-    if (t.bof() || stored_code() != c) {
-        return_to(first, -1);
-        return;
-    }
     const stored::text unit = stored::rtrim(bytes(f_eenheid));
     const std::string_view bare = unit.substr(std::min(unit.size(), unit.find_first_not_of(' ')));
     if (tail_item() || (bare.size() == 3 && (stored::starts_with_upper(bare, "EUR") ||
@@ -182,7 +179,6 @@ void normaliser::fix_head_price(long first)
         put(f_prijs, 1.0);
     else if (num(f_prijs) == 0 && num(f_hoeveelhd) != 0)
         put(f_prijs, text::round(num(f_calcbedrag) / num(f_hoeveelhd), 2));
-    return_to(first, -1);
 }
 
 void normaliser::run_2015_contracts()

@@ -243,7 +243,8 @@ private:
         int index = -1;
     };
     mutable std::array<recent_name, 256> recent_;
-    void fix_head_price(long first);
+    // On the head row of an item's first line: its price from the unit or the amounts.
+    void fix_head_price();
 
     // A field the item pass reads on each row: numbered once, when first used (a field
     // the document lacks fails where it is read, as by name).
