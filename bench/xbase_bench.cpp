@@ -8,10 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,33 +224,52 @@ void open_with_index_file(benchmark::State& state)
 }
 BENCHMARK(open_with_index_file)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-
-// A second process holding the table shared for as long as it lives.
+// A second process holding the table shared for as long as it lives. It is this program
+// started again, not a fork: a forked holder would share the writer's memory copy-on-write,
+// and every page the writer touches first would cost it a fault that another workstation
+// never causes.
 class shared_holder
 {
 public:
     explicit shared_holder(const std::filesystem::path& f)
     {
         int ready[2], stop[2];
-        if (::pipe(ready) != 0 || ::pipe(stop) != 0) std::abort();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            {
-                auto t = table::open(f);
-                (void)!::write(ready[1], "x", 1);
-                char c;
-                (void)!::read(stop[0], &c, 1);
-            }
-            ::_exit(0);
-        }
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(stop, O_CLOEXEC) != 0) std::abort();
+        posix_spawn_file_actions_t io;
+        posix_spawn_file_actions_init(&io);
+        posix_spawn_file_actions_adddup2(&io, stop[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&io, ready[1], STDOUT_FILENO);
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string table = f.string();
+        char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(hold_flag),
+                        const_cast<char*>(table.c_str()), nullptr};
+        if (::posix_spawn(&pid_, self.c_str(), &io, nullptr, argv, environ) != 0) std::abort();
+        posix_spawn_file_actions_destroy(&io);
+        ::close(stop[0]);
+        ::close(ready[1]);
         char c;
-        (void)!::read(ready[0], &c, 1);
+        if (::read(ready[0], &c, 1) != 1) std::abort();
+        ::close(ready[0]);
         stop_ = stop[1];
     }
     ~shared_holder()
     {
-        (void)!::write(stop_, "x", 1);
+        ::close(stop_); // the holder reads end of file and leaves
         ::waitpid(pid_, nullptr, 0);
+    }
+
+    static constexpr const char* hold_flag = "--hold-shared";
+
+    // The holder's side: opens the table, says so on standard output, waits for its input
+    // to end.
+    static int hold(const char* table_path)
+    {
+        auto t = table::open(table_path);
+        if (::write(STDOUT_FILENO, "x", 1) != 1) return 1;
+        char c;
+        while (::read(STDIN_FILENO, &c, 1) > 0) {
+        }
+        return 0;
     }
 
 private:
@@ -306,3 +328,14 @@ void seek_and_skip(benchmark::State& state)
 BENCHMARK(seek_and_skip)->Arg(0)->Arg(1)->ArgName("second_process")->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == shared_holder::hold_flag)
+        return shared_holder::hold(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
