@@ -132,7 +132,8 @@ void tag::merge_pending()
 {
     const std::size_t es = static_cast<std::size_t>(entry_size_), step = es + 1;
     const std::uint8_t* ops = pending_.data();
-    std::vector<std::uint32_t> order(pending_count_);
+    std::vector<std::uint32_t>& order = order_scratch_;
+    order.resize(pending_count_);
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<std::uint32_t>(i);
     // By entry, and changes of one entry in the order made: the last one stands.
@@ -142,9 +143,12 @@ void tag::merge_pending()
     // Into the buffer of the previous merge: a fresh one costs a page fault per page.
     std::vector<std::uint8_t> merged = std::move(spare_);
     merged.clear();
-    // With room to grow, so that the merges of a growing tag reuse it.
+    // With room to grow, so that the merges of a growing tag reuse it: a merge comes about
+    // every eighth more entries, and each fresh buffer costs a page fault per page. Room
+    // to double while that costs under a megabyte, a quarter more beyond.
     const std::size_t want = (count_ + order.size()) * es;
-    if (merged.capacity() < want) merged.reserve(want + want / 4);
+    if (merged.capacity() < want)
+        merged.reserve(want < (std::size_t{1} << 20) ? 2 * want : want + want / 4);
     std::size_t i = 0;
     for (std::size_t g = 0; g < order.size();) {
         const std::uint8_t* e = ops + order[g] * step;

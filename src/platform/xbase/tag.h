@@ -164,6 +164,7 @@ private:
     std::vector<std::uint8_t> pending_;
     std::size_t pending_count_ = 0;
     std::vector<std::uint8_t> spare_; // the entries before the last merge, as room for the next
+    std::vector<std::uint32_t> order_scratch_; // a merge's order of changes, kept for the next
     std::uint64_t version_ = 0;
     bool dropped_ = false;
 };
