@@ -184,17 +184,25 @@ void table_store::open_shared_index()
     cdx_ = std::move(c);
 }
 
+std::unique_lock<std::mutex> table_store::guard_index_state()
+{
+    std::unique_lock guard(index_mutex_, std::defer_lock);
+    // Only this thread changes the depth.
+    if (index_lock_depth_ == 0) guard.lock();
+    return guard;
+}
+
 void table_store::sync_index()
 {
     {
-        std::lock_guard guard(index_mutex_);
+        const auto guard = guard_index_state();
         after_failed_keeper_write();
         if (!index_shared()) return;
         // Held since this user last read it: nobody else changed it.
         if (index_deferred_) return;
     }
     auto current = [&] {
-        std::lock_guard guard(index_mutex_);
+        const auto guard = guard_index_state();
         return !index_reread_ && cdx_->stored_version() == index_seen_ && !cdx_->stored_pending();
     };
     if (current()) return;
@@ -282,21 +290,19 @@ void table_store::shared_index_changed(const tag& t, bool added, const std::stri
 void table_store::finish_shared_change()
 {
     if (!index_shared()) return;
-    {
-        std::lock_guard guard(index_mutex_);
-        if (index_lock_depth_ > 0 && !index_lock_shared_ && keep_index_lock_) {
-            // Other tools may read the file without the lock: they see a run of changes
-            // at most about `hold` late.
-            const auto now = index_lock_keeper::clock::now();
-            change_time_ = now;
-            if (!index_deferred_) {
-                index_deferred_ = true;
-                index_deferred_since_ = now;
-                return;
-            }
-            if (now - index_deferred_since_ < index_lock_keeper::hold) return;
-            index_deferred_ = false;
+    // In a scope of the lock, which the keeper leaves alone: no mutex (guard_index_state).
+    if (index_lock_depth_ > 0 && !index_lock_shared_ && keep_index_lock_) {
+        // Other tools may read the file without the lock: they see a run of changes at
+        // most about `hold` late.
+        const auto now = index_lock_keeper::clock::now();
+        change_time_ = now;
+        if (!index_deferred_) {
+            index_deferred_ = true;
+            index_deferred_since_ = now;
+            return;
         }
+        if (now - index_deferred_since_ < index_lock_keeper::hold) return;
+        index_deferred_ = false;
     }
     write_shared_change(false);
 }
@@ -309,7 +315,7 @@ bool table_store::hold_appended_keys(long n)
     a.recno = 0;
     if (!index_shared() || index_stale_) return false;
     {
-        std::lock_guard guard(index_mutex_);
+        const auto guard = guard_index_state();
         if (index_lock_depth_ == 0 || index_lock_shared_ || !keep_index_lock_) return false;
         // Whatever ends this change, the entries reach the file before the lock goes.
         if (!index_deferred_) {
@@ -330,6 +336,7 @@ bool table_store::hold_appended_keys(long n)
             a.file_tags.push_back(i);
         }
         w.tags = a.tags;
+        w.keys = row_keys(*this, w.tags);
         w.deferrable.clear();
         for (const auto& t : a.tags)
             w.deferrable.push_back(t->cannot_fail && !reads_memo(*t) ? 1 : 0);
@@ -421,11 +428,12 @@ void table_store::bring_in()
     for (std::size_t i = 0; i < w.waits.size(); ++i)
         if (w.waits[i]) w.tags[i]->waiting = nullptr;
     std::string k;
+    w.keys.start(w.bytes.data(), n);
     for (std::size_t i = 0; i < w.waits.size(); ++i) {
         if (!w.waits[i]) continue;
         w.waits[i] = 0;
         tag& t = *w.tags[i];
-        const bool in = key_for(t, w.bytes.data(), n, k);
+        const bool in = w.keys.key(i, k);
         const bool was_in = w.held_in[i] != 0;
         if (was_in && in && k != w.held[i]) {
             if (n == appended_last_)

@@ -358,13 +358,13 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         written_keys& next = written_next_;
         next.tags.clear();
         keys_known = true;
-        std::vector<std::uint8_t>& old = record_scratch_;
-        old.assign(record(n), record(n) + rl);
+        // The record as stored, which nothing changes before the keys are made.
+        const std::uint8_t* old = record(n);
         written_keys& last = written_keys_;
         const bool known = last.recno == n && last.tags.size() == tags_.size() &&
                            std::equal(tags_.begin(), tags_.end(), last.tags.begin(),
                                       [](const auto& a, const tag* b) { return a.get() == b; }) &&
-                           std::memcmp(last.bytes.data(), old.data(), rl) == 0;
+                           std::memcmp(last.bytes.data(), old, rl) == 0;
         next.recno = n;
         next.bytes.assign(bytes, bytes + rl);
         next.in.assign(tags_.size(), 0);
@@ -392,7 +392,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
                 c.was_in = last.in[i] == 1;
                 c.was = std::move(last.keys[i]);
             } else {
-                c.was_in = key_for(*t, old.data(), n, c.was);
+                c.was_in = key_for(*t, old, n, c.was);
             }
             c.is_in = key_for(*t, bytes, n, c.is);
             if (!reads_memo(*t)) {
@@ -456,7 +456,7 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         if (c.is_in) index_changed(*c.t, true, c.is, n);
     }
     if (shared_index) finish_shared_change();
-    if (keys_known) std::swap(written_keys_, written_next_);
+    if (keys_known) swap(written_keys_, written_next_);
     ++gen_;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/xbase/dbf_layout.h"
 #include "platform/xbase/index_lock_keeper.h"
 #include "platform/xbase/memo_file.h"
+#include "platform/xbase/row_keys.h"
 #include "platform/xbase/table.h"
 #include "platform/xbase/table_file.h"
 #include "platform/xbase/tag.h"
@@ -298,6 +299,9 @@ private:
     // (kept), so that a run of changes takes it once; this mutex guards the lock's state
     // against the keeper's thread.
     std::mutex index_mutex_;
+    // The mutex for the lock's state, or nothing while this thread holds a scope of the
+    // lock: the keeper's thread then leaves that state alone (give_up_idle_index_lock).
+    std::unique_lock<std::mutex> guard_index_state();
     int index_lock_depth_ = 0;
     bool index_lock_shared_ = false;
     bool index_lock_kept_ = false;
@@ -339,6 +343,7 @@ private:
         bool any = false;
         std::vector<std::uint8_t> bytes; // the row as last written
         std::vector<std::shared_ptr<tag>> tags;
+        row_keys keys; // of `tags`
         std::vector<std::uint8_t> deferrable;
         std::vector<std::uint8_t> waits;
         std::vector<std::uint8_t> held_in;
@@ -400,6 +405,15 @@ private:
         std::vector<const tag*> tags;
         std::vector<std::uint8_t> in;
         std::vector<std::string> keys;
+        // Member by member: a write hands its keys over at every write.
+        friend void swap(written_keys& a, written_keys& b) noexcept
+        {
+            std::swap(a.recno, b.recno);
+            a.bytes.swap(b.bytes);
+            a.tags.swap(b.tags);
+            a.in.swap(b.in);
+            a.keys.swap(b.keys);
+        }
     } written_keys_, written_next_;
     bool reads_memo(const tag& t) const;
     std::vector<long> record_locks_;

@@ -1,0 +1,61 @@
+#pragma once
+// Internal: the keys of one row for a set of tags at once. A term that the tags' keys
+// join ("a+b+c") is evaluated once for all of them and a text field copied as stored;
+// every key is byte for byte what table_store::key_for gives its tag alone, which it
+// falls back to for a term that is null, beyond plain ASCII or fails.
+
+#include "platform/xbase/expression.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xbase::detail {
+
+class table_store;
+class tag;
+
+class row_keys
+{
+public:
+    row_keys() = default;
+    // For `tags` of `store` as they are now: made again when the tags or the fields change.
+    row_keys(const table_store& store, const std::vector<std::shared_ptr<tag>>& tags);
+
+    // Starts a row: the keys that follow are those of `rec`, record `recno`, which stays
+    // as it is until the next start.
+    void start(const std::uint8_t* rec, long recno);
+    // key_for(tags[i], rec, recno, out) of the row started.
+    bool key(std::size_t i, std::string& out);
+
+private:
+    // A text field copied as stored, or an expression.
+    struct term
+    {
+        std::string text;
+        int offset = 0;
+        int width = 0;
+        std::optional<expression> evaluated;
+    };
+    // Per row, whether a term was evaluated yet and what it gave.
+    enum class state : std::uint8_t { unknown, text, null, not_ascii, failed };
+    // A tag's terms in key order; none: the key is made as key_for makes it.
+    struct recipe
+    {
+        const tag* t = nullptr;
+        std::vector<std::size_t> terms;
+    };
+    const state& evaluate(std::size_t i);
+
+    const table_store* store_ = nullptr;
+    std::vector<term> terms_;
+    std::vector<recipe> recipes_;
+    const std::uint8_t* rec_ = nullptr;
+    long recno_ = 0;
+    std::vector<state> states_;
+    std::vector<std::string> values_;
+};
+
+} // namespace xbase::detail
