@@ -336,7 +336,10 @@ bool table_store::hold_appended_keys(long n)
             a.file_tags.push_back(i);
         }
         w.tags = a.tags;
-        w.keys = row_keys(*this, w.tags);
+        std::vector<const tag*> held;
+        for (const auto& t : w.tags)
+            held.push_back(t.get());
+        w.keys = row_keys(*this, held);
         w.deferrable.clear();
         for (const auto& t : a.tags)
             w.deferrable.push_back(t->cannot_fail && !reads_memo(*t) ? 1 : 0);

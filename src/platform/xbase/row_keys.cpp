@@ -28,14 +28,13 @@ std::string_view trimmed(std::string_view s)
 
 } // namespace
 
-row_keys::row_keys(const table_store& store, const std::vector<std::shared_ptr<tag>>& tags)
-    : store_(&store)
+row_keys::row_keys(const table_store& store, const std::vector<const tag*>& tags) : store_(&store)
 {
     const table_layout& layout = store.layout();
     const record_scope blank(store, store.blank(), 0);
-    for (const auto& t : tags) {
+    for (const tag* t : tags) {
         recipe r;
-        r.t = t.get();
+        r.t = t;
         // Keys of fields alone are copied by key_for as it is; numbers and logicals
         // are no join.
         if (t->kind() == key_kind::character && t->key_length() > 0 && t->raw_fields.empty()) {
@@ -103,11 +102,11 @@ const row_keys::state& row_keys::evaluate(std::size_t i)
     return s;
 }
 
-bool row_keys::key(std::size_t i, std::string& out)
+bool row_keys::key(std::size_t i, std::string& out, bool apply_filter)
 {
     const recipe& r = recipes_[i];
-    if (r.terms.empty()) return store_->key_for(*r.t, rec_, recno_, out);
-    if (const expression* f = r.t->filter()) {
+    if (r.terms.empty()) return store_->key_for(*r.t, rec_, recno_, out, apply_filter);
+    if (const expression* f = apply_filter ? r.t->filter() : nullptr) {
         const record_scope scope(*store_, rec_, recno_);
         if (!f->evaluate_logical(scope)) return false;
     }

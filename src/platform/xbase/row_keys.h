@@ -7,7 +7,6 @@
 #include "platform/xbase/expression.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +21,14 @@ class row_keys
 public:
     row_keys() = default;
     // For `tags` of `store` as they are now: made again when the tags or the fields change.
-    row_keys(const table_store& store, const std::vector<std::shared_ptr<tag>>& tags);
+    row_keys(const table_store& store, const std::vector<const tag*>& tags);
 
     // Starts a row: the keys that follow are those of `rec`, record `recno`, which stays
     // as it is until the next start.
     void start(const std::uint8_t* rec, long recno);
-    // key_for(tags[i], rec, recno, out) of the row started.
-    bool key(std::size_t i, std::string& out);
+    // key_for(tags[i], rec, recno, out, apply_filter) of the row started. A copy keys
+    // rows of its own (on another thread).
+    bool key(std::size_t i, std::string& out, bool apply_filter = true);
 
 private:
     // A text field copied as stored, or an expression.

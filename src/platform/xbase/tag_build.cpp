@@ -3,6 +3,7 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/xbase/record_scope_p.h"
+#include "platform/xbase/row_keys.h"
 #include "platform/xbase/table_store.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -272,65 +272,15 @@ bool table_store::build_shared_key(const std::vector<tag*>& group)
     return true;
 }
 
-namespace {
-
-// A term of a key cut at its + signs: a text field copied as stored, or an expression.
-struct key_term
-{
-    std::string text;
-    int offset = 0;
-    int width = 0;
-    std::optional<expression> evaluated;
-};
-
-// Per record, whether a term was evaluated yet and what it gave.
-enum class term_state : std::uint8_t { unknown, text, null, not_ascii };
-
-bool plain_ascii(const std::string& s)
-{
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-} // namespace
-
 bool table_store::build_in_one_pass(const std::vector<std::vector<tag*>>& groups)
 {
     const unsigned threads = key_threads();
     if (threads < 2) return false;
-    std::vector<key_term> terms;
-    std::vector<std::vector<std::size_t>> recipes; // per group: its terms in key order
-    try {
-        record_scope blank(*this, blank_.data(), 0);
-        for (const auto& group : groups) {
-            const expression& key = group.front()->key();
-            std::vector<std::string> texts = key.joined_terms();
-            if (texts.empty()) texts.push_back(key.source());
-            std::vector<std::size_t> recipe;
-            for (const std::string& text : texts) {
-                auto known = std::find_if(terms.begin(), terms.end(),
-                                          [&](const key_term& t) { return t.text == text; });
-                if (known == terms.end()) {
-                    key_term t;
-                    t.text = text;
-                    const int f = layout_.find(text);
-                    if (f >= 0 && layout_.fields[f].def.type == field_type::character &&
-                        layout_.fields[f].null_bit < 0) {
-                        t.offset = layout_.fields[f].offset;
-                        t.width = layout_.fields[f].def.width;
-                    } else {
-                        t.evaluated = expression::compile(text, blank);
-                    }
-                    terms.push_back(std::move(t));
-                    known = terms.end() - 1;
-                }
-                recipe.push_back(static_cast<std::size_t>(known - terms.begin()));
-            }
-            recipes.push_back(std::move(recipe));
-        }
-    } catch (const std::exception&) {
-        return false;
-    }
+    // A group's key is that of its first tag.
+    std::vector<const tag*> firsts;
+    for (const auto& group : groups)
+        firsts.push_back(group.front());
+    const row_keys plan(*this, firsts);
 
     const std::size_t count = groups.size();
     // Each row's key goes to its own place, so that no thread's share is copied again;
@@ -354,13 +304,12 @@ bool table_store::build_in_one_pass(const std::vector<std::vector<tag*>>& groups
         try {
             const long from = 1 + count_ * static_cast<long>(i) / threads;
             const long to = count_ * static_cast<long>(i + 1) / threads;
-            std::vector<std::string> values(terms.size());
-            std::vector<term_state> states(terms.size());
+            row_keys keys = plan; // its own row's terms
             std::string k;
             for (long n = from; n <= to; ++n) {
                 const std::uint8_t* rec = record(n);
                 record_scope scope(*this, rec, n);
-                std::fill(states.begin(), states.end(), term_state::unknown);
+                keys.start(rec, n);
                 for (std::size_t g = 0; g < count; ++g) {
                     const std::vector<tag*>& group = groups[g];
                     std::uint8_t bits = 0;
@@ -371,39 +320,8 @@ bool table_store::build_in_one_pass(const std::vector<std::vector<tag*>>& groups
                     }
                     out[g].keep[static_cast<std::size_t>(n)] = bits;
                     if (bits == 0) continue;
-                    // As the whole key would: a null term makes it blank, and a term
-                    // beyond plain ASCII takes the road of the whole key.
-                    k.clear();
-                    bool whole = false;
-                    for (std::size_t ti : recipes[g]) {
-                        const key_term& t = terms[ti];
-                        if (!t.evaluated) {
-                            k.append(reinterpret_cast<const char*>(rec + t.offset),
-                                     static_cast<std::size_t>(t.width));
-                            continue;
-                        }
-                        term_state& state = states[ti];
-                        if (state == term_state::unknown) {
-                            state = !t.evaluated->evaluate_text(scope, values[ti])
-                                        ? term_state::null
-                                    : plain_ascii(values[ti]) ? term_state::text
-                                                              : term_state::not_ascii;
-                        }
-                        if (state == term_state::null) {
-                            k.clear();
-                            break;
-                        }
-                        if (state == term_state::not_ascii) {
-                            whole = true;
-                            break;
-                        }
-                        k += values[ti];
-                    }
+                    keys.key(g, k, false);
                     const std::size_t length = out[g].length;
-                    if (whole)
-                        key_for(*group.front(), rec, n, k, false);
-                    else
-                        k.resize(length, ' ');
                     std::memcpy(out[g].keys.get() + static_cast<std::size_t>(n - 1) * length,
                                 k.data(), length);
                     out[g].recnos[static_cast<std::size_t>(n - 1)] = static_cast<std::uint32_t>(n);

@@ -109,7 +109,10 @@ TEST_F(row_keys_test, every_key_of_a_row_is_the_one_its_tag_makes_alone)
     auto rows = detail::table_store::open(varied_rows("rows.dbf", 120), o);
     const auto& tags = store->tags();
     ASSERT_EQ(tags.size(), sharing_tags().size());
-    detail::row_keys keys(*store, tags);
+    std::vector<const detail::tag*> planned;
+    for (const auto& t : tags)
+        planned.push_back(t.get());
+    detail::row_keys keys(*store, planned);
     // Asked in both orders, so that a term evaluated first for another tag is reused.
     std::vector<std::size_t> order(tags.size());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -126,6 +129,11 @@ TEST_F(row_keys_test, every_key_of_a_row_is_the_one_its_tag_makes_alone)
                 const outcome together =
                     outcome_of([&](std::string& out) { return keys.key(i, out); });
                 EXPECT_EQ(together, alone);
+                // The filter left aside, as a build of tags sharing one key asks.
+                EXPECT_EQ(outcome_of([&](std::string& out) { return keys.key(i, out, false); }),
+                          outcome_of([&](std::string& out) {
+                              return store->key_for(*tags[i], rec, n, out, false);
+                          }));
                 if (pass == 1) continue;
                 failed += alone.failure ? 1 : 0;
                 filtered += !alone.failure && !alone.in ? 1 : 0;
