@@ -84,12 +84,6 @@ const row_keys::state& row_keys::evaluate(std::size_t i)
     state& s = states_[i];
     if (s != state::unknown) return s;
     const term& t = terms_[i];
-    if (!t.evaluated) {
-        const std::string_view stored(reinterpret_cast<const char*>(rec_ + t.offset),
-                                      static_cast<std::size_t>(t.width));
-        s = plain_ascii(stored) ? state::text : state::not_ascii;
-        return s;
-    }
     try {
         const record_scope scope(*store_, rec_, recno_);
         s = !t.evaluated->evaluate_text(scope, values_[i]) ? state::null
@@ -114,18 +108,20 @@ bool row_keys::key(std::size_t i, std::string& out, bool apply_filter)
     // As the whole join: a null term makes the key blank, a term beyond plain ASCII or
     // one that fails takes the road of the whole key.
     for (std::size_t ti : r.terms) {
+        const term& t = terms_[ti];
+        if (!t.evaluated) {
+            // As stored: every byte comes back as it was from cp1252 and back.
+            out.append(reinterpret_cast<const char*>(rec_ + t.offset),
+                       static_cast<std::size_t>(t.width));
+            continue;
+        }
         const state s = evaluate(ti);
         if (s == state::null) {
             out.clear();
             break;
         }
         if (s != state::text) return store_->key_for(*r.t, rec_, recno_, out, false);
-        const term& t = terms_[ti];
-        if (t.evaluated)
-            out += values_[ti];
-        else
-            out.append(reinterpret_cast<const char*>(rec_ + t.offset),
-                       static_cast<std::size_t>(t.width));
+        out += values_[ti];
     }
     out.resize(static_cast<std::size_t>(r.t->key_length()), ' ');
     return true;

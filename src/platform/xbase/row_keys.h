@@ -1,8 +1,9 @@
 #pragma once
 // Internal: the keys of one row for a set of tags at once. A term that the tags' keys
 // join ("a+b+c") is evaluated once for all of them and a text field copied as stored;
-// every key is byte for byte what table_store::key_for gives its tag alone, which it
-// falls back to for a term that is null, beyond plain ASCII or fails.
+// every key is byte for byte what table_store::key_for gives its tag alone. A null term
+// blanks the key as in the join; for a term beyond plain ASCII or one that fails, the
+// key is made whole by key_for.
 
 #include "platform/xbase/expression.h"
 
@@ -39,7 +40,7 @@ private:
         int width = 0;
         std::optional<expression> evaluated;
     };
-    // Per row, whether a term was evaluated yet and what it gave.
+    // Per row, whether an expression term was evaluated yet and what it gave.
     enum class state : std::uint8_t { unknown, text, null, not_ascii, failed };
     // A tag's terms in key order; none: the key is made as key_for makes it.
     struct recipe

@@ -9,7 +9,9 @@
 #include "table_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -159,8 +161,9 @@ TEST_F(row_keys_test, every_key_of_a_row_is_the_one_its_tag_makes_alone)
 
 TEST_F(row_keys_test, rows_a_shared_user_appends_and_fills_reach_the_file_under_their_keys)
 {
-    // The keys of a held row are made when the next append comes: the index file the
-    // shared user keeps current holds what building each tag from the records gives.
+    // The keys of a held row are made when the next append comes, for the tags as they
+    // are then: the index file the shared user keeps current holds what building each tag
+    // from the records gives.
     std::vector<tag_def> defs = sharing_tags();
     std::erase_if(defs, [](const tag_def& d) { return d.name == "FAILS"; });
     const auto shared = varied_rows("shared.dbf", 0);
@@ -169,13 +172,20 @@ TEST_F(row_keys_test, rows_a_shared_user_appends_and_fills_reach_the_file_under_
         t->replace_tags(defs);
     }
     constexpr int rows = 90;
-    {
-        auto t = table::open(shared);
-        for (int i = 1; i <= rows; ++i) {
-            t->append_blank();
-            fill_row(*t, i);
+    auto t = table::open(shared);
+    for (int i = 1; i <= rows; ++i) {
+        // Halfway the tags are made again, in another order: the rows after are keyed
+        // by the new ones.
+        if (i == rows / 2) {
+            std::reverse(defs.begin(), defs.end());
+            t->replace_tags(defs);
         }
+        t->append_blank();
+        fill_row(*t, i);
     }
+    // Idle longer than the writer keeps its lock: the file, read as another user would
+    // while the writer still has it open, is complete.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto built = varied_rows("built.dbf", rows);
     open_exclusive(built)->replace_tags(defs);
     auto written = cdx_file::open(file("shared.cdx"), rows);
