@@ -358,8 +358,9 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         written_keys& next = written_next_;
         next.tags.clear();
         keys_known = true;
-        // The record as stored, which nothing changes before the keys are made.
-        const std::uint8_t* old = record(n);
+        std::vector<std::uint8_t>& old_copy = record_scratch_;
+        old_copy.assign(record(n), record(n) + rl);
+        const std::uint8_t* old = old_copy.data();
         written_keys& last = written_keys_;
         const bool known = last.recno == n && last.tags.size() == tags_.size() &&
                            std::equal(tags_.begin(), tags_.end(), last.tags.begin(),
