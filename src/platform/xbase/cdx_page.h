@@ -75,6 +75,18 @@ int cdx_entry_bytes(int key_length, std::uint32_t max_recno);
 int cdx_stored_bytes(const std::uint8_t* prev, const std::uint8_t* key, int key_length,
                      std::uint8_t pad);
 
+// How a leaf stores one key: the leading bytes it shares with the key before it (none for
+// a page's first) and its trailing pad bytes are left out.
+struct cdx_packing
+{
+    std::uint8_t dup = 0;
+    std::uint8_t trail = 0;
+};
+
+// The packing of `key` after `prev` (nullptr for a page's first key).
+cdx_packing cdx_pack(const std::uint8_t* prev, const std::uint8_t* key, int key_length,
+                     std::uint8_t pad);
+
 // A decoded page. Interior nodes hold per child its highest entry (the separator).
 struct cdx_node
 {
@@ -85,7 +97,10 @@ struct cdx_node
     std::vector<std::uint8_t> keys; // count * key_length
     std::vector<std::uint32_t> recnos;
     std::vector<std::uint32_t> children; // interior only
-    // Leaves: sum of cdx_stored_bytes over the entries, and their highest record number.
+    // Leaves: per entry, kept current by every change, so that encoding need not look
+    // at the keys again.
+    std::vector<cdx_packing> packing;
+    // Leaves: key bytes stored by the packing, and the highest record number.
     int stored = 0;
     std::uint32_t max_recno = 0;
     bool dirty = false;
@@ -101,11 +116,16 @@ struct cdx_node
 
 // Bytes the entries of a leaf take (must stay within cdx_leaf_room).
 int cdx_leaf_bytes(const cdx_node& n, int key_length);
-// Recomputes stored and max_recno of a leaf.
+// Recomputes the packing, stored and max_recno of a leaf from its keys.
 void cdx_recount(cdx_node& n, int key_length, std::uint8_t pad);
+// Stored and max_recno of a leaf from its kept packing.
+void cdx_total(cdx_node& n, int key_length);
+// Packs entry `i` of a leaf again after the entry before it changed, keeping stored.
+void cdx_repack_dup(cdx_node& n, std::size_t i, int key_length);
 
 // Decodes and checks one page on its own. Throws err_index_missing. Without `measure`
-// a leaf's stored and max_recno are left unset: enough for a page that is only read.
+// a leaf's packing, stored and max_recno are left unset: enough for a page that is only
+// read. Encoding writes all 512 bytes of `page` from the kept packing.
 void cdx_decode(const std::uint8_t* page, std::uint32_t offset, int key_length, std::uint8_t pad,
                 std::uint32_t max_recno, cdx_node& out, bool measure = true);
 void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* page);
