@@ -5,6 +5,7 @@
 // the count of bytes shared with the previous key and the count of trailing pad bytes
 // into a few bytes, and stores the rest of each key from the end of the page backwards.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -56,12 +57,21 @@ inline void put_be32(std::uint8_t* p, std::uint32_t v)
     p[3] = static_cast<std::uint8_t>(v);
 }
 
-// Order of entries: key bytes, then record number.
+// Order of entries: key bytes, then record number. Eight bytes at a time as big-endian
+// words: every level of every change searches its page with it.
 inline int cdx_compare(const std::uint8_t* a, std::uint32_t ra, const std::uint8_t* b,
                        std::uint32_t rb, int key_length)
 {
-    int c = std::memcmp(a, b, static_cast<std::size_t>(key_length));
-    if (c != 0) return c;
+    static_assert(std::endian::native == std::endian::little);
+    int i = 0;
+    for (; i + 8 <= key_length; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    }
+    for (; i < key_length; ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
