@@ -132,6 +132,7 @@ void cdx_decode(const std::uint8_t* p, std::uint32_t offset, int key_length, std
     out.children.clear();
     out.packing.clear();
     out.dirty = false;
+    out.written = 0;
     if (out.attributes > (cdx_root | cdx_leaf)) cdx_damaged("unknown node kind");
     for (std::uint32_t link : {out.left, out.right})
         if (link != cdx_none &&
@@ -214,18 +215,33 @@ void check_packing([[maybe_unused]] const cdx_node& n, [[maybe_unused]] int key_
 #endif
 }
 
+// Debug builds check a page written over its last encoding against a whole one.
+void check_encoding([[maybe_unused]] const cdx_node& n, [[maybe_unused]] int key_length,
+                    [[maybe_unused]] std::uint8_t pad, [[maybe_unused]] const std::uint8_t* p)
+{
+#ifndef NDEBUG
+    std::uint8_t whole[cdx_page_size];
+    cdx_node fresh = n;
+    cdx_recount(fresh, key_length, pad);
+    cdx_encode(fresh, key_length, pad, whole);
+    if (std::memcmp(whole, p, cdx_page_size) != 0)
+        throw std::logic_error("cdx: leaf written over its last encoding differs");
+#endif
+}
+
 } // namespace
 
-void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* p)
+void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* p,
+                std::size_t written)
 {
     const auto kl = static_cast<std::size_t>(key_length);
-    put_le(p, n.attributes, 2);
-    put_le(p + 2, static_cast<std::uint32_t>(n.count()), 2);
-    put_le(p + 4, n.left, 4);
-    put_le(p + 8, n.right, 4);
     if (!n.leaf()) {
         if (n.count() > static_cast<std::size_t>(cdx_interior_capacity(key_length)))
             throw std::logic_error("cdx: interior node overfull");
+        put_le(p, n.attributes, 2);
+        put_le(p + 2, static_cast<std::uint32_t>(n.count()), 2);
+        put_le(p + 4, n.left, 4);
+        put_le(p + 8, n.right, 4);
         for (std::size_t i = 0; i < n.count(); ++i) {
             std::uint8_t* e = p + 12 + i * (kl + 8);
             std::memcpy(e, n.key(i, key_length), kl);
@@ -245,8 +261,13 @@ void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_
     if (floor + static_cast<std::size_t>(n.stored) > cdx_page_size ||
         n.packing.size() != n.count())
         throw std::logic_error("cdx: leaf overfull");
+    // Wider record numbers move every entry.
+    if (written && (p[20] != rbits || p[23] != nb)) written = 0;
+    written = std::min(written, n.count());
     std::size_t pos = cdx_page_size;
-    for (std::size_t i = 0; i < n.count(); ++i) {
+    for (std::size_t i = 0; i < written; ++i)
+        pos -= kl - n.packing[i].dup - n.packing[i].trail;
+    for (std::size_t i = written; i < n.count(); ++i) {
         const std::uint8_t* k = n.key(i, key_length);
         const cdx_packing c = n.packing[i];
         const auto stored = kl - c.dup - c.trail;
@@ -261,6 +282,10 @@ void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_
             e[b] = static_cast<std::uint8_t>((v >> (8 * b)) & 0xFF);
     }
     std::memset(p + floor, 0, pos - floor);
+    put_le(p, n.attributes, 2);
+    put_le(p + 2, static_cast<std::uint32_t>(n.count()), 2);
+    put_le(p + 4, n.left, 4);
+    put_le(p + 8, n.right, 4);
     put_le(p + 12, static_cast<std::uint32_t>(pos - floor), 2);
     put_le(p + 14, mask_of(rbits), 4);
     p[18] = static_cast<std::uint8_t>(mask_of(cbits));
@@ -269,6 +294,7 @@ void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_
     p[21] = static_cast<std::uint8_t>(cbits);
     p[22] = static_cast<std::uint8_t>(cbits);
     p[23] = static_cast<std::uint8_t>(nb);
+    if (written) check_encoding(n, key_length, pad, p);
 }
 
 int cdx_leaf_packer::bytes_with(const std::uint8_t* key, std::uint32_t recno) const noexcept

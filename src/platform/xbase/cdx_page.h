@@ -114,6 +114,9 @@ struct cdx_node
     int stored = 0;
     std::uint32_t max_recno = 0;
     bool dirty = false;
+    // Leaves: the leading entries that the page in the file holds as they are now, as
+    // this node's last encoding wrote them; every change of an entry lowers it.
+    std::size_t written = 0;
 
     bool leaf() const noexcept { return (attributes & cdx_leaf) != 0; }
     bool root() const noexcept { return (attributes & cdx_root) != 0; }
@@ -135,10 +138,14 @@ void cdx_repack_dup(cdx_node& n, std::size_t i, int key_length);
 
 // Decodes and checks one page on its own. Throws err_index_missing. Without `measure`
 // a leaf's packing, stored and max_recno are left unset: enough for a page that is only
-// read. Encoding writes all 512 bytes of `page` from the kept packing.
+// read.
 void cdx_decode(const std::uint8_t* page, std::uint32_t offset, int key_length, std::uint8_t pad,
                 std::uint32_t max_recno, cdx_node& out, bool measure = true);
-void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* page);
+// Writes all 512 bytes of `page` from the kept packing. With `written`, `page` holds the
+// node's last encoding and the leaf's first `written` entries are left as they are when
+// their layout stays.
+void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* page,
+                std::size_t written = 0);
 
 // Grows a run of sorted entries and tells what size a leaf of them would take.
 class cdx_leaf_packer

@@ -1,5 +1,7 @@
 #include "platform/xbase/cdx_file_impl.h"
 
+#include <utility>
+
 namespace xbase {
 
 using namespace detail;
@@ -18,6 +20,7 @@ void insert_entry(cdx_node& n, std::size_t pos, const std::uint8_t* key, std::ui
     n.keys.insert(n.keys.begin() + static_cast<std::ptrdiff_t>(pos * kl), key, key + kl);
     n.recnos.insert(n.recnos.begin() + static_cast<std::ptrdiff_t>(pos), recno);
     n.packing.insert(n.packing.begin() + static_cast<std::ptrdiff_t>(pos), mine);
+    n.written = std::min(n.written, pos);
     n.stored += stored_of(mine, kl);
     if (pos + 1 < n.count()) cdx_repack_dup(n, pos + 1, kl);
     n.max_recno = std::max(n.max_recno, recno);
@@ -35,6 +38,7 @@ void erase_entry(cdx_node& n, std::size_t pos, int kl)
     if (n.leaf()) {
         n.stored -= stored_of(n.packing[pos], kl);
         n.packing.erase(n.packing.begin() + static_cast<std::ptrdiff_t>(pos));
+        n.written = std::min(n.written, pos);
         if (pos < n.count()) cdx_repack_dup(n, pos, kl);
         if (recno == n.max_recno) {
             n.max_recno = 0;
@@ -87,6 +91,7 @@ void move_tail(cdx_node& n, std::size_t from, cdx_node& to, int kl)
         to.packing.insert(to.packing.end(), p0, n.packing.end());
         n.packing.erase(p0, n.packing.end());
         if (joint < to.count()) cdx_repack_dup(to, joint, kl);
+        to.written = std::min(to.written, joint);
     }
     n.dirty = to.dirty = true;
 }
@@ -447,23 +452,35 @@ void cdx_file::impl::write_pages()
     std::vector<std::uint8_t>& run = run_scratch;
     run.clear();
     std::uint32_t run_at = 0;
+    std::vector<cdx_node*>& in_run = run_nodes;
+    in_run.clear();
     const auto write_run = [&] {
         if (!run.empty()) write(run_at, run.data(), static_cast<std::uint32_t>(run.size()));
         run.clear();
+        for (cdx_node* n : in_run)
+            n->written = n->leaf() ? n->count() : 0;
+        in_run.clear();
     };
     for (const std::uint32_t at : touched) {
-        const cached* c = find(at);
+        cached* c = find(at);
         if (!c || !c->node.dirty) continue;
+        cdx_node& n = c->node;
         const tag_state& t = tags[c->tag];
         if (map_writable && static_cast<std::uint64_t>(at) + cdx_page_size <= mapped_length) {
-            // Into its place: the mark tells the others that pages are changing.
-            cdx_encode(c->node, t.def.key_length, t.pad, const_cast<std::uint8_t*>(mapped) + at);
+            // Into its place, over what it holds: the mark tells the others that pages
+            // are changing.
+            // Until it is done, the page holds none of the node as it is.
+            const std::size_t kept = std::exchange(n.written, 0);
+            cdx_encode(n, t.def.key_length, t.pad, const_cast<std::uint8_t*>(mapped) + at, kept);
+            n.written = n.leaf() ? n.count() : 0;
             continue;
         }
         if (!run.empty() && run_at + run.size() != at) write_run();
         if (run.empty()) run_at = at;
+        n.written = 0;
+        in_run.push_back(&n);
         run.resize(run.size() + cdx_page_size);
-        cdx_encode(c->node, t.def.key_length, t.pad, run.data() + run.size() - cdx_page_size);
+        cdx_encode(n, t.def.key_length, t.pad, run.data() + run.size() - cdx_page_size);
     }
     write_run();
     for (const std::uint32_t at : touched)
