@@ -77,13 +77,6 @@ cdx_packing cdx_pack(const std::uint8_t* prev, const std::uint8_t* key, int key_
     return {static_cast<std::uint8_t>(dup), static_cast<std::uint8_t>(trail)};
 }
 
-int cdx_stored_bytes(const std::uint8_t* prev, const std::uint8_t* key, int key_length,
-                     std::uint8_t pad)
-{
-    const cdx_packing p = cdx_pack(prev, key, key_length, pad);
-    return key_length - p.dup - p.trail;
-}
-
 int cdx_leaf_bytes(const cdx_node& n, int key_length)
 {
     return static_cast<int>(n.count()) * cdx_entry_bytes(key_length, n.max_recno) + n.stored;
@@ -297,20 +290,19 @@ void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_
     if (written) check_encoding(n, key_length, pad, p);
 }
 
-int cdx_leaf_packer::bytes_with(const std::uint8_t* key, std::uint32_t recno) const noexcept
+int cdx_leaf_packer::bytes_with(cdx_packing p, std::uint32_t recno) const noexcept
 {
-    const int stored = stored_ + cdx_stored_bytes(last_, key, key_length_, pad_);
-    return static_cast<int>(count_ + 1) *
+    return static_cast<int>(count() + 1) *
                cdx_entry_bytes(key_length_, std::max(max_recno_, recno)) +
-           stored;
+           stored_ + key_length_ - p.dup - p.trail;
 }
 
-void cdx_leaf_packer::add(const std::uint8_t* key, std::uint32_t recno) noexcept
+void cdx_leaf_packer::add(const std::uint8_t* key, cdx_packing p, std::uint32_t recno)
 {
-    stored_ += cdx_stored_bytes(last_, key, key_length_, pad_);
+    stored_ += key_length_ - p.dup - p.trail;
     max_recno_ = std::max(max_recno_, recno);
     last_ = key;
-    ++count_;
+    packing_.push_back(p);
 }
 
 } // namespace xbase::detail

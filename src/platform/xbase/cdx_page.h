@@ -81,10 +81,6 @@ inline int cdx_interior_capacity(int key_length)
 }
 // Bytes per leaf entry for record numbers up to `max_recno`.
 int cdx_entry_bytes(int key_length, std::uint32_t max_recno);
-// Key bytes a leaf stores for `key` after `prev` (nullptr for a page's first key).
-int cdx_stored_bytes(const std::uint8_t* prev, const std::uint8_t* key, int key_length,
-                     std::uint8_t pad);
-
 // How a leaf stores one key: the leading bytes it shares with the key before it (none for
 // a page's first) and its trailing pad bytes are left out.
 struct cdx_packing
@@ -147,21 +143,28 @@ void cdx_decode(const std::uint8_t* page, std::uint32_t offset, int key_length, 
 void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* page,
                 std::size_t written = 0);
 
-// Grows a run of sorted entries and tells what size a leaf of them would take.
+// Grows a run of sorted entries, tells what size a leaf of them would take and keeps
+// each entry's packing for that leaf.
 class cdx_leaf_packer
 {
 public:
     cdx_leaf_packer(int key_length, std::uint8_t pad) : key_length_(key_length), pad_(pad) {}
-    void reset() noexcept { count_ = 0, stored_ = 0, max_recno_ = 0, last_ = nullptr; }
-    // Bytes of the run with one more entry.
-    int bytes_with(const std::uint8_t* key, std::uint32_t recno) const noexcept;
-    void add(const std::uint8_t* key, std::uint32_t recno) noexcept;
-    std::size_t count() const noexcept { return count_; }
+    void reset() noexcept { packing_.clear(), stored_ = 0, max_recno_ = 0, last_ = nullptr; }
+    // The packing of `key` after the run's last entry.
+    cdx_packing pack(const std::uint8_t* key) const noexcept
+    {
+        return cdx_pack(last_, key, key_length_, pad_);
+    }
+    // Bytes of the run with one more entry, packed as `p`.
+    int bytes_with(cdx_packing p, std::uint32_t recno) const noexcept;
+    void add(const std::uint8_t* key, cdx_packing p, std::uint32_t recno);
+    std::size_t count() const noexcept { return packing_.size(); }
+    const std::vector<cdx_packing>& packing() const noexcept { return packing_; }
 
 private:
     int key_length_;
     std::uint8_t pad_;
-    std::size_t count_ = 0;
+    std::vector<cdx_packing> packing_;
     int stored_ = 0;
     std::uint32_t max_recno_ = 0;
     const std::uint8_t* last_ = nullptr;

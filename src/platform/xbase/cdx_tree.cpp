@@ -315,8 +315,9 @@ void cdx_file::impl::merge_right(int tag, std::vector<step>& path, cdx_node* n)
     cdx_leaf_packer packer(kl, pad);
     for (const cdx_node* p : {n, &r})
         for (std::size_t i = 0; i < p->count(); ++i) {
-            if (packer.bytes_with(p->key(i, kl), p->recnos[i]) > cdx_leaf_room) return;
-            packer.add(p->key(i, kl), p->recnos[i]);
+            const cdx_packing c = packer.pack(p->key(i, kl));
+            if (packer.bytes_with(c, p->recnos[i]) > cdx_leaf_room) return;
+            packer.add(p->key(i, kl), c, p->recnos[i]);
         }
     move_tail(r, 0, *n, kl);
     cdx_total(*n, kl);
