@@ -323,6 +323,7 @@ struct cdx_file::impl
     // Writes the changed pages (flush).
     void write_pages();
     std::vector<std::uint8_t> run_scratch;
+    std::vector<cdx_node*> run_nodes;
 };
 
 } // namespace xbase

@@ -69,12 +69,12 @@ int cdx_entry_bytes(int key_length, std::uint32_t max_recno)
     return (need + 2 * count_bits(key_length) + 7) / 8;
 }
 
-int cdx_stored_bytes(const std::uint8_t* prev, const std::uint8_t* key, int key_length,
+cdx_packing cdx_pack(const std::uint8_t* prev, const std::uint8_t* key, int key_length,
                      std::uint8_t pad)
 {
     const int trail = trailing_pad(key, key_length, pad);
     const int dup = prev ? common_prefix(prev, key, key_length - trail) : 0;
-    return key_length - dup - trail;
+    return {static_cast<std::uint8_t>(dup), static_cast<std::uint8_t>(trail)};
 }
 
 int cdx_leaf_bytes(const cdx_node& n, int key_length)
@@ -84,13 +84,31 @@ int cdx_leaf_bytes(const cdx_node& n, int key_length)
 
 void cdx_recount(cdx_node& n, int key_length, std::uint8_t pad)
 {
+    n.packing.resize(n.count());
+    for (std::size_t i = 0; i < n.count(); ++i)
+        n.packing[i] = cdx_pack(i ? n.key(i - 1, key_length) : nullptr, n.key(i, key_length),
+                                key_length, pad);
+    cdx_total(n, key_length);
+}
+
+void cdx_total(cdx_node& n, int key_length)
+{
     n.stored = 0;
     n.max_recno = 0;
     for (std::size_t i = 0; i < n.count(); ++i) {
-        n.stored += cdx_stored_bytes(i ? n.key(i - 1, key_length) : nullptr, n.key(i, key_length),
-                                     key_length, pad);
+        n.stored += key_length - n.packing[i].dup - n.packing[i].trail;
         n.max_recno = std::max(n.max_recno, n.recnos[i]);
     }
+}
+
+void cdx_repack_dup(cdx_node& n, std::size_t i, int key_length)
+{
+    cdx_packing& p = n.packing[i];
+    const int dup =
+        i ? common_prefix(n.key(i - 1, key_length), n.key(i, key_length), key_length - p.trail)
+          : 0;
+    n.stored += p.dup - dup;
+    p.dup = static_cast<std::uint8_t>(dup);
 }
 
 void cdx_decode(const std::uint8_t* p, std::uint32_t offset, int key_length, std::uint8_t pad,
@@ -105,7 +123,9 @@ void cdx_decode(const std::uint8_t* p, std::uint32_t offset, int key_length, std
     out.keys.clear();
     out.recnos.clear();
     out.children.clear();
+    out.packing.clear();
     out.dirty = false;
+    out.written = 0;
     if (out.attributes > (cdx_root | cdx_leaf)) cdx_damaged("unknown node kind");
     for (std::uint32_t link : {out.left, out.right})
         if (link != cdx_none &&
@@ -168,45 +188,97 @@ void cdx_decode(const std::uint8_t* p, std::uint32_t offset, int key_length, std
     if (measure) cdx_recount(out, key_length, pad);
 }
 
-void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* p)
+namespace {
+
+// Debug builds check the kept packing against the keys at every encoding.
+void check_packing([[maybe_unused]] const cdx_node& n, [[maybe_unused]] int key_length,
+                   [[maybe_unused]] std::uint8_t pad)
+{
+#ifndef NDEBUG
+    cdx_node fresh;
+    fresh.keys = n.keys;
+    fresh.recnos = n.recnos;
+    cdx_recount(fresh, key_length, pad);
+    bool same = n.packing.size() == n.count() && fresh.stored == n.stored &&
+                fresh.max_recno == n.max_recno;
+    for (std::size_t i = 0; same && i < n.count(); ++i)
+        same = fresh.packing[i].dup == n.packing[i].dup &&
+               fresh.packing[i].trail == n.packing[i].trail;
+    if (!same) throw std::logic_error("cdx: kept packing of a leaf out of date");
+#endif
+}
+
+// Debug builds check a page written over its last encoding against a whole one.
+void check_encoding([[maybe_unused]] const cdx_node& n, [[maybe_unused]] int key_length,
+                    [[maybe_unused]] std::uint8_t pad, [[maybe_unused]] const std::uint8_t* p)
+{
+#ifndef NDEBUG
+    std::uint8_t whole[cdx_page_size];
+    cdx_node fresh = n;
+    cdx_recount(fresh, key_length, pad);
+    cdx_encode(fresh, key_length, pad, whole);
+    if (std::memcmp(whole, p, cdx_page_size) != 0)
+        throw std::logic_error("cdx: leaf written over its last encoding differs");
+#endif
+}
+
+} // namespace
+
+void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_t* p,
+                std::size_t written)
 {
     const auto kl = static_cast<std::size_t>(key_length);
-    std::memset(p, 0, cdx_page_size);
-    put_le(p, n.attributes, 2);
-    put_le(p + 2, static_cast<std::uint32_t>(n.count()), 2);
-    put_le(p + 4, n.left, 4);
-    put_le(p + 8, n.right, 4);
     if (!n.leaf()) {
         if (n.count() > static_cast<std::size_t>(cdx_interior_capacity(key_length)))
             throw std::logic_error("cdx: interior node overfull");
+        put_le(p, n.attributes, 2);
+        put_le(p + 2, static_cast<std::uint32_t>(n.count()), 2);
+        put_le(p + 4, n.left, 4);
+        put_le(p + 8, n.right, 4);
         for (std::size_t i = 0; i < n.count(); ++i) {
             std::uint8_t* e = p + 12 + i * (kl + 8);
             std::memcpy(e, n.key(i, key_length), kl);
             put_be32(e + kl, n.recnos[i]);
             put_be32(e + kl + 4, n.children[i]);
         }
+        const std::size_t end = 12 + n.count() * (kl + 8);
+        std::memset(p + end, 0, cdx_page_size - end);
         return;
     }
+    check_packing(n, key_length, pad);
     const int nb = cdx_entry_bytes(key_length, n.max_recno);
     const int cbits = std::bit_width(static_cast<unsigned>(key_length));
     const int rbits = std::min(32, 8 * nb - 2 * cbits);
-    std::size_t pos = cdx_page_size;
     const std::size_t floor = 24 + n.count() * static_cast<std::size_t>(nb);
-    for (std::size_t i = 0; i < n.count(); ++i) {
+    // Checked before the first store: the page may be the file's own, in its map.
+    if (floor + static_cast<std::size_t>(n.stored) > cdx_page_size ||
+        n.packing.size() != n.count())
+        throw std::logic_error("cdx: leaf overfull");
+    // Wider record numbers move every entry.
+    if (written && (p[20] != rbits || p[23] != nb)) written = 0;
+    written = std::min(written, n.count());
+    std::size_t pos = cdx_page_size;
+    for (std::size_t i = 0; i < written; ++i)
+        pos -= kl - n.packing[i].dup - n.packing[i].trail;
+    for (std::size_t i = written; i < n.count(); ++i) {
         const std::uint8_t* k = n.key(i, key_length);
-        const int trail = trailing_pad(k, key_length, pad);
-        const int dup = i ? common_prefix(n.key(i - 1, key_length), k, key_length - trail) : 0;
-        const auto stored = static_cast<std::size_t>(key_length - dup - trail);
+        const cdx_packing c = n.packing[i];
+        const auto stored = kl - c.dup - c.trail;
         if (pos < floor + stored) throw std::logic_error("cdx: leaf overfull");
         pos -= stored;
-        std::memcpy(p + pos, k + dup, stored);
+        std::memcpy(p + pos, k + c.dup, stored);
         const std::uint64_t v = std::uint64_t{n.recnos[i]} |
-                                (static_cast<std::uint64_t>(dup) << rbits) |
-                                (static_cast<std::uint64_t>(trail) << (rbits + cbits));
+                                (static_cast<std::uint64_t>(c.dup) << rbits) |
+                                (static_cast<std::uint64_t>(c.trail) << (rbits + cbits));
         std::uint8_t* e = p + 24 + i * static_cast<std::size_t>(nb);
         for (int b = 0; b < nb; ++b)
             e[b] = static_cast<std::uint8_t>((v >> (8 * b)) & 0xFF);
     }
+    std::memset(p + floor, 0, pos - floor);
+    put_le(p, n.attributes, 2);
+    put_le(p + 2, static_cast<std::uint32_t>(n.count()), 2);
+    put_le(p + 4, n.left, 4);
+    put_le(p + 8, n.right, 4);
     put_le(p + 12, static_cast<std::uint32_t>(pos - floor), 2);
     put_le(p + 14, mask_of(rbits), 4);
     p[18] = static_cast<std::uint8_t>(mask_of(cbits));
@@ -215,22 +287,22 @@ void cdx_encode(const cdx_node& n, int key_length, std::uint8_t pad, std::uint8_
     p[21] = static_cast<std::uint8_t>(cbits);
     p[22] = static_cast<std::uint8_t>(cbits);
     p[23] = static_cast<std::uint8_t>(nb);
+    if (written) check_encoding(n, key_length, pad, p);
 }
 
-int cdx_leaf_packer::bytes_with(const std::uint8_t* key, std::uint32_t recno) const noexcept
+int cdx_leaf_packer::bytes_with(cdx_packing p, std::uint32_t recno) const noexcept
 {
-    const int stored = stored_ + cdx_stored_bytes(last_, key, key_length_, pad_);
-    return static_cast<int>(count_ + 1) *
+    return static_cast<int>(count() + 1) *
                cdx_entry_bytes(key_length_, std::max(max_recno_, recno)) +
-           stored;
+           stored_ + key_length_ - p.dup - p.trail;
 }
 
-void cdx_leaf_packer::add(const std::uint8_t* key, std::uint32_t recno) noexcept
+void cdx_leaf_packer::add(const std::uint8_t* key, cdx_packing p, std::uint32_t recno)
 {
-    stored_ += cdx_stored_bytes(last_, key, key_length_, pad_);
+    stored_ += key_length_ - p.dup - p.trail;
     max_recno_ = std::max(max_recno_, recno);
     last_ = key;
-    ++count_;
+    packing_.push_back(p);
 }
 
 } // namespace xbase::detail

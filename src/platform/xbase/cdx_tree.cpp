@@ -1,33 +1,34 @@
 #include "platform/xbase/cdx_file_impl.h"
 
+#include <utility>
+
 namespace xbase {
 
 using namespace detail;
 
 namespace {
 
-int stored_at(const cdx_node& n, std::size_t i, int kl, std::uint8_t pad)
+int stored_of(cdx_packing p, int kl)
 {
-    return cdx_stored_bytes(i ? n.key(i - 1, kl) : nullptr, n.key(i, kl), kl, pad);
+    return kl - p.dup - p.trail;
 }
 
 void insert_entry(cdx_node& n, std::size_t pos, const std::uint8_t* key, std::uint32_t recno,
                   int kl, std::uint8_t pad)
 {
-    const int before = pos < n.count() ? stored_at(n, pos, kl, pad) : 0;
+    const cdx_packing mine = cdx_pack(pos ? n.key(pos - 1, kl) : nullptr, key, kl, pad);
     n.keys.insert(n.keys.begin() + static_cast<std::ptrdiff_t>(pos * kl), key, key + kl);
     n.recnos.insert(n.recnos.begin() + static_cast<std::ptrdiff_t>(pos), recno);
-    const int after =
-        stored_at(n, pos, kl, pad) + (pos + 1 < n.count() ? stored_at(n, pos + 1, kl, pad) : 0);
-    n.stored += after - before;
+    n.packing.insert(n.packing.begin() + static_cast<std::ptrdiff_t>(pos), mine);
+    n.written = std::min(n.written, pos);
+    n.stored += stored_of(mine, kl);
+    if (pos + 1 < n.count()) cdx_repack_dup(n, pos + 1, kl);
     n.max_recno = std::max(n.max_recno, recno);
     n.dirty = true;
 }
 
-void erase_entry(cdx_node& n, std::size_t pos, int kl, std::uint8_t pad)
+void erase_entry(cdx_node& n, std::size_t pos, int kl)
 {
-    const int before =
-        stored_at(n, pos, kl, pad) + (pos + 1 < n.count() ? stored_at(n, pos + 1, kl, pad) : 0);
     const std::uint32_t recno = n.recnos[pos];
     auto k = n.keys.begin() + static_cast<std::ptrdiff_t>(pos * kl);
     n.keys.erase(k, k + kl);
@@ -35,7 +36,10 @@ void erase_entry(cdx_node& n, std::size_t pos, int kl, std::uint8_t pad)
     if (!n.children.empty())
         n.children.erase(n.children.begin() + static_cast<std::ptrdiff_t>(pos));
     if (n.leaf()) {
-        n.stored += (pos < n.count() ? stored_at(n, pos, kl, pad) : 0) - before;
+        n.stored -= stored_of(n.packing[pos], kl);
+        n.packing.erase(n.packing.begin() + static_cast<std::ptrdiff_t>(pos));
+        n.written = std::min(n.written, pos);
+        if (pos < n.count()) cdx_repack_dup(n, pos, kl);
         if (recno == n.max_recno) {
             n.max_recno = 0;
             for (std::uint32_t r : n.recnos)
@@ -67,9 +71,11 @@ void set_separator(cdx_node& p, std::size_t i, const std::uint8_t* key, std::uin
     p.dirty = true;
 }
 
-// Moves the entries [from, end) of `n` into `to` (appended).
+// Moves the entries [from, end) of `n` into `to` (appended); of leaves, cdx_total of both
+// is due after it.
 void move_tail(cdx_node& n, std::size_t from, cdx_node& to, int kl)
 {
+    const std::size_t joint = to.count();
     const auto k0 = n.keys.begin() + static_cast<std::ptrdiff_t>(from * kl);
     to.keys.insert(to.keys.end(), k0, n.keys.end());
     n.keys.erase(k0, n.keys.end());
@@ -80,6 +86,12 @@ void move_tail(cdx_node& n, std::size_t from, cdx_node& to, int kl)
         const auto c0 = n.children.begin() + static_cast<std::ptrdiff_t>(from);
         to.children.insert(to.children.end(), c0, n.children.end());
         n.children.erase(c0, n.children.end());
+    } else {
+        const auto p0 = n.packing.begin() + static_cast<std::ptrdiff_t>(from);
+        to.packing.insert(to.packing.end(), p0, n.packing.end());
+        n.packing.erase(p0, n.packing.end());
+        if (joint < to.count()) cdx_repack_dup(to, joint, kl);
+        to.written = std::min(to.written, joint);
     }
     n.dirty = to.dirty = true;
 }
@@ -130,19 +142,29 @@ void cdx_file::impl::link_parts(int tag, const std::vector<cdx_node*>& parts,
 void cdx_file::impl::split_leaf(int tag, std::vector<step>& path, cdx_node* n, std::size_t pos)
 {
     const int kl = tags[tag].def.key_length;
-    const std::uint8_t pad = tags[tag].pad;
     // Appending at the right end of the tree fills pages; elsewhere they split in half.
     const bool append = pos + 1 == n->count() && n->right == cdx_none;
     int target = append ? cdx_leaf_room : cdx_leaf_bytes(*n, kl) / 2;
     std::vector<std::size_t> cuts;
-    cdx_leaf_packer packer(kl, pad);
+    // The run of the part being filled, from the kept packing: an entry that starts a
+    // part stores all but its trailing pad.
+    std::size_t count = 0;
+    int stored = 0;
+    std::uint32_t max_recno = 0;
     for (std::size_t i = 0; i < n->count(); ++i) {
-        if (packer.count() > 0 && packer.bytes_with(n->key(i, kl), n->recnos[i]) > target) {
+        const cdx_packing c = n->packing[i];
+        const std::uint32_t r = n->recnos[i];
+        if (count > 0 &&
+            static_cast<int>(count + 1) * cdx_entry_bytes(kl, std::max(max_recno, r)) + stored +
+                    stored_of(c, kl) >
+                target) {
             cuts.push_back(i);
-            packer.reset();
+            count = 0, stored = 0, max_recno = 0;
             target = cdx_leaf_room;
         }
-        packer.add(n->key(i, kl), n->recnos[i]);
+        stored += count ? stored_of(c, kl) : kl - c.trail;
+        max_recno = std::max(max_recno, r);
+        ++count;
     }
     const std::uint32_t old_right = n->right;
     n->attributes = cdx_leaf;
@@ -156,9 +178,10 @@ void cdx_file::impl::split_leaf(int tag, std::vector<step>& path, cdx_node* n, s
         cdx_node& p = *parts[j + 1];
         p.keys = std::move(tail.keys);
         p.recnos = std::move(tail.recnos);
+        p.packing = std::move(tail.packing);
     }
     for (cdx_node* p : parts)
-        cdx_recount(*p, kl, pad);
+        cdx_total(*p, kl);
     link_parts(tag, parts, old_right);
     add_parts(tag, path, parts);
 }
@@ -259,7 +282,7 @@ void cdx_file::impl::remove_node(int tag, std::vector<step>& path, cdx_node* n)
     const step s = path.back();
     path.pop_back();
     cdx_node* p = s.node;
-    erase_entry(*p, s.index, kl, tags[tag].pad);
+    erase_entry(*p, s.index, kl);
     if (p->count() == 0) {
         if (path.empty()) {
             p->attributes = cdx_root | cdx_leaf;
@@ -292,13 +315,14 @@ void cdx_file::impl::merge_right(int tag, std::vector<step>& path, cdx_node* n)
     cdx_leaf_packer packer(kl, pad);
     for (const cdx_node* p : {n, &r})
         for (std::size_t i = 0; i < p->count(); ++i) {
-            if (packer.bytes_with(p->key(i, kl), p->recnos[i]) > cdx_leaf_room) return;
-            packer.add(p->key(i, kl), p->recnos[i]);
+            const cdx_packing c = packer.pack(p->key(i, kl));
+            if (packer.bytes_with(c, p->recnos[i]) > cdx_leaf_room) return;
+            packer.add(p->key(i, kl), c, p->recnos[i]);
         }
     move_tail(r, 0, *n, kl);
-    cdx_recount(*n, kl, pad);
+    cdx_total(*n, kl);
     s.node->children[s.index + 1] = n->offset;
-    erase_entry(*s.node, s.index, kl, pad);
+    erase_entry(*s.node, s.index, kl);
     n->right = r.right;
     if (r.right != cdx_none) {
         cdx_node& rr = node_at(tag, r.right);
@@ -401,7 +425,7 @@ bool cdx_file::impl::erase(int tag, std::string_view key, std::uint32_t recno)
         cdx_compare(leaf->key(pos, kl), leaf->recnos[pos], k, recno, kl) != 0)
         return false;
     begin_change();
-    erase_entry(*leaf, pos, kl, t.pad);
+    erase_entry(*leaf, pos, kl);
     if (leaf->count() == 0 && !path.empty()) {
         remove_node(tag, path, leaf);
     } else {
@@ -429,24 +453,35 @@ void cdx_file::impl::write_pages()
     std::vector<std::uint8_t>& run = run_scratch;
     run.clear();
     std::uint32_t run_at = 0;
+    std::vector<cdx_node*>& in_run = run_nodes;
+    in_run.clear();
     const auto write_run = [&] {
         if (!run.empty()) write(run_at, run.data(), static_cast<std::uint32_t>(run.size()));
         run.clear();
+        for (cdx_node* n : in_run)
+            n->written = n->leaf() ? n->count() : 0;
+        in_run.clear();
     };
-    std::uint8_t page[cdx_page_size];
     for (const std::uint32_t at : touched) {
-        const cached* c = find(at);
+        cached* c = find(at);
         if (!c || !c->node.dirty) continue;
+        cdx_node& n = c->node;
         const tag_state& t = tags[c->tag];
         if (map_writable && static_cast<std::uint64_t>(at) + cdx_page_size <= mapped_length) {
-            cdx_encode(c->node, t.def.key_length, t.pad, page);
-            std::memcpy(const_cast<std::uint8_t*>(mapped) + at, page, cdx_page_size);
+            // Into its place, over what it holds: the mark tells the others that pages
+            // are changing.
+            // Until it is done, the page holds none of the node as it is.
+            const std::size_t kept = std::exchange(n.written, 0);
+            cdx_encode(n, t.def.key_length, t.pad, const_cast<std::uint8_t*>(mapped) + at, kept);
+            n.written = n.leaf() ? n.count() : 0;
             continue;
         }
         if (!run.empty() && run_at + run.size() != at) write_run();
         if (run.empty()) run_at = at;
+        n.written = 0;
+        in_run.push_back(&n);
         run.resize(run.size() + cdx_page_size);
-        cdx_encode(c->node, t.def.key_length, t.pad, run.data() + run.size() - cdx_page_size);
+        cdx_encode(n, t.def.key_length, t.pad, run.data() + run.size() - cdx_page_size);
     }
     write_run();
     for (const std::uint32_t at : touched)

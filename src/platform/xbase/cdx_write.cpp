@@ -134,7 +134,8 @@ std::uint32_t build_tree(page_sink& sink, const std::uint8_t* keys, const std::u
     auto emit_leaf = [&](std::size_t end, bool last) {
         node.keys.assign(keys + begin * kl, keys + end * kl);
         node.recnos.assign(recnos + begin, recnos + end);
-        cdx_recount(node, key_length, pad);
+        node.packing = packer.packing();
+        cdx_total(node, key_length);
         const std::uint32_t at = sink.next();
         node.left = level.empty() ? cdx_none : level.back().child;
         node.right = last ? cdx_none : at + cdx_page_size;
@@ -146,11 +147,13 @@ std::uint32_t build_tree(page_sink& sink, const std::uint8_t* keys, const std::u
     };
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* k = keys + i * kl;
-        if (packer.count() > 0 && packer.bytes_with(k, recnos[i]) > cdx_leaf_room) {
+        cdx_packing p = packer.pack(k);
+        if (packer.count() > 0 && packer.bytes_with(p, recnos[i]) > cdx_leaf_room) {
             emit_leaf(i, false);
             packer.reset();
+            p.dup = 0; // a leaf's first key shares nothing
         }
-        packer.add(k, recnos[i]);
+        packer.add(k, p, recnos[i]);
     }
     emit_leaf(n, true);
 

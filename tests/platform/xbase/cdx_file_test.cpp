@@ -4,7 +4,9 @@
 #include "platform/xbase/cdx_page.h"
 #include "platform/xbase/error.h"
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -469,6 +471,131 @@ INSTANTIATE_TEST_SUITE_P(
                       maintenance_case{"number", cdx_key_kind::number, 8, 5000, 700, 20000},
                       maintenance_case{"logical", cdx_key_kind::logical, 1, 1000, 2, 5000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct page_in_use
+{
+    std::uint32_t at;
+    int key_length;
+    std::uint8_t pad;
+    bool directory;
+};
+
+// Every page reachable from the file's directory, with the key length and pad of its tag.
+std::vector<page_in_use> pages_in_use(const std::string& bytes,
+                                      const std::map<std::string, std::uint8_t>& pads)
+{
+    using namespace detail;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::vector<page_in_use> out;
+    const std::function<void(std::uint32_t, int, std::uint8_t, bool)> walk =
+        [&](std::uint32_t at, int kl, std::uint8_t pad, bool directory) {
+            cdx_node n;
+            cdx_decode(b + at, at, kl, pad, 0xFFFFFFFFu, n);
+            out.push_back({at, kl, pad, directory});
+            for (std::size_t i = 0; i < n.count(); ++i) {
+                if (!n.leaf()) {
+                    walk(n.children[i], kl, pad, directory);
+                } else if (directory) {
+                    std::string name(reinterpret_cast<const char*>(n.key(i, kl)),
+                                     static_cast<std::size_t>(kl));
+                    name.erase(name.find_last_not_of(std::string(" \0", 2)) + 1);
+                    const std::uint32_t header = n.recnos[i];
+                    walk(get_le(b + header + cdx_at_root, 4),
+                         static_cast<int>(get_le(b + header + cdx_at_key_length, 2)),
+                         pads.at(name), false);
+                }
+            }
+        };
+    walk(get_le(b + cdx_at_root, 4), static_cast<int>(get_le(b + cdx_at_key_length, 2)), ' ',
+         true);
+    return out;
+}
+
+// Random inserts and deletes over several tags, with splits, merges and emptied pages,
+// flushed now and then with the file open: every page in the file must be byte for byte
+// what encoding its keys afresh gives, and the tags must hold what was put in.
+TEST_F(cdx_file_maintenance, written_pages_are_fresh_encodings)
+{
+    struct tag_case
+    {
+        const char* name;
+        cdx_key_kind kind;
+        int key_length;
+        long distinct;
+    };
+    // Shared prefixes and trailing blanks; two keys a page; pad 0 bytes; one-byte keys.
+    const tag_case cases[] = {{"C20", cdx_key_kind::character, 20, 400},
+                              {"LONG", cdx_key_kind::character, 240, 300},
+                              {"NUM", cdx_key_kind::number, 8, 900},
+                              {"LOG", cdx_key_kind::logical, 1, 2}};
+    std::vector<cdx_tag> tags;
+    std::map<std::string, std::uint8_t> pads;
+    for (const tag_case& c : cases) {
+        tags.push_back(make_tag(c.name, c.kind, c.key_length, 600, c.distinct));
+        pads[c.name] = cdx_pad_byte(c.kind);
+    }
+    const auto path = file("t.cdx");
+    write_cdx(path, tags);
+    std::vector<std::vector<entry>> model(tags.size());
+    for (std::size_t t = 0; t < tags.size(); ++t)
+        for (std::size_t i = 0; i < tags[t].entries.size(); ++i)
+            model[t].emplace_back(std::string(tags[t].entries.key(i)), tags[t].entries.recno(i));
+
+    std::uint32_t recno = 600;
+    auto f = cdx_file::open(path, recno, true);
+    const auto open_all = [&] {
+        for (const tag_case& c : cases)
+            f->load(f->find_tag(c.name), c.kind);
+    };
+    open_all();
+    const auto check = [&](bool reopen) {
+        f->flush();
+        const std::string bytes = read_bytes(path);
+        for (const page_in_use& p : pages_in_use(bytes, pads)) {
+            const auto* page = reinterpret_cast<const std::uint8_t*>(bytes.data() + p.at);
+            detail::cdx_node n;
+            detail::cdx_decode(page, p.at, p.key_length, p.pad, p.directory ? 0xFFFFFFFFu : recno,
+                               n);
+            std::uint8_t fresh[detail::cdx_page_size];
+            detail::cdx_encode(n, p.key_length, p.pad, fresh);
+            ASSERT_EQ(std::memcmp(fresh, page, sizeof fresh), 0) << "page at " << p.at;
+        }
+        if (reopen) {
+            f.reset();
+            f = cdx_file::open(path, recno, true);
+            open_all();
+        }
+        for (std::size_t t = 0; t < tags.size(); ++t)
+            expect_same_entries(f->load(f->find_tag(cases[t].name), cases[t].kind),
+                                testing::to_entries(model[t], cases[t].key_length, false));
+    };
+
+    std::mt19937 rng(77);
+    // Grow, shrink, grow again.
+    for (const int insert_share : {7, 2, 7}) {
+        for (int op = 0; op < 4000; ++op) {
+            const std::size_t t = rng() % tags.size();
+            const tag_case& c = cases[t];
+            std::vector<entry>& m = model[t];
+            if (static_cast<int>(rng() % 10) < insert_share || m.size() < 3) {
+                const std::string key =
+                    make_key(c.kind, c.key_length, static_cast<long>(rng() % c.distinct));
+                ASSERT_TRUE(f->insert(f->find_tag(c.name), key, ++recno));
+                m.emplace_back(key, recno);
+            } else {
+                const std::size_t i = rng() % m.size();
+                ASSERT_TRUE(f->erase(f->find_tag(c.name), m[i].first, m[i].second));
+                m[i] = m.back();
+                m.pop_back();
+            }
+            if (op % 700 == 699) {
+                check(op % 2100 == 2099);
+                if (HasFailure()) return;
+            }
+        }
+    }
+    check(true);
+}
 
 // Appends with rising keys, past the record numbers that fit in 16 bits, fill the pages
 // about as well as a bulk build does.
