@@ -150,6 +150,9 @@ TEST_F(shared_index, a_change_only_a_unique_tag_sees_shows_as_well)
         auto t = table::open(p);
         t->go(4);
         t->set("grp", value("G7"));
+        // Written whole only at a flush, and announced a moment after the change: the
+        // parent reads without waiting for either.
+        t->flush();
         c.tell_parent();
     });
     auto t = table::open(p);
