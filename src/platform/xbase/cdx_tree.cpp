@@ -146,25 +146,18 @@ void cdx_file::impl::split_leaf(int tag, std::vector<step>& path, cdx_node* n, s
     const bool append = pos + 1 == n->count() && n->right == cdx_none;
     int target = append ? cdx_leaf_room : cdx_leaf_bytes(*n, kl) / 2;
     std::vector<std::size_t> cuts;
-    // The run of the part being filled, from the kept packing: an entry that starts a
-    // part stores all but its trailing pad.
-    std::size_t count = 0;
-    int stored = 0;
-    std::uint32_t max_recno = 0;
+    // Sizes from the kept packing; an entry that starts a part shares nothing.
+    cdx_leaf_packer packer(kl, tags[tag].pad);
     for (std::size_t i = 0; i < n->count(); ++i) {
-        const cdx_packing c = n->packing[i];
-        const std::uint32_t r = n->recnos[i];
-        if (count > 0 &&
-            static_cast<int>(count + 1) * cdx_entry_bytes(kl, std::max(max_recno, r)) + stored +
-                    stored_of(c, kl) >
-                target) {
+        cdx_packing c = n->packing[i];
+        if (packer.count() == 0) c.dup = 0;
+        if (packer.count() > 0 && packer.bytes_with(c, n->recnos[i]) > target) {
             cuts.push_back(i);
-            count = 0, stored = 0, max_recno = 0;
+            packer.reset();
             target = cdx_leaf_room;
+            c.dup = 0;
         }
-        stored += count ? stored_of(c, kl) : kl - c.trail;
-        max_recno = std::max(max_recno, r);
-        ++count;
+        packer.add(n->key(i, kl), c, n->recnos[i]);
     }
     const std::uint32_t old_right = n->right;
     n->attributes = cdx_leaf;
@@ -469,8 +462,7 @@ void cdx_file::impl::write_pages()
         const tag_state& t = tags[c->tag];
         if (map_writable && static_cast<std::uint64_t>(at) + cdx_page_size <= mapped_length) {
             // Into its place, over what it holds: the mark tells the others that pages
-            // are changing.
-            // Until it is done, the page holds none of the node as it is.
+            // are changing. Until it is done, the file holds none of the node as it is.
             const std::size_t kept = std::exchange(n.written, 0);
             cdx_encode(n, t.def.key_length, t.pad, const_cast<std::uint8_t*>(mapped) + at, kept);
             n.written = n.leaf() ? n.count() : 0;
