@@ -78,6 +78,27 @@ std::string command_literal(const std::string& text)
     return text.find('\'') == std::string::npos ? "'" + text + "'" : "\"" + text + "\"";
 }
 
+long kelm::scheme_colour(int number) const
+{
+    const QColor bar = first_theme_colour(theme);
+    QColor c;
+    switch (number) {
+    case 4:
+    case 114:
+        c = bar.darker(150);
+        break;
+    case 6:
+        c = QColor(0x99, 0xc9, 0xef);
+        break;
+    case 219:
+        c = QColor(255, 255, 224);
+        break;
+    default:
+        c = bar;
+    }
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
 bar_theme theme_of(int visualtheme)
 {
     if (visualtheme >= 7) return {true, visualtheme - 7};

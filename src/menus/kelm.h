@@ -128,6 +128,9 @@ public:
 
     int customtheme = 0;
     bar_theme theme;
+    // A colour of the bars' scheme as a Windows colour number (0x00BBGGRR): 1, 2, 3 and
+    // 111 the header background, 4 and 114 its lines, 6 the highlight, 219 the tip.
+    long scheme_colour(int number) const;
     bool ribbon = false;
     bool toolbarenabled = true;
 

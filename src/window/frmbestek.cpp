@@ -24,6 +24,7 @@
 #include "document/start_tables.h"
 #include "grid/lineaal.h"
 #include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "grid/zpwindow.h"
 #include "menus/file_menus.h"
@@ -744,6 +745,16 @@ void frmbestek::set_readonlygeopend(bool on)
 bestek* frmbestek::content()
 {
     return bestek_.get();
+}
+
+void frmbestek::grid_face::bitmapterugzetten()
+{
+    if (w_.scm_) w_.scm_->bitmapterugzetten();
+}
+
+void frmbestek::grid_face::afdrukken()
+{
+    if (w_.scm_) w_.scm_->afdrukken();
 }
 
 void frmbestek::grid_face::kopafdrukken()

@@ -320,6 +320,7 @@ private:
     QWidget* corner_ = nullptr;
     QWidget* olbzoeken_ = nullptr; // the structure pane
     QTimer* size_rests_ = nullptr; // the end of a size drag
+    int laid_out_rows_ = 0;        // rows of the line area at the last layout
 };
 
 } // namespace tarnok

@@ -153,16 +153,20 @@ bool frmbestek::Activate()
     if (!isinitializing && files_.v_isbestek) open_catalogue_of_year();
     xbase::table& t = doc();
     if (goKelm) goKelm->menusvisible(true);
-    if (!isinitializing && scm_ && scm_->regelnummer() >= 1 &&
-        scm_->regelnummer() < static_cast<int>(scm_->regels.size())) {
+    if (isinitializing) {
+        // The start drew off-screen; from here the window shows what the grid draws.
+        setUpdatesEnabled(true);
+        if (scm_) {
+            // The first activation lays the lines out from the row the start chose.
+            if (text::alltrim(t.get("bestekdeel").as_string()) < "05") goto_first_05(t);
+            scm_->verversen();
+        }
+    } else if (scm_ && scm_->regelnummer() >= 1 &&
+               scm_->regelnummer() < static_cast<int>(scm_->regels.size())) {
         const long rec = scm_->regels[std::size_t(scm_->regelnummer())].recno;
         if (rec > 0 && rec <= t.reccount()) t.go(rec);
         if (text::alltrim(t.get("bestekdeel").as_string()) < "05") goto_first_05(t);
         scm_->afdrukken();
-    } else if (isinitializing && scm_) {
-        // The first activation lays the lines out from the row the start chose.
-        if (text::alltrim(t.get("bestekdeel").as_string()) < "05") goto_first_05(t);
-        scm_->verversen();
     }
     mychangeview("XX", false);
     if (vbar_) vbar_->zetpositie();
@@ -322,6 +326,8 @@ int frmbestek::formresize()
     grid_->bestekbottom = grid_->bestektop + std::max(0, (view_h - grid_->bestektop) / row) * row;
     if (scm_) scm_->standaardhoogte = row;
     const int rows = (grid_->bestekbottom - grid_->bestektop) / row;
+    const bool area_changed = rows != laid_out_rows_;
+    laid_out_rows_ = rows;
     vscroll_->setGeometry(w - vw, ruler_height, vw, h - ruler_height - (hbar ? bar_size : 0));
     vscroll_->setPageStep(std::min(rows, std::max(1, vscroll_->maximum())));
     grid_->vscroll.largechange = std::min(rows, std::max(1, grid_->vscroll.max));
@@ -334,7 +340,8 @@ int frmbestek::formresize()
         sheet_->bestekdeel = "xx";
         sheet_->zethuidigeindeling();
         if (lineaal_) lineaal_->zetshapelinks();
-        scm_->afdrukken();
+        // A line area of another height holds other lines: they are laid out again.
+        area_changed ? scm_->verversen() : scm_->afdrukken();
         sheet_->kopafdrukken();
     }
     return 0;

@@ -60,7 +60,10 @@ public:
     {
         return w_.app_.global ? w_.app_.global->fcbackground : 16777215;
     }
-    long scheme_colour(int) const override { return 0; }
+    long scheme_colour(int number) const override
+    {
+        return goKelm ? goKelm->scheme_colour(number) : 0xffffff;
+    }
 
     void keypress(short code, short shift) override { w_.KeyPress(code, shift); }
     void mousedown(short button, short shift, float x, float y) override
@@ -99,8 +102,8 @@ public:
     void zettabs() override;
     void frmkolommen() override;
     std::string originalfilename() const override { return w_.originalfilename(); }
-    void bitmapterugzetten() override {}
-    void afdrukken() override {}
+    void bitmapterugzetten() override;
+    void afdrukken() override;
     void kopafdrukken() override;
     std::string getkey() override
     {

@@ -70,6 +70,8 @@ QWidget* open_window(application& app, const std::vector<form_argument>& a)
     if (!view_control_available(app.viewlib())) return nullptr;
     document_open_scope opening;
     auto* w = new frmbestek(app);
+    // The start lays the lines out for the size the window will have in the area.
+    if (QMdiArea* area = document_area(app)) w->resize(area->viewport()->size());
     bool started = false;
     // A run-time error of the start is shown and refuses the window.
     run_entry("bestek1.init", current_error_handler(), [&] {
@@ -81,6 +83,15 @@ QWidget* open_window(application& app, const std::vector<form_argument>& a)
     }
     if (QMdiArea* area = document_area(app)) {
         QMdiSubWindow* sub = area->addSubWindow(w);
+        // A window inside the document area is activated through its frame: the frame,
+        // not the window, gets the activation events.
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, w,
+                         [w](Qt::WindowStates before, Qt::WindowStates now) {
+                             const bool was = before & Qt::WindowActive;
+                             const bool is = now & Qt::WindowActive;
+                             if (is && !was) w->Activate();
+                             if (was && !is) w->Deactivate();
+                         });
         sub->showMaximized();
     }
     refresh_menus(app, *w);
