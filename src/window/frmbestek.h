@@ -43,6 +43,7 @@ struct selection_view;
 class rtfedit;
 class lineaal;
 class schermmanager;
+class scroll_bar_link;
 class scrollbarh;
 class scrollbarv;
 class sheet;
@@ -259,6 +260,8 @@ private:
     void open_catalogue_of_year();
     void onsetfocus();
     void onmousewheel(int delta);
+    // The screen's scroll bars show the grid's bar states.
+    void follow_bars();
     // Steps of the key and mouse routing.
     bool editor_step(int& code, int& shift, std::string& choice);
     bool on_a_day_figure() const;
@@ -313,6 +316,8 @@ private:
     grid_input* input_ = nullptr;
     QScrollBar* vscroll_ = nullptr;
     QScrollBar* hscroll_ = nullptr;
+    scroll_bar_link* vlink_ = nullptr; // children of their bars
+    scroll_bar_link* hlink_ = nullptr;
     QWidget* control_ = nullptr;             // the view control's widget
     QPointer<tarnok::cboversie> editobject_; // the version chooser, until the window removes it
     QFrame* shpliniaal_ = nullptr;

@@ -24,6 +24,7 @@
 #include "window/frmbestek_input_p.h"
 #include "window/frmbestek_p.h"
 #include "window/journal/undo.h"
+#include "window/scroll_bar_link.h"
 #include "window/selection/line_selection.h"
 #include "window/views/row_filter.h"
 #include "window/views/view_switch.h"
@@ -119,9 +120,22 @@ void frmbestek::make_screen()
     grid_->cursor.attach(*sheet_);
     lineaal_ = new lineaal(*grid_, *sheet_, *scm_, shpliniaal_, 2000);
     lineaal_->show();
-    connect(hscroll_, &QScrollBar::valueChanged, this, [this](int v) {
+    // The thumb-track notification of a drag, as the vertical bar's tooltip takes it.
+    constexpr long thumb_track = 1000007, sb_thumbtrack = 5;
+    vlink_ = new scroll_bar_link(*vscroll_, grid_->vscroll,
+                                 {[this](int v) {
+                                      if (vbar_) vbar_->set_value(v);
+                                  },
+                                  [this](int v) {
+                                      if (vbar_)
+                                          vbar_->wmreflectcommand(thumb_track, sb_thumbtrack, v);
+                                  },
+                                  [this] {
+                                      if (vbar_) vbar_->thumb_released();
+                                  }});
+    hlink_ = new scroll_bar_link(*hscroll_, grid_->hscroll, {[this](int v) {
         if (hbar_) hbar_->set_value(v);
-    });
+    }});
     edit_host_ = std::make_unique<edit_face>(*this);
     edit_ = std::make_unique<editor>(*edit_host_);
     undo_ = std::make_unique<undo>(session(), *this, window_locals(), *edit_host_);
@@ -181,7 +195,14 @@ bool frmbestek::Activate()
         sheet_->bestekdeel = "xx";
         sheet_->zethuidigeindeling();
     }
+    follow_bars();
     return true;
+}
+
+void frmbestek::follow_bars()
+{
+    if (vlink_) vlink_->follow();
+    if (hlink_) hlink_->follow();
 }
 
 bool frmbestek::Deactivate()
@@ -313,7 +334,8 @@ int frmbestek::formresize()
     const bool pane = l.bestektree;
     const int left = pane ? l.kantlijn : 0;
     if (pane) olbzoeken_->setGeometry(4, 4, std::max(0, l.kantlijn - 6), h - 8);
-    const bool hbar = w < hbar_shown_below;
+    grid_->hscroll.visible = w < hbar_shown_below;
+    const bool hbar = grid_->hscroll.visible;
     const int view_h = h - ruler_height - (hbar ? bar_size : 0);
     const int view_w = std::max(0, w - left - vw);
     if (control_) control_->setGeometry(left, ruler_height, view_w, view_h);
@@ -329,7 +351,6 @@ int frmbestek::formresize()
     const bool area_changed = rows != laid_out_rows_;
     laid_out_rows_ = rows;
     vscroll_->setGeometry(w - vw, ruler_height, vw, h - ruler_height - (hbar ? bar_size : 0));
-    vscroll_->setPageStep(std::min(rows, std::max(1, vscroll_->maximum())));
     grid_->vscroll.largechange = std::min(rows, std::max(1, grid_->vscroll.max));
     vscroll_->setVisible(true);
     grid_->lock_screen(false);
@@ -344,6 +365,7 @@ int frmbestek::formresize()
         area_changed ? scm_->verversen() : scm_->afdrukken();
         sheet_->kopafdrukken();
     }
+    follow_bars();
     return 0;
 }
 
@@ -439,6 +461,19 @@ bool frmbestek::event(QEvent* e)
 
 bool frmbestek::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == control_) {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+            // The bars show where the input left the grid, once it is handled.
+            QTimer::singleShot(0, this, [this] { follow_bars(); });
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == control_ && e->type() == QEvent::ShortcutOverride) {
         // Ctrl+W adds a work package; the document area's frame would close the window.
         const auto* k = static_cast<QKeyEvent*>(e);
