@@ -86,11 +86,19 @@ bool typed_other_than_letter(const QKeyEvent& e)
     return t.size() == 1 && t.at(0).unicode() >= 32 && !is_ascii_letter(t.at(0));
 }
 
-// Ctrl without Alt types no text, as on Windows; only the control characters of
-// Ctrl+letter come through. Ctrl with Alt is AltGr, which does type.
-bool ctrl_alone(const QKeyEvent& e)
+// Whether the key may type the character, by its modifiers, as on Windows: with Ctrl
+// alone only the control character of Ctrl+letter, with Alt alone (a system key)
+// nothing. Ctrl with Alt is AltGr, which types.
+bool may_type(const QKeyEvent& e, QChar c)
 {
-    return (modifier_state(e) & 6) == 2;
+    switch (modifier_state(e) & 6) {
+    case 2:
+        return c.unicode() < 32 && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z;
+    case 4:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // The code the character step raises for one character, 0 for none.
@@ -273,11 +281,9 @@ std::vector<key_code> characters(const QKeyEvent& e)
     std::vector<key_code> out;
     // Shift+Tab types nothing.
     if (e.key() == Qt::Key_Backtab) return out;
-    const bool control_only = ctrl_alone(e);
-    for (const QChar c : e.text()) {
-        if (control_only && c.unicode() >= 32) continue;
-        if (const short code = character_code(c)) out.push_back({code, 0});
-    }
+    for (const QChar c : e.text())
+        if (const short code = character_code(c); code != 0 && may_type(e, c))
+            out.push_back({code, 0});
     return out;
 }
 

@@ -4,7 +4,7 @@
 // code; the character step gives at most one code per character of the event's text,
 // in code page 1252. A code of 0 is no key: nothing is raised. A key gives one code:
 // a national letter (ä, ç, ñ) has no key-down code, its character reports it, and
-// with Ctrl alone it gives nothing. What an input method commits (a dead key's accent
+// with Ctrl or Alt alone it types nothing. What an input method commits (a dead key's accent
 // on its letter) comes as one code per character.
 
 #include <QString>

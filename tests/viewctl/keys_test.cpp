@@ -175,7 +175,8 @@ TEST_P(keys, sequences_of_key_down_and_character)
 }
 
 // Key events as the X server delivers them through Qt (key, modifiers, the X keycode,
-// the keysym, the X modifier mask, the text), with no input method composing.
+// the keysym, the X modifier mask, the text), with no input method composing. A
+// modifier key comes with the state before it; Qt adds its own modifier.
 struct x_event
 {
     const char* why;
@@ -188,17 +189,18 @@ struct x_event
 
 constexpr auto shift = Qt::ShiftModifier;
 constexpr auto ctrl = Qt::ControlModifier;
+constexpr auto alt = Qt::AltModifier;
 constexpr auto altgr = Qt::GroupSwitchModifier;
-constexpr quint32 x_shift = 0x1, x_lock = 0x2, x_ctrl = 0x4, x_level3 = 0x80;
+constexpr quint32 x_shift = 0x1, x_lock = 0x2, x_ctrl = 0x4, x_alt = 0x8, x_level3 = 0x80;
 
 const x_event x_events[] = {
     {"us intl dead acute", Qt::Key_Dead_Acute, {}, 48, 0xfe51, 0, u"", {}},
     {"us intl Shift+dead diaeresis", Qt::Key_Dead_Diaeresis, shift, 48, 0xfe57, x_shift, u"", {}},
     {"e", Qt::Key_E, {}, 26, 0x65, 0, u"e", {{101, 0}}},
-    {"the Shift key", Qt::Key_Shift, shift, 50, 0xffe1, 0, u"", {}},
-    {"the Ctrl key", Qt::Key_Control, ctrl, 37, 0xffe3, 0, u"", {}},
+    {"the Shift key", Qt::Key_Shift, {}, 50, 0xffe1, 0, u"", {}},
+    {"the Ctrl key", Qt::Key_Control, {}, 37, 0xffe3, 0, u"", {}},
     {"the Caps Lock key", Qt::Key_CapsLock, {}, 66, 0xffe5, 0, u"", {}},
-    {"the AltGr key", Qt::Key_AltGr, altgr, 92, 0xfe03, 0, u"", {}},
+    {"the AltGr key", Qt::Key_AltGr, {}, 92, 0xfe03, 0, u"", {}},
     {"Ctrl+A, then its control character",
      Qt::Key_A,
      ctrl,
@@ -249,6 +251,18 @@ const x_event x_events[] = {
      u"\x1d",
      {}},
     {"Ctrl+End", Qt::Key_End, ctrl, 115, 0xff57, x_ctrl, u"", {{149, 2}}},
+    {"Ctrl+Backspace: no Backspace character",
+     Qt::Key_Backspace,
+     ctrl,
+     22,
+     0xff08,
+     x_ctrl,
+     u"\b",
+     {{127, 2}}},
+    {"Ctrl+Tab: no Tab character", Qt::Key_Tab, ctrl, 23, 0xff09, x_ctrl, u"\t", {{9, 2}}},
+    {"the Alt key: its own key code", Qt::Key_Alt, {}, 64, 0xffe9, 0, u"", {{18, 4}}},
+    {"Alt+5 types no digit", Qt::Key_5, alt, 14, 0x35, x_alt, u"5", {}},
+    {"de Alt+a umlaut types nothing", Qt::Key_Adiaeresis, alt, 48, 0xe4, x_alt, u"\u00E4", {}},
     {"es n tilde", Qt::Key_Ntilde, {}, 47, 0xf1, 0, u"\u00F1", {{241, 0}}},
     {"es Shift+N tilde", Qt::Key_Ntilde, shift, 47, 0xd1, x_shift, u"\u00D1", {{209, 0}}},
 };
