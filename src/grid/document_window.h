@@ -81,8 +81,6 @@ class document_window
 public:
     virtual ~document_window() = default;
 
-    // The last lower-case vowel typed (0 for none), for accent composition.
-    int vorigkeycode = 0;
     bool islostfocus = false;     // the view control lost the focus
     bool ignoreonpaint = false;   // paint requests are passed over while set
     bool schermkopie = false;     // the window holds an off-screen copy of itself

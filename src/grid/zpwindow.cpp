@@ -2,38 +2,7 @@
 
 #include <QWidget>
 
-#include <array>
-
 namespace tarnok {
-
-namespace {
-
-bool is_vowel(int code)
-{
-    return code == 97 || code == 101 || code == 105 || code == 111 || code == 117;
-}
-
-// The accented forms that replace a vowel typed just before.
-bool is_accented_form_of(int vowel, int code)
-{
-    struct row
-    {
-        int vowel;
-        std::array<int, 3> forms;
-    };
-    static constexpr row rows[] = {{97, {225, 228, 224}},
-                                   {101, {233, 235, 232}},
-                                   {105, {237, 239, 236}},
-                                   {111, {243, 246, 242}},
-                                   {117, {250, 252, 249}}};
-    for (const row& r : rows)
-        if (r.vowel == vowel)
-            for (int form : r.forms)
-                if (form == code) return true;
-    return false;
-}
-
-} // namespace
 
 zpwindow::zpwindow(document_window& window, viewctl::zpwindow& control)
     : window_(window), control_(control)
@@ -46,14 +15,10 @@ zpwindow::~zpwindow()
     control_.set_events(nullptr);
 }
 
+// An accented letter arrives as one code, its plain vowel never before it: nothing is
+// taken back, so a vowel typed before its accented form stays ("ideeën").
 void zpwindow::KeyPress(short& nKeyCode, short& nShiftAltCtrl)
 {
-    if (is_vowel(nKeyCode)) window_.vorigkeycode = nKeyCode;
-    if (is_accented_form_of(window_.vorigkeycode, nKeyCode)) {
-        // The control reported the plain vowel from the key-down: take it back.
-        window_.keypress(127, 0);
-        window_.vorigkeycode = 0;
-    }
     if (window_.isshortcut(nKeyCode, nShiftAltCtrl)) {
         shortcut = nKeyCode;
         return;

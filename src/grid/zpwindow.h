@@ -1,7 +1,7 @@
 #pragma once
 // The host classes of the view control on a document window. `zpwindow` holds the
-// control and turns its events into calls of the window's handlers, composing accented
-// vowels and swallowing the repeat of a key that ran a menu shortcut; `zptooltip` holds
+// control and turns its events into calls of the window's handlers, swallowing the
+// repeat of a key that ran a menu shortcut; `zptooltip` holds
 // the member-less container (the tooltip window, and as `zpcontrol` the holder of an
 // in-place cell editor).
 

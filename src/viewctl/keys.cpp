@@ -66,18 +66,47 @@ int cp1252_code(QChar c)
     return byte.size() == 1 ? static_cast<unsigned char>(byte[0]) : -1;
 }
 
-// The letter a composed key stands for ('E' for É): its key on the keyboard.
-int base_letter(int qt_key)
-{
-    if (qt_key < 0xC0 || qt_key > 0xFF) return 0;
-    const QString d = QChar(char16_t(qt_key)).decomposition();
-    const QChar base = d.isEmpty() ? QChar() : d.at(0).toUpper();
-    return base >= u'A' && base <= u'Z' ? base.unicode() : 0;
-}
+constexpr char16_t euro_sign = u'\u20AC';
 
 bool is_euro(const QKeyEvent& e)
 {
-    return e.text() == QStringLiteral("\u20AC");
+    return e.text() == QChar(euro_sign);
+}
+
+bool is_ascii_letter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// A letter key that typed a character other than a letter (an accent composed on it):
+// that character alone reports the key.
+bool typed_other_than_letter(const QKeyEvent& e)
+{
+    const QString t = e.text();
+    return t.size() == 1 && t.at(0).unicode() >= 32 && !is_ascii_letter(t.at(0));
+}
+
+// Whether the key may type the character, by its modifiers, as on Windows: with Ctrl
+// alone only the control character of Ctrl+letter, with Alt alone (a system key)
+// nothing. Ctrl with Alt is AltGr, which types.
+bool may_type(const QKeyEvent& e, QChar c)
+{
+    switch (modifier_state(e) & 6) {
+    case 2:
+        return c.unicode() < 32 && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z;
+    case 4:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The code the character step raises for one character, 0 for none.
+short character_code(QChar c)
+{
+    const int code = cp1252_code(c);
+    // A caret reaches the host as typed.
+    return code == 94 || character_passes(code) ? static_cast<short>(code) : short(0);
 }
 
 } // namespace
@@ -89,7 +118,6 @@ int virtual_key(const QKeyEvent& e)
         return e.modifiers() & Qt::KeypadModifier ? 96 + (k - Qt::Key_0) : k;
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    if (const int letter = base_letter(k)) return letter;
     switch (k) {
     case Qt::Key_Backspace:
         return 8;
@@ -231,6 +259,7 @@ key_code key_down(const QKeyEvent& e)
 {
     if (is_euro(e)) return {128, 0};
     const int vk = virtual_key(e);
+    if (vk >= 'A' && vk <= 'Z' && typed_other_than_letter(e)) return {};
     // Caps Lock shows in the text of a plain letter key.
     const QString t = e.text();
     const bool caps = t.size() == 1 && t.at(0).isLetter() && t.at(0).isUpper();
@@ -252,10 +281,22 @@ std::vector<key_code> characters(const QKeyEvent& e)
     std::vector<key_code> out;
     // Shift+Tab types nothing.
     if (e.key() == Qt::Key_Backtab) return out;
-    for (const QChar c : e.text()) {
-        const int code = cp1252_code(c);
-        // A caret reaches the host as typed.
-        if (code == 94 || character_passes(code)) out.push_back({static_cast<short>(code), 0});
+    for (const QChar c : e.text())
+        if (const short code = character_code(c); code != 0 && may_type(e, c))
+            out.push_back({code, 0});
+    return out;
+}
+
+std::vector<key_code> committed(const QString& text)
+{
+    std::vector<key_code> out;
+    for (const QChar c : text) {
+        if (is_ascii_letter(c) || c == u' ')
+            out.push_back({static_cast<short>(c.unicode()), 0});
+        else if (c == euro_sign)
+            out.push_back({128, 0});
+        else if (const short code = character_code(c))
+            out.push_back({code, 0});
     }
     return out;
 }

@@ -2,7 +2,10 @@
 // The program's key codes from Qt key events, the same in both builds: the key-down
 // step reads key, modifiers and (from the key's text) Caps Lock and gives at most one
 // code; the character step gives at most one code per character of the event's text,
-// in code page 1252. A code of 0 is no key: nothing is raised.
+// in code page 1252. A code of 0 is no key: nothing is raised. A key gives one code:
+// a national letter (ä, ç, ñ) has no key-down code, its character reports it, and
+// with Ctrl or Alt alone it types nothing. What an input method commits (a dead key's accent
+// on its letter) comes as one code per character.
 
 #include <QString>
 
@@ -34,6 +37,9 @@ key_code key_down(const QKeyEvent& e);
 
 // The codes the character step raises for the event's text (modifier 0 each).
 std::vector<key_code> characters(const QKeyEvent& e);
+// The codes of input-method text, one per character: letters and Space as their keys
+// give them, other characters as the character step does (modifier 0 each).
+std::vector<key_code> committed(const QString& text);
 // One character code of code page 1252: raised or not.
 bool character_passes(int code);
 

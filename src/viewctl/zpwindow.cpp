@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -94,6 +95,8 @@ zp_window::zp_window(build b, QWidget* parent) : QWidget(parent), build_(b)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
     setMouseTracking(true);
+    // Dead keys compose only for a widget that takes input-method text.
+    setAttribute(Qt::WA_InputMethodEnabled);
     apply_font();
     dc_.resize(size(), colour_of(back_colour_));
     dc_.on_touched = [this](const QRect& r) { update(r); };
@@ -399,6 +402,25 @@ void zp_window::keyPressEvent(QKeyEvent* e)
     for (key_code c : characters(*e))
         events_->KeyPress(c.code, c.shift);
     e->accept();
+}
+
+void zp_window::inputMethodEvent(QInputMethodEvent* e)
+{
+    for (key_code c : committed(e->commitString()))
+        events_->KeyPress(c.code, c.shift);
+    e->accept();
+}
+
+QVariant zp_window::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return caret_rect();
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
 }
 
 void zp_window::mousePressEvent(QMouseEvent* e)

@@ -2,9 +2,9 @@
 // `zpWindow`, the view control: a child widget whose device context (`hdc`) draws into
 // the widget's own image. paintEvent only copies that image to the screen (and draws
 // the caret over it); `Paint` is raised for what the image does not hold: a resize, the
-// band a `Scroll` uncovers, `RePaint`. Keys become the program's key codes (keys.h),
-// mouse and focus changes become events. One class serves both builds; the build
-// decides `Scroll`, `picedithdc`, the wheel hook and the seventh icon.
+// band a `Scroll` uncovers, `RePaint`. Keys and input-method text become the program's
+// key codes (keys.h), mouse and focus changes become events. One class serves both
+// builds; the build decides `Scroll`, `picedithdc`, the wheel hook and the seventh icon.
 
 #include "viewctl/zpwindow_api.h"
 
@@ -94,6 +94,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -25,22 +26,20 @@ protected:
     zpwindow wrapper{window, window.control()};
 };
 
-TEST_F(host_wrapper, a_composed_vowel_replaces_the_plain_one)
+TEST_F(host_wrapper, an_accented_vowel_arrives_once_and_takes_back_nothing)
 {
-    key(Qt::Key_E, Qt::NoModifier, QString::fromUtf8("é")); // the dead key's vowel
-    EXPECT_EQ(window.calls, (calls{"keypress 101 0", "keypress 127 0", "keypress 233 0"}));
-    EXPECT_EQ(window.vorigkeycode, 0);
+    // "ideeën": the e before the composed ë stays.
+    key(Qt::Key_E, Qt::NoModifier, "e");
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("ë"));
+    QCoreApplication::sendEvent(&window.control(), &composed);
+    EXPECT_EQ(window.calls, (calls{"keypress 101 0", "keypress 235 0"}));
     window.calls.clear();
-    key(Qt::Key_E, Qt::ShiftModifier, QString::fromUtf8("É"));
-    EXPECT_EQ(window.calls, (calls{"keypress 69 1", "keypress 201 0"}))
-        << "upper-case vowels are not remembered";
-    window.calls.clear();
-    // The vowel is remembered across other keys; an accent of another vowel leaves it.
-    key(Qt::Key_A, Qt::NoModifier, "a");
-    key(Qt::Key_5, Qt::NoModifier, "5");
+    // A key that typed its accented vowel, and a key of its own for one.
+    key(Qt::Key_E, Qt::NoModifier, QString::fromUtf8("é"));
     key(Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("é"));
-    EXPECT_EQ(window.calls, (calls{"keypress 97 0", "keypress 53 0", "keypress 101 0",
-                                   "keypress 127 0", "keypress 233 0"}));
+    key(Qt::Key_E, Qt::ShiftModifier, QString::fromUtf8("É"));
+    EXPECT_EQ(window.calls, (calls{"keypress 233 0", "keypress 233 0", "keypress 201 0"}));
 }
 
 TEST_F(host_wrapper, a_shortcut_key_and_its_repeat_reach_nothing)
