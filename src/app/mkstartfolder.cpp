@@ -1,6 +1,7 @@
 // mkstartfolder <program-folder> <data-folder>: writes tarnok.ini beside the program with
-// [zoekpaden] data naming the data folder, and makes the settings table in rawdata there,
-// so that a start in the build folder finds everything without asking.
+// [zoekpaden] data naming the data folder, makes the settings table in rawdata there and
+// the default document folder rawdata/bestek, so that a start in the build folder finds
+// everything without asking and its file dialogs open in the document folder.
 
 #include "settings_store/settings_store.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path program = argv[1];
     const std::filesystem::path data = std::filesystem::absolute(argv[2]);
-    std::filesystem::create_directories(program / "rawdata");
+    std::filesystem::create_directories(program / "rawdata" / "bestek");
     {
         std::ofstream ini(program / "tarnok.ini");
         ini << "[zoekpaden]\ndata=" << data.string() << "\n";

@@ -249,7 +249,9 @@ void menu_venster(kelm& k)
                 starts_with(text::upper(w.originalfilename), "NIEUW: ")
                     ? w.originalfilename
                     : std::filesystem::path(w.originalfilename).filename().string();
-            fill(shown, "oapp.activatewindow(" + command_literal(w.name) + ")");
+            // An '&' of the name is shown, not taken for the access key.
+            fill(text::strtran(shown, "&", "&&"),
+                 "oapp.activatewindow(" + command_literal(w.name) + ")");
         }
     if (env->visi_screen_open && env->visi_screen_open())
         fill("Z&&P VISI", "oapp.visi.visischermopenen");

@@ -207,7 +207,7 @@ commandbar::item_spec kelm::spec_of(menubar_args a, bool translate) const
     if (translate) {
         const char* fixed = fixed_tooltip(a.name);
         const std::string tip = fixed ? fixed : a.caption;
-        s.tooltip = data ? tip : vertaal(tip);
+        s.tooltip = commandbar::without_access_keys(data ? tip : vertaal(tip));
     }
     return s;
 }
@@ -284,7 +284,7 @@ void kelm::initmenu()
     createmenupad(11, "mnuOpmaak", "Opmaak");
     run_parts(11);
     if (sw.visi_plugin) {
-        createmenupad(12, "mnuVisi", "Z&P VISI");
+        createmenupad(12, "mnuVisi", "Z&&P VISI");
         run_parts(12);
     }
     if (sw.stamgegevenswijzigen) {

@@ -95,16 +95,17 @@ TEST_F(file_menus_test, the_project_store_takes_the_shortcuts_and_switches_add_t
 TEST_F(file_menus_test, the_window_list_numbers_documents_in_order_and_the_visi_screen_last)
 {
     auto k = build({});
-    windows = {{"_AAAA0001", "/w/eerste.bst"}, {"_FORM", ""}, {"_AAAA0002", "NIEUW: 2"}};
+    windows = {{"_AAAA0001", "/w/R&O eerste.bst"}, {"_FORM", ""}, {"_AAAA0002", "NIEUW: 2"}};
     visi_open = true;
     tarnok::menu_venster(*k);
     std::vector<std::string> list;
     for (const auto& i : k->omenupad(6)->items())
         if (i->visible() && i->name().rfind("mnuVensterLijst", 0) == 0)
             list.push_back(i->caption() + " = " + i->command());
-    EXPECT_EQ(list, (std::vector<std::string>{"&1 eerste.bst = oapp.activatewindow('_AAAA0001')",
-                                              "&2 NIEUW: 2 = oapp.activatewindow('_AAAA0002')",
-                                              "&3 Z&&P VISI = oapp.visi.visischermopenen"}));
+    EXPECT_EQ(list,
+              (std::vector<std::string>{"&1 R&&O eerste.bst = oapp.activatewindow('_AAAA0001')",
+                                        "&2 NIEUW: 2 = oapp.activatewindow('_AAAA0002')",
+                                        "&3 Z&&P VISI = oapp.visi.visischermopenen"}));
     EXPECT_TRUE(k->omenupad(6)->find("mnuVensterLijst1")->begin_group());
     EXPECT_FALSE(k->omenupad(6)->find("mnuVensterLijst2")->begin_group());
 

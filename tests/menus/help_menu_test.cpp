@@ -144,6 +144,9 @@ TEST_F(help_menu_test, every_item_runs_its_command_with_its_caption_and_picture)
         ASSERT_TRUE(i->run()) << expected.name;
         EXPECT_EQ(ran, std::vector<std::string>{expected.command}) << expected.name;
     }
+    // The tooltip is the caption as the menu shows it.
+    EXPECT_EQ(help.find("mnuRawHelp")->tooltip(), "Z&P Tarnok Help");
+    EXPECT_EQ(help.find("mnuWeb")->tooltip(), "Zandrel & Pormis op het web");
 }
 
 TEST_F(help_menu_test, a_web_site_that_is_no_web_address_opens_nothing)

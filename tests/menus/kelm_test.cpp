@@ -68,7 +68,7 @@ TEST_F(kelm_test, initmenu_makes_the_pads_in_bar_order_and_shows_only_those_with
                        "mnuOpmaak", "mnuVisi", "mnuStamgegevens", "mnuExtra", "mnuVenster",
                        "mnuHelp", "mnuPopup", "mnuPopupTree", "mnuPopupWeekrapport"}));
     EXPECT_EQ(visible_pads(k),
-              (std::vector<std::string>{"Bestand", "Z&P VISI", "Stamgegevens", "Extra", "Help"}));
+              (std::vector<std::string>{"Bestand", "Z&&P VISI", "Stamgegevens", "Extra", "Help"}));
     k.menusvisible(true);
     EXPECT_EQ(visible_pads(k).size(), 10u);
     EXPECT_EQ(k.omenupad(8), nullptr);

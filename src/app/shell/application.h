@@ -154,7 +154,8 @@ public:
     // Window utilities.
     // Arranges the windows of the main window's document area: 0 side by side, 1 one
     // above the other, 2 cascaded. The explorer and the master-data forms are hidden
-    // meanwhile. Nothing without an active document window; errors are passed over.
+    // meanwhile; every document window lays itself out again afterwards. Nothing without an
+    // active document window; errors are passed over.
     void schermindelen(int arrangement);
     // Makes the one hidden print-preview form into `frmafdrukken` (from the factory
     // registered as "viewpro", without arguments) unless a form "FRMAFDRUKKEN" is open.

@@ -15,6 +15,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace tarnok {
 
@@ -50,6 +53,32 @@ void tile(QMdiArea& area, bool side_by_side)
     }
 }
 
+// Cascaded as a document area does, but every window keeps a good part of the area (a
+// frame without a size hint of its own would shrink to its title bar): each steps down and
+// right by a title bar, the active one last and in front, and the steps start again at
+// the top before a window would get less than two thirds of the area.
+void cascade(QMdiArea& area, QWidget& active)
+{
+    QList<QMdiSubWindow*> windows = tiled_windows(area);
+    if (windows.isEmpty()) return;
+    if (auto* front = qobject_cast<QMdiSubWindow*>(active.parentWidget());
+        windows.removeOne(front))
+        windows.append(front);
+    const QRect r = area.viewport()->rect();
+    const int step = std::max(
+        1, windows[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows[0]));
+    const int n = static_cast<int>(windows.size());
+    const int per_round = std::clamp(std::min(r.width(), r.height()) / 3 / step + 1, 1, n);
+    const QSize size(r.width() - (per_round - 1) * step, r.height() - (per_round - 1) * step);
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[i];
+        if (w->isMaximized()) w->showNormal();
+        const int at = (i % per_round) * step;
+        w->setGeometry(QRect(QPoint(at, at), size));
+        w->raise();
+    }
+}
+
 // The window that shows a form: its frame inside the document area, else the form.
 QWidget* shown_window(QWidget& form)
 {
@@ -67,7 +96,8 @@ bool hidden_while_arranging(const QWidget& form)
 
 void application::schermindelen(int arrangement)
 {
-    if (!getactivebestek()) return;
+    QWidget* active = getactivebestek();
+    if (!active) return;
     auto* area = qobject_cast<QMdiArea*>(window_.centralWidget());
     if (!area) return;
     std::vector<QPointer<QWidget>> hidden;
@@ -81,9 +111,11 @@ void application::schermindelen(int arrangement)
             hidden.emplace_back(w);
         }
         if (arrangement == 2)
-            area->cascadeSubWindows();
+            cascade(*area, *active);
         else
             tile(*area, arrangement == 0);
+        for (const auto& row : forms)
+            if (is_document(row.form) && window_calls_.relayout) window_calls_.relayout(*row.form);
     } catch (const std::exception&) {
         // An arrangement that fails halfway leaves the windows where they got to.
     }

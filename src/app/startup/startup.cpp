@@ -13,6 +13,7 @@
 #include "app/shell/main_window_services.h"
 #include "app/shell/mainwindow.h"
 #include "app/startup/program_version.h"
+#include "app/startup/qt_translations.h"
 #include "app/startup/shutdown_signals.h"
 #include "app/startup/web_service.h"
 #include "app/windows/frmsplash.h"
@@ -32,6 +33,7 @@
 
 #include <array>
 #include <fstream>
+#include <iostream>
 #include <optional>
 
 #include <pwd.h>
@@ -461,7 +463,8 @@ private:
 
 int tarnok_main(QApplication& qapp, const std::vector<std::string>& args, startup_hooks hooks)
 {
-    (void)qapp;
+    if (!install_qt_translations(qapp))
+        std::cerr << "tarnokv8: de Nederlandse vertaling van Qt is niet gevonden\n";
     return startup_run(std::move(hooks)).run(args);
 }
 

@@ -14,10 +14,10 @@ namespace commandbar {
 
 namespace {
 
-// Captions carry no access key: a '&' is shown as it is.
+// Captions are written as the command-bar component takes them, which is Qt's way too.
 QString shown(const std::string& text)
 {
-    return QString::fromStdString(text).replace('&', "&&");
+    return QString::fromStdString(text);
 }
 
 QIcon icon_of(const std::string& file)
@@ -34,6 +34,16 @@ template <class List> item* find_in(const List& items, std::string_view name)
 }
 
 } // namespace
+
+std::string without_access_keys(std::string_view caption)
+{
+    std::string out;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
 
 // ---- item
 
@@ -72,8 +82,8 @@ void item::apply_text()
     if (!spec_.shortcut_text.empty()) text += '\t' + QString::fromStdString(spec_.shortcut_text);
     action_->setText(text);
     action_->setIconText(spec_.caption_shown ? shown(spec_.caption) : QString());
-    const std::string& tip = spec_.tooltip.empty() ? spec_.caption : spec_.tooltip;
-    action_->setToolTip(QString::fromStdString(tip));
+    action_->setToolTip(QString::fromStdString(
+        spec_.tooltip.empty() ? without_access_keys(spec_.caption) : spec_.tooltip));
 }
 
 void item::set_caption(std::string caption)

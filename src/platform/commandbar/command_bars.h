@@ -33,10 +33,13 @@ using condition = std::function<bool()>;
 // command and has a popup).
 enum class button_kind { plain, dropdown, split };
 
+// The text a caption shows: its access-key marks '&' dropped, "&&" as one '&'.
+std::string without_access_keys(std::string_view caption);
+
 struct item_spec
 {
     std::string name;
-    std::string caption;
+    std::string caption;       // '&' marks the access key, "&&" shows one '&' (as in Qt)
     std::string shortcut_text; // shown only, never bound as a key
     std::string icon;          // image file; empty or missing: no picture
     std::string command;
@@ -45,7 +48,7 @@ struct item_spec
     bool caption_shown = true; // false: a button that shows its picture only
     button_kind kind = button_kind::plain;
     condition skip_for;
-    std::string tooltip; // empty: the caption
+    std::string tooltip; // plain text; empty: the caption without its access-key marks
 };
 
 class manager;

@@ -66,7 +66,8 @@ TEST_F(application_windows_test, schermindelen_arranges_the_document_windows_by_
     }
 
     ASSERT_TRUE(app_->commands().run("oapp.schermindelen(2)"));
-    // Cascaded: each document window down and to the right of another, one size.
+    // Cascaded: each document window down and to the right of another, one size that is
+    // a good part of the area, the active one in front.
     std::vector<QMdiSubWindow*> cascaded(std::begin(docs), std::end(docs));
     std::sort(cascaded.begin(), cascaded.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
     for (int i = 1; i < 3; ++i) {
@@ -74,8 +75,38 @@ TEST_F(application_windows_test, schermindelen_arranges_the_document_windows_by_
         EXPECT_GT(cascaded[i]->y(), cascaded[i - 1]->y()) << i;
         EXPECT_EQ(cascaded[i]->size(), cascaded[0]->size()) << i;
     }
+    EXPECT_GE(cascaded[0]->width(), w * 2 / 3);
+    EXPECT_GE(cascaded[0]->height(), h * 2 / 3);
+    EXPECT_TRUE(QRect(0, 0, w, h).contains(cascaded[2]->geometry()));
+    EXPECT_EQ(cascaded[2], docs[1]) << "the active window in front";
     EXPECT_EQ(explorer->geometry(), explorer_at);
     EXPECT_TRUE(explorer->isVisible());
+}
+
+TEST_F(application_windows_test, a_cascade_of_many_windows_starts_again_at_the_top)
+{
+    window_->resize(900, 600);
+    window_->show();
+    std::vector<QMdiSubWindow*> docs;
+    for (int i = 0; i < 20; ++i)
+        docs.push_back(add_form(QString("_DOC%1").arg(i), true));
+    app_->activebestek = "_DOC0";
+    std::vector<std::string> laid_out;
+    tarnok::document_window_calls calls;
+    calls.relayout = [&](QWidget& w) { laid_out.push_back(w.objectName().toStdString()); };
+    app_->set_document_window_calls(std::move(calls));
+    app_->schermindelen(2);
+    const QRect area = window_->mdi_area()->viewport()->rect();
+    int at_top = 0;
+    for (QMdiSubWindow* d : docs) {
+        EXPECT_TRUE(area.contains(d->geometry())) << d->geometry().x();
+        EXPECT_GE(d->width(), area.width() * 2 / 3);
+        EXPECT_GE(d->height(), area.height() * 2 / 3);
+        at_top += d->pos() == QPoint(0, 0);
+    }
+    EXPECT_GT(at_top, 1);
+    // Every document window lays itself out in its new frame.
+    EXPECT_EQ(laid_out.size(), docs.size());
 }
 
 TEST_F(application_windows_test, schermindelen_does_nothing_without_an_active_document_window)

@@ -1,5 +1,6 @@
 #include "platform/commandbar/command_bars.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -41,21 +42,62 @@ protected:
     std::unique_ptr<commandbar::manager> bars;
 };
 
-TEST_F(command_bars_test, pads_stand_on_the_menu_bar_in_order_with_literal_captions)
+// What a menu shows of an action and the key that picks it there, as Qt's accessible view
+// of the menu reads them.
+std::pair<QString, QString> shown_in(QWidget& menu, const QAction& action)
+{
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&menu);
+    const int at = static_cast<int>(menu.actions().indexOf(const_cast<QAction*>(&action)));
+    QAccessibleInterface* entry = view ? view->child(at) : nullptr;
+    if (!entry) return {};
+    return {entry->text(QAccessible::Name), entry->text(QAccessible::Accelerator)};
+}
+
+TEST_F(command_bars_test, pads_stand_on_the_menu_bar_in_order)
 {
     bars->add_pad("mnuBestand", "Bestand");
     auto& hidden = bars->add_pad("mnuPopup", "");
     hidden.set_visible(false);
-    bars->add_pad("mnuVisi", "Z&P VISI");
+    bars->add_pad("mnuVisi", "Z&&P VISI");
     ASSERT_EQ(window.menuBar(), bars->menubar());
     const auto actions = bars->menubar()->actions();
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), "Bestand");
     EXPECT_FALSE(actions[1]->isVisible());
-    // No access key: the ampersand is shown.
-    EXPECT_EQ(actions[2]->text(), "Z&&P VISI");
+    EXPECT_EQ(shown_in(*bars->menubar(), *actions[2]).first, "Z&P VISI");
     EXPECT_EQ(bars->find_pad("mnuVisi"), bars->pads()[2].get());
     EXPECT_EQ(bars->find_pad("mnuNone"), nullptr);
+}
+
+TEST_F(command_bars_test, a_caption_marks_its_access_key_and_doubles_a_shown_ampersand)
+{
+    auto& help = bars->add_pad("mnuHelp", "Help");
+    const struct
+    {
+        const char* caption;
+        const char* shown;
+        const char* key; // empty: none
+        const char* tooltip;
+    } cases[] = {
+        {"Z&&P Tarnok Help", "Z&P Tarnok Help", "", "Z&P Tarnok Help"},
+        {"&1 /w/a&&b.bst", "1 /w/a&b.bst", "Alt+1", "1 /w/a&b.bst"},
+        {"&Openen", "Openen", "Alt+O", "Openen"},
+        {"Zandrel && Pormis op het web", "Zandrel & Pormis op het web", "",
+         "Zandrel & Pormis op het web"},
+        {"Bestand", "Bestand", "", "Bestand"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        auto& i = help.add({.name = "mnu" + std::to_string(++n), .caption = c.caption});
+        const auto [shown, key] = shown_in(*help.menu(), *i.action());
+        EXPECT_EQ(shown, c.shown) << c.caption;
+        EXPECT_EQ(key, c.key) << c.caption;
+        EXPECT_EQ(i.action()->toolTip(), c.tooltip) << c.caption;
+        // Set again, as a refresh does.
+        i.set_caption(c.caption);
+        EXPECT_EQ(shown_in(*help.menu(), *i.action()).first, c.shown) << c.caption;
+    }
+    EXPECT_EQ(commandbar::without_access_keys("a & b &&c&"), "a  b &c&");
 }
 
 TEST_F(command_bars_test, an_item_runs_its_command_only_when_visible_enabled_and_not_skipped)
