@@ -339,8 +339,8 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
              l.kolommencalc = "postnr;posttekst;postprijs;";
          },
          "postnr;posttekst;postprijs;"},
-        {"bestek", [](locals& l, auto&) { l.fold_mode = "BSTK"; }, bstk,
-         &locals::kolommenbstk, bstk},
+        {"bestek", [](locals& l, auto&) { l.fold_mode = "BSTK"; }, bstk, &locals::kolommenbstk,
+         bstk},
         {"bestek with safety measures",
          [](locals& l, auto&) {
              l.fold_mode = "BSTK";
@@ -753,7 +753,7 @@ TEST_F(sheet_layout, switch_keeps_the_order_given_and_reset_restores_the_default
                        "posthoeveelheid;postprijs;postbedrag;postbtw;");
 }
 
-TEST_F(sheet_layout, reset_in_the_specification_sets_the_text_width_only)
+TEST_F(sheet_layout, reset_in_the_bestek_sets_the_text_width_only)
 {
     l.fold_mode = "BSTK";
     l.breedtetekstkolom = 9.1;

@@ -123,6 +123,17 @@ command_line parse_command_line(const std::vector<std::string>& args,
     return out;
 }
 
+std::string start_document_path(std::string_view argument, const fs::path& caller_folder,
+                                const fs::path& document_folder)
+{
+    const std::string name(argument);
+    if (name.find_first_of("/\\") == std::string::npos)
+        return document_folder.empty() ? name : (document_folder / name).string();
+    const fs::path p(name);
+    if (p.is_absolute() || caller_folder.empty()) return name;
+    return (caller_folder / p).lexically_normal().string();
+}
+
 bool is_document_file(std::string_view path)
 {
     static constexpr std::array<std::string_view, 12> extensions = {
@@ -214,7 +225,7 @@ public:
         read_ini_file(args);
         open_main_window();
         enter_temp_folder();
-        if (!take_single_instance(args)) return 0;
+        if (!take_single_instance()) return 0;
         if (!make_application()) return 0;
         build_menus();
         bind_program_keys();
@@ -263,13 +274,14 @@ private:
     }
 
     // 12. Single instance: a second start hands its file over and ends.
-    bool take_single_instance(const std::vector<std::string>& args)
+    bool take_single_instance()
     {
         guard_.emplace(main_caption);
         if (guard_->already_exists()) {
             window_.hide();
-            if (!args.empty())
-                if (auto request = handover_request(args[0]))
+            if (!cl_.document.empty())
+                if (auto request = handover_request(
+                        start_document_path(cl_.document, hooks_.app.start_folder, {})))
                     ipc::send_request(service_, *request);
             guard_->displayinstance(service_);
             splashweg();
@@ -379,7 +391,9 @@ private:
             g.progparameter = "ACC";
             break;
         case command_word::none:
-            if (!cl_.document.empty()) g.progparameter = cl_.document;
+            if (!cl_.document.empty())
+                g.progparameter =
+                    start_document_path(cl_.document, hooks_.app.start_folder, g.bestekdirectory);
             break;
         }
         return true;

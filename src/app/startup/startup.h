@@ -43,6 +43,13 @@ struct command_line
 // The two arguments as the rules read them; `exists` tells whether a file is there.
 command_line parse_command_line(const std::vector<std::string>& args,
                                 const std::function<bool(const std::filesystem::path&)>& exists);
+// The document argument as a path. The program works in its temp folder, so a relative
+// path with a folder is made absolute from `caller_folder`, the folder it was started in; a
+// bare name goes into `document_folder`, as an open places it (stays bare when that is
+// empty, for the running instance's open to place).
+std::string start_document_path(std::string_view argument,
+                                const std::filesystem::path& caller_folder,
+                                const std::filesystem::path& document_folder);
 // BST, RSX, NSX, ZSX, DSX, RSU, ZSU, NSU, ZPD, GBB, GCB, ZNP (whole extension, any case).
 bool is_document_file(std::string_view path);
 // The request a second start sends for its first argument; none for any other file.

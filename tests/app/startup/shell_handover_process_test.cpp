@@ -31,7 +31,7 @@ protected:
         test_application();
         ASSERT_TRUE(dir_.isValid());
         root_ = dir_.path().toStdString();
-        for (const char* d : {"home", "config", "cache", "runtime", "tmp"})
+        for (const char* d : {"home", "config", "cache", "runtime", "tmp", "caller"})
             fs::create_directories(root_ / d);
         fs::permissions(root_ / "runtime", fs::perms::owner_all);
         env_ = QProcessEnvironment::systemEnvironment();
@@ -75,9 +75,11 @@ protected:
         return false;
     }
 
+    // Both starts are made in the caller's folder "caller".
     void start_first(const QStringList& args = {})
     {
         first_.setProcessEnvironment(env_);
+        first_.setWorkingDirectory(path("caller"));
         first_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         first_.start(TARNOK_OBSERVED_PATH, args);
         ASSERT_TRUE(first_.waitForStarted());
@@ -88,6 +90,7 @@ protected:
     {
         QProcess second;
         second.setProcessEnvironment(env_);
+        second.setWorkingDirectory(path("caller"));
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         second.start(TARNOK_OBSERVED_PATH, args);
         EXPECT_TRUE(second.waitForFinished(60000));
@@ -120,6 +123,7 @@ TEST_F(handover_process_test, the_start_builds_the_help_menu)
 TEST_F(handover_process_test, a_second_start_hands_its_file_over_and_ends)
 {
     start_first();
+    const std::string caller = path("caller").toStdString();
 
     struct second_start
     {
@@ -134,6 +138,11 @@ TEST_F(handover_process_test, a_second_start_hands_its_file_over_and_ends)
         {{"/w/sjabloon.zpd"},
          "request|oApp.doform('bestek1','\"/w/sjabloon.zpd\", .t.')|1",
          "doform|bestek1|/w/sjabloon.zpd|.T."},
+        {{"sub/Mijn bestek.bst"},
+         "request|bst:" + caller + "/sub/Mijn bestek.bst|1",
+         "doform|bestek1|" + caller + "/sub/Mijn bestek.bst"},
+        // A bare name is placed by the running one's open.
+        {{"Mijn bestek.bst"}, "request|bst:Mijn bestek.bst|1", "doform|bestek1|Mijn bestek.bst"},
         {{"/w/notes.txt"}, "", ""},
         {{}, "", ""},
     };
@@ -167,13 +176,37 @@ TEST_F(handover_process_test, a_second_start_hands_its_file_over_and_ends)
     EXPECT_NE(log().find("ended\n"), std::string::npos) << log();
 }
 
+// The program works in its temp folder: a relative path means the caller's folder, a bare
+// name the document folder (here named by the INI file of the second argument).
 TEST_F(handover_process_test, the_start_up_argument_is_opened_as_a_template_start)
 {
-    const std::string file = (root_ / "Eerste.BST").string();
-    std::ofstream(file) << "";
-    start_first({QString::fromStdString(file)});
-    EXPECT_TRUE(wait_for_log("doform|bestek1|" + file + "|.T.")) << log();
-    EXPECT_EQ(end_first(), 0);
+    const fs::path caller = root_ / "caller";
+    const fs::path docs = root_ / "docs";
+    fs::create_directories(caller / "sub");
+    fs::create_directories(docs);
+    const fs::path ini = root_ / "eigen.ini";
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << SAMPLE_DATA_DIR << "\nbestek=" << docs.string()
+                       << "\n";
+    struct start_case
+    {
+        std::string argument;
+        fs::path file; // made before the start, and the path the window is asked to open
+    };
+    const start_case cases[] = {
+        {(root_ / "Eerste.BST").string(), root_ / "Eerste.BST"},
+        {"./Eerste.BST", caller / "Eerste.BST"},
+        {"sub/Tweede.bst", caller / "sub" / "Tweede.bst"},
+        {"../Eerste.BST", root_ / "Eerste.BST"},
+        {"Derde.bst", docs / "Derde.bst"},
+    };
+    for (const start_case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        std::ofstream(c.file) << "";
+        fs::remove(log_file());
+        start_first({QString::fromStdString(c.argument), "INI=" + QString::fromStdString(ini)});
+        EXPECT_TRUE(wait_for_log("doform|bestek1|" + c.file.string() + "|.T.")) << log();
+        EXPECT_EQ(end_first(), 0);
+    }
 }
 
 TEST_F(handover_process_test, imp_sap_ends_without_the_event_loop)

@@ -81,6 +81,30 @@ TEST(document_files, the_twelve_extensions_whole_and_in_any_case)
         EXPECT_FALSE(tarnok::is_document_file(name)) << name;
 }
 
+// The program works in its temp folder: what the caller's folder means must be settled
+// before, and a bare name is the document folder's.
+TEST(start_document_path, a_folder_from_the_caller_a_bare_name_from_the_document_folder)
+{
+    struct path_case
+    {
+        const char* argument;
+        std::string document_folder;
+        std::string path;
+    };
+    const path_case cases[] = {
+        {"voorbeeld.bst", "/docs", "/docs/voorbeeld.bst"},
+        {"voorbeeld.bst", "", "voorbeeld.bst"},
+        {"./voorbeeld.bst", "/docs", "/home/anna/werk/voorbeeld.bst"},
+        {"build/data/voorbeeld.bst", "/docs", "/home/anna/werk/build/data/voorbeeld.bst"},
+        {"../samen/Mijn bestek.bst", "", "/home/anna/samen/Mijn bestek.bst"},
+        {"/w/voorbeeld.bst", "/docs", "/w/voorbeeld.bst"},
+    };
+    for (const path_case& c : cases)
+        EXPECT_EQ(tarnok::start_document_path(c.argument, "/home/anna/werk", c.document_folder),
+                  c.path)
+            << c.argument;
+}
+
 TEST(handover_request, by_the_extension_of_the_first_argument)
 {
     EXPECT_EQ(tarnok::handover_request("/w/my doc.bst"), "bst:/w/my doc.bst");
