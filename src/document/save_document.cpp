@@ -347,7 +347,7 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     const bool stored = code != 0;
     bool as = is_new_document(document);
     if (stored) {
-        const std::string lock_of = stored_document_path(cfg.datadirectory, document).string();
+        const std::string lock_of = lock_document(host).string();
         const bool forced = file_there(cfg.force_folder / "force.net");
         if (host.window_locals().readonlygeopend && !forced) as = true;
         if (read_lock(lock_of) ? !lock_is_this_window(host, lock_of) : !forced) as = true;
@@ -468,6 +468,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     }
 
     const std::string old = host.originalfilename();
+    const std::string old_lock = lock_document(host).string();
     const bool tpl = ext_upper(target) == "ZPD";
     l.save();
     close_document(host);
@@ -478,7 +479,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     }
     if (saved) {
         const lock_owner me = identity_owner(host.files().identity);
-        if (!is_new_document(old) && lock_is_this_window(host, old)) remove_lock(old);
+        if (!is_new_document(old) && lock_is_this_window(host, old_lock)) remove_lock(old_lock);
         if (fs::path(old) != fs::path(target) || !lock_is_this_window(host, target)) {
             remove_lock(target);
             lock_owner mine = me;
@@ -492,6 +493,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     if (!saved) return back();
     host.set_originalfilename(target);
     host.setwindowcaption();
+    host.set_uitversie7(false);
     host.set_opslaanalsviaopslaan(false);
     restore_view(host, view);
     if (tcaction != "t") host.scm_verversen();

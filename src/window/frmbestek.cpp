@@ -12,6 +12,7 @@
 #include "app/startup/view_components.h"
 #include "document/admi_check.h"
 #include "document/container.h"
+#include "document/database_store.h"
 #include "document/document_settings.h"
 #include "document/file_formats.h"
 #include "document/forms/frmkiesbestek.h"
@@ -322,7 +323,7 @@ bool frmbestek::start_table(bool nieuw)
     }
     if (!old_catalogue_agreed()) {
         progress(1, 1, "");
-        remove_lock(originalfilename());
+        remove_lock(lock_document(*this));
         trace_.lock_of.clear();
         return false;
     }
@@ -572,9 +573,9 @@ bool frmbestek::QueryUnload()
         fs::remove_all(snapshot_folder(temporyfilename_));
     }
     if (!is_new_document(originalfilename())) {
-        const auto lock = read_lock(originalfilename());
-        if (lock && same_user(*lock, identity_owner(files_.identity)))
-            remove_lock(originalfilename());
+        const fs::path held = lock_document(*this);
+        const auto lock = read_lock(held);
+        if (lock && same_user(*lock, identity_owner(files_.identity))) remove_lock(held);
     }
     reservekopieverwijderen(*this);
     started_ = false;

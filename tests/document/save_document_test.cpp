@@ -223,9 +223,13 @@ TEST_F(saving, the_version_warning_and_a_new_document)
     EXPECT_TRUE(tarnok::savebestek(w));
     EXPECT_EQ(prompts.questions.size(), 2u);
     EXPECT_EQ(w.original, (docs / "Ander.bst").string());
+    // Once saved in this version the document is no longer version 7's: saved in place.
+    EXPECT_FALSE(w.v7);
+    EXPECT_TRUE(tarnok::savebestek(w));
+    EXPECT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "dialog 2"), 1);
 
     // A new document goes to save-as; cancelled, it stays new.
-    w.v7 = false;
     w.original = "NIEUW: 3";
     EXPECT_FALSE(tarnok::savebestek(w));
     EXPECT_EQ(w.original, "NIEUW: 3");
