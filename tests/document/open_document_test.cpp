@@ -81,6 +81,24 @@ TEST_F(opening, requests_and_refusals)
              std::ofstream(f.docs / "kapot.bst", std::ios::binary) << "PK\x03\x04 kapot";
          },
          "kapot.bst", false, "Dit bestand is beschadigd en kan niet worden geopend.", ""},
+        {"neither a container nor a table: a short text",
+         [](opening& f, window_double&) { std::ofstream(f.docs / "tekst.bst") << "tekst"; },
+         "tekst.bst", false, "tekst.bst\rDit bestand is beschadigd en kan niet worden geopend.",
+         ""},
+        {"neither a container nor a table: a long text",
+         [](opening& f, window_double&) {
+             std::ofstream(f.docs / "lang.bst") << std::string(2000, 'x');
+         },
+         "lang.bst", false, "lang.bst\rDit bestand is beschadigd en kan niet worden geopend.", ""},
+        {"a table whose header runs past its end",
+         [](opening& f, window_double&) {
+             const std::string set = f.make_set("_KORT", "kort");
+             std::ifstream in(set + ".bst", std::ios::binary);
+             std::string head(40, '\0');
+             in.read(head.data(), 40);
+             std::ofstream(f.docs / "kort.bst", std::ios::binary) << head;
+         },
+         "kort.bst", false, "kort.bst\rDit bestand is beschadigd en kan niet worden geopend.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
