@@ -167,10 +167,13 @@ lock_answer check_lock(backup_host& host, const std::string& document, lock_owne
     found = *lock;
     const lock_owner me = identity_owner(host.files().identity);
     if (same_user(*lock, me)) {
-        const bool left = !lock->tempfile.empty() &&
-                          file_there(host.files().tempfolder / (lock->tempfile + ".bst"));
-        remove_lock(document);
-        return left ? lock_answer::abandoned : lock_answer::none;
+        const fs::path working = host.files().tempfolder / (lock->tempfile + ".bst");
+        const bool left = !lock->tempfile.empty() && file_there(working);
+        // Our own session elsewhere still at work on it is asked about as anyone else is.
+        if (!left || !working_copy_in_use(working)) {
+            remove_lock(document);
+            return left ? lock_answer::abandoned : lock_answer::none;
+        }
     }
     const std::string q = path30(document) + "Dit bestand is in gebruik bij iemand anders:\r\r" +
                           "Machine: " + lock->machine + "\rNaam: " + lock->username +

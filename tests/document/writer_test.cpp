@@ -159,6 +159,17 @@ TEST_F(writer, a_plain_save_keeps_the_side_files_of_another_document_of_the_stem
     EXPECT_EQ(slurp(doc() + ".fpt"), slurp(work() + ".fpt"));
 }
 
+TEST_F(writer, a_packed_save_removes_what_killed_saves_of_the_document_left)
+{
+    make_set(work(), {});
+    for (const char* n : {".Weg.bst.tarnok-ab12cd34.part", ".Weg.bst.tarnok-0000zzzz.part.a1B2c3"})
+        spit(docs / n, "PK");
+    spit(docs / ".Ander.bst.tarnok-ab12cd34.part", "PK");
+    ASSERT_TRUE(bestekopslaan(&zip, work(), doc(), false, true, 1, env));
+    EXPECT_EQ(listing(docs),
+              (std::vector<std::string>{".Ander.bst.tarnok-ab12cd34.part", "Weg.bst"}));
+}
+
 TEST_F(writer, without_the_zip_switch_or_member_the_set_is_copied)
 {
     make_set(work(), {});
