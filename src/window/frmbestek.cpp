@@ -83,6 +83,7 @@ file_settings settings_of(const application& app)
         f.isdirectaccess = g->isdirectaccess;
         f.isnietgeziptopslaan = g->isnietgeziptopslaan;
         f.v_isbestek = g->v_isbestek;
+        f.tarievencvsdirectory = g->tarievencvsdirectory;
     }
     f.identity = QSysInfo::machineHostName().toStdString() + "#" + app.username;
     f.force_folder = fs::current_path();
@@ -375,6 +376,8 @@ bool frmbestek::start_table(bool nieuw)
         sheet_->ypixeltorow = row;
         ypixel_to_row = row;
     }
+    if (vscroll_) vscroll_->setVisible(true);
+    mychangefoldmode(l.fold_mode); // no repaint while the start runs
     if (l.showaanwijzing) bestek_->addaanwijzingen();
     first_row_in_content(nieuw || foreign);
     if (sheet_) sheet_->bestekdeel = "xx";
@@ -660,6 +663,16 @@ void frmbestek::statusbarzetplaatstekst(const std::string& text)
 void frmbestek::zetmessage(const std::string& text)
 {
     tarnok::zetmessage(text);
+}
+
+void frmbestek::statusbarzeticon(int icon)
+{
+    tarnok::statusbarzeticon(icon);
+}
+
+void frmbestek::zoeken_bijwerken(int kind, const std::string& text)
+{
+    grid_->zoeken_bijwerken(kind, text);
 }
 
 void frmbestek::set_originalfilename(const std::string& path)

@@ -113,9 +113,9 @@ void say(int fd, const std::string& line)
         say(out, "I " + version);
         const auto began = clock_type::now();
         if (!tarnok::savebestek(w)) std::_Exit(3);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            clock_type::now() - began)
-                            .count();
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - began)
+                .count();
         say(out, "C " + version + " " + std::to_string(ms));
     }
 }
