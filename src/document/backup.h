@@ -66,7 +66,7 @@ public:
     // oapp.statusbarzeticon: the icon panel of the status bar (2 save, 1 print, 0 none).
     virtual void statusbarzeticon(int /*icon*/) {}
     // cntzoeken.bijwerken: the navigation pane's trees told of a change (3: the root of
-    // the contents tree renamed to `text`).
+    // the contents tree renamed after the document; `text` the rich text of mode 1).
     virtual void zoeken_bijwerken(int /*kind*/, const std::string& /*text*/) {}
 
     // What opening and saving set and ask of the window and the program around it.

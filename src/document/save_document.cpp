@@ -528,8 +528,8 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     restore_view(host, view);
     if (tcaction != "t") host.scm_verversen();
     host.set_ischanged(false);
-    const std::string number = text::alltrim(host.window_locals().besteknummer);
-    host.zoeken_bijwerken(3, number.empty() ? fs::path(target).filename().string() : number);
+    // The tree names its root itself: the document number, else the file name.
+    host.zoeken_bijwerken(3, {});
     host.statusbarzeticon(0);
     return true;
 }
