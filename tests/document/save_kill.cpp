@@ -172,12 +172,14 @@ int main(int argc, char** argv)
             saving_session(f, round, pipe_fds[1]);
         }
         ::close(pipe_fds[1]);
-        // Kill in the second save or later, at a random moment of it.
+        // Kill in the second save or later, at a random moment of it; what the session
+        // said until it died tells the version saved last and the one being saved.
         std::string in_progress;
         int begun = 0;
+        bool killed = false;
         for (;;) {
             const std::string line = read_line(pipe_fds[0]);
-            if (line.empty()) break; // the session ended on its own: a failure
+            if (line.empty()) break; // the session is gone
             if (line[0] == 'C') {
                 const auto blank = line.find(' ', 2);
                 committed = line.substr(2, blank - 2);
@@ -186,11 +188,11 @@ int main(int argc, char** argv)
                 continue;
             }
             in_progress = line.substr(2);
-            if (++begun < 2) continue;
+            if (killed || ++begun < 2) continue;
             std::uniform_int_distribution<long> at(0, save_ms * 12 / 10);
             std::this_thread::sleep_for(std::chrono::milliseconds(at(random)));
             ::kill(pid, SIGKILL);
-            break;
+            killed = true;
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
