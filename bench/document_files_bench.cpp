@@ -33,7 +33,7 @@ struct working_set
         for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
             if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, root / "data" / f);
-        setenv("TARNOK_TEMP", (root / "temp").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1); // holds the temp folder
         stem = (root / "source").string();
         tarnok::document::create_document_table(stem + ".bst");
         xbase::session s;

@@ -1,6 +1,7 @@
 #include "document/backup.h"
 
 #include "document/container.h"
+#include "document/database_store.h"
 #include "document/locals.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -59,7 +60,7 @@ bool write_backup(backup_host& host, text::date day)
     }
     zipfll* zip = host.zip();
     if (is_new_document(host.originalfilename()) || !zip) return true;
-    if (!zip->inpakken(stem.string(), backup_stem(host.originalfilename()).string(), false,
+    if (!zip->inpakken(stem.string(), backup_stem(lock_document(host).string()).string(), false,
                        ".zpr"))
         return false;
     remove_files_starting(folder, stem.filename().string());
@@ -108,7 +109,7 @@ bool reservekopie(backup_host& host, text::date day)
 void reservekopieverwijderen(backup_host& host)
 {
     if (host.foutopgetreden() || is_new_document(host.originalfilename())) return;
-    const fs::path stem = backup_stem(host.originalfilename());
+    const fs::path stem = backup_stem(lock_document(host).string());
     const std::string wanted = text::upper(stem.filename().string() + ".");
     std::error_code ec;
     std::vector<fs::path> doomed;

@@ -38,6 +38,8 @@ struct file_settings
     bool isdirectaccess = false;
     bool isnietgeziptopslaan = false;
     bool v_isbestek = true;
+    // Where the tariff text export goes after every save; empty: none is written.
+    std::filesystem::path tarievencvsdirectory;
     // The folder where "force.net" switches the save checks off (the current folder).
     std::filesystem::path force_folder = ".";
     // oapp.pastbestekopdisk: bytes free on the drive of a path; empty: the file system's.
@@ -61,6 +63,11 @@ public:
     virtual void statusbarzetplaatstekst(const std::string& text) = 0;
     // zetmessage: the message panel of the status bar.
     virtual void zetmessage(const std::string& text) = 0;
+    // oapp.statusbarzeticon: the icon panel of the status bar (2 save, 1 print, 0 none).
+    virtual void statusbarzeticon(int /*icon*/) {}
+    // cntzoeken.bijwerken: the navigation pane's trees told of a change (3: the root of
+    // the contents tree renamed after the document; `text` the rich text of mode 1).
+    virtual void zoeken_bijwerken(int /*kind*/, const std::string& /*text*/) {}
 
     // What opening and saving set and ask of the window and the program around it.
     virtual void set_name(const std::string& name) = 0;

@@ -107,6 +107,8 @@ bool zipfll::inpakken(const std::string& tctemp, const std::string& tcbestand, b
 {
     const std::string ext = !tcext.empty() ? tcext : tlsjabloon ? ".zpd" : ".bst";
     const fs::path container = fs::u8path(tcbestand + ext);
+    // The caller holds the document: what a killed save of it left goes now.
+    zipfile::remove_leftovers(container);
     auto w = zipfile::writer::create(container);
     if (!w) return false;
     const auto& suffixes = working_set_suffixes();

@@ -197,27 +197,52 @@ std::optional<std::string> stored_fields(odbc::connection& db, long code, const 
     return std::nullopt;
 }
 
-// Sends every live row of `t` to the store's `table` under `code`, with its field list.
-void send_rows(odbc::connection& db, xbase::table& t, const std::string& table, long code)
+// How a field of the working table goes to the store: `as` is the store's field.
+struct store_field
 {
-    add_columns(db, table, t.fields());
+    int index;
+    field_def as;
+};
+
+// Every field of `t` as it is.
+std::vector<store_field> plain_plan(const xbase::table& t)
+{
+    std::vector<store_field> plan;
+    for (int i = 0; i < t.field_count(); ++i)
+        plan.push_back({i, t.field(i)});
+    return plan;
+}
+
+// Sends every live row of `t` to the store's `table` under `code`, with its field list.
+// An empty date goes as 1-1-1 when `dated_empty` is set (the administration's rule).
+void send_rows(odbc::connection& db, xbase::table& t, const std::string& table, long code,
+               const std::vector<store_field>& plan, bool dated_empty = false)
+{
+    std::vector<field_def> fields;
+    for (const auto& p : plan)
+        fields.push_back(p.as);
+    add_columns(db, table, fields);
     std::string names, marks;
-    for (const auto& f : t.fields()) {
+    for (const auto& f : fields) {
         names += (names.empty() ? "" : ", ") + checked_name(f.name);
         marks += marks.empty() ? "?" : ", ?";
     }
     auto insert = db.prepare("insert into " + table + " (" + names + ") values (" + marks + ")");
-    std::vector<odbc::value> values(t.fields().size());
+    std::vector<odbc::value> values(plan.size());
     t.clear_filter();
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
         if (t.deleted()) continue;
-        for (int i = 0; i < t.field_count(); ++i)
-            values[i] = to_column(t, i);
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            values[i] = to_column(t, plan[i].index);
+            if (dated_empty && plan[i].as.type == field_type::date &&
+                std::holds_alternative<std::monostate>(values[i]))
+                values[i] = odbc::date{1, 1, 1};
+        }
         insert.execute(values);
     }
     db.execute("insert into bststructuur (bestekcode, tabel, velden) values (?, ?, ?)",
-               {code_value(code), table, field_list(t.fields())});
+               {code_value(code), table, field_list(fields)});
 }
 
 // The working table under `code`: a `bestekcode` field on every row.
@@ -238,24 +263,27 @@ bool flag_set(const xbase::value& v)
 }
 
 // The companion as the store keeps it: integer `gereed` and `chverr`, a date in `datum`.
-void companion_for_store(xbase::table& t, long code)
+// The working table keeps its logical flags; their integer twins follow them.
+std::vector<store_field> companion_for_store(xbase::table& t, long code)
 {
     mark_code(t, code);
-    for (const char* f : {"gereed2", "chverr2"})
-        if (!t.has_field(f)) t.add_field({f, field_type::numeric, 1});
-    const bool dated = t.has_field("datum");
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
         for (const char* f : {"gereed", "chverr"})
-            if (t.has_field(f)) t.set(std::string(f) + "2", flag_set(t.get(f)) ? 1.0 : 0.0);
-        if (dated && t.field(t.field_index("datum")).type == field_type::date &&
-            t.get("datum").as_date().empty())
-            t.set("datum", text::date::from_ymd(1, 1, 1));
+            if (t.has_field(f) && t.has_field(std::string(f) + "2"))
+                t.set(std::string(f) + "2", flag_set(t.get(f)) ? 1.0 : 0.0);
     }
-    for (const char* f : {"gereed", "chverr"}) {
-        if (t.has_field(f)) t.drop_field(f);
-        t.rename_field(std::string(f) + "2", f);
+    std::vector<store_field> plan;
+    for (int i = 0; i < t.field_count(); ++i) {
+        const field_def& f = t.field(i);
+        const std::string n = text::lower(f.name);
+        if ((n == "gereed2" || n == "chverr2") && t.has_field(n.substr(0, 6))) continue;
+        if (n == "gereed" || n == "chverr")
+            plan.push_back({i, {n, field_type::numeric, 1}});
+        else
+            plan.push_back({i, f});
     }
+    return plan;
 }
 
 void park(odbc::connection& db, const std::string& table, long code)
@@ -378,11 +406,10 @@ bool saveindatabase(backup_host& host, odbc::connection& db, long code)
         host.zetmessage("Bezig met opslaan in database");
         xbase::table& t = s.select(host.name());
         mark_code(t, code);
-        send_rows(db, t, "bestekken", code);
+        send_rows(db, t, "bestekken", code, plain_plan(t));
         if (with_admi) {
             xbase::table& a = s.select(companion);
-            companion_for_store(a, code);
-            send_rows(db, a, "administraties", code);
+            send_rows(db, a, "administraties", code, companion_for_store(a, code), true);
         }
         remove_parked(db, "bestekken", code);
         remove_parked(db, "bststructuur", code);
@@ -408,6 +435,13 @@ fs::path stored_document_path(const fs::path& data_folder, const std::string& na
         stem += keep ? static_cast<char>(c) : '_';
     }
     return data_folder / (stem + ".bst");
+}
+
+fs::path lock_document(const backup_host& host)
+{
+    if (host.bestekcode() != 0)
+        return stored_document_path(host.files().datadirectory, host.originalfilename());
+    return fs::u8path(host.originalfilename());
 }
 
 } // namespace tarnok

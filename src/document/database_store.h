@@ -50,5 +50,8 @@ bool saveindatabase(backup_host& host, odbc::connection& db, long code);
 // every character but letters, digits, blank, "-" and "_" made "_".
 std::filesystem::path stored_document_path(const std::filesystem::path& data_folder,
                                            const std::string& name);
+// The path the window's lock and backup are named after: its document's, or for a
+// document of the store `stored_document_path` of its name.
+std::filesystem::path lock_document(const backup_host& host);
 
 } // namespace tarnok

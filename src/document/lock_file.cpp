@@ -1,6 +1,7 @@
 #include "document/lock_file.h"
 
 #include "platform/xbase/dbf_format.h"
+#include "platform/xbase/error.h"
 #include "platform/xbase/table.h"
 
 #include <cerrno>
@@ -63,6 +64,19 @@ std::optional<lock_owner> read_lock(const fs::path& document)
 bool same_user(const lock_owner& a, const lock_owner& b)
 {
     return a.machine == b.machine && a.username == b.username;
+}
+
+bool working_copy_in_use(const fs::path& table)
+{
+    try {
+        xbase::open_options probe;
+        probe.read_only = true; // a shared hold: refused while a window holds it exclusively
+        probe.ignore_index = true;
+        xbase::table::open(table, probe);
+        return false;
+    } catch (const xbase::error& e) {
+        return e.number() == xbase::err_access_denied || e.number() == xbase::err_file_in_use;
+    }
 }
 
 lock_outcome write_lock(const fs::path& document, const lock_owner& owner)

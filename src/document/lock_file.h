@@ -24,6 +24,10 @@ std::optional<lock_owner> read_lock(const std::filesystem::path& document);
 
 bool same_user(const lock_owner& a, const lock_owner& b);
 
+// Whether a running session holds the working table `table` open, as a window holds its
+// working copy for its whole life; false for an abandoned copy, a missing or damaged one.
+bool working_copy_in_use(const std::filesystem::path& table);
+
 enum class lock_outcome {
     written, // the lock is ours
     taken,   // a lock appeared meanwhile: someone else's

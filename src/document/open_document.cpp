@@ -10,7 +10,10 @@
 #include "document/lock_file.h"
 #include "document/schema_upgrade.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/error.h"
 #include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "platform/zip/archive.h"
 
 #include <array>
 #include <optional>
@@ -164,10 +167,13 @@ lock_answer check_lock(backup_host& host, const std::string& document, lock_owne
     found = *lock;
     const lock_owner me = identity_owner(host.files().identity);
     if (same_user(*lock, me)) {
-        const bool left = !lock->tempfile.empty() &&
-                          file_there(host.files().tempfolder / (lock->tempfile + ".bst"));
-        remove_lock(document);
-        return left ? lock_answer::abandoned : lock_answer::none;
+        const fs::path working = host.files().tempfolder / (lock->tempfile + ".bst");
+        const bool left = !lock->tempfile.empty() && file_there(working);
+        // Our own session elsewhere still at work on it is asked about as anyone else is.
+        if (!left || !working_copy_in_use(working)) {
+            remove_lock(document);
+            return left ? lock_answer::abandoned : lock_answer::none;
+        }
     }
     const std::string q = path30(document) + "Dit bestand is in gebruik bij iemand anders:\r\r" +
                           "Machine: " + lock->machine + "\rNaam: " + lock->username +
@@ -181,7 +187,22 @@ std::string copy_name(const std::string& document)
     return (p.parent_path() / (p.stem().string() + " kopie" + p.extension().string())).string();
 }
 
-// The working copy of `source` at `work`; false for a damaged container (said).
+// Whether `file` is a table to the engine. Other faults (a wrong record count, a memo
+// file missing) are no answer here: the start repairs or reports them.
+bool is_table(const fs::path& file)
+{
+    try {
+        xbase::open_options ro;
+        ro.read_only = true;
+        xbase::table::open(file, ro);
+        return true;
+    } catch (const xbase::error& e) {
+        return e.number() != xbase::err_not_a_table;
+    }
+}
+
+// The working copy of `source` at `work`; false for a damaged container or a file that
+// is no table (said, naming the user's file).
 bool make_working_copy(backup_host& host, const std::string& source, const std::string& work,
                        const std::string& shown)
 {
@@ -199,6 +220,12 @@ bool make_working_copy(backup_host& host, const std::string& source, const std::
     if (!unpacked) copy_plain(source, work);
     std::error_code ec;
     fs::remove(work + ".cdx", ec);
+    if (!is_table(work + ".bst")) {
+        remove_working_set(work);
+        xakkoord(path30(shown) + "Dit bestand is beschadigd en kan niet worden geopend.", title,
+                 48);
+        return false;
+    }
     return true;
 }
 
@@ -239,12 +266,24 @@ bool open_stored(backup_host& host, const std::string& requested, open_trace* tr
     const lock_answer lock = check_lock(host, lock_of, found);
     if (lock == lock_answer::cancel) return false;
     const bool copy = lock == lock_answer::copy;
-    const bool recovered =
-        lock == lock_answer::abandoned && host.frmreservekopie(shown, true, false) == 1;
+    // The backup lies beside the lock; a copy under a new name has none of its own.
+    const fs::path backup = fs::path(backup_stem(lock_of)).concat(".zpr");
+    const bool has_backup = !copy && file_there(backup);
+    int answer = 3;
+    if (lock == lock_answer::abandoned || has_backup) {
+        splashweg();
+        answer = host.frmreservekopie(shown, lock == lock_answer::abandoned, has_backup);
+        if (answer == 0) return false;
+    }
+    const bool recovered = answer == 1 && lock == lock_answer::abandoned;
     std::string work;
     if (recovered) {
         work = (cfg.tempfolder / found.tempfile).string();
         repareren(work + ".bst");
+    } else if (answer == 2 && has_backup) {
+        work = new_working_stem(cfg.tempfolder).string();
+        if (!make_working_copy(host, backup.string(), work, shown)) return false;
+        if (trace) trace->fresh_copy = true;
     } else {
         work = new_working_stem(cfg.tempfolder).string();
         try {
@@ -388,6 +427,8 @@ bool openbestek(backup_host& host, const std::string& request_in, open_trace* tr
         const lock_outcome written = write_lock(document, mine);
         if (written == lock_outcome::written) {
             if (trace) trace->lock_of = document;
+            // Ours now: what a killed save of it left beside it goes.
+            zipfile::remove_leftovers(fs::u8path(document));
             break;
         }
         if (written == lock_outcome::failed) {

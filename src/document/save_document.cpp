@@ -10,6 +10,7 @@
 #include "document/open_document.h"
 #include "document/writer.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/expression.h"
 #include "platform/xbase/session.h"
 
 #include <system_error>
@@ -44,6 +45,7 @@ struct view_state
 {
     long recno = 0;
     std::function<bool()> filter;
+    bool reopened = false; // the table was closed and opened again since
 };
 
 view_state take_view(xbase::table& t)
@@ -55,7 +57,19 @@ void restore_view(backup_host& host, const view_state& v)
 {
     auto& t = host.session().select(host.name());
     if (t.has_tag("zp1")) t.set_order("zp1");
-    if (v.filter) t.set_filter(v.filter);
+    if (v.filter && v.reopened) {
+        // The hook of the closed table may hold that table: the window's scope is made
+        // again on the table opened since.
+        const std::string& scope = host.window_locals().fold_scope;
+        if (!scope.empty()) {
+            auto condition =
+                std::make_shared<xbase::expression>(xbase::expression::compile(scope, t));
+            xbase::table* table = &t;
+            t.set_filter([condition, table] { return condition->evaluate_logical(*table); });
+        }
+    } else if (v.filter) {
+        t.set_filter(v.filter);
+    }
     if (v.recno > 0 && v.recno <= t.reccount()) t.go(v.recno);
 }
 
@@ -306,6 +320,14 @@ std::string rsu_target(const std::string& target)
     return (p.parent_path() / (stem + p.extension().string())).string();
 }
 
+// `exp_tarievencvs` after a save, when a folder for it is set and the writer is built.
+void write_tariff_export(backup_host& host)
+{
+    if (host.files().tarievencvsdirectory.empty()) return;
+    if (const format_call* writer = find_format("exp_tarievencvs"))
+        (*writer)(host, host.files().tarievencvsdirectory.string());
+}
+
 bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
 {
     auto& s = host.session();
@@ -313,7 +335,7 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     if (host.editor_blocks()) return false;
     host.sheet_startedit("xx");
     const file_settings& cfg = host.files();
-    const view_state view = take_view(t);
+    view_state view = take_view(t);
     t.clear_filter();
     clear_selected(t);
     bestek* b = host.content();
@@ -347,7 +369,7 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     const bool stored = code != 0;
     bool as = is_new_document(document);
     if (stored) {
-        const std::string lock_of = stored_document_path(cfg.datadirectory, document).string();
+        const std::string lock_of = lock_document(host).string();
         const bool forced = file_there(cfg.force_folder / "force.net");
         if (host.window_locals().readonlygeopend && !forced) as = true;
         if (read_lock(lock_of) ? !lock_is_this_window(host, lock_of) : !forced) as = true;
@@ -398,6 +420,7 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
                                     mail ? tcaction == "mapizip" : packed, mail ? 3 : 1,
                                     environment(host));
         reopen(host);
+        view.reopened = true;
     }
     auto& again = s.select(host.name());
     if (!written) {
@@ -407,6 +430,7 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     // The store and the mail copies leave the changed flag and the backup as they were.
     if (!stored && !mail) {
         reservekopieverwijderen(host);
+        write_tariff_export(host);
         host.set_ischanged(false);
     }
 
@@ -433,16 +457,20 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     }
     host.sheet_startedit("xx");
     auto& t = s.select(host.name());
-    const view_state view = take_view(t);
+    view_state view = take_view(t);
     std::string target = host.frmcommondialog(2, host.originalfilename());
     host.set_opslaanalsviaopslaan(false);
+    bool icon = false;
     const auto back = [&] {
         restore_view(host, view);
+        if (icon) host.statusbarzeticon(0);
         if (tcaction != "t") host.scm_verversen();
         return false;
     };
     if (target.empty()) return back();
     target = remove_bangs(target);
+    host.statusbarzeticon(2);
+    icon = true;
     t.clear_filter();
     clear_selected(t);
     if (bestek* b = host.content()) b->zetraamovereenkomststatus();
@@ -468,6 +496,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     }
 
     const std::string old = host.originalfilename();
+    const std::string old_lock = lock_document(host).string();
     const bool tpl = ext_upper(target) == "ZPD";
     l.save();
     close_document(host);
@@ -478,7 +507,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     }
     if (saved) {
         const lock_owner me = identity_owner(host.files().identity);
-        if (!is_new_document(old) && lock_is_this_window(host, old)) remove_lock(old);
+        if (!is_new_document(old) && lock_is_this_window(host, old_lock)) remove_lock(old_lock);
         if (fs::path(old) != fs::path(target) || !lock_is_this_window(host, target)) {
             remove_lock(target);
             lock_owner mine = me;
@@ -489,13 +518,19 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
         host.addtorecentfilelist(target);
     }
     reopen(host);
+    view.reopened = true;
     if (!saved) return back();
     host.set_originalfilename(target);
     host.setwindowcaption();
+    host.set_uitversie7(false);
     host.set_opslaanalsviaopslaan(false);
+    write_tariff_export(host);
     restore_view(host, view);
     if (tcaction != "t") host.scm_verversen();
     host.set_ischanged(false);
+    // The tree names its root itself: the document number, else the file name.
+    host.zoeken_bijwerken(3, {});
+    host.statusbarzeticon(0);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/files/on_disk.h"
 #include "platform/text/strings.h"
 
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -103,6 +104,25 @@ bool copy_plainly(const std::string& working, const std::string& target, const s
     return false;
 }
 
+bool is_plain_table(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    char head[2] = {};
+    return in.read(head, 2) && !(head[0] == 'P' && head[1] == 'K');
+}
+
+// Whether a plain table of the target's stem with another main extension (a template
+// beside a document, a table beside a template) owns the side files a plain save writes.
+bool side_files_of_another(const std::string& target, const std::string& ext)
+{
+    for (const char* other : {".bst", ".zpd", ".dbf"}) {
+        if (text::lower(ext) == other) continue;
+        const fs::path main = fs::u8path(target + other);
+        if (file_exists(main) && is_plain_table(main)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string document_extension(const std::string& lcpathfile, bool llsjabloon,
@@ -119,10 +139,13 @@ bool bestekopslaan(zipfll* zip, const std::string& lctmppathfile, const std::str
                    bool llsjabloon, bool tlzippen, int tnactie, const save_environment& env)
 {
     const std::string ext = document_extension(lcpathfile, llsjabloon, env.datadirectory);
-    if (tlzippen && env.zip && zip && zip->inpakken(lctmppathfile, lcpathfile, llsjabloon) &&
+    // Side files another document owns are never written over: such a set goes packed.
+    const bool shared = side_files_of_another(lcpathfile, ext);
+    if ((tlzippen || shared) && env.zip && zip &&
+        zip->inpakken(lctmppathfile, lcpathfile, llsjabloon) &&
         file_exists(fs::u8path(lcpathfile + (llsjabloon ? ".zpd" : ".bst"))))
         return true;
-    if (copy_plainly(lctmppathfile, lcpathfile, ext)) return true;
+    if (!shared && copy_plainly(lctmppathfile, lcpathfile, ext)) return true;
     if (tnactie != 3 && env.xakkoord)
         env.xakkoord("Het opslaan is mislukt.\r\nProbeer het bestek onder een andere naam op te "
                      "slaan.",

@@ -26,7 +26,9 @@ struct save_environment
 // Writes the working set `lctmppathfile` to the document `lcpathfile` (both without
 // extension); `tnactie` 1 save, 2 save as, 3 mail copy. A container is tried when
 // `tlzippen`, the environment's switch and `zip` allow it; otherwise, or when it fails,
-// the files are copied. True only when every file of the working set reached the target.
+// the files are copied. Side files that a plain table of the same stem with another main
+// extension owns are never written: such a set is packed, or not written at all.
+// True only when every file of the working set reached the target.
 // A failure shows "Het opslaan is mislukt." (actions 1 and 2) and answers false.
 bool bestekopslaan(zipfll* zip, const std::string& lctmppathfile, const std::string& lcpathfile,
                    bool llsjabloon, bool tlzippen, int tnactie, const save_environment& env);

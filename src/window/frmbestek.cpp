@@ -12,6 +12,7 @@
 #include "app/startup/view_components.h"
 #include "document/admi_check.h"
 #include "document/container.h"
+#include "document/database_store.h"
 #include "document/document_settings.h"
 #include "document/file_formats.h"
 #include "document/forms/frmkiesbestek.h"
@@ -83,6 +84,7 @@ file_settings settings_of(const application& app)
         f.isdirectaccess = g->isdirectaccess;
         f.isnietgeziptopslaan = g->isnietgeziptopslaan;
         f.v_isbestek = g->v_isbestek;
+        f.tarievencvsdirectory = g->tarievencvsdirectory;
     }
     f.identity = QSysInfo::machineHostName().toStdString() + "#" + app.username;
     f.force_folder = fs::current_path();
@@ -323,7 +325,7 @@ bool frmbestek::start_table(bool nieuw)
     }
     if (!old_catalogue_agreed()) {
         progress(1, 1, "");
-        remove_lock(originalfilename());
+        remove_lock(lock_document(*this));
         trace_.lock_of.clear();
         return false;
     }
@@ -375,6 +377,8 @@ bool frmbestek::start_table(bool nieuw)
         sheet_->ypixeltorow = row;
         ypixel_to_row = row;
     }
+    if (vscroll_) vscroll_->setVisible(true);
+    mychangefoldmode(l.fold_mode); // no repaint while the start runs
     if (l.showaanwijzing) bestek_->addaanwijzingen();
     first_row_in_content(nieuw || foreign);
     if (sheet_) sheet_->bestekdeel = "xx";
@@ -573,9 +577,9 @@ bool frmbestek::QueryUnload()
         fs::remove_all(snapshot_folder(temporyfilename_));
     }
     if (!is_new_document(originalfilename())) {
-        const auto lock = read_lock(originalfilename());
-        if (lock && same_user(*lock, identity_owner(files_.identity)))
-            remove_lock(originalfilename());
+        const fs::path held = lock_document(*this);
+        const auto lock = read_lock(held);
+        if (lock && same_user(*lock, identity_owner(files_.identity))) remove_lock(held);
     }
     reservekopieverwijderen(*this);
     started_ = false;
@@ -660,6 +664,16 @@ void frmbestek::statusbarzetplaatstekst(const std::string& text)
 void frmbestek::zetmessage(const std::string& text)
 {
     tarnok::zetmessage(text);
+}
+
+void frmbestek::statusbarzeticon(int icon)
+{
+    tarnok::statusbarzeticon(icon);
+}
+
+void frmbestek::zoeken_bijwerken(int kind, const std::string& text)
+{
+    grid_->zoeken_bijwerken(kind, text);
 }
 
 void frmbestek::set_originalfilename(const std::string& path)

@@ -167,6 +167,8 @@ public:
     bool foutopgetreden() const override;
     void statusbarzetplaatstekst(const std::string& text) override;
     void zetmessage(const std::string& text) override;
+    void statusbarzeticon(int icon) override;
+    void zoeken_bijwerken(int kind, const std::string& text) override;
     void set_name(const std::string& name) override { name_ = name; }
     void set_originalfilename(const std::string& path) override;
     void set_temporyfilename(const std::string& path) override { temporyfilename_ = path; }

@@ -73,6 +73,9 @@ public:
                      const std::string& key) override;
     void undo_drop() override;
     void mychangeview(const std::string& code) override { w_.mychangeview(code); }
+    tarnok::admi& getadmi() override { return w_.grid_->getadmi(); }
+    tarnok::master_data& getdata() override { return w_.grid_->getdata(); }
+    xbase::table* admi_table() override { return w_.grid_->admi_table(); }
 
     // journal_window
     bool isundo() const override { return !w_.app_.global || w_.app_.global->isundo; }

@@ -163,6 +163,49 @@ TEST_F(database_store, a_document_saved_twice_leaves_exactly_its_working_rows)
     EXPECT_TRUE(prompts.questions.empty());
 }
 
+// A stored document's backup lies beside its lock in the data folder, never in the
+// current folder; the next open offers it and its rows come back.
+TEST_F(database_store, the_backup_lies_beside_the_lock_and_the_open_offers_it)
+{
+    store("anna", "Weg", 12);
+    const fs::path lock = tarnok::stored_document_path(data, "Weg");
+    const fs::path backup = data / "Weg (Reservekopie).zpr";
+    {
+        auto w = window();
+        ASSERT_TRUE(open_stored(w, "Weg"));
+        auto& t = w.s.select(w.alias);
+        t.go_bottom();
+        t.set("tekstrtf", xbase::value(std::string("na de reservekopie")));
+        ASSERT_TRUE(tarnok::reservekopie(w));
+        EXPECT_TRUE(fs::exists(backup));
+        EXPECT_FALSE(fs::exists(fs::current_path() / "Weg (Reservekopie).zpr"));
+        w.s.close_all();
+        tarnok::remove_working_set(w.working);
+    }
+    // The run ended without its close: the lock names a working copy that is gone.
+    ASSERT_TRUE(tarnok::read_lock(lock));
+    for (const int answer : {3, 2}) {
+        SCOPED_TRACE(answer);
+        auto w = window();
+        w.recovery_answer = answer;
+        ASSERT_TRUE(open_stored(w, "Weg"));
+        EXPECT_EQ(w.calls, std::vector<std::string>{"reservekopie backup"});
+        EXPECT_EQ(w.code, 12);
+        EXPECT_EQ(w.original, "Weg");
+        auto& t = w.s.select(w.alias);
+        t.go_bottom();
+        EXPECT_EQ(t.get("tekstrtf").as_string(), answer == 2 ? "na de reservekopie" : "regel 3");
+        if (answer == 2) {
+            // Saved, the backup has done its work.
+            ASSERT_TRUE(tarnok::savebestek(w));
+            tarnok::reservekopieverwijderen(w);
+            EXPECT_FALSE(fs::exists(backup));
+        }
+        w.s.close_all();
+        tarnok::remove_working_set(w.working);
+    }
+}
+
 TEST_F(database_store, a_notice_and_an_estimate_only_document_come_back_whole)
 {
     struct kind
@@ -225,6 +268,17 @@ TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
         }
     }
     ASSERT_TRUE(put_in_store(set, 7));
+    {
+        // The working companion keeps its kinds and values: the store's forms are the store's.
+        auto working = xbase::table::open(companion);
+        EXPECT_EQ(working->field(working->field_index("gereed")).type, xbase::field_type::logical);
+        EXPECT_EQ(working->field(working->field_index("chverr")).type, xbase::field_type::logical);
+        working->go(1);
+        EXPECT_TRUE(working->get("gereed").as_logical());
+        working->go(2);
+        EXPECT_TRUE(working->get("chverr").as_logical());
+        EXPECT_TRUE(working->get("datum").as_date().empty());
+    }
     const auto dates = db->query("select datum, gereed, chverr from administraties where "
                                  "bestekcode=? order by post",
                                  {std::int64_t{7}});

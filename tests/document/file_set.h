@@ -84,11 +84,12 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = dir.path().toStdString();
-        temp = root / "temp";
+        // The temp folder lies in the user's cache folder.
+        temp = root / "cache" / "tarnok" / "temp";
         docs = root / "docs";
         fs::create_directories(temp);
         fs::create_directories(docs);
-        setenv("TARNOK_TEMP", temp.c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
     }
 
     std::string work(const std::string& stem = "_WORK0001") const

@@ -81,6 +81,24 @@ TEST_F(opening, requests_and_refusals)
              std::ofstream(f.docs / "kapot.bst", std::ios::binary) << "PK\x03\x04 kapot";
          },
          "kapot.bst", false, "Dit bestand is beschadigd en kan niet worden geopend.", ""},
+        {"neither a container nor a table: a short text",
+         [](opening& f, window_double&) { std::ofstream(f.docs / "tekst.bst") << "tekst"; },
+         "tekst.bst", false, "tekst.bst\rDit bestand is beschadigd en kan niet worden geopend.",
+         ""},
+        {"neither a container nor a table: a long text",
+         [](opening& f, window_double&) {
+             std::ofstream(f.docs / "lang.bst") << std::string(2000, 'x');
+         },
+         "lang.bst", false, "lang.bst\rDit bestand is beschadigd en kan niet worden geopend.", ""},
+        {"a table whose header runs past its end",
+         [](opening& f, window_double&) {
+             const std::string set = f.make_set("_KORT", "kort");
+             std::ifstream in(set + ".bst", std::ios::binary);
+             std::string head(40, '\0');
+             in.read(head.data(), 40);
+             std::ofstream(f.docs / "kort.bst", std::ios::binary) << head;
+         },
+         "kort.bst", false, "kort.bst\rDit bestand is beschadigd en kan niet worden geopend.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,6 +166,86 @@ void open_in_other_process(opening& f, const std::string& identity)
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The same user's second session, in a process of its own, while the first one still
+// holds the document: asked as anyone else is, and the first session keeps its lock.
+TEST_F(opening, a_running_session_of_the_same_user_is_asked_about_and_keeps_its_lock)
+{
+    const fs::path doc = make_document("Weg");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto w = window("pc1#anna");
+        const bool opened = tarnok::openbestek(w, "Weg");
+        if (opened) start(w);
+        const char c = opened ? 'j' : 'n';
+        [[maybe_unused]] auto n = ::write(ready[1], &c, 1);
+        char end = 0;
+        n = ::read(done[0], &end, 1); // held open until the first session is told to end
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'j');
+    const auto first = tarnok::read_lock(doc);
+    ASSERT_TRUE(first);
+
+    auto second = window("pc1#anna");
+    prompts.answer(ui::button::cancel);
+    EXPECT_FALSE(tarnok::openbestek(second, "Weg"));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions[0].text.find("Dit bestand is in gebruik bij iemand anders:\r\r"
+                                             "Machine: pc1\rNaam: anna"),
+              std::string::npos);
+    EXPECT_TRUE(second.calls.empty()) << "no recovery offered of a copy at work";
+    const auto kept = tarnok::read_lock(doc);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->machine + "#" + kept->username + "#" + kept->tempfile,
+              first->machine + "#" + first->username + "#" + first->tempfile);
+
+    // The first session gone without its close: its copy is abandoned and offered.
+    [[maybe_unused]] auto n = ::write(done[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+    second.recovery_answer = 1;
+    ASSERT_TRUE(tarnok::openbestek(second, "Weg"));
+    EXPECT_EQ(second.calls, std::vector<std::string>{"reservekopie temp"});
+    EXPECT_EQ(fs::path(second.working).filename().string(), first->tempfile);
+}
+
+// What killed saves of the document left beside it goes when its open claims it; another
+// program's file of a like name stays, and so does all of it when another holds the lock.
+TEST_F(opening, the_claim_removes_the_leftovers_of_killed_saves)
+{
+    const fs::path doc = make_document("Weg");
+    const std::vector<std::string> ours = {".Weg.bst.tarnok-ab12cd34.part",
+                                           ".Weg.bst.tarnok-ab12cd34.part.k3XyZ9",
+                                           ".Weg.bst.0a1b2c3d.part"};
+    const std::string foreign = ".Weg.bst.zz99yy88.part";
+    const auto leave = [&] {
+        for (const auto& n : ours)
+            std::ofstream(docs / n) << "PK\x03\x04";
+        std::ofstream(docs / foreign) << "een download";
+    };
+    leave();
+    tarnok::write_lock(doc, tarnok::identity_owner("pc2#bert", "_BERT0001"));
+    auto anna = window("pc1#anna");
+    prompts.answer(ui::button::ok); // a copy
+    ASSERT_TRUE(tarnok::openbestek(anna, "Weg"));
+    for (const auto& n : ours)
+        EXPECT_TRUE(fs::exists(docs / n)) << n << ": the document is bert's";
+    tarnok::remove_lock(doc);
+
+    auto again = window("pc1#anna");
+    ASSERT_TRUE(tarnok::openbestek(again, "Weg"));
+    for (const auto& n : ours)
+        EXPECT_FALSE(fs::exists(docs / n)) << n;
+    EXPECT_TRUE(fs::exists(docs / foreign));
 }
 
 TEST_F(opening, a_second_user_on_the_same_computer_is_asked_and_the_first_lock_stays)

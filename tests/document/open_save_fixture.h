@@ -28,12 +28,13 @@ public:
         ASSERT_TRUE(dir.isValid());
         root = dir.path().toStdString();
         docs = root / "docs";
-        temp = root / "temp";
+        // The temp folder lies in the user's cache folder.
+        temp = root / "cache" / "tarnok" / "temp";
         data = root / "data";
         build = root / "build";
         for (const auto& d : {docs, temp, data, build})
             fs::create_directories(d);
-        setenv("TARNOK_TEMP", temp.c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
     }
 
     window_double window(const std::string& identity = "pc1#anna")

@@ -6,6 +6,7 @@
 #include "document/writer.h"
 #include "open_save_fixture.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/expression.h"
 
 #include <fstream>
 #include <map>
@@ -202,6 +203,34 @@ TEST_F(saving, without_our_lock_the_save_asks_for_a_name)
     }
 }
 
+// The window's scope filter is a hook on its table object; the save closes and reopens
+// the table, and the scope comes back on the table opened since.
+TEST_F(saving, the_scope_filter_comes_back_on_the_reopened_table)
+{
+    for (const bool as : {false, true}) {
+        SCOPED_TRACE(as ? "save as" : "save");
+        auto w = window();
+        opened(w);
+        xbase::table& t = w.s.select(w.alias);
+        w.window_locals().fold_scope = "bestekdeel = \"23\"";
+        auto condition = std::make_shared<xbase::expression>(
+            xbase::expression::compile(w.window_locals().fold_scope, t));
+        xbase::table* table = &t;
+        t.set_filter([condition, table] { return condition->evaluate_logical(*table); });
+        if (as) w.dialog_answers.push_back((docs / "Ander.bst").string());
+        ASSERT_TRUE(as ? tarnok::savebestekas(w) : tarnok::savebestek(w));
+        xbase::table& again = w.s.select(w.alias);
+        ASSERT_TRUE(again.has_filter());
+        int shown = 0;
+        for (again.go_top(); !again.eof(); again.skip(), ++shown)
+            EXPECT_EQ(text::alltrim(again.get("bestekdeel").as_string()), "23");
+        EXPECT_GT(shown, 0);
+        w.s.close_all();
+        fs::remove_all(docs);
+        fs::create_directories(docs);
+    }
+}
+
 TEST_F(saving, the_version_warning_and_a_new_document)
 {
     auto w = window();
@@ -223,9 +252,13 @@ TEST_F(saving, the_version_warning_and_a_new_document)
     EXPECT_TRUE(tarnok::savebestek(w));
     EXPECT_EQ(prompts.questions.size(), 2u);
     EXPECT_EQ(w.original, (docs / "Ander.bst").string());
+    // Once saved in this version the document is no longer version 7's: saved in place.
+    EXPECT_FALSE(w.v7);
+    EXPECT_TRUE(tarnok::savebestek(w));
+    EXPECT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "dialog 2"), 1);
 
     // A new document goes to save-as; cancelled, it stays new.
-    w.v7 = false;
     w.original = "NIEUW: 3";
     EXPECT_FALSE(tarnok::savebestek(w));
     EXPECT_EQ(w.original, "NIEUW: 3");
@@ -303,6 +336,56 @@ TEST_F(save_as, a_new_name_moves_the_lock_the_backup_and_the_recent_entry)
     // The next plain save goes in place.
     EXPECT_TRUE(tarnok::savebestek(w));
     EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "dialog 2"), 1);
+}
+
+// While it works the status bar shows the save icon, cleared on every way out; a save
+// under a name renames the contents tree's root; every save of the document itself, not
+// an export, writes the tariff text export when a folder for it is set.
+TEST_F(save_as, the_icon_the_contents_tree_and_the_tariff_export)
+{
+    std::vector<std::string> tariffs;
+    tarnok::register_format(
+        "exp_tarievencvs", [&tariffs](tarnok::backup_host& w, const std::string& folder) {
+            tariffs.push_back(fs::path(w.originalfilename()).filename().string() + " " +
+                              fs::path(folder).filename().string());
+            return true;
+        });
+    tarnok::register_format("exp_rsx",
+                            [](tarnok::backup_host&, const std::string&) { return true; });
+    auto w = window();
+    w.cfg.tarievencvsdirectory = root / "tarieven";
+    opened(w);
+    w.window_locals().s_versie = 2010;
+    const auto icons = [&] {
+        std::vector<std::string> out;
+        for (const auto& c : w.calls)
+            if (c.starts_with("icon ") || c.starts_with("bijwerken ")) out.push_back(c);
+        w.calls.clear();
+        return out;
+    };
+    w.calls.clear();
+    EXPECT_FALSE(tarnok::savebestekas(w)); // the dialog cancelled: no icon
+    EXPECT_TRUE(icons().empty());
+    w.dialog_answers.push_back((docs / "Weg.rsx").string());
+    EXPECT_FALSE(tarnok::savebestekas(w));
+    EXPECT_EQ(icons(), (std::vector<std::string>{"icon 2", "icon 0"}));
+    EXPECT_TRUE(tariffs.empty()) << "an export is no save of the document";
+
+    w.dialog_answers.push_back((docs / "Nieuw.bst").string());
+    ASSERT_TRUE(tarnok::savebestekas(w));
+    EXPECT_EQ(icons(), (std::vector<std::string>{"icon 2", "bijwerken 3 ", "icon 0"}));
+    w.dialog_answers.push_back((docs / "Ander.bst").string());
+    ASSERT_TRUE(tarnok::savebestekas(w));
+    EXPECT_EQ(icons(), (std::vector<std::string>{"icon 2", "bijwerken 3 ", "icon 0"}));
+    w.changed = true;
+    ASSERT_TRUE(tarnok::savebestek(w));
+    EXPECT_EQ(tariffs, (std::vector<std::string>{"Nieuw.bst tarieven", "Ander.bst tarieven",
+                                                 "Ander.bst tarieven"}));
+    w.cfg.tarievencvsdirectory.clear();
+    ASSERT_TRUE(tarnok::savebestek(w));
+    EXPECT_EQ(tariffs.size(), 3u);
+    tarnok::unregister_format("exp_tarievencvs");
+    tarnok::unregister_format("exp_rsx");
 }
 
 TEST_F(save_as, template_and_old_format)

@@ -58,6 +58,11 @@ public:
     bool foutopgetreden() const override { return false; }
     void statusbarzetplaatstekst(const std::string&) override {}
     void zetmessage(const std::string&) override {}
+    void statusbarzeticon(int icon) override { calls.push_back("icon " + std::to_string(icon)); }
+    void zoeken_bijwerken(int kind, const std::string& text) override
+    {
+        calls.push_back("bijwerken " + std::to_string(kind) + " " + text);
+    }
 
     void set_name(const std::string& n) override { alias = n; }
     void set_originalfilename(const std::string& p) override { original = p; }

@@ -129,6 +129,47 @@ TEST_F(writer, a_plain_template_save_sets_the_previous_set_aside_and_drops_it)
     EXPECT_EQ(slurp(doc() + ".zpd"), slurp(work() + ".bst"));
 }
 
+// A plain template "Weg.zpd" and the document "Weg.bst" would share "Weg.fpt" and the
+// companions: the document's plain save leaves the template's files whole.
+TEST_F(writer, a_plain_save_keeps_the_side_files_of_another_document_of_the_stem)
+{
+    make_set(doc(), {"admi"}, "sjabloon", ".zpd");
+    make_set(work(), {"admi"});
+    const auto template_files = read_set(doc(), ".zpd");
+    // Packed when the container can be written.
+    ASSERT_TRUE(bestekopslaan(&zip, work(), doc(), false, false, 1, env));
+    EXPECT_TRUE(is_container(doc() + ".bst"));
+    EXPECT_EQ(read_set(doc(), ".zpd"), template_files);
+    EXPECT_TRUE(baks().empty());
+    EXPECT_TRUE(asked.empty());
+    // Not at all when it cannot: said, and the template untouched.
+    fs::remove(doc() + ".bst");
+    env.zip = false;
+    EXPECT_FALSE(bestekopslaan(&zip, work(), doc(), false, false, 1, env));
+    EXPECT_EQ(asked, std::vector<std::string>{failure_message});
+    EXPECT_FALSE(fs::exists(doc() + ".bst"));
+    EXPECT_EQ(read_set(doc(), ".zpd"), template_files);
+    EXPECT_TRUE(baks().empty());
+    // A container template owns no side files: the plain save goes as asked.
+    fs::remove(doc() + ".zpd");
+    ASSERT_TRUE(zip.inpakken(work(), doc("Weg"), true));
+    ASSERT_TRUE(is_container(doc() + ".zpd"));
+    ASSERT_TRUE(bestekopslaan(&zip, work(), doc(), false, false, 1, env));
+    EXPECT_FALSE(is_container(doc() + ".bst"));
+    EXPECT_EQ(slurp(doc() + ".fpt"), slurp(work() + ".fpt"));
+}
+
+TEST_F(writer, a_packed_save_removes_what_killed_saves_of_the_document_left)
+{
+    make_set(work(), {});
+    for (const char* n : {".Weg.bst.tarnok-ab12cd34.part", ".Weg.bst.tarnok-0000zzzz.part.a1B2c3"})
+        spit(docs / n, "PK");
+    spit(docs / ".Ander.bst.tarnok-ab12cd34.part", "PK");
+    ASSERT_TRUE(bestekopslaan(&zip, work(), doc(), false, true, 1, env));
+    EXPECT_EQ(listing(docs),
+              (std::vector<std::string>{".Ander.bst.tarnok-ab12cd34.part", "Weg.bst"}));
+}
+
 TEST_F(writer, without_the_zip_switch_or_member_the_set_is_copied)
 {
     make_set(work(), {});

@@ -192,7 +192,7 @@ TEST_F(sheet_drawing, a_band_inverts_black_text_and_drawn_twice_restores_every_p
 TEST_F(sheet_drawing, icons_come_from_the_temp_folder_12_by_12_at_most)
 {
     QTemporaryDir temp;
-    setenv("TARNOK_TEMP", temp.path().toStdString().c_str(), 1);
+    setenv("XDG_CACHE_HOME", temp.path().toStdString().c_str(), 1); // holds the temp folder
     window.control().InitIcons();
     window.hdc->fill_rect(QRect(0, 0, 600, 300), QColor(0, 0, 255));
     const QImage before = image();
@@ -215,7 +215,7 @@ TEST_F(sheet_drawing, icons_come_from_the_temp_folder_12_by_12_at_most)
     EXPECT_EQ(at(59, 59), 0x0000FFu) << "a 9 x 9 bitmap copies 9 x 9 pixels";
     EXPECT_EQ(at(61, 50), 0x0000FFu);
     EXPECT_EQ(changed_outside(before, QRect(50, 50, 9, 9)), 0);
-    unsetenv("TARNOK_TEMP");
+    unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(sheet_drawing, text_colour_and_measuring_follow_the_selected_font)

@@ -18,19 +18,21 @@ protected:
     {
         control_test::SetUp();
         ASSERT_TRUE(dir.isValid());
-        // Without a trailing separator: the file names are still appended properly.
-        setenv("TARNOK_TEMP", dir.path().toStdString().c_str(), 1);
+        // The temp folder lies in the user's cache folder.
+        setenv("XDG_CACHE_HOME", dir.path().toStdString().c_str(), 1);
+        fs::create_directories(temp());
     }
     void TearDown() override
     {
-        unsetenv("TARNOK_TEMP");
+        unsetenv("XDG_CACHE_HOME");
         control_test::TearDown();
     }
-    fs::path file(const char* name) const { return fs::path(dir.path().toStdString()) / name; }
+    fs::path temp() const { return fs::path(dir.path().toStdString()) / "tarnok" / "temp"; }
+    fs::path file(const char* name) const { return temp() / name; }
     std::vector<std::string> listing() const
     {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir.path().toStdString()))
+        for (const auto& e : fs::directory_iterator(temp()))
             out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;

@@ -5,6 +5,7 @@
 #include "document/forms/frmnewbestek.h"
 #include "document/locals.h"
 #include "document/lock_file.h"
+#include "grid/lineaal.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
 
@@ -138,6 +139,40 @@ TEST_F(frmbestek_test, a_changed_document_asks_on_close_and_cancel_keeps_it_open
     }
     EXPECT_EQ(found, 1);
     EXPECT_FALSE(w->ischanged());
+}
+
+// The start switches to the module the document was stored in, as a switch by hand does
+// (the administration's ruler label), without a repaint of its own.
+TEST_F(frmbestek_test, the_start_switches_to_the_stored_module)
+{
+    for (const std::string module : {"ADMI", "BSTK"}) {
+        SCOPED_TRACE(module);
+        // Not "…admi": a member stem ending so is the administration companion.
+        const fs::path doc = make_document("modus" + module.substr(0, 1), [&](xbase::table& t) {
+            long row = 0;
+            for (long n = 1; n <= t.reccount() && !row; ++n) {
+                t.go(n);
+                if (text::alltrim(t.get("bestekdeel").as_string()) == "01" &&
+                    text::alltrim(t.get("indicatief").as_string()) == "20")
+                    row = n;
+            }
+            if (!row) {
+                t.append_blank();
+                t.set("bestekdeel", xbase::value(std::string("01")));
+                t.set("indicatief", xbase::value(std::string("20")));
+            }
+            const std::string view = text::padr(t.get("tekst").as_string(), 20);
+            t.set("tekst", xbase::value(text::stuff(view, 17, 4, module)));
+        });
+        app_->doform("bestek1", {doc.string()});
+        tarnok::frmbestek* w = active();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->window_locals().fold_mode, module);
+        ASSERT_NE(w->sheetlineaal(), nullptr);
+        EXPECT_EQ(!w->sheetlineaal()->lblAdmi->isHidden(), module == "ADMI");
+        w->set_ischanged(false);
+        EXPECT_TRUE(w->close());
+    }
 }
 
 // The start's requests and refusals: what each argument makes, and that a refusal leaves

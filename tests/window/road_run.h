@@ -31,7 +31,6 @@ inline road_run run_road(const QString& program, const std::filesystem::path& ro
         env.insert(var, QString::fromStdString((root / sub).string()));
     }
     fs::permissions(root / "runtime", fs::perms::owner_all);
-    env.remove("TARNOK_TEMP");
     // The help browser's shared GL context would load the X server's software GL driver,
     // whose unload at exit leaves allocations no leak checker can attribute; the roads
     // open no web page.

@@ -34,11 +34,12 @@ protected:
     {
         app_object_test::SetUp();
         docs_ = root_ / "docs";
-        temp_ = root_ / "temp";
+        // The temp folder lies in the user's cache folder.
+        temp_ = root_ / "cache" / "tarnok" / "temp";
         build_ = root_ / "build";
         for (const auto& d : {docs_, temp_, build_})
             fs::create_directories(d);
-        ::setenv("TARNOK_TEMP", temp_.c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
         tarnok::rawglobals& g = make_globals();
         g.datadirectory = SAMPLE_DATA_DIR;
         g.bestekdirectory = docs_.string();
@@ -61,7 +62,7 @@ protected:
         for (auto& row : app_->forms)
             delete row.form.data();
         app_object_test::TearDown();
-        ::unsetenv("TARNOK_TEMP");
+        ::unsetenv("XDG_CACHE_HOME");
     }
 
     // A document container `docs/<stem>.bst` made from the 2010 template with an

@@ -34,7 +34,6 @@ protected:
                                         {"TMPDIR", "tmp"}})
             env_.insert(name, QString::fromStdString((root_ / "run" / sub).string()));
         env_.insert("QT_QPA_PLATFORM", "offscreen");
-        env_.remove("TARNOK_TEMP");
     }
     void TearDown() override
     {

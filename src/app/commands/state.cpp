@@ -5,7 +5,9 @@
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
+#include <cerrno>
 #include <new>
+#include <system_error>
 
 namespace tarnok {
 
@@ -25,6 +27,38 @@ bool same_name(std::string_view a, std::string_view b)
 
 using commandbar::argument;
 
+// The file-class number of a failure of the file system or the system; 0 for an error of
+// another kind (an outside component's).
+int file_error_number(const std::error_code& code)
+{
+    if (code.category() != std::system_category() && code.category() != std::generic_category())
+        return 0;
+    switch (code.value()) {
+    case ENOENT:
+        return 1; // file does not exist
+    case EMFILE:
+    case ENFILE:
+        return 6; // too many files open
+    case EEXIST:
+        return 7; // file already exists
+    case ENOTDIR:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+        return 202; // invalid path or file name
+    case EIO:
+        return 1104; // error reading file
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return 111; // read-only: a message, and the program goes on
+    default:
+        return 1102; // cannot create file: a full disk among others
+    }
+}
+
 } // namespace
 
 bool run_entry(std::string_view name, const error_target& target,
@@ -40,6 +74,9 @@ bool run_entry(std::string_view name, const error_target& target,
         } catch (const std::bad_alloc&) {
             throw runtime_error(43, "There is not enough memory to complete this operation.",
                                 std::string(name));
+        } catch (const std::system_error& e) {
+            const int number = file_error_number(e.code());
+            throw runtime_error(number ? number : 1429, e.what(), std::string(name));
         } catch (const std::exception& e) {
             throw runtime_error(1429, e.what(), std::string(name));
         }

@@ -54,8 +54,10 @@ public:
 // Where the errors of an entry point go; none: they leave the entry point.
 using error_target = std::function<void(const runtime_error&)>;
 
-// Runs `step` as an entry point named `name`: a run-time error, an exhausted memory (43)
-// and any other exception of an outside component (1429) go to `target`.
+// Runs `step` as an entry point named `name`: a run-time error, an exhausted memory (43),
+// a failure of the file system or the system under its file-class number (1 missing,
+// 111 no permission, 202 bad path, 1102 cannot create, …) and any other exception of an
+// outside component (1429) go to `target`.
 // False when it failed.
 bool run_entry(std::string_view name, const error_target& target,
                const std::function<void()>& step);

@@ -21,7 +21,8 @@ void tmropslaan::instellen()
     const auto ms = std::chrono::milliseconds(
         static_cast<long long>(std::llround(s.autoopslaantijd * minute_.count())));
     timer_.setInterval(std::max(ms, std::chrono::milliseconds(1)));
-    wanted_ = s.isautoopslaan;
+    // An interval of no time is no interval: a backup every millisecond would stall the program.
+    wanted_ = s.isautoopslaan && s.autoopslaantijd > 0;
     if (wanted_)
         timer_.start();
     else

@@ -3,7 +3,8 @@
 // while `isautoopslaan` is on, it asks every changed document window of the form list
 // that is not storing a cell edit for its backup copy. It is off during each backup, so
 // that a backup which lets events through starts no second one, and on again after it,
-// also after a failed one; switching it on starts a full interval.
+// also after a failed one; switching it on starts a full interval. An interval of 0 or
+// below keeps it off.
 
 #include "app/commands/state.h"
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
-#include <cstdlib>
 #include <system_error>
 
 namespace files {
@@ -39,12 +38,9 @@ void set_data_folder(std::filesystem::path folder)
 
 std::filesystem::path temp_folder()
 {
-    std::filesystem::path folder;
-    if (const char* over = std::getenv("TARNOK_TEMP"); over && *over)
-        folder = over;
-    else
-        folder = from_qt(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)) /
-                 "tarnok" / "temp";
+    const std::filesystem::path folder =
+        from_qt(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)) /
+        "tarnok" / "temp";
     std::error_code ec;
     if (std::filesystem::create_directories(folder, ec))
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all,

@@ -13,7 +13,8 @@ std::filesystem::path data_folder();
 void set_data_folder(std::filesystem::path folder);
 // The program's temporary folder: one per user under the user's cache folder and
 // kept between runs, so the working copy of a crashed run can still be found.
-// Made (private to the user) when missing. TARNOK_TEMP overrides it.
+// Made (private to the user) when missing. It follows XDG_CACHE_HOME, as the user's
+// cache folder does.
 std::filesystem::path temp_folder();
 // The user's documents folder.
 std::filesystem::path documents_folder();

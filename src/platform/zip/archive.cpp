@@ -28,14 +28,56 @@ namespace {
 
 std::atomic<int> fail_after{-1};
 
+const char tag_digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr const char* temporary_mark = ".tarnok-";
+constexpr const char* temporary_end = ".part";
+
+// ".<name>.tarnok-" and eight tag characters and ".part": the program's name in it, so
+// that what we remove later is never another program's file.
 fs::path temporary_beside(const fs::path& target)
 {
     static std::mt19937_64 gen{std::random_device{}()};
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string tag;
     for (int i = 0; i < 8; ++i)
-        tag += digits[gen() % 36];
-    return target.parent_path() / ("." + target.filename().string() + "." + tag + ".part");
+        tag += tag_digits[gen() % 36];
+    return target.parent_path() /
+           ("." + target.filename().string() + temporary_mark + tag + temporary_end);
+}
+
+bool is_tag(std::string_view s)
+{
+    return s.size() == 8 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+// Whether `name` is a temporary file of a writer of the file named `target`: ours, or the
+// library's beside it (ours, "." and six characters).
+bool temporary_of(const std::string& name, const std::string& target)
+{
+    const std::string head = "." + target + temporary_mark;
+    if (name.rfind(head, 0) != 0) return false;
+    const std::string_view rest = std::string_view(name).substr(head.size());
+    if (rest.size() < 8 || !is_tag(rest.substr(0, 8))) return false;
+    const std::string_view tail = rest.substr(8);
+    const std::string_view end = temporary_end;
+    return tail == end ||
+           (tail.rfind(end, 0) == 0 && tail.size() == end.size() + 7 && tail[end.size()] == '.');
+}
+
+// The name the writers gave their temporary files before they bore the program's name:
+// taken only when it holds nothing or the start of an archive.
+bool earlier_temporary_of(const fs::path& file, const std::string& target)
+{
+    const std::string name = file.filename().string();
+    const std::string head = "." + target + ".";
+    if (name.size() != head.size() + 8 + 5 || name.rfind(head, 0) != 0 ||
+        !name.ends_with(temporary_end) || !is_tag(std::string_view(name).substr(head.size(), 8)))
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    char sig[4] = {};
+    in.read(sig, 4);
+    return in.gcount() == 0 || (in.gcount() == 4 && std::memcmp(sig, "PK\x03\x04", 4) == 0);
 }
 
 void remove_quietly(const fs::path& file)
@@ -320,6 +362,22 @@ bool writer::close()
     }
     remove_quietly(d_->temp);
     return ok;
+}
+
+void remove_leftovers(const fs::path& target)
+{
+    const std::string name = target.filename().string();
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path p = it->path();
+        if (!it->is_regular_file(ec)) continue;
+        if (temporary_of(p.filename().string(), name) || earlier_temporary_of(p, name))
+            doomed.push_back(p);
+    }
+    for (const auto& p : doomed)
+        remove_quietly(p);
 }
 
 bool looks_like_zip(const fs::path& file)

@@ -39,6 +39,11 @@ private:
     std::unique_ptr<impl> d_;
 };
 
+// Removes the temporary files that writers of `target` killed before their close left
+// beside it, and nothing else. Only for a caller that holds the target (by its lock): a
+// writer still at work would lose its file.
+void remove_leftovers(const std::filesystem::path& target);
+
 enum class unpack_status {
     ok,
     not_zip, // the file is no ZIP archive at all (a plain document, or missing)

@@ -2,6 +2,7 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 #include "window/editor/line_text.h"
 #include "window/editor/row_fields_p.h"
 
@@ -19,14 +20,14 @@ line_text::line line_of(const xbase::table& t)
             trimmed(t, "aard_regel"), field(t, "tekst")};
 }
 
-// The date a row of parts 27 and 29 carries in its `indicatief` (yymmdd).
-text::date date_in(const std::string& code)
+// Whether the administration has booked production on the variation of `item`: its
+// record under tag `pd` (the item and "1") has a total.
+bool variation_booked(xbase::table* admi, const std::string& item)
 {
-    if (code.size() < 6) return {};
-    const int year = 2000 + std::atoi(code.substr(0, 2).c_str());
-    const int month = std::atoi(code.substr(2, 2).c_str());
-    const int day = std::atoi(code.substr(4, 2).c_str());
-    return text::date::from_ymd(year, month, day);
+    if (!admi || !admi->has_tag("pd") || !admi->has_field("totaal")) return false;
+    const xbase::position_guard keep(*admi);
+    admi->set_order("pd");
+    return admi->seek(xbase::value(item + "1")) && admi->get("totaal").as_number() != 0;
 }
 
 // The upper-case form of a character key (its code page 1252 code).
@@ -68,7 +69,8 @@ bool editor::refused_by_line(int& key)
     if (part == "60" && (line == 0 || trimmed(t, "versie_rb") == "1")) return true;
     if (part == "27" || part == "29") {
         if (line == 0) return true;
-        if (suffix == "00" && (code_trim.empty() || host_.istermijnlocked(date_in(code))))
+        if (suffix == "00" && (code_trim.empty() || host_.getadmi().istermijnlocked(
+                                                        "20" + text::left(code, 6), "notalk")))
             return true;
     }
     if (one_of(part, {"42", "44", "46"})) {
@@ -89,7 +91,7 @@ bool editor::refused_by_line(int& key)
         }
     }
     if (part == "23" && l.fold_mode == "ADMI" && l.s_admin && trimmed(t, "versie_rb") == "*" &&
-        host_.editing_text_column() && host_.variation_booked(code.substr(0, 6) + "1"))
+        host_.editing_text_column() && variation_booked(host_.admi_table(), text::left(code, 6)))
         return true;
     return false;
 }
@@ -122,8 +124,8 @@ editor::route editor::dispatch(int key)
     if (part == "80") return route::title;
     if (suffix == "CC") {
         const bool locked = sw.istarieftekstnietaanpassen &&
-                            host_.element_known(t.get("calcset").as_number(), trimmed(t, "nivo"),
-                                                field(t, "hoofdcode"));
+                            host_.getdata().zoekelement(t.get("calcset").as_number(),
+                                                        trimmed(t, "nivo"), field(t, "hoofdcode"));
         if (l.level) return locked ? route::refused : route::text;
         const std::string kind = trimmed(t, "aard_regel");
         if (kind == "W") return route::text;

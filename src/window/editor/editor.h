@@ -7,7 +7,9 @@
 // the window as changed and puts the caret back. A refused key changes nothing and says
 // nothing.
 
+#include "document/admi.h"
 #include "document/locals.h"
+#include "document/master_data.h"
 #include "platform/text/date.h"
 #include "platform/xbase/table.h"
 
@@ -100,16 +102,12 @@ public:
     virtual void undo_drop() {}
 
     virtual void mychangeview(const std::string& code) {}
-    // A closed billing period of the administration (asked without talk).
-    virtual bool istermijnlocked(const text::date& day) { return false; }
-    // The administration has a booked total on the variation of an item.
-    virtual bool variation_booked(const std::string& item_key) { return false; }
-    // The element of a tariff line is in the cost master data.
-    virtual bool element_known(double calcset, const std::string& nivo,
-                               const std::string& hoofdcode)
-    {
-        return false;
-    }
+    // The window's administration (closed billing periods) and the cost master data
+    // (whether a tariff line's element exists), through their one interfaces.
+    virtual admi& getadmi() = 0;
+    virtual master_data& getdata() = 0;
+    // The window's administration table (alias: its name and "admi"), when it is open.
+    virtual xbase::table* admi_table() = 0;
 };
 
 // Key codes the editor treats itself.

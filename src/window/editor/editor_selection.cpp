@@ -297,8 +297,8 @@ void editor::selectiewissen(bool replacing)
 
     if (suffix == "CC" && trimmed(t, "aard_regel") != "W" && host_.editing_text_column() &&
         sw.istarieftekstnietaanpassen &&
-        host_.element_known(t.get("calcset").as_number(), trimmed(t, "nivo"),
-                            field(t, "hoofdcode")))
+        host_.getdata().zoekelement(t.get("calcset").as_number(), trimmed(t, "nivo"),
+                                    field(t, "hoofdcode")))
         return;
     if (one_of(part, {"10", "11", "21", "30"}) && !sw.v_isbestek) return;
     if (l.s_admin && one_of(part, {"05", "06", "10", "11", "21", "30", "32", "38"})) return;

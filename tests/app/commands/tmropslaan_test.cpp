@@ -108,6 +108,18 @@ TEST_F(autosave, with_autosave_off_no_backup_is_made)
     EXPECT_TRUE(order_.empty());
 }
 
+TEST_F(autosave, an_interval_of_no_time_keeps_it_off)
+{
+    for (const double minutes : {0.0, -1.0, -0.5}) {
+        settings_.autoopslaantijd = minutes;
+        tarnok::tmropslaan timer(
+            host_, [this] { return settings_; }, {}, minute);
+        EXPECT_FALSE(timer.enabled()) << minutes;
+        wait(50ms);
+        EXPECT_TRUE(order_.empty()) << minutes;
+    }
+}
+
 TEST_F(autosave, a_backup_that_lets_events_through_starts_no_second_one)
 {
     int depth = 0, deepest = 0;

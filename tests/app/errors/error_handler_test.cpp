@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <new>
 
 #include <sys/resource.h>
@@ -126,6 +128,73 @@ TEST_F(handler, damaged_index_missing_table_and_damaged_memo_open_the_window)
     EXPECT_TRUE(flag_at_window_) << "the error flag is set before the window opens";
     EXPECT_EQ(ended_, 0);
     EXPECT_EQ(splash_closed_, 3);
+}
+
+// Runs `step` as a user without the root's rights over files: in a child process when
+// the test runs as root. The child's exit code is what `step` returns.
+int as_plain_user(const std::function<int()>& step)
+{
+    if (::geteuid() != 0) return step();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(100);
+        std::_Exit(step());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+// A failed copy of the file system is ours, not an outside component's: it gets the
+// number of its cause and reaches the user; an outside component's error stays ignored.
+TEST_F(handler, file_system_failures_get_file_numbers_and_are_shown)
+{
+    std::ofstream(root_ / "bron.bst") << "inhoud";
+    std::ofstream(root_ / "bestand") << "geen map";
+    fs::create_directory(root_ / "alleenlezen");
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(root_ / "alleenlezen", fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::group_read | fs::perms::group_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(root_ / "bron.bst",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    struct copy_case
+    {
+        const char* why;
+        fs::path from, to;
+        int number;
+    };
+    const copy_case cases[] = {
+        {"the source is gone", root_ / "weg.bst", root_ / "_kopie.bst", 1},
+        {"the target folder is a file", root_ / "bron.bst", root_ / "bestand" / "_kopie.bst", 202},
+        {"the target folder is read-only", root_ / "bron.bst", root_ / "alleenlezen" / "_k.bst",
+         111},
+    };
+    tarnok::_error h(env());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int seen = as_plain_user([&] {
+            int number = 0;
+            tarnok::run_entry(
+                "bestek1.init", [&](const runtime_error& e) { number = e.number(); },
+                [&] { fs::copy_file(c.from, c.to); });
+            return number;
+        });
+        EXPECT_EQ(seen, c.number);
+        if (::geteuid() != 0 || c.number != 111)
+            entry(h, "bestek1.init", [&] { fs::copy_file(c.from, c.to); });
+    }
+    // Shown: a window for the missing file, the known message for a bad path.
+    EXPECT_EQ(windows_, std::vector<int>{1});
+    ASSERT_GE(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].title, "Zoekpaden");
+    EXPECT_EQ(ended_, 0);
+
+    const std::size_t before = windows_.size() + messages_.size();
+    entry(h, "bestek1.init", [] { throw std::logic_error("buiten"); });
+    entry(h, "bestek1.init", [] { throw std::future_error(std::future_errc::no_state); });
+    EXPECT_EQ(windows_.size() + messages_.size(), before) << "outside components: 1429";
 }
 
 TEST_F(handler, read_only_table_names_the_alias_selected_at_the_error)

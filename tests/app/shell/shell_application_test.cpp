@@ -233,14 +233,15 @@ protected:
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
         std::ofstream(root_ / "tarnok.ini") << "[zoekpaden]\ndata=" << data_.string() << "\n";
         tarnok::set_rawini_file(root_ / "tarnok.ini");
-        ::setenv("TARNOK_TEMP", (root_ / "temp").c_str(), 1);
+        // The temp folder lies in the user's cache folder.
+        ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
         hooks_.login_name = [] { return std::string("jan"); };
         hooks_.program_version = [] { return std::string("8.0.1"); };
     }
     void TearDown() override
     {
         tarnok::set_rawini_file({});
-        ::unsetenv("TARNOK_TEMP");
+        ::unsetenv("XDG_CACHE_HOME");
         temp_folder_test::TearDown();
     }
 

@@ -43,12 +43,13 @@ protected:
         temp_folder_test::SetUp();
         std::ofstream(root_ / "tarnok.ini") << "[zoekpaden]\ndata=" << SAMPLE_DATA_DIR << "\n";
         tarnok::set_rawini_file(root_ / "tarnok.ini");
-        ::setenv("TARNOK_TEMP", (root_ / "temp").c_str(), 1);
+        // The temp folder lies in the user's cache folder.
+        ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
     }
     void TearDown() override
     {
         tarnok::set_rawini_file({});
-        ::unsetenv("TARNOK_TEMP");
+        ::unsetenv("XDG_CACHE_HOME");
         temp_folder_test::TearDown();
     }
 

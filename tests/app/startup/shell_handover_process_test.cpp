@@ -42,7 +42,6 @@ protected:
         // The hand-over socket lies in the temp folder: one of its own per test.
         env_.insert("TMPDIR", path("tmp"));
         env_.insert("QT_QPA_PLATFORM", "offscreen");
-        env_.remove("TARNOK_TEMP");
     }
     void TearDown() override
     {

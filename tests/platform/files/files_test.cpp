@@ -209,10 +209,8 @@ TEST(folders, temp_folder_is_private_and_stable)
     const fs::path temp = files::temp_folder();
     EXPECT_TRUE(fs::is_directory(temp));
     EXPECT_EQ(files::temp_folder(), temp);
-    if (!std::getenv("TARNOK_TEMP")) {
-        const auto perms = fs::status(temp).permissions();
-        EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
-    }
+    const auto perms = fs::status(temp).permissions();
+    EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
     EXPECT_TRUE(fs::is_directory(files::program_folder()));
     files::set_data_folder("/srv/tarnok/data");
     EXPECT_EQ(files::data_folder(), fs::path("/srv/tarnok/data"));

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -109,6 +111,59 @@ TEST_F(zip_archive, members_go_in_under_bare_names_and_come_out_equal)
     EXPECT_EQ(slurp(root / "list.txt"), "_AB12CD34.bst\n_AB12CD34.fpt\n_AB12CD34admi.bwk\n");
     for (auto& e : fs::directory_iterator(root))
         EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos);
+}
+
+// A writer that dies before its close leaves its temporary file; the holder of the
+// target removes it later, and only the writers' files of that target.
+TEST_F(zip_archive, leftovers_of_a_dead_writer_are_removed_and_nothing_else)
+{
+    spit(root / "a.bst", "new table");
+    spit(root / "Weg.bst", "previous document");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        auto w = zipfile::writer::create(root / "Weg.bst");
+        if (!w || !w->add(root / "a.bst")) std::_Exit(1);
+        std::_Exit(0); // gone without its destructor, as a killed save is
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(root))
+        if (e.path().filename().string().ends_with(".part")) left.push_back(e.path().filename());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".Weg.bst.tarnok-", 0), 0u) << left[0];
+
+    struct name_case
+    {
+        const char* why;
+        std::string name, bytes;
+        bool removed;
+    };
+    const name_case cases[] = {
+        {"the library's file beside ours", ".Weg.bst.tarnok-ab12cd34.part.Xy9AbC", "PK", true},
+        {"our earlier name, empty", ".Weg.bst.ab12cd34.part", "", true},
+        {"our earlier name, an archive begun", ".Weg.bst.ab12cd34.part", "PK\x03\x04..", true},
+        {"the earlier name holding something else", ".Weg.bst.ab12cd34.part", "download", false},
+        {"another document's", ".Weg2.bst.tarnok-ab12cd34.part", "", false},
+        {"a tag of another length", ".Weg.bst.tarnok-ab12cd3.part", "", false},
+        {"a tag in capitals", ".Weg.bst.tarnok-AB12CD34.part", "", false},
+        {"the document itself", "Weg.bst", "previous document", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path other = root / "zijmap";
+        fs::create_directories(other);
+        spit(other / "Weg.bst", "previous document");
+        spit(other / c.name, c.bytes);
+        zipfile::remove_leftovers(other / "Weg.bst");
+        EXPECT_EQ(fs::exists(other / c.name), !c.removed);
+        fs::remove_all(other);
+    }
+    zipfile::remove_leftovers(root / "Weg.bst");
+    EXPECT_FALSE(fs::exists(root / left[0]));
+    EXPECT_EQ(slurp(root / "Weg.bst"), "previous document");
+    EXPECT_EQ(slurp(root / "a.bst"), "new table");
 }
 
 TEST_F(zip_archive, target_is_replaced_only_by_a_closed_archive)

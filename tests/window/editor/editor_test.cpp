@@ -3,6 +3,7 @@
 #include "../views/views_fixture.h"
 
 #include "document/fixed_document_host.h"
+#include "platform/xbase/dbf_format.h"
 
 #include "recording_editor_host.h"
 
@@ -83,7 +84,7 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         {"protected tariff text", at("23", "230010CC", 1), 'a',
          [](recording_host& h, tarnok::locals&) {
              h.sw.istarieftekstnietaanpassen = true;
-             h.known_element = true;
+             h.data.known = true;
          },
          false, ""},
         {"deficode not chosen", at("23", "23001000", 2, "t", {{"defisel", v(2)}}), 'a', none,
@@ -97,15 +98,9 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         {"fixed tariffs in the bestek", at("23", "23001000", 2), 'a',
          [](recording_host&, tarnok::locals& l) { l.s_tari_aut = false; }, false, ""},
         {"a closed billing period", at("27", "26123100", 1), 'a',
-         [](recording_host& h, tarnok::locals&) {
-             h.locked_day = text::date::from_ymd(2026, 12, 31);
-         },
-         false, ""},
+         [](recording_host& h, tarnok::locals&) { h.admi.locked = "20261231"; }, false, ""},
         {"an open billing period", at("27", "26123000", 1), 'a',
-         [](recording_host& h, tarnok::locals&) {
-             h.locked_day = text::date::from_ymd(2026, 12, 31);
-         },
-         true, "scm 97"},
+         [](recording_host& h, tarnok::locals&) { h.admi.locked = "20261231"; }, true, "scm 97"},
         {"a new entry passes the line rules", at("23", "230010ZZ", 99), 'a',
          [](recording_host& h, tarnok::locals&) { h.new_entry = true; }, true, "scm 97"},
         {"typing under an active administration is passed over", at("23", "23001000", 2), 'a',
@@ -127,6 +122,66 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
             }
         EXPECT_EQ(first, c.goes_to);
         if (!c.taken) EXPECT_FALSE(host->changed);
+    }
+}
+
+// The administration's periods, its booked variations and the master data's elements are
+// asked of the window's own objects: what they answer decides.
+TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_interfaces)
+{
+    l.s_tari_aut = true;
+    EXPECT_FALSE(
+        type(at("27", "26123100", 1), 'a', [](recording_host& h) { h.admi.locked = "20261231"; }));
+    EXPECT_EQ(host->admi.asked, std::vector<std::string>{"20261231 notalk"});
+
+    const row tariff = at("23", "230010CC", 1, "t",
+                          {{"calcset", v(3)}, {"nivo", v("02")}, {"hoofdcode", v("EL-1")}});
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known);
+        EXPECT_EQ(type(tariff, 'a',
+                       [&](recording_host& h) {
+                           h.sw.istarieftekstnietaanpassen = true;
+                           h.data.known = known;
+                       }),
+                  !known);
+        EXPECT_EQ(host->data.asked, std::vector<std::string>{"3|02|EL-1"});
+    }
+
+    // A variation item in the administration: production booked on it keeps its text.
+    l.fold_mode = "ADMI";
+    l.s_admin = true;
+    QTemporaryDir admi_dir;
+    const auto admi_file = std::filesystem::path(admi_dir.path().toStdString()) / "admi.bwk";
+    xbase::table::create(admi_file, xbase::parse_field_list("post C(8); totaal N(12,2)"));
+    struct booking
+    {
+        const char* why;
+        const char* post;
+        double totaal;
+        bool taken;
+    };
+    const booking bookings[] = {
+        {"production booked on the variation", "2300101", 12.5, false},
+        {"the variation without production", "2300101", 0, true},
+        {"production on the item, not its variation", "2300100", 12.5, true},
+        {"no administration table", "", 0, true},
+    };
+    for (const auto& b : bookings) {
+        SCOPED_TRACE(b.why);
+        const bool taken = type(at("23", "23001000", 1, "t", {{"versie_rb", v("*")}}), 'a',
+                                [&](recording_host& h) {
+                                    if (!*b.post) return;
+                                    xbase::open_options ex;
+                                    ex.mode = xbase::open_mode::exclusive;
+                                    xbase::table& a = session_.open(admi_file, "_BESTEK1admi", ex);
+                                    a.zap();
+                                    a.append_blank();
+                                    a.set("post", v(b.post));
+                                    a.set("totaal", v(b.totaal));
+                                    a.add_tag({"pd", "post"});
+                                    h.admi_rows = &a;
+                                });
+        EXPECT_EQ(taken, b.taken);
     }
 }
 

@@ -60,19 +60,43 @@ public:
     }
     void undo_drop() override { calls.push_back("drop"); }
     void mychangeview(const std::string& code) override { calls.push_back("view " + code); }
-    bool istermijnlocked(const text::date& day) override { return day == locked_day; }
-    bool element_known(double, const std::string&, const std::string&) override
+    tarnok::admi& getadmi() override { return admi; }
+    tarnok::master_data& getdata() override { return data; }
+    xbase::table* admi_table() override { return admi_rows; }
+
+    // The administration: the one closed day (yyyymmdd), and the days it was asked about.
+    struct recording_admi : tarnok::admi
     {
-        return known_element;
-    }
+        bool istermijnlocked(const std::string& date, std::string_view talk) override
+        {
+            asked.push_back(date + " " + std::string(talk));
+            return date == locked;
+        }
+        std::string locked;
+        std::vector<std::string> asked;
+    };
+    // The cost master data: whether it knows the element, and the elements asked for.
+    struct recording_data : tarnok::master_data
+    {
+        bool zoekelement(double calcset, std::string_view level, std::string_view number,
+                         bool) override
+        {
+            asked.push_back(std::to_string(static_cast<int>(calcset)) + "|" + std::string(level) +
+                            "|" + text::rtrim(std::string(number)));
+            return known;
+        }
+        bool known = false;
+        std::vector<std::string> asked;
+    };
 
     tarnok::editor_switches sw;
     long record = 1;
     bool text_column = true, new_entry = false, sheet_takes = true, changed = false;
-    bool known_element = false;
     int column = 1;
     text_selection_t sel;
-    text::date locked_day;
+    recording_admi admi;
+    recording_data data;
+    xbase::table* admi_rows = nullptr;
     std::optional<std::string> paste_choice;
     std::string own_copy;
     std::vector<std::string> calls;
