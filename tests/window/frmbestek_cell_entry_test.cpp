@@ -23,14 +23,14 @@ protected:
         const char* text;
     };
 
-    // An item of part 23 whose head row holds its unit and quantity, and an extra claim
-    // of part 27 under its heading.
+    // An item of part 23 whose head row holds its quantity, and an extra claim of part 27
+    // under its heading.
     tarnok::frmbestek& open_items()
     {
         return open([](xbase::table& t) {
             const row rows[] = {
                 {"23", "01001000", 0, "m3", 1250, "Ontgraven"},
-                {"23", "01001000", 1, "", 0, "Ontgraven van grond voor de nieuwe riolering"},
+                {"23", "01001000", 1, "m3", 0, "Ontgraven van grond voor de nieuwe riolering"},
                 {"27", "", 0, "", 0, ""},
                 {"27", "", 1, "", 0, "Extra declaraties"},
                 {"27", "26031500", 0, "", 0, ""},

@@ -188,8 +188,8 @@ protected:
     }
 
     // Sends a key to the view control. Keys whose text is a control character are sent
-    // without it: the control reports that character a second time, which is its own
-    // behaviour and not the routing's.
+    // without it: the control reports that character (Backspace's, a Ctrl letter's) a
+    // second time, which is its own behaviour and not the routing's.
     void press(tarnok::frmbestek& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
                const QString& text = {})
     {
