@@ -279,8 +279,9 @@ bool character_passes(int code)
 std::vector<key_code> characters(const QKeyEvent& e)
 {
     std::vector<key_code> out;
-    // Shift+Tab types nothing.
-    if (e.key() == Qt::Key_Backtab) return out;
+    // Shift+Tab types nothing. Tab's key-down has reported it already: its character as
+    // well would move the grid on by two cells, and type two tabs into a line.
+    if (e.key() == Qt::Key_Backtab || e.key() == Qt::Key_Tab) return out;
     for (const QChar c : e.text())
         if (const short code = character_code(c); code != 0 && may_type(e, c))
             out.push_back({code, 0});

@@ -96,7 +96,11 @@ void frmbestek::MouseDown(short button, short shift, float x, float y)
     }
     edit_->reeks.clear();
     const bool header = y < grid_->bestektop;
+    const int shown_from = sheet_->margelinks;
     sheet_->startedit("");
+    // Closing the open cell may scroll the grid sideways; the click meant the cell that
+    // was shown under the pointer.
+    x += float(shown_from - sheet_->margelinks);
     if (!header && !sheet_->huidigerecordgezet) {
         input_->verplaatsen(static_cast<int>(y), static_cast<int>(x));
         if (button != 2) sheet_->zethuidigeindeling();

@@ -24,34 +24,6 @@ using namespace window_test;
 class frmbestek_mouse : public open_window_test
 {
 protected:
-    // The screen left edge of column i.
-    static int left_of(tarnok::frmbestek& w, int i)
-    {
-        const tarnok::sheet& g = *w.grid_sheet();
-        return g.kantlijn + static_cast<int>(g.kolom[std::size_t(i)]->x) - g.margelinks;
-    }
-    // The pixel row inside the screen line of the row.
-    int y_of(tarnok::frmbestek& w, long recno)
-    {
-        const tarnok::schermmanager& scm = *w.grid_scm();
-        for (int i = 1; i <= scm.regelaantal(); ++i)
-            if (scm.regels[std::size_t(i)].recno == recno) return scm.regels[std::size_t(i)].y + 2;
-        ADD_FAILURE() << "row " << recno << " is not on the screen";
-        return -1;
-    }
-    long recno_of(tarnok::frmbestek& w, const std::string& part, const std::string& code,
-                  double regelnr)
-    {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
-                text::alltrim(t.get("indicatief").as_string()) == code &&
-                t.get("regelnr").as_number() == regelnr)
-                return t.recno();
-        ADD_FAILURE() << part << " " << code;
-        return 0;
-    }
     // Adds registration form 10's head row and a text line, and shows the head row on the
     // first screen line; answers the head row.
     long add_form(tarnok::frmbestek& w)
@@ -83,16 +55,6 @@ protected:
         const auto placed = w.view_widget()->findChildren<tarnok::cboversie*>();
         EXPECT_EQ(placed.size(), 1u);
         return placed.empty() ? nullptr : placed.front();
-    }
-    void click(tarnok::frmbestek& w, int x, int y, Qt::KeyboardModifiers mods = {})
-    {
-        const QPointF at(x, y);
-        QMouseEvent down(QEvent::MouseButtonPress, at, w.view_widget()->mapToGlobal(at),
-                         Qt::LeftButton, Qt::LeftButton, mods);
-        QApplication::sendEvent(w.view_widget(), &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, w.view_widget()->mapToGlobal(at),
-                       Qt::LeftButton, Qt::NoButton, mods);
-        QApplication::sendEvent(w.view_widget(), &up);
     }
 };
 

@@ -11,12 +11,14 @@
 #include "grid/sheet.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
 #include "window/editor/editor.h"
 #include "window/grid_input.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <functional>
 #include <string>
@@ -186,13 +188,53 @@ protected:
     }
 
     // Sends a key to the view control. Keys whose text is a control character are sent
-    // without it: the control reports that character a second time, which is its own
-    // behaviour and not the routing's.
+    // without it: the control reports that character (Backspace's, a Ctrl letter's) a
+    // second time, which is its own behaviour and not the routing's.
     void press(tarnok::frmbestek& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
                const QString& text = {})
     {
         QKeyEvent e(QEvent::KeyPress, key, mods, text);
         QApplication::sendEvent(w.view_widget(), &e);
+    }
+
+    // The screen left edge of column i.
+    static int left_of(tarnok::frmbestek& w, int i)
+    {
+        const tarnok::sheet& g = *w.grid_sheet();
+        return g.kantlijn + static_cast<int>(g.kolom[std::size_t(i)]->x) - g.margelinks;
+    }
+    // The pixel row inside the screen line of the row.
+    int y_of(tarnok::frmbestek& w, long recno)
+    {
+        const tarnok::schermmanager& scm = *w.grid_scm();
+        for (int i = 1; i <= scm.regelaantal(); ++i)
+            if (scm.regels[std::size_t(i)].recno == recno) return scm.regels[std::size_t(i)].y + 2;
+        ADD_FAILURE() << "row " << recno << " is not on the screen";
+        return -1;
+    }
+    long recno_of(tarnok::frmbestek& w, const std::string& part, const std::string& code,
+                  double regelnr)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                text::alltrim(t.get("indicatief").as_string()) == code &&
+                t.get("regelnr").as_number() == regelnr)
+                return t.recno();
+        ADD_FAILURE() << part << " " << code;
+        return 0;
+    }
+    // A left click at (x, y) of the view control: press and release.
+    void click(tarnok::frmbestek& w, int x, int y, Qt::KeyboardModifiers mods = {})
+    {
+        const QPointF at(x, y);
+        QMouseEvent down(QEvent::MouseButtonPress, at, w.view_widget()->mapToGlobal(at),
+                         Qt::LeftButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(w.view_widget(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, w.view_widget()->mapToGlobal(at),
+                       Qt::LeftButton, Qt::NoButton, mods);
+        QApplication::sendEvent(w.view_widget(), &up);
     }
 
     static tarnok::grid_input* own_input(tarnok::frmbestek& w)

@@ -1,0 +1,164 @@
+#include "open_window_fixture.h"
+
+#include "grid/kolom.h"
+#include "grid/rtfedit.h"
+#include "window/journal/undo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_cell_entry : public open_window_test
+{
+protected:
+    struct row
+    {
+        const char* part;
+        const char* code;
+        double regelnr;
+        const char* unit;
+        double quantity;
+        const char* text;
+    };
+
+    // An item of part 23 whose head row holds its quantity, and an extra claim of part 27
+    // under its heading.
+    tarnok::frmbestek& open_items()
+    {
+        return open([](xbase::table& t) {
+            const row rows[] = {
+                {"23", "01001000", 0, "m3", 1250, "Ontgraven"},
+                {"23", "01001000", 1, "m3", 0, "Ontgraven van grond voor de nieuwe riolering"},
+                {"27", "", 0, "", 0, ""},
+                {"27", "", 1, "", 0, "Extra declaraties"},
+                {"27", "26031500", 0, "", 0, ""},
+                {"27", "26031500", 1, "post", 1, "Verkeersmaatregelen tijdens de avonduren"},
+            };
+            for (const row& r : rows) {
+                t.append_blank();
+                t.set("bestekdeel", xbase::value(std::string(r.part)));
+                t.set("indicatief", xbase::value(std::string(r.code)));
+                t.set("regelnr", xbase::value(r.regelnr));
+                t.set("eenheid", xbase::value(std::string(r.unit)));
+                t.set("hoeveelhd", xbase::value(r.quantity));
+                t.set("tekst", xbase::value(std::string(r.text)));
+                t.set("tekstrtf", xbase::value(std::string(r.text)));
+                t.set("aard_regel", xbase::value(std::string("0")));
+                if (std::string(r.part) == "27" && *r.code)
+                    t.set("wpakket", xbase::value(std::string("001")));
+            }
+        });
+    }
+
+    // The id of the column being entered.
+    static std::string entered(tarnok::frmbestek& w)
+    {
+        const tarnok::sheet& g = *w.grid_sheet();
+        if (g.invoerkolomnr < 1 || g.invoerkolomnr > g.kolomaantal) return "";
+        return g.kolom[std::size_t(g.invoerkolomnr)]->id;
+    }
+
+    // Tab as the keyboard sends it: the key with its tab character.
+    void tab(tarnok::frmbestek& w) { press(w, Qt::Key_Tab, Qt::NoModifier, "\t"); }
+
+    void type(tarnok::frmbestek& w, const char* digits)
+    {
+        for (const char* d = digits; *d; ++d)
+            press(w, Qt::Key_0 + (*d - '0'), Qt::NoModifier, QString(QChar(*d)));
+    }
+};
+
+struct entry_case
+{
+    const char* name;
+    const char* part;
+    const char* code;
+    // The record that shows the quantity, and the one that stores it.
+    double line, stored_on;
+    // The cells Tab goes through from the text to the quantity, the quantity last.
+    std::vector<std::string> tabs;
+    // The cell Enter goes on to.
+    const char* after_enter;
+};
+
+const entry_case entry_cases[] = {
+    {"an item", "23", "01001000", 1, 0, {"posthoeveelheid"}, "postcodehoeveelheid"},
+    {"an extra claim", "27", "26031500", 1, 1, {"decleenheid", "declhoeveelheid"}, "declprijs"},
+};
+
+// Tab as the keyboard gives it, from the text cell, goes one editable cell on at a time;
+// digits then fill the quantity and Enter stores it.
+TEST_F(frmbestek_cell_entry, tab_goes_one_cell_on_and_a_typed_quantity_is_stored_on_enter)
+{
+    tarnok::frmbestek& w = open_items();
+    tarnok::sheet& g = *w.grid_sheet();
+    xbase::table& t = table(w);
+    for (const entry_case& c : entry_cases) {
+        SCOPED_TRACE(c.name);
+        go_row(w, c.part, c.code, c.line);
+        const long line = recno_of(w, c.part, c.code, c.line);
+        const long stored = recno_of(w, c.part, c.code, c.stored_on);
+        click(w, left_of(w, g.tekstkolom) + 10, y_of(w, line));
+        ASSERT_EQ(g.invoerkolomnr, g.tekstkolom);
+        const std::string text_before = (t.go(line), t.get("tekstrtf").as_string());
+        for (const std::string& cell : c.tabs) {
+            tab(w);
+            EXPECT_EQ(entered(w), cell);
+        }
+        type(w, "42");
+        EXPECT_EQ(entered(w), c.tabs.back()) << "the digits stay in the cell";
+        press(w, Qt::Key_Return, Qt::NoModifier, "\r");
+        EXPECT_EQ(entered(w), c.after_enter);
+        t.go(stored);
+        EXPECT_EQ(t.get("hoeveelhd").as_number(), 42);
+        t.go(line);
+        EXPECT_EQ(t.get("tekstrtf").as_string(), text_before) << "no digit reached the text";
+        EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Intypen");
+    }
+}
+
+// A click on the quantity cell opens it; the digits typed replace the quantity and Enter
+// stores them. The item's cell scrolls the grid sideways, so the claim's click comes on a
+// scrolled grid, which closing the item's cell scrolls back.
+TEST_F(frmbestek_cell_entry, a_clicked_quantity_cell_takes_digits_and_stores_them_on_enter)
+{
+    tarnok::frmbestek& w = open_items();
+    tarnok::sheet& g = *w.grid_sheet();
+    xbase::table& t = table(w);
+    for (const entry_case& c : entry_cases) {
+        SCOPED_TRACE(c.name);
+        go_row(w, "05", "01", 1);
+        go_row(w, c.part, c.code, c.line);
+        const long line = recno_of(w, c.part, c.code, c.line);
+        tarnok::kolom* k = g.getkolom(c.tabs.back());
+        ASSERT_NE(k, nullptr);
+        click(w, left_of(w, k->kolomnr) + int(k->width) / 2, y_of(w, line));
+        ASSERT_EQ(entered(w), c.tabs.back());
+        type(w, "7");
+        press(w, Qt::Key_Return, Qt::NoModifier, "\r");
+        t.go(recno_of(w, c.part, c.code, c.stored_on));
+        EXPECT_EQ(t.get("hoeveelhd").as_number(), 7);
+    }
+}
+
+// A tab in a paragraph's text is typed once.
+TEST_F(frmbestek_cell_entry, tab_in_a_paragraph_types_one_tab)
+{
+    tarnok::frmbestek& w = open_items();
+    xbase::table& t = table(w);
+    go_row(w, "05", "01", 1);
+    open_cell(w, w.grid_sheet()->tekstkolom);
+    w.grid().cursor.xpos = 1;
+    const long rec = t.recno();
+    tab(w);
+    w.grid_rtfedit()->flush();
+    t.go(rec);
+    const std::string after = t.get("tekstrtf").as_string();
+    // The stored text is rich text: one tab word before the line's first word.
+    EXPECT_NE(after.find("\\tab Eerste regel"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\\tab \\tab"), std::string::npos) << after;
+}
+
+} // namespace
