@@ -430,20 +430,7 @@ TEST_F(zip_archive, a_member_that_cannot_be_written_fails_the_unpack_and_leaves_
         std::function<void()> limit; // run in the child before the unpack
     };
     const row rows[] = {
-        {"no file handle left for the members",
-         [] {
-             // The gaps below the highest handle filled, and one handle free: enough for
-             // the archive alone.
-             int highest = 0;
-             for (const auto& e : fs::directory_iterator("/proc/self/fd"))
-                 highest = std::max(highest, std::stoi(e.path().filename().string()));
-             int fd = 0;
-             while ((fd = ::open("/dev/null", O_RDONLY)) >= 0 && fd <= highest) {
-             }
-             ::close(fd);
-             const rlimit one{static_cast<rlim_t>(fd + 1), static_cast<rlim_t>(fd + 1)};
-             ::setrlimit(RLIMIT_NOFILE, &one);
-         }},
+        {"no file handle left for the members", zip_test::leave_one_file_handle},
         {"a member larger than the files this process may write",
          [] {
              std::signal(SIGXFSZ, SIG_IGN);

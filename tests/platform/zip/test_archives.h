@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +103,21 @@ inline std::string with_first_member_headers(std::string bytes, std::uint32_t cr
     return bytes;
 }
 
+// Lowers the limit of file handles so that exactly one more can be opened: the gaps
+// below the highest handle are filled first.
+inline void leave_one_file_handle()
+{
+    int highest = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd"))
+        highest = std::max(highest, std::stoi(e.path().filename().string()));
+    int fd = 0;
+    while ((fd = ::open("/dev/null", O_RDONLY)) >= 0 && fd <= highest) {
+    }
+    ::close(fd);
+    const rlimit one{static_cast<rlim_t>(fd + 1), static_cast<rlim_t>(fd + 1)};
+    ::setrlimit(RLIMIT_NOFILE, &one);
+}
+
 // The bytes of all files below `folder` (0 when it is gone).
 inline std::uintmax_t folder_bytes(const fs::path& folder)
 {
@@ -163,8 +179,11 @@ inline child_run in_child(const fs::path& watched, const std::function<std::stri
     std::istringstream s(run.report);
     s >> run.peak_kb;
     std::getline(s >> std::ws, run.report);
-    ::testing::Test::RecordProperty("peak_kb", std::to_string(run.peak_kb));
-    ::testing::Test::RecordProperty("peak_folder_bytes", std::to_string(run.peak_folder_bytes));
+    static int runs = 0;
+    const std::string n = std::to_string(++runs);
+    ::testing::Test::RecordProperty("peak_kb_" + n, std::to_string(run.peak_kb));
+    ::testing::Test::RecordProperty("peak_folder_bytes_" + n,
+                                    std::to_string(run.peak_folder_bytes));
     return run;
 }
 
