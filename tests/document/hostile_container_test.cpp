@@ -83,14 +83,21 @@ TEST_F(hostile_container, members_named_in_capitals_open_as_their_lower_case_nam
 
 TEST_F(hostile_container, a_container_that_cannot_be_unpacked_whole_is_refused_and_leaves_nothing)
 {
-    // An open of a good container first: the road works, and the sanitizer has made its
-    // checks of the unpack's threads before a child without file handles needs them.
+    // A good container and one without a table opened here first: the road works both
+    // ways, and the sanitizer has made its type checks of the unpack's threads and of the
+    // message before a child without file handles needs them (it cannot make them there).
     zip_test::write_archive(docs / "Goed.bst", {{"_X.bst", table}, {"_X.fpt", memo}});
+    zip_test::write_archive(docs / "zonder tabel.bst", {{"_X.fpt", "memo"}});
     {
         auto w = window();
         tarnok::open_trace trace;
         ASSERT_TRUE(tarnok::openbestek(w, "Goed", &trace));
         tarnok::discard_open(w, trace);
+        prompts.answer(ui::button::ok);
+        EXPECT_FALSE(tarnok::openbestek(w, "zonder tabel"));
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_NE(prompts.questions[0].text.find(damaged), std::string::npos);
+        prompts.questions.clear();
         ASSERT_EQ(temp_entries(), 0u);
     }
 
@@ -111,7 +118,6 @@ TEST_F(hostile_container, a_container_that_cannot_be_unpacked_whole_is_refused_a
     const std::string good = zip_test::slurp(docs / "Goed.bst");
     zip_test::spit(docs / "afgebroken.bst", good.substr(0, good.size() - 30));
     zip_test::spit(docs / "geen zip.bst", "PK\x03\x04 geen zip" + std::string(200, '\0'));
-    zip_test::write_archive(docs / "zonder tabel.bst", {{"_X.fpt", "memo"}});
     zip_test::write_archive(docs / "drie.bst",
                             {{"_X.bst", table}, {"_X.fpt", memo}, {"_Xadmi.bwk", "admi"}});
 
