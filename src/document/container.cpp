@@ -67,10 +67,11 @@ void remove_unpacked_leftovers(const std::string& stem, const fs::path& containe
     }
 }
 
-// Where an unpacked member goes in the working set `tctemp`, by the ending of its name.
+// Where an unpacked member goes in the working set `tctemp`, by the ending of its name;
+// an ending in capitals ("PROJECT.BST") is the same file as in lower case.
 std::string working_name(const std::string& member, const std::string& tctemp)
 {
-    const std::string ending = text::right(member, 4);
+    const std::string ending = text::lower(text::right(member, 4));
     const std::string stem = text::upper(fs::u8path(member).stem().string());
     for (auto& c : companions)
         if (ends_with_nocase(stem, c)) return tctemp + c + ending;
@@ -171,10 +172,18 @@ std::string zipfll::uitpakken(const std::string& tcbestand, const std::string& t
     }
     aantal = static_cast<int>(abestanden.size());
     if (!table) return {};
+    std::vector<fs::path> moved;
     for (auto& [from, to] : moves) {
         const fs::path dest = fs::u8path(to);
         if (file_exists(dest)) continue;
         fs::rename(from, dest, ec);
+        if (ec) {
+            // A member that does not reach the working set is a document not opened whole.
+            for (const fs::path& f : moved)
+                fs::remove(f, ec);
+            return {};
+        }
+        moved.push_back(dest);
     }
     outcome_ = unpack_outcome::unpacked;
     return tctemp + (tlsjabloon ? ".zpd" : ".bst");

@@ -3,15 +3,14 @@
 // comparison file by file.
 
 #include "document/container.h"
+#include "tests/platform/zip/test_archives.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,18 +18,8 @@ namespace doc_test {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void spit(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using zip_test::slurp;
+using zip_test::spit;
 
 // Writes stem + suffix for the table's three files and the three of each companion named;
 // each file's bytes name the file and `tag`, so that sets can be told apart.

@@ -324,6 +324,11 @@ table_layout parse_layout(std::span<const std::uint8_t> b)
     // damaged beyond reading: read anyway, they give another table.
     if (b.size() < static_cast<std::size_t>(l.header_length)) not_a_table();
     if (!terminated) not_a_table();
+    // Visual FoxPro keeps its back link after the terminator: a shorter header puts the
+    // records at another place than their writer did.
+    if (l.variant == table_variant::visual_foxpro &&
+        static_cast<std::size_t>(l.header_length) < pos + 1 + backlink_size)
+        not_a_table();
     if (l.fields.empty()) not_a_table();
     if (offset != l.record_length) not_a_table();
     if (nulls > 0 && l.nullflags_width * 8 < nulls) not_a_table();

@@ -52,9 +52,9 @@ memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shar
         block_size_ = 512;
     } else {
         block_size_ = (h[6] << 8) | h[7];
-        // No writer stores 0 (a size of 0 is 1-byte blocks): block numbers in such a file
-        // would point anywhere.
-        if (block_size_ == 0) memo_invalid(path);
+        // FoxPro writes block sizes of 1 to 32 as multiples of 512 and only larger ones in
+        // bytes: a smaller field is damage, and block numbers read by it point anywhere.
+        if (block_size_ < min_block_size) memo_invalid(path);
     }
     next_free_ = stored_next_free();
 }
@@ -95,7 +95,7 @@ void memo_file::create(const std::filesystem::path& path, int block_size)
 {
     table_file f = table_file::create(path);
     std::vector<unsigned char> h(header_size, 0);
-    block_size = std::clamp(block_size, 1, 0xFFFF);
+    block_size = std::clamp(block_size, min_block_size, 0xFFFF);
     put_be32(h.data(), static_cast<std::uint32_t>((header_size + block_size - 1) / block_size));
     h[6] = (block_size >> 8) & 0xFF;
     h[7] = block_size & 0xFF;

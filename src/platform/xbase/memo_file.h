@@ -24,6 +24,7 @@ class memo_file
 {
 public:
     static constexpr int default_block_size = 64;
+    static constexpr int min_block_size = 33;
 
     // Opens; throws `err_memo_damaged` (41) when it is missing or its header is unreadable
     // or damaged (a block size of 0).
@@ -31,7 +32,7 @@ public:
     // so that reads may be served from bytes read ahead.
     memo_file(const std::filesystem::path& path, bool writable, bool shared = false,
               bool sole_user = false);
-    // Creates (truncates) an empty memo file; a block size below 1 is stored as 1.
+    // Creates (truncates) an empty memo file; a block size below the least is stored as that.
     static void create(const std::filesystem::path& path, int block_size = default_block_size);
     ~memo_file();
     memo_file(memo_file&&) = default;

@@ -18,7 +18,6 @@
 #include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
 
 namespace zipfile {
 
@@ -94,42 +93,6 @@ bool readable_file(const fs::path& file)
     return in.good();
 }
 
-bool is_link(zip_t* za, zip_uint64_t index)
-{
-    zip_uint8_t opsys = 0;
-    zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
-    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
-}
-
-// Copies one member into a new file; false when the member cannot be read whole.
-bool extract(zip_t* za, zip_uint64_t index, int fd)
-{
-    zip_file_t* zf = zip_fopen_index(za, index, 0);
-    if (!zf) return false;
-    std::array<char, 1 << 16> buf;
-    bool ok = true;
-    for (;;) {
-        zip_int64_t n = zip_fread(zf, buf.data(), buf.size());
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        for (zip_int64_t done = 0; done < n;) {
-            ssize_t w = ::write(fd, buf.data() + done, static_cast<size_t>(n - done));
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok) break;
-    }
-    if (zip_fclose(zf) != 0) ok = false;
-    return ok;
-}
-
 // A member deflated already: libzip copies the stream as it stands and takes size and CRC
 // from the stat, so the library never compresses on its own.
 struct precompressed
@@ -202,89 +165,6 @@ zip_source_t* precompressed_source(zip_t* za, const fs::path& file)
         delete state;
     }
     return src;
-}
-
-// Members up to this size are inflated in memory in one go; larger ones, and members not
-// deflated, stream through the library.
-constexpr zip_uint64_t whole_member_limit = zip_uint64_t{1} << 30;
-
-bool write_all(int fd, const unsigned char* bytes, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, bytes, n);
-        if (w <= 0) return false;
-        bytes += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-// A deflated member read raw, to be inflated whole and checked before a byte of it is
-// written.
-struct raw_member
-{
-    std::vector<unsigned char> data;
-    std::uint64_t size = 0;
-    std::uint32_t crc = 0;
-};
-
-// Reads a deflated member raw; nothing when the member is not one for this road, false
-// when it cannot be read.
-std::optional<bool> read_raw(zip_t* za, zip_uint64_t index, raw_member& m)
-{
-    zip_stat_t st;
-    if (zip_stat_index(za, index, 0, &st) != 0) return false;
-    constexpr zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
-                                    ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
-    if ((st.valid & needed) != needed || st.comp_method != ZIP_CM_DEFLATE ||
-        st.encryption_method != ZIP_EM_NONE || st.size > whole_member_limit ||
-        st.comp_size > whole_member_limit)
-        return std::nullopt;
-    m.data.resize(st.comp_size);
-    m.size = st.size;
-    m.crc = st.crc;
-    zip_file_t* zf = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
-    if (!zf) return false;
-    const zip_int64_t got = zip_fread(zf, m.data.data(), m.data.size());
-    return zip_fclose(zf) == 0 && got == static_cast<zip_int64_t>(m.data.size());
-}
-
-// A member read raw, waiting to be inflated into its new file.
-struct inflation
-{
-    fs::path target;
-    int fd = -1;
-    raw_member raw;
-    bool written = false;
-
-    void run() noexcept
-    {
-        try {
-            auto out = detail::inflate_checked(raw.data, raw.size, raw.crc);
-            written = out && write_all(fd, out->data(), raw.size);
-        } catch (...) {
-            written = false; // out of memory
-        }
-        if (::close(fd) != 0) written = false;
-        fd = -1;
-        std::vector<unsigned char>().swap(raw.data);
-    }
-};
-
-// Each member is a file of its own, so they are inflated and written side by side.
-void inflate_all(std::vector<inflation>& jobs)
-{
-    std::vector<std::jthread> pool;
-    std::size_t started = 1;
-    try {
-        for (; started < jobs.size(); ++started)
-            pool.emplace_back([&job = jobs[started]] { job.run(); });
-    } catch (const std::system_error&) {
-        // No more threads to be had: this one takes the members left.
-    }
-    for (std::size_t i = started; i < jobs.size(); ++i)
-        jobs[i].run();
-    if (!jobs.empty()) jobs.front().run();
 }
 
 } // namespace
@@ -378,79 +258,6 @@ void remove_leftovers(const fs::path& target)
     }
     for (const auto& p : doomed)
         remove_quietly(p);
-}
-
-bool looks_like_zip(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::array<char, 2> sig{};
-    return in.read(sig.data(), sig.size()) && sig[0] == 'P' && sig[1] == 'K';
-}
-
-bool plain_member_name(const std::string& name)
-{
-    if (name.empty() || name == ".") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
-            return false;
-    return name.find("..") == std::string::npos;
-}
-
-unpack_result unpack_all(const fs::path& archive, const fs::path& folder)
-{
-    unpack_result result;
-    if (!looks_like_zip(archive)) return result; // not_zip
-    result.status = unpack_status::damaged;
-    int error = 0;
-    zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!za) return result;
-    zip_int64_t count = zip_get_num_entries(za, 0);
-    bool ok = count >= 0;
-    std::vector<inflation> jobs;
-    for (zip_int64_t i = 0; ok && i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        const char* raw = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
-        if (!raw) {
-            ok = false;
-            break;
-        }
-        const std::string name = raw;
-        if (!plain_member_name(name) || is_link(za, index)) {
-            result.refused.push_back(name);
-            continue;
-        }
-        const fs::path target = folder / fs::u8path(name);
-        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-        if (fd < 0) {
-            result.refused.push_back(name);
-            continue;
-        }
-        inflation job{target, fd};
-        const std::optional<bool> whole = read_raw(za, index, job.raw);
-        if (whole && *whole) {
-            jobs.push_back(std::move(job));
-            result.files.push_back(target);
-            continue;
-        }
-        bool written = !whole && extract(za, index, fd);
-        if (::close(fd) != 0) written = false;
-        if (!written) {
-            remove_quietly(target);
-            ok = false;
-            break;
-        }
-        result.files.push_back(target);
-    }
-    zip_discard(za);
-    inflate_all(jobs);
-    for (const inflation& job : jobs) {
-        if (job.written) continue;
-        remove_quietly(job.target);
-        std::erase(result.files, job.target);
-        ok = false;
-    }
-    if (ok) result.status = unpack_status::ok;
-    return result;
 }
 
 namespace testing {

@@ -9,6 +9,7 @@
 // Members are plain deflate members that every zip reader takes; a member is unpacked
 // only when its bytes give the size and CRC its headers promise.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,12 +58,22 @@ struct unpack_result
     std::vector<std::string> refused;         // member names never written
 };
 
+// What one unpack may write: a container that asks more is refused before a byte of it is
+// written, and a member that inflates to more than its headers say is damaged.
+struct unpack_limits
+{
+    std::uint64_t total_size = std::uint64_t{512} << 20; // inflated bytes of all members
+    std::uint64_t members = 1000;
+};
+
 // Unpacks every member of `archive` into `folder` (which must exist) as a plain file at
 // its top level. A member whose name holds a folder part, "..", a drive or an absolute
 // path, or that is a link or a folder, is refused; an existing file is not replaced.
-// On `damaged` the files already written stay for the caller to remove with the folder.
-unpack_result unpack_all(const std::filesystem::path& archive,
-                         const std::filesystem::path& folder);
+// Members stream to their files a few at a time. Any member that cannot be read or
+// written whole, or a container over `limits`, is `damaged`, and every file this unpack
+// wrote is removed again.
+unpack_result unpack_all(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                         const unpack_limits& limits = {});
 
 // Whether `file` begins as a ZIP archive does (a plain table never does).
 bool looks_like_zip(const std::filesystem::path& file);

@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,77 +160,6 @@ std::optional<deflated> deflate_file(const std::filesystem::path& file)
                                   crc32_combine(result.crc, c.crc, static_cast<z_off_t>(length)));
     }
     return result;
-}
-
-namespace {
-
-// The CRC of a whole member, in slices over several threads for a large one.
-std::uint32_t crc_of(const unsigned char* data, std::size_t size)
-{
-    constexpr std::size_t slice = 4 * 1024 * 1024;
-    const std::size_t count =
-        std::min<std::size_t>({(size + slice - 1) / slice,
-                               std::max(1u, std::thread::hardware_concurrency()), max_threads});
-    if (count <= 1) return libdeflate_crc32(0, data, size);
-    auto begin = [&](std::size_t i) { return size / count * i + std::min(i, size % count); };
-    std::vector<std::uint32_t> crcs(count);
-    auto run = [&](std::size_t i) {
-        crcs[i] = libdeflate_crc32(0, data + begin(i), begin(i + 1) - begin(i));
-    };
-    {
-        std::vector<std::jthread> threads;
-        std::size_t started = 1;
-        try {
-            for (; started < count; ++started)
-                threads.emplace_back(run, started);
-        } catch (const std::system_error&) {
-            // No more threads to be had: this one takes the slices left.
-        }
-        for (std::size_t i = started; i < count; ++i)
-            run(i);
-        run(0);
-    }
-    std::uint32_t crc = crcs[0];
-    for (std::size_t i = 1; i < count; ++i)
-        crc = static_cast<std::uint32_t>(
-            crc32_combine(crc, crcs[i], static_cast<z_off_t>(begin(i + 1) - begin(i))));
-    return crc;
-}
-
-} // namespace
-
-member_buffer::member_buffer(std::size_t size)
-{
-    constexpr std::size_t large_page = 2 * 1024 * 1024;
-    length_ = (size + 2 * large_page - 1) / large_page * large_page;
-    void* p = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return;
-    mapping_ = p;
-    const auto start = reinterpret_cast<std::uintptr_t>(p);
-    data_ = reinterpret_cast<unsigned char*>((start + large_page - 1) & ~(large_page - 1));
-    // Only advice: without large pages the buffer works the same, only slower.
-    ::madvise(data_, length_ - (data_ - static_cast<unsigned char*>(p)), MADV_HUGEPAGE);
-}
-
-member_buffer::~member_buffer()
-{
-    if (mapping_) ::munmap(mapping_, length_);
-}
-
-std::unique_ptr<member_buffer> inflate_checked(const std::vector<unsigned char>& in,
-                                               std::uint64_t size, std::uint32_t crc)
-{
-    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-    // One byte more than promised, so that a stream that runs longer is caught.
-    auto out = std::make_unique<member_buffer>(size + 1);
-    if (!d || !out->valid()) return nullptr;
-    std::size_t produced = 0;
-    if (libdeflate_deflate_decompress(d.get(), in.data(), in.size(), out->data(), size + 1,
-                                      &produced) != LIBDEFLATE_SUCCESS ||
-        produced != size || crc_of(out->data(), size) != crc)
-        return nullptr;
-    return out;
 }
 
 } // namespace zipfile::detail

@@ -27,6 +27,23 @@ protected:
         for (int i = 0; i < 4; ++i)
             b[4 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
     }
+    // Opening `p` in either mode fails with `number`, naming `named`.
+    static void expect_refused(const std::filesystem::path& p, int number,
+                               const std::filesystem::path& named)
+    {
+        for (auto mode : {open_mode::shared, open_mode::exclusive}) {
+            open_options o;
+            o.mode = mode;
+            try {
+                table::open(p, o);
+                ADD_FAILURE() << "opened";
+            } catch (const error& e) {
+                EXPECT_EQ(e.number(), number);
+                EXPECT_NE(std::string(e.what()).find(named.string()), std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 };
 
 TEST_F(damaged, a_count_larger_than_the_file_opens_what_is_there)
@@ -127,6 +144,18 @@ TEST_F(damaged, damaged_headers_and_memo_files_are_reported_naming_the_file)
              m[7] = 0;
          },
          err_memo_damaged},
+        {"memo block size 1",
+         [](std::string&, std::string& m) {
+             m[6] = 0;
+             m[7] = 1;
+         },
+         err_memo_damaged},
+        {"memo block size 32",
+         [](std::string&, std::string& m) {
+             m[6] = 0;
+             m[7] = 32;
+         },
+         err_memo_damaged},
         {"record count past the file (repaired)",
          [&](std::string& d, std::string&) { put_count(d, 1000); }, 0},
     };
@@ -151,19 +180,7 @@ TEST_F(damaged, damaged_headers_and_memo_files_are_reported_naming_the_file)
             EXPECT_EQ(t->get("m").as_string(), "drie");
             continue;
         }
-        for (auto mode : {open_mode::shared, open_mode::exclusive}) {
-            open_options o;
-            o.mode = mode;
-            try {
-                table::open(p, o);
-                ADD_FAILURE() << "opened";
-            } catch (const error& e) {
-                EXPECT_EQ(e.number(), r.error);
-                const auto named = r.error == err_memo_damaged ? dir / "t.fpt" : p;
-                EXPECT_NE(std::string(e.what()).find(named.string()), std::string::npos)
-                    << e.what();
-            }
-        }
+        expect_refused(p, r.error, r.error == err_memo_damaged ? dir / "t.fpt" : p);
     }
     // The sound table beside them still reads.
     auto t = table::open(sound);
@@ -173,6 +190,26 @@ TEST_F(damaged, damaged_headers_and_memo_files_are_reported_naming_the_file)
     EXPECT_EQ(t->get("m").as_string(), "twee");
     t->set_order("C");
     EXPECT_EQ(walk(*t), (std::vector<long>{1, 2, 3}));
+}
+
+TEST_F(damaged, a_header_length_one_byte_short_is_not_a_table)
+{
+    // 129 bytes for the older tables, 392 with Visual FoxPro's back link: one byte less
+    // would read every value one place early.
+    for (auto variant : {table_variant::older, table_variant::visual_foxpro}) {
+        const bool vfp = variant == table_variant::visual_foxpro;
+        SCOPED_TRACE(vfp ? "Visual FoxPro" : "older");
+        const auto p = make(vfp ? "v.dbf" : "o.dbf", "c C(4); n N(6); m M",
+                            {{value("aaaa"), value(1.0), value("een")}}, variant);
+        std::string b = bytes_of(p);
+        const auto byte = [&](int at) { return static_cast<unsigned char>(b[at]); };
+        const int length = byte(8) | (byte(9) << 8);
+        ASSERT_EQ(length, vfp ? 392 : 129);
+        b[8] = static_cast<char>((length - 1) & 0xFF);
+        b[9] = static_cast<char>((length - 1) >> 8);
+        write_bytes(p, b);
+        expect_refused(p, err_not_a_table, p);
+    }
 }
 
 TEST_F(damaged, memo_pointers_past_the_end_read_as_empty)

@@ -1,15 +1,21 @@
 #include "platform/zip/archive.h"
 
+#include "tests/platform/zip/test_archives.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,18 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spit(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using zip_test::slurp;
+using zip_test::spit;
+using zip_test::with_first_member_headers;
 
 class zip_archive : public ::testing::Test
 {
@@ -353,33 +350,6 @@ TEST_F(zip_archive, a_large_archive_is_one_that_other_zip_readers_take_and_we_re
     }
 }
 
-// Changes the first member's CRC and uncompressed size in its local and central headers
-// alike, so that the archive stays consistent and only the member's data tells.
-std::string with_first_member_headers(std::string bytes, std::uint32_t crc_xor, int size_delta)
-{
-    auto u32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    };
-    auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    const std::size_t end = bytes.size() - 22; // no archive comment
-    EXPECT_EQ(bytes.substr(end, 4), "PK\x05\x06");
-    const std::size_t central = u32(end + 16);
-    EXPECT_EQ(bytes.substr(central, 4), "PK\x01\x02");
-    EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");
-    for (auto [crc_at, size_at] :
-         {std::pair<std::size_t, std::size_t>{14, 22}, {central + 16, central + 24}}) {
-        put(crc_at, u32(crc_at) ^ crc_xor);
-        put(size_at, u32(size_at) + static_cast<std::uint32_t>(size_delta));
-    }
-    return bytes;
-}
-
 TEST_F(zip_archive, a_member_that_does_not_match_its_crc_or_size_is_damaged)
 {
     spit(root / "big.bst", table_like(2 * 1024 * 1024 + 5));
@@ -433,6 +403,108 @@ TEST_F(zip_archive, a_member_that_does_not_match_its_crc_or_size_is_damaged)
             }
         }
         fs::remove_all(f);
+    }
+}
+
+constexpr std::uint64_t mib = 1024 * 1024;
+constexpr std::uint64_t gib = 1024 * mib;
+
+// What an unpack in a child process gave: its status, files, and what is left in `f`.
+std::string unpack_report(const fs::path& archive, const fs::path& f,
+                          const zipfile::unpack_limits& limits = {})
+{
+    const auto r = zipfile::unpack_all(archive, f, limits);
+    const char* status = r.status == zipfile::unpack_status::ok        ? "ok"
+                         : r.status == zipfile::unpack_status::damaged ? "damaged"
+                                                                       : "not_zip";
+    return std::string(status) + " files=" + std::to_string(r.files.size()) +
+           " left=" + std::to_string(std::distance(fs::directory_iterator(f), {}));
+}
+
+TEST_F(zip_archive, a_container_over_its_limits_is_refused_before_a_byte_is_written)
+{
+    struct row
+    {
+        const char* why;
+        std::vector<zip_test::zip_member> members;
+        zipfile::unpack_limits limits;
+    };
+    const std::vector<row> rows = {
+        {"a member of a gigabyte", {{"bomb.bst", "", gib}}, {}},
+        {"members that pass the limit together",
+         {{"a.bst", "", 600 * 1024}, {"a.fpt", "", 600 * 1024}},
+         {mib, 1000}},
+        {"more members than the limit",
+         {{"a.bst", "1"}, {"b.bst", "2"}, {"c.bst", "3"}, {"d.bst", "4"}},
+         {mib, 3}},
+    };
+    for (const auto& r : rows) {
+        zip_test::write_archive(root / "bomb.zip", r.members);
+        EXPECT_LT(fs::file_size(root / "bomb.zip"), 8 * mib) << r.why;
+        const auto run = zip_test::in_child(
+            out, [&] { return unpack_report(root / "bomb.zip", out, r.limits); });
+        EXPECT_EQ(run.report, "damaged files=0 left=0") << r.why;
+        EXPECT_EQ(run.peak_folder_bytes, 0u) << r.why;
+        EXPECT_LT(run.peak_kb, 300u * 1024) << r.why;
+    }
+}
+
+TEST_F(zip_archive, members_stream_to_their_files_a_few_at_a_time)
+{
+    // A member of 400 MB and some small ones: never more than a few buffers in memory.
+    std::vector<zip_test::zip_member> members = {{"big.bst", "", 400 * mib}};
+    for (int i = 0; i < 40; ++i)
+        members.push_back({"m" + std::to_string(i) + ".fpt", std::string(5000 + i, 'x')});
+    zip_test::write_archive(root / "big.zip", members);
+    const auto run = zip_test::in_child(out, [&] { return unpack_report(root / "big.zip", out); });
+    EXPECT_EQ(run.report, "ok files=41 left=41");
+    EXPECT_LT(run.peak_kb, 100u * 1024);
+    EXPECT_EQ(fs::file_size(out / "big.bst"), 400 * mib);
+    EXPECT_EQ(slurp(out / "m39.fpt"), std::string(5039, 'x'));
+}
+
+TEST_F(zip_archive, a_member_that_inflates_past_its_headers_stops_there)
+{
+    zip_test::write_archive(root / "bomb.zip", {{"bomb.bst", "", gib}, {"a.fpt", "memo"}});
+    // The headers promise a megabyte; the data holds a gigabyte.
+    spit(root / "liar.zip", with_first_member_headers(slurp(root / "bomb.zip"), 0,
+                                                      -static_cast<std::int64_t>(gib - mib)));
+    const auto run =
+        zip_test::in_child(out, [&] { return unpack_report(root / "liar.zip", out); });
+    EXPECT_EQ(run.report, "damaged files=0 left=0");
+    EXPECT_LE(run.peak_folder_bytes, 2 * mib);
+    EXPECT_LT(run.peak_kb, 300u * 1024);
+}
+
+TEST_F(zip_archive, a_member_that_cannot_be_written_fails_the_unpack_and_leaves_nothing)
+{
+    zip_test::write_archive(root / "set.zip", {{"a.bst", std::string(10000, 't')},
+                                               {"a.fpt", table_like(300000)},
+                                               {"a.cdx", std::string(10000, 'c')}});
+    struct row
+    {
+        const char* why;
+        std::function<void()> limit; // run in the child before the unpack
+    };
+    const row rows[] = {
+        {"no file handle left for the members", zip_test::leave_one_file_handle},
+        {"a member larger than the files this process may write",
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit small{100000, 100000};
+             ::setrlimit(RLIMIT_FSIZE, &small);
+         }},
+    };
+    // Unpacked whole first, which also leaves the sanitizer's type checks of the workers
+    // done: in a child without handles it could not make them.
+    fs::create_directory(root / "whole");
+    EXPECT_EQ(unpack_report(root / "set.zip", root / "whole"), "ok files=3 left=3");
+    for (const auto& r : rows) {
+        const auto run = zip_test::in_child(out, [&] {
+            r.limit();
+            return unpack_report(root / "set.zip", out);
+        });
+        EXPECT_EQ(run.report, "damaged files=0 left=0") << r.why;
     }
 }
 

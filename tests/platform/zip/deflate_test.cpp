@@ -10,7 +10,6 @@
 
 namespace fs = std::filesystem;
 using zipfile::detail::deflate_file;
-using zipfile::detail::inflate_checked;
 
 namespace {
 
@@ -103,10 +102,6 @@ TEST_F(member_deflate, the_stream_is_one_member_for_zlib_with_its_size_and_crc)
         int rc = 0;
         EXPECT_TRUE(zlib_inflate(d->data, rc) == c.bytes) << c.why;
         EXPECT_EQ(rc, Z_STREAM_END) << c.why << ": the stream ends where the member ends";
-        auto back = inflate_checked(d->data, d->size, d->crc);
-        ASSERT_TRUE(back) << c.why;
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(back->data()), c.bytes.size()), c.bytes)
-            << c.why;
     }
 }
 
@@ -127,34 +122,6 @@ TEST_F(member_deflate, a_missing_file_gives_nothing)
 {
     EXPECT_FALSE(deflate_file(fs::path(dir.path().toStdString()) / "missing"));
     EXPECT_FALSE(deflate_file(fs::path(dir.path().toStdString())));
-}
-
-TEST_F(member_deflate, a_stream_that_breaks_its_promise_is_refused)
-{
-    const std::string bytes = mixed_bytes(2 * 1024 * 1024 + 3, 5);
-    const auto d = deflate_file(write(bytes));
-    ASSERT_TRUE(d);
-    auto flipped = d->data;
-    flipped[flipped.size() / 2] ^= 0x10;
-    auto cut = d->data;
-    cut.resize(cut.size() - 40);
-    struct row
-    {
-        const char* why;
-        std::vector<unsigned char> stream;
-        std::uint64_t size;
-        std::uint32_t crc;
-    };
-    const row rows[] = {
-        {"CRC differs", d->data, d->size, d->crc ^ 1u},
-        {"stream gives more than the size", d->data, d->size - 1, d->crc},
-        {"stream gives less than the size", d->data, d->size + 1, d->crc},
-        {"a byte of the stream changed", flipped, d->size, d->crc},
-        {"stream cut short", cut, d->size, d->crc},
-        {"no stream at all", {}, d->size, d->crc},
-    };
-    for (auto& r : rows)
-        EXPECT_FALSE(inflate_checked(r.stream, r.size, r.crc)) << r.why;
 }
 
 } // namespace
