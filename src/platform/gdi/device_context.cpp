@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace gdi {
 
@@ -239,12 +240,24 @@ QRect device_context::scroll(const QRect& rect, int dx, int dy)
 {
     const QRect area = rect.normalized().intersected(image_.rect());
     if (area.isEmpty() || (dx == 0 && dy == 0)) return {};
-    const QImage copy = image_.copy(area);
-    QPainter p(&image_);
-    p.setClipRect(area);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(area.topLeft() + QPoint(dx, dy), copy);
-    p.end();
+    if (dx == 0 && image_.depth() % 8 == 0 && std::abs(dy) < area.height()) {
+        // The grid scrolls by lines: rows move in place, without a copy of the picture.
+        const int bytes = image_.depth() / 8;
+        const std::size_t length = std::size_t(area.width()) * std::size_t(bytes);
+        const int rows = area.height() - std::abs(dy);
+        for (int i = 0; i < rows; ++i) {
+            const int to = dy < 0 ? area.top() + i : area.bottom() - i;
+            uchar* target = image_.scanLine(to) + area.left() * bytes;
+            std::memmove(target, image_.constScanLine(to - dy) + area.left() * bytes, length);
+        }
+    } else {
+        const QImage copy = image_.copy(area);
+        QPainter p(&image_);
+        p.setClipRect(area);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(area.topLeft() + QPoint(dx, dy), copy);
+        p.end();
+    }
     touched(area);
     // The band left behind: one edge's strip of the area (the grid scrolls one way).
     if (dy < 0) return QRect(area.left(), area.bottom() + 1 + dy, area.width(), -dy) & area;

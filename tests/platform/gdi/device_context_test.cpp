@@ -125,11 +125,46 @@ TEST_F(device_context_test, copies_take_only_what_the_source_has)
 
 TEST_F(device_context_test, scroll_moves_the_area_and_names_the_band_it_uncovers)
 {
-    dc.fill_rect(QRect(0, 30, 200, 1), Qt::black);
-    const QRect band = dc.scroll(QRect(0, 20, 200, 40), 0, -5);
-    EXPECT_EQ(band, QRect(0, 55, 200, 5));
-    EXPECT_EQ(at(3, 25), 0x000000u);
-    EXPECT_EQ(at(3, 30), 0xFFFFFFu);
+    struct scroll_case
+    {
+        const char* why;
+        QRect area;
+        int dx, dy;
+        QRect band;
+        QPoint moved_to, left_behind;
+        QPoint outside = {-1, -1}; // black still: outside the area nothing moves
+    };
+    // A black row at y 30 and a black column at x 50, inside and outside each area.
+    const scroll_case cases[] = {
+        {"up", QRect(0, 20, 200, 40), 0, -5, QRect(0, 55, 200, 5), {3, 25}, {3, 30}},
+        {"down", QRect(0, 20, 200, 40), 0, 5, QRect(0, 20, 200, 5), {3, 35}, {3, 30}},
+        {"up, a strip of the width",
+         QRect(10, 20, 30, 40),
+         0,
+         -5,
+         QRect(10, 55, 30, 5),
+         {12, 25},
+         {12, 30},
+         {45, 30}},
+        {"left",
+         QRect(20, 0, 100, 100),
+         -5,
+         0,
+         QRect(115, 0, 5, 100),
+         {45, 70},
+         {50, 70},
+         {150, 30}},
+    };
+    for (const scroll_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dc.fill_rect(QRect(0, 0, 200, 100), Qt::white);
+        dc.fill_rect(QRect(0, 30, 200, 1), Qt::black);
+        dc.fill_rect(QRect(50, 0, 1, 100), Qt::black);
+        EXPECT_EQ(dc.scroll(c.area, c.dx, c.dy), c.band);
+        EXPECT_EQ(at(c.moved_to.x(), c.moved_to.y()), 0x000000u);
+        EXPECT_EQ(at(c.left_behind.x(), c.left_behind.y()), 0xFFFFFFu);
+        if (c.outside.x() >= 0) EXPECT_EQ(at(c.outside.x(), c.outside.y()), 0x000000u);
+    }
 }
 
 TEST_F(device_context_test, bitmaps_load_by_path_and_missing_files_give_nothing)

@@ -1,0 +1,163 @@
+// The grid in the document window as the program composes it: the window opened by the
+// form manager on a 50,000-row document, its view control made by the edit build loaded
+// from zpedit.so, 1920 x 1080 pixels. A full repaint, one line of scrolling with the Down
+// key and a typed character, each through the control's own events and shown by Qt.
+
+#include "tests/window/open_window_fixture.h"
+
+#include "grid/rtfedit.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int row_count = 50000;
+
+// Items with a head row, a text of one to three paragraphs' worth of lines and a
+// deficode row, after the fixture's paragraph, text row and two items.
+void fill(xbase::table& t)
+{
+    auto add = [&](const std::string& code, double regelnr, const std::string& text) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(code));
+        t.set("regelnr", xbase::value(regelnr));
+        t.set("tekst", xbase::value(text));
+        t.set("tekstrtf", xbase::value(text));
+        t.set("opmaakcode", xbase::value(std::string(" ")));
+        t.set("aard_regel", xbase::value(std::string("9")));
+    };
+    const std::string words = "Ontgraven van grond voor de nieuwe riolering, tot de diepte "
+                              "die de tekeningen aangeven, met het in depot zetten van de "
+                              "vrijkomende grond ";
+    for (int i = 0; t.reccount() < row_count; ++i) {
+        const std::string item = std::to_string(200000 + i);
+        add(item + "00", 0, "Post " + item);
+        std::string text = words;
+        for (int k = 0; k < i % 3; ++k)
+            text += words;
+        add(item + "00", 1, text);
+        add(item + "01", 1, "Grondsoort: zand");
+    }
+}
+
+namespace fs = std::filesystem;
+
+// The fixture's application object, its document made and opened once.
+class composed_window : public window_test::open_window_test
+{
+public:
+    composed_window()
+    {
+        SetUp();
+        // The start's road: the edit build beside the program, registered and loaded.
+        fs::copy_file(ZPEDIT_LIBRARY, app_->program_folder() / "zpedit.so",
+                      fs::copy_options::overwrite_existing);
+        tarnok::load_view_components(*app_);
+        if (!app_->viewlib() || !app_->global->zpedit) std::abort();
+        window = &open(fill);
+        window->window()->resize(1920, 1080);
+        window->resize(1920, 1080);
+        window->formresize();
+        QApplication::processEvents();
+        window->set_grid_input(nullptr);
+    }
+    ~composed_window() override { TearDown(); }
+    void TestBody() override {}
+
+    tarnok::schermmanager& scm() { return *window->grid_scm(); }
+    viewctl::zpwindow& control() { return *window->grid().view(); }
+    // The row becomes line 1 of a freshly drawn screen.
+    void show(const std::string& part, const std::string& code, double regelnr)
+    {
+        go_row(*window, part, code, regelnr);
+        scm().wissen();
+        scm().afdrukken();
+        QApplication::processEvents();
+    }
+    // The caret in the text column, as a click there puts it.
+    void in_text_column() { open_cell(*window, window->grid_sheet()->tekstkolom); }
+    void key(int code, const QString& text = {}) { press(*window, code, Qt::NoModifier, text); }
+
+    tarnok::frmbestek* window = nullptr;
+};
+
+composed_window* made = nullptr;
+
+composed_window& the_window()
+{
+    if (!made) made = new composed_window;
+    return *made;
+}
+
+void full_repaint(benchmark::State& state)
+{
+    composed_window& w = the_window();
+    w.show("23", "20800000", 1);
+    for (auto _ : state) {
+        w.control().RePaint();
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = w.scm().regelaantal();
+}
+BENCHMARK(full_repaint)->Unit(benchmark::kMillisecond);
+
+// A click on the vertical bar's down arrow scrolls the screen by one line.
+void scroll_one_line(benchmark::State& state)
+{
+    composed_window& w = the_window();
+    w.show("23", "20500000", 1);
+    const long first = w.scm().regels[1].recno;
+    for (auto _ : state) {
+        w.window->vscrollbar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QApplication::processEvents();
+    }
+    if (w.scm().regels[1].recno == first) state.SkipWithError("the screen did not scroll");
+}
+BENCHMARK(scroll_one_line)->Unit(benchmark::kMillisecond);
+
+// A letter typed into a text row and taken out again with Backspace; two keys an
+// iteration, each shown.
+void type_a_character(benchmark::State& state)
+{
+    composed_window& w = the_window();
+    w.show("21", "01", 1);
+    w.in_text_column();
+    w.window->grid().cursor.xpos = 5;
+    tarnok::rtfedit& fe = *w.window->grid_rtfedit();
+    const long length = fe.control().length();
+    w.key(Qt::Key_X, "x");
+    if (fe.control().length() != length + 1) state.SkipWithError("the key was not taken");
+    w.key(Qt::Key_Backspace);
+    for (auto _ : state) {
+        w.key(Qt::Key_X, "x");
+        QApplication::processEvents();
+        w.key(Qt::Key_Backspace);
+        QApplication::processEvents();
+    }
+    if (fe.control().length() != length) state.SkipWithError("the text did not come back");
+    state.counters["key"] = benchmark::Counter(
+        double(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(type_a_character)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    test_application();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete made; // the window closed and the temp folder removed before Qt goes
+    return 0;
+}
