@@ -81,11 +81,20 @@ struct entry_case
     std::vector<std::string> tabs;
     // The cell Enter goes on to.
     const char* after_enter;
+    // The module that shows the row: claims belong to the administration.
+    const char* module;
 };
 
 const entry_case entry_cases[] = {
-    {"an item", "23", "01001000", 1, 0, {"posthoeveelheid"}, "postcodehoeveelheid"},
-    {"an extra claim", "27", "26031500", 1, 1, {"decleenheid", "declhoeveelheid"}, "declprijs"},
+    {"an item", "23", "01001000", 1, 0, {"posthoeveelheid"}, "postcodehoeveelheid", "BSTK"},
+    {"an extra claim",
+     "27",
+     "26031500",
+     1,
+     1,
+     {"decleenheid", "declhoeveelheid"},
+     "declprijs",
+     "ADMI"},
 };
 
 // Tab as the keyboard gives it, from the text cell, goes one editable cell on at a time;
@@ -97,6 +106,7 @@ TEST_F(frmbestek_cell_entry, tab_goes_one_cell_on_and_a_typed_quantity_is_stored
     xbase::table& t = table(w);
     for (const entry_case& c : entry_cases) {
         SCOPED_TRACE(c.name);
+        w.mychangefoldmode(c.module);
         go_row(w, c.part, c.code, c.line);
         const long line = recno_of(w, c.part, c.code, c.line);
         const long stored = recno_of(w, c.part, c.code, c.stored_on);
@@ -129,6 +139,7 @@ TEST_F(frmbestek_cell_entry, a_clicked_quantity_cell_takes_digits_and_stores_the
     xbase::table& t = table(w);
     for (const entry_case& c : entry_cases) {
         SCOPED_TRACE(c.name);
+        w.mychangefoldmode(c.module);
         go_row(w, "05", "01", 1);
         go_row(w, c.part, c.code, c.line);
         const long line = recno_of(w, c.part, c.code, c.line);

@@ -1,0 +1,424 @@
+// The shipped program as a user meets it, judged from the X server's pixels: the sample
+// document opened by a relative path and through "Bestand" › "Openen...", scrolled by
+// keys, wheel and the bar's thumb, typed into, saved, closed and opened again; a new
+// document saved under a name; and the first two again with the viewer build alone.
+
+#include "real_program.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "../sample_data_lock.h"
+#include "platform/rtf/reader.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "platform/zip/archive.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using screen_judge::document_view;
+
+// fcedittekst: the colour of text that may be changed.
+const QColor editable_text(0, 128, 0);
+
+enum class control_build { edit, viewer };
+
+// The program folder as the build leaves it, or a copy without the edit build.
+fs::path program_folder(control_build b, const fs::path& root)
+{
+    const fs::path built = fs::path(TARNOK_PROGRAM).parent_path();
+    if (b == control_build::edit) return built;
+    const fs::path copy = root / "viewer";
+    fs::create_directories(copy);
+    for (const auto& e : fs::directory_iterator(built)) {
+        const std::string name = e.path().filename().string();
+        if (name == "zpedit.so" || name == "CMakeFiles" || name.ends_with("_autogen")) continue;
+        if (e.is_regular_file() || name == "icons" || name == "RSX" || name == "rawdata")
+            fs::copy(e.path(), copy / name, fs::copy_options::recursive);
+    }
+    return copy;
+}
+
+class program_road : public ::testing::TestWithParam<control_build>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "program_road_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        fs::create_directories(work / "docs");
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                          work / "docs" / (std::string("voorbeeld") + ext));
+        program = QString::fromStdString(
+            (program_folder(GetParam(), root) / fs::path(TARNOK_PROGRAM).filename()).string());
+        // The screen without a document, to tell the document's area from the rest.
+        real_program empty(root / "empty");
+        ASSERT_TRUE(empty.start(program, {}, work));
+        base_ = x_screen::settled();
+        ASSERT_FALSE(base_.isNull()) << "no screenshot";
+        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+            base_.save(QString(keep) + "/base.png");
+        ASSERT_EQ(empty.end(), 0);
+    }
+
+    // The document window as the screen shows it once a document with text is there, or
+    // after 30 s.
+    document_view view()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QImage now = x_screen::settled();
+        while (waited.elapsed() < 30000 && !shows_document(now)) {
+            QThread::msleep(500);
+            now = x_screen::settled();
+        }
+        // Where a failing run can be looked at afterwards.
+        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+            now.save(
+                QString("%1/%2-%3.png")
+                    .arg(keep)
+                    .arg(QString(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                             .replace('/', '_'))
+                    .arg(++shots_));
+        return screen_judge::judge(base_, now);
+    }
+    int shots_ = 0;
+
+    bool shows_document(const QImage& now)
+    {
+        const document_view v = screen_judge::judge(base_, now);
+        return v.header.height() >= 10 && v.text_lines > 0;
+    }
+
+    // The file dialog answered with a path, as a user types it into its name field.
+    static void answer_file_dialog(real_program& p, const QString& title, const fs::path& file)
+    {
+        ASSERT_TRUE(p.window_shown(title)) << title.toStdString();
+        QThread::msleep(700);
+        x_screen::type(QString::fromStdString(file.string()));
+        x_screen::press({"Return"});
+    }
+
+    // What a click on the start of the last line of text in `colour` right of the code
+    // columns met: the view, the screen before it and the line; the program shows the
+    // sample first.
+    struct clicked_line
+    {
+        document_view view;
+        QImage before;
+        screen_judge::band line;
+    };
+    clicked_line start_and_click_last_line(real_program& p, QColor colour)
+    {
+        clicked_line c;
+        if (!p.start(program, {"docs/voorbeeld.bst"}, work)) return c;
+        c.view = view();
+        c.before = x_screen::settled();
+        int left = 0;
+        const QRect& lines = c.view.lines;
+        c.line = screen_judge::last_band_in(c.before, lines, colour,
+                                            lines.left() + lines.width() / 4, left);
+        if (c.line.height() > 0) x_screen::click(left + 1, (c.line.top + c.line.bottom) / 2);
+        return c;
+    }
+
+    static void expect_document_shown(const document_view& v)
+    {
+        EXPECT_GE(v.header.height(), 10) << "no column header";
+        EXPECT_GE(v.ruler_ticks, 15) << "no ruler";
+        EXPECT_GE(v.text_lines, 10) << "too few text lines";
+        EXPECT_GE(v.horizontal_rules, 2) << "no horizontal rules";
+        EXPECT_GE(v.vertical_rules, 3) << "no column rules";
+    }
+
+    sample_data_lock data_lock_;
+    QTemporaryDir dir_;
+    const fs::path root = dir_.path().toStdString();
+    const fs::path work = root / "work";
+    QString program;
+    QImage base_;
+    static inline QCoreApplication* app_ = nullptr;
+};
+
+TEST_P(program_road, shown_from_a_relative_path_and_through_the_open_dialog)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    expect_document_shown(view());
+
+    p.menu_item(0, 2); // "Sluiten"
+    QThread::msleep(500);
+    EXPECT_LT(screen_judge::judge(base_, x_screen::settled()).header.height(), 10);
+    p.menu_item(0, 1); // "Openen..."
+    answer_file_dialog(p, "Kies een besteksbestand", work / "docs/voorbeeld.bst");
+    expect_document_shown(view());
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_P(program_road, keys_wheel_and_thumb_move_the_text_and_ctrl_home_brings_it_back)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    const document_view v = view();
+    const QImage first = x_screen::settled();
+    ASSERT_GE(v.header.height(), 10);
+    const QRect& lines = v.lines;
+    auto moved = [&](const char* how) {
+        const QImage now = x_screen::settled();
+        EXPECT_GT(screen_judge::changed_share(first, now, lines), 0.02) << how;
+        x_screen::press({"ctrl+Home"});
+        EXPECT_LT(screen_judge::changed_share(first, x_screen::settled(), lines), 0.002)
+            << "Ctrl+Home after " << how;
+    };
+
+    x_screen::press({"Next"});
+    moved("PgDn");
+    x_screen::move_to(lines.center().x(), lines.center().y());
+    for (int i = 0; i < 12; ++i)
+        x_screen::run("xdotool", {"click", "5"});
+    moved("wheel");
+    // The thumb sits just below the bar's upper arrow, at the right of the area.
+    const int bar_x = v.area.right() - 8, thumb_y = v.header.top + 24;
+    x_screen::drag(bar_x, thumb_y, bar_x, thumb_y + 120);
+    moved("thumb drag");
+    EXPECT_EQ(p.end(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(builds, program_road,
+                         ::testing::Values(control_build::edit, control_build::viewer),
+                         [](const auto& info) {
+                             return info.param == control_build::edit ? "zpedit" : "zpviewer";
+                         });
+
+using edit_road = program_road;
+
+// The table of a document, a container's unpacked from it.
+fs::path table_of(const fs::path& document)
+{
+    fs::path table = document;
+    if (zipfile::looks_like_zip(document)) {
+        const fs::path members = document.parent_path() / "members";
+        fs::remove_all(members);
+        fs::create_directories(members);
+        for (const fs::path& f : zipfile::unpack_all(document, members).files)
+            if (text::upper(f.extension().string()) == ".BST") table = f;
+    }
+    return table;
+}
+
+// The plain texts of the document's live rows, in physical order.
+std::vector<std::string> row_texts(const fs::path& document)
+{
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document), "doc", {});
+    std::vector<std::string> out;
+    for (t.go_top(); !t.eof(); t.skip())
+        out.push_back(rtf::rtf2tekst(t.get("tekstrtf").as_string()));
+    return out;
+}
+
+// The part and quantity of each live row.
+std::vector<std::pair<std::string, double>> row_quantities(const fs::path& document)
+{
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document), "doc", {});
+    std::vector<std::pair<std::string, double>> out;
+    for (t.go_top(); !t.eof(); t.skip())
+        out.emplace_back(text::alltrim(t.get("bestekdeel").as_string()),
+                         t.get("hoeveelhd").as_number());
+    return out;
+}
+
+bool any_row_holds(const fs::path& table, const std::string& text)
+{
+    for (const std::string& r : row_texts(table))
+        if (r.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Whether `holds` comes true within the time, looked at every 200 ms.
+bool eventually(const std::function<bool()>& holds, int max_ms = 30000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!holds()) {
+        if (waited.elapsed() > max_ms) return false;
+        QThread::msleep(200);
+    }
+    return true;
+}
+
+// Whether the document comes to hold the text; a document the program is still writing
+// counts as not yet.
+bool comes_to_hold(const fs::path& document, const std::string& text)
+{
+    return eventually([&] {
+        try {
+            return any_row_holds(document, text);
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+}
+
+// Whether the document comes to hold a row of part 23 with that quantity.
+bool comes_to_hold_quantity(const fs::path& document, double quantity)
+{
+    return eventually([&] {
+        try {
+            for (const auto& [part, q] : row_quantities(document))
+                if (part == "23" && q == quantity) return true;
+        } catch (const std::exception&) {
+        }
+        return false;
+    });
+}
+
+// The captions of the undo steps the journal beside the working copy holds.
+std::vector<std::string> journal_steps(const fs::path& temp)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(temp)) {
+        if (!text::upper(e.path().filename().string()).ends_with("BST1.BWK")) continue;
+        const fs::path copy = temp.parent_path() / "steps.dbf";
+        fs::copy_file(e.path(), copy, fs::copy_options::overwrite_existing);
+        xbase::session s;
+        xbase::table& t = s.open(copy, "steps", {});
+        for (t.go_top(); !t.eof(); t.skip())
+            out.push_back(text::alltrim(t.get("tekst").as_string()));
+    }
+    return out;
+}
+
+TEST_P(edit_road, a_typed_word_is_shown_journalled_saved_and_shown_after_a_reopen)
+{
+    real_program p(root / "run");
+    // The last line of editable text right of the code columns: a line's text cell.
+    const clicked_line c = start_and_click_last_line(p, editable_text);
+    ASSERT_GT(c.line.height(), 0) << "no editable text on the screen";
+    const document_view& v = c.view;
+    const screen_judge::band& line = c.line;
+    const QImage& before = c.before;
+    x_screen::type("Woord ");
+    const QImage typed = x_screen::settled();
+    const QRect line_rect(v.lines.left(), line.top, v.lines.width(), line.height());
+    EXPECT_GT(screen_judge::changed_share(before, typed, line_rect), 0.01) << "nothing typed";
+    EXPECT_TRUE(eventually([&] {
+        try {
+            const auto steps = journal_steps(p.temp_folder());
+            return std::find(steps.begin(), steps.end(), "Intypen") != steps.end();
+        } catch (const std::exception&) {
+            return false; // being written
+        }
+    })) << "no typing step in the journal";
+
+    p.menu_item(0, 3); // "Opslaan"
+    EXPECT_TRUE(comes_to_hold(work / "docs/voorbeeld.bst", "Woord "));
+    p.menu_item(0, 2); // "Sluiten"
+    EXPECT_TRUE(eventually([&] { return !shows_document(x_screen::settled()); }));
+
+    p.menu_item(0, 1);
+    answer_file_dialog(p, "Kies een besteksbestand", work / "docs/voorbeeld.bst");
+    view();
+    const QImage again = x_screen::settled();
+    EXPECT_LT(screen_judge::changed_share(typed, again, line_rect), 0.002)
+        << "the typed word is not shown after the reopen";
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_P(edit_road, a_new_document_saved_under_a_name_keeps_the_program_going)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {}, work));
+    p.menu_item(0, 0); // "Nieuw..."
+    ASSERT_TRUE(p.dialog_shown()) << "no template chooser";
+    x_screen::press({"Return"}); // the chooser's OK on its first template
+    ASSERT_GE(view().header.height(), 10) << "no new document shown";
+    p.menu_item(0, 3); // "Opslaan": a new document asks for its name
+    ASSERT_TRUE(p.dialog_shown()) << "no file dialog";
+    QThread::msleep(700);
+    x_screen::type(QString::fromStdString((work / "nieuw.bst").string()));
+    x_screen::press({"Return"});
+    EXPECT_TRUE(eventually([&] { return fs::exists(work / "nieuw.bst"); }));
+    QThread::msleep(1000);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.end(), 0);
+}
+
+// A quantity typed into an item's quantity cell, reached with Tab from its text, and Enter.
+TEST_P(edit_road, a_quantity_typed_into_an_item_is_stored)
+{
+    real_program p(root / "run");
+    // The last line of an item's catalogue text (locked, in maroon).
+    ASSERT_GT(start_and_click_last_line(p, QColor(128, 0, 0)).line.height(), 0)
+        << "no item text on the screen";
+    x_screen::press({"Tab"});
+    x_screen::type("42");
+    x_screen::press({"Return"});
+    p.menu_item(0, 3); // "Opslaan"
+    EXPECT_TRUE(comes_to_hold_quantity(work / "docs/voorbeeld.bst", 42));
+    EXPECT_EQ(p.end(), 0);
+}
+
+// Keys of national layouts as a user types them into a line: each gives its letter once.
+TEST_P(edit_road, national_layouts_and_dead_keys_type_each_letter_once)
+{
+    struct layout_keys
+    {
+        const char* layout;
+        const char* variant;
+        QStringList keys;
+        const char* text; // what the keys add to the line
+    };
+    const layout_keys cases[] = {
+        {"us", "intl", {"dead_acute", "e"}, "\u00e9"},
+        {"us", "intl", {"dead_diaeresis", "e"}, "\u00eb"},
+        {"be", "", {"ccedilla"}, "\u00e7"},
+        {"de", "", {"adiaeresis"}, "\u00e4"},
+        {"de", "", {"shift+Adiaeresis"}, "\u00c4"},
+        {"de", "", {"ctrl+adiaeresis"}, ""},
+        {"es", "", {"ntilde"}, "\u00f1"},
+    };
+    real_program p(root / "run");
+    ASSERT_GT(start_and_click_last_line(p, editable_text).line.height(), 0)
+        << "no editable text on the screen";
+    std::string expected = "[";
+    x_screen::type("[");
+    for (const layout_keys& c : cases) {
+        ASSERT_TRUE(x_keyboard::set_layout(c.layout, c.variant).ok) << c.layout;
+        x_screen::press(c.keys);
+        x_keyboard::set_layout("us");
+        x_screen::press({"space"});
+        expected += std::string(c.text) + " ";
+    }
+    x_screen::type("]");
+    expected += "]";
+    x_keyboard::set_layout("us");
+    p.menu_item(0, 3); // "Opslaan"
+    EXPECT_TRUE(comes_to_hold(work / "docs/voorbeeld.bst", expected)) << expected;
+    EXPECT_EQ(p.end(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(builds, edit_road, ::testing::Values(control_build::edit),
+                         [](const auto&) { return "zpedit"; });
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "real_program.h"
+
+#include "x_screen.h"
+
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+real_program::real_program(fs::path root) : root_(std::move(root)) {}
+
+real_program::~real_program()
+{
+    if (p_.state() != QProcess::NotRunning) {
+        p_.kill();
+        p_.waitForFinished();
+    }
+}
+
+bool real_program::start(const QString& program, const QStringList& args,
+                         const fs::path& working_folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [var, sub] : {std::pair{"HOME", "home"},
+                                   {"XDG_CONFIG_HOME", "home/.config"},
+                                   {"XDG_CACHE_HOME", "home/.cache"},
+                                   {"XDG_DATA_HOME", "home/.local/share"},
+                                   {"XDG_RUNTIME_DIR", "runtime"},
+                                   {"TMPDIR", "tmp"}}) {
+        fs::create_directories(root_ / sub);
+        env.insert(var, QString::fromStdString((root_ / sub).string()));
+    }
+    fs::permissions(root_ / "runtime", fs::perms::owner_all);
+    env.remove("QT_QPA_PLATFORM");
+    // The help browser's shared GL context would load the X server's software GL driver,
+    // whose unload at exit leaves allocations no leak checker can attribute.
+    env.insert("QT_XCB_GL_INTEGRATION", "none");
+    p_.setProcessEnvironment(env);
+    p_.setWorkingDirectory(QString::fromStdString(working_folder.string()));
+    p_.setProcessChannelMode(QProcess::ForwardedChannels);
+    p_.start(program, args);
+    if (!p_.waitForStarted()) return false;
+    return window_shown("Z&P Tarnok", 60000);
+}
+
+bool real_program::window_shown(const QString& title, int max_ms)
+{
+    return x_screen::window_of(p_.processId(), title, max_ms) != 0;
+}
+
+bool real_program::dialog_shown(int max_ms)
+{
+    return x_keyboard::wait_until(
+        [&] {
+            const x_keyboard::tool_run ids = x_screen::run(
+                "xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()), ""});
+            if (std::count(ids.output.begin(), ids.output.end(), '\n') >= 2) return true;
+            QThread::msleep(200);
+            return false;
+        },
+        max_ms);
+}
+
+void real_program::menu_item(int pad, int n)
+{
+    // Alt alone gives the menu bar the keyboard; Down opens the pad on its first item.
+    QStringList keys{"alt"};
+    for (int i = 0; i < pad; ++i)
+        keys << "Right";
+    keys << "Down";
+    for (int i = 0; i < (n < 0 ? -n : n); ++i)
+        keys << (n < 0 ? "Up" : "Down");
+    keys << "Return";
+    // One at a time: a menu opens only once the program has taken the key before.
+    for (const QString& k : keys) {
+        x_screen::press({k});
+        QThread::msleep(200);
+    }
+}
+
+int real_program::end()
+{
+    menu_item(0, -1);
+    if (!p_.waitForFinished(60000)) return -1;
+    return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
+}
+
+fs::path real_program::temp_folder() const
+{
+    return root_ / "home/.cache/tarnok/temp";
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The shipped program started as a user starts it: the `tarnokv8` of the build with the
+// view control libraries beside it, its own home, configuration, cache and runtime
+// folders, on the X server of the test, in a working folder of the test's choosing.
+// Menus are worked with the keyboard as a user can (Alt, arrows, Enter).
+
+#include <QProcess>
+#include <QStringList>
+
+#include <filesystem>
+
+class real_program
+{
+public:
+    explicit real_program(std::filesystem::path root);
+    ~real_program();
+
+    // False when it did not start or showed no main window within 60 s.
+    bool start(const QString& program, const QStringList& args,
+               const std::filesystem::path& working_folder);
+    // The n-th item (from 0) of the menu at `pad` (0 "Bestand") through the keyboard; a
+    // negative n counts from the end (-1 the last item).
+    void menu_item(int pad, int n);
+    // Waits for a visible window of the program whose title starts with `title`.
+    bool window_shown(const QString& title, int max_ms = 30000);
+    // Waits for a second visible top-level window of the program (a dialog).
+    bool dialog_shown(int max_ms = 30000);
+    // "Bestand" › "Afsluiten" and the exit code; -1 when it did not end within 60 s.
+    int end();
+    bool running() const { return p_.state() == QProcess::Running; }
+    qint64 pid() const { return p_.processId(); }
+    // The temp folder the program works in.
+    std::filesystem::path temp_folder() const;
+
+private:
+    std::filesystem::path root_;
+    QProcess p_;
+};

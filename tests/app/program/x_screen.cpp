@@ -1,0 +1,67 @@
+#include "x_screen.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace x_screen {
+
+QImage shot()
+{
+    QProcess p;
+    p.start("import", {"-window", "root", "-depth", "8", "png:-"});
+    if (!p.waitForFinished(20000)) return {};
+    return QImage::fromData(p.readAllStandardOutput(), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void move_to(int x, int y)
+{
+    run("xdotool", {"mousemove", QString::number(x), QString::number(y)});
+    QThread::msleep(100);
+}
+
+void click(int x, int y, int button)
+{
+    move_to(x, y);
+    run("xdotool", {"click", QString::number(button)});
+}
+
+void drag(int x1, int y1, int x2, int y2)
+{
+    move_to(x1, y1);
+    run("xdotool", {"mousedown", "1"});
+    for (int step = 1; step <= 5; ++step)
+        move_to(x1 + (x2 - x1) * step / 5, y1 + (y2 - y1) * step / 5);
+    run("xdotool", {"mouseup", "1"});
+}
+
+QImage settled(int max_ms)
+{
+    QElapsedTimer t;
+    t.start();
+    QImage last = shot();
+    while (t.elapsed() < max_ms) {
+        QThread::msleep(300);
+        QImage next = shot();
+        if (next == last) return next;
+        last = next;
+    }
+    return last;
+}
+
+unsigned long window_of(qint64 pid, const QString& title, int max_ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < max_ms) {
+        const x_keyboard::tool_run ids =
+            run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
+                            "^" + QRegularExpression::escape(title)});
+        if (ids.ok && !ids.output.empty()) return std::stoul(ids.output);
+        QThread::msleep(300);
+    }
+    return 0;
+}
+
+} // namespace x_screen

@@ -1,0 +1,25 @@
+#pragma once
+// The pointer and the pixels of the X server a test runs under, beside the keyboard of
+// x11/x_keyboard.h: pointer moves, clicks and drags through xdotool, and the screen as
+// the server shows it (`import -window root`), never a widget's own drawing.
+
+#include "x11/x_keyboard.h"
+
+#include <QImage>
+
+namespace x_screen {
+
+using x_keyboard::press;
+using x_keyboard::run;
+using x_keyboard::type;
+
+QImage shot();
+void move_to(int x, int y);
+void click(int x, int y, int button = 1);
+void drag(int x1, int y1, int x2, int y2);
+// Waits until the screen shows what the last input caused (no change for a moment).
+QImage settled(int max_ms = 5000);
+// The visible top-level window of the process whose title starts with `title`; 0 none.
+unsigned long window_of(qint64 pid, const QString& title, int max_ms);
+
+} // namespace x_screen
