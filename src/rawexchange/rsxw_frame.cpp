@@ -7,6 +7,7 @@
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 
+#include "platform/files/replace.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xml/schema.h"
@@ -225,26 +226,6 @@ private:
     long recno_;
 };
 
-bool save_beside(const std::string& bytes, const std::filesystem::path& target)
-{
-    std::filesystem::path temp = target;
-    temp += ".tmp~";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temp, ec);
-    return false;
-}
-
 bool write_rsx(rsx_write_context& ctx, exchange_window& window,
                const std::filesystem::path& target, bool v171)
 {
@@ -323,7 +304,7 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
                  title, 64);
         return false;
     }
-    if (!save_beside(xml_text, target)) {
+    if (!files::replace_file(target, xml_text)) {
         xakkoord("Het " + ext + "-bestand kan niet worden geschreven: " + target.string(), title,
                  48);
         return false;
