@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 namespace tarnok::raw {
 
@@ -267,6 +268,13 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
         else
             bestek_parts(w, root, f);
     }
+    // The schema check reads the tree beside its serialising; both only read it.
+    const auto xsd = ctx.program_folder / "RSX" / version / "RAWSX.xsd";
+    const bool have_schema = std::filesystem::is_regular_file(xsd);
+    std::future<xml::validation> check;
+    if (have_schema)
+        check = std::async(std::launch::async,
+                           [&built = *doc, xsd] { return xml::validate(built, xsd); });
     const std::string xml_text = doc->serialise_without_declaration();
     if (ctx.debug && ctx.exchange.set_clipboard) ctx.exchange.set_clipboard(xml_text);
     if (!w.problems.empty()) {
@@ -280,8 +288,7 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
                      title, 64);
             return false;
         }
-    const auto xsd = ctx.program_folder / "RSX" / version / "RAWSX.xsd";
-    if (!std::filesystem::is_regular_file(xsd)) {
+    if (!have_schema) {
         xakkoord("Het " + ext +
                      "-bestand kan niet gevalideerd worden en kan daarom niet worden "
                      "opgeslagen.\r\rHet bestand " +
@@ -290,13 +297,18 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
                  title, 64);
         return false;
     }
-    xml::validation v;
-    try {
-        v = xml::validate(xml::document::parse_text(xml_text), xsd);
-    } catch (const xml::parse_error& e) {
-        v.result = xml::validation::outcome::invalid;
-        v.column = e.column();
-        v.reason = e.reason();
+    // Freeing the rows costs as much as serialising: done while the check still runs.
+    std::vector<row>().swap(w.rows);
+    xml::validation v = check.get();
+    if (!v.valid()) {
+        // The built tree has no positions: the text as written gives them.
+        try {
+            v = xml::validate(xml::document::parse_text(xml_text), xsd);
+        } catch (const xml::parse_error& e) {
+            v.result = xml::validation::outcome::invalid;
+            v.column = e.column();
+            v.reason = e.reason();
+        }
     }
     if (!v.valid()) {
         xakkoord("Het " + ext + "-bestand voldoet niet aan het schema.\r\rPositie " +
