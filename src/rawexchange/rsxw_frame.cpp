@@ -235,6 +235,13 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
     ext = text::upper_ascii(ext);
     const std::string title = "Aanmaken " + ext + "-bestand";
     const std::string version = v171 ? "1.71" : "1.5";
+    // The schema compiles while the document is read and its tree built.
+    const auto xsd = ctx.program_folder / "RSX" / version / "RAWSX.xsd";
+    const bool have_schema = std::filesystem::is_regular_file(xsd);
+    std::future<std::unique_ptr<xml::compiled_schema>> schema;
+    if (have_schema)
+        schema = std::async(std::launch::async,
+                            [xsd] { return std::make_unique<xml::compiled_schema>(xsd); });
     xbase::table& table = ctx.exchange.session.select(window.alias());
     writer w(ctx, window.locals(), v171);
     std::optional<xml::document> doc;
@@ -269,12 +276,10 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
             bestek_parts(w, root, f);
     }
     // The schema check reads the tree beside its serialising; both only read it.
-    const auto xsd = ctx.program_folder / "RSX" / version / "RAWSX.xsd";
-    const bool have_schema = std::filesystem::is_regular_file(xsd);
     std::future<xml::validation> check;
     if (have_schema)
         check = std::async(std::launch::async,
-                           [&built = *doc, xsd] { return xml::validate(built, xsd); });
+                           [&built = *doc, &schema] { return schema.get()->check(built); });
     const std::string xml_text = doc->serialise_without_declaration();
     if (ctx.debug && ctx.exchange.set_clipboard) ctx.exchange.set_clipboard(xml_text);
     if (!w.problems.empty()) {
