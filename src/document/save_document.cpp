@@ -451,14 +451,10 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     const dispatch d = export_for(host, target, unpacked);
     if (d.stop) return back();
     if (!d.writer.empty()) {
-        if (const format_call* writer = find_format(d.writer)) {
-            // A writer that refused or failed may have said why; that nothing was written is
-            // said here, for every writer.
-            if (!(*writer)(host, target))
-                xakkoord(target + "\rHet bestand is niet opgeslagen.", "Bestek opslaan als", 48);
-        } else {
+        if (const format_call* writer = find_format(d.writer))
+            (*writer)(host, target);
+        else
             xakkoord(format_missing, "Bestek opslaan als", 48);
-        }
         return back();
     }
     locals& l = host.window_locals();

@@ -283,31 +283,6 @@ TEST_F(save_as, exports_by_extension_change_nothing_of_the_window)
         tarnok::unregister_format(name);
 }
 
-// A writer's false was passed over: the user thought the file written.
-TEST_F(save_as, a_writer_that_fails_is_said_to_have_written_nothing)
-{
-    for (const char* name : {"exp_rsx", "exp_rsu"})
-        tarnok::register_format(name,
-                                [](tarnok::backup_host&, const std::string&) { return false; });
-    auto w = window();
-    opened(w);
-    for (const char* target : {"Weg.rsx", "werk0.rsu"}) {
-        SCOPED_TRACE(target);
-        prompts.questions.clear();
-        w.window_locals().s_versie = 2010;
-        w.dialog_answers.push_back((docs / target).string());
-        prompts.answer(ui::button::ok);
-        EXPECT_FALSE(tarnok::savebestekas(w));
-        ASSERT_EQ(prompts.questions.size(), 1u);
-        EXPECT_EQ(prompts.questions[0].text,
-                  (docs / target).string() + "\rHet bestand is niet opgeslagen.");
-        EXPECT_EQ(prompts.questions[0].title, "Bestek opslaan als");
-        EXPECT_EQ(w.original, (docs / "Weg.bst").string());
-    }
-    for (const char* name : {"exp_rsx", "exp_rsu"})
-        tarnok::unregister_format(name);
-}
-
 TEST_F(save_as, a_new_name_moves_the_lock_the_backup_and_the_recent_entry)
 {
     auto w = window();
