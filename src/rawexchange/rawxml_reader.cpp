@@ -8,10 +8,12 @@
 
 #include "document/locals.h"
 
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xml/schema.h"
 
 #include <array>
+#include <cmath>
 #include <future>
 #include <unordered_map>
 #include <utility>
@@ -198,6 +200,8 @@ std::string file_ext(const std::filesystem::path& file)
     return text::upper_ascii(ext);
 }
 
+constexpr const char* unreadable_reason = "De inhoud kan niet in het bestek worden opgenomen";
+
 std::string invalid_text(const std::string& ext, int position, const std::string& reason)
 {
     return "Dit " + ext + "-bestand is niet correct en kan niet worden ingelezen.\n\nPositie " +
@@ -365,6 +369,62 @@ bool ensure_record_0010(exchange_context& ctx, xbase::table& t, const rsx_read_a
     return true;
 }
 
+// Whether the field holds the number as the table would store it: a number too wide for
+// its field makes the store throw halfway through the rows.
+bool fits(const xbase::field_def& f, double x)
+{
+    if (!std::isfinite(x)) return false;
+    switch (f.type) {
+    case xbase::field_type::numeric:
+    case xbase::field_type::floating: {
+        const std::string s = text::str(x, f.width, f.decimals);
+        return s.find('*') == std::string::npos && static_cast<int>(s.size()) == f.width;
+    }
+    case xbase::field_type::integer:
+        return std::fabs(std::round(x)) <= 2147483647.0;
+    case xbase::field_type::currency:
+        return std::fabs(x) <= 9.2e14;
+    default:
+        return true;
+    }
+}
+
+// Every value read checked against the table before it is touched: what the schema
+// cannot say about a field's size is refused here, with the message of a bad file.
+void check_fit(const xbase::table& t, const rsx_rows& rows, const std::string& ext)
+{
+    const int key_width = t.field(t.require_field("indicatief")).width;
+    const int part_width = t.field(t.require_field("bestekdeel")).width;
+    struct number_field
+    {
+        const char* name;
+        double rsx_row::*member;
+        const char* what;
+    };
+    static const number_field numbers[] = {
+        {"regelnr", &rsx_row::regelnr, "het regelnummer"},
+        {"hoeveelhd", &rsx_row::hoeveelhd, "de hoeveelheid"},
+        {"inraam", &rsx_row::inraam, "de hoeveelheid in de raamovereenkomst"},
+        {"prijs", &rsx_row::prijs, "de prijs"},
+        {"calcbedrag", &rsx_row::calcbedrag, "het bedrag"},
+        {"calcperc", &rsx_row::calcperc, "het percentage"},
+        {"btw", &rsx_row::btw, "de btw-code"},
+    };
+    std::vector<std::pair<const number_field*, const xbase::field_def*>> present;
+    for (const auto& n : numbers)
+        if (const int i = t.field_index(n.name); i >= 0) present.emplace_back(&n, &t.field(i));
+    for (const auto& r : rows) {
+        const std::string key = text::rtrim(r.indicatief);
+        if (static_cast<int>(key.size()) > key_width ||
+            static_cast<int>(r.bestekdeel.size()) > part_width)
+            throw refusal{invalid_text(ext, 0, "Het nummer " + key + " is te lang")};
+        for (const auto& [n, f] : present)
+            if (r.*n->member != 0 && !fits(*f, r.*n->member))
+                throw refusal{invalid_text(
+                    ext, 0, std::string(n->what) + " van " + key + " past niet in het bestek")};
+    }
+}
+
 // Line 1 of every item takes fields of its head row (line 0, key ending in "00"). The
 // items are all among the rows read: the caller's table holds none.
 void copy_head_fields(rsx_rows& rows, bool all_fields)
@@ -502,6 +562,10 @@ rsx_read_out read_file_parts(const checked_file& f, const rsx_read_args& args,
          .tmpcat = &tmpcat});
 }
 
+// The rows written into the table, with the settings records and the index.
+void store(exchange_context& ctx, exchange_window& window, const rsx_read_args& args,
+           const checked_file& checked, rsx_read_out& rows);
+
 } // namespace
 
 rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rsx_read_args& args)
@@ -520,8 +584,14 @@ rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rs
         rows = read_file_parts(*checked, args, ctx,
                                given.field(given.require_field("indicatief")).width);
         await_validation(*checked);
+        check_fit(given, rows.rows, ext);
     } catch (const refusal& r) {
         xakkoord(r.text, title, 64);
+        result.result = result.llsucces = false;
+        return result;
+    } catch (const std::exception&) {
+        // Whatever the checks missed is a bad file too, never an exception out of the reader.
+        xakkoord(invalid_text(ext, 0, unreadable_reason), title, 64);
         result.result = result.llsucces = false;
         return result;
     }
@@ -532,6 +602,22 @@ rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rs
     result.biljetversie = checked->biljetversie;
     window.locals().biljetversie = checked->biljetversie;
 
+    try {
+        store(ctx, window, args, *checked, rows);
+    } catch (const std::exception&) {
+        // The table is half written: the caller drops its working copy on a false result.
+        xakkoord(invalid_text(ext, 0, unreadable_reason), title, 64);
+        result.result = result.llsucces = false;
+    }
+    return result;
+}
+
+namespace {
+
+void store(exchange_context& ctx, exchange_window& window, const rsx_read_args& args,
+           const checked_file& checked, rsx_read_out& rows)
+{
+    xbase::session& s = ctx.session;
     xbase::table& t = s.select(window.alias());
     prepare_table(ctx, t);
     indexbst(s, {.data = ctx.data_folder, .current = {}});
@@ -542,11 +628,12 @@ rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rs
     table.drop_all_tags();
     close_rows(rows.rows);
     close_table_rows(table);
-    settings_records(ctx, table, *checked, args, rows);
-    store_rsx_rows(table, rows, dropped_parts(*checked));
+    settings_records(ctx, table, checked, args, rows);
+    store_rsx_rows(table, rows, dropped_parts(checked));
     closing_work(ctx, s.select(window.alias()));
     s.select(window.alias());
-    return result;
 }
+
+} // namespace
 
 } // namespace tarnok::raw

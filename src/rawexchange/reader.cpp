@@ -108,6 +108,9 @@ public:
     void set_version(std::string_view first_line);
     // The number of the first line that the records do not allow, 0 when all are sound.
     std::size_t check(const std::vector<std::string>& lines) const;
+    // The last column that the layout of the record always fills; a shorter line of a file
+    // was cut. Fields that may be blank after it are not asked for: a writer may trim them.
+    long filled_to(const std::string& line) const;
     void read(std::vector<std::string> lines);
     void finish_file();
     std::vector<new_row>& rows() { return rows_; }
@@ -187,6 +190,7 @@ std::size_t rsu_reader::check(const std::vector<std::string>& lines) const
         if (l.empty()) continue;
         const std::string part = col(l, 1, 2);
         if (!only_of(part, "0123456789")) return i + 1;
+        if (!clipboard_ && static_cast<long>(text::len(l)) < filled_to(l)) return i + 1;
         const bool tabs = has(l, "TABS;") && is_blank(col(l, 11 + e_, 2));
         if (tabs || left(l, 6) == "001001" || left(l, 6) == "001002" || left(l, 7) == "9900000")
             continue;
@@ -212,6 +216,38 @@ std::size_t rsu_reader::check(const std::vector<std::string>& lines) const
         }
         if (!sound) return i + 1;
     }
+    return 0;
+}
+
+long rsu_reader::filled_to(const std::string& l) const
+{
+    const bool zsu = kind_ == rsu_kind::zsu;
+    if (left(l, 6) == "001001") {
+        if (old()) return kind_ == rsu_kind::rsu ? 17 : 18;
+        return zsu ? 81 : 79;
+    }
+    // The registration fields are filled on the right with blanks, which may be trimmed.
+    if (left(l, 6) == "001002") return 10;
+    if (has(l, "TABS;") && is_blank(col(l, 11 + e_, 2))) return 0;
+    const std::string part = col(l, 1, 2);
+    if (part == "50") return 13;
+    // What a notice skips unread.
+    if (kind_ == rsu_kind::nsu && (part == "38" || part == "40")) return 0;
+    if (part == "00") {
+        if (col(l, 3, 6) == "FILTER") return 12;
+        const std::string key = col(l, 3, 2);
+        if (key != "20" && key != "21") return 0;
+        return old() ? 13 : zsu ? 76 : 78 + e_;
+    }
+    if (part == "20") return old() ? 10 : zsu ? 76 : 79;
+    if (part == "23" && zsu) return version_ >= 310 ? 73 : 71;
+    if (old()) return part == "23" ? 72 + e_ : 13;
+    if (part == "05" || part == "32" || part == "38") return 81 + e_;
+    if (part == "10" || part == "11" || part == "21" || part == "22") return 80 + e_;
+    // The two-digit form of the tender form; the three-digit one is a column longer.
+    if (part == "40") return 79 + e_;
+    if (part == "30") return 73 + e_;
+    if (part == "23") return 73 + e_;
     return 0;
 }
 

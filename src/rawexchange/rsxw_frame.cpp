@@ -7,12 +7,14 @@
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 
+#include "platform/files/replace.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xml/schema.h"
 
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 namespace tarnok::raw {
 
@@ -225,26 +227,6 @@ private:
     long recno_;
 };
 
-bool save_beside(const std::string& bytes, const std::filesystem::path& target)
-{
-    std::filesystem::path temp = target;
-    temp += ".tmp~";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temp, ec);
-    return false;
-}
-
 bool write_rsx(rsx_write_context& ctx, exchange_window& window,
                const std::filesystem::path& target, bool v171)
 {
@@ -253,6 +235,13 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
     ext = text::upper_ascii(ext);
     const std::string title = "Aanmaken " + ext + "-bestand";
     const std::string version = v171 ? "1.71" : "1.5";
+    // The schema compiles while the document is read and its tree built.
+    const auto xsd = ctx.program_folder / "RSX" / version / "RAWSX.xsd";
+    const bool have_schema = std::filesystem::is_regular_file(xsd);
+    std::future<std::unique_ptr<xml::compiled_schema>> schema;
+    if (have_schema)
+        schema = std::async(std::launch::async,
+                            [xsd] { return std::make_unique<xml::compiled_schema>(xsd); });
     xbase::table& table = ctx.exchange.session.select(window.alias());
     writer w(ctx, window.locals(), v171);
     std::optional<xml::document> doc;
@@ -286,6 +275,11 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
         else
             bestek_parts(w, root, f);
     }
+    // The schema check reads the tree beside its serialising; both only read it.
+    std::future<xml::validation> check;
+    if (have_schema)
+        check = std::async(std::launch::async,
+                           [&built = *doc, &schema] { return schema.get()->check(built); });
     const std::string xml_text = doc->serialise_without_declaration();
     if (ctx.debug && ctx.exchange.set_clipboard) ctx.exchange.set_clipboard(xml_text);
     if (!w.problems.empty()) {
@@ -299,8 +293,7 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
                      title, 64);
             return false;
         }
-    const auto xsd = ctx.program_folder / "RSX" / version / "RAWSX.xsd";
-    if (!std::filesystem::is_regular_file(xsd)) {
+    if (!have_schema) {
         xakkoord("Het " + ext +
                      "-bestand kan niet gevalideerd worden en kan daarom niet worden "
                      "opgeslagen.\r\rHet bestand " +
@@ -309,13 +302,18 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
                  title, 64);
         return false;
     }
-    xml::validation v;
-    try {
-        v = xml::validate(xml::document::parse_text(xml_text), xsd);
-    } catch (const xml::parse_error& e) {
-        v.result = xml::validation::outcome::invalid;
-        v.column = e.column();
-        v.reason = e.reason();
+    // Freeing the rows costs as much as serialising: done while the check still runs.
+    std::vector<row>().swap(w.rows);
+    xml::validation v = check.get();
+    if (!v.valid()) {
+        // The built tree has no positions: the text as written gives them.
+        try {
+            v = xml::validate(xml::document::parse_text(xml_text), xsd);
+        } catch (const xml::parse_error& e) {
+            v.result = xml::validation::outcome::invalid;
+            v.column = e.column();
+            v.reason = e.reason();
+        }
     }
     if (!v.valid()) {
         xakkoord("Het " + ext + "-bestand voldoet niet aan het schema.\r\rPositie " +
@@ -323,7 +321,7 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
                  title, 64);
         return false;
     }
-    if (!save_beside(xml_text, target)) {
+    if (!files::replace_file(target, xml_text)) {
         xakkoord("Het " + ext + "-bestand kan niet worden geschreven: " + target.string(), title,
                  48);
         return false;

@@ -7,6 +7,7 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -51,6 +52,7 @@ std::vector<row> read_document(xbase::table& t)
               inraam = idx("inraam"), prijs = idx("prijs"), calcbedrag = idx("calcbedrag"),
               calcperc = idx("calcperc"), defisel = idx("defisel");
     std::vector<row> out;
+    out.reserve(static_cast<std::size_t>(std::max(0L, t.reccount())));
     for (t.go_top(); !t.eof(); t.skip()) {
         row r;
         r.recno = t.recno();

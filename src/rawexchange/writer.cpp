@@ -7,6 +7,7 @@
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 
+#include "platform/files/replace.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -854,23 +855,10 @@ bool write_beside(exchange_context& ctx, const std::filesystem::path& target,
                  "Aanmaken " + kind_name(kind) + "-bestand", 48);
         return false;
     }
-    std::filesystem::path temp = target;
-    temp += ".tmp~";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            xakkoord("Het " + kind_name(kind) +
-                         "-bestand kan niet worden geschreven: " + target.string(),
-                     "Aanmaken " + kind_name(kind) + "-bestand", 48);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    if (!files::replace_file(target, bytes)) {
+        xakkoord("Het " + kind_name(kind) +
+                     "-bestand kan niet worden geschreven: " + target.string(),
+                 "Aanmaken " + kind_name(kind) + "-bestand", 48);
         return false;
     }
     return true;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,6 +147,16 @@ protected:
     {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The target and whatever a write left beside it under a name made from the target's.
+    static std::vector<std::string> beside(const fs::path& target)
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(target.parent_path()))
+            if (e.path().filename().string().find(target.filename().string()) != std::string::npos)
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     static void write_bytes(const fs::path& p, const std::string& bytes)
     {

@@ -358,3 +358,89 @@ TEST_F(rawxml_reader, BuildingMaterialOfTheCatalogueLine)
 }
 
 } // namespace
+
+namespace {
+
+std::string item_with(const std::string& number, const std::string& quantity,
+                      const std::string& extra = {})
+{
+    return "<dl2.compleet><dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>"
+           "<dl22.bpost.6cijfer.0><dl22.bpost.nr6.0>" +
+           number +
+           "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
+           "<subwerkcategorie.nr>01</subwerkcategorie.nr><hoofdcode.volgnr>01"
+           "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>Grondwerk</romptekst>"
+           "<dl22.eenheid.res.verpl>m3</dl22.eenheid.res.verpl><dl22.hoev.res.verpl "
+           "kenmerk=\"V\">" +
+           quantity + "</dl22.hoev.res.verpl>" + extra +
+           "<hoofdcode.hoofdtekst><alinea.hoofdcode>Ontgraven</alinea.hoofdcode>"
+           "</hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0></dl22.resultaatsverpl>"
+           "</dl22.vsub.compleet></dl22.compleet></dl2.compleet>";
+}
+
+// Values that do not fit their field once threw out of the store halfway through the
+// table, and invented elements and words for numbers passed the schema. Each is refused
+// before the table is touched, with the message of a bad file; the plain item is read.
+TEST_F(rawxml_reader, OversizedValuesAndInventedElementsLeaveTheTableAsGiven)
+{
+    const std::string invalid =
+        "Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n\nPositie ";
+    struct bad_case
+    {
+        const char* why;
+        std::string body;
+    } cases[] = {
+        {"quantity of 20 digits", item_with("100010", "12345678901234567890")},
+        {"quantity of 20 digits, negative", item_with("100010", "-12345678901234567890")},
+        {"price of 20 digits",
+         item_with("100010", "4",
+                   "<dl22.prijs.per.eenheid>12345678901234567890</dl22.prijs.per.eenheid>"
+                   "<dl22.totaal.bedrag>1</dl22.totaal.bedrag>")},
+        {"item number of 12 digits", item_with("123456789012", "4")},
+        {"item number in words", item_with("geen getal", "4")},
+        {"quantity in words", item_with("100010", "veel")},
+        {"invented element in an item", item_with("100010", "4", "<verzonnen.element/>")},
+        {"invented part",
+         "<verzonnen.deel><dl22.bpost.nr6.0>1</dl22.bpost.nr6.0></verzonnen.deel>"},
+    };
+    for (const char* version : {"1.4", "1.5", "1.6", "1.71"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(version) + ": " + c.why);
+            const std::string xml =
+                file_of("raw.bestek", contract_info("raw.contractinfo", version), c.body);
+            write_bytes(path("werk.rsx"), xml);
+            xbase::table& t = stripped("dbstk2010", "werk");
+            const auto before = snapshot(t);
+            window_ = std::make_unique<xml_window>(session_, "werk", data_);
+            const std::size_t asked = prompter_.questions.size();
+            prompter_.answer(ui::button::ok);
+            tarnok::raw::rsx_read_result r;
+            ASSERT_NO_THROW(
+                r = tarnok::raw::imp_rsx(context(), *window_,
+                                         {.file = path("werk.rsx"),
+                                          .working = root_ / "werk",
+                                          .program_folder = program_,
+                                          .general_specification = root_ / "abbgen.dbf"}));
+            EXPECT_FALSE(r.result);
+            ASSERT_EQ(prompter_.questions.size(), asked + 1);
+            EXPECT_EQ(prompter_.questions.back().text.rfind(invalid, 0), 0u)
+                << prompter_.questions.back().text;
+            EXPECT_EQ(prompter_.questions.back().title, "Inlezen RSX-bestand");
+            EXPECT_EQ(snapshot(session_.select("werk")), before);
+            session_.close("werk");
+        }
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(
+            read("werk.rsx", file_of("raw.bestek", contract_info("raw.contractinfo", version),
+                                     item_with("100010", "1234567.5")))
+                .result);
+        bool found = false;
+        for (const auto& row : tarnok::raw::read_rows(session_.select("werk")))
+            found =
+                found || (text::rtrim(row.indicatief) == "10001000" && row.hoeveelhd == 1234567.5);
+        EXPECT_TRUE(found);
+        session_.close("werk");
+    }
+}
+
+} // namespace

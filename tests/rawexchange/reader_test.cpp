@@ -495,3 +495,79 @@ TEST_F(reader, ClipboardOfAnotherCatalogueYearIsReportedNotPasted)
 }
 
 } // namespace
+
+namespace {
+
+// A file cut off in the middle of its records used to be read without a word, the cut
+// fields blank. Every kind of record, cut in half, refuses the file with its line number.
+TEST_F(reader, RecordsCutInHalfAreRefusedWithTheirLineNumber)
+{
+    const std::vector<std::string> whole = {
+        header("0313"),
+        "001002" + std::string(4, '0') + std::string(5, '0') + std::string(32, '0'),
+        rec({{1, "00"}, {3, "20010000"}, {11, "00"}, {13, "Onderhoud kade"}, {78, "1"}}),
+        rec({{1, "05"},
+             {3, "01000000"},
+             {11, "000"},
+             {14, "0"},
+             {15, "0"},
+             {16, "Vrij"},
+             {81, "1"}}),
+        rec({{1, "10"},
+             {3, "01000000"},
+             {11, "000"},
+             {14, "0"},
+             {15, "Deel"},
+             {80, "1"},
+             {81, "200507"}}),
+        rec({{1, "30"},
+             {3, "01010100"},
+             {11, "00"},
+             {13, "0"},
+             {14, "BEPALING"},
+             {73, "1"},
+             {74, "0"},
+             {75, "200507"}}),
+        items()[0],
+        items()[4],
+        rec({{1, "40"}, {3, "00000000"}, {11, "01"}, {13, "0"}, {14, "Inschrijving"}, {79, "1"}}),
+        "500000000000B",
+    };
+    ASSERT_TRUE(read(whole).result);
+    ASSERT_TRUE(row("30", "01010100", 0).has_value());
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(whole[cut]);
+        session_.close("DOEL");
+        stripped("dbstk", "DOEL");
+        const std::string before = dump(rows());
+        auto lines = whole;
+        // The registration fields may end in trimmed blanks: only its first field must be there.
+        const long keep = cut == 1 ? 8 : static_cast<long>(lines[cut].size() / 2);
+        lines[cut] = text::left(lines[cut], keep);
+        prompter_.questions.clear();
+        prompter_.answer(ui::button::ok);
+        const auto result = read(lines);
+        EXPECT_FALSE(result.result);
+        ASSERT_EQ(prompter_.questions.size(), 1u);
+        EXPECT_EQ(prompter_.questions[0].text,
+                  "Dit RSU-bestand is niet correct en kan niet worden ingelezen.\nRegel " +
+                      std::to_string(cut + 1));
+        EXPECT_EQ(dump(rows()), before);
+    }
+}
+
+// Longer lines are read as their first 130 characters, and fields a writer left blank at
+// the end of a record may be trimmed.
+TEST_F(reader, LongLinesAndTrimmedBlankFieldsAreStillRead)
+{
+    auto lines = std::vector<std::string>{header("0313")};
+    lines.push_back(items()[0] + std::string(60, 'x'));
+    lines.push_back(text::rtrim(items()[4]));
+    lines.push_back("500000000000B");
+    ASSERT_TRUE(read(lines).result);
+    const auto head = row("23", "22001000", 0);
+    ASSERT_TRUE(head.has_value());
+    EXPECT_EQ(text::rtrim(head->jaarmaand), "200507");
+}
+
+} // namespace

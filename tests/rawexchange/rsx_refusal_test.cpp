@@ -217,7 +217,8 @@ TEST_F(rsx_refusal, EachRefusalLeavesFileTableAndViewAsTheyWere)
         EXPECT_EQ(q.text.rfind(c.message, 0), 0u) << q.text;
         if (!c.line.empty()) EXPECT_NE(q.text.find(c.line), std::string::npos) << q.text;
         EXPECT_EQ(bytes_of(path(c.file)), "oude inhoud");
-        EXPECT_FALSE(fs::exists(path(c.file + ".tmp~")));
+        EXPECT_EQ(beside(path(c.file)),
+                  std::vector<std::string>{fs::path(c.file).filename().string()});
         xbase::table& after = session_.select("doc");
         EXPECT_EQ(after.recno(), recno);
         EXPECT_EQ(table_image(after), before);
@@ -254,7 +255,17 @@ TEST_F(rsx_refusal, AWriteThatFailsLeavesTheTargetAndNoTemporaryFile)
     ASSERT_EQ(prompter_.questions.size(), 1u);
     EXPECT_EQ(prompter_.questions[0].title, "Aanmaken RSX-bestand");
     EXPECT_TRUE(fs::is_directory(path("werk.rsx") / "inhoud"));
-    EXPECT_FALSE(fs::exists(path("werk.rsx.tmp~")));
+    EXPECT_EQ(beside(path("werk.rsx")), std::vector<std::string>{"werk.rsx"});
+
+    // Written over a file of the group, the new one stays the group's.
+    fs::remove_all(path("werk.rsx"));
+    write_bytes(path("werk.rsx"), "oude inhoud");
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write;
+    fs::permissions(path("werk.rsx"), shared);
+    EXPECT_TRUE(write("werk.rsx", true));
+    EXPECT_NE(bytes_of(path("werk.rsx")), "oude inhoud");
+    EXPECT_EQ(fs::status(path("werk.rsx")).permissions(), shared);
 }
 
 } // namespace

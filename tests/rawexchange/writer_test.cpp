@@ -246,7 +246,37 @@ TEST_F(written, FailuresLeaveTheFormerFile)
     EXPECT_NE(prompter_.questions[0].text.find("Er is niet voldoende ruimte op schijf "),
               std::string::npos);
     EXPECT_EQ(prompter_.questions[0].code, 48);
-    EXPECT_FALSE(fs::exists(path("oud.zsu.tmp~")));
+    EXPECT_EQ(beside(file), std::vector<std::string>{"oud.zsu"});
+}
+
+// A write that cannot take the target's place is said, not passed over; a written file
+// keeps the permissions of the one it replaces.
+TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
+{
+    auto& doc = from_template("dinschr", "DOC");
+    fill(doc);
+    doc.set_order("zp1");
+    const fs::path folder = path("uit");
+    fs::create_directories(folder / "oud.zsu" / "inhoud");
+    prompter_.answer(ui::button::ok);
+    EXPECT_FALSE(tarnok::raw::exp_rsu(context(), {.path = folder / "oud.zsu", .pcextensie = "zsu"},
+                                      {.tnversie = 2005}));
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].text,
+              "Het ZSU-bestand kan niet worden geschreven: " + (folder / "oud.zsu").string());
+    EXPECT_EQ(prompter_.questions[0].title, "Aanmaken ZSU-bestand");
+    EXPECT_TRUE(fs::is_directory(folder / "oud.zsu" / "inhoud"));
+    EXPECT_EQ(beside(folder / "oud.zsu"), std::vector<std::string>{"oud.zsu"});
+
+    const fs::path file = folder / "gedeeld.zsu";
+    write_bytes(file, "vorige inhoud");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write);
+    EXPECT_TRUE(
+        tarnok::raw::exp_rsu(context(), {.path = file, .pcextensie = "zsu"}, {.tnversie = 2005}));
+    EXPECT_NE(bytes_of(file), "vorige inhoud");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::group_write);
 }
 
 TEST_F(written, ClipboardCarriesTheFilteredRowsAndCalculationLines)

@@ -219,3 +219,47 @@ TEST_F(exchange_formats_test, an_rsx_takes_its_type_record_from_the_general_best
 }
 
 } // namespace
+
+namespace {
+
+// A file refused for what only the reader or the schema sees opens no window and leaves no
+// working copy in the temp folder; the message is the reader's, in Dutch.
+TEST_F(exchange_formats_test, oversized_values_invented_elements_and_cut_records_open_nothing)
+{
+    const std::string rsx = "Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n\n"
+                            "Positie ";
+    const std::string header =
+        "0010010313002005070N0BBESTEK-12" + std::string(30, ' ') + "20050720261227" + "0012EUR";
+    const struct
+    {
+        const char* why;
+        std::string file, content, message;
+    } cases[] = {
+        {"a quantity of 20 digits", "groot.rsx",
+         raw_root("raw.bestek", contract_info("raw.contractinfo"),
+                  text::strtran(item("100010"), ">10<", ">12345678901234567890<")),
+         rsx},
+        {"an invented element", "verzonnen.rsx",
+         raw_root("raw.bestek", contract_info("raw.contractinfo"),
+                  text::strtran(item("100010"), "<romptekst>", "<verzonnen/><romptekst>")),
+         rsx},
+        {"an item number of 12 digits", "lang.rsx",
+         raw_root("raw.bestek", contract_info("raw.contractinfo"), item("123456789012")), rsx},
+        {"a record cut in half", "half.rsu",
+         header + "\r\n2322001000000Ontgraven\r\n500000000000B\r\n",
+         "Dit RSU-bestand is niet correct en kan niet worden ingelezen.\nRegel 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        app_->doform("bestek1", {write(c.file, c.content).string()});
+        EXPECT_EQ(active(), nullptr);
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text.rfind(c.message, 0), 0u)
+            << prompts_.questions[0].text;
+        EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+    }
+}
+
+} // namespace

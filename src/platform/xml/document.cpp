@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace xml {
@@ -122,6 +123,9 @@ std::string xml_text(std::string_view s)
     return out;
 }
 
+// libxml2 takes the length of a text as an int.
+constexpr std::size_t max_parse_bytes = std::numeric_limits<int>::max();
+
 constexpr const char* xsi_namespace = "http://www.w3.org/2001/XMLSchema-instance";
 
 } // namespace
@@ -132,6 +136,8 @@ _xmlDoc* document::parse_raw(std::string_view text, const char* url, const parse
     if (!ctxt) throw parse_error(0, 0, "Onvoldoende geheugen voor het lezen van XML");
     ctxt->sax->internalSubset = refuse_doctype;
     ctxt->_private = nullptr;
+    if (text.size() > max_parse_bytes)
+        throw parse_error(0, 0, "Het bestand is groter dan de toegestane omvang");
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), url,
                                       nullptr, options_of(options));
     if (ctxt->_private == ctxt.get()) {
@@ -175,12 +181,21 @@ document document::parse_text(std::string_view text, const parse_options& option
 
 document document::parse_file(const std::filesystem::path& file, const parse_options& options)
 {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status))
+        throw parse_error(0, 0, "Het bestand kan niet worden gelezen");
+    if (!std::filesystem::is_regular_file(status)) throw parse_error(0, 0, "Dit is geen bestand");
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) throw parse_error(0, 0, "Het bestand kan niet worden gelezen");
+    if (size > options.max_file_bytes || size > max_parse_bytes)
+        throw parse_error(0, 0, "Het bestand is groter dan de toegestane omvang");
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw parse_error(0, 0, "Het bestand kan niet worden gelezen");
     // Read whole in one go: character by character costs more than the parse.
-    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+        in.peek() != std::char_traits<char>::eof())
         throw parse_error(0, 0, "Het bestand kan niet worden gelezen");
     // The URL only names the document in libxml2's errors; nothing is fetched by it.
     return document(parse_raw(bytes, file.string().c_str(), options));

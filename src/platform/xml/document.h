@@ -7,6 +7,7 @@
 
 #include "platform/base/runtime_error.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -93,12 +94,15 @@ struct parse_options
     // Drop text nodes of blanks only between elements (the usual parser default of
     // documents read without preserving white space).
     bool drop_blank_text = false;
+    // A file larger than this is refused before it is read: it is read whole into memory.
+    std::uintmax_t max_file_bytes = std::uintmax_t{512} << 20;
 };
 
 class document
 {
 public:
-    // Throw parse_error; a file that cannot be read is one too (line 0).
+    // Throw parse_error; a file that cannot be read, is no regular file or is larger than
+    // the options allow is one too (line 0).
     static document parse_file(const std::filesystem::path& file,
                                const parse_options& options = {});
     static document parse_text(std::string_view text, const parse_options& options = {});

@@ -47,29 +47,36 @@ struct valid_deleter
 
 } // namespace
 
-validation validate(const document& doc, const std::filesystem::path& xsd_file)
+struct compiled_schema::impl
 {
-    validation out;
+    std::unique_ptr<xmlSchema, schema_deleter> schema;
+    validation unusable; // the outcome when there is no schema
+};
+
+compiled_schema::compiled_schema(const std::filesystem::path& xsd_file) : d_(new impl)
+{
+    d_->unusable.result = validation::outcome::schema_unusable;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(xsd_file, ec)) {
-        out.result = validation::outcome::schema_unusable;
-        out.reason = "Het schema bestaat niet";
-        return out;
+        d_->unusable.reason = "Het schema bestaat niet";
+        return;
     }
     std::unique_ptr<xmlSchemaParserCtxt, schema_parser_deleter> parser(
         xmlSchemaNewParserCtxt(xsd_file.string().c_str()));
-    if (!parser) {
-        out.result = validation::outcome::schema_unusable;
-        return out;
-    }
+    if (!parser) return;
     xmlSchemaSetParserStructuredErrors(parser.get(), ignore, nullptr);
-    std::unique_ptr<xmlSchema, schema_deleter> schema(xmlSchemaParse(parser.get()));
-    if (!schema) {
-        out.result = validation::outcome::schema_unusable;
-        out.reason = "Het schema kan niet worden gelezen";
-        return out;
-    }
-    std::unique_ptr<xmlSchemaValidCtxt, valid_deleter> valid(xmlSchemaNewValidCtxt(schema.get()));
+    d_->schema.reset(xmlSchemaParse(parser.get()));
+    if (!d_->schema) d_->unusable.reason = "Het schema kan niet worden gelezen";
+}
+
+compiled_schema::~compiled_schema() = default;
+
+validation compiled_schema::check(const document& doc) const
+{
+    if (!d_->schema) return d_->unusable;
+    validation out;
+    std::unique_ptr<xmlSchemaValidCtxt, valid_deleter> valid(
+        xmlSchemaNewValidCtxt(d_->schema.get()));
     if (!valid) {
         out.result = validation::outcome::schema_unusable;
         return out;
@@ -83,6 +90,11 @@ validation validate(const document& doc, const std::filesystem::path& xsd_file)
     out.column = first.column;
     out.reason = first.reason;
     return out;
+}
+
+validation validate(const document& doc, const std::filesystem::path& xsd_file)
+{
+    return compiled_schema(xsd_file).check(doc);
 }
 
 } // namespace xml

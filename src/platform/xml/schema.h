@@ -6,6 +6,7 @@
 #include "platform/xml/document.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace xml {
@@ -25,5 +26,23 @@ struct validation
 // Validates the tree as parsed, elements without a namespace against `xsd_file`. A schema
 // that is missing or cannot be compiled gives schema_unusable.
 validation validate(const document& doc, const std::filesystem::path& xsd_file);
+
+// A schema compiled once, so that its compiling can run beside other work and several
+// documents can be checked against it, from any thread.
+class compiled_schema
+{
+public:
+    explicit compiled_schema(const std::filesystem::path& xsd_file);
+    ~compiled_schema();
+    compiled_schema(const compiled_schema&) = delete;
+    compiled_schema& operator=(const compiled_schema&) = delete;
+
+    // The same outcome as `validate` with the schema's file.
+    validation check(const document& doc) const;
+
+private:
+    struct impl;
+    std::unique_ptr<impl> d_;
+};
 
 } // namespace xml

@@ -4,7 +4,11 @@
 
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <fstream>
+#include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +137,51 @@ TEST(XmlDocument, RefusesATextAboveTheLimit)
         EXPECT_EQ(e.line(), 2);
     }
     EXPECT_NO_THROW(xml::document::parse_text("<r>" + std::string(1024 * 1024, 'x') + "</r>"));
+}
+
+} // namespace
+
+namespace {
+
+// What is no regular file, or larger than stated, is refused before a byte is read: a
+// folder once ran out of memory, a pipe would wait for ever, and a size past an int was cut.
+TEST(XmlDocument, RefusesWhatIsNoFileOrTooLargeBeforeReading)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    std::filesystem::create_directory(root / "map.xml");
+    ASSERT_EQ(::mkfifo((root / "pijp.xml").c_str(), 0600), 0);
+    std::ofstream(root / "elf.xml") << "<r>123</r>\n"; // 11 bytes
+    {
+        std::ofstream(root / "groot.xml") << "<r/>";
+        std::filesystem::resize_file(root / "groot.xml", (std::uintmax_t{4} << 30) + 5);
+    }
+    const std::uintmax_t unlimited = std::numeric_limits<std::uintmax_t>::max();
+    struct refused_case
+    {
+        const char* name;
+        std::uintmax_t limit;
+        const char* reason;
+    } cases[] = {
+        {"map.xml", unlimited, "Dit is geen bestand"},
+        {"pijp.xml", unlimited, "Dit is geen bestand"},
+        {"elf.xml", 10, "Het bestand is groter dan de toegestane omvang"},
+        {"groot.xml", unlimited, "Het bestand is groter dan de toegestane omvang"},
+        {"groot.xml", xml::parse_options{}.max_file_bytes,
+         "Het bestand is groter dan de toegestane omvang"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            xml::document::parse_file(root / c.name, {.max_file_bytes = c.limit});
+            ADD_FAILURE() << "accepted";
+        } catch (const xml::parse_error& e) {
+            EXPECT_EQ(e.reason(), c.reason);
+            EXPECT_EQ(e.line(), 0);
+        }
+    }
+    EXPECT_EQ(xml::document::parse_file(root / "elf.xml", {.max_file_bytes = 11}).root().text(),
+              "123");
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Replacing a file by new content in one step, so that a crash or a full disk leaves either
+// the old file or the new one whole.
+
+#include <filesystem>
+#include <string_view>
+
+namespace files {
+
+// Writes the bytes under a new hidden name beside the target (never the name of a file that
+// is there), puts them on the disk and renames them over the target. The new file keeps the
+// old file's permissions; a new target gets those the umask allows. False when any step
+// fails: the old file is then as it was and no temporary file is left.
+bool replace_file(const std::filesystem::path& target, std::string_view bytes);
+
+} // namespace files
