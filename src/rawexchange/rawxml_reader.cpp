@@ -636,4 +636,15 @@ void store(exchange_context& ctx, exchange_window& window, const rsx_read_args& 
 
 } // namespace
 
+void keep_settings_and_titles(xbase::table& t)
+{
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string part = text::rtrim(t.get("bestekdeel").as_string());
+        const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
+                          part == "39" || part == "40" ||
+                          text::alltrim(t.get("indicatief").as_string()).empty();
+        if (!keep) t.remove();
+    }
+}
+
 } // namespace tarnok::raw

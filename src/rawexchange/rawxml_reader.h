@@ -51,6 +51,10 @@ struct rsx_read_result
 // The window's locals receive `biljetversie`; the window's alias names the table.
 rsx_read_result imp_rsx(exchange_context& ctx, exchange_window& window, const rsx_read_args& args);
 
+// The template copy an open made, kept to its settings records, part titles and tender
+// parts: what the XML reader starts from.
+void keep_settings_and_titles(xbase::table& t);
+
 // Settings record of the contract-info fields that the program does not fill itself,
 // carried from the file read to the file written: their elements as XML in `tekstrtf`.
 inline constexpr const char* carried_header_part = "03";

@@ -6,7 +6,6 @@
 #include "app/shell/application.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
-#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/ccb_import.h"
 #include "rawexchange/forms/frmzsu.h"
@@ -47,19 +46,6 @@ raw::exchange_context context_of(application& app)
     return c;
 }
 
-// The template copy the open made, kept to its settings records, part titles and tender
-// parts, which is what the XML reader starts from.
-void keep_settings_and_titles(xbase::table& t)
-{
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string part = text::rtrim(t.get("bestekdeel").as_string());
-        const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
-                          part == "39" || part == "40" ||
-                          text::alltrim(t.get("indicatief").as_string()).empty();
-        if (!keep) t.remove();
-    }
-}
-
 frmbestek* window_of(backup_host& host)
 {
     return dynamic_cast<frmbestek*>(&host);
@@ -78,7 +64,7 @@ std::filesystem::path general_bestek_file(const application& app)
 bool read_rsx(application& app, backup_host& host, frmbestek& w, raw::exchange_context& c,
               const std::filesystem::path& file)
 {
-    keep_settings_and_titles(host.session().select(host.name()));
+    raw::keep_settings_and_titles(host.session().select(host.name()));
     raw::rsx_read_args a;
     a.file = file;
     a.working = host.temporyfilename();

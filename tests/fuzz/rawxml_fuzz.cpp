@@ -35,18 +35,6 @@ const fs::path& folder()
     return p;
 }
 
-// The working copy as the opening leaves it: settings, titles and tender parts.
-void strip(xbase::table& t)
-{
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string part = text::rtrim(t.get("bestekdeel").as_string());
-        const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
-                          part == "39" || part == "40" ||
-                          text::alltrim(t.get("indicatief").as_string()).empty();
-        if (!keep) t.remove();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -67,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fs::copy_file(folder() / "data" / (std::string("dbstk2010") + ext),
                           folder() / (std::string("werk") + ext),
                           fs::copy_options::overwrite_existing);
-    strip(session.open(folder() / "werk.dbf", "werk", {.mode = xbase::open_mode::exclusive}));
+    tarnok::raw::keep_settings_and_titles(
+        session.open(folder() / "werk.dbf", "werk", {.mode = xbase::open_mode::exclusive}));
     tarnok::raw::exchange_context ctx{.session = session, .data_folder = folder() / "data"};
     rawexchange_test::xml_window window(session, "werk", folder() / "data");
     tarnok::raw::imp_rsx(

@@ -1,6 +1,8 @@
 #pragma once
-// A road program run as a new user starts it: its own home, configuration, cache and
-// runtime folders under `root`, no shared GL context, and its road.log read back.
+// A road program run as a new user starts it (x11/user_session.h), and its road.log read
+// back.
+
+#include "../x11/user_session.h"
 
 #include <QProcess>
 
@@ -20,21 +22,7 @@ struct road_run
 inline road_run run_road(const QString& program, const std::filesystem::path& root,
                          const QStringList& args = {})
 {
-    namespace fs = std::filesystem;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const auto& [var, sub] : {std::pair{"HOME", "home"},
-                                   {"XDG_CONFIG_HOME", "config"},
-                                   {"XDG_CACHE_HOME", "cache"},
-                                   {"XDG_RUNTIME_DIR", "runtime"},
-                                   {"TMPDIR", "tmp"}}) {
-        fs::create_directories(root / sub);
-        env.insert(var, QString::fromStdString((root / sub).string()));
-    }
-    fs::permissions(root / "runtime", fs::perms::owner_all);
-    // The help browser's shared GL context would load the X server's software GL driver,
-    // whose unload at exit leaves allocations no leak checker can attribute; the roads
-    // open no web page.
-    env.insert("QT_XCB_GL_INTEGRATION", "none");
+    const QProcessEnvironment env = new_user_environment(root);
 
     QProcess p;
     p.setProcessEnvironment(env);

@@ -2,6 +2,8 @@
 
 #include "x_screen.h"
 
+#include "x11/user_session.h"
+
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -22,21 +24,8 @@ real_program::~real_program()
 bool real_program::start(const QString& program, const QStringList& args,
                          const fs::path& working_folder)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const auto& [var, sub] : {std::pair{"HOME", "home"},
-                                   {"XDG_CONFIG_HOME", "home/.config"},
-                                   {"XDG_CACHE_HOME", "home/.cache"},
-                                   {"XDG_DATA_HOME", "home/.local/share"},
-                                   {"XDG_RUNTIME_DIR", "runtime"},
-                                   {"TMPDIR", "tmp"}}) {
-        fs::create_directories(root_ / sub);
-        env.insert(var, QString::fromStdString((root_ / sub).string()));
-    }
-    fs::permissions(root_ / "runtime", fs::perms::owner_all);
+    QProcessEnvironment env = new_user_environment(root_);
     env.remove("QT_QPA_PLATFORM");
-    // The help browser's shared GL context would load the X server's software GL driver,
-    // whose unload at exit leaves allocations no leak checker can attribute.
-    env.insert("QT_XCB_GL_INTEGRATION", "none");
     p_.setProcessEnvironment(env);
     p_.setWorkingDirectory(QString::fromStdString(working_folder.string()));
     p_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -89,5 +78,5 @@ int real_program::end()
 
 fs::path real_program::temp_folder() const
 {
-    return root_ / "home/.cache/tarnok/temp";
+    return root_ / "cache/tarnok/temp";
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The environment of a program started as a new user would start it: its own home,
+// configuration, cache and runtime folders under `root` (made here), and no shared GL
+// context. The help browser's shared GL context would load the X server's software GL
+// driver, whose unload at exit leaves allocations no leak checker can attribute.
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <filesystem>
+#include <utility>
+
+inline QProcessEnvironment new_user_environment(const std::filesystem::path& root)
+{
+    namespace fs = std::filesystem;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [var, sub] : {std::pair{"HOME", "home"},
+                                   {"XDG_CONFIG_HOME", "config"},
+                                   {"XDG_CACHE_HOME", "cache"},
+                                   {"XDG_RUNTIME_DIR", "runtime"},
+                                   {"TMPDIR", "tmp"}}) {
+        fs::create_directories(root / sub);
+        env.insert(var, QString::fromStdString((root / sub).string()));
+    }
+    fs::permissions(root / "runtime", fs::perms::owner_all);
+    env.insert("QT_XCB_GL_INTEGRATION", "none");
+    return env;
+}
