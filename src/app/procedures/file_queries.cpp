@@ -61,9 +61,13 @@ std::uintmax_t size_of_stems(const fs::path& folder, const std::string& stem)
     std::error_code ec;
     const std::string own = text::upper(stem), admi = own + "ADMI";
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
+        // A file that goes while it is counted counts nothing and does not end the count.
+        std::error_code file_ec;
+        if (!it->is_regular_file(file_ec)) continue;
         const std::string s = text::upper(it->path().stem().string());
-        if (s == own || s == admi) total += it->file_size(ec);
+        if (s != own && s != admi) continue;
+        const std::uintmax_t size = it->file_size(file_ec);
+        if (!file_ec) total += size;
     }
     return total;
 }

@@ -118,13 +118,18 @@ inline void leave_one_file_handle()
     ::setrlimit(RLIMIT_NOFILE, &one);
 }
 
-// The bytes of all files below `folder` (0 when it is gone).
+// The bytes of all files below `folder` (0 when it is gone). A file that goes while it is
+// being counted counts nothing: its size call then answers -1.
 inline std::uintmax_t folder_bytes(const fs::path& folder)
 {
     std::uintmax_t total = 0;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) total += it->file_size(ec);
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code size_ec;
+        if (!it->is_regular_file(size_ec)) continue;
+        const std::uintmax_t size = it->file_size(size_ec);
+        if (!size_ec) total += size;
+    }
     return total;
 }
 
