@@ -1,6 +1,7 @@
 #include "rawexchange/rawxml_reader.h"
 
 #include "rawexchange/rawxml_text.h"
+#include "rawexchange/xml_detail_log.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/progress.h"
@@ -220,6 +221,7 @@ struct checked_file
     // exempt file.
     std::future<xml::validation> validation{};
     std::string ext{}, unusable{};
+    std::filesystem::path file{};
 };
 
 // Throws the refusal of a file that failed the schema check.
@@ -228,8 +230,10 @@ void await_validation(checked_file& f)
     if (!f.validation.valid()) return;
     const xml::validation v = f.validation.get();
     if (v.result == xml::validation::outcome::schema_unusable) throw refusal{f.unusable};
-    if (v.result == xml::validation::outcome::invalid)
+    if (v.result == xml::validation::outcome::invalid) {
+        log_xml_detail(f.file, v.line, v.detail);
         throw refusal{invalid_text(f.ext, v.column > 0 ? v.column : v.line, v.reason)};
+    }
 }
 
 checked_file check_file(const rsx_read_args& args, const std::string& ext)
@@ -239,10 +243,12 @@ checked_file check_file(const rsx_read_args& args, const std::string& ext)
             return std::make_unique<xml::document>(
                 xml::document::parse_file(args.file, {.drop_blank_text = true}));
         } catch (const xml::parse_error& e) {
+            log_xml_detail(args.file, e.line(), e.detail());
             throw refusal{invalid_text(ext, e.column(), e.reason())};
         }
     }()};
     out.ext = ext;
+    out.file = args.file;
     xml::node root = out.doc->root();
     if (!root.first_child()) throw refusal{invalid_text(ext, 0, "Het bestand heeft geen inhoud")};
 

@@ -3,6 +3,8 @@
 
 #include "rsx_fixture.h"
 
+#include "platform/base/program_log.h"
+
 #include <map>
 
 namespace {
@@ -385,24 +387,44 @@ TEST_F(rawxml_reader, OversizedValuesAndInventedElementsLeaveTheTableAsGiven)
 {
     const std::string invalid =
         "Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n\nPositie ";
+    // The reason the user reads, in Dutch; libxml2's English goes to the log, only for what
+    // libxml2 refused (`logged`).
     struct bad_case
     {
         const char* why;
         std::string body;
+        std::string reason;
+        bool logged;
     } cases[] = {
-        {"quantity of 20 digits", item_with("100010", "12345678901234567890")},
-        {"quantity of 20 digits, negative", item_with("100010", "-12345678901234567890")},
+        {"quantity of 20 digits", item_with("100010", "12345678901234567890"),
+         "de hoeveelheid van 10001000 past niet in het bestek", false},
+        {"quantity of 20 digits, negative", item_with("100010", "-12345678901234567890"),
+         "de hoeveelheid van 10001000 past niet in het bestek", false},
         {"price of 20 digits",
          item_with("100010", "4",
                    "<dl22.prijs.per.eenheid>12345678901234567890</dl22.prijs.per.eenheid>"
-                   "<dl22.totaal.bedrag>1</dl22.totaal.bedrag>")},
-        {"item number of 12 digits", item_with("123456789012", "4")},
-        {"item number in words", item_with("geen getal", "4")},
-        {"quantity in words", item_with("100010", "veel")},
-        {"invented element in an item", item_with("100010", "4", "<verzonnen.element/>")},
+                   "<dl22.totaal.bedrag>1</dl22.totaal.bedrag>"),
+         "de prijs van 10001000 past niet in het bestek", false},
+        {"item number of 12 digits", item_with("123456789012", "4"),
+         "Element 'dl22.bpost.nr6.0': de waarde '123456789012' heeft niet de vereiste vorm", true},
+        {"item number in words", item_with("geen getal", "4"),
+         "Element 'dl22.bpost.nr6.0': de waarde 'geen getal' heeft niet de vereiste vorm", true},
+        {"quantity in words", item_with("100010", "veel"),
+         "Element 'dl22.hoev.res.verpl': de waarde 'veel' is hier niet geldig", true},
+        {"invented element in an item", item_with("100010", "4", "<verzonnen.element/>"),
+         "Element 'verzonnen.element': dit element is onbekend", true},
         {"invented part",
-         "<verzonnen.deel><dl22.bpost.nr6.0>1</dl22.bpost.nr6.0></verzonnen.deel>"},
+         "<verzonnen.deel><dl22.bpost.nr6.0>1</dl22.bpost.nr6.0></verzonnen.deel>",
+         "Element 'verzonnen.deel': dit element wordt hier niet verwacht", true},
+        {"not well formed", "<dl2.compleet></dl22.compleet>",
+         "Het element 'dl2.compleet' wordt afgesloten met 'dl22.compleet'", true},
     };
+    std::vector<std::string> log;
+    tarnok::program_log_sink() = [&](std::string_view line) { log.emplace_back(line); };
+    struct restore_sink
+    {
+        ~restore_sink() { tarnok::program_log_sink() = nullptr; }
+    } restore;
     for (const char* version : {"1.4", "1.5", "1.6", "1.71"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(version) + ": " + c.why);
@@ -423,9 +445,20 @@ TEST_F(rawxml_reader, OversizedValuesAndInventedElementsLeaveTheTableAsGiven)
                                           .general_specification = root_ / "abbgen.dbf"}));
             EXPECT_FALSE(r.result);
             ASSERT_EQ(prompter_.questions.size(), asked + 1);
-            EXPECT_EQ(prompter_.questions.back().text.rfind(invalid, 0), 0u)
-                << prompter_.questions.back().text;
+            const std::string& shown = prompter_.questions.back().text;
+            EXPECT_EQ(shown.rfind(invalid, 0), 0u) << shown;
+            const auto colon = shown.find(": ", invalid.size());
+            ASSERT_NE(colon, std::string::npos) << shown;
+            EXPECT_EQ(shown.substr(colon + 2), c.reason);
             EXPECT_EQ(prompter_.questions.back().title, "Inlezen RSX-bestand");
+            if (c.logged) {
+                ASSERT_FALSE(log.empty());
+                EXPECT_EQ(log.back().rfind("RAW XML " + path("werk.rsx").string() + ", regel ", 0),
+                          0u)
+                    << log.back();
+                EXPECT_EQ(log.back().find(c.reason), std::string::npos) << log.back();
+            }
+            log.clear();
             EXPECT_EQ(snapshot(session_.select("werk")), before);
             session_.close("werk");
         }
