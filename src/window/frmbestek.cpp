@@ -401,6 +401,8 @@ void frmbestek::make_members()
     if (grid_->control) {
         control_ = grid_->control->widget();
         control_->setVisible(true);
+        // Cell editors are placed in the control's coordinates.
+        if (QWidget* host = cell_editor_host()) host->setParent(control_);
         zpwindow_ = std::make_unique<zpwindow>(*grid_, *grid_->control);
         grid_->hdc = grid_->control->hdc();
     }

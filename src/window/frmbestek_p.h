@@ -90,6 +90,10 @@ public:
     }
     void myselect() override;
     bool close_cell_editor() override { return !w_.testforeditobject(); }
+    void set_noactivate(bool on) override { w_.noactivate = on; }
+    bool make_cell_editor(const std::string& classname, int top, int column, long record) override;
+    bool has_cell_editor() const override;
+    void remove_cell_editor() override;
     void dragover(const QMimeData*, float, float, short) override {}
     void dragdrop(const QMimeData*, float, float) override {}
     bool isshortcut(short nkeycode, short nshiftaltctrl) override
