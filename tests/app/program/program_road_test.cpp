@@ -149,6 +149,17 @@ protected:
         return c;
     }
 
+    // Starts the program, clicks the last line of an item's catalogue text (locked, in
+    // maroon), goes on to its quantity with Tab and types 42 and Enter.
+    void type_quantity_42(real_program& p)
+    {
+        ASSERT_GT(start_and_click_last_line(p, QColor(128, 0, 0)).line.height(), 0)
+            << "no item text on the screen";
+        x_screen::press({"Tab"});
+        x_screen::type("42");
+        x_screen::press({"Return"});
+    }
+
     static void expect_document_shown(const document_view& v)
     {
         EXPECT_GE(v.header.height(), 10) << "no column header";
@@ -377,12 +388,7 @@ TEST_P(edit_road, a_new_document_saved_under_a_name_keeps_the_program_going)
 TEST_P(edit_road, a_quantity_typed_into_an_item_is_stored)
 {
     real_program p(root / "run");
-    // The last line of an item's catalogue text (locked, in maroon).
-    ASSERT_GT(start_and_click_last_line(p, QColor(128, 0, 0)).line.height(), 0)
-        << "no item text on the screen";
-    x_screen::press({"Tab"});
-    x_screen::type("42");
-    x_screen::press({"Return"});
+    ASSERT_NO_FATAL_FAILURE(type_quantity_42(p));
     p.menu_item(0, 3); // "Opslaan"
     EXPECT_TRUE(comes_to_hold_quantity(work / "docs/voorbeeld.bst", 42));
     EXPECT_EQ(p.end(), 0);
@@ -406,11 +412,7 @@ std::vector<std::tuple<std::string, double, std::string>> row_codes(const fs::pa
 TEST_P(edit_road, the_quantity_code_is_chosen_in_its_list_after_the_quantity)
 {
     real_program p(root / "run");
-    ASSERT_GT(start_and_click_last_line(p, QColor(128, 0, 0)).line.height(), 0)
-        << "no item text on the screen";
-    x_screen::press({"Tab"});
-    x_screen::type("42");
-    x_screen::press({"Return"});
+    ASSERT_NO_FATAL_FAILURE(type_quantity_42(p));
     QThread::msleep(500);
     x_screen::press({"Down"});
     x_screen::press({"Return"});
