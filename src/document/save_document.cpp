@@ -479,13 +479,9 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     const dispatch d = export_for(host, target, unpacked);
     if (d.stop) return back();
     if (!d.writer.empty()) {
-        if (const format_call* writer = find_format(d.writer)) {
-            // A writer that fails without a word would leave the user thinking it was written.
-            const std::size_t said = questions_shown();
-            if (!(*writer)(host, target) && questions_shown() == said)
-                xakkoord("Het bestand " + target + " is niet geschreven.", "Bestek opslaan als",
-                         48);
-        } else
+        if (const format_call* writer = find_format(d.writer))
+            (*writer)(host, target);
+        else
             xakkoord(format_missing, "Bestek opslaan als", 48);
         return back();
     }

@@ -1,6 +1,5 @@
 #include "document/save_document.h"
 
-#include "app/procedures/questions.h"
 #include "document/file_formats.h"
 #include "document/lock_file.h"
 #include "document/open_document.h"
@@ -315,48 +314,6 @@ TEST_F(save_as, exports_by_extension_change_nothing_of_the_window)
     }
     for (const auto& name : writers)
         tarnok::unregister_format(name);
-}
-
-// A writer's failure is never taken for a written file: when it said nothing itself, the
-// save-as says the file was not written; when it said why, nothing is added.
-TEST_F(save_as, a_failed_export_is_told_once)
-{
-    struct failure_case
-    {
-        const char* why;
-        bool result;
-        const char* writer_says; // nullptr: the writer says nothing
-        std::vector<std::string> shown;
-    };
-    const std::string target = (docs / "Weg.rsx").string();
-    const std::vector<failure_case> cases = {
-        {"silent failure", false, nullptr, {"Het bestand " + target + " is niet geschreven."}},
-        {"failure with its own message",
-         false,
-         "Het RSX-bestand kan niet worden geschreven",
-         {"Het RSX-bestand kan niet worden geschreven"}},
-        {"success", true, nullptr, {}},
-    };
-    auto w = window();
-    opened(w);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        tarnok::register_format("exp_rsx", [&c](tarnok::backup_host&, const std::string&) {
-            if (c.writer_says) tarnok::xakkoord(c.writer_says, "Aanmaken RSX-bestand", 48);
-            return c.result;
-        });
-        prompts.questions.clear();
-        prompts.answer(ui::button::ok);
-        w.window_locals().s_versie = 2010;
-        w.dialog_answers.push_back(target);
-        EXPECT_FALSE(tarnok::savebestekas(w));
-        std::vector<std::string> shown;
-        for (const auto& q : prompts.questions)
-            shown.push_back(q.text);
-        EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(w.original, (docs / "Weg.bst").string());
-    }
-    tarnok::unregister_format("exp_rsx");
 }
 
 TEST_F(save_as, a_new_name_moves_the_lock_the_backup_and_the_recent_entry)

@@ -49,12 +49,9 @@ std::string strip_prefix(std::string_view text)
     return rest;
 }
 
-std::size_t shown = 0;
-
 std::string show(std::string message, std::string title, int code)
 {
     splashweg();
-    ++shown;
     if (translator) {
         message = translator(message);
         title = translator(title);
@@ -87,11 +84,6 @@ std::string ask_short(std::string_view text)
 }
 
 } // namespace
-
-std::size_t questions_shown()
-{
-    return shown;
-}
 
 std::string xakkoord()
 {

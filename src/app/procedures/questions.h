@@ -2,7 +2,6 @@
 // The question box and the short messages every subsystem uses: `xakkoord`,
 // `xmess`, `zetmessage` and `splashweg`. They talk to the current ui::prompter.
 
-#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,10 +42,6 @@ std::string xakkoord(std::string_view text);
 std::string xakkoord(std::string_view text, std::string_view title, int code);
 // Callers that pass the code before the title are served the same.
 std::string xakkoord(std::string_view text, int code, std::string_view title);
-
-// How many question and message boxes have been shown so far: an operation that failed
-// tells from it whether it has already said why.
-std::size_t questions_shown();
 
 // A text whose marker (up to a comma among its first six characters) holds "FOUT"
 // goes to an error box; any other text to the status bar, without backslashes, at
