@@ -18,6 +18,10 @@ struct print_document_values
     double pixelspercm = 96 / 2.54;  // of the grid
     bool s_deelopdracht = false, s_overeenkomst = false;
     std::string besteknummer;
+    std::string valuta_short = "EUR";
+    double valuta_koers = 1;
+    int prijs_decimals = 2;
+    bool isvaluta = false; // the program-wide currency switch
 };
 
 class print_host

@@ -18,6 +18,8 @@ struct print_row
 struct print_rows
 {
     bool open = false;
+    // 9 in a notice of information.
+    int indicatief_width = 8;
     std::vector<print_row> rows;
     std::size_t current = 0;
 

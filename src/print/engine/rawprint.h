@@ -8,6 +8,7 @@
 
 #include "print/engine/stops.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,12 +52,46 @@ public:
 
     double calcx(double cm) const { return cm * twipspercm; }
 
+    // The header and the column headings of a part, drawn by every page break; empty
+    // until the page headers and the column headings are built.
+    std::function<void(const std::string&part)> kopregels, lijnen;
+
+    // A page break with the header and column headings of the part (by default the
+    // current row's); y stands below them afterwards.
+    void newpage();
+    void newpage(const std::string& part);
+    // The printers of the current print row.
+    void emptyindicatief();
+    void titels();
+    void aanwijzingen();
+    void paragraaf();
+    void bepalingen();
+    void inschrijfbiljet();
+
+    // The height of the next rich-text line of `rtfprint`.
+    double regelhoogte() const;
+    // Draws line n of `rtfprint` at an absolute x on the current y, each piece of a line
+    // with tabs recorded at its own x.
+    void tekstafdrukken(int n, double x);
+    // An amount in the print currency of the current print row.
+    double getbedragvaluta(double amount) const;
+    // The printed text in a language (31, 49, 44), or the default; with a line number
+    // the text of that number in the entry's "|"-separated list.
+    std::string gettekst(const std::string& standaard, const std::string& key, int taal,
+                         int regel = 0) const;
+
     // Appends one report cell for a text drawn while the report cells are open.
     void report2xmlfilltable(std::string_view text, double x, double width, std::string_view sheet,
                              int page, double y, std::string_view fontname, double fontsize,
                              bool bold, bool underline, bool italic);
 
 private:
+    // The page-break rule of every line: a new page once y has reached the usable length.
+    void breek(bool first_line_flag);
+    void draw_at(double x, const std::string& text);
+    double printable_width() const;
+    bool nota_inline() const;
+
     print_job& job_;
 };
 

@@ -303,7 +303,7 @@ bool rtfprint::isopsomming() const
     return n && *n != rtf::numbering::none;
 }
 
-void rtfprint::afdrukken(int n, double x)
+void rtfprint::afdrukken(int n, double x, bool record_cell)
 {
     vsview& s = viewpro ? *viewpro : job_.printcontrol;
     if (n < 0 || n >= control.line_count()) return;
@@ -316,7 +316,7 @@ void rtfprint::afdrukken(int n, double x)
         control.draw_line(p, n, QRectF(0, 0, rightmargin + 500 / 15.0, 1000 / 15.0), 1.0);
     });
     s.vsprint.draw_rich_line(std::move(line));
-    record(n, x, regel(n));
+    if (record_cell) record(n, x, regel(n));
 }
 
 void rtfprint::record(int n, double x, std::string_view line_text)

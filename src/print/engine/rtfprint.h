@@ -43,7 +43,7 @@ public:
     std::string text() const { return control.text(); }
     // Draws line n with its left edge at x (twips from the paper's left edge) and its top
     // at the surface's y, which does not move; records it when the report cells are open.
-    void afdrukken(int n, double x);
+    void afdrukken(int n, double x, bool record_cell = true);
     // Records line n as a report cell at x without drawing it.
     void record(int n, double x, std::string_view text);
     void zetachtergrond(std::uint32_t colour);
