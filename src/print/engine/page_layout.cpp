@@ -61,6 +61,7 @@ void rawprint::breek(bool first_line_flag)
 
 void rawprint::emptyindicatief()
 {
+    if (marges_ontoereikend) return;
     vsview& s = *printcontrol;
     const std::string part = current_row(job_).bestekdeel;
     const double y0 = s.currenty();
@@ -119,6 +120,7 @@ void rawprint::emptyindicatief()
 
 void rawprint::titels()
 {
+    if (marges_ontoereikend) return;
     const print_row& row = current_row(job_);
     const std::string& part = row.bestekdeel;
     const std::string& ind = row.indicatief;
@@ -151,6 +153,7 @@ void rawprint::titels()
 
 void rawprint::aanwijzingen()
 {
+    if (marges_ontoereikend) return;
     vsview& s = *printcontrol;
     rtfprint& r = job_.rtfprint;
     const std::string part = current_row(job_).bestekdeel;
@@ -167,6 +170,7 @@ void rawprint::aanwijzingen()
 
 void rawprint::paragraaf()
 {
+    if (marges_ontoereikend) return;
     vsview& s = *printcontrol;
     rtfprint& r = job_.rtfprint;
     r.zetrtf();
@@ -181,6 +185,7 @@ void rawprint::paragraaf()
 
 void rawprint::bepalingen()
 {
+    if (marges_ontoereikend) return;
     vsview& s = *printcontrol;
     const print_row row = current_row(job_);
     const std::string& ind = row.indicatief;
@@ -220,6 +225,7 @@ void rawprint::bepalingen()
 
 void rawprint::inschrijfbiljet()
 {
+    if (marges_ontoereikend) return;
     vsview& s = *printcontrol;
     rtfprint& r = job_.rtfprint;
     const std::string unit = text::rtrim(current_row(job_).eenheid);

@@ -39,6 +39,8 @@ public:
     // The preview window's closer (`sluiten`); empty without a preview window.
     std::function<void()> sluiten;
     void zetpaginanummer();
+    // The program-wide switch of completion reporting.
+    bool gereedmelden = false;
     // The printed texts of trans.dbf: (key, language) to the entry, empty when none.
     std::function<std::string(const std::string&, int)> vertaal;
 

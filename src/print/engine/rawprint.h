@@ -20,6 +20,9 @@ class vsview;
 struct settings;
 struct print_row;
 
+// Whether a column table is stretched or shrunk to the printable width.
+enum class column_fit { yes, no, when_too_wide };
+
 class rawprint
 {
 public:
@@ -68,6 +71,11 @@ public:
     void bepalingen();
     void inschrijfbiljet();
 
+    // Margins, usable page length and the column table of the report kind `afdruk`; the
+    // form code chooses among the registration forms. A kind without a table keeps the
+    // previous one. Margins that leave no usable page stop the job with a message.
+    void settabs(const std::string& form = {});
+
     // The height of the next rich-text line of `rtfprint`.
     double regelhoogte() const;
     // Draws line n of `rtfprint` at an absolute x on the current y, each piece of a line
@@ -86,6 +94,13 @@ public:
                              bool bold, bool underline, bool italic);
 
 private:
+    bool choose_table(const std::string& form, double& first, column_fit& fit);
+    void build_tabs23(const std::vector<double>& widths, int close, double first);
+    void clear_indexes();
+    void tender_schedule_table();
+    void calculation_table(bool layout_2015);
+    // A call-off order, or an agreement of catalogue year 2015 or later.
+    bool layout_2015() const;
     // The page-break rule of every line: a new page once y has reached the usable length.
     void breek(bool first_line_flag);
     void draw_at(double x, const std::string& text);
