@@ -26,8 +26,8 @@ struct side_file
     QTemporaryFile file;
 
     explicit side_file(const fs::path& target)
-        : file(QString::fromStdString(
-              (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string()))
+        : file(QString::fromStdString(target.parent_path().string()) + QStringLiteral("/.") +
+               QString::fromStdString(target.filename().string()) + QStringLiteral(".XXXXXX"))
     {
     }
     bool open() { return file.open() && (file.close(), true); }
@@ -76,6 +76,9 @@ void set_info(const std::string& from, const std::string& to, const pdf_info& in
     dict.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(info.title));
     dict.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(info.subject));
     QPDFWriter writer(pdf, to.c_str());
+    // Qt's streams are written as they are: decoding and compressing them again costs
+    // more than the whole drawing of a long report.
+    writer.setStreamDataMode(qpdf_s_preserve);
     writer.write();
 }
 

@@ -71,6 +71,21 @@ public:
     void orientation(int o) { vsprint.orientation = o == 1 ? 1 : 0; }
     int duplex() const { return vsprint.duplex; }
     void duplex(int d) { vsprint.duplex = d; }
+    int zoom() const { return vsprint.zoom; }
+    void zoom(int percent) { vsprint.zoom = percent; }
+    int zoommode() const { return vsprint.zoom_mode; }
+    void zoommode(int mode) { vsprint.zoom_mode = mode; }
+    printsurface::colorref emptycolor() const { return vsprint.empty_colour; }
+    void emptycolor(printsurface::colorref c) { vsprint.empty_colour = c; }
+    int borderstyle() const { return vsprint.border_style; }
+    void borderstyle(int s) { vsprint.border_style = s; }
+    const std::string& device() const { return vsprint.device; }
+    void device(std::string_view name) { vsprint.device = std::string(name); }
+    bool defaultdevice() const { return vsprint.default_device; }
+    void defaultdevice(bool on) { vsprint.default_device = on; }
+    // The preview passes its texts and calls it on closing; neither has an effect here.
+    void setaborttext(std::string_view, std::string_view, std::string_view) {}
+    void killprintjob() {}
     // The renderer and the surface count in screen logic at 96 per inch on every machine.
     static constexpr double twipsperpixelx = 15, twipsperpixely = 15;
     std::string tabname;
