@@ -73,7 +73,7 @@ void rtfprint::load(std::string_view text)
         for (const char* word : {"\\rtlch ", "\\ltrch ", "\\rtlch", "\\ltrch"})
             rtf = text::strtran(rtf, word, "");
         control.set_rtf(rtf);
-        instruction_text(job_.options.b_aanwijzingen == 1);
+        instruction_text(job_.options.b_aanwijzingen == 1, rtf);
         control.select(0, control.length());
         control.set_sel_protect(false);
         return;
@@ -95,15 +95,22 @@ void rtfprint::load(std::string_view text)
 }
 
 // Instruction text is hidden or shadowed in the stored text. Shown, it prints in italics;
-// cut, it goes, but a switch that nothing closes before the end prints as normal text.
-void rtfprint::instruction_text(bool show)
+// cut, it goes, but the last run prints as normal text when no closing switch follows
+// its switch. Cut on the parsed text, a run never takes group braces with it.
+void rtfprint::instruction_text(bool show, std::string_view rtf)
 {
+    auto unclosed_switch = [&](bool hidden) {
+        const auto on = rtf.rfind(hidden ? "\\v " : "\\shad ");
+        const auto off = rtf.rfind(hidden ? "\\v0" : "\\shad0");
+        return on != std::string_view::npos && (off == std::string_view::npos || off < on);
+    };
     const rtf::document& doc = control.content();
     auto marked = [&](long i, bool hidden) {
         const rtf::char_format& f = doc.format_at(i);
         return hidden ? f.hidden : f.shadow;
     };
     for (bool hidden : {true, false}) {
+        bool last_run = true;
         long end = control.length();
         while (end > 0) {
             long start = end;
@@ -114,7 +121,8 @@ void rtfprint::instruction_text(bool show)
                 continue;
             }
             control.select(start, end - start);
-            const bool unclosed = end == control.length();
+            const bool unclosed = last_run && unclosed_switch(hidden);
+            last_run = false;
             if (show || unclosed) {
                 if (show) control.set_sel_italic(true);
                 hidden ? control.set_sel_hidden(false) : control.set_sel_shadow(false);

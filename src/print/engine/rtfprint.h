@@ -50,7 +50,7 @@ public:
     void opmaaktussenhoofd();
 
 private:
-    void instruction_text(bool show);
+    void instruction_text(bool show, std::string_view rtf);
     void load(std::string_view text);
     void per_part(std::string_view part, std::string_view indicatief, double regelnr);
     void item_rules(std::string_view indicatief, double regelnr);

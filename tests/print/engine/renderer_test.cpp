@@ -50,11 +50,15 @@ TEST(renderer, instruction_text_is_cut_or_shown_in_italics)
         {"Wel \\v verborgen \\v0 zichtbaar", 1, "Wel verborgen zichtbaar", "verborgen"},
         {"Wel \\shad schaduw \\shad0 zichtbaar", 0, "Wel zichtbaar", ""},
         {"Wel \\shad schaduw \\shad0 zichtbaar", 1, "Wel schaduw zichtbaar", "schaduw"},
-        // Closed by its group: the rest of the text stays.
-        {"Wel {\\v verborgen {\\b vet} }zichtbaar", 0, "Wel zichtbaar", ""},
+        // A run of its own group is cut without the text after the group.
+        {"Wel {\\v verborgen} midden \\v weg\\v0 zichtbaar", 0, "Wel  midden zichtbaar", ""},
         // Nothing closes the switch: it prints as normal text.
         {"Wel \\v open einde", 0, "Wel open einde", ""},
         {"\\v alles open", 0, "alles open", ""},
+        {"Wel \\v een\\v0  en \\v open", 0, "Wel  en open", ""},
+        {"Wel {\\v zonder {\\b slot} }zichtbaar", 0, "Wel zonder slot zichtbaar", ""},
+        // Closed right at the end of the text.
+        {"Wel zichtbaar \\v verborgen\\v0", 0, "Wel zichtbaar ", ""},
     };
     for (const row& c : rows) {
         renderer_fixture f;
