@@ -121,6 +121,7 @@ void program_components(application& app)
 void add_document_window(startup_hooks& hooks)
 {
     if (!hooks.app.components) hooks.app.components = program_components;
+    if (!hooks.app.print_page_width) hooks.app.print_page_width = print_page_width;
     hooks.register_forms = register_document_window;
     hooks.app.menu_parts = [](kelm& k) {
         if (oapp) add_document_menus(*oapp, k);

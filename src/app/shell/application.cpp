@@ -145,6 +145,13 @@ bool application::init(std::string_view mode)
     if (hooks_.autocorrectie) hooks_.autocorrectie(*this);
     if (first && !rtfbox) rtfbox = std::make_unique<frmrtf>();
     global->pagewidth = 11904;
+    if (hooks_.print_page_width) {
+        try {
+            global->pagewidth = hooks_.print_page_width();
+        } catch (const runtime_error&) {
+            // Without a surface the nominal width stands.
+        }
+    }
 
     const fs::path data = global->datadirectory;
     if (!files::exists_nocase(data / "insbestek2013.dbf") ||

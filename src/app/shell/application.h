@@ -60,6 +60,8 @@ struct application_hooks
     // Step seams of the initialisation that wait for their subsystems.
     std::function<void(application&)> components;    // controls and components, file types
     std::function<void(application&)> autocorrectie; // the auto-correct pairs
+    // The page width of a print surface made for the moment; its errors are ignored.
+    std::function<double()> print_page_width;
     // The items of the menus, toolbars and popups: menu parts added to the new builder.
     std::function<void(kelm&)> menu_parts;
     // Administrator checks of the event loop (calculator import, update check).

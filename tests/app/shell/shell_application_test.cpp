@@ -300,6 +300,33 @@ TEST_F(init_test, a_complete_data_folder_gives_a_usable_object_with_its_caption_
     EXPECT_TRUE(store.keyexist("ZPTjan", "history", "recent9"));
 }
 
+// The page width comes from a print surface made for the moment; when that fails the
+// nominal width stands.
+TEST_F(init_test, the_page_width_is_the_print_surface_s_or_the_nominal_one)
+{
+    ui::scoped_prompter installed(prompter_);
+    std::ofstream(data_ / "sjabloon_bestek.xml") << "<x/>";
+    struct row
+    {
+        std::function<double()> probe;
+        double width;
+    };
+    const row rows[] = {
+        {[] { return 11905.5; }, 11905.5},
+        {[]() -> double { throw tarnok::runtime_error(1426, "geen printer"); }, 11904},
+        {nullptr, 11904},
+    };
+    for (const row& r : rows) {
+        hooks_.print_page_width = r.probe;
+        tarnok::main_window window;
+        application app(window, root_, hooks_);
+        ASSERT_TRUE(app.init());
+        EXPECT_EQ(app.global->pagewidth, r.width);
+        app.cleanup();
+        app.cleanup2();
+    }
+}
+
 // The conventions every part relies on hold once the initialisation has run, on tables the
 // program opens through its own session and expressions compiled over it.
 TEST_F(init_test, after_init_the_engine_conventions_hold)
