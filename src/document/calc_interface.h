@@ -54,6 +54,9 @@ public:
     // tariff when asked.
     virtual void settariefbedrag(xbase::table&, double /*price*/, bool /*as_surcharge*/) {}
     virtual void recalcall() {}
+    // `calc.recalc`: the document totals moved from the old to the new amount of the item
+    // at the current row.
+    virtual void recalc(double /*old_amount*/, double /*new_amount*/) {}
     // `calc.inschrijfprijzenrefresh` over the items from first to last.
     virtual void inschrijfprijzenrefresh(const std::string& /*first*/, const std::string& /*last*/,
                                          bool /*no_undo*/, const std::string& /*tariff*/,

@@ -7,6 +7,7 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "platform/xbase/session.h"
+#include "window/journal/restore_rows.h"
 #include "window/journal/undo.h"
 
 #include <QTemporaryDir>
@@ -25,8 +26,34 @@ public:
     int grid_column() const override { return 3; }
     void menu_bewerken_undo() override { ++menu_sets; }
     void menubewerk() override { ++menu_refreshes; }
+
+    // Undo and redo: the paste of type "U" is the document's own replacement of rows.
+    cell_edit editing_cell() const override { return cell; }
+    void cell_escape() override { ++escapes; }
+    void cell_store() override { ++stores; }
+    std::string paste_refusal() const override { return refusal; }
+    bool paste_u() override
+    {
+        ++pastes;
+        tarnok::journal::replace_rows(session->get(alias), session->get("_rawtemp"));
+        return true;
+    }
+    void recalc(double old_amount, double new_amount) override
+    {
+        recalcs.push_back({old_amount, new_amount});
+    }
+    void switch_module(const std::string& module) override { modules.push_back(module); }
+    void zetmessage(const std::string& text) override { messages.push_back(text); }
+
     bool undo_on = true;
     int menu_sets = 0, menu_refreshes = 0;
+    cell_edit cell = cell_edit::none;
+    std::string refusal;
+    int escapes = 0, stores = 0, pastes = 0;
+    std::vector<std::pair<double, double>> recalcs;
+    std::vector<std::string> modules, messages;
+    xbase::session* session = nullptr;
+    std::string alias;
 };
 
 class journal_fixture
@@ -47,6 +74,8 @@ public:
         doc = &session.open(file, host.alias, o);
         doc->set_order("zp1");
         loc = std::make_unique<tarnok::locals>(session, host, settings);
+        window.session = &session;
+        window.alias = host.alias;
         journal = std::make_unique<tarnok::undo>(session, host, *loc, window);
         session.select(host.alias);
     }
