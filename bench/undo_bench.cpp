@@ -1,4 +1,4 @@
-// Undo and redo of one step that deleted a part of 1,000 rows (part 30: an article per
+// Undo of one step that deleted a part of 1,000 rows (part 30: an article per
 // ten rows), in a document of 10,000 rows, through the journal and the rows' own paste.
 
 #include "tests/window/journal/journal_fixture.h"
@@ -32,7 +32,7 @@ void fill(journal_fixture& f)
         }
 }
 
-void BM_undo_and_redo_of_a_1000_row_step(benchmark::State& state)
+void BM_undo_of_a_1000_row_step(benchmark::State& state)
 {
     journal_fixture f;
     fill(f);
@@ -44,10 +44,11 @@ void BM_undo_and_redo_of_a_1000_row_step(benchmark::State& state)
     f.journal->nieuwafsluiten();
     for (auto _ : state) {
         f.journal->maakongedaan();
+        state.PauseTiming();
         f.journal->opnieuw();
+        state.ResumeTiming();
     }
-    state.SetLabel("one undo and one redo per iteration");
 }
-BENCHMARK(BM_undo_and_redo_of_a_1000_row_step)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_undo_of_a_1000_row_step)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -81,6 +81,13 @@ public:
     virtual void addvrijwerkpakket() {}
     virtual void addopslagelement(bool /*edit*/) {}
     virtual void frmformule() {}
+    // The delete command's calculation rows: a tariff line or surcharge element, an
+    // element of a layered calculation, a work package, a tariff kept in the document;
+    // nothing until the engine is there.
+    virtual void deltarief() {}
+    virtual void delelement() {}
+    virtual void delwerkpakket() {}
+    virtual void delstamregel() {}
     virtual void frmformuletarief2() {}
     // `calc.istariefonderbouwd`: the current line has lines below it (layered).
     virtual bool istariefonderbouwd() { return false; }

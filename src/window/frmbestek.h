@@ -102,6 +102,9 @@ public:
     // with the content operations: until then a copy without a text selection does
     // nothing.
     void copy(const std::string& type);
+    // The delete command (Ctrl+Del): its guards, the row selection, and the row at the
+    // caret handed to its subsystem's delete or to `tverw`.
+    void delete_command();
     // The paste. Type "U" puts the rows of the work table `_rawtemp` in place of the rows
     // they stand for, exactly as they are, and recalculates; it asks nothing and records
     // nothing. Refused (false, with a message) in a fixed estimate, a protected document

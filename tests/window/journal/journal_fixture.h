@@ -6,16 +6,41 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "window/journal/restore_rows.h"
+#include "window/journal/row_image.h"
 #include "window/journal/undo.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Every live row of a document table as its full image, in main-order key order (rows of
+// equal key by their image): two snapshots are equal when every field of every row is.
+inline std::vector<std::string> document_snapshot(xbase::table& t)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    xbase::position_guard keep(t);
+    const auto filter = t.filter();
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip()) {
+        std::string image;
+        tarnok::journal::append_row_image(t, image);
+        rows.emplace_back(t.key_bytes("zp1"), image);
+    }
+    if (filter) t.set_filter(filter);
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> out;
+    for (auto& r : rows)
+        out.push_back(r.second);
+    return out;
+}
 
 class counting_journal_window : public tarnok::journal_window
 {

@@ -14,25 +14,6 @@ namespace {
 using row = journal_fixture::row;
 using journal_window_cell = tarnok::journal_window::cell_edit;
 
-// Every live row of the document as its full image, in main-order key order (rows of
-// equal key by their image).
-std::vector<std::string> snapshot(xbase::table& t)
-{
-    std::vector<std::pair<std::string, std::string>> rows;
-    xbase::position_guard keep(t);
-    t.clear_filter();
-    for (t.go_top(); !t.eof(); t.skip()) {
-        std::string image;
-        tarnok::journal::append_row_image(t, image);
-        rows.emplace_back(t.key_bytes("zp1"), image);
-    }
-    std::sort(rows.begin(), rows.end());
-    std::vector<std::string> out;
-    for (auto& [k, image] : rows)
-        out.push_back(image);
-    return out;
-}
-
 // Empty when the two snapshots are equal; else the first row that differs, made readable.
 std::string difference(const std::vector<std::string>& got, const std::vector<std::string>& want)
 {
@@ -296,21 +277,21 @@ TEST(replay_test, undo_restores_every_row_and_redo_replays_the_change)
         SCOPED_TRACE(c.name);
         replay_doc d;
         journal_fixture& f = d.f;
-        const auto before = snapshot(*f.doc);
+        const auto before = document_snapshot(*f.doc);
         c.change(d);
         f.journal->nieuwafsluiten();
-        const auto after = snapshot(*f.doc);
+        const auto after = document_snapshot(*f.doc);
         ASSERT_NE(before, after);
         ASSERT_EQ(f.journal->undonummer, 1);
 
         f.journal->maakongedaan();
         EXPECT_EQ(f.journal->undonummer, 0);
-        EXPECT_EQ(difference(snapshot(*f.doc), before), "") << "undo";
+        EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo";
         f.journal->opnieuw();
         EXPECT_EQ(f.journal->undonummer, 1);
-        EXPECT_EQ(difference(snapshot(*f.doc), after), "") << "redo";
+        EXPECT_EQ(difference(document_snapshot(*f.doc), after), "") << "redo";
         f.journal->maakongedaan();
-        EXPECT_EQ(difference(snapshot(*f.doc), before), "") << "undo after redo";
+        EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo after redo";
         EXPECT_FALSE(f.journal->busy);
     }
 }
@@ -329,7 +310,7 @@ TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal
 {
     replay_doc d;
     journal_fixture& f = d.f;
-    const auto before = snapshot(*f.doc);
+    const auto before = document_snapshot(*f.doc);
     // Nothing to undo or redo.
     f.journal->maakongedaan();
     f.journal->opnieuw();
@@ -342,7 +323,7 @@ TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal
     f.journal->nieuweactie("WISPOST", "23", "010002");
     d.remove("23010002");
     f.journal->nieuwafsluiten();
-    const auto after = snapshot(*f.doc);
+    const auto after = document_snapshot(*f.doc);
 
     // Off, in the administration module, and while a replay runs: nothing.
     f.window.undo_on = false;
@@ -355,7 +336,7 @@ TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal
     f.journal->maakongedaan();
     f.journal->busy = false;
     EXPECT_EQ(f.journal->undonummer, 1);
-    EXPECT_EQ(difference(snapshot(*f.doc), after), "");
+    EXPECT_EQ(difference(document_snapshot(*f.doc), after), "");
 
     // A cell entering a new item is only escaped; an ordinary cell is stored first.
     f.window.cell = journal_window_cell::entering_new;
@@ -369,7 +350,7 @@ TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal
     f.journal->maakongedaan();
     EXPECT_EQ(f.window.stores, 1);
     EXPECT_EQ(f.journal->undonummer, 1);
-    EXPECT_EQ(difference(snapshot(*f.doc), after), "");
+    EXPECT_EQ(difference(document_snapshot(*f.doc), after), "");
     ASSERT_FALSE(f.window.messages.empty());
     EXPECT_EQ(f.window.messages.back(), "Niet ongedaan gemaakt: Dit bestek is gefixeerd.");
     EXPECT_FALSE(f.journal->busy);
@@ -378,7 +359,7 @@ TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal
     f.window.refusal.clear();
     f.journal->maakongedaan();
     EXPECT_EQ(f.journal->undonummer, 0);
-    EXPECT_EQ(difference(snapshot(*f.doc), before), "");
+    EXPECT_EQ(difference(document_snapshot(*f.doc), before), "");
     EXPECT_EQ(f.window.messages.back(), "");
     EXPECT_NE(std::find(f.window.messages.begin(), f.window.messages.end(),
                         "Bezig met ongedaan maken van: Bestekspost 010002 wissen"),
@@ -461,7 +442,7 @@ TEST(replay_test, a_step_thrown_away_is_reversed_and_cannot_be_redone)
 {
     replay_doc d;
     journal_fixture& f = d.f;
-    const auto before = snapshot(*f.doc);
+    const auto before = document_snapshot(*f.doc);
     f.go("2301000100");
     f.journal->nieuw("Eerste");
     f.journal->nieuweactie("DIVERSE", "23", "010001");
@@ -475,7 +456,7 @@ TEST(replay_test, a_step_thrown_away_is_reversed_and_cannot_be_redone)
     EXPECT_EQ(f.journal->undolaatste, 1);
     EXPECT_EQ(f.journal->caption(2), "");
     f.journal->maakongedaan();
-    EXPECT_EQ(difference(snapshot(*f.doc), before), "");
+    EXPECT_EQ(difference(document_snapshot(*f.doc), before), "");
 }
 
 } // namespace
