@@ -460,3 +460,28 @@ TEST(replay_test, a_step_thrown_away_is_reversed_and_cannot_be_redone)
 }
 
 } // namespace
+
+namespace {
+
+TEST(replay_test, undo_and_redo_go_back_to_the_module_and_view_of_the_step)
+{
+    replay_doc d;
+    journal_fixture& f = d.f;
+    f.loc->fold_mode = "CALC";
+    f.loc->fold_all = 3;
+    f.go("2301000100");
+    f.journal->nieuw("Intypen");
+    f.journal->nieuweactie("DIVERSE", "23", "010001");
+    f.journal->nieuwafsluiten();
+    f.loc->fold_mode = "BSTK";
+    f.loc->fold_all = 1;
+    f.journal->maakongedaan();
+    EXPECT_EQ(f.window.modules, (std::vector<std::string>{"CALC"}));
+    EXPECT_EQ(f.loc->fold_mode, "CALC");
+    EXPECT_EQ(f.loc->fold_all, 3);
+    // Already there: no switch.
+    f.journal->opnieuw();
+    EXPECT_EQ(f.window.modules.size(), 1u);
+}
+
+} // namespace
