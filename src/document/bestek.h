@@ -71,6 +71,12 @@ public:
     virtual void addregistratiemeerminder() {}
     virtual void addregistratieoverdracht() {}
     virtual void addregistratietekening() {}
+    // The delete command's plan rows: a safety-and-health risk, an inspection point, a
+    // registration-form row, a note; nothing until the plans are there.
+    virtual void delvgplanregel() {}
+    virtual void delkeuringspunt() {}
+    virtual void delregistratieregel() {}
+    virtual void aantekeningwissen() {}
 };
 
 // The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the

@@ -54,6 +54,9 @@ public:
     // tariff when asked.
     virtual void settariefbedrag(xbase::table&, double /*price*/, bool /*as_surcharge*/) {}
     virtual void recalcall() {}
+    // `calc.recalc`: the document totals moved from the old to the new amount of the item
+    // at the current row.
+    virtual void recalc(double /*old_amount*/, double /*new_amount*/) {}
     // `calc.inschrijfprijzenrefresh` over the items from first to last.
     virtual void inschrijfprijzenrefresh(const std::string& /*first*/, const std::string& /*last*/,
                                          bool /*no_undo*/, const std::string& /*tariff*/,
@@ -78,6 +81,13 @@ public:
     virtual void addvrijwerkpakket() {}
     virtual void addopslagelement(bool /*edit*/) {}
     virtual void frmformule() {}
+    // The delete command's calculation rows: a tariff line or surcharge element, an
+    // element of a layered calculation, a work package, a tariff kept in the document;
+    // nothing until the engine is there.
+    virtual void deltarief() {}
+    virtual void delelement() {}
+    virtual void delwerkpakket() {}
+    virtual void delstamregel() {}
     virtual void frmformuletarief2() {}
     // `calc.istariefonderbouwd`: the current line has lines below it (layered).
     virtual bool istariefonderbouwd() { return false; }

@@ -38,6 +38,7 @@
 #include "window/bestek_content.h"
 #include "window/frmbestek_input_p.h"
 #include "window/frmbestek_p.h"
+#include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 
 #include <QCloseEvent>
@@ -153,6 +154,14 @@ void frmbestek::bind_methods()
     });
     methods_.bind("savebestekselect",
                   [this](const std::vector<argument>&) { return argument(savebestekselect()); });
+    undo_methods_.bind("maakongedaan", [this](const std::vector<argument>&) {
+        if (undo_) undo_->maakongedaan();
+        return argument(true);
+    });
+    undo_methods_.bind("opnieuw", [this](const std::vector<argument>&) {
+        if (undo_) undo_->opnieuw();
+        return argument(true);
+    });
     bestek_methods_.bind("copy", [this](const std::vector<argument>& a) {
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);
@@ -162,7 +171,9 @@ void frmbestek::bind_methods()
 const command_table* frmbestek::member(std::string_view name) const
 {
     // The other members' commands come with their subsystems.
-    if (text::upper(std::string(name)) == "BESTEK") return &bestek_methods_;
+    const std::string member = text::upper(std::string(name));
+    if (member == "BESTEK") return &bestek_methods_;
+    if (member == "UNDO") return &undo_methods_;
     return nullptr;
 }
 

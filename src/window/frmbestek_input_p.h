@@ -82,6 +82,19 @@ public:
     int caret_xpos() const override { return w_.grid_->cursor.xpos; }
     int caret_top() const override { return w_.grid_->cursor.top; }
     int grid_column() const override { return w_.sheet_ ? w_.sheet_->kolomnr : 0; }
+    void menubewerk() override { w_.grid_->menubewerk(); }
+    cell_edit editing_cell() const override;
+    void cell_escape() override;
+    void cell_store() override;
+    void clear_selections() override;
+    void switch_module(const std::string& module) override;
+    void view_changed() override;
+    std::string paste_refusal() const override;
+    std::string work_table_path() const override;
+    bool paste_u() override;
+    void recalc(double old_amount, double new_amount) override;
+    void replay_done(int cursortop) override;
+    void zetmessage(const std::string& text) override;
 
 private:
     frmbestek& w_;
