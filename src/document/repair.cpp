@@ -156,7 +156,7 @@ void back_to(xbase::table& t, const std::string& key)
     t.set_order(document::tag_zp1);
     xbase::seek_options near;
     near.near = true;
-    if (!t.seek(key, near)) t.go_bottom();
+    if (!t.seek(key, near) && t.eof()) t.go_bottom();
 }
 
 } // namespace

@@ -462,5 +462,242 @@ TEST_F(repair_test, tariffs_follow_the_master_data)
               "Graven nieuw bedrag:      20.00 eenheid: m3  ");
 }
 
+TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
+{
+    document({
+        r23("71101000", 0, "711010", {{"jaarmaand", "200801"}}),
+        r23("71101010", 1, "711010", {{"defi_inh", "01"}, {"jaarmaand", "201001"}}),
+        r23("71102000", 0, "711020", {{"jaarmaand", "200801"}}),
+        r23("71102010", 1, "711020", {{"defi_inh", "01"}, {"jaarmaand", "200801"}}),
+        r23("71103000", 0, "711030", {{"jaarmaand", "201001"}}), // the same already
+        r23("71103000", 1, "711030"),
+    });
+    catalogue({{{"hoofdcode", "711010"}, {"jaarmaand", "201001"}},
+               {{"hoofdcode", "711010"},
+                {"jaarmaand", "201001"},
+                {"defi_pos", "10"},
+                {"defi_inh", "01"},
+                {"regelnr", 1.0}},
+               {{"hoofdcode", "711020"}, {"jaarmaand", "201001"}},
+               {{"hoofdcode", "711020"},
+                {"jaarmaand", "201001"},
+                {"defi_pos", "10"},
+                {"defi_inh", "01"},
+                {"regelnr", 1.0}},
+               {{"hoofdcode", "711030"}, {"jaarmaand", "201001"}}});
+    ASSERT_TRUE(repair("oudehoofdcodeslogfile"));
+    EXPECT_EQ(rows({"indicatief", "jaarmaand"}),
+              (std::vector<std::string>{"71101000|201001", "71101010|201001", "71102000|200801",
+                                        "71102010|200801", "71103000|201001", "71103000|"}));
+    EXPECT_EQ(
+        report_lines(),
+        (std::vector<std::string>{
+            "Versie van hoofdcodes:", "post 711010 hoofdcode 711010 versienummer aangepast",
+            "post 711020 hoofdcode 711020 heeft een ander versienummer dan in de catalogus"}));
+
+    struct skipped
+    {
+        const char* why;
+        int year;
+        bool with_catalogue;
+    };
+    for (const skipped& c : {skipped{"a catalogue before 2005", 2000, true},
+                             skipped{"no catalogue open", 2010, false}}) {
+        session_.close("cat");
+        session_.close(host_.alias);
+        document({r23("71101000", 0, "711010", {{"jaarmaand", "200801"}}),
+                  r23("71101000", 1, "711010")});
+        if (c.with_catalogue) catalogue({{{"hoofdcode", "711010"}, {"jaarmaand", "201001"}}});
+        cfg_.s_versie = c.year;
+        ASSERT_TRUE(repair("oudehoofdcodes"));
+        EXPECT_EQ(rows({"jaarmaand"}).front(), "200801") << c.why;
+        EXPECT_EQ(report_, "") << c.why;
+    }
+}
+
+TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again)
+{
+    document({
+        row("05", "", 1, {{"tekst", "Deel 5"}}), row("10", "01000000", 0),
+        row("10", "01000000", 4),
+        row("10", "01000000", 4), // identical to the one before: one of them goes
+        row("10", "01000000", 9, {{"tekstrtf", "anders"}}),
+        row("10", "02000000", 0, {{"hoeveelhd", 3.0}}), // a head row with a quantity
+        row("10", "02000000", 7), row("30", "01010000", 0, {{"opmaakcode", "L"}}),
+        row("30", "01010000", 0, {{"opmaakcode", " "}}),
+        row("30", "01010000", 1, {{"tekst", "eerste"}}),
+        row("30", "01010000", 1, {{"tekst", "tweede"}}), // the same line number: gone
+        r23("711010CC", 1, "A100"),
+        r23("711010CC", 1, "A100", {{"prijs", 2.0}}), // build-up lines are left alone
+    });
+    catalogue({});
+    ASSERT_TRUE(repair("catdubbellogfile"));
+    EXPECT_EQ(rows({"bestekdeel", "indicatief", "regelnr", "hoeveelhd", "opmaakcode", "tekstrtf"}),
+              (std::vector<std::string>{
+                  "05||1.00|0.00||regel 05",
+                  "10|01000000|0.00|0.00||regel 1001000000",
+                  "10|01000000|1.00|0.00||regel 1001000000",
+                  "10|01000000|2.00|0.00||anders",
+                  "10|02000000|0.00|3.00||regel 1002000000",
+                  "10|02000000|1.00|0.00||regel 1002000000",
+                  "23|711010CC|1.00|0.00||tekst 711010CC 1",
+                  "23|711010CC|1.00|0.00||tekst 711010CC 1",
+                  "30|01010000|0.00|0.00|L|regel 3001010000",
+                  "30|01010000|0.00|0.00||regel 3001010000",
+                  "30|01010000|1.00|0.00||regel 3001010000",
+              }));
+    EXPECT_EQ(report_lines(),
+              (std::vector<std::string>{"Dubbele regelnummers:",
+                                        "30 01010000  1 regel was dubbel en is verwijderd"}));
+}
+
+TEST_F(repair_test, missing_tail_items_come_from_the_template_outside_a_notice)
+{
+    const auto f = tarnok::document::document_fields();
+    fill_table(data_ / "dbstk.dbf", f,
+               {row_values(f, r23("91101000", 0, "911010", {{"tekstrtf", "Staart"}})),
+                row_values(f, r23("91101000", 1, "911010")),
+                row_values(f, row("30", "01010000", 0))});
+    for (bool notice : {false, true}) {
+        session_.close(host_.alias);
+        const std::string head = notice ? "711010000" : "71101000";
+        document({r23(head, 0, "711010"), r23(head, 1, "711010"),
+                  r23(notice ? "911010000" : "91101000", 1, "911010", {{"tekstrtf", "eigen"}})},
+                 notice);
+        ASSERT_TRUE(repair("staart"));
+        const std::vector<std::string> expected =
+            notice ? std::vector<std::string>{"711010000|0.00|tekst 711010000 0",
+                                              "711010000|1.00|tekst 711010000 1",
+                                              "911010000|1.00|eigen"}
+                   : std::vector<std::string>{"71101000|0.00|tekst 71101000 0",
+                                              "71101000|1.00|tekst 71101000 1",
+                                              "91101000|0.00|Staart", "91101000|1.00|eigen"};
+        EXPECT_EQ(rows({"indicatief", "regelnr", "tekstrtf"}), expected) << notice;
+    }
+}
+
+TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
+{
+    document({
+        r23("71101000", 0, "711010"),
+        r23("71101000", 1, "711010"),
+        r23("71101100", 0, "711010", {{"formule", "{oud1}*2+{oud2"}}),
+        r23("71101100", 1, "711010"),
+        r23("71102000", 0, "711020", {{"hiddenid", "VAST0000000000000000000000000001"}}),
+        r23("71102000", 1, "711020"),
+        r23("71102100", 0, "711020", {{"formule", "{VAST0000000000000000000000000001}"}}),
+        r23("71102100", 1, "711020"),
+        // No zero item 711030: the formula stays and the report says so.
+        r23("71103100", 0, "711030", {{"formule", "{x}+1"}}),
+        r23("71103100", 1, "711030"),
+    });
+    ASSERT_TRUE(repair("formules"));
+    const auto ids = rows({"indicatief", "regelnr", "hiddenid", "formule"});
+    const std::string id = text::substr(ids[0], text::at("|", ids[0], 2) + 1, 32);
+    ASSERT_EQ(text::len(id), 32u) << ids[0];
+    EXPECT_EQ(ids[2], "71101100|0.00||{" + id + "}*2+{oud2") << "an open brace ends the scan";
+    EXPECT_EQ(ids[6], "71102100|0.00||{VAST0000000000000000000000000001}");
+    EXPECT_EQ(ids[8], "71103100|0.00||{x}+1");
+    EXPECT_EQ(report_lines(),
+              (std::vector<std::string>{"Formules in volgposten verwijzen naar de nulpost:",
+                                        "Formule in 711011 aangepast.",
+                                        "Formule in 711031 niet aangepast: nulpost ontbreekt."}));
+    EXPECT_EQ(calc_.calls, (std::vector<std::string>{"berekenformule2 " + id + " true"}));
+}
+
+TEST_F(repair_test, the_tender_form_is_rebuilt_with_the_fill_ins)
+{
+    const auto f = tarnok::document::document_fields();
+    fill_table(
+        data_ / "dbstk2010.dbf", f,
+        {row_values(f, row("39", "00000001", 1,
+                           {{"code_hvh", "b"}, {"tekstrtf", "Behoort bij bestek {.....}"}})),
+         row_values(f, row("40", "00000001", 1, {{"code_hvh", "o"}, {"tekstrtf", "{"}})),
+         row_values(f, row("40", "00000002", 1, {{"code_hvh", "t"}, {"tekstrtf", "{}"}})),
+         row_values(f, row("40", "00000003", 1,
+                           {{"code_hvh", "r"}, {"tekstrtf", "Volgens het reglement {ARW 2010"}})),
+         row_values(f, row("40", "00000004", 1,
+                           {{"code_hvh", "b"}, {"tekstrtf", "Namens ondertekening {.....}"}}))});
+    document({
+        row("03", "00000300", 0, {{"tekst", "UAR EG 1991"}}),
+        row("39", "00000009", 1, {{"tekstrtf", "oud"}}),
+        row("40", "00000001", 1, {{"maxvrij", "37"}, {"tekstrtf", "Behoort bij {B-17}"}}),
+        row("40", "00000002", 1, {{"maxvrij", "500"}, {"tekstrtf", "{Aanleg weg}"}}),
+        row("40", "00000003", 1, {{"maxvrij", "200"}, {"tekstrtf", "{Vrije tekst}"}}),
+        row("40", "00000004", 1,
+            {{"maxvrij", "37"}, {"tekstrtf", "na ondertekening dezes {J. Jansen}"}}),
+    });
+    cfg_.s_versie = 2005;
+    ASSERT_TRUE(repair("inschrijvingsbiljet"));
+    EXPECT_EQ(rows({"bestekdeel", "indicatief", "code_hvh", "tekstrtf"}),
+              (std::vector<std::string>{
+                  "03|00000300||regel 0300000300",
+                  "39|00000001|b|Behoort bij bestek { B-17}",
+                  "40|00000001|o|{Aanleg weg",
+                  "40|00000002|t|{Vrije tekst}",
+                  "40|00000003|r|Volgens het reglement {Uniform Aanbestedingsreglement EG 1991",
+                  "40|00000004|b|Namens ondertekening {J. Jansen}",
+              }));
+}
+
+TEST_F(repair_test, the_window_ends_on_its_row_or_the_one_after_it)
+{
+    struct start
+    {
+        const char* why;
+        long record;
+        std::string expected;
+    };
+    for (const start& c :
+         {start{"the row stays", 4, "71103000"}, start{"the row is gone", 3, "71103000"},
+          start{"the first row", 1, "71101000"}}) {
+        session_.close(host_.alias);
+        xbase::table& d = document({
+            r23("71101000", 0, "711010"),
+            r23("71101000", 1, "711010"),
+            r23("71102010", 1, "711020"),
+            r23("71103000", 0, "711030"),
+            r23("71103000", 1, "711030"),
+        });
+        d.go(c.record);
+        ASSERT_TRUE(repair("algemeen"));
+        xbase::table& after = session_.get(host_.alias);
+        EXPECT_EQ(text::alltrim(after.get("indicatief").as_string()), c.expected) << c.why;
+        EXPECT_EQ(after.get("regelnr").as_number(), 0) << c.why;
+    }
+}
+
+TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_prices)
+{
+    const std::vector<row_t> rows_in = {
+        r23("71101000", 0, "711010", {{"tekstrtf", "Oude romp"}}),
+        r23("71101000", 1, "711010", {{"tekstrtf", "Nieuwe {romp}\r\nverder"}}),
+        r23("711010CC", 1, "A100", {{"hoeveelhd", 1.5}}),
+    };
+    struct answer_case
+    {
+        const char* why;
+        ui::button answer;
+        std::string head;
+    };
+    for (const answer_case& c : {answer_case{"yes", ui::button::yes, "Nieuwe  romp}"},
+                                 answer_case{"no", ui::button::no, "Oude romp"}}) {
+        session_.close(host_.alias);
+        calc_.calls.clear();
+        document(rows_in);
+        cfg_.multi_layer = true;
+        prompter_.questions.clear();
+        prompter_.answer(c.answer);
+        ASSERT_TRUE(repair("RomptekstGelijkAanEersteRegelBestekspostlogfiletariefhoeveelheden"));
+        ASSERT_EQ(prompter_.questions.size(), 1u) << c.why;
+        EXPECT_EQ(prompter_.questions[0].title, "Repareren");
+        EXPECT_EQ(prompter_.questions[0].code, 68);
+        EXPECT_EQ(rows({"tekstrtf"}).front(), c.head) << c.why;
+        EXPECT_EQ(rows({"hoeveelhd"}).back(), "3.00") << c.why;
+        EXPECT_EQ(calc_.calls, (std::vector<std::string>{"inschrijfprijzenrefresh 000000 999999"}))
+            << c.why;
+    }
+}
+
 } // namespace
 } // namespace document_test
