@@ -153,6 +153,8 @@ void frmbestek::bind_methods()
     });
     methods_.bind("savebestekselect",
                   [this](const std::vector<argument>&) { return argument(savebestekselect()); });
+    bestek_methods_.bind("herbouwen",
+                         [this](const std::vector<argument>&) { return argument(herbouwen()); });
     bestek_methods_.bind("copy", [this](const std::vector<argument>& a) {
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);

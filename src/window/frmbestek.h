@@ -102,6 +102,9 @@ public:
     // with the content operations: until then a copy without a text selection does
     // nothing.
     void copy(const std::string& type);
+    // `bestek.herbouwen`: the document repair with its options dialog; false when refused
+    // or cancelled.
+    bool herbouwen();
     // The copy buffer `_rawcopytemp`, made from the rows of the document window `source`
     // of catalogue year `year`, completed for a paste: the parents' quantities (`hvrvp`)
     // and bare tariff prices of its build-up lines, `catversie`, a running `dummynr`, and
