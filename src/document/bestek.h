@@ -26,6 +26,9 @@ public:
     // `removedeficodes`: the hidden deficode choices (part-"23" rows with `defisel` 2)
     // deleted and `defisel` 0 everywhere; nothing until the content operations land.
     virtual void removedeficodes() {}
+    // `checktitles`: the missing chapter and paragraph head rows of a part-"30"
+    // provision added; nothing until the content operations land.
+    virtual void checktitles(const std::string& /*indicatief*/) {}
     // Brings the framework-agreement status of the items up to date.
     virtual void zetraamovereenkomststatus() {}
     // True (and said) when a post number occurs twice.

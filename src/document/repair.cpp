@@ -117,17 +117,6 @@ bool sixth_blank(std::string_view indicatief)
 
 namespace {
 
-xbase::table& reopen_exclusively(xbase::session& s, const std::string& alias)
-{
-    xbase::table& t = s.select(alias);
-    if (t.mode() == xbase::open_mode::exclusive) return t;
-    const std::filesystem::path file = t.path();
-    s.close(alias);
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    return s.open(file, alias, o);
-}
-
 void delete_free_rows(xbase::table& t)
 {
     for (t.go_top(); !t.eof(); t.skip())
@@ -175,7 +164,7 @@ bool herbouwen(const repair_services& sv, const repair_settings& cfg, std::strin
     const std::string bookmark =
         selected.get("bestekdeel").as_string() + selected.get("indicatief").as_string();
 
-    xbase::table& t = reopen_exclusively(sv.s, cfg.alias);
+    xbase::table& t = document::reopen_exclusively(sv.s, cfg.alias);
     t.clear_filter();
     delete_free_rows(t);
     repair::run r{sv, cfg, t, sv.s.used("cat"), std::move(options), {}};

@@ -126,25 +126,13 @@ protected:
     void SetUp() override
     {
         document_folder::SetUp();
-        previous_prompter_ = ui::set_current(&prompter_);
         cfg_.alias = host_.alias;
         cfg_.data_folder = data_;
         cfg_.s_versie = 2010;
     }
-    void TearDown() override
-    {
-        ui::set_current(previous_prompter_);
-        document_folder::TearDown();
-    }
     xbase::table& document(const std::vector<row_t>& rows, bool notice = false)
     {
-        const auto f = tarnok::document::document_fields(notice);
-        std::vector<std::vector<value>> values;
-        for (const auto& r : rows)
-            values.push_back(row_values(f, r));
-        make_document(f, values);
-        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
-        return session_.select(host_.alias);
+        return indexed_document(tarnok::document::document_fields(notice), rows);
     }
     void catalogue(const std::vector<row_t>& rows)
     {
@@ -213,7 +201,7 @@ protected:
     }
 
     ui::scripted_prompter prompter_;
-    ui::prompter* previous_prompter_ = nullptr;
+    ui::scoped_prompter answering_{prompter_};
     tarnok::repair_settings cfg_;
     repair_window window_;
     recording_calc calc_;
