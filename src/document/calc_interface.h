@@ -112,6 +112,13 @@ public:
     // parameter's name or a line identifier) computed again; nothing until the engine
     // is there.
     virtual void berekenformule2(const std::string& /*text*/, bool /*no_repaint*/) {}
+    // `calc.converteernaarlagen`: the document table (or, with `scratch`, `_rawtemp`)
+    // given the layer columns and its build-up numbered into layers; nothing until the
+    // engine is there.
+    virtual void converteernaarlagen(bool /*scratch*/) {}
+    // `frmafronding`, the question after the rounding step changed: true when it changed
+    // prices; until the engine is there it asks nothing and changes nothing.
+    virtual bool frmafronding() { return false; }
     // `calc.getpakkhvh`: the quantity of the work package at the current row.
     virtual double getpakkhvh(xbase::table& document);
     // `calc.getproductie`: the production of the current calculation line (0 until the
