@@ -109,4 +109,38 @@ bool write_calculation(xbase::table& t, locals& l, const calculation_properties&
     return false;
 }
 
+std::vector<surcharge_row> read_surcharges(const locals& l)
+{
+    std::vector<surcharge_row> out;
+    for (const auto& r : l.opslagen)
+        out.push_back({text::rtrim(r[0]), text::rtrim(r[1]), text::val(r[11]), text::val(r[2]),
+                       text::val(r[3]), text::val(r[4])});
+    return out;
+}
+
+bool write_surcharges(xbase::table& t, locals& l, const std::vector<surcharge_row>& rows,
+                      const std::function<void()>& normalise, calc_interface& calc)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < rows.size() && i < l.opslagen.size(); ++i) {
+        auto& stored = l.opslagen[i];
+        const std::pair<std::size_t, std::string> columns[] = {
+            {2, text::str(rows[i].opslag1, 5, 2)},
+            {3, text::str(rows[i].opslag2, 5, 2)},
+            {4, text::str(rows[i].opslag3, 5, 2)},
+            {11, text::str(rows[i].vast1, 6, 2)}};
+        for (const auto& [column, value] : columns) {
+            if (stored[column] != value) changed = true;
+            stored[column] = value;
+        }
+    }
+    if (!changed) return false;
+    {
+        xbase::position_guard keep(t);
+        normalise();
+    }
+    calc.recalcall();
+    return true;
+}
+
 } // namespace tarnok

@@ -9,6 +9,7 @@
 #include "platform/xbase/table.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,5 +67,21 @@ calculation_properties read_calculation_properties(const locals& l,
 bool write_calculation(xbase::table& t, locals& l, const calculation_properties& p,
                        calc_interface& calc, calculation_window& w,
                        const std::string& originalfilename);
+
+// A business unit's surcharges as the page "Opslag" edits them (Kramel mode).
+struct surcharge_row
+{
+    std::string nummer, omschrijf;
+    double vast1 = 0, opslag1 = 0, opslag2 = 0, opslag3 = 0;
+};
+
+// The rows of `locals.opslagen`, in its order.
+std::vector<surcharge_row> read_surcharges(const locals& l);
+
+// Stores the edited values into `locals.opslagen`. When any changed, `normalise` (the
+// window's `testbestek` for a document that is not new, without progress) runs with the
+// table's filter kept, then `calc.recalcall`; true then (a repaint is asked).
+bool write_surcharges(xbase::table& t, locals& l, const std::vector<surcharge_row>& rows,
+                      const std::function<void()>& normalise, calc_interface& calc);
 
 } // namespace tarnok

@@ -215,5 +215,42 @@ TEST_F(calculation_test, more_layers_is_one_way_and_a_changed_rounding_asks)
     EXPECT_FALSE(tarnok::read_calculation_properties(*l_, {}).afrondingboven);
 }
 
+TEST_F(calculation_test, changed_surcharges_normalise_and_recalculate_the_document)
+{
+    xbase::table& t = document({});
+    l_->opslagen.assign(2, {});
+    l_->opslagen[0][0] = "01";
+    l_->opslagen[0][1] = "Wegen";
+    l_->opslagen[0][2] = "10.00";
+    l_->opslagen[0][3] = " 5.50";
+    l_->opslagen[0][4] = " 0.00";
+    l_->opslagen[0][11] = " 12.25";
+    l_->opslagen[1][0] = "02";
+    l_->opslagen[1][2] = " 0.00";
+    l_->opslagen[1][3] = " 0.00";
+    l_->opslagen[1][4] = " 0.00";
+    l_->opslagen[1][11] = "  0.00";
+    int normalised = 0;
+    auto rows = tarnok::read_surcharges(*l_);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].nummer, "01");
+    EXPECT_EQ(rows[0].vast1, 12.25);
+    EXPECT_EQ(rows[0].opslag2, 5.5);
+    EXPECT_FALSE(tarnok::write_surcharges(
+        t, *l_, rows, [&] { ++normalised; }, engine_))
+        << "nothing edited";
+    EXPECT_EQ(normalised, 0);
+    EXPECT_TRUE(engine_.calls.empty());
+
+    rows[1].opslag3 = 7.5;
+    t.set_filter([] { return true; });
+    EXPECT_TRUE(tarnok::write_surcharges(
+        t, *l_, rows, [&] { ++normalised; }, engine_));
+    EXPECT_EQ(normalised, 1);
+    EXPECT_EQ(engine_.calls, (std::vector<std::string>{"recalcall"}));
+    EXPECT_EQ(l_->opslagen[1][4], " 7.50");
+    EXPECT_TRUE(t.has_filter());
+}
+
 } // namespace
 } // namespace document_test
