@@ -153,6 +153,10 @@ void frmbestek::bind_methods()
     });
     methods_.bind("savebestekselect",
                   [this](const std::vector<argument>&) { return argument(savebestekselect()); });
+    methods_.bind("eigenschappen", [this](const std::vector<argument>&) {
+        eigenschappen();
+        return argument(true);
+    });
     bestek_methods_.bind("herbouwen",
                          [this](const std::vector<argument>&) { return argument(herbouwen()); });
     bestek_methods_.bind("copy", [this](const std::vector<argument>& a) {

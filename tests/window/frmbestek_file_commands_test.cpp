@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 
 using namespace window_test;
 
-class frmbestek_repair : public open_window_test
+class frmbestek_file_commands : public open_window_test
 {
 protected:
     // Answers the modal windows the command opens: the options dialog with its boxes
@@ -63,7 +64,7 @@ protected:
     std::vector<std::string> shown_;
 };
 
-TEST_F(frmbestek_repair, the_file_menu_command_repairs_and_shows_the_report)
+TEST_F(frmbestek_file_commands, the_file_menu_command_repairs_and_shows_the_report)
 {
     tarnok::frmbestek& w = document();
     xbase::table& before = table(w);
@@ -84,7 +85,7 @@ TEST_F(frmbestek_repair, the_file_menu_command_repairs_and_shows_the_report)
     EXPECT_EQ(w.journal()->undonummer, 0);
 }
 
-TEST_F(frmbestek_repair, annuleren_leaves_the_document_as_it_was)
+TEST_F(frmbestek_file_commands, annuleren_leaves_the_document_as_it_was)
 {
     tarnok::frmbestek& w = document();
     const long count = table(w).reccount();
@@ -95,6 +96,27 @@ TEST_F(frmbestek_repair, annuleren_leaves_the_document_as_it_was)
     EXPECT_EQ(table(w).reccount(), count);
     go_row(w, "23", "01000300", 0);
     EXPECT_EQ(table(w).get("tekstrtf").as_string(), "Kop\r\nmeer");
+}
+
+TEST_F(frmbestek_file_commands,
+       eigenschappen_opens_the_properties_dialog_and_ok_marks_the_document)
+{
+    tarnok::frmbestek& w = document();
+    w.set_ischanged(false);
+    std::vector<std::string> tabs;
+    QTimer::singleShot(20, [&tabs] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->objectName(), "frmInfoBestek");
+        if (auto* t = modal->findChild<QTabWidget*>("tabs"))
+            for (int i = 0; i < t->count(); ++i)
+                tabs.push_back(t->tabText(i).toStdString());
+        modal->findChild<QPushButton*>("cmdAkkoord")->click();
+    });
+    ASSERT_TRUE(w.methods().run("eigenschappen").has_value());
+    EXPECT_FALSE(tabs.empty());
+    EXPECT_EQ(tabs.front(), "Algemeen");
+    EXPECT_TRUE(w.ischanged()) << "every OK marks the document changed";
 }
 
 } // namespace
