@@ -263,8 +263,11 @@ bool to_type_record(xbase::table& t)
 void open_catalogue_2000(xbase::session& s, const std::filesystem::path& data_folder)
 {
     s.close("cat");
+    // The catalogue is shared data: its order is built in memory, its files stay as they are.
     xbase::open_options o;
-    o.index_tags = {{"cat_h", "hoofdcode"}};
+    o.read_only = true;
+    o.ignore_index = true;
+    o.tags = {{"cat_h", "hoofdcode"}};
     s.open(data_folder / "cat2000.dbf", "cat", o);
 }
 

@@ -182,6 +182,7 @@ TEST_F(conv2000_test, a_1995_document_moves_to_the_2000_catalogue)
     EXPECT_EQ(text::alltrim(t.get("eenheid").as_string()), "2000");
     EXPECT_EQ(bytes(abb_), abb_before);
     EXPECT_FALSE(fs::exists(root_ / "abb-2002-12.cdx"));
+    EXPECT_FALSE(fs::exists(data_ / "cat2000.cdx")) << "the catalogue's order lives in memory";
     EXPECT_EQ(window_.calls,
               (std::vector<std::string>{"checktitles 01010101", "checktitles 01010102",
                                         "checktitles 02010100", "afdrukken",

@@ -134,6 +134,16 @@ QString frminfobestek::summary(const QString& caption) const
     return {};
 }
 
+void frminfobestek::euro_omgerekend(const std::string& munteenheid)
+{
+    munteenheid_->setCurrentText(q(munteenheid));
+    values_.general.oldmunteenheid = munteenheid;
+    euro_->setVisible(false);
+    euro_->setChecked(false);
+    euro_note_->setVisible(false);
+    tabs_->setCurrentIndex(0);
+}
+
 void frminfobestek::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -377,7 +387,7 @@ QWidget* frminfobestek::euro_page()
     page->setObjectName("pgEuro");
     auto* layout = new QVBoxLayout(page);
     if (ctx_.euro_panel)
-        if (QWidget* panel = ctx_.euro_panel(page)) layout->addWidget(panel);
+        if (QWidget* panel = ctx_.euro_panel(page, *this)) layout->addWidget(panel);
     return page;
 }
 

@@ -36,8 +36,9 @@ struct frminfobestek_context
     bool isbeheerder = false;
     // The table calcsets: number and description, in its order.
     std::vector<std::pair<double, std::string>> calcsets;
-    // The currency conversion panel of the calculation engine; none: the page is empty.
-    std::function<QWidget*(QWidget* parent)> euro_panel;
+    // The currency conversion panel of the calculation engine, told the dialog it converts
+    // for; none: the page is empty.
+    std::function<QWidget*(QWidget* parent, class frminfobestek& dialog)> euro_panel;
     // The project picker; the chosen key, empty when cancelled.
     std::function<std::string()> project_picker;
 };
@@ -57,6 +58,10 @@ public:
     // The label of the "Samenvatting" page by its caption ("Type:", "Locatie:" ...), or
     // the file name's label with an empty caption.
     QString summary(const QString& caption) const;
+    // What the conversion panel calls once it converted the document to "Euro" or
+    // "Gulden": the currency choice follows, the print conversion box and its note hide,
+    // and the first tab shows. The conversion itself stays, whatever OK or Cancel do.
+    void euro_omgerekend(const std::string& munteenheid);
 
 protected:
     void showEvent(QShowEvent* event) override;

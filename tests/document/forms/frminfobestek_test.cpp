@@ -190,4 +190,29 @@ TEST_F(frminfobestek_test, ok_writes_the_pages_and_annuleren_writes_nothing)
         << "the parameter page was edited: a repaint";
 }
 
+TEST_F(frminfobestek_test, a_euro_conversion_on_its_page_stays_after_annuleren)
+{
+    l_->valuta_short = "gld";
+    auto ctx = context();
+    QPushButton* convert = nullptr;
+    ctx.euro_panel = [this, &convert](QWidget* parent, tarnok::frminfobestek& dialog) {
+        convert = new QPushButton("Alle bedragen omrekenen van guldens naar euro's", parent);
+        QObject::connect(convert, &QPushButton::clicked, [this, &dialog] {
+            l_->valuta_short = "EUR"; // what the panel's conversion sets
+            dialog.euro_omgerekend("Euro");
+        });
+        return convert;
+    };
+    tarnok::frminfobestek d(ctx);
+    ASSERT_NE(convert, nullptr);
+    d.tabs()->setCurrentIndex(4);
+    convert->click();
+    EXPECT_EQ(d.tabs()->currentIndex(), 0);
+    EXPECT_EQ(d.findChild<QComboBox*>("cboMunteenheid")->currentText(), "Euro");
+    EXPECT_TRUE(d.findChild<QCheckBox*>("chkEuro")->isHidden());
+    d.annuleren_button()->click();
+    EXPECT_EQ(l_->valuta_short, "EUR");
+    EXPECT_TRUE(window_.calls.empty());
+}
+
 } // namespace
