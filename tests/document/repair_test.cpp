@@ -687,5 +687,52 @@ TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_
     }
 }
 
+TEST_F(repair_test, the_general_check_mends_tariff_texts_underlining_and_spacing)
+{
+    document({
+        row("05", "", 1, {{"tekstrtf", "{\\rtf1\\ansi\\sb240\\sa60 Kop\\par}"}}),
+        r23("71101000", 0, "711010",
+            {{"tekstrtf", "{\\rtf1\\ansi {\\ul Onderstreept} kop\\par}"}}),
+        r23("71101000", 1, "711010"),
+        r23("711010CC", 1, "B200", {{"tekstrtf", "Tekst uit de post"}}),
+        row("80", "A100", 1, {{"tekstrtf", ""}, {"calcset", 3.0}, {"nivo", "1"}}),
+        row("80", "B200", 1, {{"tekstrtf", ""}}),
+        row("80", "C300", 1, {{"tekstrtf", ""}}), // found nowhere: stays empty
+    });
+    elements({{{"nummer", "A100"}, {"calcset", 3.0}, {"nivo", "1"}, {"opmerking", "Uit stam"}}});
+    ASSERT_TRUE(repair("algemeen"));
+    const auto texts = rows({"bestekdeel", "indicatief", "tekstrtf"});
+    EXPECT_EQ(texts[0].find("\\sb240"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("\\sa60"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[1].find("\\ul "), std::string::npos) << texts[1];
+    EXPECT_NE(texts[1].find("Onderstreept"), std::string::npos) << texts[1];
+    EXPECT_TRUE(has_line(texts, "80|A100|Uit stam"));
+    EXPECT_TRUE(has_line(texts, "80|B200|Tekst uit de post"));
+    EXPECT_TRUE(has_line(texts, "80|C300|"));
+    EXPECT_TRUE(has_line(report_lines(), "tarieftekst toegevoegd van:B200"));
+    EXPECT_FALSE(has_line(report_lines(), "tarieftekst toegevoegd van:A100"));
+}
+
+TEST_F(repair_test, the_tariff_structure_takes_the_renumbered_elements_of_the_sets)
+{
+    const auto f = xbase::parse_field_list("nummer N(6); subset C(10); soort C(1)");
+    fill_table(data_ / "subsets.dbf", f,
+               {row_values(f, {{"nummer", 3.0}, {"subset", "5"}, {"soort", "C"}}),
+                row_values(f, {{"nummer", 3.0}, {"subset", "6"}, {"soort", "P"}})});
+    document({
+        r23("71101000", 0, "711010"),
+        r23("711010CC", 1, "A100", {{"calcset", 3.0}, {"nivo", "1"}}),
+        r23("711010CC", 1, "D400", {{"calcset", 3.0}, {"nivo", "1"}}), // in no set: stays
+        row("80", "A100", 1, {{"calcset", 3.0}, {"nivo", "1"}}),
+    });
+    elements({{{"nummer", "A100"}, {"calcset", 5.0}, {"nivo", "1"}},
+              {{"nummer", "D400"}, {"calcset", 6.0}, {"nivo", "1"}}});
+    cfg_.calcset = 3;
+    ASSERT_TRUE(repair("kramel"));
+    EXPECT_EQ(rows({"bestekdeel", "indicatief", "hoofdcode", "calcset"}),
+              (std::vector<std::string>{"23|71101000|711010|0.00", "23|711010CC|A100|5.00",
+                                        "23|711010CC|D400|3.00", "80|A100||5.00"}));
+}
+
 } // namespace
 } // namespace document_test
