@@ -23,6 +23,12 @@ public:
     // Copies the text lines of the current variation form over the other two; nothing
     // until the content operations land.
     virtual void gelijk60() {}
+    // `removedeficodes`: the hidden deficode choices (part-"23" rows with `defisel` 2)
+    // deleted and `defisel` 0 everywhere; nothing until the content operations land.
+    virtual void removedeficodes() {}
+    // `checktitles`: the missing chapter and paragraph head rows of a part-"30"
+    // provision added; nothing until the content operations land.
+    virtual void checktitles(const std::string& /*indicatief*/) {}
     // Brings the framework-agreement status of the items up to date.
     virtual void zetraamovereenkomststatus() {}
     // True (and said) when a post number occurs twice.

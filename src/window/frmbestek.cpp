@@ -162,6 +162,12 @@ void frmbestek::bind_methods()
         if (undo_) undo_->opnieuw();
         return argument(true);
     });
+    methods_.bind("eigenschappen", [this](const std::vector<argument>&) {
+        eigenschappen();
+        return argument(true);
+    });
+    bestek_methods_.bind("herbouwen",
+                         [this](const std::vector<argument>&) { return argument(herbouwen()); });
     bestek_methods_.bind("copy", [this](const std::vector<argument>& a) {
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);

@@ -113,6 +113,12 @@ public:
     bool paste(const std::string& type = {});
     // The message the paste would refuse with now; empty when it would paste.
     std::string paste_refusal() const;
+    // `bestek.herbouwen`: the document repair with its options dialog; false when refused
+    // or cancelled.
+    bool herbouwen();
+    // `eigenschappen`: the properties dialog of the document, in the administration module
+    // the administration's; nothing while a cell editor stays open.
+    void eigenschappen();
     // The copy buffer `_rawcopytemp`, made from the rows of the document window `source`
     // of catalogue year `year`, completed for a paste: the parents' quantities (`hvrvp`)
     // and bare tariff prices of its build-up lines, `catversie`, a running `dummynr`, and

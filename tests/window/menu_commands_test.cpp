@@ -10,6 +10,9 @@
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -96,9 +99,9 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         EXPECT_EQ(target.rfind("unparsed", 0), std::string::npos) << i->name() << ": " << target;
         if (!reaches(target, *w)) waiting.insert(target);
     }
-    EXPECT_EQ(waiting, (std::set<std::string>{"window.bestek.herbouwen",
-                                              "window.bestek.raamovereenkomststatus",
-                                              "window.eigenschappen", "window.verzenden"}));
+    EXPECT_EQ(waiting,
+              (std::set<std::string>{"window.bestek.herbouwen",
+                                     "window.bestek.raamovereenkomststatus", "window.verzenden"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
@@ -116,7 +119,15 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             prompts_.answer_file(std::nullopt);
         if (i->name().rfind("mnuRecent", 0) == 0) prompts_.answer(ui::button::ok);
         w->set_ischanged(true);
+        // The repair's options and the properties dialog are cancelled as they open.
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        });
+        if (target == "window.eigenschappen" || target == "window.bestek.herbouwen")
+            cancel.start(10);
         app_->commands().run(i->command());
+        cancel.stop();
         if (i->name().rfind("mnuRecent", 0) == 0) {
             // The document is open already: said, and no second window.
             ASSERT_EQ(prompts_.questions.size(), 1u);
