@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -371,6 +372,18 @@ void application::destroy()
 {
     if (isclean) return;
     if (cleanup()) cleanup2();
+}
+
+bool application::reinitialise()
+{
+    if (!cleanup()) return false;
+    session_.close_all();
+    if (!init("reset")) return false;
+    if (hooks_.data_folder_tables) hooks_.data_folder_tables(*this);
+    for (auto& menu : popups)
+        delete menu.data();
+    popups.clear();
+    return true;
 }
 
 bool application::is_document(const QWidget* form)

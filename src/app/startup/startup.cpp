@@ -315,6 +315,11 @@ private:
             if (app_) add_help_menu(k, help_menu_of(*app_));
             if (hooks_.observe) k.add_menu_part(7, [this](kelm& k) { observe_help_menu(k); });
         };
+        if (!h.data_folder_tables)
+            h.data_folder_tables = [this](application& a) {
+                if (hooks_.xtest) hooks_.xtest(a);
+                if (hooks_.tabellenopenen) hooks_.tabellenopenen(a);
+            };
         if (!hooks_.readscreenposition) hooks_.readscreenposition = readscreenposition;
         if (!hooks_.setscreenposition) hooks_.setscreenposition = setscreenposition;
         app_ = std::make_unique<application>(window_, glstartdir_, h);
