@@ -12,6 +12,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/view_components.h"
 #include "grid/columns/all_columns.h"
+#include "grid/sheet.h"
 #include "menus/file_menus.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -143,6 +144,16 @@ void register_document_window(application& app)
     calls.picker_key = [](QWidget& w) {
         auto* d = qobject_cast<frmbestek*>(&w);
         return d && d->picker_key();
+    };
+    calls.close_cell_editor = [](QWidget& w) {
+        auto* d = qobject_cast<frmbestek*>(&w);
+        return !d || !d->testforeditobject();
+    };
+    calls.colours_changed = [](QWidget& w) {
+        auto* d = qobject_cast<frmbestek*>(&w);
+        if (!d || !d->grid_sheet()) return;
+        d->grid_sheet()->initkleur();
+        d->update();
     };
     app.set_document_window_calls(std::move(calls));
     app.register_form("bestek1",

@@ -1,4 +1,5 @@
 #include "app/startup/startup.h"
+#include "app/settingsdialog/register.h"
 
 #include "app/commands/state.h"
 #include "app/datafolder/index_rebuild.h"
@@ -338,6 +339,7 @@ private:
                 });
         app_->tarnokservice = std::make_unique<tarnokservice>(service_settings(*app_));
         bind_service_commands(*app_);
+        register_settings_dialog(*app_);
         if (hooks_.register_forms) hooks_.register_forms(*app_);
         if (gcStatehandler) gcStatehandler->bind(app_->commands());
         return true;

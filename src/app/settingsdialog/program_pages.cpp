@@ -1,0 +1,15 @@
+#include "app/settingsdialog/pages.h"
+
+namespace tarnok {
+
+std::vector<std::unique_ptr<settings_page>> program_pages()
+{
+    std::vector<std::unique_ptr<settings_page>> pages;
+    pages.push_back(make_algemeen_page());
+    pages.push_back(make_locaties_page());
+    pages.push_back(make_weergave_page());
+    pages.push_back(make_administratie_page());
+    return pages;
+}
+
+} // namespace tarnok
