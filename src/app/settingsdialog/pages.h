@@ -12,7 +12,10 @@ namespace tarnok {
 std::unique_ptr<settings_page> make_algemeen_page();
 std::unique_ptr<settings_page> make_locaties_page();
 std::unique_ptr<settings_page> make_weergave_page();
+std::unique_ptr<settings_page> make_verkenner_page();
+std::unique_ptr<settings_page> make_bestek_page();
 std::unique_ptr<settings_page> make_administratie_page();
+std::unique_ptr<settings_page> make_calculatie_page();
 
 class application;
 

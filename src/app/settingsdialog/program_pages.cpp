@@ -8,7 +8,10 @@ std::vector<std::unique_ptr<settings_page>> program_pages()
     pages.push_back(make_algemeen_page());
     pages.push_back(make_locaties_page());
     pages.push_back(make_weergave_page());
+    pages.push_back(make_verkenner_page());
+    pages.push_back(make_bestek_page());
     pages.push_back(make_administratie_page());
+    pages.push_back(make_calculatie_page());
     return pages;
 }
 
