@@ -16,6 +16,7 @@ std::unique_ptr<settings_page> make_verkenner_page();
 std::unique_ptr<settings_page> make_bestek_page();
 std::unique_ptr<settings_page> make_administratie_page();
 std::unique_ptr<settings_page> make_calculatie_page();
+std::unique_ptr<settings_page> make_bibliotheek_page();
 
 class application;
 

@@ -12,6 +12,7 @@ std::vector<std::unique_ptr<settings_page>> program_pages()
     pages.push_back(make_bestek_page());
     pages.push_back(make_administratie_page());
     pages.push_back(make_calculatie_page());
+    pages.push_back(make_bibliotheek_page());
     return pages;
 }
 
