@@ -17,6 +17,12 @@ std::unique_ptr<settings_page> make_bestek_page();
 std::unique_ptr<settings_page> make_administratie_page();
 std::unique_ptr<settings_page> make_calculatie_page();
 std::unique_ptr<settings_page> make_bibliotheek_page();
+std::unique_ptr<settings_page> make_autocorrectie_page();
+std::unique_ptr<settings_page> make_visi_page();
+std::unique_ptr<settings_page> make_bol_page();
+std::unique_ptr<settings_page> make_reed_page();
+std::unique_ptr<settings_page> make_internet_page();
+std::unique_ptr<settings_page> make_ini_page();
 
 class application;
 

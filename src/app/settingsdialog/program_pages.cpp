@@ -12,7 +12,13 @@ std::vector<std::unique_ptr<settings_page>> program_pages()
     pages.push_back(make_bestek_page());
     pages.push_back(make_administratie_page());
     pages.push_back(make_calculatie_page());
+    pages.push_back(make_autocorrectie_page());
     pages.push_back(make_bibliotheek_page());
+    pages.push_back(make_visi_page());
+    pages.push_back(make_bol_page());
+    pages.push_back(make_reed_page());
+    pages.push_back(make_internet_page());
+    pages.push_back(make_ini_page());
     return pages;
 }
 
