@@ -16,6 +16,15 @@
 
 namespace settingsdialog_test {
 
+// The dialog with one page.
+inline std::vector<std::unique_ptr<tarnok::settings_page>>
+only(std::unique_ptr<tarnok::settings_page> page)
+{
+    std::vector<std::unique_ptr<tarnok::settings_page>> v;
+    v.push_back(std::move(page));
+    return v;
+}
+
 class dialog_test : public app_test::app_object_test
 {
 protected:

@@ -20,15 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using settingsdialog_test::dialog_test;
+using settingsdialog_test::only;
 using xbase::value;
-
-std::vector<std::unique_ptr<tarnok::settings_page>>
-only(std::unique_ptr<tarnok::settings_page> page)
-{
-    std::vector<std::unique_ptr<tarnok::settings_page>> v;
-    v.push_back(std::move(page));
-    return v;
-}
 
 class pages_test : public dialog_test
 {

@@ -23,20 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using settingsdialog_test::dialog_test;
+using settingsdialog_test::only;
 using xbase::value;
 
 std::string bytes(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::unique_ptr<tarnok::settings_page>>
-only(std::unique_ptr<tarnok::settings_page> page)
-{
-    std::vector<std::unique_ptr<tarnok::settings_page>> v;
-    v.push_back(std::move(page));
-    return v;
 }
 
 class services_test : public dialog_test
@@ -193,8 +186,9 @@ TEST_F(services_test, the_proxy_fields_follow_their_boxes_and_the_password_is_ke
     EXPECT_EQ(stored("ABCjan", "proxypassword", "C"), value("geheim"));
     EXPECT_EQ(stored("ABCjan", "updateviahttp", "L"), value(true));
     for (const auto& r : raw_rows(store().cdefaulttable())) {
-        if (r.key.starts_with("proxypassword"))
+        if (r.key.starts_with("proxypassword")) {
             EXPECT_EQ(r.waardekort.find("geheim"), std::string::npos) << "never stored clear";
+        }
     }
 }
 
