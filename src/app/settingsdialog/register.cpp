@@ -2,6 +2,7 @@
 
 #include "app/settingsdialog/frmdefault.h"
 #include "app/settingsdialog/pages.h"
+#include "app/settingsdialog/settings_exchange.h"
 #include "app/shell/application.h"
 
 #include <QMainWindow>
@@ -15,6 +16,14 @@ void register_settings_dialog(application& app)
         frmdefault dialog(app, program_pages(), &app.mainwindow());
         if (dialog.open_dialog()) dialog.exec();
         return nullptr;
+    });
+    app.commands().bind("exp_settings", [&app](const std::vector<form_argument>&) {
+        exp_settings(app);
+        return form_argument(true);
+    });
+    app.commands().bind("imp_settings", [&app](const std::vector<form_argument>&) {
+        imp_settings(app);
+        return form_argument(true);
     });
 }
 

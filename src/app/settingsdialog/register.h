@@ -1,5 +1,6 @@
 #pragma once
-// Makes the settings dialog known to `oapp.doform` as "frmdefault".
+// Makes the settings dialog known to `oapp.doform` as "frmdefault", and binds the
+// commands of the settings exchange (`exp_settings`, `imp_settings`).
 
 namespace tarnok {
 

@@ -1,8 +1,10 @@
 #include "../../settings_store/settings_fixture.h"
 #include "../qt_app.h"
+#include "app/procedures/error_resume.h"
 #include "app/settings/ini_file.h"
 #include "app/settingsdialog/frmdefault.h"
 #include "app/settingsdialog/pages.h"
+#include "app/settingsdialog/settings_exchange.h"
 #include "app/shell/application.h"
 #include "app/shell/mainwindow.h"
 #include "platform/text/strings.h"
@@ -14,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,64 @@ TEST_F(ok_sequence_test, ok_stores_the_folders_and_re_initialises_only_on_a_real
         }
         delete keeps.data();
     }
+}
+
+std::string bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(ok_sequence_test, settings_travel_through_the_exchange_file_and_take_effect_at_once)
+{
+    ui::scoped_prompter installed(prompter_);
+    std::vector<std::string> errors;
+    tarnok::error_handler previous = tarnok::set_error_handler(
+        [&](const tarnok::runtime_error& e) { errors.push_back(e.what()); });
+    tarnok::main_window window;
+    tarnok::application app(window, root_, hooks_);
+    ASSERT_TRUE(app.init());
+    app.default_->setkey("ZPTjan", "algemeen", "IsAutoOpslaan", value(true));
+
+    // A name typed with another extension is saved as .RBF.
+    prompter_.answer_file(ui::file_choice{(root_ / "x.txt").string()});
+    prompter_.answer(ui::button::ok);
+    tarnok::exp_settings(app);
+    ASSERT_TRUE(fs::exists(root_ / "x.RBF"));
+    EXPECT_FALSE(fs::exists(root_ / "x.txt"));
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].text,
+              "De instellingen zijn opgeslagen in het bestand \n" + (root_ / "x.RBF").string());
+
+    // Cancel: nothing.
+    prompter_.answer_file(std::nullopt);
+    tarnok::imp_settings(app);
+    EXPECT_EQ(prompter_.questions.size(), 1u);
+
+    // Another user's file: it becomes ZPTjan's, and the program reads it at once.
+    app.default_->setkey("ZPTpiet", "algemeen", "IsAutoOpslaan", value(false));
+    app.default_->setkey("ZPTpiet", "algemeen", "DataDirectory", value(other_.string()));
+    ASSERT_TRUE(app.default_->export_settings("ZPTpiet", root_ / "piet.RBF"));
+    prompter_.answer_file(ui::file_choice{(root_ / "piet.RBF").string()});
+    prompter_.answer(ui::button::ok);
+    tarnok::imp_settings(app);
+    ASSERT_EQ(prompter_.questions.size(), 2u);
+    EXPECT_EQ(prompter_.questions[1].text, "De instellingen zijn ingelezen.");
+    EXPECT_FALSE(app.global->isautoopslaan);
+    EXPECT_EQ(reopened_from_, other_.string());
+    EXPECT_TRUE(errors.empty());
+
+    // A file that is no table: the error handler, no confirmation, nothing changed.
+    std::ofstream(root_ / "kapot.RBF") << "geen tabel";
+    const std::string before = bytes(app.default_->cdefaulttable());
+    reopened_from_.clear();
+    prompter_.answer_file(ui::file_choice{(root_ / "kapot.RBF").string()});
+    tarnok::imp_settings(app);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(prompter_.questions.size(), 2u);
+    EXPECT_TRUE(reopened_from_.empty());
+    EXPECT_EQ(bytes(app.default_->cdefaulttable()), before);
+    tarnok::set_error_handler(previous);
 }
 
 } // namespace
