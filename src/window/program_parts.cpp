@@ -13,6 +13,7 @@
 #include "app/startup/view_components.h"
 #include "grid/columns/all_columns.h"
 #include "grid/sheet.h"
+#include "menus/extra_menus.h"
 #include "menus/file_menus.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -194,17 +195,13 @@ void add_document_menus(application& app, kelm& k)
     }
     add_file_and_window_menus(k, std::move(env));
 
-    const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
-    if (app.global && app.global->iscalc && debug)
-        k.add_menu_part(10, [](kelm& k) {
-            if (commandbar::item* imports = k.createmenubar(10, {.name = "mnuImporteren",
-                                                                 .caption = "Importeren",
-                                                                 .picture = "kelm_import.bmp"}))
-                k.createmenubar(*imports, {.name = "mnuImpRaw2010",
-                                           .caption = "RAW-catalogus 2010...",
-                                           .command = "imp_raw2010()",
-                                           .begin_group = true});
-        });
+    if (const rawglobals* g = app.global.get()) {
+        add_stamgegevens_menu(
+            k, {g->levprijzen, g->isbeheerder, g->isregistratie, g->issap, g->datadirectory});
+        const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
+        add_extra_menu(k, {g->isrvld, g->issap, g->isbeheerder, g->progparameter, debug,
+                           [] { return gcStatehandler && gcStatehandler->isactiveformbestek(); }});
+    }
 }
 
 } // namespace tarnok
