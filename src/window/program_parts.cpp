@@ -16,6 +16,7 @@
 #include "menus/extra_menus.h"
 #include "menus/file_menus.h"
 #include "menus/kelm.h"
+#include "menus/popup_menus.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/ui/prompter.h"
@@ -194,6 +195,7 @@ void add_document_menus(application& app, kelm& k)
         env.pdf = g->pdf;
     }
     add_file_and_window_menus(k, std::move(env));
+    add_popup_menus(k);
 
     if (const rawglobals* g = app.global.get()) {
         add_stamgegevens_menu(

@@ -79,6 +79,8 @@ public:
     void set_caption(std::string caption);
     void set_shortcut_text(std::string text);
     void set_icon(std::string file);
+    // A separator line before the item, or none.
+    void set_begin_group(bool on);
     void set_command(std::string command);
     void set_tooltip(std::string tooltip);
     void set_visible(bool on);
