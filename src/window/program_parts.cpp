@@ -17,6 +17,7 @@
 #include "menus/file_menus.h"
 #include "menus/kelm.h"
 #include "menus/popup_menus.h"
+#include "menus/visi_menu.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/ui/prompter.h"
@@ -196,6 +197,7 @@ void add_document_menus(application& app, kelm& k)
     }
     add_file_and_window_menus(k, std::move(env));
     add_popup_menus(k);
+    add_visi_menu(k);
 
     if (const rawglobals* g = app.global.get()) {
         add_stamgegevens_menu(

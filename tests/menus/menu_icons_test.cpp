@@ -3,6 +3,8 @@
 #include "menus/extra_menus.h"
 #include "menus/file_menus.h"
 #include "menus/help_menu.h"
+#include "menus/popup_menus.h"
+#include "menus/visi_menu.h"
 
 #include "gui_app.h"
 
@@ -74,6 +76,8 @@ TEST(menu_icons, every_picture_of_the_menus_is_drawn)
         help.checksoap = [] { return true; };
         tarnok::add_help_menu(k, help);
         tarnok::add_extra_menu(k, {});
+        tarnok::add_popup_menus(k);
+        tarnok::add_visi_menu(k);
         k.initmenu();
         for (const auto& pad : k.bars().pads())
             for (const auto& i : pad->items())

@@ -135,6 +135,12 @@ public:
     const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
     item* find(std::string_view name) const;
 
+    // The command a pad without items runs when it is clicked.
+    void set_command(std::string command);
+    const std::string& command() const noexcept { return command_; }
+    // Runs the command as a click does; false when there is none or the pad is disabled.
+    bool run();
+
     void popup_at_pointer();
     void evaluate();
     QMenu* menu() const noexcept { return menu_.get(); }
@@ -146,6 +152,8 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     condition skip_for_;
+    std::string command_;
+    bool connected_ = false;
     std::unique_ptr<QMenu> menu_;
     std::vector<std::unique_ptr<item>> items_;
 };
