@@ -92,7 +92,6 @@ void frmdefault::make_frame()
     auto* body = new QHBoxLayout;
     lstOnderdelen_ = new QListWidget(this);
     lstOnderdelen_->setObjectName("lstOnderdelen");
-    lstOnderdelen_->setMaximumWidth(160);
     body->addWidget(lstOnderdelen_);
     auto* right = new QVBoxLayout;
     lblOnderdeel_ = new QLabel(this);
@@ -166,6 +165,9 @@ bool frmdefault::open_dialog()
         if (app_.vertaal) caption = app_.vertaal->vertalen(caption);
         lstOnderdelen_->addItem(QString::fromStdString(caption));
     }
+    // Wide enough for the longest caption.
+    lstOnderdelen_->setFixedWidth(lstOnderdelen_->sizeHintForColumn(0) +
+                                  2 * lstOnderdelen_->frameWidth() + 8);
     if (!present_.empty()) {
         lstOnderdelen_->setCurrentRow(0);
         // A position beyond the pages present now opens the first page.
