@@ -75,7 +75,24 @@ std::string shortcut_text(int keycode, int shift)
 
 std::string command_literal(const std::string& text)
 {
-    return text.find('\'') == std::string::npos ? "'" + text + "'" : "\"" + text + "\"";
+    if (text.find('\'') == std::string::npos) return "'" + text + "'";
+    if (text.find('"') == std::string::npos) return "\"" + text + "\"";
+    // Both quotes: pieces joined by "+", each quoted by the quote it does not hold.
+    std::string out, piece;
+    char quote = text.front() == '\'' ? '"' : '\'';
+    auto close = [&] {
+        out += (out.empty() ? "" : " + ") + (quote + piece + quote);
+        piece.clear();
+    };
+    for (char c : text) {
+        if (c == quote) {
+            close();
+            quote = quote == '\'' ? '"' : '\'';
+        }
+        piece += c;
+    }
+    close();
+    return out;
 }
 
 long kelm::scheme_colour(int number) const

@@ -76,7 +76,8 @@ struct bar_theme
 bar_theme theme_of(int visualtheme);
 
 // A text as a literal argument of a command string: in single quotes, or in double
-// quotes when it holds a single quote.
+// quotes when it holds a single quote, or as quoted pieces joined by "+" when it holds
+// both; the dispatcher reads it back whole.
 std::string command_literal(const std::string& text);
 
 class kelm

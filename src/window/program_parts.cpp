@@ -12,8 +12,12 @@
 #include "app/startup/startup.h"
 #include "app/startup/view_components.h"
 #include "grid/columns/all_columns.h"
+#include "grid/sheet.h"
+#include "menus/extra_menus.h"
 #include "menus/file_menus.h"
 #include "menus/kelm.h"
+#include "menus/popup_menus.h"
+#include "menus/visi_menu.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/ui/prompter.h"
@@ -145,6 +149,16 @@ void register_document_window(application& app)
         auto* d = qobject_cast<frmbestek*>(&w);
         return d && d->picker_key();
     };
+    calls.close_cell_editor = [](QWidget& w) {
+        auto* d = qobject_cast<frmbestek*>(&w);
+        return !d || !d->testforeditobject();
+    };
+    calls.colours_changed = [](QWidget& w) {
+        auto* d = qobject_cast<frmbestek*>(&w);
+        if (!d || !d->grid_sheet()) return;
+        d->grid_sheet()->initkleur();
+        d->update();
+    };
     app.set_document_window_calls(std::move(calls));
     app.register_form("bestek1",
                       [&app](const std::vector<form_argument>& a) { return open_window(app, a); });
@@ -183,18 +197,16 @@ void add_document_menus(application& app, kelm& k)
         env.pdf = g->pdf;
     }
     add_file_and_window_menus(k, std::move(env));
+    add_popup_menus(k);
+    add_visi_menu(k);
 
-    const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
-    if (app.global && app.global->iscalc && debug)
-        k.add_menu_part(10, [](kelm& k) {
-            if (commandbar::item* imports = k.createmenubar(10, {.name = "mnuImporteren",
-                                                                 .caption = "Importeren",
-                                                                 .picture = "kelm_import.bmp"}))
-                k.createmenubar(*imports, {.name = "mnuImpRaw2010",
-                                           .caption = "RAW-catalogus 2010...",
-                                           .command = "imp_raw2010()",
-                                           .begin_group = true});
-        });
+    if (const rawglobals* g = app.global.get()) {
+        add_stamgegevens_menu(
+            k, {g->levprijzen, g->isbeheerder, g->isregistratie, g->issap, g->datadirectory});
+        const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
+        add_extra_menu(k, {g->isrvld, g->issap, g->isbeheerder, g->progparameter, debug,
+                           [] { return gcStatehandler && gcStatehandler->isactiveformbestek(); }});
+    }
 }
 
 } // namespace tarnok

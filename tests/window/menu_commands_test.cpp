@@ -6,6 +6,7 @@
 #include "app/commands/command_text.h"
 #include "app/commands/state.h"
 #include "app/settings/ini_file.h"
+#include "app/settingsdialog/register.h"
 #include "app/shell/qt_form_host.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
@@ -34,8 +35,14 @@ protected:
         gcStatehandler_->bind(app_->commands());
         tarnok::kelm_env env;
         env.run = [this](const std::string& c) { app_->commands().run(c); };
+        env.switches = [] {
+            tarnok::kelm_switches s;
+            s.stamgegevenswijzigen = true;
+            return s;
+        };
         menus_ = std::make_unique<tarnok::kelm>(*window_, env);
         tarnok::goKelm = menus_.get();
+        tarnok::register_settings_dialog(*app_);
         tarnok::add_document_menus(*app_, *menus_);
         menus_->initmenu();
     }
@@ -99,9 +106,11 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         EXPECT_EQ(target.rfind("unparsed", 0), std::string::npos) << i->name() << ": " << target;
         if (!reaches(target, *w)) waiting.insert(target);
     }
-    EXPECT_EQ(waiting,
-              (std::set<std::string>{"window.bestek.herbouwen",
-                                     "window.bestek.raamovereenkomststatus", "window.verzenden"}));
+    EXPECT_EQ(waiting, (std::set<std::string>{"imp_zpcalculatie", "impindexrisico", "index",
+                                              "oapp.data.repareren", "oapp.startstamvgplan",
+                                              "window.bestek.herbouwen",
+                                              "window.bestek.raamovereenkomststatus",
+                                              "window.verzenden"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
@@ -113,9 +122,11 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             continue;
         }
         if (i->command() == "oapp.doform('bestek1', 'new')") continue; // a modal template choice
+        if (i->name() == "mnuProgramma") continue;                     // the modal settings dialog
         SCOPED_TRACE(i->name() + ": " + i->command());
         prompts_.questions.clear();
-        if (i->name() == "mnuOpenen" || i->name() == "mnuOpslaanAls")
+        if (i->name() == "mnuOpenen" || i->name() == "mnuOpslaanAls" ||
+            i->name() == "mnuInstellingenExp" || i->name() == "mnuInstellingenImp")
             prompts_.answer_file(std::nullopt);
         if (i->name().rfind("mnuRecent", 0) == 0) prompts_.answer(ui::button::ok);
         w->set_ischanged(true);
@@ -160,22 +171,22 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(menu_commands_test, the_raw_2010_import_is_an_item_only_with_calculation_and_debug)
+TEST_F(menu_commands_test, the_raw_2010_import_is_an_item_only_with_debug)
 {
     const fs::path ini = root_ / "tarnok.ini";
-    std::ofstream(ini) << "[diversen]\ndebug=1\n";
-    tarnok::set_rawini_file(ini);
-    for (bool iscalc : {false, true}) {
-        app_->global->iscalc = iscalc;
+    for (bool debug : {false, true}) {
+        std::ofstream(ini) << "[diversen]\ndebug=" << (debug ? 1 : 0) << "\n";
+        tarnok::set_rawini_file(ini);
+        app_->global->iscalc = false; // the calculation module plays no part
         tarnok::kelm_env env;
         tarnok::kelm k(*window_, env);
         tarnok::add_document_menus(*app_, k);
         k.initmenu();
         const commandbar::item* imports = k.omenupad(10)->find("mnuImporteren");
-        ASSERT_EQ(imports != nullptr, iscalc);
-        if (!imports) continue;
+        ASSERT_NE(imports, nullptr);
         const commandbar::item* raw = imports->find("mnuImpRaw2010");
-        ASSERT_NE(raw, nullptr);
+        ASSERT_EQ(raw != nullptr, debug);
+        if (!raw) continue;
         EXPECT_EQ(raw->caption(), "RAW-catalogus 2010...");
         EXPECT_TRUE(raw->begin_group());
         EXPECT_TRUE(app_->commands().bound(target_of(raw->command())));

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -119,7 +120,18 @@ void item::set_visible(bool on)
 {
     spec_.visible = on;
     action_->setVisible(on);
-    if (separator_) separator_->setVisible(on);
+    if (separator_) separator_->setVisible(on && spec_.begin_group);
+}
+
+void item::set_begin_group(bool on)
+{
+    spec_.begin_group = on;
+    if (on && !separator_) {
+        separator_ = new QAction();
+        separator_->setSeparator(true);
+        container_->insertAction(action_, separator_);
+    }
+    if (separator_) separator_->setVisible(on && spec_.visible);
 }
 
 void item::set_enabled(bool on)
@@ -202,6 +214,28 @@ pad::pad(manager& owner, std::string name, std::string caption, QMenuBar* bar)
 pad::~pad()
 {
     items_.clear();
+}
+
+void pad::set_command(std::string command)
+{
+    command_ = std::move(command);
+    if (connected_) return;
+    connected_ = true;
+    // A pad without items runs its command when it is opened, and shows nothing.
+    QObject::connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [this] {
+        if (!items_.empty() || command_.empty() || !effective_enabled()) return;
+        QTimer::singleShot(0, menu_.get(), [m = menu_.get()] { m->close(); });
+        const std::string command = command_;
+        owner_.run(command);
+    });
+}
+
+bool pad::run()
+{
+    if (command_.empty() || !effective_enabled()) return false;
+    const std::string command = command_;
+    owner_.run(command);
+    return true;
 }
 
 bool pad::effective_enabled() const

@@ -11,8 +11,10 @@
 #include "platform/xbase/expression.h"
 #include "platform/xbase/table.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -450,6 +452,32 @@ TEST_F(init_test, environment_autosave_timer_and_translator_come_with_the_initia
         EXPECT_EQ(fs::current_path(), root_) << "the folder found at the start";
     }
     fs::current_path(fs::temp_directory_path());
+}
+
+} // namespace
+
+namespace {
+
+// The text-box popup's entries type a Ctrl key stroke into the widget with the focus.
+TEST_F(form_manager_test, the_keyboard_command_types_a_control_key_into_the_focused_box)
+{
+    QWidget box_window;
+    auto* box = new QLineEdit("knip dit", &box_window);
+    box_window.show();
+    box_window.activateWindow();
+    box->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    box->setSelection(0, 5);
+    EXPECT_EQ(app.commands().run("keyboard('{CTRL+X}')"), commandbar::argument(true));
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "dit");
+    EXPECT_EQ(QApplication::clipboard()->text(), "knip ");
+    box->setCursorPosition(0);
+    app.commands().run("keyboard('{CTRL+V}')");
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "knip dit");
+    EXPECT_EQ(app.commands().run("keyboard('{F5}')"), commandbar::argument(false));
 }
 
 } // namespace
