@@ -388,6 +388,7 @@ struct bad_case
     std::string body;
     std::string reason;
     bool logged;
+    std::string root = "raw.bestek";
 };
 
 class rawxml_refusal : public rawxml_reader
@@ -405,7 +406,7 @@ protected:
         const std::string invalid =
             "Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n\nPositie ";
         write_bytes(path("werk.rsx"),
-                    file_of("raw.bestek", contract_info("raw.contractinfo", version), c.body));
+                    file_of(c.root, contract_info("raw.contractinfo", version), c.body));
         xbase::table& t = stripped("dbstk2010", "werk");
         const auto before = snapshot(t);
         window_ = std::make_unique<xml_window>(session_, "werk", data_);
@@ -554,6 +555,45 @@ TEST_F(rawxml_refusal, ADeclaredElementInAWrongParentIsRefused)
             SCOPED_TRACE(version + ": " + c.why);
             expect_refused(version, c);
         }
+}
+
+// The schema gives every root the same trees; a part with the suffix of another kind passes
+// it, and the kind's renaming leaves that part unread. The reader refuses it, where a part
+// with its own kind's suffix is read.
+TEST_F(rawxml_refusal, APartWithTheSuffixOfAnotherKindIsRefused)
+{
+    const std::string not_here = "': dit element wordt hier niet verwacht";
+    const bad_case cases[] = {
+        {"an agreement's part in a bestek", "<dl2.compleet.ro/>",
+         "Element 'dl2.compleet.ro" + not_here, false},
+        {"a notice's schedule in a bestek",
+         "<dl2.compleet><dl22.compleet><dl22.vsub.compleet.nvi/></dl22.compleet></dl2.compleet>",
+         "Element 'dl22.vsub.compleet.nvi" + not_here, false},
+        {"a call-off order's part in a framework agreement", "<dl2.compleet.do/>",
+         "Element 'dl2.compleet.do" + not_here, false, "raw.raamovereenkomst"},
+        {"a framework bid form's tail in a bid form", "<ins.stt.staart.ro/>",
+         "Element 'ins.stt.staart.ro" + not_here, false, "raw.inschrijvingsstaat"},
+    };
+    for (const std::string& version : versions)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(version + ": " + c.why);
+            expect_refused(version, c);
+        }
+    // The agreement's own suffix is taken off and its item read.
+    const std::string open = "<dl2.compleet><dl22.compleet>";
+    const std::string close = "</dl22.compleet></dl2.compleet>";
+    const std::string plain = item_with("100010", "4");
+    const std::string agreement =
+        "<dl2.compleet.ro><dl22.compleet.ro>" +
+        plain.substr(open.size(), plain.size() - open.size() - close.size()) +
+        "</dl22.compleet.ro></dl2.compleet.ro>";
+    ASSERT_TRUE(read("werk.rsx", file_of("raw.raamovereenkomst",
+                                         contract_info("raw.contractinfo", "1.71"), agreement))
+                    .result);
+    bool found = false;
+    for (const auto& row : tarnok::raw::read_rows(session_.select("werk")))
+        found = found || text::rtrim(row.indicatief) == "10001000";
+    EXPECT_TRUE(found);
 }
 
 } // namespace
