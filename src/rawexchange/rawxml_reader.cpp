@@ -209,6 +209,36 @@ std::string invalid_text(const std::string& ext, int position, const std::string
            std::to_string(position) + ": " + reason;
 }
 
+// The parts the reader looks up by their plain names. The schema gives every root the same
+// trees, so a part with the suffix of another kind (".ro" in a bestek) passes it; the
+// kind's renaming leaves that suffix, and the part would be skipped without a word.
+void check_part_names(const xml::node& parent, const std::string& ext)
+{
+    static const std::array<std::string_view, 6> parts = {
+        "dl2.compleet",         "dl22.compleet",      "dl22.vsub.compleet",
+        "dl22.staart.compleet", "ins.stt.voorsubtot", "ins.stt.staart"};
+    static const std::array<std::string_view, 12> suffixes = {
+        ".mop",         ".ro", ".nvi",     ".nvi.zop", ".nvi.ro",    ".nvi.mop",
+        ".meer.minder", ".do", ".ovk.mop", ".ovk.ro",  ".verpl.mop", ".verpl.ro"};
+    for (const auto& c : parent.children()) {
+        if (!c.is_element()) continue;
+        const std::string name = c.name();
+        for (auto p : parts) {
+            if (name == p) {
+                if (p == "dl2.compleet" || p == "dl22.compleet") check_part_names(c, ext);
+                break;
+            }
+            if (name.rfind(p, 0) != 0) continue;
+            const std::string_view rest = std::string_view(name).substr(p.size());
+            for (auto s : suffixes)
+                if (rest == s)
+                    throw refusal{invalid_text(ext, c.line(),
+                                               "Element '" + name +
+                                                   "': dit element wordt hier niet verwacht")};
+        }
+    }
+}
+
 // What the checks leave: the tree, the schema check (running or done) and what was read of
 // the contract info.
 struct checked_file
@@ -292,6 +322,7 @@ checked_file check_file(const rsx_read_args& args, const std::string& ext)
     }
 
     if (!out.rule->renames.empty()) rename_elements(root, *out.rule);
+    check_part_names(root, ext);
     if (const auto info = root.child("raw.contractinfo")) {
         out.jaarversie = child_text(*info, "versie.jaarversie");
         out.nummer = child_text(*info, "raw.bestek.nr");
