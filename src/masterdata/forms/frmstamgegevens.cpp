@@ -6,6 +6,7 @@
 #include "masterdata/new_record.h"
 #include "masterdata/search.h"
 #include "menus/kelm.h"
+#include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
@@ -200,10 +201,17 @@ bool frmstamgegevens::Init(const std::string& start_code)
     if (!data_.has_current()) return true;
     table& t = selected();
     if (!text::alltrim(start_code).empty() && !t.order().empty()) {
-        const value key = t.key_value(t.order()).kind() == xbase::value_kind::number
-                              ? value(text::val(start_code))
-                              : value(start_code);
-        t.seek(key);
+        const value sample = t.key_value(t.order());
+        if (sample.kind() == xbase::value_kind::number) {
+            t.seek(value(text::val(start_code)));
+        } else if (t.has_field("nummer") &&
+                   t.field(t.field_index("nummer")).type != field_type::character) {
+            // A numeric code under a text key (STR()): the code written as the key writes it.
+            t.seek(value(text::padl(text::alltrim(start_code),
+                                    static_cast<long>(text::len(sample.as_string())))));
+        } else {
+            t.seek(value(start_code));
+        }
     } else {
         t.go_top();
     }
@@ -364,6 +372,9 @@ void frmstamgegevens::store_box(const bound_box& b)
         break;
     case field_type::logical:
         t.set(b.field, value(text::upper(text::alltrim(typed)).starts_with("J")));
+        break;
+    case field_type::date:
+        t.set(b.field, value(text::date::from_dmy(text::alltrim(typed))));
         break;
     default:
         t.set(b.field, value(typed));

@@ -62,8 +62,8 @@ public:
     // The actions.
     void cmdNext();
     void cmdPrev();
-    void cmdNew();
-    void cmdDelete();
+    virtual void cmdNew();
+    virtual void cmdDelete();
     bool cmdClose();
     bool cmdPrint();
     bool cmdSave();
@@ -79,6 +79,8 @@ public:
     virtual bool beforerowchange();
     // Shows the current record on the pages.
     virtual void refresh();
+    // The window's data folder.
+    const std::filesystem::path& data_folder() const noexcept { return env_.data_folder; }
 
     // Puts a detail box on the Details page, bound to a field of the selected table: it
     // shows the field at every refresh and writes its text back when it is left changed.

@@ -5,11 +5,13 @@
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
 #include "masterdata/data.h"
+#include "masterdata/forms/frmcalcset.h"
 #include "menus/kelm.h"
 #include "window/memo/frmmemo.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMainWindow>
 
 namespace tarnok {
 
@@ -40,6 +42,28 @@ void show_repair_log(application& app, data& lookup)
     frmmemo::open_modal(*goKelm, env, log, "Werkpakketten repareren", true);
 }
 
+stam_env master_window_env(application& app)
+{
+    stam_env env;
+    if (app.global) env.data_folder = app.global->datadirectory;
+    if (app.vertaal)
+        env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
+    env.forms2bitmap = [&app] { app.forms2bitmap(0); };
+    env.icon = app.mainwindow().windowIcon();
+    return env;
+}
+
+// A master-data window of the form manager, started on the code of its first argument.
+template <class window> void register_master_window(application& app, const char* form)
+{
+    app.register_form(form, [&app](const std::vector<form_argument>& args) -> QWidget* {
+        if (!goKelm) return nullptr;
+        auto* w = new window(*goKelm, master_window_env(app));
+        w->Init(commandbar::text_argument(args, 0));
+        return w;
+    });
+}
+
 } // namespace
 
 void register_masterdata(application& app)
@@ -54,6 +78,12 @@ void register_masterdata(application& app)
                             show_repair_log(app, *lookup);
                             return true;
                         });
+    register_master_window<frmcalcset>(app, "frmcalcset");
+    app.register_form("frmkopiecalcset", [&app](const std::vector<form_argument>&) -> QWidget* {
+        frmkopiecalcset copy(app.session(), &app.mainwindow());
+        if (copy.exec() == QDialog::Accepted) copy.ok();
+        return nullptr;
+    });
 }
 
 void add_masterdata(startup_hooks& hooks)
