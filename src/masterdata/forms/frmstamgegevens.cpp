@@ -2,6 +2,7 @@
 
 #include "app/dialogs/dialog_setup.h"
 #include "app/procedures/questions.h"
+#include "masterdata/element_key.h"
 #include "masterdata/forms/frmzoekstam.h"
 #include "masterdata/new_record.h"
 #include "masterdata/search.h"
@@ -10,6 +11,7 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
+#include "platform/xbase/guard.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -343,9 +345,12 @@ void frmstamgegevens::cmdZoek()
 }
 
 QLineEdit* frmstamgegevens::add_field(const std::string& label, const std::string& field,
-                                      const std::string& name)
+                                      const std::string& name, QLineEdit* box)
 {
-    auto* box = new QLineEdit(edit_fields_);
+    if (box)
+        box->setParent(edit_fields_);
+    else
+        box = new QLineEdit(edit_fields_);
     if (!name.empty()) box->setObjectName(QString::fromStdString(name));
     static_cast<QFormLayout*>(edit_fields_->layout())->addRow(QString::fromStdString(label), box);
     boxes_.push_back({box, field});
@@ -361,6 +366,13 @@ void frmstamgegevens::store_box(const bound_box& b)
     b.box->setModified(false);
     if (t.eof()) return;
     const std::string typed = b.box->text().toStdString();
+    if (unique_numbers && b.field == "nummer" && number_taken(typed)) {
+        xakkoord("Dit nummer komt al een keer voor.", message_title, 48);
+        b.box->setText(QString::fromStdString(shown_value(t, b.field)));
+        b.box->setModified(false);
+        b.box->setFocus();
+        return;
+    }
     const auto& def = t.field(t.require_field(b.field));
     switch (def.type) {
     case field_type::numeric:
@@ -379,6 +391,22 @@ void frmstamgegevens::store_box(const bound_box& b)
     default:
         t.set(b.field, value(typed));
     }
+}
+
+bool frmstamgegevens::number_taken(const std::string& typed)
+{
+    table& t = selected();
+    const long here = t.recno();
+    const bool numeric = t.field(t.require_field("nummer")).type != field_type::character;
+    xbase::position_guard keep(t);
+    t.set_order("");
+    for (t.go_top(); !t.eof(); t.skip(1)) {
+        if (t.recno() == here) continue;
+        const bool same = numeric ? number_of(t, "nummer") == text::val(typed)
+                                  : text::rtrim(t.get("nummer").as_string()) == text::rtrim(typed);
+        if (same) return true;
+    }
+    return false;
 }
 
 void frmstamgegevens::refresh()
@@ -405,8 +433,9 @@ void frmstamgegevens::refresh_list()
     grid1->clear();
     grid1->setColumnCount(static_cast<int>(fields.size()));
     QStringList headers;
-    for (const auto& f : fields)
-        headers << QString::fromStdString(f);
+    const bool captions = list_captions.size() == fields.size();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        headers << QString::fromStdString(captions ? list_captions[i] : fields[i]);
     grid1->setHorizontalHeaderLabels(headers);
     int current = -1;
     std::vector<std::vector<std::string>> rows;

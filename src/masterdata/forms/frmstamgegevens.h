@@ -84,10 +84,13 @@ public:
 
     // Puts a detail box on the Details page, bound to a field of the selected table: it
     // shows the field at every refresh and writes its text back when it is left changed.
+    // A box of the caller's own (a look-up box) is placed and bound the same way.
     QLineEdit* add_field(const std::string& label, const std::string& field,
-                         const std::string& name = {});
-    // The list page's columns; empty: every field.
-    std::vector<std::string> list_fields;
+                         const std::string& name = {}, QLineEdit* box = nullptr);
+    // The list page's columns, and their captions when given; empty: every field.
+    std::vector<std::string> list_fields, list_captions;
+    // A typed `nummer` that another row of the table has is refused.
+    bool unique_numbers = false;
 
     // The search dialog's answer to the previous text; the class opens `frmzoekstam`.
     std::function<std::string(const std::string& previous)> ask_search;
@@ -129,6 +132,7 @@ private:
     void refresh_list();
     void list_row_chosen(int row);
     void store_box(const bound_box& b);
+    bool number_taken(const std::string& typed);
     void focus_after_new(bool nieuw);
 
     stam_env env_;

@@ -6,6 +6,7 @@
 #include "app/startup/startup.h"
 #include "masterdata/data.h"
 #include "masterdata/forms/frmcalcset.h"
+#include "masterdata/forms/simple_tables.h"
 #include "menus/kelm.h"
 #include "window/memo/frmmemo.h"
 
@@ -79,6 +80,14 @@ void register_masterdata(application& app)
                             return true;
                         });
     register_master_window<frmcalcset>(app, "frmcalcset");
+    for (const simple_table& layout : simple_tables())
+        app.register_form(layout.form,
+                          [&app, &layout](const std::vector<form_argument>& args) -> QWidget* {
+                              if (!goKelm) return nullptr;
+                              auto* w = new frmsimpel(*goKelm, master_window_env(app), layout);
+                              w->Init(commandbar::text_argument(args, 0));
+                              return w;
+                          });
     app.register_form("frmkopiecalcset", [&app](const std::vector<form_argument>&) -> QWidget* {
         frmkopiecalcset copy(app.session(), &app.mainwindow());
         if (copy.exec() == QDialog::Accepted) copy.ok();
