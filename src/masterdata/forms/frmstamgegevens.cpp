@@ -14,6 +14,7 @@
 #include "platform/xbase/guard.h"
 
 #include <QCloseEvent>
+
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tarnok {
 
@@ -225,7 +227,27 @@ bool frmstamgegevens::commit_rows(bool all)
 {
     if (!data_.has_current()) return true;
     table& t = selected();
+    std::vector<std::pair<long, value>> before;
+    if (stored_view) {
+        std::vector<long> rows = all ? t.held_rows() : std::vector<long>{};
+        if (!all && t.held()) rows.push_back(t.recno());
+        for (long n : rows) {
+            stored_view->go(n);
+            if (!added_unwritten(n)) before.emplace_back(n, stored_view->get("nummer"));
+        }
+    }
     const std::vector<long> failed = t.commit(all);
+    for (auto it = added_.begin(); it != added_.end();)
+        if (!t.held(*it))
+            it = added_.erase(it);
+        else
+            ++it;
+    for (const auto& [n, from] : before) {
+        if (std::find(failed.begin(), failed.end(), n) != failed.end()) continue;
+        stored_view->go(n);
+        const value to = stored_view->get("nummer");
+        if (!(to == from)) renamed(from, to);
+    }
     if (failed.empty()) return true;
     const long here = t.recno();
     const bool was_eof = t.eof();
@@ -279,6 +301,7 @@ void frmstamgegevens::cmdNew()
     values.nivo = nivo;
     const new_record_result r = add_new_record(selected(), values);
     if (!r.added) xakkoord(r.refusal, message_title, 48);
+    if (r.added && selected().buffering()) added_.insert(selected().recno());
     refresh();
     if (r.added) focus_after_new(r.number == "Nieuw");
 }
@@ -366,6 +389,12 @@ void frmstamgegevens::store_box(const bound_box& b)
     b.box->setModified(false);
     if (t.eof()) return;
     const std::string typed = b.box->text().toStdString();
+    if (!accept_value(b.field, typed)) {
+        b.box->setText(QString::fromStdString(shown_value(t, b.field)));
+        b.box->setModified(false);
+        b.box->setFocus();
+        return;
+    }
     if (unique_numbers && b.field == "nummer" && number_taken(typed)) {
         xakkoord("Dit nummer komt al een keer voor.", message_title, 48);
         b.box->setText(QString::fromStdString(shown_value(t, b.field)));

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,17 @@ protected:
     virtual std::optional<double> cboCalcset() const { return std::nullopt; }
     // Writes the held current row (all: every held row) and reports each row it could not.
     bool commit_rows(bool all);
+    // A written row whose stored `nummer` changed; called when `stored_view` is set.
+    virtual void renamed(const xbase::value& /*from*/, const xbase::value& /*to*/) {}
+    // A second view of the edited table that sees rows as they are stored.
+    xbase::table* stored_view = nullptr;
+    // Whether the row was added by New and has not been written since.
+    bool added_unwritten(long n) const { return added_.count(n) > 0; }
+    // Whether a typed value may go into the field; false keeps the box on its old value.
+    virtual bool accept_value(const std::string& /*field*/, const std::string& /*typed*/)
+    {
+        return true;
+    }
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
@@ -142,6 +154,7 @@ private:
     QWidget* edit_fields_ = nullptr;
     std::vector<bound_box> boxes_;
     std::vector<long> list_rows_;
+    std::set<long> added_;
     bool closing_checked_ = false;
 };
 

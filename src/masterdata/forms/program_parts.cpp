@@ -5,6 +5,7 @@
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
 #include "masterdata/data.h"
+#include "masterdata/forms/code_tables.h"
 #include "masterdata/forms/frmcalcset.h"
 #include "masterdata/forms/simple_tables.h"
 #include "menus/kelm.h"
@@ -80,6 +81,9 @@ void register_masterdata(application& app)
                             return true;
                         });
     register_master_window<frmcalcset>(app, "frmcalcset");
+    register_master_window<frmnivo>(app, "frmnivo");
+    register_master_window<frmtariefsoort>(app, "frmtariefsoort");
+    register_master_window<frmprijsindex>(app, "frmprijsindex");
     for (const simple_table& layout : simple_tables())
         app.register_form(layout.form,
                           [&app, &layout](const std::vector<form_argument>& args) -> QWidget* {
