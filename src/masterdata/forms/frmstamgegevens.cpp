@@ -387,7 +387,7 @@ void frmstamgegevens::store_box(const bound_box& b)
     if (!data_.has_current() || !b.box->isModified()) return;
     table& t = selected();
     b.box->setModified(false);
-    if (t.eof()) return;
+    if (t.eof() || !t.has_field(b.field)) return;
     const std::string typed = b.box->text().toStdString();
     if (!accept_value(b.field, typed)) {
         b.box->setText(QString::fromStdString(shown_value(t, b.field)));
@@ -443,6 +443,8 @@ void frmstamgegevens::refresh()
     if (!data_.has_current()) return;
     table& t = selected();
     for (const auto& b : boxes_) {
+        // A window with two tables binds its boxes to the one its Details page shows.
+        if (!t.has_field(b.field)) continue;
         b.box->setText(QString::fromStdString(shown_value(t, b.field)));
         b.box->setModified(false);
     }

@@ -1,5 +1,6 @@
 #include "masterdata/forms/program_parts.h"
 
+#include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
@@ -7,6 +8,7 @@
 #include "masterdata/data.h"
 #include "masterdata/forms/code_tables.h"
 #include "masterdata/forms/frmcalcset.h"
+#include "masterdata/forms/frmstanpl.h"
 #include "masterdata/forms/simple_tables.h"
 #include "menus/kelm.h"
 #include "window/memo/frmmemo.h"
@@ -84,6 +86,18 @@ void register_masterdata(application& app)
     register_master_window<frmnivo>(app, "frmnivo");
     register_master_window<frmtariefsoort>(app, "frmtariefsoort");
     register_master_window<frmprijsindex>(app, "frmprijsindex");
+    app.register_form("frmstanpl", [&app](const std::vector<form_argument>&) -> QWidget* {
+        const stam_env env = master_window_env(app);
+        if (const std::string missing = frmstanpl::missing_table(env.data_folder);
+            !missing.empty()) {
+            xakkoord("De tabel " + missing + " ontbreekt in de datamap.", "Risicoregeling", 48);
+            return nullptr;
+        }
+        if (!goKelm) return nullptr;
+        auto* w = new frmstanpl(*goKelm, env);
+        w->Init();
+        return w;
+    });
     for (const simple_table& layout : simple_tables())
         app.register_form(layout.form,
                           [&app, &layout](const std::vector<form_argument>& args) -> QWidget* {
