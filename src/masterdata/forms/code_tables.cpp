@@ -68,6 +68,7 @@ frmnivo::frmnivo(kelm& menus, stam_env env, QWidget* parent)
 {
     setObjectName("Frmstamgegevens1");
     setWindowTitle("Stamgegevens niveaus");
+    unique_numbers = true;
     if (table* tari = open_beside(*this, "_element", "tari"))
         if (tari->has_tag("tari_c")) tari->set_order("tari_c");
     open_beside(*this, "_koppeling", "pm");
@@ -110,6 +111,7 @@ frmtariefsoort::frmtariefsoort(kelm& menus, stam_env env, QWidget* parent)
 {
     setObjectName("frmWerksoort");
     setWindowTitle("Stamgegevens tariefsoorten");
+    unique_numbers = true;
     table& t = open_table("tsoort", "tsoort", {}, true);
     if (t.has_tag("nummer"))
         t.set_order("nummer");
@@ -131,6 +133,7 @@ frmprijsindex::frmprijsindex(kelm& menus, stam_env env, QWidget* parent)
 {
     setObjectName("Frmstamgegevens1");
     setWindowTitle("Stamgegevens prijsindexen");
+    unique_numbers = true;
     open_beside(*this, "_element", "tari");
     open_table("prijsidx", "prijsidx", "nummer", true);
     stored_view = open_beside(*this, "prijsidx", "prijsidx_stored");

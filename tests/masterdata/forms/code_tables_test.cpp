@@ -121,6 +121,11 @@ TEST_F(code_tables, tariff_kinds_refuse_a_number_below_one_and_number_on_after_t
     ASSERT_TRUE(w.Init());
     type_into(box(w, "txtNummer"), "0");
     EXPECT_EQ(shown(box(w, "txtNummer")), "1");
+    prompts.answer(ui::button::ok);
+    type_into(box(w, "txtNummer"), "2"); // another kind's number: a rename never merges two
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Dit nummer komt al een keer voor.");
+    EXPECT_EQ(shown(box(w, "txtNummer")), "1");
     ASSERT_TRUE(w.Init("  6"));
     ASSERT_EQ(shown(box(w, "txtNummer")), "6");
     w.cmdNew();
