@@ -46,6 +46,10 @@ public:
     bool readonly() const override { return w_.locals_ && w_.locals_->isreadonly; }
     xbase::table* admi_table() override { return w_.session().find(w_.name_ + "admi"); }
     tarnok::bestek* getbestek() override { return w_.content(); }
+    tarnok::master_data& getdata() override
+    {
+        return w_.app_.data ? *w_.app_.data : document_window::getdata();
+    }
     tarnok::calc_interface& getcalc() override
     {
         return w_.calc_engine_ ? *w_.calc_engine_ : document_window::getcalc();

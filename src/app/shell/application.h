@@ -36,6 +36,7 @@ class QMainWindow;
 namespace tarnok {
 
 class kelm;
+class master_data;
 class application;
 class frmrtf;
 class view_library;
@@ -219,6 +220,8 @@ public:
     std::unique_ptr<tmropslaan> tmrOpslaan; // made right after the global settings
     std::unique_ptr<frmrtf> rtfbox;         // the hidden rich-text box, made at the first init
     std::unique_ptr<class tarnokservice> tarnokservice; // the maker's web service, made at start
+    // The element lookup `oapp.data`, made by the master data's part of the program.
+    std::shared_ptr<master_data> data;
 
     std::vector<form_row> forms{form_row{}};
     std::string activebestek;
