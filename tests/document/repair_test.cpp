@@ -103,16 +103,20 @@ class element_data : public tarnok::master_data
 {
 public:
     explicit element_data(xbase::session& s) : s_(s) {}
-    bool zoekelement(double calcset, std::string_view level, std::string_view number,
-                     bool) override
+    bool zoekelement(tarnok::calcset_argument calcset, std::string_view level,
+                     std::string_view number, std::optional<bool>) override
     {
-        if (!s_.used("tari")) return false;
+        if (!s_.used("tari") || !calcset.given()) return false;
         xbase::table& e = s_.get("tari");
         for (e.go_top(); !e.eof(); e.skip())
-            if (e.get("calcset").as_number() == calcset &&
+            if (e.get("calcset").as_number() == calcset.number() &&
                 text::alltrim(e.get("nivo").as_string()) == level &&
                 text::alltrim(e.get("nummer").as_string()) == number)
                 return true;
+        return false;
+    }
+    bool zoekkoppeling(tarnok::calcset_argument, std::string_view, std::string_view) override
+    {
         return false;
     }
 
