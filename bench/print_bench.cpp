@@ -1,4 +1,4 @@
-// A specification of about 500 pages (provisions and paragraphs of real rich text) drawn
+// A bestek of about 500 pages (provisions and paragraphs of real rich text) drawn
 // through the print engine's printers, as the report builder drives them, and saved as a
 // PDF file.
 
@@ -26,7 +26,7 @@ std::string two_digits(int n)
     return (n < 10 ? "0" : "") + std::to_string(n % 100);
 }
 
-std::vector<tarnok::print_row> specification(int articles)
+std::vector<tarnok::print_row> bestek(int articles)
 {
     static const char* const words[] = {"de",       "aannemer", "levert",   "en",
                                         "verwerkt", "zand",     "volgens",  "het",
@@ -79,14 +79,14 @@ void draw(tarnok::print_job& job)
     job.printcontrol.enddoc();
 }
 
-void draw_and_save_specification(benchmark::State& state)
+void draw_and_save_bestek(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/bestek.pdf").toStdString();
     const fixed_host host;
     tarnok::print_rows rows;
     rows.open = true;
-    rows.rows = specification(int(state.range(0)));
+    rows.rows = bestek(int(state.range(0)));
     int pages = 0;
     for (auto _ : state) {
         tarnok::settings options;
@@ -100,12 +100,12 @@ void draw_and_save_specification(benchmark::State& state)
     }
     state.counters["pages"] = pages;
 }
-void draw_specification(benchmark::State& state)
+void draw_bestek(benchmark::State& state)
 {
     const fixed_host host;
     tarnok::print_rows rows;
     rows.open = true;
-    rows.rows = specification(int(state.range(0)));
+    rows.rows = bestek(int(state.range(0)));
     for (auto _ : state) {
         tarnok::settings options;
         options.printrawlogo = 0;
@@ -115,9 +115,9 @@ void draw_specification(benchmark::State& state)
         benchmark::DoNotOptimize(job.printcontrol.pagecount());
     }
 }
-BENCHMARK(draw_specification)->Arg(12700)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(draw_and_save_specification)->Arg(12700)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_and_save_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

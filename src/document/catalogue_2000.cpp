@@ -180,7 +180,7 @@ public:
         line("Deel 3 bepaling 01.01.01 lid 01 en lid 02 zijn vervangen");
     }
 
-    // The provisions checked against the general specification file, opened read-only
+    // The provisions checked against the general bestek file, opened read-only
     // with the document's main order built in memory.
     void provisions()
     {

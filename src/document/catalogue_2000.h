@@ -1,8 +1,8 @@
 #pragma once
-// `bestek.conv2000`: an open specification of the RAW catalogue of 1995 moved to the
+// `bestek.conv2000`: an open bestek of the RAW catalogue of 1995 moved to the
 // catalogue of 2000, in the older text layout (field `tekst`). The parts whose standard
 // text changed are replaced from the template "dbstk.dbf", items whose main code changed
-// are dropped, the provisions are checked against the general specification file (read,
+// are dropped, the provisions are checked against the general bestek file (read,
 // never changed) and the report says what the user must look at again. It records no
 // undo step and leaves the changed flag alone.
 
@@ -29,7 +29,7 @@ struct conv2000_settings
 {
     std::string alias;                 // the window's document table
     std::filesystem::path data_folder; // dbstk.dbf and cat2000.dbf
-    std::filesystem::path abb_bestek;  // the general specification file; empty: none
+    std::filesystem::path abb_bestek;  // the general bestek file; empty: none
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
 

@@ -45,7 +45,7 @@ struct repair_settings
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
     bool hoeveelheden3cijfers = false; // ishoeveelhedenonderbouwing3cijfers
     std::filesystem::path data_folder; // index.dbf, subsets.dbf, dbstk*.dbf
-    // The newest general specification file and its template variant; empty: none.
+    // The newest general bestek file and its template variant; empty: none.
     std::filesystem::path abb_bestek, abb_bestek_d;
     std::filesystem::path error_log; // errorlog.dbf, written only when it exists
 };

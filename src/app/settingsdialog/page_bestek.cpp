@@ -18,7 +18,7 @@ constexpr const char* same_first_line = "chkIs00GelijkAan01";
 constexpr const char* same_first_line_caption =
     "Romptekst altijd gelijk aan de eerste regel van de bestekspost";
 
-// The switches for editing specifications.
+// The switches for editing besteks.
 class bestek_page : public settings_page
 {
 public:

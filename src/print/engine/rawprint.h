@@ -2,7 +2,7 @@
 // `rawprint`, the page-layout object of one print job: the state that all its printers
 // share (options, column tables, page length, mode, footer lines, report-cell types), the
 // recording of printed texts as report cells, the page break and the printers of a
-// specification's free text. It draws on the job's surface and reads the job's current
+// bestek's free text. It draws on the job's surface and reads the job's current
 // print row; it reports no errors (margins that leave no room for text stop the job, see
 // `marges_ontoereikend`).
 

@@ -53,7 +53,7 @@ struct settings
     double logox = 0, logobreedte = 0, logohoogte = 0; // cm
     int printrawlogo = 1;
 
-    // Specification and its range.
+    // Bestek and its range.
     int b_vrij1 = 1, b_deel0 = 1, b_deel1 = 1, b_deel21 = 1, b_verklaring = 1, b_deel22 = 1;
     int b_deel3 = 1, b_vrij2 = 1, b_vrij3 = 1, b_biljet = 1, b_inschrijfstaat = 1;
     int b_bijdrageformulier = 1, printinhoudsopgave = 1;

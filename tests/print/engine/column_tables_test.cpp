@@ -60,11 +60,11 @@ TEST(column_tables, kinds_get_their_stops_fitted_or_not)
         std::vector<std::pair<int, double>> stops_cm; // negative: fitted to the right margin
     };
     const row rows[] = {
-        {"specification shrunk in portrait",
+        {"bestek shrunk in portrait",
          [](tabs_fixture& f) { f.r.fold_all = 1; },
          15,
          {{1, 0}, {15, -1}}},
-        {"specification stretched in landscape",
+        {"bestek stretched in landscape",
          [](tabs_fixture& f) {
              f.r.fold_all = 1;
              f.s.orientation(1);
@@ -102,7 +102,7 @@ TEST(column_tables, kinds_get_their_stops_fitted_or_not)
     }
 }
 
-TEST(column_tables, the_specification_table_keeps_its_proportions_and_indexes)
+TEST(column_tables, the_bestek_table_keeps_its_proportions_and_indexes)
 {
     for (bool l2015 : {false, true}) {
         tabs_fixture f;

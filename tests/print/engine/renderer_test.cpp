@@ -180,7 +180,7 @@ TEST(renderer, item_texts_lose_trailing_dots_and_tail_items_their_currency)
     }
 }
 
-TEST(renderer, item_text_wraps_at_the_screen_width_when_that_is_narrower_in_a_specification)
+TEST(renderer, item_text_wraps_at_the_screen_width_when_that_is_narrower_in_a_bestek)
 {
     // Print column 12 cm: 12 * 566.93 / 15 = 453.5 units.
     const double p = 12 * 566.9291338583 / 15;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using settingsdialog_test::dialog_test;
 using xbase::value;
 
-class specification_pages_test : public dialog_test
+class bestek_pages_test : public dialog_test
 {
 protected:
     void open_pages()
@@ -39,7 +39,7 @@ protected:
     void click(const char* name) { on<QPushButton>("Verkenner", name).click(); }
 };
 
-TEST_F(specification_pages_test, the_reference_list_stores_the_files_that_exist_in_list_order)
+TEST_F(bestek_pages_test, the_reference_list_stores_the_files_that_exist_in_list_order)
 {
     const std::string a = (root_ / "a.bst").string(), b = (root_ / "b.bst").string();
     std::ofstream(a) << "x";
@@ -83,7 +83,7 @@ TEST_F(specification_pages_test, the_reference_list_stores_the_files_that_exist_
     EXPECT_EQ(app_->global->refs, std::vector<std::string>{""});
 }
 
-TEST_F(specification_pages_test, cancelled_reference_edits_are_dropped)
+TEST_F(bestek_pages_test, cancelled_reference_edits_are_dropped)
 {
     const std::string a = (root_ / "a.bst").string();
     std::ofstream(a) << "x";
@@ -94,7 +94,7 @@ TEST_F(specification_pages_test, cancelled_reference_edits_are_dropped)
     EXPECT_FALSE(store().keyexist("ABCjan", "algemeen", "refs1"));
 }
 
-TEST_F(specification_pages_test, the_first_line_switch_shows_on_both_pages_and_stores_once)
+TEST_F(bestek_pages_test, the_first_line_switch_shows_on_both_pages_and_stores_once)
 {
     open_pages();
     auto& spec = on<tarnok::chkdefault>("pgBestek", "chkIs00GelijkAan01");
@@ -110,7 +110,7 @@ TEST_F(specification_pages_test, the_first_line_switch_shows_on_both_pages_and_s
     EXPECT_EQ(stored("ABCjan", "Is00GelijkAan01", "L"), value(true));
 }
 
-TEST_F(specification_pages_test, the_control_amount_and_the_explorer_font)
+TEST_F(bestek_pages_test, the_control_amount_and_the_explorer_font)
 {
     open_pages();
     auto& amount = on<QDoubleSpinBox>("calculatie", "txtcalccontrolebedrag");

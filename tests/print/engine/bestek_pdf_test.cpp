@@ -1,4 +1,4 @@
-// A specification drawn by the engine's printers, row by row as the report builder does,
+// A bestek drawn by the engine's printers, row by row as the report builder does,
 // saved as a PDF file and read back by poppler's tools.
 
 #include "platform/printsurface/measure.h"
@@ -26,7 +26,7 @@ print_row row(const char* part, const char* indicatief, double regelnr, const ch
     return r;
 }
 
-std::vector<print_row> specification()
+std::vector<print_row> bestek()
 {
     return {
         row("10", "", 1, ""),
@@ -50,7 +50,7 @@ std::vector<print_row> specification()
 }
 
 // The report builder's loop over the print rows.
-void print_specification(print_job& job)
+void print_bestek(print_job& job)
 {
     rawprint& r = job.raw;
     vsview& s = job.printcontrol;
@@ -91,9 +91,9 @@ struct spec_job : job_fixture
         host.v.besteknummer = "B-2010-042";
         rows.open = true;
         rows.indicatief_width = indicatief_width;
-        rows.rows = specification();
+        rows.rows = bestek();
         s.username = "ZPTjansen";
-        print_specification(job);
+        print_bestek(job);
     }
 };
 
@@ -105,7 +105,7 @@ const pdf_tools::word_box* word(const std::vector<pdf_tools::word_box>& words,
     return nullptr;
 }
 
-TEST(specification_pdf, a_fresh_job_prints_a_specification_that_a_reader_accepts)
+TEST(bestek_pdf, a_fresh_job_prints_a_bestek_that_a_reader_accepts)
 {
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/bestek.pdf").toStdString();
@@ -185,7 +185,7 @@ TEST(specification_pdf, a_fresh_job_prints_a_specification_that_a_reader_accepts
     }
 }
 
-TEST(specification_pdf, a_notice_of_information_runs_its_titles_on_at_the_left_margin)
+TEST(bestek_pdf, a_notice_of_information_runs_its_titles_on_at_the_left_margin)
 {
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/nota.pdf").toStdString();
