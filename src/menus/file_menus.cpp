@@ -1,5 +1,6 @@
 #include "menus/file_menus.h"
 
+#include "menus/toolbars.h"
 #include "platform/text/strings.h"
 
 #include <filesystem>
@@ -212,14 +213,10 @@ void menu_bestand(kelm& k, bool enabled, const std::optional<file_menu_window>& 
         }
         if (name == "mnuOvereenkomstDefinitief" && window)
             item->set_visible(on && window->s_overeenkomst && window->s_versie >= 2015);
-        if (commandbar::item* button = k.otoolbarstandard->find(name)) {
-            button->set_enabled(item->enabled());
-            button->set_visible(item->visible());
-        }
+        toolbar_standard(k, *item);
     }
     for (const char* name : {"mnuAfdrukPDF", "mnuAcad"})
-        if (commandbar::item* button = k.otoolbarstandard->find(name))
-            button->set_enabled(enabled);
+        toolbar_standard(k, name, enabled);
 }
 
 void menu_venster(kelm& k)

@@ -75,7 +75,9 @@ std::string shortcut_text(int keycode, int shift)
 
 std::string command_literal(const std::string& text)
 {
-    return text.find('\'') == std::string::npos ? "'" + text + "'" : "\"" + text + "\"";
+    if (text.find('\'') == std::string::npos) return "'" + text + "'";
+    if (text.find('"') == std::string::npos) return "\"" + text + "\"";
+    return "'" + text::strtran(text, "'", "''") + "'";
 }
 
 long kelm::scheme_colour(int number) const
@@ -126,6 +128,30 @@ std::shared_ptr<void> kelm::part_state(int pad) const
 {
     const auto found = part_states_.find(pad);
     return found == part_states_.end() ? nullptr : found->second;
+}
+
+void kelm::set_part_state(const std::string& key, std::shared_ptr<void> state)
+{
+    named_states_[key] = std::move(state);
+}
+
+std::shared_ptr<void> kelm::part_state(const std::string& key) const
+{
+    const auto found = named_states_.find(key);
+    return found == named_states_.end() ? nullptr : found->second;
+}
+
+void kelm::add_bar_part(bar_step step, menu_part part)
+{
+    bar_parts_[step].push_back(std::move(part));
+}
+
+void kelm::run_bar_parts(bar_step step)
+{
+    const auto found = bar_parts_.find(step);
+    if (found == bar_parts_.end()) return;
+    for (const auto& part : found->second)
+        if (part) part(*this);
 }
 
 kelm::kelm(QMainWindow& window, kelm_env env) : window_(window), env_(std::move(env))
@@ -190,7 +216,7 @@ commandbar::item_spec kelm::spec_of(menubar_args a, bool translate) const
     s.name = a.name;
     const bool data = data_caption(a.name);
     s.caption = translate && !data ? vertaal(a.caption) : a.caption;
-    s.caption_shown = !a.popup;
+    s.caption_shown = !a.popup && !a.picture_only;
     s.shortcut_text = a.shortcut;
     if (!a.picture.empty()) {
         // Stored pictures are named "icons\x.bmp" relative to the program folder.
@@ -302,6 +328,9 @@ void kelm::initmenu()
         createmenupad(number, name, "").set_visible(false);
         run_parts(number);
     }
+    for (bar_step step : {bar_step::print_menus, bar_step::standard_toolbar,
+                          bar_step::print_buttons, bar_step::toolbars})
+        run_bar_parts(step);
 
     auto* bar = new statusbar(QString::fromStdString(env_.icons_folder));
     bar->hide();

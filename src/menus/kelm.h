@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,7 +62,8 @@ struct menubar_args
     std::string command;
     bool begin_group = false;
     bool visible = true;
-    bool popup = false; // a drop-down button that shows its picture only
+    bool popup = false;        // a drop-down button that shows its picture only
+    bool picture_only = false; // any other button that shows its picture only
     commandbar::button_kind kind = commandbar::button_kind::plain;
 };
 
@@ -76,7 +78,8 @@ struct bar_theme
 bar_theme theme_of(int visualtheme);
 
 // A text as a literal argument of a command string: in single quotes, or in double
-// quotes when it holds a single quote.
+// quotes when it holds a single quote; holding both, in single quotes with its single
+// quotes doubled. The dispatcher hands the text back whole.
 std::string command_literal(const std::string& text);
 
 class kelm
@@ -97,6 +100,13 @@ public:
     // What a menu part keeps for its refreshes, by pad number; nullptr when none.
     void set_part_state(int pad, std::shared_ptr<void> state);
     std::shared_ptr<void> part_state(int pad) const;
+    // The same for parts that are no pad (the toolbars), by name.
+    void set_part_state(const std::string& key, std::shared_ptr<void> state);
+    std::shared_ptr<void> part_state(const std::string& key) const;
+
+    // The steps of the build after the popup pads, in this order.
+    enum class bar_step { print_menus, standard_toolbar, print_buttons, toolbars };
+    void add_bar_part(bar_step step, menu_part part);
 
     commandbar::pad& createmenupad(int number, std::string name, std::string caption,
                                    std::string skipfor = {});
@@ -125,6 +135,13 @@ public:
     commandbar::toolbar* otoolbarfont = nullptr;
     commandbar::toolbar* otoolbaropmaak = nullptr;
     commandbar::toolbar* otoolbarvisi = nullptr;
+    // Buttons of the standard toolbar and the format toolbar's font list, once built.
+    commandbar::item* obuttonopslaan = nullptr;
+    commandbar::item* obuttondeel = nullptr;
+    commandbar::item* obuttonverkenner = nullptr;
+    commandbar::item* ofontnaam = nullptr;
+    // The print drop-downs by print view 1-3 (none for view 4).
+    std::array<commandbar::item*, 5> obuttonafdrukken{};
 
     int customtheme = 0;
     bar_theme theme;
@@ -147,6 +164,7 @@ private:
     commandbar::condition condition_of(const std::string& expression) const;
     void menu_bestand_build();
     void run_parts(int pad);
+    void run_bar_parts(bar_step step);
     kelm_switches switches() const;
 
     QMainWindow& window_;
@@ -157,6 +175,8 @@ private:
     std::map<int, std::vector<menu_part>> parts_;
     std::vector<std::function<void(kelm&, bool)>> refreshes_;
     std::map<int, std::shared_ptr<void>> part_states_;
+    std::map<std::string, std::shared_ptr<void>> named_states_;
+    std::map<bar_step, std::vector<menu_part>> bar_parts_;
 };
 
 // The one menu builder of the run, while it exists (`goKelm`).

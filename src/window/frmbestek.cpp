@@ -37,6 +37,7 @@
 #include "platform/xbase/guard.h"
 #include "window/bestek_content.h"
 #include "window/frmbestek_input_p.h"
+#include "window/frmbestek_menus_p.h"
 #include "window/frmbestek_p.h"
 #include "window/selection/line_selection.h"
 
@@ -106,6 +107,7 @@ frmbestek::frmbestek(application& app, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     if (app.global) settings_ = document_settings_of(*app.global);
     grid_ = std::make_unique<grid_face>(*this);
+    menus_ = std::make_unique<menu_face>(*this);
     bind_methods();
 }
 
@@ -157,12 +159,15 @@ void frmbestek::bind_methods()
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);
     });
+    bind_menu_methods();
 }
 
 const command_table* frmbestek::member(std::string_view name) const
 {
     // The other members' commands come with their subsystems.
-    if (text::upper(std::string(name)) == "BESTEK") return &bestek_methods_;
+    const std::string upper = text::upper(std::string(name));
+    if (upper == "BESTEK") return &bestek_methods_;
+    if (upper == "SCM") return &scm_methods_;
     return nullptr;
 }
 

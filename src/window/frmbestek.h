@@ -63,6 +63,8 @@ struct bestekinstellingen
 // "cat95" for any other year.
 std::string catalogue_of_year(int year);
 
+class menu_window;
+
 class frmbestek : public QWidget,
                   public backup_host,
                   public dispatch_document,
@@ -116,6 +118,10 @@ public:
     void set_pane_input(bool on);
     // The insert/overwrite panel of the status bar.
     void zetstatusovr();
+    // What the menus and toolbars read of the window; the View and Edit refreshes for it.
+    const menu_window& menu_view() const;
+    void menubeeld();
+    void menubewerk();
 
     // Keys and mouse, in the view control's codes and pixels.
     void KeyPress(int code, int shift = 0);
@@ -246,6 +252,8 @@ private:
     class edit_face;
     friend class edit_face;
     class sheet_input;
+    class menu_face;
+    friend class menu_face;
 
     bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
@@ -282,6 +290,7 @@ private:
     selection_view selection_face();
     xbase::table& doc();
     void bind_methods();
+    void bind_menu_methods();
     void Destroy();
 
     application& app_;
@@ -298,11 +307,14 @@ private:
     command_table methods_;
     // The commands of the `bestek` member the menus call.
     command_table bestek_methods_;
+    // The commands of the screen manager (`scm`) the toolbars call.
+    command_table scm_methods_;
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<bestek_content> bestek_;
     std::unique_ptr<grid_face> grid_;
+    std::unique_ptr<menu_face> menus_;
     std::unique_ptr<zptooltip> zptooltip_;
     std::unique_ptr<zpwindow> zpwindow_;
     std::unique_ptr<tarnok::sheet> sheet_;

@@ -13,7 +13,9 @@
 #include "app/startup/view_components.h"
 #include "grid/columns/all_columns.h"
 #include "menus/file_menus.h"
+#include "menus/format_menus.h"
 #include "menus/kelm.h"
+#include "menus/toolbars.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/ui/prompter.h"
@@ -156,6 +158,10 @@ void register_document_window(application& app)
         activatewindow(app, commandbar::text_argument(a, 0));
         return argument(true);
     });
+    c.bind("oapp.tooncatalogus", [&app](const std::vector<argument>& a) {
+        tooncatalogus(app, commandbar::text_argument(a, 0));
+        return argument(true);
+    });
     c.bind("imp_raw2010", [&app](const std::vector<argument>&) {
         raw::raw2010_context ctx{app.session(), files::temp_folder(), choose_raw2010_folder, {}};
         const raw::raw2010_result r = raw::imp_raw2010(ctx);
@@ -182,6 +188,15 @@ void add_document_menus(application& app, kelm& k)
         env.pdf = g->pdf;
     }
     add_file_and_window_menus(k, std::move(env));
+    toolbar_env bars;
+    if (const rawglobals* g = app.global.get()) {
+        bars.v_isbestek = g->v_isbestek;
+        bars.meetstaat = g->meetstaat;
+        bars.tariefsort = g->tariefsort;
+    }
+    bars.gereedmelden = [&app] { return app.global && app.global->gereedmelden; };
+    add_toolbars(k, std::move(bars));
+    add_format_menus(k, {.flexcell = app.global && app.global->flexcell});
 
     const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
     if (app.global && app.global->iscalc && debug)

@@ -43,7 +43,8 @@ protected:
         tarnok::gcStatehandler = nullptr;
     }
 
-    // Every item of every pad, submenus included, that has a command.
+    // Every item of every pad and toolbar, submenus and popups included, that has a
+    // command.
     std::vector<const commandbar::item*> items() const
     {
         std::vector<const commandbar::item*> out;
@@ -54,6 +55,9 @@ protected:
         };
         for (const auto& p : menus_->bars().pads())
             for (const auto& i : p->items())
+                walk(*i);
+        for (const auto& t : menus_->bars().toolbars())
+            for (const auto& i : t->items())
                 walk(*i);
         return out;
     }
@@ -73,7 +77,10 @@ protected:
     {
         if (target.rfind("window.", 0) != 0) return app_->commands().bound(target);
         const std::string method = target.substr(7);
-        return method.find('.') == std::string::npos && w.methods().bound(method);
+        const std::size_t point = method.find('.');
+        if (point == std::string::npos) return w.methods().bound(method);
+        const tarnok::command_table* member = w.member(method.substr(0, point));
+        return member && member->bound(method.substr(point + 1));
     }
 
     tarnok::qt_form_host host_;
@@ -96,9 +103,28 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         EXPECT_EQ(target.rfind("unparsed", 0), std::string::npos) << i->name() << ": " << target;
         if (!reaches(target, *w)) waiting.insert(target);
     }
-    EXPECT_EQ(waiting, (std::set<std::string>{"window.bestek.herbouwen",
+    EXPECT_EQ(waiting, (std::set<std::string>{"frmaannemingssom",
+                                              "frmkopregels",
+                                              "frmlettertype",
+                                              "frmondertekeningadmi",
+                                              "frmvoetregelsadmi",
+                                              "window.admi.invullendagweekrapport",
+                                              "window.admi.setafgerond",
+                                              "window.admi.setgereed",
+                                              "window.admi.setnextday",
+                                              "window.admi.setprevday",
+                                              "window.bestek.excel",
+                                              "window.bestek.herbouwen",
+                                              "window.bestek.invoegenrawautocad",
                                               "window.bestek.raamovereenkomststatus",
-                                              "window.eigenschappen", "window.verzenden"}));
+                                              "window.eigenschappen",
+                                              "window.paste",
+                                              "window.scm.kieslettertype",
+                                              "window.spelling",
+                                              "window.undo.maakongedaan",
+                                              "window.undo.opnieuw",
+                                              "window.verzenden",
+                                              "window.zoeken"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
@@ -116,6 +142,15 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             prompts_.answer_file(std::nullopt);
         if (i->name().rfind("mnuRecent", 0) == 0) prompts_.answer(ui::button::ok);
         w->set_ischanged(true);
+        if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen") {
+            // Adding and deleting may ask first: no.
+            ui::scripted_prompter refuse;
+            for (int n = 0; n < 3; ++n)
+                refuse.answer(ui::button::no);
+            const ui::scoped_prompter use(refuse);
+            app_->commands().run(i->command());
+            continue;
+        }
         app_->commands().run(i->command());
         if (i->name().rfind("mnuRecent", 0) == 0) {
             // The document is open already: said, and no second window.

@@ -74,12 +74,25 @@ public:
 
 private:
     // A text, or a text followed by "+ chr(13)": that text and a carriage return.
+    // A doubled quote inside stands for one, so any text fits in a literal.
     std::optional<argument> text_literal(char quote)
     {
-        const std::size_t end = t_.find(quote, i_ + 1);
-        if (end == std::string_view::npos) return std::nullopt;
-        std::string s(t_.substr(i_ + 1, end - i_ - 1));
-        i_ = end + 1;
+        std::string s;
+        std::size_t j = i_ + 1;
+        for (;; ++j) {
+            if (j >= t_.size()) return std::nullopt;
+            if (t_[j] != quote) {
+                s += t_[j];
+                continue;
+            }
+            if (j + 1 < t_.size() && t_[j + 1] == quote) {
+                s += quote;
+                ++j;
+                continue;
+            }
+            break;
+        }
+        i_ = j + 1;
         const std::size_t after = i_;
         if (!take('+')) return s;
         if (take_word("chr") && take('(') && take_word("13") && take(')')) return s + '\r';

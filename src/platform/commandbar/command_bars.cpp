@@ -141,6 +141,20 @@ void item::set_skip_for(condition skip_for)
     evaluate();
 }
 
+void item::set_width(int pixels)
+{
+    width_ = pixels;
+    auto* bar = qobject_cast<QToolBar*>(container_.data());
+    QWidget* button = bar ? bar->widgetForAction(action_) : nullptr;
+    if (!button) return;
+    if (pixels > 0)
+        button->setFixedWidth(pixels);
+    else {
+        button->setMinimumWidth(0);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
 item& item::add(item_spec def)
 {
     if (!submenu_) {

@@ -46,6 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    "bestek.insertrisico",
                    {std::string("<<risico-tabel>>\r")}},
+        // A doubled quote is one quote of the text; an empty text stays empty.
+        parse_case{"f('Hoofdstuk ''A'' \"B\"', '')",
+                   true,
+                   "f",
+                   {std::string("Hoofdstuk 'A' \"B\""), std::string()}},
+        parse_case{"f(\"zeg \"\"ja\"\"\")", true, "f", {std::string("zeg \"ja\"")}},
         // Anything that is not a plain call of literals is refused.
         parse_case{"", false, "", {}}, parse_case{"oapp.doform('a') ; quit", false, "", {}},
         parse_case{"oapp.doform(somevar)", false, "", {}},

@@ -1,0 +1,210 @@
+#include "document/document_table.h"
+#include "document/locals.h"
+#include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
+#include "menus/file_menus.h"
+#include "menus/format_menus.h"
+#include "menus/kelm.h"
+#include "menus/toolbars.h"
+#include "platform/rtf/reader.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "window/frmbestek_menus_p.h"
+#include "window/frmbestek_p.h"
+
+namespace tarnok {
+
+namespace {
+
+std::optional<std::string> text_field(const xbase::table& t, const char* name)
+{
+    if (!t.has_field(name)) return std::nullopt;
+    return t.get(name).as_string();
+}
+
+std::optional<double> number_field(const xbase::table& t, const char* name)
+{
+    if (!t.has_field(name)) return std::nullopt;
+    return t.get(name).as_number();
+}
+
+} // namespace
+
+menu_locals frmbestek::menu_face::menu_state() const
+{
+    menu_locals m;
+    if (!w_.locals_) return m;
+    const tarnok::locals& l = *w_.locals_;
+    m.fold_mode = l.fold_mode;
+    m.isreadonly = l.isreadonly;
+    m.s_tari_aut = l.s_tari_aut;
+    m.s_admin = l.s_admin;
+    m.s_nota = l.s_nota;
+    m.s_overeenkomst = l.s_overeenkomst;
+    m.s_versie = l.s_versie;
+    m.level = l.level;
+    m.fold_all = l.fold_all;
+    m.fold_romp = l.fold_romp;
+    m.fold_calc = l.fold_calc;
+    m.fold_vgplan = l.fold_vgplan;
+    m.fold_risico = l.fold_risico;
+    m.showaanwijzing = l.showaanwijzing;
+    m.bestektree = l.bestektree;
+    m.kantlijn = l.kantlijn;
+    m.isvgplan = l.isvgplan;
+    m.iskeuringsplan = l.iskeuringsplan;
+    m.isregistratie = l.isregistratie;
+    m.isregistratie2 = l.isregistratie2;
+    m.admi_isrisico = l.admi_isrisico;
+    m.admi_isrisicoraam = l.admi_isrisicoraam;
+    m.ukrs_project = l.ukrs_project;
+    m.s_totaal = l.s_totaal;
+    m.s_subtot = l.s_subtot;
+    m.s_totaaladmi = l.s_totaaladmi;
+    m.s_subtotadmi = l.s_subtotadmi;
+    return m;
+}
+
+menu_line frmbestek::menu_face::current_line() const
+{
+    menu_line line;
+    xbase::table* t = w_.session().find(w_.name_);
+    if (!t || t->eof()) return line;
+    line.bestekdeel = text_field(*t, "bestekdeel");
+    line.indicatief = text_field(*t, "indicatief");
+    line.aard_regel = text_field(*t, "aard_regel");
+    line.eenheid = text_field(*t, "eenheid");
+    line.hoofdcode = text_field(*t, "hoofdcode");
+    line.wpakket = text_field(*t, "wpakket");
+    line.versie_rb = text_field(*t, "versie_rb");
+    line.defi_inh = text_field(*t, "defi_inh");
+    line.regelnr = number_field(*t, "regelnr");
+    line.afgerond = number_field(*t, "afgerond");
+    line.has_level = t->has_field("level");
+    return line;
+}
+
+std::vector<part_title> frmbestek::menu_face::part_titles() const
+{
+    std::vector<part_title> out;
+    xbase::table* t = w_.session().find(w_.name_);
+    if (!t || !t->has_tag(document::tag_zp2)) return out;
+    const xbase::position_guard keep(*t);
+    t->set_order(document::tag_zp2);
+    for (t->go_top(); !t->eof(); t->skip()) {
+        const std::string rtf = t->get("tekstrtf").as_string();
+        out.push_back({t->get("bestekdeel").as_string(),
+                       rtf.empty() ? t->get("tekst").as_string() : rtf::rtf2tekst(rtf)});
+    }
+    return out;
+}
+
+caret_format frmbestek::menu_face::format_at_caret() const
+{
+    caret_format f;
+    if (const schermmanager* scm = w_.scm_.get()) {
+        f.forceopmaak = scm->forceopmaak;
+        f.forceopmaakfontname = scm->forceopmaakfontname;
+    }
+    rtfedit* r = w_.rtfedit_.get();
+    if (!r) return f;
+    rtf::rich_edit& edit = r->control();
+    f.fontname = edit.sel_format().font.value_or("");
+    // With nothing selected the style is that of the character before the caret.
+    const long start = edit.sel_start(), length = edit.sel_length();
+    const bool before = length == 0 && start > 0;
+    if (before) edit.select(start - 1, 1);
+    const auto styles = edit.sel_format();
+    f.bold = styles.bold.value_or(false);
+    f.italic = styles.italic.value_or(false);
+    f.underline = styles.underline.value_or(false);
+    f.strikethru = styles.strike.value_or(false);
+    f.subscript = r->issubsuperscript(128);
+    f.superscript = r->issubsuperscript(256);
+    f.list = r->isopsomming();
+    if (before) edit.select(start, length);
+    return f;
+}
+
+void frmbestek::bind_menu_methods()
+{
+    using commandbar::argument;
+    using commandbar::number_argument;
+    methods_.bind("copy", [this](const std::vector<argument>& a) {
+        copy(commandbar::text_argument(a, 0, "C"));
+        return argument(true);
+    });
+    methods_.bind("keypress", [this](const std::vector<argument>& a) {
+        KeyPress(int(number_argument(a, 0)), int(number_argument(a, 1)));
+        return argument(true);
+    });
+    methods_.bind("mychangefoldmode", [this](const std::vector<argument>& a) {
+        mychangefoldmode(commandbar::text_argument(a, 0));
+        return argument(true);
+    });
+    methods_.bind("mychangeview", [this](const std::vector<argument>& a) {
+        mychangeview(commandbar::text_argument(a, 0));
+        return argument(true);
+    });
+    methods_.bind("initbestektree", [this](const std::vector<argument>& a) {
+        initbestektree(commandbar::logical_argument(a, 0));
+        return argument(true);
+    });
+    scm_methods_.bind("invoeropmaak", [this](const std::vector<argument>& a) {
+        if (!scm_) return argument(false);
+        // A style number or a font name: either way the method takes it as text.
+        std::string extra;
+        if (a.size() > 1)
+            extra = std::holds_alternative<double>(a[1])
+                        ? std::to_string(int(number_argument(a, 1)))
+                        : commandbar::text_argument(a, 1);
+        scm_->invoeropmaak(int(number_argument(a, 0)), extra);
+        return argument(true);
+    });
+}
+
+const menu_window& frmbestek::menu_view() const
+{
+    return *menus_;
+}
+
+void frmbestek::menubeeld()
+{
+    if (!goKelm || !locals_) return;
+    const tarnok::locals& l = *locals_;
+    menu_opmaak(*goKelm, menus_.get());
+    menu_venster(*goKelm);
+    menu_bestand(*goKelm, true, file_menu_window{l.s_overeenkomst, l.s_versie});
+    toolbar_standard(*goKelm, "mnuDeel", true);
+}
+
+void frmbestek::menubewerk()
+{
+    if (!goKelm || !locals_) return;
+    toolbar_calculatie(*goKelm, true, menus_.get());
+    toolbar_font(*goKelm, true, menus_.get());
+    toolbar_opmaak(*goKelm, true, menus_.get());
+}
+
+void frmbestek::grid_face::toolbar_opmaak(int mode, bool enabled)
+{
+    if (!goKelm) return;
+    if (mode == 1)
+        toolbar_opmaak_font(*goKelm, w_.scm_ ? w_.scm_->forceopmaakfontname : std::string());
+    else
+        tarnok::toolbar_opmaak(*goKelm, enabled, w_.menus_.get());
+}
+
+void frmbestek::grid_face::toolbar_calculatie()
+{
+    if (goKelm) tarnok::toolbar_calculatie(*goKelm, true, w_.menus_.get());
+}
+
+void frmbestek::grid_face::knopaanpassen(const std::string& name)
+{
+    if (goKelm) tarnok::knopaanpassen(*goKelm, name, *w_.menus_);
+}
+
+} // namespace tarnok
