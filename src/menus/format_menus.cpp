@@ -12,19 +12,11 @@ namespace {
 constexpr int format_pad = 11;
 const std::string env_key = "format";
 
-bool starts_with(std::string_view s, std::string_view prefix)
-{
-    return s.substr(0, prefix.size()) == prefix;
-}
 
-std::string execute2(const std::string& call)
-{
-    return "gcStatehandler.execute2(" + command_literal(call) + ")";
-}
 
 std::string font_command(const std::string& name)
 {
-    return execute2("scm.invoeropmaak(32, " + command_literal(name) + ")");
+    return window_command("scm.invoeropmaak(32, " + command_literal(name) + ")");
 }
 
 struct style_button
@@ -47,7 +39,7 @@ void build_toolbar(kelm& k)
 {
     commandbar::toolbar& bar = *k.otoolbaropmaak;
     commandbar::item& font = k.createmenubar(bar, {.name = "mnuFontnaam",
-                                                   .command = execute2("scm.kieslettertype"),
+                                                   .command = window_command("scm.kieslettertype"),
                                                    .kind = commandbar::button_kind::split});
     for (const std::string name : {"Arial", "Lucida Sans", "Tahoma", "Times New Roman", "Verdana"})
         k.createmenubar(font, {.name = "mnuFontnaam" + text::strtran(name, " ", "_"),
@@ -57,7 +49,7 @@ void build_toolbar(kelm& k)
         k.createmenubar(font, {.name = "mnuFontnaam" + std::to_string(n), .visible = false});
     k.createmenubar(font, {.name = "mnuFontnaamOverig",
                            .caption = "Ander lettertype...",
-                           .command = execute2("scm.kieslettertype"),
+                           .command = window_command("scm.kieslettertype"),
                            .begin_group = true});
     k.ofontnaam = &font;
 
@@ -66,12 +58,12 @@ void build_toolbar(kelm& k)
                         {.name = b.name,
                          .caption = b.caption,
                          .picture = b.picture,
-                         .command = execute2("scm.invoeropmaak(" + std::to_string(b.bit) + ")"),
+                         .command = window_command("scm.invoeropmaak(" + std::to_string(b.bit) + ")"),
                          .begin_group = b.group});
     commandbar::item& list = k.createmenubar(bar, {.name = "mnuOpsomming",
                                                    .caption = "Opsomming",
                                                    .picture = "kelm_bullit.bmp",
-                                                   .command = execute2("scm.invoeropmaak(16, 0)"),
+                                                   .command = window_command("scm.invoeropmaak(16, 0)"),
                                                    .begin_group = true,
                                                    .kind = commandbar::button_kind::split});
     static const char* const lists[] = {"• ....",
@@ -84,14 +76,14 @@ void build_toolbar(kelm& k)
         k.createmenubar(list,
                         {.name = "mnuOpsomming" + std::to_string(n),
                          .caption = lists[n - 1],
-                         .command = execute2("scm.invoeropmaak(16, " + std::to_string(n) + ")")});
+                         .command = window_command("scm.invoeropmaak(16, " + std::to_string(n) + ")")});
     k.createmenubar(bar, {.name = "mnuLine",
                           .caption = "Pagina-overgang",
                           .picture = "kelm_paginaovergang.bmp",
                           .command = "gcStatehandler.execute('keypress(10, 2)')",
                           .begin_group = true});
     for (const auto& b : bar.items())
-        if (starts_with(b->name(), "mnu")) {
+        if (is_menu_control(b->name())) {
             b->set_enabled(false);
             b->set_checked(false);
         }
@@ -104,7 +96,7 @@ void build_menu(kelm& k, const format_env& env)
          .caption = "Spellingcontrole",
          .shortcut = "F7",
          .picture = "kelm_spelling.bmp",
-         .command = execute2("spelling")});
+         .command = window_command("spelling")});
     add({.name = "mnuLettertype",
          .caption = "Lettertype...",
          .picture = "kelm_font.bmp",
@@ -193,14 +185,14 @@ void toolbar_opmaak(kelm& k, bool enabled, const menu_window* window)
     if (!bar) return;
     if (!enabled || !window) {
         for (const auto& b : bar->items())
-            if (starts_with(b->name(), "mnu")) b->set_enabled(false);
+            if (is_menu_control(b->name())) b->set_enabled(false);
         return;
     }
     const caret_format f = window->format_at_caret();
     const menu_line line = window->current_line();
     for (const auto& b : bar->items()) {
         const std::string& name = b->name();
-        if (!starts_with(name, "mnu")) continue;
+        if (!is_menu_control(name)) continue;
         b->set_enabled(true);
         if (name == "mnuFontnaam") {
             const std::string caption = (f.forceopmaak & 32) ? f.forceopmaakfontname : f.fontname;
@@ -236,7 +228,7 @@ void menu_opmaak(kelm& k, const menu_window* window)
     if (!pad) return;
     if (!window) {
         for (const auto& i : pad->items())
-            if (starts_with(i->name(), "mnu")) i->set_enabled(false);
+            if (is_menu_control(i->name())) i->set_enabled(false);
         return;
     }
     const menu_locals l = window->menu_state();
@@ -245,7 +237,7 @@ void menu_opmaak(kelm& k, const menu_window* window)
     const bool definitive = l.fold_mode == "ADMI" && l.s_admin;
     for (const auto& i : pad->items()) {
         const std::string& name = i->name();
-        if (!starts_with(name, "mnu")) continue;
+        if (!is_menu_control(name)) continue;
         i->set_enabled(true);
         if (name == "mnuSpelling") {
             i->set_enabled(!fixed && !definitive);

@@ -80,6 +80,16 @@ std::string command_literal(const std::string& text)
     return "'" + text::strtran(text, "'", "''") + "'";
 }
 
+std::string window_command(const std::string& call)
+{
+    return "gcStatehandler.execute2(" + command_literal(call) + ")";
+}
+
+bool is_menu_control(std::string_view name)
+{
+    return starts_with(name, "mnu");
+}
+
 long kelm::scheme_colour(int number) const
 {
     const QColor bar = first_theme_colour(theme);

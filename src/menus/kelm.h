@@ -81,6 +81,11 @@ bar_theme theme_of(int visualtheme);
 // quotes when it holds a single quote; holding both, in single quotes with its single
 // quotes doubled. The dispatcher hands the text back whole.
 std::string command_literal(const std::string& text);
+// The command that runs a call on the active document window ("savebestek",
+// "bestek.herbouwen", "copy('X')") through the dispatcher's `execute2`.
+std::string window_command(const std::string& call);
+// Refreshes act only on controls whose name begins with "mnu".
+bool is_menu_control(std::string_view name);
 
 class kelm
 {

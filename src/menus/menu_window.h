@@ -59,6 +59,27 @@ struct caret_format
     std::string forceopmaakfontname;
 };
 
+// The undo journal: its switch, the last step done and recorded, and the captions of the
+// step that undo and redo would take.
+struct undo_state
+{
+    bool isundo = true;
+    int undonummer = 0, undolaatste = 0;
+    std::string undo_text, redo_text;
+};
+
+// What cut, copy and paste would act on: the text selection in the line, the key of a
+// line selection's first line, the system clipboard's text and the first row of the
+// program's clipboard table (none while that table is not open).
+struct copy_state
+{
+    long sellength = 0;
+    std::string selstart;
+    bool ispostenkopieren = false;
+    std::string clipboard;
+    std::optional<menu_line> copied;
+};
+
 class menu_window
 {
 public:
@@ -70,6 +91,8 @@ public:
     // The style of the selection, or of the character before the caret when nothing is
     // selected and the caret is not at the start of the line.
     virtual caret_format format_at_caret() const = 0;
+    virtual undo_state undo_steps() const = 0;
+    virtual copy_state copy_paste() const = 0;
 };
 
 } // namespace tarnok

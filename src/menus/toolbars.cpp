@@ -22,10 +22,6 @@ bool starts_with(std::string_view s, std::string_view prefix)
     return s.substr(0, prefix.size()) == prefix;
 }
 
-std::string execute2(const std::string& call)
-{
-    return "gcStatehandler.execute2(" + command_literal(call) + ")";
-}
 
 // A direct button of the toolbar by name, without regard to case; entries inside
 // drop-down and split buttons are not searched.
@@ -42,7 +38,7 @@ commandbar::item* button_of(commandbar::toolbar* bar, std::string_view name)
 void switch_off(commandbar::toolbar& bar)
 {
     for (const auto& b : bar.items())
-        if (starts_with(b->name(), "mnu")) {
+        if (is_menu_control(b->name())) {
             b->set_enabled(false);
             b->set_checked(false);
         }
@@ -82,7 +78,7 @@ void build_standard(kelm& k, const toolbar_env& env)
         add({.name = "mnuOpslaan",
              .caption = env.tarnokproject ? "Bestek opslaan" : "Bestand opslaan",
              .picture = "kelm_filesave.bmp",
-             .command = execute2(env.tarnokproject ? "savebestekselect" : "savebestek"),
+             .command = window_command(env.tarnokproject ? "savebestekselect" : "savebestek"),
              .picture_only = true,
              .kind = commandbar::button_kind::split});
     if (env.tarnokproject) {
@@ -98,12 +94,12 @@ void build_standard(kelm& k, const toolbar_env& env)
         k.createmenubar(save, {.name = "mnuOpslaan",
                                .caption = "Opslaan",
                                .picture = "kelm_filesave.bmp",
-                               .command = execute2("savebestek")});
+                               .command = window_command("savebestek")});
     }
     k.createmenubar(save, {.name = "mnuOpslaanAls",
                            .caption = "Opslaan als...",
                            .picture = "kelm_saveas.bmp",
-                           .command = execute2("savebestekas")});
+                           .command = window_command("savebestekas")});
     k.obuttonopslaan = &save;
 
     // The print drop-downs; their entries are the print menus' entries.
@@ -124,25 +120,25 @@ void build_standard(kelm& k, const toolbar_env& env)
     add({.name = "mnuKnippen",
          .caption = "Knippen",
          .picture = "kelm_editcut.bmp",
-         .command = execute2("copy('X')"),
+         .command = window_command("copy('X')"),
          .begin_group = true});
     add({.name = "mnuKopieren",
          .caption = "Kopiëren",
          .picture = "kelm_editcopy.bmp",
-         .command = execute2("copy('C')")});
+         .command = window_command("copy('C')")});
     add({.name = "mnuPlakken",
          .caption = "Plakken",
          .picture = "kelm_editpaste.bmp",
-         .command = execute2("paste")});
+         .command = window_command("paste")});
     add({.name = "mnuUndo",
          .caption = "Ongedaan maken",
          .picture = "kelm_editundo.bmp",
-         .command = execute2("undo.maakongedaan"),
+         .command = window_command("undo.maakongedaan"),
          .begin_group = true});
     add({.name = "mnuRedo",
          .caption = "Opnieuw",
          .picture = "kelm_editredo.bmp",
-         .command = execute2("undo.opnieuw")});
+         .command = window_command("undo.opnieuw")});
 
     commandbar::item& part = add({.name = "mnuDeel",
                                   .caption = "Ga naar besteksdeel",
@@ -156,25 +152,25 @@ void build_standard(kelm& k, const toolbar_env& env)
     commandbar::item& find = add({.name = "mnuZoeken",
                                   .caption = "Zoeken",
                                   .picture = "kelm_editfind.bmp",
-                                  .command = execute2("zoeken('Z')"),
+                                  .command = window_command("zoeken('Z')"),
                                   .picture_only = true,
                                   .kind = commandbar::button_kind::split});
     k.createmenubar(find, {.name = "mnuZoeken",
                            .caption = "Zoeken...",
                            .picture = "kelm_editfind.bmp",
-                           .command = execute2("zoeken('Z')")});
+                           .command = window_command("zoeken('Z')")});
     k.createmenubar(find, {.name = "mnuVervangen",
                            .caption = "Vervangen...",
                            .picture = "kelm_editreplace.bmp",
-                           .command = execute2("zoeken('V')")});
+                           .command = window_command("zoeken('V')")});
     k.createmenubar(find, {.name = "mnuGaNaar",
                            .caption = "Ga naar...",
                            .picture = "kelm_ganaar.bmp",
-                           .command = execute2("zoeken('G')")});
+                           .command = window_command("zoeken('G')")});
     add({.name = "mnuSpelling",
          .caption = "Spellingcontrole",
          .picture = "kelm_spelling.bmp",
-         .command = execute2("spelling")});
+         .command = window_command("spelling")});
     k.obuttonverkenner = &add({.name = "mnuVerkenner",
                                .caption = "Verkenner",
                                .picture = "kelm_verkenner.bmp",
@@ -184,11 +180,11 @@ void build_standard(kelm& k, const toolbar_env& env)
     add({.name = "mnuToevoegen",
          .caption = "Aanvullen",
          .picture = "kelm_toevoegen.bmp",
-         .command = execute2("keypress(146, 2)")});
+         .command = window_command("keypress(146, 2)")});
     add({.name = "mnuVerwijderen",
          .caption = "Verwijderen",
          .picture = "kelm_wissen.bmp",
-         .command = execute2("keypress(147, 2)")});
+         .command = window_command("keypress(147, 2)")});
 
     struct module_button
     {
@@ -204,7 +200,7 @@ void build_standard(kelm& k, const toolbar_env& env)
         if (std::string_view(m.name) == "mnuB" && !env.v_isbestek) continue;
         add({.name = m.name,
              .picture = m.picture,
-             .command = execute2("mychangefoldmode(" + command_literal(m.module) + ")"),
+             .command = window_command("mychangefoldmode(" + command_literal(m.module) + ")"),
              .begin_group = first,
              .picture_only = true});
         first = false;
@@ -212,12 +208,12 @@ void build_standard(kelm& k, const toolbar_env& env)
     add({.name = "mnuEigenschappen",
          .caption = "Eigenschappen",
          .picture = "kelm_eigenschappen.bmp",
-         .command = execute2("eigenschappen"),
+         .command = window_command("eigenschappen"),
          .begin_group = true});
     add({.name = "mnuAcad",
          .caption = "RAW Autocad-bestand inlezen",
          .picture = "dwg.bmp",
-         .command = execute2("bestek.invoegenrawautocad('?')"),
+         .command = window_command("bestek.invoegenrawautocad('?')"),
          .begin_group = true});
 
     switch_off(bar);
@@ -245,22 +241,22 @@ void build_calculatie(kelm& k, const toolbar_env& env)
     add({.name = "mnuExcel",
          .caption = "Excel",
          .picture = "kelm_excel.bmp",
-         .command = execute2("bestek.excel")});
+         .command = window_command("bestek.excel")});
     if (env.meetstaat)
         add({.name = "mnuMeetstaat",
              .caption = "Meetstaat",
              .picture = "kelm_meetstaat.bmp",
-             .command = execute2("calc.meetstaat")});
+             .command = window_command("calc.meetstaat")});
     if (!env.tariefsort) {
         add({.name = "mnuVerplaatsOmhoog",
              .caption = "Verplaats omhoog",
              .picture = "kelm_omhoog.bmp",
-             .command = execute2("calc.verplaatselement(-1)"),
+             .command = window_command("calc.verplaatselement(-1)"),
              .begin_group = true});
         add({.name = "mnuVerplaatsOmlaag",
              .caption = "Verplaats omlaag",
              .picture = "kelm_omlaag.bmp",
-             .command = execute2("calc.verplaatselement(1)")});
+             .command = window_command("calc.verplaatselement(1)")});
     }
     switch_off(bar);
 }
@@ -287,7 +283,7 @@ void build_administratie(kelm& k)
         k.createmenubar(bar, {.name = b.name,
                               .caption = b.caption,
                               .picture = b.picture,
-                              .command = execute2(b.method),
+                              .command = window_command(b.method),
                               .begin_group = b.group});
     switch_off(bar);
 }
@@ -299,26 +295,26 @@ void build_font(kelm& k, const toolbar_env& env)
     add({.name = "mnuStructuur",
          .caption = "Bestekstructuur",
          .picture = "kelm_structuur.bmp",
-         .command = execute2("initbestektree(.t.)"),
+         .command = window_command("initbestektree(.t.)"),
          .begin_group = true});
     add({.name = "mnuWerkbeschrijvingen",
          .caption = "Werkbeschrijvingen",
          .picture = "kelm_Werkbeschrijvingen.bmp",
-         .command = execute2("mychangeview('hoofd- en deficodes')"),
+         .command = window_command("mychangeview('hoofd- en deficodes')"),
          .begin_group = true});
     add({.name = "mnuInschrijvingsstaat",
          .caption = "Inschrijvingsstaat",
          .picture = "kelm_Inschrijvingsstaat.bmp",
-         .command = execute2("mychangeview('inschrijfstaat')")});
+         .command = window_command("mychangeview('inschrijfstaat')")});
     add({.name = "mnuOnderbouwing",
          .caption = "Onderbouwingen aan/uit",
          .picture = "kelm_onderbouwing.bmp",
-         .command = execute2("mychangeview('tarieven')")});
+         .command = window_command("mychangeview('tarieven')")});
     if (env.v_isbestek)
         add({.name = "mnuAanwijzingen",
              .caption = "Aanwijzingen",
              .picture = "kelm_notities.bmp",
-             .command = execute2("mychangeview('Aanwijzingen CROW')")});
+             .command = window_command("mychangeview('Aanwijzingen CROW')")});
     switch_off(bar);
 }
 
@@ -535,7 +531,7 @@ void toolbar_bestekdelen(kelm& k, const menu_window& window)
         commandbar::item* slot = entries[n++];
         slot->set_caption(text::strtran(part_caption(title), "&", "&&"));
         slot->set_command(
-            execute2("ganaar(" + command_literal(text::alltrim(title.bestekdeel)) + ")"));
+            window_command("ganaar(" + command_literal(text::alltrim(title.bestekdeel)) + ")"));
         slot->set_visible(true);
     }
 }

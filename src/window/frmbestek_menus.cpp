@@ -1,7 +1,9 @@
+#include "app/settings/rawglobals.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
+#include "menus/edit_menu.h"
 #include "menus/file_menus.h"
 #include "menus/format_menus.h"
 #include "menus/kelm.h"
@@ -11,8 +13,14 @@
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "window/frmbestek_input_p.h"
 #include "window/frmbestek_menus_p.h"
 #include "window/frmbestek_p.h"
+#include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace tarnok {
 
@@ -67,23 +75,55 @@ menu_locals frmbestek::menu_face::menu_state() const
     return m;
 }
 
-menu_line frmbestek::menu_face::current_line() const
+menu_line menu_line_of(const xbase::table& t)
 {
     menu_line line;
-    xbase::table* t = w_.session().find(w_.name_);
-    if (!t || t->eof()) return line;
-    line.bestekdeel = text_field(*t, "bestekdeel");
-    line.indicatief = text_field(*t, "indicatief");
-    line.aard_regel = text_field(*t, "aard_regel");
-    line.eenheid = text_field(*t, "eenheid");
-    line.hoofdcode = text_field(*t, "hoofdcode");
-    line.wpakket = text_field(*t, "wpakket");
-    line.versie_rb = text_field(*t, "versie_rb");
-    line.defi_inh = text_field(*t, "defi_inh");
-    line.regelnr = number_field(*t, "regelnr");
-    line.afgerond = number_field(*t, "afgerond");
-    line.has_level = t->has_field("level");
+    if (t.eof()) return line;
+    line.bestekdeel = text_field(t, "bestekdeel");
+    line.indicatief = text_field(t, "indicatief");
+    line.aard_regel = text_field(t, "aard_regel");
+    line.eenheid = text_field(t, "eenheid");
+    line.hoofdcode = text_field(t, "hoofdcode");
+    line.wpakket = text_field(t, "wpakket");
+    line.versie_rb = text_field(t, "versie_rb");
+    line.defi_inh = text_field(t, "defi_inh");
+    line.regelnr = number_field(t, "regelnr");
+    line.afgerond = number_field(t, "afgerond");
+    line.has_level = t.has_field("level");
     return line;
+}
+
+menu_line frmbestek::menu_face::current_line() const
+{
+    const xbase::table* t = w_.session().find(w_.name_);
+    return t ? menu_line_of(*t) : menu_line{};
+}
+
+undo_state frmbestek::menu_face::undo_steps() const
+{
+    undo_state u;
+    u.isundo = !w_.app_.global || w_.app_.global->isundo;
+    if (!w_.undo_) return u;
+    u.undonummer = w_.undo_->undonummer;
+    u.undolaatste = w_.undo_->undolaatste;
+    if (u.undonummer > 0) u.undo_text = w_.undo_->caption(u.undonummer);
+    if (u.undonummer != u.undolaatste) u.redo_text = w_.undo_->caption(u.undonummer + 1);
+    return u;
+}
+
+copy_state frmbestek::menu_face::copy_paste() const
+{
+    copy_state c;
+    c.sellength = w_.grid_->cursor.sellength;
+    if (w_.selection_) c.selstart = w_.selection_->selstart;
+    if (const QClipboard* clipboard = QGuiApplication::clipboard())
+        c.clipboard = clipboard->text().toStdString();
+    if (xbase::table* buffer = w_.session().find("_rawcopytemp")) {
+        const xbase::position_guard keep(*buffer);
+        buffer->go_top();
+        if (!buffer->eof()) c.copied = menu_line_of(*buffer);
+    }
+    return c;
 }
 
 std::vector<part_title> frmbestek::menu_face::part_titles() const
@@ -136,6 +176,10 @@ void frmbestek::bind_menu_methods()
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);
     });
+    methods_.bind("myselect", [this](const std::vector<argument>&) {
+        grid_->myselect();
+        return argument(true);
+    });
     methods_.bind("keypress", [this](const std::vector<argument>& a) {
         KeyPress(int(number_argument(a, 0)), int(number_argument(a, 1)));
         return argument(true);
@@ -182,10 +226,17 @@ void frmbestek::menubeeld()
 
 void frmbestek::menubewerk()
 {
-    if (!goKelm || !locals_) return;
-    toolbar_calculatie(*goKelm, true, menus_.get());
-    toolbar_font(*goKelm, true, menus_.get());
-    toolbar_opmaak(*goKelm, true, menus_.get());
+    if (goKelm && locals_) menu_bewerken(*goKelm, menus_.get());
+}
+
+void frmbestek::grid_face::knoppen_kopierenplakken()
+{
+    if (goKelm && w_.locals_) tarnok::knoppen_kopierenplakken(*goKelm, *w_.menus_);
+}
+
+void frmbestek::edit_face::menu_bewerken_undo()
+{
+    if (goKelm && w_.locals_) tarnok::menu_bewerken_undo(*goKelm, *w_.menus_);
 }
 
 void frmbestek::grid_face::toolbar_opmaak(int mode, bool enabled)

@@ -12,6 +12,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/view_components.h"
 #include "grid/columns/all_columns.h"
+#include "menus/edit_menu.h"
 #include "menus/file_menus.h"
 #include "menus/format_menus.h"
 #include "menus/kelm.h"
@@ -22,6 +23,7 @@
 #include "rawexchange/catalogue2010.h"
 #include "window/exchange_formats.h"
 #include "window/frmbestek.h"
+#include "window/frmbestek_menus_p.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -197,6 +199,22 @@ void add_document_menus(application& app, kelm& k)
     bars.gereedmelden = [&app] { return app.global && app.global->gereedmelden; };
     add_toolbars(k, std::move(bars));
     add_format_menus(k, {.flexcell = app.global && app.global->flexcell});
+    edit_menu_env edit;
+    if (const rawglobals* g = app.global.get()) {
+        edit.stamgegevenswijzigen = g->stamgegevenswijzigen;
+        edit.reed = !g->reedpassword.empty();
+        edit.bol = !g->bolpassword.empty();
+        edit.isvgplan = g->isvgplan;
+    }
+    // The online cost-data library's name is the installation's.
+    edit.reed_name = leesrawini("calc", "reednaam");
+    if (edit.reed_name.empty()) edit.reed_name = "Online kostendatabank";
+    edit.gereedmelden = [&app] { return app.global && app.global->gereedmelden; };
+    edit.selected_line = [&app]() -> std::optional<menu_line> {
+        if (!app.session().has_current()) return std::nullopt;
+        return menu_line_of(app.session().current());
+    };
+    add_edit_menu(k, std::move(edit));
 
     const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
     if (app.global && app.global->iscalc && debug)

@@ -7,6 +7,7 @@
 #include "app/shell/qt_form_host.h"
 #include "grid/rtfedit.h"
 #include "menus/toolbars.h"
+#include "window/journal/undo.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,50 @@ TEST_F(frmbestek_menus_test, bold_before_the_caret_checks_dik_and_a_pending_togg
     go_row(w, "23", "01000100", 1);
     w.grid().toolbar_opmaak(0, true);
     EXPECT_FALSE(bar.find("mnuOpsomming")->enabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(frmbestek_menus_test, the_edit_menu_follows_the_caret_the_journal_and_the_module)
+{
+    tarnok::frmbestek& w = open();
+    const commandbar::pad& edit = *menus_->omenupad(2);
+    const commandbar::toolbar& standard = *menus_->otoolbarstandard;
+
+    // The caret on an item's text line names the item.
+    go_row(w, "23", "01000100", 1);
+    EXPECT_EQ(edit.find("mnuKopieren")->caption(), "Kopiëren van bestekspost 010001");
+    go_row(w, "05", "01", 1);
+    EXPECT_EQ(edit.find("mnuKopieren")->caption(), "Kopiëren van paragraaf 01");
+
+    // Nothing recorded yet, then a typing step: its caption on the item and the button.
+    w.menubewerk();
+    EXPECT_EQ(edit.find("mnuUndo")->caption(), "Ongedaan maken");
+    EXPECT_FALSE(edit.find("mnuUndo")->enabled());
+    EXPECT_FALSE(standard.find("mnuUndo")->enabled());
+    tarnok::undo& journal = *w.journal();
+    journal.nieuw("Typen");
+    journal.nieuweactie("INTYPEN", "05", "01");
+    journal.nieuwafsluiten();
+    EXPECT_EQ(edit.find("mnuUndo")->caption(), "Ongedaan maken Intypen");
+    EXPECT_TRUE(edit.find("mnuUndo")->enabled());
+    EXPECT_EQ(edit.find("mnuRedo")->caption(), "Opnieuw");
+    EXPECT_FALSE(edit.find("mnuRedo")->enabled());
+    w.menubewerk();
+    EXPECT_EQ(standard.find("mnuUndo")->tooltip(), "Ongedaan maken Intypen");
+    EXPECT_TRUE(standard.find("mnuUndo")->enabled());
+
+    // In the administration add and delete are hidden, their buttons stay enabled.
+    w.mychangefoldmode("ADMI");
+    ASSERT_EQ(w.window_locals().fold_mode, "ADMI");
+    EXPECT_FALSE(edit.find("mnuToevoegen")->visible());
+    EXPECT_TRUE(edit.find("mnuToevoegen")->enabled());
+    EXPECT_TRUE(standard.find("mnuToevoegen")->enabled());
+    EXPECT_TRUE(standard.find("mnuVerwijderen")->enabled());
+    EXPECT_FALSE(edit.find("mnuKopieren")->visible());
+    EXPECT_TRUE(edit.find("mnuOverzicht")->visible());
 }
 
 } // namespace
