@@ -18,8 +18,6 @@ std::shared_ptr<edit_menu_env> env_of(const kelm& k)
     return std::static_pointer_cast<edit_menu_env>(k.part_state(env_key));
 }
 
-
-
 std::string trimmed(const std::optional<std::string>& field)
 {
     return text::alltrim(field.value_or(""));

@@ -27,7 +27,6 @@ std::string open_command(const std::string& path)
     return "oapp.doform('bestek1', " + command_literal(path) + ")";
 }
 
-
 void build_bestand(kelm& k, const file_menu_env& env)
 {
     const bool project = env.tarnokproject;
@@ -109,11 +108,11 @@ void build_bestand(kelm& k, const file_menu_env& env)
                                       .caption = "Verzenden",
                                       .picture = "kelm_mail.bmp",
                                       .begin_group = true})) {
-        k.createmenubar(
-            *send, {.name = "mnuZendBestek",
-                    .caption = "Bestek...",
-                    .command = window_command(env.zip ? "verzenden('mapizip')" : "verzenden('mapi')"),
-                    .begin_group = true});
+        k.createmenubar(*send, {.name = "mnuZendBestek",
+                                .caption = "Bestek...",
+                                .command = window_command(env.zip ? "verzenden('mapizip')"
+                                                                  : "verzenden('mapi')"),
+                                .begin_group = true});
         k.createmenubar(*send, {.name = "mnuZendRSU",
                                 .caption = "RSX-bestand...",
                                 .command = window_command("verzenden('mapirsx')")});

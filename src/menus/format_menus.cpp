@@ -12,8 +12,6 @@ namespace {
 constexpr int format_pad = 11;
 const std::string env_key = "format";
 
-
-
 std::string font_command(const std::string& name)
 {
     return window_command("scm.invoeropmaak(32, " + command_literal(name) + ")");
@@ -54,18 +52,19 @@ void build_toolbar(kelm& k)
     k.ofontnaam = &font;
 
     for (const auto& b : style_buttons)
-        k.createmenubar(bar,
-                        {.name = b.name,
-                         .caption = b.caption,
-                         .picture = b.picture,
-                         .command = window_command("scm.invoeropmaak(" + std::to_string(b.bit) + ")"),
-                         .begin_group = b.group});
-    commandbar::item& list = k.createmenubar(bar, {.name = "mnuOpsomming",
-                                                   .caption = "Opsomming",
-                                                   .picture = "kelm_bullit.bmp",
-                                                   .command = window_command("scm.invoeropmaak(16, 0)"),
-                                                   .begin_group = true,
-                                                   .kind = commandbar::button_kind::split});
+        k.createmenubar(
+            bar, {.name = b.name,
+                  .caption = b.caption,
+                  .picture = b.picture,
+                  .command = window_command("scm.invoeropmaak(" + std::to_string(b.bit) + ")"),
+                  .begin_group = b.group});
+    commandbar::item& list =
+        k.createmenubar(bar, {.name = "mnuOpsomming",
+                              .caption = "Opsomming",
+                              .picture = "kelm_bullit.bmp",
+                              .command = window_command("scm.invoeropmaak(16, 0)"),
+                              .begin_group = true,
+                              .kind = commandbar::button_kind::split});
     static const char* const lists[] = {"• ....",
                                         "1., 2., 3., 4., ....",
                                         "a., b., c., d., ....",
@@ -73,10 +72,10 @@ void build_toolbar(kelm& k)
                                         "i., ii., iii., iv., ....",
                                         "I., II., III., IV., ...."};
     for (int n = 1; n <= 6; ++n)
-        k.createmenubar(list,
-                        {.name = "mnuOpsomming" + std::to_string(n),
-                         .caption = lists[n - 1],
-                         .command = window_command("scm.invoeropmaak(16, " + std::to_string(n) + ")")});
+        k.createmenubar(
+            list, {.name = "mnuOpsomming" + std::to_string(n),
+                   .caption = lists[n - 1],
+                   .command = window_command("scm.invoeropmaak(16, " + std::to_string(n) + ")")});
     k.createmenubar(bar, {.name = "mnuLine",
                           .caption = "Pagina-overgang",
                           .picture = "kelm_paginaovergang.bmp",

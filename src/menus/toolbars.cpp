@@ -22,7 +22,6 @@ bool starts_with(std::string_view s, std::string_view prefix)
     return s.substr(0, prefix.size()) == prefix;
 }
 
-
 // A direct button of the toolbar by name, without regard to case; entries inside
 // drop-down and split buttons are not searched.
 commandbar::item* button_of(commandbar::toolbar* bar, std::string_view name)

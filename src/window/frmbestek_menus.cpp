@@ -6,6 +6,7 @@
 #include "menus/edit_menu.h"
 #include "menus/file_menus.h"
 #include "menus/format_menus.h"
+#include "menus/insert_menu.h"
 #include "menus/kelm.h"
 #include "menus/toolbars.h"
 #include "platform/rtf/reader.h"
@@ -78,6 +79,7 @@ menu_locals frmbestek::menu_face::menu_state() const
 menu_line menu_line_of(const xbase::table& t)
 {
     menu_line line;
+    if (t.has_field("defi_inh")) line.defi_inh_width = t.field(t.field_index("defi_inh")).width;
     if (t.eof()) return line;
     line.bestekdeel = text_field(t, "bestekdeel");
     line.indicatief = text_field(t, "indicatief");
@@ -218,6 +220,7 @@ void frmbestek::menubeeld()
 {
     if (!goKelm || !locals_) return;
     const tarnok::locals& l = *locals_;
+    menu_invoegen(*goKelm, menus_.get());
     menu_opmaak(*goKelm, menus_.get());
     menu_venster(*goKelm);
     menu_bestand(*goKelm, true, file_menu_window{l.s_overeenkomst, l.s_versie});

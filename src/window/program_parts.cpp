@@ -15,11 +15,17 @@
 #include "menus/edit_menu.h"
 #include "menus/file_menus.h"
 #include "menus/format_menus.h"
+#include "menus/insert_menu.h"
 #include "menus/kelm.h"
 #include "menus/toolbars.h"
 #include "platform/files/folders.h"
+#include "platform/files/lookup.h"
 #include "platform/text/number.h"
+#include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 #include "rawexchange/catalogue2010.h"
 #include "window/exchange_formats.h"
 #include "window/frmbestek.h"
@@ -100,6 +106,21 @@ QWidget* open_window(application& app, const std::vector<form_argument>& a)
     }
     refresh_menus(app, *w);
     return w;
+}
+
+// The chapters of the catalogue open as `cat`, in its title order; none without it.
+std::optional<std::vector<catalogue_chapter>> catalogue_chapters(xbase::session& s)
+{
+    xbase::table* cat = s.find("cat");
+    if (!cat || !cat->has_tag("cat_t")) return std::nullopt;
+    const xbase::position_guard keep(*cat);
+    cat->set_order("cat_t");
+    std::vector<catalogue_chapter> out;
+    for (cat->go_top(); !cat->eof(); cat->skip()) {
+        const std::string code = text::left(cat->get("hoofdcode").as_string(), 2);
+        if (code > "00") out.push_back({code, cat->get("tekst").as_string()});
+    }
+    return out;
 }
 
 std::optional<std::filesystem::path> choose_raw2010_folder()
@@ -215,6 +236,16 @@ void add_document_menus(application& app, kelm& k)
         return menu_line_of(app.session().current());
     };
     add_edit_menu(k, std::move(edit));
+    insert_menu_env insert;
+    if (const rawglobals* g = app.global.get()) {
+        insert.iskeet = g->iskeet;
+        insert.v_isbestek = g->v_isbestek;
+        insert.isrvld = g->isrvld;
+        insert.isregistratie = g->isregistratie;
+    }
+    insert.vgplanu = files::find_nocase(files::data_folder() / "vgplanu.dbf").has_value();
+    insert.chapters = [&app] { return catalogue_chapters(app.session()); };
+    add_insert_menu(k, std::move(insert));
 
     const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
     if (app.global && app.global->iscalc && debug)

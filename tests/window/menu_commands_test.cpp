@@ -31,6 +31,9 @@ protected:
         gcStatehandler_->bind(app_->commands());
         tarnok::kelm_env env;
         env.run = [this](const std::string& c) { app_->commands().run(c); };
+        // Without the site-hut switch, so that the Insert menu is there.
+        app_->global->iskeet = false;
+        env.switches = [] { return tarnok::kelm_switches{}; };
         menus_ = std::make_unique<tarnok::kelm>(*window_, env);
         tarnok::goKelm = menus_.get();
         tarnok::add_document_menus(*app_, *menus_);
@@ -103,7 +106,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         EXPECT_EQ(target.rfind("unparsed", 0), std::string::npos) << i->name() << ": " << target;
         if (!reaches(target, *w)) waiting.insert(target);
     }
-    EXPECT_EQ(waiting, (std::set<std::string>{"frmaannemingssom",
+    EXPECT_EQ(waiting, (std::set<std::string>{"exp_rawacad",
+                                              "frmaannemingssom",
                                               "frmhernummeren",
                                               "frmkopregels",
                                               "frmlettertype",
@@ -112,6 +116,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                               "window.admi.addbestekswijziging",
                                               "window.admi.addextradeclaratie",
                                               "window.admi.addkorting",
+                                              "window.admi.invoegenkeetadministratie",
                                               "window.admi.invullenDagWeekRapport",
                                               "window.admi.invullendagweekrapport",
                                               "window.admi.opmerking",
@@ -119,15 +124,27 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                               "window.admi.setgereed",
                                               "window.admi.setnextday",
                                               "window.admi.setprevday",
+                                              "window.bestek.addbepaling",
+                                              "window.bestek.addbestekspost",
                                               "window.bestek.excel",
                                               "window.bestek.herbouwen",
+                                              "window.bestek.insertdocument",
+                                              "window.bestek.insertparagraaf",
+                                              "window.bestek.invoegenkeuringsplan",
+                                              "window.bestek.invoegennota",
+                                              "window.bestek.invoegenravendul",
                                               "window.bestek.invoegenrawautocad",
+                                              "window.bestek.invoegenvgplan",
                                               "window.bestek.raamovereenkomststatus",
                                               "window.calc.IndexerenInschrijfprijzen",
                                               "window.calc.bewerkeindprijs",
                                               "window.calc.fixeren",
                                               "window.calc.indexerentarieven",
                                               "window.calc.inschrijfprijzenRefresh",
+                                              "window.calc.invoegenbudget",
+                                              "window.calc.invoegeninschrijfstaat",
+                                              "window.calc.invoegeninschrijvingsbiljet",
+                                              "window.calc.invoegenreferentiebegroting",
                                               "window.calc.matchen",
                                               "window.edit.selectieplakken",
                                               "window.eigenschappen",
