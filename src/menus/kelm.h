@@ -145,8 +145,10 @@ public:
     commandbar::item* obuttondeel = nullptr;
     commandbar::item* obuttonverkenner = nullptr;
     commandbar::item* ofontnaam = nullptr;
-    // The print drop-downs by print view 1-3 (none for view 4).
+    // The print drop-downs by print view 1-3 (none for view 4), and the File menu's print
+    // popups by view 1, 2 and 4 (none for view 3).
     std::array<commandbar::item*, 5> obuttonafdrukken{};
+    std::array<commandbar::item*, 5> omenuafdrukken{};
 
     int customtheme = 0;
     bar_theme theme;
@@ -163,8 +165,10 @@ public:
     std::string teksttarievenindexeren, tekstprijzenvolgenselementen;
     std::string tekstprijzenvolgenstarieven, tekstelementbewaren, tekstwerkpakketbewaren;
 
-private:
+    // A caption through the translator.
     std::string vertaal(const std::string& text) const;
+
+private:
     commandbar::item_spec spec_of(menubar_args args, bool translate) const;
     commandbar::condition condition_of(const std::string& expression) const;
     void menu_bestand_build();

@@ -122,6 +122,11 @@ public:
     const menu_window& menu_view() const;
     void menubeeld();
     void menubewerk();
+    // The print operation: a print copy of the document's rows (and in the administration
+    // module of its administration) opened as `zp` (and `admi`), the print procedure with
+    // the report kind and the view code, the copies removed; the window's table, order,
+    // filter and record stay. Nothing while a cell editor stays open.
+    void printbestek(const std::string& kind, const std::string& view);
 
     // Keys and mouse, in the view control's codes and pixels.
     void KeyPress(int code, int shift = 0);

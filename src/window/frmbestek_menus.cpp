@@ -1,3 +1,4 @@
+#include "app/datafolder/print_entry.h"
 #include "app/settings/rawglobals.h"
 #include "document/document_table.h"
 #include "document/locals.h"
@@ -8,7 +9,9 @@
 #include "menus/format_menus.h"
 #include "menus/insert_menu.h"
 #include "menus/kelm.h"
+#include "menus/print_menus.h"
 #include "menus/toolbars.h"
+#include "platform/files/folders.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -25,12 +28,24 @@
 
 namespace tarnok {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::optional<std::string> text_field(const xbase::table& t, const char* name)
 {
     if (!t.has_field(name)) return std::nullopt;
     return t.get(name).as_string();
+}
+
+// A print copy opened under its alias with the orders of the table it copies.
+void open_print_copy(xbase::session& s, const fs::path& copy, const char* alias,
+                     const xbase::table& source)
+{
+    xbase::open_options ex;
+    ex.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(copy, alias, ex);
+    t.replace_tags(source.tags());
 }
 
 std::optional<double> number_field(const xbase::table& t, const char* name)
@@ -178,6 +193,10 @@ void frmbestek::bind_menu_methods()
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);
     });
+    methods_.bind("printbestek", [this](const std::vector<argument>& a) {
+        printbestek(commandbar::text_argument(a, 0), commandbar::text_argument(a, 1));
+        return argument(true);
+    });
     methods_.bind("myselect", [this](const std::vector<argument>&) {
         grid_->myselect();
         return argument(true);
@@ -211,6 +230,54 @@ void frmbestek::bind_menu_methods()
     });
 }
 
+void frmbestek::printbestek(const std::string& kind, const std::string& view)
+{
+    if (!locals_ || !session().used(name_) || testforeditobject()) return;
+    xbase::session& s = session();
+    const xbase::position_guard keep(s, {name_});
+    xbase::table& t = doc();
+    // The print copies lie in the temp folder under names of their own.
+    const fs::path copy = files::temp_folder() / ("_zp" + name_ + ".dbf");
+    const fs::path admi_copy = files::temp_folder() / ("_zpadmi" + name_ + ".dbf");
+    const bool admi = locals_->fold_mode == "ADMI" && s.used(name_ + "admi");
+    {
+        t.set_filter(nullptr);
+        xbase::copy_options rows;
+        rows.condition = [&t] { return !text::alltrim(t.get("bestekdeel").as_string()).empty(); };
+        xbase::copy_to(t, copy, rows);
+        if (admi) {
+            xbase::table& a = s.select(name_ + "admi");
+            const xbase::position_guard keep_admi(a);
+            a.set_filter(nullptr);
+            xbase::copy_to(a, admi_copy);
+        }
+    }
+    auto remove_copies = [&] {
+        for (const char* alias : {"zp", "admi"})
+            if (s.used(alias)) s.close(alias);
+        std::error_code ec;
+        for (const fs::path& p : {copy, admi_copy})
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::remove(fs::path(p).replace_extension(ext), ec);
+    };
+    try {
+        open_print_copy(s, copy, "zp", t);
+        if (admi) open_print_copy(s, admi_copy, "admi", s.select(name_ + "admi"));
+        print_context context;
+        context.session = &s;
+        context.fold_mode = locals_->fold_mode;
+        if (app_.frmafdrukraw)
+            context.frmafdrukraw = [this](const std::string& k, const std::string& v) {
+                app_.frmafdrukraw(v, k);
+            };
+        print(context, kind, view);
+    } catch (...) {
+        remove_copies();
+        throw;
+    }
+    remove_copies();
+}
+
 const menu_window& frmbestek::menu_view() const
 {
     return *menus_;
@@ -222,6 +289,7 @@ void frmbestek::menubeeld()
     const tarnok::locals& l = *locals_;
     menu_invoegen(*goKelm, menus_.get());
     menu_opmaak(*goKelm, menus_.get());
+    menu_afdrukken_all(*goKelm, *menus_);
     menu_venster(*goKelm);
     menu_bestand(*goKelm, true, file_menu_window{l.s_overeenkomst, l.s_versie});
     toolbar_standard(*goKelm, "mnuDeel", true);

@@ -17,6 +17,7 @@
 #include "menus/format_menus.h"
 #include "menus/insert_menu.h"
 #include "menus/kelm.h"
+#include "menus/print_menus.h"
 #include "menus/toolbars.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
@@ -181,6 +182,11 @@ void register_document_window(application& app)
         activatewindow(app, commandbar::text_argument(a, 0));
         return argument(true);
     });
+    c.bind("frmafdrukraw", [&app](const std::vector<argument>& a) {
+        if (app.frmafdrukraw)
+            app.frmafdrukraw(commandbar::text_argument(a, 0), commandbar::text_argument(a, 1));
+        return argument(bool(app.frmafdrukraw));
+    });
     c.bind("oapp.tooncatalogus", [&app](const std::vector<argument>& a) {
         tooncatalogus(app, commandbar::text_argument(a, 0));
         return argument(true);
@@ -246,6 +252,16 @@ void add_document_menus(application& app, kelm& k)
     insert.vgplanu = files::find_nocase(files::data_folder() / "vgplanu.dbf").has_value();
     insert.chapters = [&app] { return catalogue_chapters(app.session()); };
     add_insert_menu(k, std::move(insert));
+    print_menu_env print;
+    if (const rawglobals* g = app.global.get()) {
+        print.iskeet = g->iskeet;
+        print.issap = g->issap;
+        print.isvorda = g->isvorda;
+    }
+    print.administering = [] {
+        return gcStatehandler && gcStatehandler->isactiveformadministratie();
+    };
+    add_print_menus(k, std::move(print));
 
     const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
     if (app.global && app.global->iscalc && debug)

@@ -25,7 +25,9 @@ protected:
             std::make_unique<tarnok::_state>(host_, [](const tarnok::runtime_error&) {});
         tarnok::gcStatehandler = gcStatehandler_.get();
         gcStatehandler_->bind(app_->commands());
-        // The program's own menus and toolbars in place of the fixture's bare builder.
+        // The program's own menus and toolbars in place of the fixture's bare builder,
+        // without the site-hut switch.
+        app_->global->iskeet = false;
         tarnok::kelm_env env;
         env.run = [this](const std::string& c) { app_->commands().run(c); };
         env.active_module = [this]() -> std::optional<std::string> {
@@ -220,6 +222,57 @@ TEST_F(frmbestek_menus_test, the_edit_menu_follows_the_caret_the_journal_and_the
     EXPECT_TRUE(standard.find("mnuVerwijderen")->enabled());
     EXPECT_FALSE(edit.find("mnuKopieren")->visible());
     EXPECT_TRUE(edit.find("mnuOverzicht")->visible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(frmbestek_menus_test, termijnstaat_in_the_preview_popup_prints_through_the_window_s_copy)
+{
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        // The administration's start date, which the print procedure asks for.
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "03" &&
+                text::alltrim(t.get("indicatief").as_string()) == "020005")
+                break;
+        if (t.eof()) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("03")));
+            t.set("indicatief", xbase::value(std::string("020005")));
+        }
+        t.set("tekst", xbase::value(std::string(22, ' ') + "01-03-2026"));
+    });
+    std::vector<std::string> dialogs;
+    app_->frmafdrukraw = [&](const std::string& view, const std::string& kind) {
+        // The print copy is open while the dialog is.
+        dialogs.push_back(view + " " + kind + " " + (app_->session().used("zp") ? "zp" : "-"));
+    };
+    w.mychangefoldmode("ADMI");
+    ASSERT_EQ(w.window_locals().fold_mode, "ADMI");
+    const commandbar::item* termijnstaat = nullptr;
+    for (const auto& slot : menus_->omenuafdrukken[2]->items())
+        if (slot->visible() && slot->caption() == "Termijnstaat...") termijnstaat = slot.get();
+    ASSERT_NE(termijnstaat, nullptr);
+    EXPECT_EQ(termijnstaat->command(),
+              "gcStatehandler.execute2(\"printbestek('termijnstaat2', 'preview')\")");
+
+    xbase::table& t = table(w);
+    const long record = t.recno();
+    const std::string order = t.order();
+    app_->commands().run(termijnstaat->command());
+    EXPECT_EQ(dialogs, std::vector<std::string>{"preview termijnstaat zp"});
+    EXPECT_FALSE(app_->session().used("zp"));
+    EXPECT_EQ(t.recno(), record);
+    EXPECT_EQ(t.order(), order);
+    for (const auto& e : fs::directory_iterator(temp_))
+        EXPECT_EQ(e.path().filename().string().rfind("_zp", 0), std::string::npos) << e.path();
+
+    // A report the dialog opens directly passes its kind as the item gives it.
+    const commandbar::item& prices = *menus_->omenuafdrukken[2]->items()[0];
+    EXPECT_EQ(prices.caption(), "Inschrijfprijzen...");
+    app_->commands().run(prices.command());
+    EXPECT_EQ(dialogs.back(), "preview Inschrijfprijzen -");
 }
 
 } // namespace

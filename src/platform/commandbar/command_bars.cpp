@@ -119,7 +119,18 @@ void item::set_visible(bool on)
 {
     spec_.visible = on;
     action_->setVisible(on);
-    if (separator_) separator_->setVisible(on);
+    if (separator_) separator_->setVisible(on && spec_.begin_group);
+}
+
+void item::set_begin_group(bool on)
+{
+    spec_.begin_group = on;
+    if (on && !separator_ && container_) {
+        separator_ = new QAction();
+        separator_->setSeparator(true);
+        container_->insertAction(action_, separator_);
+    }
+    if (separator_) separator_->setVisible(on && spec_.visible);
 }
 
 void item::set_enabled(bool on)

@@ -85,6 +85,8 @@ public:
     void set_enabled(bool on);
     void set_checked(bool on);
     void set_skip_for(condition skip_for);
+    // A separator line before the item, or none.
+    void set_begin_group(bool on);
     // The width in pixels of a toolbar button (0: as its contents need); an item of a
     // menu keeps the number only.
     void set_width(int pixels);
