@@ -11,6 +11,7 @@
 #include "menus/kelm.h"
 #include "menus/print_menus.h"
 #include "menus/toolbars.h"
+#include "menus/view_menu.h"
 #include "platform/files/folders.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
@@ -285,14 +286,7 @@ const menu_window& frmbestek::menu_view() const
 
 void frmbestek::menubeeld()
 {
-    if (!goKelm || !locals_) return;
-    const tarnok::locals& l = *locals_;
-    menu_invoegen(*goKelm, menus_.get());
-    menu_opmaak(*goKelm, menus_.get());
-    menu_afdrukken_all(*goKelm, *menus_);
-    menu_venster(*goKelm);
-    menu_bestand(*goKelm, true, file_menu_window{l.s_overeenkomst, l.s_versie});
-    toolbar_standard(*goKelm, "mnuDeel", true);
+    if (goKelm && locals_) menu_beeld(*goKelm, menus_.get());
 }
 
 void frmbestek::menubewerk()

@@ -19,6 +19,7 @@
 #include "menus/kelm.h"
 #include "menus/print_menus.h"
 #include "menus/toolbars.h"
+#include "menus/view_menu.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
 #include "platform/text/number.h"
@@ -189,6 +190,11 @@ void register_document_window(application& app)
     });
     c.bind("oapp.tooncatalogus", [&app](const std::vector<argument>& a) {
         tooncatalogus(app, commandbar::text_argument(a, 0));
+        // The explorer item's check mark follows the explorer.
+        if (auto* w = qobject_cast<frmbestek*>(app.getactivebestek()))
+            w->menubeeld();
+        else if (goKelm)
+            menu_beeld(*goKelm);
         return argument(true);
     });
     c.bind("imp_raw2010", [&app](const std::vector<argument>&) {
@@ -262,6 +268,13 @@ void add_document_menus(application& app, kelm& k)
         return gcStatehandler && gcStatehandler->isactiveformadministratie();
     };
     add_print_menus(k, std::move(print));
+    view_menu_env view;
+    if (const rawglobals* g = app.global.get()) {
+        view.v_isbestek = g->v_isbestek;
+        view.iskeet = g->iskeet;
+    }
+    view.explorer_open = [&app] { return app.isformactive("_catalogus") != nullptr; };
+    add_view_menu(k, std::move(view));
 
     const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
     if (app.global && app.global->iscalc && debug)

@@ -123,10 +123,15 @@ TEST_F(frmbestek_menus_test, the_total_follows_the_caret_and_the_module_button_s
     EXPECT_EQ(total.width(), 93);
 
     // The module button runs the window's switch, which shows the administration's total.
+    // The View refresh enabled it and checks the module's button.
     commandbar::item& admi = *menus_->otoolbarstandard->find("mnuA");
-    admi.set_enabled(true);
+    EXPECT_TRUE(menus_->otoolbarstandard->find("mnuB")->checked());
+    EXPECT_FALSE(admi.checked());
     ASSERT_TRUE(admi.run());
     ASSERT_EQ(l.fold_mode, "ADMI");
+    EXPECT_TRUE(admi.checked());
+    EXPECT_FALSE(menus_->otoolbarstandard->find("mnuB")->checked());
+    EXPECT_TRUE(menus_->omenupad(3)->find("mnuWeekrapport")->checked());
     EXPECT_EQ(total.caption(), "0,00");
     EXPECT_EQ(menus_->otoolbaradministratie->enabled(), true);
     EXPECT_FALSE(menus_->otoolbarfont->find("mnuWerkbeschrijvingen")->enabled());
