@@ -27,6 +27,11 @@ public:
     virtual void nieuwdagrapport() {}
     virtual void addbestekswijziging() {}
     virtual void opmerking() {}
+    // The delete command's rows of the administration: a budget cost-split line, an
+    // extra claim, a discount; nothing until the administration is there.
+    virtual void delbudget() {}
+    virtual void delextradeclaratie() {}
+    virtual void delkorting() {}
     virtual void infoadmi() {}
 };
 

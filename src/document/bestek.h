@@ -23,6 +23,12 @@ public:
     // Copies the text lines of the current variation form over the other two; nothing
     // until the content operations land.
     virtual void gelijk60() {}
+    // `removedeficodes`: the hidden deficode choices (part-"23" rows with `defisel` 2)
+    // deleted and `defisel` 0 everywhere; nothing until the content operations land.
+    virtual void removedeficodes() {}
+    // `checktitles`: the missing chapter and paragraph head rows of a part-"30"
+    // provision added; nothing until the content operations land.
+    virtual void checktitles(const std::string& /*indicatief*/) {}
     // Brings the framework-agreement status of the items up to date.
     virtual void zetraamovereenkomststatus() {}
     // True (and said) when a post number occurs twice.
@@ -71,6 +77,12 @@ public:
     virtual void addregistratiemeerminder() {}
     virtual void addregistratieoverdracht() {}
     virtual void addregistratietekening() {}
+    // The delete command's plan rows: a safety-and-health risk, an inspection point, a
+    // registration-form row, a note; nothing until the plans are there.
+    virtual void delvgplanregel() {}
+    virtual void delkeuringspunt() {}
+    virtual void delregistratieregel() {}
+    virtual void aantekeningwissen() {}
 };
 
 // The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the

@@ -54,6 +54,9 @@ public:
     // tariff when asked.
     virtual void settariefbedrag(xbase::table&, double /*price*/, bool /*as_surcharge*/) {}
     virtual void recalcall() {}
+    // `calc.recalc`: the document totals moved from the old to the new amount of the item
+    // at the current row.
+    virtual void recalc(double /*old_amount*/, double /*new_amount*/) {}
     // `calc.inschrijfprijzenrefresh` over the items from first to last.
     virtual void inschrijfprijzenrefresh(const std::string& /*first*/, const std::string& /*last*/,
                                          bool /*no_undo*/, const std::string& /*tariff*/,
@@ -78,6 +81,13 @@ public:
     virtual void addvrijwerkpakket() {}
     virtual void addopslagelement(bool /*edit*/) {}
     virtual void frmformule() {}
+    // The delete command's calculation rows: a tariff line or surcharge element, an
+    // element of a layered calculation, a work package, a tariff kept in the document;
+    // nothing until the engine is there.
+    virtual void deltarief() {}
+    virtual void delelement() {}
+    virtual void delwerkpakket() {}
+    virtual void delstamregel() {}
     virtual void frmformuletarief2() {}
     // `calc.istariefonderbouwd`: the current line has lines below it (layered).
     virtual bool istariefonderbouwd() { return false; }
@@ -100,6 +110,25 @@ public:
                                        const std::string& /*level*/)
     {
     }
+    // The same with the tariff's values: an existing list row of that number, set and
+    // level gets text, unit and prices where empty (always with `change`).
+    virtual void bewaartariefinbestek2(const std::string& /*number*/, const std::string& /*text*/,
+                                       const std::string& /*unit*/, double /*price_ex*/,
+                                       double /*price*/, double /*surcharge*/, double /*calcset*/,
+                                       const std::string& /*level*/, bool /*change*/)
+    {
+    }
+    // `calc.berekenformule2`: the quantities of the rows whose formula holds `text` (a
+    // parameter's name or a line identifier) computed again; nothing until the engine
+    // is there.
+    virtual void berekenformule2(const std::string& /*text*/, bool /*no_repaint*/) {}
+    // `calc.converteernaarlagen`: the document table (or, with `scratch`, `_rawtemp`)
+    // given the layer columns and its build-up numbered into layers; nothing until the
+    // engine is there.
+    virtual void converteernaarlagen(bool /*scratch*/) {}
+    // `frmafronding`, the question after the rounding step changed: true when it changed
+    // prices; until the engine is there it asks nothing and changes nothing.
+    virtual bool frmafronding() { return false; }
     // `calc.getpakkhvh`: the quantity of the work package at the current row.
     virtual double getpakkhvh(xbase::table& document);
     // `calc.getproductie`: the production of the current calculation line (0 until the

@@ -129,4 +129,15 @@ std::string field_text(const xbase::table& t, std::string_view field)
     return text::rtrim(t.get(field).as_string());
 }
 
+xbase::table& reopen_exclusively(xbase::session& s, const std::string& alias)
+{
+    xbase::table& t = s.select(alias);
+    if (t.mode() == xbase::open_mode::exclusive) return t;
+    const std::filesystem::path file = t.path();
+    s.close(alias);
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    return s.open(file, alias, o);
+}
+
 } // namespace tarnok::document

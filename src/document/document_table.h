@@ -5,6 +5,7 @@
 // order zp1 (part, line code, version flag, work package, main code, line number).
 // The tags themselves are defined in index.dbf under the table kind "bestek".
 
+#include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
 #include <filesystem>
@@ -47,6 +48,9 @@ bool seek_row(xbase::table& t, std::string_view key);
 bool is_free_row(const xbase::table& t);
 // Makes the first free row current, or appends a row when there is none (order zp1).
 void take_free_row(xbase::table& t);
+
+// The table under `alias`, opened exclusively again when it was shared, and selected.
+xbase::table& reopen_exclusively(xbase::session& s, const std::string& alias);
 
 // Text of a character field without trailing blanks.
 std::string field_text(const xbase::table& t, std::string_view field);

@@ -1,5 +1,6 @@
 #include "document/spreadsheet_export.h"
 
+#include "app/procedures/questions.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "document/locals.h"
@@ -316,7 +317,9 @@ bool exp_excel(backup_host& host, const std::string& target)
             else
                 w.text(row, col, cell.text);
         }
-    return w.save(target);
+    if (w.save(target)) return true;
+    xakkoord("Het Excel-bestand kan niet worden geschreven: " + target, "Bestek opslaan als", 48);
+    return false;
 }
 
 } // namespace tarnok

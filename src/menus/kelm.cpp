@@ -77,7 +77,22 @@ std::string command_literal(const std::string& text)
 {
     if (text.find('\'') == std::string::npos) return "'" + text + "'";
     if (text.find('"') == std::string::npos) return "\"" + text + "\"";
-    return "'" + text::strtran(text, "'", "''") + "'";
+    // Both quotes: pieces joined by "+", each quoted by the quote it does not hold.
+    std::string out, piece;
+    char quote = text.front() == '\'' ? '"' : '\'';
+    auto close = [&] {
+        out += (out.empty() ? "" : " + ") + (quote + piece + quote);
+        piece.clear();
+    };
+    for (char c : text) {
+        if (c == quote) {
+            close();
+            quote = quote == '\'' ? '"' : '\'';
+        }
+        piece += c;
+    }
+    close();
+    return out;
 }
 
 std::string window_command(const std::string& call)

@@ -78,8 +78,8 @@ struct bar_theme
 bar_theme theme_of(int visualtheme);
 
 // A text as a literal argument of a command string: in single quotes, or in double
-// quotes when it holds a single quote; holding both, in single quotes with its single
-// quotes doubled. The dispatcher hands the text back whole.
+// quotes when it holds a single quote, or as quoted pieces joined by "+" when it holds
+// both; the dispatcher reads it back whole.
 std::string command_literal(const std::string& text);
 // The command that runs a call on the active document window ("savebestek",
 // "bestek.herbouwen", "copy('X')") through the dispatcher's `execute2`.

@@ -1,6 +1,7 @@
 #include "rawexchange/rawxml_reader.h"
 
 #include "rawexchange/rawxml_text.h"
+#include "rawexchange/xml_detail_log.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/progress.h"
@@ -208,6 +209,36 @@ std::string invalid_text(const std::string& ext, int position, const std::string
            std::to_string(position) + ": " + reason;
 }
 
+// The parts the reader looks up by their plain names. The schema gives every root the same
+// trees, so a part with the suffix of another kind (".ro" in a bestek) passes it; the
+// kind's renaming leaves that suffix, and the part would be skipped without a word.
+void check_part_names(const xml::node& parent, const std::string& ext)
+{
+    static const std::array<std::string_view, 6> parts = {
+        "dl2.compleet",         "dl22.compleet",      "dl22.vsub.compleet",
+        "dl22.staart.compleet", "ins.stt.voorsubtot", "ins.stt.staart"};
+    static const std::array<std::string_view, 12> suffixes = {
+        ".mop",         ".ro", ".nvi",     ".nvi.zop", ".nvi.ro",    ".nvi.mop",
+        ".meer.minder", ".do", ".ovk.mop", ".ovk.ro",  ".verpl.mop", ".verpl.ro"};
+    for (const auto& c : parent.children()) {
+        if (!c.is_element()) continue;
+        const std::string name = c.name();
+        for (auto p : parts) {
+            if (name == p) {
+                if (p == "dl2.compleet" || p == "dl22.compleet") check_part_names(c, ext);
+                break;
+            }
+            if (name.rfind(p, 0) != 0) continue;
+            const std::string_view rest = std::string_view(name).substr(p.size());
+            for (auto s : suffixes)
+                if (rest == s)
+                    throw refusal{invalid_text(ext, c.line(),
+                                               "Element '" + name +
+                                                   "': dit element wordt hier niet verwacht")};
+        }
+    }
+}
+
 // What the checks leave: the tree, the schema check (running or done) and what was read of
 // the contract info.
 struct checked_file
@@ -220,6 +251,7 @@ struct checked_file
     // exempt file.
     std::future<xml::validation> validation{};
     std::string ext{}, unusable{};
+    std::filesystem::path file{};
 };
 
 // Throws the refusal of a file that failed the schema check.
@@ -228,8 +260,10 @@ void await_validation(checked_file& f)
     if (!f.validation.valid()) return;
     const xml::validation v = f.validation.get();
     if (v.result == xml::validation::outcome::schema_unusable) throw refusal{f.unusable};
-    if (v.result == xml::validation::outcome::invalid)
+    if (v.result == xml::validation::outcome::invalid) {
+        log_xml_detail(f.file, v.line, v.detail);
         throw refusal{invalid_text(f.ext, v.column > 0 ? v.column : v.line, v.reason)};
+    }
 }
 
 checked_file check_file(const rsx_read_args& args, const std::string& ext)
@@ -239,10 +273,12 @@ checked_file check_file(const rsx_read_args& args, const std::string& ext)
             return std::make_unique<xml::document>(
                 xml::document::parse_file(args.file, {.drop_blank_text = true}));
         } catch (const xml::parse_error& e) {
+            log_xml_detail(args.file, e.line(), e.detail());
             throw refusal{invalid_text(ext, e.column(), e.reason())};
         }
     }()};
     out.ext = ext;
+    out.file = args.file;
     xml::node root = out.doc->root();
     if (!root.first_child()) throw refusal{invalid_text(ext, 0, "Het bestand heeft geen inhoud")};
 
@@ -286,6 +322,7 @@ checked_file check_file(const rsx_read_args& args, const std::string& ext)
     }
 
     if (!out.rule->renames.empty()) rename_elements(root, *out.rule);
+    check_part_names(root, ext);
     if (const auto info = root.child("raw.contractinfo")) {
         out.jaarversie = child_text(*info, "versie.jaarversie");
         out.nummer = child_text(*info, "raw.bestek.nr");

@@ -3,6 +3,7 @@
 
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/rsxw_p.h"
+#include "rawexchange/xml_detail_log.h"
 
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
@@ -311,11 +312,14 @@ bool write_rsx(rsx_write_context& ctx, exchange_window& window,
             v = xml::validate(xml::document::parse_text(xml_text), xsd);
         } catch (const xml::parse_error& e) {
             v.result = xml::validation::outcome::invalid;
+            v.line = e.line();
             v.column = e.column();
             v.reason = e.reason();
+            v.detail = e.detail();
         }
     }
     if (!v.valid()) {
+        log_xml_detail(target, v.line, v.detail);
         xakkoord("Het " + ext + "-bestand voldoet niet aan het schema.\r\rPositie " +
                      std::to_string(v.column) + ": " + v.reason,
                  title, 64);

@@ -589,4 +589,129 @@ void default_store::converteerdefault(const fs::path& old_table)
     }
 }
 
+namespace {
+
+struct exchange_row
+{
+    std::vector<std::pair<std::string, value>> fields;
+};
+
+constexpr std::array<std::string_view, 7> exchange_fields = {
+    "datum", "username", "group", "key", "waardekort", "waardelang", "type"};
+
+exchange_row read_exchange_row(const xbase::table& t)
+{
+    exchange_row r;
+    for (std::string_view f : exchange_fields)
+        if (t.has_field(f)) r.fields.emplace_back(std::string(f), t.get(f));
+    return r;
+}
+
+void write_exchange_row(xbase::table& t, const exchange_row& r)
+{
+    t.append_blank();
+    for (const auto& [name, v] : r.fields)
+        t.set(name, v);
+}
+
+fs::path memo_of(fs::path table)
+{
+    return table.replace_extension(".fpt");
+}
+
+} // namespace
+
+bool default_store::export_settings(std::string_view user, const fs::path& file)
+{
+    const std::string name = text::rtrim(user);
+    std::vector<exchange_row> rows;
+    try {
+        selection_guard guard(session_);
+        getusergroupkey({}, {}, {});
+        table_lock_file::hold hold(*lock_, false);
+        xbase::table& t = table(hold.foreign_writes());
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("username").as_string()) == name)
+                rows.push_back(read_exchange_row(t));
+    } catch (const tarnok::runtime_error& e) {
+        errmessage_ = e.what();
+        return false;
+    }
+    // Written under a name of its own beside the target, then put in place.
+    const fs::path building = file.parent_path() / ("~" + file.filename().string());
+    std::error_code ec;
+    auto clean = [&] {
+        fs::remove(building, ec);
+        fs::remove(memo_of(building), ec);
+    };
+    try {
+        clean();
+        xbase::table::create(building, settings_fields());
+        {
+            auto t = xbase::table::open(building, exclusive_options());
+            for (const auto& r : rows)
+                write_exchange_row(*t, r);
+            t->flush();
+        }
+        fs::rename(memo_of(building), memo_of(file));
+        fs::rename(building, file);
+        return true;
+    } catch (const std::exception& e) {
+        clean();
+        errmessage_ = e.what();
+        return false;
+    }
+}
+
+bool default_store::import_settings(std::string_view user, const fs::path& file)
+{
+    std::vector<exchange_row> rows;
+    try {
+        auto in = xbase::table::open(file, read_only_options());
+        for (in->go_top(); !in->eof(); in->skip())
+            rows.push_back(read_exchange_row(*in));
+    } catch (const std::exception& e) {
+        errmessage_ = e.what();
+        return false;
+    }
+    const std::string name = text::left(text::rtrim(user), user_width);
+    try {
+        selection_guard guard(session_);
+        getusergroupkey({}, {}, {});
+        table_lock_file::hold hold(*lock_, true);
+        xbase::table& t = table(hold.foreign_writes());
+        const long first_new = t.reccount() + 1;
+        try {
+            for (auto r : rows) {
+                auto u = std::find_if(r.fields.begin(), r.fields.end(),
+                                      [](const auto& f) { return f.first == "username"; });
+                if (u == r.fields.end())
+                    r.fields.emplace_back("username", value(name));
+                else
+                    u->second = value(name);
+                write_exchange_row(t, r);
+            }
+        } catch (...) {
+            // The user's old rows stay; the rows appended so far go again.
+            for (long n = first_new; n <= t.reccount(); ++n) {
+                t.go(n);
+                t.remove();
+            }
+            t.flush();
+            hold.wrote();
+            throw;
+        }
+        for (long n = 1; n < first_new; ++n) {
+            t.go(n);
+            if (!t.deleted() && text::rtrim(t.get("username").as_string()) == name) t.remove();
+        }
+        t.flush();
+        hold.wrote();
+        return true;
+    } catch (const tarnok::runtime_error& e) {
+        errmessage_ = e.what();
+        return false;
+    }
+}
+
 } // namespace tarnok

@@ -61,6 +61,17 @@ public:
     // Rows of exactly this user name (letter case counts, trailing blanks do not).
     void deleteuser(std::string_view user);
 
+    // `export`: every row of exactly this user (letter case counts, trailing blanks do
+    // not), all fields as stored, into a new table at `file` with its memo file beside it
+    // (same stem, ".fpt"). Both replace the old ones only when complete. False, with
+    // errmessage, when the file could not be written; nothing half-written is left.
+    bool export_settings(std::string_view user, const std::filesystem::path& file);
+    // `import`: every row of `file`, whatever user it names, becomes a row of this user in
+    // place of the user's rows (fields taken by name; missing ones stay empty). The file
+    // is read whole first; false, with errmessage and the table unchanged, when it cannot
+    // be read as a table or the rows cannot be written.
+    bool import_settings(std::string_view user, const std::filesystem::path& file);
+
     // The 84-character search key: each part padded or cut to its field, in upper case.
     std::string getusergroupkey(std::string_view user, std::string_view group,
                                 std::string_view key);

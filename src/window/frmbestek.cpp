@@ -39,6 +39,7 @@
 #include "window/frmbestek_input_p.h"
 #include "window/frmbestek_menus_p.h"
 #include "window/frmbestek_p.h"
+#include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 
 #include <QCloseEvent>
@@ -155,6 +156,20 @@ void frmbestek::bind_methods()
     });
     methods_.bind("savebestekselect",
                   [this](const std::vector<argument>&) { return argument(savebestekselect()); });
+    undo_methods_.bind("maakongedaan", [this](const std::vector<argument>&) {
+        if (undo_) undo_->maakongedaan();
+        return argument(true);
+    });
+    undo_methods_.bind("opnieuw", [this](const std::vector<argument>&) {
+        if (undo_) undo_->opnieuw();
+        return argument(true);
+    });
+    methods_.bind("eigenschappen", [this](const std::vector<argument>&) {
+        eigenschappen();
+        return argument(true);
+    });
+    bestek_methods_.bind("herbouwen",
+                         [this](const std::vector<argument>&) { return argument(herbouwen()); });
     bestek_methods_.bind("copy", [this](const std::vector<argument>& a) {
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);
@@ -165,9 +180,10 @@ void frmbestek::bind_methods()
 const command_table* frmbestek::member(std::string_view name) const
 {
     // The other members' commands come with their subsystems.
-    const std::string upper = text::upper(std::string(name));
-    if (upper == "BESTEK") return &bestek_methods_;
-    if (upper == "SCM") return &scm_methods_;
+    const std::string member = text::upper(std::string(name));
+    if (member == "BESTEK") return &bestek_methods_;
+    if (member == "SCM") return &scm_methods_;
+    if (member == "UNDO") return &undo_methods_;
     return nullptr;
 }
 
@@ -406,6 +422,8 @@ void frmbestek::make_members()
     if (grid_->control) {
         control_ = grid_->control->widget();
         control_->setVisible(true);
+        // Cell editors are placed in the control's coordinates.
+        if (QWidget* host = cell_editor_host()) host->setParent(control_);
         zpwindow_ = std::make_unique<zpwindow>(*grid_, *grid_->control);
         grid_->hdc = grid_->control->hdc();
     }

@@ -104,6 +104,23 @@ public:
     // with the content operations: until then a copy without a text selection does
     // nothing.
     void copy(const std::string& type);
+    // The delete command (Ctrl+Del): its guards, the row selection, and the row at the
+    // caret handed to its subsystem's delete or to `tverw`.
+    void delete_command();
+    // The paste. Type "U" puts the rows of the work table `_rawtemp` in place of the rows
+    // they stand for, exactly as they are, and recalculates; it asks nothing and records
+    // nothing. Refused (false, with a message) in a fixed estimate, a protected document
+    // and while the administration is active. The other types come with the content
+    // operations: until then they paste nothing.
+    bool paste(const std::string& type = {});
+    // The message the paste would refuse with now; empty when it would paste.
+    std::string paste_refusal() const;
+    // `bestek.herbouwen`: the document repair with its options dialog; false when refused
+    // or cancelled.
+    bool herbouwen();
+    // `eigenschappen`: the properties dialog of the document, in the administration module
+    // the administration's; nothing while a cell editor stays open.
+    void eigenschappen();
     // The copy buffer `_rawcopytemp`, made from the rows of the document window `source`
     // of catalogue year `year`, completed for a paste: the parents' quantities (`hvrvp`)
     // and bare tariff prices of its build-up lines, `catversie`, a running `dummynr`, and
@@ -310,10 +327,11 @@ private:
     calc_interface* calc_engine_ = nullptr;
     mutable document_locals dispatch_locals_;
     command_table methods_;
-    // The commands of the `bestek` member the menus call.
+    // The commands of the `bestek` and `undo` members the menus call.
     command_table bestek_methods_;
     // The commands of the screen manager (`scm`) the toolbars call.
     command_table scm_methods_;
+    command_table undo_methods_;
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;

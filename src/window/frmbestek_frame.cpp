@@ -18,6 +18,8 @@
 #include "menus/kelm.h"
 #include "menus/toolbars.h"
 #include "platform/files/lookup.h"
+#include "platform/gdi/colours.h"
+#include "platform/gdi/fonts.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "window/editor/editor.h"
@@ -266,6 +268,50 @@ void frmbestek::grid_face::frmkolommen()
 QWidget* frmbestek::cell_editor_host() const
 {
     return zptooltip_ ? zptooltip_->widget() : nullptr;
+}
+
+bool frmbestek::grid_face::make_cell_editor(const std::string& classname, int top, int column,
+                                            long record)
+{
+    QWidget* host = w_.cell_editor_host();
+    tarnok::sheet* g = w_.sheet_.get();
+    if (!host || !g || column < 1 || column > g->kolomaantal) return false;
+    std::unique_ptr<cbobestek> made =
+        make_cbobestek(classname, *g, *g->kolom[std::size_t(column)], top, record, host);
+    if (!made) return false;
+    cbobestek* editor = made.release(); // the host owns it from here
+    editor->setObjectName("editobject");
+    editor->init();
+    QPalette colours = editor->palette();
+    const QColor edit = gdi::colour(fcedittekst());
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        colours.setColor(role, edit);
+    editor->setPalette(colours);
+    QFont font(gdi::family_for(fontname));
+    font.setPointSizeF(fontsizeoverig());
+    editor->setFont(font);
+    editor->setEnabled(true);
+    editor->setVisible(true);
+    editor->kolomnr = g->kolomnr;
+    editor->setFocus();
+    cursor.wiscursor();
+    return true;
+}
+
+bool frmbestek::grid_face::has_cell_editor() const
+{
+    const QWidget* host = w_.cell_editor_host();
+    return host && host->findChild<cbobestek*>();
+}
+
+void frmbestek::grid_face::remove_cell_editor()
+{
+    QWidget* host = w_.cell_editor_host();
+    auto* editor = host ? host->findChild<cbobestek*>() : nullptr;
+    if (!editor) return;
+    editor->close_editor();
+    delete editor;
+    host->hide();
 }
 
 // --- window commands ----------------------------------------------------------------

@@ -84,6 +84,18 @@ public:
     int grid_column() const override { return w_.sheet_ ? w_.sheet_->kolomnr : 0; }
     void menu_bewerken_undo() override;
     void menubewerk() override { w_.menubewerk(); }
+    cell_edit editing_cell() const override;
+    void cell_escape() override;
+    void cell_store() override;
+    void clear_selections() override;
+    void switch_module(const std::string& module) override;
+    void view_changed() override;
+    std::string paste_refusal() const override;
+    std::string work_table_path() const override;
+    bool paste_u() override;
+    void recalc(double old_amount, double new_amount) override;
+    void replay_done(int cursortop) override;
+    void zetmessage(const std::string& text) override;
 
 private:
     frmbestek& w_;

@@ -293,7 +293,7 @@ void frmbestek::run_key(int code, int shift)
         grid_->getcalc().addvrijwerkpakket();
         break;
     case kr::action::delete_command:
-        // The delete command comes with the editing commands.
+        delete_command();
         break;
     case kr::action::add_command:
         add_command();

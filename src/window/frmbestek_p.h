@@ -46,6 +46,10 @@ public:
     bool readonly() const override { return w_.locals_ && w_.locals_->isreadonly; }
     xbase::table* admi_table() override { return w_.session().find(w_.name_ + "admi"); }
     tarnok::bestek* getbestek() override { return w_.content(); }
+    tarnok::master_data& getdata() override
+    {
+        return w_.app_.data ? *w_.app_.data : document_window::getdata();
+    }
     tarnok::calc_interface& getcalc() override
     {
         return w_.calc_engine_ ? *w_.calc_engine_ : document_window::getcalc();
@@ -95,6 +99,10 @@ public:
     }
     void myselect() override;
     bool close_cell_editor() override { return !w_.testforeditobject(); }
+    void set_noactivate(bool on) override { w_.noactivate = on; }
+    bool make_cell_editor(const std::string& classname, int top, int column, long record) override;
+    bool has_cell_editor() const override;
+    void remove_cell_editor() override;
     void dragover(const QMimeData*, float, float, short) override {}
     void dragdrop(const QMimeData*, float, float) override {}
     bool isshortcut(short nkeycode, short nshiftaltctrl) override

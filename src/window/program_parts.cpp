@@ -12,14 +12,18 @@
 #include "app/startup/startup.h"
 #include "app/startup/view_components.h"
 #include "grid/columns/all_columns.h"
+#include "grid/sheet.h"
 #include "menus/edit_menu.h"
+#include "menus/extra_menus.h"
 #include "menus/file_menus.h"
 #include "menus/format_menus.h"
 #include "menus/insert_menu.h"
 #include "menus/kelm.h"
+#include "menus/popup_menus.h"
 #include "menus/print_menus.h"
 #include "menus/toolbars.h"
 #include "menus/view_menu.h"
+#include "menus/visi_menu.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
 #include "platform/text/number.h"
@@ -148,6 +152,7 @@ void program_components(application& app)
 void add_document_window(startup_hooks& hooks)
 {
     if (!hooks.app.components) hooks.app.components = program_components;
+    if (!hooks.app.print_page_width) hooks.app.print_page_width = print_page_width;
     hooks.register_forms = register_document_window;
     hooks.app.menu_parts = [](kelm& k) {
         if (oapp) add_document_menus(*oapp, k);
@@ -170,6 +175,16 @@ void register_document_window(application& app)
     calls.picker_key = [](QWidget& w) {
         auto* d = qobject_cast<frmbestek*>(&w);
         return d && d->picker_key();
+    };
+    calls.close_cell_editor = [](QWidget& w) {
+        auto* d = qobject_cast<frmbestek*>(&w);
+        return !d || !d->testforeditobject();
+    };
+    calls.colours_changed = [](QWidget& w) {
+        auto* d = qobject_cast<frmbestek*>(&w);
+        if (!d || !d->grid_sheet()) return;
+        d->grid_sheet()->initkleur();
+        d->update();
     };
     app.set_document_window_calls(std::move(calls));
     app.register_form("bestek1",
@@ -275,18 +290,16 @@ void add_document_menus(application& app, kelm& k)
     }
     view.explorer_open = [&app] { return app.isformactive("_catalogus") != nullptr; };
     add_view_menu(k, std::move(view));
+    add_popup_menus(k);
+    add_visi_menu(k);
 
-    const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
-    if (app.global && app.global->iscalc && debug)
-        k.add_menu_part(10, [](kelm& k) {
-            if (commandbar::item* imports = k.createmenubar(10, {.name = "mnuImporteren",
-                                                                 .caption = "Importeren",
-                                                                 .picture = "kelm_import.bmp"}))
-                k.createmenubar(*imports, {.name = "mnuImpRaw2010",
-                                           .caption = "RAW-catalogus 2010...",
-                                           .command = "imp_raw2010()",
-                                           .begin_group = true});
-        });
+    if (const rawglobals* g = app.global.get()) {
+        add_stamgegevens_menu(
+            k, {g->levprijzen, g->isbeheerder, g->isregistratie, g->issap, g->datadirectory});
+        const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
+        add_extra_menu(k, {g->isrvld, g->issap, g->isbeheerder, g->progparameter, debug,
+                           [] { return gcStatehandler && gcStatehandler->isactiveformbestek(); }});
+    }
 }
 
 } // namespace tarnok

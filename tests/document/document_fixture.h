@@ -2,6 +2,7 @@
 // A working folder with a copy of the sample data folder's index definitions, document
 // tables built with the engine from a field list and rows, and a recording window.
 
+#include "app/datafolder/index_rebuild.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
@@ -96,6 +97,18 @@ protected:
     {
         fill_table(working_copy(), fields, rows);
         return open_document();
+    }
+    // The working copy from rows given by field names, with the document table's tags;
+    // selected.
+    xbase::table& indexed_document(const std::vector<xbase::field_def>& fields,
+                                   const std::vector<std::map<std::string, value>>& rows)
+    {
+        std::vector<std::vector<value>> values;
+        for (const auto& r : rows)
+            values.push_back(row_values(fields, r));
+        make_document(fields, values);
+        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+        return session_.select(host_.alias);
     }
     xbase::table& open_document()
     {

@@ -184,6 +184,23 @@ TEST_F(spreadsheet_export, cancelling_the_layout_keeps_an_existing_file)
     EXPECT_NE(std::find(w->calls.begin(), w->calls.end(), "exportxls"), w->calls.end());
 }
 
+// A file that cannot be written is told, once; a cancelled layout says nothing.
+TEST_F(spreadsheet_export, a_file_that_cannot_be_written_is_told)
+{
+    fs::create_directory(docs / "Map.xls");
+    w->layout = 1;
+    w->dialog_answers.push_back((docs / "Map.xls").string());
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(tarnok::savebestekas(*w));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Het Excel-bestand kan niet worden geschreven: " + (docs / "Map.xls").string());
+    EXPECT_TRUE(fs::is_directory(docs / "Map.xls"));
+    prompts.questions.clear();
+    export_as(0);
+    EXPECT_TRUE(prompts.questions.empty());
+}
+
 } // namespace
 
 } // namespace doc_test

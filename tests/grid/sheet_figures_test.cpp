@@ -22,7 +22,15 @@ public:
 class found_element : public tarnok::master_data
 {
 public:
-    bool zoekelement(double, std::string_view, std::string_view, bool) override { return true; }
+    bool zoekelement(tarnok::calcset_argument, std::string_view, std::string_view,
+                     std::optional<bool>) override
+    {
+        return true;
+    }
+    bool zoekkoppeling(tarnok::calcset_argument, std::string_view, std::string_view) override
+    {
+        return false;
+    }
 };
 
 class sheet_figures : public ::testing::Test

@@ -1,7 +1,10 @@
 // Every picture the menus name is one of the program's drawings in its icons folder, and
 // every drawing is there as the picture file the program names.
+#include "menus/extra_menus.h"
 #include "menus/file_menus.h"
 #include "menus/help_menu.h"
+#include "menus/popup_menus.h"
+#include "menus/visi_menu.h"
 
 #include "gui_app.h"
 
@@ -72,6 +75,9 @@ TEST(menu_icons, every_picture_of_the_menus_is_drawn)
         help.isbeheerder = help.tabellen = help.debug = true;
         help.checksoap = [] { return true; };
         tarnok::add_help_menu(k, help);
+        tarnok::add_extra_menu(k, {});
+        tarnok::add_popup_menus(k);
+        tarnok::add_visi_menu(k);
         k.initmenu();
         for (const auto& pad : k.bars().pads())
             for (const auto& i : pad->items())

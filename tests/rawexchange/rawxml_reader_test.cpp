@@ -3,6 +3,8 @@
 
 #include "rsx_fixture.h"
 
+#include "platform/base/program_log.h"
+
 #include <map>
 
 namespace {
@@ -378,56 +380,103 @@ std::string item_with(const std::string& number, const std::string& quantity,
            "</dl22.vsub.compleet></dl22.compleet></dl2.compleet>";
 }
 
+// A file the reader refuses: the message of a bad file with the reason the user reads, in
+// Dutch; libxml2's English goes to the log, only for what libxml2 refused (`logged`).
+struct bad_case
+{
+    const char* why;
+    std::string body;
+    std::string reason;
+    bool logged;
+    std::string root = "raw.bestek";
+};
+
+class rawxml_refusal : public rawxml_reader
+{
+protected:
+    rawxml_refusal()
+    {
+        tarnok::program_log_sink() = [this](std::string_view line) { log_.emplace_back(line); };
+    }
+    ~rawxml_refusal() override { tarnok::program_log_sink() = nullptr; }
+
+    // The file of `c` in `version` refused before the table is touched.
+    void expect_refused(const std::string& version, const bad_case& c)
+    {
+        const std::string invalid =
+            "Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n\nPositie ";
+        write_bytes(path("werk.rsx"),
+                    file_of(c.root, contract_info("raw.contractinfo", version), c.body));
+        xbase::table& t = stripped("dbstk2010", "werk");
+        const auto before = snapshot(t);
+        window_ = std::make_unique<xml_window>(session_, "werk", data_);
+        const std::size_t asked = prompter_.questions.size();
+        prompter_.answer(ui::button::ok);
+        tarnok::raw::rsx_read_result r;
+        ASSERT_NO_THROW(r = tarnok::raw::imp_rsx(context(), *window_,
+                                                 {.file = path("werk.rsx"),
+                                                  .working = root_ / "werk",
+                                                  .program_folder = program_,
+                                                  .general_specification = root_ / "abbgen.dbf"}));
+        EXPECT_FALSE(r.result);
+        ASSERT_EQ(prompter_.questions.size(), asked + 1);
+        const std::string& shown = prompter_.questions.back().text;
+        EXPECT_EQ(shown.rfind(invalid, 0), 0u) << shown;
+        const auto colon = shown.find(": ", invalid.size());
+        ASSERT_NE(colon, std::string::npos) << shown;
+        EXPECT_EQ(shown.substr(colon + 2), c.reason);
+        EXPECT_EQ(prompter_.questions.back().title, "Inlezen RSX-bestand");
+        if (c.logged) {
+            ASSERT_FALSE(log_.empty());
+            EXPECT_EQ(log_.back().rfind("RAW XML " + path("werk.rsx").string() + ", regel ", 0),
+                      0u)
+                << log_.back();
+            EXPECT_EQ(log_.back().find(c.reason), std::string::npos) << log_.back();
+        }
+        log_.clear();
+        EXPECT_EQ(snapshot(session_.select("werk")), before);
+        session_.close("werk");
+    }
+
+    std::vector<std::string> log_;
+};
+
+const std::string versions[] = {"1.4", "1.5", "1.6", "1.71"};
+
 // Values that do not fit their field once threw out of the store halfway through the
 // table, and invented elements and words for numbers passed the schema. Each is refused
 // before the table is touched, with the message of a bad file; the plain item is read.
-TEST_F(rawxml_reader, OversizedValuesAndInventedElementsLeaveTheTableAsGiven)
+TEST_F(rawxml_refusal, OversizedValuesAndInventedElementsLeaveTheTableAsGiven)
 {
-    const std::string invalid =
-        "Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n\nPositie ";
-    struct bad_case
-    {
-        const char* why;
-        std::string body;
-    } cases[] = {
-        {"quantity of 20 digits", item_with("100010", "12345678901234567890")},
-        {"quantity of 20 digits, negative", item_with("100010", "-12345678901234567890")},
+    const bad_case cases[] = {
+        {"quantity of 20 digits", item_with("100010", "12345678901234567890"),
+         "de hoeveelheid van 10001000 past niet in het bestek", false},
+        {"quantity of 20 digits, negative", item_with("100010", "-12345678901234567890"),
+         "de hoeveelheid van 10001000 past niet in het bestek", false},
         {"price of 20 digits",
          item_with("100010", "4",
                    "<dl22.prijs.per.eenheid>12345678901234567890</dl22.prijs.per.eenheid>"
-                   "<dl22.totaal.bedrag>1</dl22.totaal.bedrag>")},
-        {"item number of 12 digits", item_with("123456789012", "4")},
-        {"item number in words", item_with("geen getal", "4")},
-        {"quantity in words", item_with("100010", "veel")},
-        {"invented element in an item", item_with("100010", "4", "<verzonnen.element/>")},
+                   "<dl22.totaal.bedrag>1</dl22.totaal.bedrag>"),
+         "de prijs van 10001000 past niet in het bestek", false},
+        {"item number of 12 digits", item_with("123456789012", "4"),
+         "Element 'dl22.bpost.nr6.0': de waarde '123456789012' heeft niet de vereiste vorm", true},
+        {"item number in words", item_with("geen getal", "4"),
+         "Element 'dl22.bpost.nr6.0': de waarde 'geen getal' heeft niet de vereiste vorm", true},
+        {"quantity in words", item_with("100010", "veel"),
+         "Element 'dl22.hoev.res.verpl': de waarde 'veel' is hier niet geldig", true},
+        // An item holds the elements of an item only: one nobody knows is not among them.
+        {"invented element in an item", item_with("100010", "4", "<verzonnen.element/>"),
+         "Element 'verzonnen.element': dit element wordt hier niet verwacht", true},
         {"invented part",
-         "<verzonnen.deel><dl22.bpost.nr6.0>1</dl22.bpost.nr6.0></verzonnen.deel>"},
+         "<verzonnen.deel><dl22.bpost.nr6.0>1</dl22.bpost.nr6.0></verzonnen.deel>",
+         "Element 'verzonnen.deel': dit element wordt hier niet verwacht", true},
+        {"not well formed", "<dl2.compleet></dl22.compleet>",
+         "Het element 'dl2.compleet' wordt afgesloten met 'dl22.compleet'", true},
     };
-    for (const char* version : {"1.4", "1.5", "1.6", "1.71"}) {
+    for (const std::string& version : versions) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(version) + ": " + c.why);
-            const std::string xml =
-                file_of("raw.bestek", contract_info("raw.contractinfo", version), c.body);
-            write_bytes(path("werk.rsx"), xml);
-            xbase::table& t = stripped("dbstk2010", "werk");
-            const auto before = snapshot(t);
-            window_ = std::make_unique<xml_window>(session_, "werk", data_);
-            const std::size_t asked = prompter_.questions.size();
-            prompter_.answer(ui::button::ok);
-            tarnok::raw::rsx_read_result r;
-            ASSERT_NO_THROW(
-                r = tarnok::raw::imp_rsx(context(), *window_,
-                                         {.file = path("werk.rsx"),
-                                          .working = root_ / "werk",
-                                          .program_folder = program_,
-                                          .general_specification = root_ / "abbgen.dbf"}));
-            EXPECT_FALSE(r.result);
-            ASSERT_EQ(prompter_.questions.size(), asked + 1);
-            EXPECT_EQ(prompter_.questions.back().text.rfind(invalid, 0), 0u)
-                << prompter_.questions.back().text;
-            EXPECT_EQ(prompter_.questions.back().title, "Inlezen RSX-bestand");
-            EXPECT_EQ(snapshot(session_.select("werk")), before);
-            session_.close("werk");
+            SCOPED_TRACE(version + ": " + c.why);
+            expect_refused(version, c);
         }
         SCOPED_TRACE(version);
         ASSERT_TRUE(
@@ -441,6 +490,110 @@ TEST_F(rawxml_reader, OversizedValuesAndInventedElementsLeaveTheTableAsGiven)
         EXPECT_TRUE(found);
         session_.close("werk");
     }
+}
+
+std::string schedule(const std::string& inside)
+{
+    return "<dl2.compleet><dl22.compleet><dl22.vsub.compleet>" + inside +
+           "</dl22.vsub.compleet></dl22.compleet></dl2.compleet>";
+}
+
+std::string chapter(const std::string& inside)
+{
+    return "<dl3.compleet><bpl.hoofdstuk1099><hoofdstuk.nr1099>10</hoofdstuk.nr1099>" + inside +
+           "</bpl.hoofdstuk1099></dl3.compleet>";
+}
+
+// Every declared element once stood anywhere under any part. Each part, group and item
+// now holds the children of its own tree; the element in a parent that does not hold it
+// is refused where it stands, the table as given.
+TEST_F(rawxml_refusal, ADeclaredElementInAWrongParentIsRefused)
+{
+    const std::string not_here = "': dit element wordt hier niet verwacht";
+    const std::string item_number = "<dl22.bpost.nr6.0>100010</dl22.bpost.nr6.0>";
+    const bad_case cases[] = {
+        {"an item number directly under a root part",
+         "<dl2.compleet>" + item_number + "</dl2.compleet>",
+         "Element 'dl22.bpost.nr6.0" + not_here, true},
+        {"a tail item under a provision chapter",
+         chapter("<dl22.staart.6cijfer.0><dl22.staart.nr6>929990</dl22.staart.nr6>"
+                 "</dl22.staart.6cijfer.0>"),
+         "Element 'dl22.staart.6cijfer.0" + not_here, true},
+        {"a heading inside an item",
+         item_with("100010", "4",
+                   "<dl22.bpost.tussenhoofd><dl22.bpost.tussenhoofdnr>10"
+                   "</dl22.bpost.tussenhoofdnr></dl22.bpost.tussenhoofd>"),
+         "Element 'dl22.bpost.tussenhoofd" + not_here, true},
+        {"an item outside a result obligation",
+         schedule("<dl22.bpost.6cijfer.0>" + item_number + "</dl22.bpost.6cijfer.0>"),
+         "Element 'dl22.bpost.6cijfer.0" + not_here, true},
+        {"a bid-form row among the items of a bestek",
+         schedule("<dl22.resultaatsverpl><ins.stt.bpost.6cijfer.0>" + item_number +
+                  "</ins.stt.bpost.6cijfer.0></dl22.resultaatsverpl>"),
+         "Element 'ins.stt.bpost.6cijfer.0" + not_here, true},
+        {"the tail inside the schedule", schedule("<dl22.staart.compleet/>"),
+         "Element 'dl22.staart.compleet" + not_here, true},
+        {"a contribution in the group of provisional sums",
+         "<dl2.compleet><dl22.compleet><dl22.staart.compleet><dl22.staart.6cijfer.stelpost>"
+         "<dl22.staart.6cijfer.0.bijdrage><dl22.staart.nr6.0.bijdrage>960010"
+         "</dl22.staart.nr6.0.bijdrage></dl22.staart.6cijfer.0.bijdrage>"
+         "</dl22.staart.6cijfer.stelpost></dl22.staart.compleet></dl22.compleet></dl2.compleet>",
+         "Element 'dl22.staart.6cijfer.0.bijdrage" + not_here, true},
+        {"a provision article in a free part",
+         "<dl1.compleet><bpl.artikel><artikel.nr>01</artikel.nr></bpl.artikel></dl1.compleet>",
+         "Element 'bpl.artikel" + not_here, true},
+        {"an article directly under a chapter",
+         chapter("<bpl.artikel><artikel.nr>01</artikel.nr></bpl.artikel>"),
+         "Element 'bpl.artikel" + not_here, true},
+        {"a number inside a paragraph's name",
+         "<dl1.compleet><dlx.paragraaf><dlx.paragraafnaam>ALGEMEEN<dlx.paragraafnummer>1"
+         "</dlx.paragraafnummer></dlx.paragraafnaam></dlx.paragraaf></dl1.compleet>",
+         "Element 'dlx.paragraafnummer" + not_here, true},
+    };
+    for (const std::string& version : versions)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(version + ": " + c.why);
+            expect_refused(version, c);
+        }
+}
+
+// The schema gives every root the same trees; a part with the suffix of another kind passes
+// it, and the kind's renaming leaves that part unread. The reader refuses it, where a part
+// with its own kind's suffix is read.
+TEST_F(rawxml_refusal, APartWithTheSuffixOfAnotherKindIsRefused)
+{
+    const std::string not_here = "': dit element wordt hier niet verwacht";
+    const bad_case cases[] = {
+        {"an agreement's part in a bestek", "<dl2.compleet.ro/>",
+         "Element 'dl2.compleet.ro" + not_here, false},
+        {"a notice's schedule in a bestek",
+         "<dl2.compleet><dl22.compleet><dl22.vsub.compleet.nvi/></dl22.compleet></dl2.compleet>",
+         "Element 'dl22.vsub.compleet.nvi" + not_here, false},
+        {"a call-off order's part in a framework agreement", "<dl2.compleet.do/>",
+         "Element 'dl2.compleet.do" + not_here, false, "raw.raamovereenkomst"},
+        {"a framework bid form's tail in a bid form", "<ins.stt.staart.ro/>",
+         "Element 'ins.stt.staart.ro" + not_here, false, "raw.inschrijvingsstaat"},
+    };
+    for (const std::string& version : versions)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(version + ": " + c.why);
+            expect_refused(version, c);
+        }
+    // The agreement's own suffix is taken off and its item read.
+    const std::string open = "<dl2.compleet><dl22.compleet>";
+    const std::string close = "</dl22.compleet></dl2.compleet>";
+    const std::string plain = item_with("100010", "4");
+    const std::string agreement =
+        "<dl2.compleet.ro><dl22.compleet.ro>" +
+        plain.substr(open.size(), plain.size() - open.size() - close.size()) +
+        "</dl22.compleet.ro></dl2.compleet.ro>";
+    ASSERT_TRUE(read("werk.rsx", file_of("raw.raamovereenkomst",
+                                         contract_info("raw.contractinfo", "1.71"), agreement))
+                    .result);
+    bool found = false;
+    for (const auto& row : tarnok::raw::read_rows(session_.select("werk")))
+        found = found || text::rtrim(row.indicatief) == "10001000";
+    EXPECT_TRUE(found);
 }
 
 } // namespace

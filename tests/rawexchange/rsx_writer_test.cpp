@@ -302,6 +302,11 @@ TEST_F(rsx_roundtrip, EveryKindInBothFormatsReadsBackFieldByField)
         EXPECT_NE(bytes.rfind("<?xml", 0), 0u) << "no declaration";
         EXPECT_NE(bytes.find("Kop van het werk"), std::string::npos);
         EXPECT_TRUE(xmllint_accepts(file, c.v171 ? "1.71" : "1.5"));
+        // The older formats hold the same trees as 1.5.
+        if (!c.v171) {
+            for (const char* older : {"1.4", "1.6"})
+                EXPECT_TRUE(xmllint_accepts(file, older)) << older;
+        }
         ASSERT_TRUE(read_back(file, stem_of(c.kind), "terug"));
         const std::vector<snapshot> after = rows_of("terug", c);
         ASSERT_EQ(before.size(), after.size());

@@ -2,7 +2,10 @@
 
 #include "grid/kolom.h"
 #include "grid/rtfedit.h"
+#include "platform/text/strings.h"
 #include "window/journal/undo.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,54 @@ TEST_F(frmbestek_cell_entry, a_clicked_quantity_cell_takes_digits_and_stores_the
         t.go(recno_of(w, c.part, c.code, c.stored_on));
         EXPECT_EQ(t.get("hoeveelhd").as_number(), 7);
     }
+}
+
+// The quantity code is chosen from a list editor that opens over its cell: the row's
+// choices by the document, the head row's code shown; a choice is stored on the head and
+// text rows when the cell is left, as one "Intypen" step, and the editor goes.
+TEST_F(frmbestek_cell_entry, the_quantity_code_is_chosen_in_a_list_over_its_cell)
+{
+    tarnok::frmbestek& w = open_items();
+    tarnok::sheet& g = *w.grid_sheet();
+    xbase::table& t = table(w);
+    const long head = recno_of(w, "23", "01001000", 0);
+    const long text_row = recno_of(w, "23", "01001000", 1);
+    t.go(head);
+    t.set("code_hvh", xbase::value(std::string("N")));
+    t.go(text_row);
+    t.set("code_hvh", xbase::value(std::string("N")));
+    go_row(w, "23", "01001000", 1);
+    tarnok::kolom* k = g.getkolom("postcodehoeveelheid");
+    ASSERT_NE(k, nullptr);
+    click(w, left_of(w, k->kolomnr) + int(k->width) / 2, y_of(w, text_row));
+    ASSERT_EQ(entered(w), "postcodehoeveelheid");
+    QWidget* host = w.cell_editor_host();
+    ASSERT_NE(host, nullptr);
+    auto* list = host->findChild<QComboBox*>("editobject");
+    ASSERT_NE(list, nullptr) << "no list editor over the cell";
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->hasFocus());
+    std::vector<std::string> choices;
+    for (int i = 0; i < list->count(); ++i)
+        choices.push_back(list->itemText(i).toStdString());
+    EXPECT_EQ(choices, (std::vector<std::string>{"V", "N", "A"}));
+    EXPECT_EQ(list->currentText(), "N");
+    // Over its cell, in the control's coordinates: the cell's left less the editor's margin.
+    EXPECT_EQ(host->parentWidget(), w.grid().view()->widget());
+    EXPECT_EQ(host->x(), g.kantlijn + int(k->x) - g.margelinks - 2);
+
+    // The list's own keys choose; Enter goes on to the window.
+    for (int key : {Qt::Key_Down, Qt::Key_Return}) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &e);
+    }
+    EXPECT_EQ(host->findChild<QComboBox*>("editobject"), nullptr) << "the editor stays";
+    for (long rec : {head, text_row}) {
+        t.go(rec);
+        EXPECT_EQ(text::rtrim(t.get("code_hvh").as_string()), "A") << rec;
+    }
+    EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Intypen");
+    EXPECT_NE(entered(w), "postcodehoeveelheid");
 }
 
 // A tab in a paragraph's text is typed once.

@@ -135,8 +135,9 @@ TEST_F(frmbestek_mouse, a_digit_typed_into_a_clicked_quantity_cell_goes_into_the
         EXPECT_EQ(t.get("hoeveelhd").as_number(), c.stored);
         EXPECT_EQ(t.get("tekstrtf").as_string(), text_before);
         EXPECT_NE(g.invoerkolomnr, k->kolomnr) << "the cell is left";
-        ASSERT_EQ(w.journal()->undonummer, steps + 1);
-        EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Intypen");
+        // The quantity's step; the list editor of the next cell may have opened one more.
+        ASSERT_GE(w.journal()->undonummer, steps + 1);
+        EXPECT_EQ(w.journal()->caption(steps + 1), "Intypen");
     }
 }
 

@@ -6,10 +6,14 @@
 #include "app/commands/command_text.h"
 #include "app/commands/state.h"
 #include "app/settings/ini_file.h"
+#include "app/settingsdialog/register.h"
 #include "app/shell/qt_form_host.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,9 +37,14 @@ protected:
         env.run = [this](const std::string& c) { app_->commands().run(c); };
         // Without the site-hut switch, so that the Insert menu is there.
         app_->global->iskeet = false;
-        env.switches = [] { return tarnok::kelm_switches{}; };
+        env.switches = [] {
+            tarnok::kelm_switches s;
+            s.stamgegevenswijzigen = true;
+            return s;
+        };
         menus_ = std::make_unique<tarnok::kelm>(*window_, env);
         tarnok::goKelm = menus_.get();
+        tarnok::register_settings_dialog(*app_);
         tarnok::add_document_menus(*app_, *menus_);
         menus_->initmenu();
     }
@@ -106,58 +115,63 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         EXPECT_EQ(target.rfind("unparsed", 0), std::string::npos) << i->name() << ": " << target;
         if (!reaches(target, *w)) waiting.insert(target);
     }
-    EXPECT_EQ(waiting, (std::set<std::string>{"exp_rawacad",
-                                              "frmaannemingssom",
-                                              "frmhernummeren",
-                                              "frmkopregels",
-                                              "frmlettertype",
-                                              "frmondertekeningadmi",
-                                              "frmvoetregelsadmi",
-                                              "window.admi.addbestekswijziging",
-                                              "window.admi.addextradeclaratie",
-                                              "window.admi.addkorting",
-                                              "window.admi.invoegenkeetadministratie",
-                                              "window.admi.invullenDagWeekRapport",
-                                              "window.admi.invullendagweekrapport",
-                                              "window.admi.opmerking",
-                                              "window.admi.setafgerond",
-                                              "window.admi.setgereed",
-                                              "window.admi.setnextday",
-                                              "window.admi.setprevday",
-                                              "window.bestek.addbepaling",
-                                              "window.bestek.adddeficodes",
-                                              "window.bestek.addbestekspost",
-                                              "window.bestek.excel",
-                                              "window.bestek.herbouwen",
-                                              "window.bestek.insertdocument",
-                                              "window.bestek.insertparagraaf",
-                                              "window.bestek.invoegenkeuringsplan",
-                                              "window.bestek.invoegennota",
-                                              "window.bestek.invoegenravendul",
-                                              "window.bestek.invoegenrawautocad",
-                                              "window.bestek.invoegenvgplan",
-                                              "window.bestek.postklappen",
-                                              "window.bestek.raamovereenkomststatus",
-                                              "window.bestek.removedeficodes",
-                                              "window.calc.IndexerenInschrijfprijzen",
-                                              "window.calc.bewerkeindprijs",
-                                              "window.calc.fixeren",
-                                              "window.calc.indexerentarieven",
-                                              "window.calc.inschrijfprijzenRefresh",
-                                              "window.calc.invoegenbudget",
-                                              "window.calc.invoegeninschrijfstaat",
-                                              "window.calc.invoegeninschrijvingsbiljet",
-                                              "window.calc.invoegenreferentiebegroting",
-                                              "window.calc.matchen",
-                                              "window.edit.selectieplakken",
-                                              "window.eigenschappen",
-                                              "window.paste",
-                                              "window.scm.kieslettertype",
-                                              "window.spelling",
-                                              "window.undo.maakongedaan",
-                                              "window.undo.opnieuw",
-                                              "window.verzenden",
-                                              "window.zoeken"}));
+    EXPECT_EQ(waiting,
+              (std::set<std::string>{"exp_rawacad",
+                                     "frmaannemingssom",
+                                     "frmhernummeren",
+                                     "frmkopregels",
+                                     "frmlettertype",
+                                     "frmondertekeningadmi",
+                                     "frmvoetregelsadmi",
+                                     "imp_zpcalculatie",
+                                     "impindexrisico",
+                                     "index",
+                                     "oapp.data.repareren",
+                                     "oapp.startstamvgplan",
+                                     "oapp.visi.visischerm.afdrukken",
+                                     "oapp.visi.visischerm.verversen",
+                                     "oapp.visi.visischerm.visitransactions.newtransaction",
+                                     "window.admi.addbestekswijziging",
+                                     "window.admi.addextradeclaratie",
+                                     "window.admi.addkorting",
+                                     "window.admi.invoegenkeetadministratie",
+                                     "window.admi.invullenDagWeekRapport",
+                                     "window.admi.invullendagweekrapport",
+                                     "window.admi.opmerking",
+                                     "window.admi.setafgerond",
+                                     "window.admi.setgereed",
+                                     "window.admi.setnextday",
+                                     "window.admi.setprevday",
+                                     "window.bestek.addbepaling",
+                                     "window.bestek.addbestekspost",
+                                     "window.bestek.adddeficodes",
+                                     "window.bestek.excel",
+                                     "window.bestek.insertdocument",
+                                     "window.bestek.insertparagraaf",
+                                     "window.bestek.invoegenkeuringsplan",
+                                     "window.bestek.invoegennota",
+                                     "window.bestek.invoegenravendul",
+                                     "window.bestek.invoegenrawautocad",
+                                     "window.bestek.invoegenvgplan",
+                                     "window.bestek.postklappen",
+                                     "window.bestek.raamovereenkomststatus",
+                                     "window.bestek.removedeficodes",
+                                     "window.calc.IndexerenInschrijfprijzen",
+                                     "window.calc.bewerkeindprijs",
+                                     "window.calc.fixeren",
+                                     "window.calc.indexerentarieven",
+                                     "window.calc.inschrijfprijzenRefresh",
+                                     "window.calc.invoegenbudget",
+                                     "window.calc.invoegeninschrijfstaat",
+                                     "window.calc.invoegeninschrijvingsbiljet",
+                                     "window.calc.invoegenreferentiebegroting",
+                                     "window.calc.matchen",
+                                     "window.edit.selectieplakken",
+                                     "window.paste",
+                                     "window.scm.kieslettertype",
+                                     "window.spelling",
+                                     "window.verzenden",
+                                     "window.zoeken"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
@@ -169,12 +183,21 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             continue;
         }
         if (i->command() == "oapp.doform('bestek1', 'new')") continue; // a modal template choice
+        if (i->name() == "mnuProgramma") continue;                     // the modal settings dialog
         SCOPED_TRACE(i->name() + ": " + i->command());
         prompts_.questions.clear();
-        if (i->name() == "mnuOpenen" || i->name() == "mnuOpslaanAls")
+        if (i->name() == "mnuOpenen" || i->name() == "mnuOpslaanAls" ||
+            i->name() == "mnuInstellingenExp" || i->name() == "mnuInstellingenImp")
             prompts_.answer_file(std::nullopt);
         if (i->name().rfind("mnuRecent", 0) == 0) prompts_.answer(ui::button::ok);
         w->set_ischanged(true);
+        // The repair's options and the properties dialog are cancelled as they open.
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        });
+        if (target == "window.eigenschappen" || target == "window.bestek.herbouwen")
+            cancel.start(10);
         if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen") {
             // Adding and deleting may ask first: no.
             ui::scripted_prompter refuse;
@@ -185,6 +208,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             continue;
         }
         app_->commands().run(i->command());
+        cancel.stop();
         if (i->name().rfind("mnuRecent", 0) == 0) {
             // The document is open already: said, and no second window.
             ASSERT_EQ(prompts_.questions.size(), 1u);
@@ -217,22 +241,22 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(menu_commands_test, the_raw_2010_import_is_an_item_only_with_calculation_and_debug)
+TEST_F(menu_commands_test, the_raw_2010_import_is_an_item_only_with_debug)
 {
     const fs::path ini = root_ / "tarnok.ini";
-    std::ofstream(ini) << "[diversen]\ndebug=1\n";
-    tarnok::set_rawini_file(ini);
-    for (bool iscalc : {false, true}) {
-        app_->global->iscalc = iscalc;
+    for (bool debug : {false, true}) {
+        std::ofstream(ini) << "[diversen]\ndebug=" << (debug ? 1 : 0) << "\n";
+        tarnok::set_rawini_file(ini);
+        app_->global->iscalc = false; // the calculation module plays no part
         tarnok::kelm_env env;
         tarnok::kelm k(*window_, env);
         tarnok::add_document_menus(*app_, k);
         k.initmenu();
         const commandbar::item* imports = k.omenupad(10)->find("mnuImporteren");
-        ASSERT_EQ(imports != nullptr, iscalc);
-        if (!imports) continue;
+        ASSERT_NE(imports, nullptr);
         const commandbar::item* raw = imports->find("mnuImpRaw2010");
-        ASSERT_NE(raw, nullptr);
+        ASSERT_EQ(raw != nullptr, debug);
+        if (!raw) continue;
         EXPECT_EQ(raw->caption(), "RAW-catalogus 2010...");
         EXPECT_TRUE(raw->begin_group());
         EXPECT_TRUE(app_->commands().bound(target_of(raw->command())));

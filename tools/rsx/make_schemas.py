@@ -2,10 +2,14 @@
 """Writes rsx/<version>/RAWSX.xsd, our own stand-in schemas of the RAW XML exchange files.
 
 Every element that the readers take and the writers write is declared, so that an element
-nobody knows is refused; numbers the readers turn into keys and amounts are typed. Text
-blocks keep an open content: their markup is read by prefix (alinea.*, tabel.*, tr*, td*).
-The suffixes that the readers strip (.mop, .ro, .nvi, ...) are accepted on every element
-outside the contract info and the text markup, as files place them freely.
+nobody knows is refused; numbers the readers turn into keys and amounts are typed. Each
+structural element holds the children of its tree (TREES) and no others; an element the
+trees give no children holds text and inline markup only. Text blocks keep an open
+content: their markup is read by prefix (alinea.*, tabel.*, tr*, td*).
+The suffixes that the readers strip (.mop, .ro, .nvi, ...) are declared on every element
+outside the contract info and the text markup; a tree holds them on its parts, groups, items
+and quantities (SUFFIXED_IN_TREES) and where the lists name them. The trees are the same in
+every version.
 
 Run from the repository root after changing a list: tools/rsx/make_schemas.py
 """
@@ -124,6 +128,122 @@ ins.stt.staart.hoev.res.verpl ins.stt.staart.hoev.res.verpl.meer.minder
 ins.stt.staart.hoev.res.verpl.ro ins.stt.staart.hoev.res.verpl.stelpost ins.stt.totaal.bedrag
 """
 
+# The trees: the children each structural element may hold, in any order and number. A
+# name stands for the names of its base (without suffix) that a tree holds; "@name" for a
+# list of GROUPS. An element that a reader takes at several depths is listed under each
+# parent.
+GROUPS = {
+    "numbers": ITEM_NUMBERS + ONE_DIGIT + " " + TWO_DIGITS,
+    # What an item, a tail item or a bid-form row holds.
+    "item": """@numbers romptekst dl22.eenheid.res.verpl dl22.staart.eenheid dl22.hoofdcode
+        versie.informatie hoofdcode.hoofdtekst hoofdcode.tekstblok deficode behoort.tot.raamovk
+        """ + AMOUNTS,
+    "heading": "@numbers romptekst dl22.tussenhfd.tekst versie.informatie",
+    "part": "dlx.deel.naam dlx.koptekst",
+    "paragraphs": "@part dlx.paragraafvoorloopnr dlx.paragraaf",
+    "tail.headings": """dl22.staart.1cijfer dl22.staart.2cijfer.ak dl22.staart.2cijfer.bijdrage
+        dl22.staart.2cijfer.ek dl22.staart.2cijfer.krt dl22.staart.2cijfer.stelpost
+        dl22.staart.2cijfer.uk dl22.staart.2cijfer.wr dl22.staart.tussenhfd
+        dl22.staart.tussenhfd.bijdrage dl22.staart.tussenhfd.ek dl22.staart.tussenhfd.stelpost""",
+    # Tail items that stand in the tail itself, and the groups of the others.
+    "tail.fixed": """dl22.staart.6cijfer.0 dl22.staart.6cijfer.ak dl22.staart.6cijfer.ek.ovr
+        dl22.staart.6cijfer.ek.tot dl22.staart.6cijfer.krt dl22.staart.6cijfer.ovr
+        dl22.staart.6cijfer.tot dl22.staart.6cijfer.uk dl22.staart.6cijfer.wr""",
+    "tail.groups": """dl22.staart.6cijfer dl22.staart.6cijfer.ek dl22.staart.6cijfer.stelpost
+        dl22.staart.6cijfer.bijdrage""",
+    "bid.tail": """ins.stt.staart.6cijfer.0 ins.stt.staart.6cijfer.0.ak
+        ins.stt.staart.6cijfer.0.bijdrage ins.stt.staart.6cijfer.0.ek
+        ins.stt.staart.6cijfer.0.ek.ovr ins.stt.staart.6cijfer.0.ek.tot
+        ins.stt.staart.6cijfer.0.krt ins.stt.staart.6cijfer.0.stelpost
+        ins.stt.staart.6cijfer.0.uk ins.stt.staart.6cijfer.0.wr
+        ins.stt.meer.minder.staart.6cijfer.0.ak ins.stt.meer.minder.staart.6cijfer.0.bijdrage
+        ins.stt.meer.minder.staart.6cijfer.0.ek ins.stt.meer.minder.staart.6cijfer.0.stelpost
+        ins.stt.meer.minder.staart.6cijfer.0.uk ins.stt.meer.minder.staart.6cijfer.0.wr
+        ins.stt.ro.staart.6cijfer.0.ek ins.stt.ro.staart.6cijfer.0.ek.ovr
+        ins.stt.ro.staart.6cijfer.0.ek.tot ins.stt.ro.staart.6cijfer.0.stelpost""",
+    "paragraph": "paragraaf.nr1 paragraaf.nr2 paragraaf1.nr paragraaf2.nr paragraaf.naam "
+                 "versie.informatie bpl.artikel",
+}
+
+TREES = """
+dl2.compleet: @part dl21.compleet dl22.compleet
+dl21.compleet dl0.compleet dl1.compleet dlx.voor.compleet dlx.na.compleet
+    dlx.voor.inschrijving.compleet dl22.verkl.compleet dlx.vrij.gedeelte: @paragraphs
+dlx.paragraaf: dlx.paragraafnummer dlx.paragraafnaam dlx.paragraaftekst dlx.paragraafaanduiding
+dlx.paragraafaanduiding: dlx.paragraafnummer dlx.paragraafnaam paragraaf2.nr
+dl22.compleet: @part dl22.verkl.compleet dl22.vsub.compleet dl22.staart.compleet
+dl22.vsub.compleet: @part dl22.bpost.tussenhoofd dl22.resultaatsverpl
+dl22.resultaatsverpl: dl22.bpost.6cijfer.0 dl22.bpost.6cijfer.volg
+dl22.bpost.6cijfer.0 dl22.bpost.6cijfer.volg: @item
+dl22.bpost.tussenhoofd: @heading
+dl22.staart.compleet: @part romptekst dl22.staart.eindtekst @tail.headings @tail.fixed
+    @tail.groups
+dl22.staart.1cijfer dl22.staart.2cijfer.ak dl22.staart.2cijfer.bijdrage dl22.staart.2cijfer.ek
+    dl22.staart.2cijfer.krt dl22.staart.2cijfer.stelpost dl22.staart.2cijfer.uk
+    dl22.staart.2cijfer.wr dl22.staart.tussenhfd dl22.staart.tussenhfd.bijdrage
+    dl22.staart.tussenhfd.ek dl22.staart.tussenhfd.stelpost: @heading
+dl22.staart.6cijfer: dl22.staart.6cijfer.0
+dl22.staart.6cijfer.ek: dl22.staart.6cijfer.0.ek
+dl22.staart.6cijfer.stelpost: dl22.staart.6cijfer.0.stelpost
+dl22.staart.6cijfer.bijdrage: dl22.staart.6cijfer.0.bijdrage
+dl22.staart.6cijfer.0 dl22.staart.6cijfer.ak dl22.staart.6cijfer.ek.ovr dl22.staart.6cijfer.ek.tot
+    dl22.staart.6cijfer.krt dl22.staart.6cijfer.ovr dl22.staart.6cijfer.tot dl22.staart.6cijfer.uk
+    dl22.staart.6cijfer.wr dl22.staart.6cijfer.0.ek dl22.staart.6cijfer.0.stelpost
+    dl22.staart.6cijfer.0.bijdrage: @item
+dl22.hoofdcode: werkcategorie.nr subwerkcategorie.nr hoofdcode.volgnr werkcategorie.naam
+    subwerkcategorie.naam
+versie.informatie: versie.jaarversie versie.datum versie.eigen.tekst versie.kenmerk.nieuw
+    versie.laatste.mutatie versie.status
+deficode: positie.nr inhoud.nr deficode.inhoud.tekst
+ins.stt.voorblad: @part dlx.vrij.gedeelte voorblad.inschrijvingsstaat inschrijvingsstaat
+ins.stt.voorsubtot: @part dl22.bpost.tussenhoofd ins.stt.bpost.6cijfer.0
+    ins.stt.meer.minder.bpost.6cijfer.0
+ins.stt.bpost.6cijfer.0 ins.stt.meer.minder.bpost.6cijfer.0: @item
+ins.stt.staart: @part romptekst dl22.staart.eindtekst @tail.headings @bid.tail
+ins.stt.staart.6cijfer.0 ins.stt.staart.6cijfer.0.ak ins.stt.staart.6cijfer.0.bijdrage
+    ins.stt.staart.6cijfer.0.ek ins.stt.staart.6cijfer.0.ek.ovr ins.stt.staart.6cijfer.0.ek.tot
+    ins.stt.staart.6cijfer.0.krt ins.stt.staart.6cijfer.0.stelpost ins.stt.staart.6cijfer.0.uk
+    ins.stt.staart.6cijfer.0.wr ins.stt.meer.minder.staart.6cijfer.0.ak
+    ins.stt.meer.minder.staart.6cijfer.0.bijdrage ins.stt.meer.minder.staart.6cijfer.0.ek
+    ins.stt.meer.minder.staart.6cijfer.0.stelpost ins.stt.meer.minder.staart.6cijfer.0.uk
+    ins.stt.meer.minder.staart.6cijfer.0.wr ins.stt.ro.staart.6cijfer.0.ek
+    ins.stt.ro.staart.6cijfer.0.ek.ovr ins.stt.ro.staart.6cijfer.0.ek.tot
+    ins.stt.ro.staart.6cijfer.0.stelpost: @item
+dl3.compleet: @part bpl.hoofdstuk bpl.hoofdstuk0109 bpl.hoofdstuk1099
+bpl.hoofdstuk0109: hoofdstuk.nr0109 hoofdstuk.nr hoofdstuk.naam versie.informatie
+    bpl.paragraaf.hfd0109 bpl.paragraaf2
+bpl.hoofdstuk1099: hoofdstuk.nr1099 hoofdstuk.nr hoofdstuk.naam versie.informatie
+    bpl.deelhoofdstuk
+bpl.hoofdstuk: hoofdstuk.nr hoofdstuk.nr0109 hoofdstuk.nr1099 hoofdstuk.naam versie.informatie
+    bpl.deelhoofdstuk bpl.paragraaf.hfd0109 bpl.paragraaf2
+bpl.deelhoofdstuk: deelhoofdstuk.nr deelhoofdstuk.naam versie.informatie bpl.paragraaf.hfd1099
+    bpl.paragraaf1
+bpl.paragraaf.hfd0109 bpl.paragraaf.hfd1099 bpl.paragraaf1 bpl.paragraaf2: @paragraph
+bpl.artikel: artikel.nr artikel.hoofd versie.informatie bpl.lid
+bpl.lid: lid.nr bpl.lidtekst versie.informatie
+"""
+
+# Elements of the catalogue of result descriptions, which comes in files of its own: they
+# keep an open content of declared elements.
+CATALOGUE_ONLY = """
+cat.resultaatsbeschrijving cat.subwerkcategorie bouwstof.omschr eenheid bouwstof catalogus niet
+deficode.positie deficode.inhoud
+"""
+# Base names that a tree holds with every suffix: parts, groups, items and quantities, which
+# the writers and other programs name with the suffix of the document kind. Other children
+# stand as the lists above name them.
+SUFFIXED_IN_TREES = """
+dl2.compleet dl21.compleet dl22.compleet dl22.vsub.compleet dl22.staart.compleet
+dl22.resultaatsverpl dl22.bpost.6cijfer.0 dl22.bpost.6cijfer.volg dl22.bpost.tussenhoofd
+dl22.staart.6cijfer dl22.staart.6cijfer.ek dl22.staart.6cijfer.stelpost
+dl22.staart.6cijfer.bijdrage dl22.staart.6cijfer.0 dl22.staart.6cijfer.0.ek
+dl22.staart.6cijfer.0.stelpost dl22.staart.6cijfer.0.bijdrage dl22.hoev.res.verpl
+dl22.staart.hoev.res.verpl dl22.staart.hoev.res.verpl.stelpost ins.stt.voorsubtot
+ins.stt.staart
+"""
+# What an element without children of its own may hold besides text.
+INLINE = "br sup sub em b i u tab"
+
 CONTRACT_FIELDS = ["versie.jaarversie", "raw.xml.versie", "raw.bestek.nr",
                    "raw.bestek.nr.additioneel", "raw.bestek.omschrijving",
                    "raw.contr.aangemaakt", "raw.contr.gewijzigd", "raw.code.licentiehouder"]
@@ -171,6 +291,44 @@ def with_suffixes(names):
     return out
 
 
+def base_of(name):
+    """The name without the suffixes that the readers strip (".verpl.ro" keeps ".verpl")."""
+    ends = sorted((s for s in SUFFIXES if not s.startswith(".verpl")), key=len, reverse=True)
+    while True:
+        for s in ends:
+            if name.endswith(s) and len(name) > len(s):
+                name = name[: -len(s)]
+                break
+        else:
+            return name
+
+
+def expand(names):
+    out = []
+    for n in words(names):
+        for m in expand(GROUPS[n[1:]]) if n.startswith("@") else [base_of(n)]:
+            if m not in out:
+                out.append(m)
+    return out
+
+
+def trees():
+    """Parent base name -> child base names."""
+    entries = []
+    for line in TREES.strip().split("\n"):
+        if line.startswith(" "):
+            entries[-1] += " " + line
+        else:
+            entries.append(line)
+    table = {}
+    for e in entries:
+        parents, children = e.split(":")
+        for p in words(parents):
+            assert p not in table, p
+            table[p] = expand(children)
+    return table
+
+
 def schema(version):
     roots = ROOTS + (ROOTS_FROM_171 if version == "1.71" else [])
     typed = {}
@@ -183,17 +341,42 @@ def schema(version):
     for n in with_suffixes(words(AMOUNTS)):
         typed[n] = "amount"
     text = set(words(TEXT))
+    tree = trees()
+    catalogue_only = set(words(CATALOGUE_ONLY))
     declared = {}
     for n in with_suffixes(words(STRUCTURE)):
-        declared.setdefault(n, "part")
+        b = base_of(n)
+        declared.setdefault(n, "part" if b in catalogue_only else
+                            "tree." + b if b in tree else "leaf")
     for n in text:
         declared[n] = "text"
     declared.update(typed)
-    for n in ["alinea.paragraaf", "col", "alinea.hoofdcode", "hoofdcode.invultekst",
-              CATALOGUE_ROOT, "raw.contractinfo", "raw.contractinfo.orig"] + roots:
+    special = ["alinea.paragraaf", "col", "alinea.hoofdcode", "hoofdcode.invultekst",
+               "raw.status.concept"] + CONTRACT_FIELDS
+    for n in [CATALOGUE_ROOT, "raw.contractinfo", "raw.contractinfo.orig"] + roots + special:
         declared.pop(n, None)
-    for n in CONTRACT_FIELDS:
-        declared.pop(n, None)
+
+    # What a tree holds of a base name: the names the lists give, and every suffix where
+    # the writers and other programs put one.
+    listed = (words(STRUCTURE) + words(TEXT) + words(ITEM_NUMBERS) + [ONE_DIGIT] +
+              words(TWO_DIGITS) + words(AMOUNTS) + special)
+    suffixed = set(words(SUFFIXED_IN_TREES))
+    names_of = {}
+    for n in listed + with_suffixes(sorted(suffixed)):
+        if (n in declared or n in special) and n not in names_of.get(base_of(n), []):
+            names_of.setdefault(base_of(n), []).append(n)
+    for p, children in tree.items():
+        for c in children:
+            assert c in names_of, (p, c)
+    # One content type per set of children: libxml2 compiles each type once.
+    type_of, children_of = {}, {}
+    for p in sorted(tree):
+        key = tuple(sorted(tree[p]))
+        children_of.setdefault(key, "tree." + p)
+        type_of[p] = children_of[key]
+    for n, t in declared.items():
+        if t.startswith("tree."):
+            declared[n] = type_of[t[5:]]
 
     root_parts = ["raw.contractinfo", "raw.contractinfo.orig"]
     root_parts += with_suffixes(SUFFIXED_ROOT_PARTS) + PLAIN_ROOT_PARTS
@@ -201,18 +384,24 @@ def schema(version):
              f"""<!-- RAW XML exchange, format version {version}: a stand-in of our own for the
      standards body's published schema, which cannot be shipped here. Written by
      tools/rsx/make_schemas.py: change the lists there, not this file. Every element the
-     readers take and the writers write is declared and an unknown one is refused; item
-     numbers and quantities, prices and amounts are typed. Text blocks keep an open
-     content. The versions differ where the Parts say so (the call-off order root is 1.71
-     only). -->""",
+     readers take and the writers write is declared and an unknown one is refused; each
+     structural element holds the children of its tree only; item numbers and quantities,
+     prices and amounts are typed. Text blocks keep an open content. The versions differ
+     in their roots only: the call-off order exists from 1.71 on. -->""",
              '<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">', TYPES.rstrip("\n")]
+
+    def kind_of(p):
+        if p.startswith("raw.contractinfo"):
+            return "contractinfo"
+        if p in text:
+            return "text"
+        return type_of.get(base_of(p), "part")
+
     def root_type(name, extra):
         out = [f'  <xs:complexType name="{name}">',
                '    <xs:choice minOccurs="0" maxOccurs="unbounded">']
         for p in root_parts + extra:
-            kind = "contractinfo" if p.startswith("raw.contractinfo") else (
-                "text" if p in text else "part")
-            out.append(f'      <xs:element name="{p}" type="{kind}"/>')
+            out.append(f'      <xs:element name="{p}" type="{kind_of(p)}"/>')
         out += ['    </xs:choice>',
                 '    <xs:anyAttribute namespace="http://www.w3.org/2001/XMLSchema-instance" '
                 'processContents="skip"/>',
@@ -221,6 +410,18 @@ def schema(version):
     lines += root_type("root", [])
     # The provisions catalogue holds its chapters directly under the root.
     lines += root_type("catalogue", ["bpl.hoofdstuk0109", "bpl.hoofdstuk1099"])
+
+    def content(name, names):
+        return [f'  <xs:complexType name="{name}" mixed="true">',
+                '    <xs:choice minOccurs="0" maxOccurs="unbounded">',
+                "      " + "".join(f'<xs:element ref="{n}"/>' for n in names),
+                "    </xs:choice>",
+                '    <xs:anyAttribute processContents="skip"/>',
+                "  </xs:complexType>"]
+    for key, name in sorted(children_of.items(), key=lambda kv: kv[1]):
+        lines += content(name, [n for c in key for n in names_of[c]])
+    lines += content("leaf", words(INLINE))
+
     for r in roots:
         lines.append(f'  <xs:element name="{r}" type="root"/>')
     lines.append(f'  <xs:element name="{CATALOGUE_ROOT}" type="catalogue"/>')
@@ -230,8 +431,6 @@ def schema(version):
     lines.append('  <xs:element name="raw.status.concept"><xs:complexType/></xs:element>')
     lines.append(TYPED_TEXT.rstrip("\n"))
     for n in sorted(declared):
-        if n == "raw.status.concept":
-            continue
         lines.append(f'  <xs:element name="{n}" type="{declared[n]}"/>')
     lines.append("</xs:schema>")
     return "\n".join(lines) + "\n"

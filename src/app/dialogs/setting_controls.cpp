@@ -65,6 +65,11 @@ chkdefault::chkdefault(const QString& name, QWidget* parent) : QCheckBox(parent)
 {
     setObjectName(name);
     bewaarwaarde = [this] { save(true); };
+    load();
+}
+
+void chkdefault::load()
+{
     rawglobals* g = global();
     if (!g) return;
     const std::string key = setting_key(*this);
@@ -101,6 +106,11 @@ shpdefault::shpdefault(const QString& name, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
     bewaarwaarde = [this] { save(true); };
+    load();
+}
+
+void shpdefault::load()
+{
     rawglobals* g = global();
     const long* p = g ? g->colour_property(setting_key(*this)) : nullptr;
     setcolour(p ? *p : 0);

@@ -26,6 +26,8 @@ class chkdefault : public QCheckBox
 public:
     // Named `name`, checked as its property is (logical, or a number 0 or 1).
     explicit chkdefault(const QString& name, QWidget* parent = nullptr);
+    // Checked again as its property is now (another user's settings were read).
+    void load();
 
     // Only while the box itself is not hidden: the property takes the box's value, and the
     // setting is written for every user of the store, or else for oapp.global.username.
@@ -45,6 +47,8 @@ class shpdefault : public QWidget
 public:
     // Named `name`, filled with the colour of its property.
     explicit shpdefault(const QString& name, QWidget* parent = nullptr);
+    // Filled again with the colour of its property now.
+    void load();
 
     // Windows colour numbers.
     long fillcolor() const noexcept { return fillcolor_; }

@@ -22,4 +22,23 @@ autocorrect_pairs read_autocorrect_file(const std::filesystem::path& file);
 autocorrect_pairs autocorrectie(const std::filesystem::path& program_folder,
                                 const std::filesystem::path& documents_folder);
 
+// Where `schrijfautocorrectie` writes: "ZPTarnok/Tarnok.acl" of the documents folder when
+// that folder exists (ZPTarnok is made when missing), else "Tarnok.acl" of the program
+// folder.
+std::filesystem::path autocorrect_target(const std::filesystem::path& program_folder,
+                                         const std::filesystem::path& documents_folder);
+
+// The file text of the pairs in their order: "#V#", the text, a tab, the replacement and
+// CR LF per pair, in code page 1252.
+std::string autocorrect_text(const autocorrect_pairs& pairs);
+
+// Writes the file whole (a new file renamed over the old one); false when it failed and
+// the old file is as it was.
+bool write_autocorrect_file(const std::filesystem::path& file, const autocorrect_pairs& pairs);
+
+// Why a pair cannot be kept in the file (it would not read back as entered); empty when
+// it can: a tab or line break, a character outside code page 1252, or a line beyond the
+// 100 characters that are read.
+std::string autocorrect_refusal(const std::string& text, const std::string& replacement);
+
 } // namespace tarnok

@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -145,6 +148,13 @@ bool application::init(std::string_view mode)
     if (hooks_.autocorrectie) hooks_.autocorrectie(*this);
     if (first && !rtfbox) rtfbox = std::make_unique<frmrtf>();
     global->pagewidth = 11904;
+    if (hooks_.print_page_width) {
+        try {
+            global->pagewidth = hooks_.print_page_width();
+        } catch (const runtime_error&) {
+            // Without a surface the nominal width stands.
+        }
+    }
 
     const fs::path data = global->datadirectory;
     if (!files::exists_nocase(data / "insbestek2013.dbf") ||
@@ -164,6 +174,24 @@ bool application::init(std::string_view mode)
 void application::bind_commands()
 {
     using commandbar::argument;
+    // `keyboard`: a Ctrl key stroke ("{CTRL+X}") for the widget that has the focus once
+    // the popup that ran it has closed.
+    commands_.bind("keyboard", [](const std::vector<argument>& a) {
+        const std::string keys = text::upper(commandbar::text_argument(a, 0));
+        if (!keys.starts_with("{CTRL+") || keys.size() != 8 || keys.back() != '}')
+            return argument(false);
+        const int key = Qt::Key_A + (keys[6] - 'A');
+        if (keys[6] < 'A' || keys[6] > 'Z') return argument(false);
+        QTimer::singleShot(0, [key] {
+            if (QWidget* w = QApplication::focusWidget()) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+                QApplication::sendEvent(w, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+                QApplication::sendEvent(w, &release);
+            }
+        });
+        return argument(true);
+    });
     commands_.bind("oapp.doform", [this](const std::vector<argument>& a) {
         if (a.empty()) return argument(false);
         const std::string form = commandbar::text_argument(a, 0);
@@ -371,6 +399,18 @@ void application::destroy()
 {
     if (isclean) return;
     if (cleanup()) cleanup2();
+}
+
+bool application::reinitialise()
+{
+    if (!cleanup()) return false;
+    session_.close_all();
+    if (!init("reset")) return false;
+    if (hooks_.data_folder_tables) hooks_.data_folder_tables(*this);
+    for (auto& menu : popups)
+        delete menu.data();
+    popups.clear();
+    return true;
 }
 
 bool application::is_document(const QWidget* form)

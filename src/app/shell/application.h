@@ -30,11 +30,13 @@
 #include <vector>
 
 class QEventLoop;
+class QMenu;
 class QMainWindow;
 
 namespace tarnok {
 
 class kelm;
+class master_data;
 class application;
 class frmrtf;
 class view_library;
@@ -60,12 +62,17 @@ struct application_hooks
     // Step seams of the initialisation that wait for their subsystems.
     std::function<void(application&)> components;    // controls and components, file types
     std::function<void(application&)> autocorrectie; // the auto-correct pairs
+    // The page width of a print surface made for the moment; its errors are ignored.
+    std::function<double()> print_page_width;
     // The items of the menus, toolbars and popups: menu parts added to the new builder.
     std::function<void(kelm&)> menu_parts;
     // Administrator checks of the event loop (calculator import, update check).
     std::function<void(application&)> beheerder_checks;
     // The current folder the program found at its start, given back at the end.
     std::filesystem::path start_folder;
+    // The data folder's tables after a re-initialisation: the master tables brought to the
+    // current layout and the shared tables reopened; the start gives its own steps.
+    std::function<void(application&)> data_folder_tables;
     // The length of a minute of the autosave timer (a test's is short).
     std::chrono::milliseconds autosave_minute = std::chrono::minutes(1);
 };
@@ -81,6 +88,13 @@ struct document_window_calls
     // `tooncatalogus`'s first step: true when the window's open main-code cell took the
     // picker key.
     std::function<bool(QWidget& window)> picker_key;
+    // True when the window's open cell editor could be closed (or none was open).
+    std::function<bool(QWidget& window)> close_cell_editor;
+    // The window takes the background colour of the settings and its grid re-reads its
+    // colours.
+    std::function<void(QWidget& window)> colours_changed;
+    // The window follows the command bars' new theme (frames, header, content, bars).
+    std::function<void(QWidget& window)> theme_changed;
 };
 
 class application
@@ -111,6 +125,11 @@ public:
     void cleanup2();
     // The application's destruction operation ("Afsluiten"): the two stages unless clean.
     void destroy();
+    // After a change of data folder or a settings import: every window is asked to close
+    // (false, and nothing more, when one refuses); then all tables are closed, the
+    // settings re-read (`init("reset")`), the data folder's tables opened again and the
+    // popups released. The menu bar and toolbars stay.
+    bool reinitialise();
     void domenu(bool initialise);
 
     void doform(std::string form_file, std::vector<form_argument> args = {});
@@ -201,6 +220,8 @@ public:
     std::unique_ptr<tmropslaan> tmrOpslaan; // made right after the global settings
     std::unique_ptr<frmrtf> rtfbox;         // the hidden rich-text box, made at the first init
     std::unique_ptr<class tarnokservice> tarnokservice; // the maker's web service, made at start
+    // The element lookup `oapp.data`, made by the master data's part of the program.
+    std::shared_ptr<master_data> data;
 
     std::vector<form_row> forms{form_row{}};
     std::string activebestek;
@@ -214,6 +235,8 @@ public:
     // The auto-correct pairs (text to replace, replacement), sorted; at least one row.
     std::vector<std::pair<std::string, std::string>> acl{{}};
     main_window_memory remembered;
+    // Pop-up menus made outside the command bars; a re-initialisation releases them.
+    std::vector<QPointer<QMenu>> popups;
     std::string username = "common";
     // The hidden print-preview instance (loadfrmafdrukken).
     QPointer<QWidget> frmafdrukken;

@@ -4,6 +4,7 @@
 #include "app/settings/outside_controls.h"
 #include "app/shell/application.h"
 #include "app/startup/view_components.h"
+#include "platform/printsurface/print_control.h"
 #include "platform/registry/registry.h"
 
 #include <QCoreApplication>
@@ -28,9 +29,15 @@ void initialise_components(application& app, const components_places& places)
     control_layers layers;
     layers.program_folder = app.program_folder();
     layers.zip = true; // the container layer is built in
+    layers.print_surface = layers.pdf = true;
     layers.zpedit = [&app] { return app.viewlib() && app.viewlib()->edit(); };
     testcontrols(*app.global, layers);
     setshortcut({places.program_file, app.search_path_folders(), places.data_home});
+}
+
+double print_page_width()
+{
+    return printsurface::print_control().page_width();
 }
 
 } // namespace tarnok

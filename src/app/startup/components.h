@@ -21,4 +21,7 @@ components_places program_places();
 
 void initialise_components(application& app, const components_places& places);
 
+// The page width of a print surface made for the moment (`oapp.global.pagewidth`).
+double print_page_width();
+
 } // namespace tarnok

@@ -1,4 +1,5 @@
 #include "app/startup/startup.h"
+#include "app/settingsdialog/register.h"
 
 #include "app/commands/state.h"
 #include "app/datafolder/index_rebuild.h"
@@ -315,6 +316,11 @@ private:
             if (app_) add_help_menu(k, help_menu_of(*app_));
             if (hooks_.observe) k.add_menu_part(7, [this](kelm& k) { observe_help_menu(k); });
         };
+        if (!h.data_folder_tables)
+            h.data_folder_tables = [this](application& a) {
+                if (hooks_.xtest) hooks_.xtest(a);
+                if (hooks_.tabellenopenen) hooks_.tabellenopenen(a);
+            };
         if (!hooks_.readscreenposition) hooks_.readscreenposition = readscreenposition;
         if (!hooks_.setscreenposition) hooks_.setscreenposition = setscreenposition;
         app_ = std::make_unique<application>(window_, glstartdir_, h);
@@ -333,6 +339,7 @@ private:
                 });
         app_->tarnokservice = std::make_unique<tarnokservice>(service_settings(*app_));
         bind_service_commands(*app_);
+        register_settings_dialog(*app_);
         if (hooks_.register_forms) hooks_.register_forms(*app_);
         if (gcStatehandler) gcStatehandler->bind(app_->commands());
         return true;

@@ -73,31 +73,37 @@ public:
     }
 
 private:
-    // A text, or a text followed by "+ chr(13)": that text and a carriage return.
-    // A doubled quote inside stands for one, so any text fits in a literal.
+    // A text, or texts joined by "+", each quoted either way, and "chr(13)" among them
+    // for a carriage return: a text holding both quotes is written so.
     std::optional<argument> text_literal(char quote)
     {
         std::string s;
-        std::size_t j = i_ + 1;
-        for (;; ++j) {
-            if (j >= t_.size()) return std::nullopt;
-            if (t_[j] != quote) {
-                s += t_[j];
+        for (;;) {
+            const std::size_t end = t_.find(quote, i_ + 1);
+            if (end == std::string_view::npos) return std::nullopt;
+            s.append(t_.substr(i_ + 1, end - i_ - 1));
+            i_ = end + 1;
+            const std::size_t after = i_;
+            if (!take('+')) return s;
+            blanks();
+            if (!at_end() && (t_[i_] == '\'' || t_[i_] == '"')) {
+                quote = t_[i_];
                 continue;
             }
-            if (j + 1 < t_.size() && t_[j + 1] == quote) {
-                s += quote;
-                ++j;
-                continue;
+            if (!(take_word("chr") && take('(') && take_word("13") && take(')'))) {
+                i_ = after;
+                return std::nullopt;
             }
-            break;
+            s += '\r';
+            const std::size_t after_chr = i_;
+            if (!take('+')) return s;
+            blanks();
+            if (at_end() || (t_[i_] != '\'' && t_[i_] != '"')) {
+                i_ = after_chr;
+                return std::nullopt;
+            }
+            quote = t_[i_];
         }
-        i_ = j + 1;
-        const std::size_t after = i_;
-        if (!take('+')) return s;
-        if (take_word("chr") && take('(') && take_word("13") && take(')')) return s + '\r';
-        i_ = after;
-        return std::nullopt;
     }
     bool take_word(std::string_view word)
     {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -227,6 +228,28 @@ pad::pad(manager& owner, std::string name, std::string caption, QMenuBar* bar)
 pad::~pad()
 {
     items_.clear();
+}
+
+void pad::set_command(std::string command)
+{
+    command_ = std::move(command);
+    if (connected_) return;
+    connected_ = true;
+    // A pad without items runs its command when it is opened, and shows nothing.
+    QObject::connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [this] {
+        if (!items_.empty() || command_.empty() || !effective_enabled()) return;
+        QTimer::singleShot(0, menu_.get(), [m = menu_.get()] { m->close(); });
+        const std::string command = command_;
+        owner_.run(command);
+    });
+}
+
+bool pad::run()
+{
+    if (command_.empty() || !effective_enabled()) return false;
+    const std::string command = command_;
+    owner_.run(command);
+    return true;
 }
 
 bool pad::effective_enabled() const

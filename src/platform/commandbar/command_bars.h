@@ -79,14 +79,14 @@ public:
     void set_caption(std::string caption);
     void set_shortcut_text(std::string text);
     void set_icon(std::string file);
+    // A separator line before the item, or none.
+    void set_begin_group(bool on);
     void set_command(std::string command);
     void set_tooltip(std::string tooltip);
     void set_visible(bool on);
     void set_enabled(bool on);
     void set_checked(bool on);
     void set_skip_for(condition skip_for);
-    // A separator line before the item, or none.
-    void set_begin_group(bool on);
     // The width in pixels of a toolbar button (0: as its contents need); an item of a
     // menu keeps the number only.
     void set_width(int pixels);
@@ -140,6 +140,12 @@ public:
     const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
     item* find(std::string_view name) const;
 
+    // The command a pad without items runs when it is clicked.
+    void set_command(std::string command);
+    const std::string& command() const noexcept { return command_; }
+    // Runs the command as a click does; false when there is none or the pad is disabled.
+    bool run();
+
     void popup_at_pointer();
     void evaluate();
     QMenu* menu() const noexcept { return menu_.get(); }
@@ -151,6 +157,8 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     condition skip_for_;
+    std::string command_;
+    bool connected_ = false;
     std::unique_ptr<QMenu> menu_;
     std::vector<std::unique_ptr<item>> items_;
 };

@@ -194,6 +194,9 @@ bool table::append_field_text(int handle, std::string& out) const
 const std::uint8_t* table::record() const
 {
     if (eof_ || recno_ < 1 || recno_ > store_->count()) return store_->blank();
+    if (!held_.empty()) [[unlikely]] {
+        if (auto it = held_.find(recno_); it != held_.end()) return it->second.bytes.data();
+    }
     if (rec_gen_ != store_->generation()) {
         rec_ = store_->record(recno_);
         rec_gen_ = store_->generation();
@@ -210,6 +213,7 @@ void table::check_structure()
 void table::structure_changed()
 {
     seen_structure_ = store_->structure_generation();
+    held_.clear();
     order_->pos = tag::npos;
     if (order_->t && order_->t->dropped()) {
         // A rebuilt tag of the same name keeps the order.
@@ -548,6 +552,18 @@ void table::set(int field, const value& v)
         throw error(err_field_not_found,
                     "Field number " + std::to_string(field + 1) + " is not found.");
     check_structure();
+    if (buffered_) {
+        std::uint8_t* rec = held_record();
+        const auto& f = store_->layout().fields[field];
+        // A held memo gets a block of its own: the stored row keeps its text until the commit.
+        if (f.def.type == field_type::memo && recno_ <= store_->count()) {
+            const std::uint8_t* stored = store_->record(recno_) + f.offset;
+            if (std::memcmp(rec + f.offset, stored, f.def.width) == 0)
+                std::memcpy(rec + f.offset, store_->blank() + f.offset, f.def.width);
+        }
+        store_->put_field(field, rec, v);
+        return;
+    }
     if (std::uint8_t* rec = store_->tags().empty() && !eof_ && recno_ <= store_->count()
                                 ? store_->pending_record(recno_)
                                 : nullptr) {
@@ -571,12 +587,23 @@ void table::append_blank()
         release_append_lock();
     long n = store_->append(store_->blank(), true);
     position(n);
+    if (buffered_) {
+        const std::uint8_t* b = store_->blank();
+        held_[n] = held_row{{b, b + store_->layout().record_length}, true};
+    }
     if (mode_ == open_mode::shared && store_->record_locked(n)) append_locked_ = n;
     order_->pos = tag::npos;
 }
 
 void table::blank()
 {
+    if (buffered_) {
+        std::uint8_t* rec = held_record();
+        const std::uint8_t deleted_flag = rec[0];
+        std::memcpy(rec, store_->blank(), store_->layout().record_length);
+        rec[0] = deleted_flag;
+        return;
+    }
     writable_record(scratch_);
     const std::uint8_t deleted_flag = scratch_[0];
     std::memcpy(scratch_.data(), store_->blank(), scratch_.size());
@@ -586,6 +613,10 @@ void table::blank()
 
 void table::remove()
 {
+    if (buffered_) {
+        held_record()[0] = '*';
+        return;
+    }
     writable_record(scratch_);
     if (scratch_[0] == '*') return;
     scratch_[0] = '*';
@@ -594,9 +625,76 @@ void table::remove()
 
 void table::recall()
 {
+    if (buffered_) {
+        held_record()[0] = ' ';
+        return;
+    }
     writable_record(scratch_);
     if (scratch_[0] != '*') return;
     scratch_[0] = ' ';
+    store_->write_record(recno_, scratch_.data());
+}
+
+std::uint8_t* table::held_record()
+{
+    check_structure();
+    if (auto it = held_.find(recno_); it != held_.end() && !eof_) return it->second.bytes.data();
+    writable_record(scratch_);
+    return held_.emplace(recno_, held_row{scratch_, false}).first->second.bytes.data();
+}
+
+void table::set_buffering(bool on)
+{
+    if (!on && buffered_) commit(true);
+    buffered_ = on;
+}
+
+std::vector<long> table::held_rows() const
+{
+    std::vector<long> out;
+    for (const auto& [n, row] : held_)
+        out.push_back(n);
+    return out;
+}
+
+bool table::held(long n) const
+{
+    if (n == 0) {
+        if (eof_) return false;
+        n = recno_;
+    }
+    return held_.contains(n);
+}
+
+std::vector<long> table::commit(bool all)
+{
+    check_structure();
+    std::vector<long> rows;
+    if (all)
+        rows = held_rows();
+    else if (held())
+        rows.push_back(recno_);
+    std::vector<long> failed;
+    for (long n : rows) {
+        try {
+            store_->write_record(n, held_.at(n).bytes.data());
+            held_.erase(n);
+        } catch (const error&) {
+            failed.push_back(n);
+        }
+    }
+    return failed;
+}
+
+void table::revert()
+{
+    check_structure();
+    if (!held()) return;
+    const bool appended = held_.at(recno_).appended;
+    held_.erase(recno_);
+    if (!appended) return;
+    writable_record(scratch_);
+    scratch_[0] = '*';
     store_->write_record(recno_, scratch_.data());
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -184,6 +185,25 @@ public:
     // file, rebuilds the tags, and goes top.
     void pack();
     void zap();
+
+    // Optimistic buffering of this table object: what set, blank, remove and recall do to a
+    // row is held here, seen only through this object, until a commit writes it; no record
+    // lock is taken meanwhile. An appended row reaches the file at once, blank, and what is
+    // put into it is held as any change. Tags, orders and other users see a held row as it
+    // is stored. Held rows are dropped by pack, zap and a structure change, and when the
+    // table closes; switching buffering off writes them first, as commit(true) does.
+    void set_buffering(bool on);
+    bool buffering() const noexcept { return buffered_; }
+    // The rows that hold changes, in record order.
+    std::vector<long> held_rows() const;
+    bool held(long n = 0) const; // 0: the current row
+    // Writes the held current row (all: every held row), forced: a row another user
+    // changed meanwhile is overwritten. Answers the rows that could not be written (a
+    // record lock another user holds, a failed write); they stay held, the others are
+    // written all the same.
+    std::vector<long> commit(bool all = false);
+    // Drops what the current row holds; a row appended since the last commit is deleted.
+    void revert();
     // Exclusive only (error 110): marks the table with another code page (header byte
     // 29); the data are not converted.
     void mark_code_page(std::uint8_t code_page);
@@ -296,8 +316,17 @@ private:
     void writable_record(std::vector<std::uint8_t>& buf);
     void release_append_lock();
 
+    struct held_row
+    {
+        std::vector<std::uint8_t> bytes;
+        bool appended = false;
+    };
+    std::uint8_t* held_record(); // the current row's held bytes, made when needed
+
     std::shared_ptr<detail::table_store> store_;
     open_mode mode_;
+    std::map<long, held_row> held_;
+    bool buffered_ = false;
     std::string alias_;
     long recno_ = 1;
     long append_locked_ = 0; // the record append_blank locked, until the pointer moves

@@ -7,6 +7,7 @@
 #include <libxml/xmlsave.h>
 
 #include "platform/text/strings.h"
+#include "platform/xml/error_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,10 +149,8 @@ _xmlDoc* document::parse_raw(std::string_view text, const char* url, const parse
     if (!doc || !ctxt->wellFormed) {
         xmlFreeDoc(doc);
         const xmlError* e = xmlCtxtGetLastError(ctxt.get());
-        std::string reason = e && e->message ? e->message : "Geen XML";
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
-            reason.pop_back();
-        throw parse_error(e ? e->line : 0, e ? e->int2 : 0, reason);
+        if (!e) throw parse_error(0, 0, "Geen XML");
+        throw parse_error(e->line, e->int2, dutch_reason(*e), english_message(*e));
     }
     if (!xmlDocGetRootElement(doc)) {
         xmlFreeDoc(doc);
@@ -165,12 +164,12 @@ _xmlDoc* document::parse_raw(std::string_view text, const char* url, const parse
     return doc;
 }
 
-parse_error::parse_error(int line, int column, std::string reason)
+parse_error::parse_error(int line, int column, std::string reason, std::string detail)
     : tarnok::runtime_error(libxml_error_number,
                             "regel " + std::to_string(line) + ", kolom " + std::to_string(column) +
                                 ": " + reason,
                             "xml"),
-      line_(line), column_(column), reason_(std::move(reason))
+      line_(line), column_(column), reason_(std::move(reason)), detail_(std::move(detail))
 {
 }
 

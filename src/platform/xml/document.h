@@ -20,19 +20,22 @@ struct _xmlDoc;
 
 namespace xml {
 
-// Why a text is not a document: the place (1-based; 0 when unknown) and the reason.
+// Why a text is not a document: the place (1-based; 0 when unknown), the reason in Dutch,
+// and libxml2's own text when the reason came from it.
 class parse_error : public tarnok::runtime_error
 {
 public:
-    parse_error(int line, int column, std::string reason);
+    parse_error(int line, int column, std::string reason, std::string detail = {});
     int line() const noexcept { return line_; }
     int column() const noexcept { return column_; }
     const std::string& reason() const noexcept { return reason_; }
+    const std::string& detail() const noexcept { return detail_; }
 
 private:
     int line_;
     int column_;
     std::string reason_;
+    std::string detail_;
 };
 
 enum class node_kind { element, text, cdata, comment, other };

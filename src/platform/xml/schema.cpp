@@ -1,5 +1,7 @@
 #include "platform/xml/schema.h"
 
+#include "platform/xml/error_text.h"
+
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
@@ -14,7 +16,7 @@ struct first_error
     bool seen = false;
     int line = 0;
     int column = 0;
-    std::string reason;
+    std::string reason, detail;
 };
 
 void keep_first(void* data, xmlErrorPtr e)
@@ -24,9 +26,8 @@ void keep_first(void* data, xmlErrorPtr e)
     first->seen = true;
     first->line = e->line;
     first->column = e->int2;
-    first->reason = e->message ? e->message : "";
-    while (!first->reason.empty() && (first->reason.back() == '\n' || first->reason.back() == ' '))
-        first->reason.pop_back();
+    first->reason = dutch_reason(*e);
+    first->detail = english_message(*e);
 }
 
 // Errors of compiling the schema itself are not the document's; they are dropped.
@@ -89,6 +90,7 @@ validation compiled_schema::check(const document& doc) const
     out.line = first.line;
     out.column = first.column;
     out.reason = first.reason;
+    out.detail = first.detail;
     return out;
 }
 

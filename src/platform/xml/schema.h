@@ -16,10 +16,11 @@ struct validation
     enum class outcome { valid, invalid, schema_unusable };
     outcome result = outcome::valid;
     // The first error: its line, its character position on that line (0 when libxml2
-    // does not tell it) and its reason.
+    // does not tell it), its reason in Dutch and libxml2's own text of it.
     int line = 0;
     int column = 0;
     std::string reason;
+    std::string detail;
     bool valid() const noexcept { return result == outcome::valid; }
 };
 

@@ -10,8 +10,6 @@
 
 namespace tarnok::journal {
 
-namespace {
-
 bool is_free_text_part(std::string_view part)
 {
     static constexpr std::array<std::string_view, 6> parts{"05", "10", "11", "21", "32", "38"};
@@ -29,6 +27,19 @@ bool is_tail_post(std::string_view item)
         if (p == item) return true;
     return false;
 }
+
+int preceding_calculation_lines(xbase::table& doc)
+{
+    xbase::position_guard keep(doc);
+    int count = 0;
+    for (doc.skip(-1); !doc.bof(); doc.skip(-1)) {
+        if (!text::rtrim(doc.get("indicatief").as_string()).ends_with("CC")) break;
+        ++count;
+    }
+    return count;
+}
+
+namespace {
 
 struct row_rule
 {

@@ -10,6 +10,13 @@
 
 namespace tarnok::journal {
 
+// The free-text parts 05, 10, 11, 21, 32 and 38; the fixed tail items of part 23.
+bool is_free_text_part(std::string_view part);
+bool is_tail_post(std::string_view item);
+
+// How many rows directly before the current one also carry a calculation-line key.
+int preceding_calculation_lines(xbase::table& doc);
+
 // Whether an action of the kind carries a before-image (the others carry a key text).
 bool has_before_image(std::string_view kind);
 

@@ -125,11 +125,31 @@ std::optional<std::string> row_field(std::string_view row, std::string_view name
 
 void restore_row(xbase::table& t, std::string_view row)
 {
+    // The row's fields, read once: images are written in the table's field order, so
+    // each look-up starts where the last one ended.
+    std::vector<std::pair<std::string_view, std::string_view>> fields;
+    for (std::size_t at = row.find(field_mark); at != std::string_view::npos;) {
+        const std::size_t equals = row.find('=', at + 1);
+        if (equals == std::string_view::npos) break;
+        const std::size_t next = row.find(field_mark, equals + 1);
+        const std::size_t end = next == std::string_view::npos ? row.size() : next;
+        fields.emplace_back(row.substr(at + 1, equals - at - 1),
+                            row.substr(equals + 1, end - equals - 1));
+        at = next;
+    }
     t.blank();
+    std::size_t cursor = 0;
     for (int f = 0; f < t.field_count(); ++f) {
         const xbase::field_def& def = t.field(f);
         if (def.type == xbase::field_type::general) continue;
-        if (const auto v = row_field(row, def.name)) t.set(f, value_from_text(def.type, *v));
+        const std::string name = text::upper_ascii(def.name);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::size_t k = (cursor + i) % fields.size();
+            if (fields[k].first != name) continue;
+            t.set(f, value_from_text(def.type, unescaped(fields[k].second)));
+            cursor = k + 1;
+            break;
+        }
     }
 }
 

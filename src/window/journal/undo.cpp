@@ -3,6 +3,7 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
+#include "window/journal/journal_keys_p.h"
 #include "window/journal/journal_ranges.h"
 
 #include <filesystem>
@@ -12,8 +13,9 @@ namespace tarnok {
 
 namespace {
 
-constexpr std::string_view step_tag = "iun";
-constexpr std::string_view action_tag = "iua";
+using journal::action_tag;
+using journal::number_key;
+using journal::step_tag;
 
 std::vector<xbase::field_def> step_fields()
 {
@@ -27,23 +29,6 @@ std::vector<xbase::field_def> action_fields()
 {
     return xbase::parse_field_list(
         "nummer N(8); volgnummer N(8); actie C(20); inhoud M; redoinhoud M");
-}
-
-std::string number_key(long n)
-{
-    return text::str(double(n), 6);
-}
-
-// How many rows directly before the current one also carry a calculation-line key.
-int preceding_calculation_lines(xbase::table& doc)
-{
-    xbase::position_guard keep(doc);
-    int count = 0;
-    for (doc.skip(-1); !doc.bof(); doc.skip(-1)) {
-        if (!text::rtrim(doc.get("indicatief").as_string()).ends_with("CC")) break;
-        ++count;
-    }
-    return count;
 }
 
 } // namespace
@@ -92,19 +77,7 @@ void undo::nieuw(const std::string& caption)
     host_.set_ischanged(true);
     if (recording_off() || disabled) return;
     xbase::position_guard keep(s_, {host_.name()});
-    xbase::table& doc = s_.get(host_.name());
-    std::string part, ind;
-    long line = 0;
-    int ww = 0;
-    if (!doc.eof() && !doc.bof()) {
-        part = doc.get("bestekdeel").as_string();
-        ind = doc.get("indicatief").as_string();
-        line = long(doc.get("regelnr").as_number());
-        if (text::rtrim(ind).ends_with("CC")) ww = preceding_calculation_lines(doc);
-    }
-    std::string key = text::rtrim(part + ind);
-    if (text::alltrim(key).empty()) key = "23";
-
+    const row_position at = current_position();
     ++undonummer;
     delete_steps_from(undonummer);
     xbase::table& st = steps();
@@ -115,17 +88,39 @@ void undo::nieuw(const std::string& caption)
     st.set("foldall", locals_.fold_all);
     st.set("foldromp", locals_.fold_romp);
     st.set("foldcalc", locals_.fold_calc);
-    st.set("post", key);
-    st.set("regel", line);
-    st.set("pos", window_.caret_xpos());
-    st.set("cursortop", window_.caret_top());
-    st.set("regelww", ww);
-    st.set("kol", window_.grid_column());
-    st.flush();
+    write_position(st, "", at);
     undolaatste = undonummer;
     nieuweacties = true;
     actieintypen = false;
     window_.menu_bewerken_undo();
+}
+
+void undo::write_position(xbase::table& st, const std::string& prefix, const row_position& at)
+{
+    st.set(prefix + "post", at.post);
+    st.set(prefix + "regel", at.line);
+    st.set(prefix + "pos", window_.caret_xpos());
+    st.set(prefix + "cursortop", window_.caret_top());
+    st.set(prefix + "regelww", at.regelww);
+    st.set(prefix + "kol", window_.grid_column());
+    st.flush();
+}
+
+undo::row_position undo::current_position()
+{
+    xbase::table& doc = s_.get(host_.name());
+    row_position at;
+    std::string part, ind;
+    if (!doc.eof() && !doc.bof()) {
+        part = doc.get("bestekdeel").as_string();
+        ind = doc.get("indicatief").as_string();
+        at.line = long(doc.get("regelnr").as_number());
+        if (text::rtrim(ind).ends_with("CC"))
+            at.regelww = journal::preceding_calculation_lines(doc);
+    }
+    at.post = text::rtrim(part + ind);
+    if (text::alltrim(at.post).empty()) at.post = "23";
+    return at;
 }
 
 void undo::nieuweactie(std::string_view kind, std::string_view part, std::string_view key,

@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -105,8 +106,9 @@ protected:
 
     bool shows_document(const QImage& now)
     {
+        // Under load the header can come before the ruler and the lines: wait for all.
         const document_view v = screen_judge::judge(base_, now);
-        return v.header.height() >= 10 && v.text_lines > 0;
+        return v.header.height() >= 10 && v.text_lines >= 10 && v.ruler_ticks >= 15;
     }
 
     // The file dialog answered with a path, as a user types it into its name field.
@@ -116,6 +118,12 @@ protected:
         QThread::msleep(700);
         x_screen::type(QString::fromStdString(file.string()));
         x_screen::press({"Return"});
+        // The name field's completer list, when it came up, takes the first Enter.
+        for (int i = 0; i < 3; ++i) {
+            QThread::msleep(1000);
+            if (!p.window_shown(title, 200)) break;
+            x_screen::press({"Return"});
+        }
     }
 
     // What a click on the start of the last line of text in `colour` right of the code
@@ -134,11 +142,24 @@ protected:
         c.view = view();
         c.before = x_screen::settled();
         int left = 0;
-        const QRect& lines = c.view.lines;
+        // Not the last screen line: a click there may scroll the grid first, and how much
+        // of it shows depends on the bars above.
+        const QRect lines = c.view.lines.adjusted(0, 0, 0, -40);
         c.line = screen_judge::last_band_in(c.before, lines, colour,
                                             lines.left() + lines.width() / 4, left);
         if (c.line.height() > 0) x_screen::click(left + 1, (c.line.top + c.line.bottom) / 2);
         return c;
+    }
+
+    // Starts the program, clicks the last line of an item's catalogue text (locked, in
+    // maroon), goes on to its quantity with Tab and types 42 and Enter.
+    void type_quantity_42(real_program& p)
+    {
+        ASSERT_GT(start_and_click_last_line(p, QColor(128, 0, 0)).line.height(), 0)
+            << "no item text on the screen";
+        x_screen::press({"Tab"});
+        x_screen::type("42");
+        x_screen::press({"Return"});
     }
 
     static void expect_document_shown(const document_view& v)
@@ -334,7 +355,8 @@ TEST_P(edit_road, a_typed_word_is_shown_journalled_saved_and_shown_after_a_reope
     p.menu_item(0, 3); // "Opslaan"
     EXPECT_TRUE(comes_to_hold(work / "docs/voorbeeld.bst", "Woord "));
     p.menu_item(0, 2); // "Sluiten"
-    EXPECT_TRUE(eventually([&] { return !shows_document(x_screen::settled()); }));
+    EXPECT_TRUE(eventually(
+        [&] { return screen_judge::judge(base_, x_screen::settled()).header.height() < 10; }));
 
     p.menu_item(0, 1);
     answer_file_dialog(p, "Kies een besteksbestand", work / "docs/voorbeeld.bst");
@@ -368,14 +390,43 @@ TEST_P(edit_road, a_new_document_saved_under_a_name_keeps_the_program_going)
 TEST_P(edit_road, a_quantity_typed_into_an_item_is_stored)
 {
     real_program p(root / "run");
-    // The last line of an item's catalogue text (locked, in maroon).
-    ASSERT_GT(start_and_click_last_line(p, QColor(128, 0, 0)).line.height(), 0)
-        << "no item text on the screen";
-    x_screen::press({"Tab"});
-    x_screen::type("42");
-    x_screen::press({"Return"});
+    ASSERT_NO_FATAL_FAILURE(type_quantity_42(p));
     p.menu_item(0, 3); // "Opslaan"
     EXPECT_TRUE(comes_to_hold_quantity(work / "docs/voorbeeld.bst", 42));
+    EXPECT_EQ(p.end(), 0);
+}
+
+// The part, quantity and quantity code of each live row.
+std::vector<std::tuple<std::string, double, std::string>> row_codes(const fs::path& document)
+{
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document), "doc", {});
+    std::vector<std::tuple<std::string, double, std::string>> out;
+    for (t.go_top(); !t.eof(); t.skip())
+        out.emplace_back(text::alltrim(t.get("bestekdeel").as_string()),
+                         t.get("hoeveelhd").as_number(),
+                         text::alltrim(t.get("code_hvh").as_string()));
+    return out;
+}
+
+// Enter after the quantity goes on to the quantity code, whose list opens over the cell:
+// its own keys choose ("V" to "N") and Enter stores the choice.
+TEST_P(edit_road, the_quantity_code_is_chosen_in_its_list_after_the_quantity)
+{
+    real_program p(root / "run");
+    ASSERT_NO_FATAL_FAILURE(type_quantity_42(p));
+    QThread::msleep(500);
+    x_screen::press({"Down"});
+    x_screen::press({"Return"});
+    p.menu_item(0, 3); // "Opslaan"
+    EXPECT_TRUE(eventually([&] {
+        try {
+            for (const auto& [part, q, code] : row_codes(work / "docs/voorbeeld.bst"))
+                if (part == "23" && q == 42 && code == "N") return true;
+        } catch (const std::exception&) {
+        }
+        return false;
+    }));
     EXPECT_EQ(p.end(), 0);
 }
 

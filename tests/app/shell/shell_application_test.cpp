@@ -11,8 +11,10 @@
 #include "platform/xbase/expression.h"
 #include "platform/xbase/table.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -300,6 +302,33 @@ TEST_F(init_test, a_complete_data_folder_gives_a_usable_object_with_its_caption_
     EXPECT_TRUE(store.keyexist("ZPTjan", "history", "recent9"));
 }
 
+// The page width comes from a print surface made for the moment; when that fails the
+// nominal width stands.
+TEST_F(init_test, the_page_width_is_the_print_surface_s_or_the_nominal_one)
+{
+    ui::scoped_prompter installed(prompter_);
+    std::ofstream(data_ / "sjabloon_bestek.xml") << "<x/>";
+    struct row
+    {
+        std::function<double()> probe;
+        double width;
+    };
+    const row rows[] = {
+        {[] { return 11905.5; }, 11905.5},
+        {[]() -> double { throw tarnok::runtime_error(1426, "geen printer"); }, 11904},
+        {nullptr, 11904},
+    };
+    for (const row& r : rows) {
+        hooks_.print_page_width = r.probe;
+        tarnok::main_window window;
+        application app(window, root_, hooks_);
+        ASSERT_TRUE(app.init());
+        EXPECT_EQ(app.global->pagewidth, r.width);
+        app.cleanup();
+        app.cleanup2();
+    }
+}
+
 // The conventions every part relies on hold once the initialisation has run, on tables the
 // program opens through its own session and expressions compiled over it.
 TEST_F(init_test, after_init_the_engine_conventions_hold)
@@ -423,6 +452,32 @@ TEST_F(init_test, environment_autosave_timer_and_translator_come_with_the_initia
         EXPECT_EQ(fs::current_path(), root_) << "the folder found at the start";
     }
     fs::current_path(fs::temp_directory_path());
+}
+
+} // namespace
+
+namespace {
+
+// The text-box popup's entries type a Ctrl key stroke into the widget with the focus.
+TEST_F(form_manager_test, the_keyboard_command_types_a_control_key_into_the_focused_box)
+{
+    QWidget box_window;
+    auto* box = new QLineEdit("knip dit", &box_window);
+    box_window.show();
+    box_window.activateWindow();
+    box->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    box->setSelection(0, 5);
+    EXPECT_EQ(app.commands().run("keyboard('{CTRL+X}')"), commandbar::argument(true));
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "dit");
+    EXPECT_EQ(QApplication::clipboard()->text(), "knip ");
+    box->setCursorPosition(0);
+    app.commands().run("keyboard('{CTRL+V}')");
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "knip dit");
+    EXPECT_EQ(app.commands().run("keyboard('{F5}')"), commandbar::argument(false));
 }
 
 } // namespace

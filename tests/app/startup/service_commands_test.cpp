@@ -152,6 +152,9 @@ TEST_F(components_step, writes_the_odbc_source_the_controls_and_the_file_types)
     EXPECT_TRUE(app_->global->zpedit);
     EXPECT_FALSE(app_->global->comdlg32) << "the marker file switches the dialog off";
     EXPECT_TRUE(app_->global->zip) << "the container layer is built in";
+    EXPECT_TRUE(app_->global->vsview) << "the print surface is built in";
+    EXPECT_TRUE(app_->global->pdf);
+    EXPECT_NEAR(print_page_width(), 210 / 25.4 * 1440, 1e-6) << "A4 whatever printer";
     EXPECT_FALSE(app_->global->isnietgeziptopslaan);
 
     registry::store reg;

@@ -69,18 +69,42 @@ TEST(XmlDocument, ElementsByNameAndBlankText)
     EXPECT_NE(dropped.serialise().find("<j/>"), std::string::npos);
 }
 
-TEST(XmlDocument, ErrorsCarryLineColumnAndReason)
+// The reason is Dutch and names what is wrong; libxml2's English text is its detail.
+TEST(XmlDocument, ErrorsCarryLineColumnAndDutchReason)
 {
+    struct
+    {
+        const char* text;
+        int line;
+        const char* reason;
+    } cases[] = {
+        {"<r>\n<a>\n</b></r>", 3, "Het element 'a' wordt afgesloten met 'b'"},
+        {"<r>\n<a>", 2, "Het element 'a' is niet afgesloten"},
+        {"<r/>\n<r/>", 2, "Er staat nog inhoud na het einde van het document"},
+        {"<r>&x;</r>", 1, "De verwijzing 'x' is onbekend"},
+        {"<r a=\"1\" a=\"2\"/>", 1, "Een attribuut is onjuist geschreven"},
+        {"<r>\x01</r>", 1, "Het bestand bevat een ongeldig teken"},
+        {"", 1, "Het bestand is leeg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            xml::document::parse_text(c.text);
+            ADD_FAILURE() << "parsed";
+        } catch (const xml::parse_error& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.reason(), c.reason);
+            EXPECT_FALSE(e.detail().empty());
+            EXPECT_EQ(e.detail().find("Het "), std::string::npos) << e.detail();
+            EXPECT_NE(std::string(e.what()).find("regel " + std::to_string(c.line)),
+                      std::string::npos);
+        }
+    }
     try {
         xml::document::parse_text("<r>\n<a>\n</b></r>");
-        FAIL() << "parsed";
     } catch (const xml::parse_error& e) {
-        EXPECT_EQ(e.line(), 3);
         EXPECT_GT(e.column(), 0);
-        EXPECT_FALSE(e.reason().empty());
-        EXPECT_NE(std::string(e.what()).find("regel 3"), std::string::npos);
     }
-    EXPECT_THROW(xml::document::parse_text(""), xml::parse_error);
     EXPECT_THROW(xml::document::parse_file("/nonexistent/x.xml"), xml::parse_error);
 }
 

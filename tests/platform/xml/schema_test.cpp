@@ -15,6 +15,22 @@ const char* const order_xsd = R"(<?xml version="1.0"?>
       <xs:sequence>
         <xs:element name="a" type="xs:string"/>
         <xs:element name="b" type="xs:integer" minOccurs="0"/>
+        <xs:element name="n" minOccurs="0">
+          <xs:simpleType>
+            <xs:restriction base="xs:string"><xs:pattern value="[0-9]{1,6}"/></xs:restriction>
+          </xs:simpleType>
+        </xs:element>
+        <xs:element name="k" minOccurs="0">
+          <xs:complexType>
+            <xs:attribute name="soort" use="required">
+              <xs:simpleType>
+                <xs:restriction base="xs:string">
+                  <xs:enumeration value="V"/><xs:enumeration value="P"/>
+                </xs:restriction>
+              </xs:simpleType>
+            </xs:attribute>
+          </xs:complexType>
+        </xs:element>
       </xs:sequence>
     </xs:complexType>
   </xs:element>
@@ -33,26 +49,44 @@ protected:
     std::filesystem::path xsd_;
 };
 
-TEST_F(XmlSchema, FirstErrorWithLineAndReason)
+// A user reads the first error in Dutch, naming the element and the value; libxml2's own
+// text is kept beside it for the log.
+TEST_F(XmlSchema, FirstErrorWithLineAndDutchReason)
 {
+    using outcome = xml::validation::outcome;
     struct
     {
         const char* text;
-        xml::validation::outcome result;
+        outcome result;
         int line;
-        const char* reason_part;
+        const char* reason;
+        const char* detail_part;
     } cases[] = {
-        {"<r><a>x</a><b>3</b></r>", xml::validation::outcome::valid, 0, ""},
-        {"<r>\n<a>x</a>\n<b>drie</b></r>", xml::validation::outcome::invalid, 3, "integer"},
-        {"<r>\n<c/></r>", xml::validation::outcome::invalid, 2, "c"},
-        {"<q/>", xml::validation::outcome::invalid, 1, "q"},
+        {"<r><a>x</a><b>3</b><n>12</n><k soort=\"V\"/></r>", outcome::valid, 0, "", ""},
+        {"<r>\n<a>x</a>\n<b>drie</b></r>", outcome::invalid, 3,
+         "Element 'b': de waarde 'drie' is hier niet geldig", "integer"},
+        {"<r><a>x</a>\n<n>1234567</n></r>", outcome::invalid, 2,
+         "Element 'n': de waarde '1234567' heeft niet de vereiste vorm", "pattern"},
+        {"<r><a>x</a>\n<k soort=\"Q\"/></r>", outcome::invalid, 2,
+         "Element 'k': de waarde 'Q' is niet een van de toegestane waarden", "soort"},
+        {"<r><a>x</a>\n<k soort=\"V\" extra=\"1\"/></r>", outcome::invalid, 2,
+         "Element 'k': het attribuut 'extra' is hier niet toegestaan", "extra"},
+        {"<r><a>x</a>\n<k/></r>", outcome::invalid, 2,
+         "Element 'k': het verplichte attribuut 'soort' ontbreekt", "soort"},
+        {"<r>\n<c/></r>", outcome::invalid, 2, "Element 'c': dit element wordt hier niet verwacht",
+         "not expected"},
+        {"<r>\n</r>", outcome::invalid, 1, "Element 'r': een verplicht onderdeel ontbreekt",
+         "Missing child"},
+        {"<q/>", outcome::invalid, 1, "Element 'q': dit element is onbekend", "q"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         auto doc = xml::document::parse_text(c.text);
         const auto v = xml::validate(doc, xsd_);
-        EXPECT_EQ(v.result, c.result) << c.text;
-        EXPECT_EQ(v.line, c.line) << c.text;
-        EXPECT_NE(v.reason.find(c.reason_part), std::string::npos) << c.text << ": " << v.reason;
+        EXPECT_EQ(v.result, c.result);
+        EXPECT_EQ(v.line, c.line);
+        EXPECT_EQ(v.reason, c.reason);
+        EXPECT_NE(v.detail.find(c.detail_part), std::string::npos) << v.detail;
     }
 }
 

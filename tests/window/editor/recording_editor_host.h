@@ -78,12 +78,16 @@ public:
     // The cost master data: whether it knows the element, and the elements asked for.
     struct recording_data : tarnok::master_data
     {
-        bool zoekelement(double calcset, std::string_view level, std::string_view number,
-                         bool) override
+        bool zoekelement(tarnok::calcset_argument calcset, std::string_view level,
+                         std::string_view number, std::optional<bool>) override
         {
-            asked.push_back(std::to_string(static_cast<int>(calcset)) + "|" + std::string(level) +
-                            "|" + text::rtrim(std::string(number)));
+            asked.push_back(std::to_string(static_cast<int>(calcset.number())) + "|" +
+                            std::string(level) + "|" + text::rtrim(std::string(number)));
             return known;
+        }
+        bool zoekkoppeling(tarnok::calcset_argument, std::string_view, std::string_view) override
+        {
+            return false;
         }
         bool known = false;
         std::vector<std::string> asked;

@@ -6,15 +6,41 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
+#include "window/journal/restore_rows.h"
+#include "window/journal/row_image.h"
 #include "window/journal/undo.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Every live row of a document table as its full image, in main-order key order (rows of
+// equal key by their image): two snapshots are equal when every field of every row is.
+inline std::vector<std::string> document_snapshot(xbase::table& t)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    xbase::position_guard keep(t);
+    const auto filter = t.filter();
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip()) {
+        std::string image;
+        tarnok::journal::append_row_image(t, image);
+        rows.emplace_back(t.key_bytes("zp1"), image);
+    }
+    if (filter) t.set_filter(filter);
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> out;
+    for (auto& r : rows)
+        out.push_back(r.second);
+    return out;
+}
 
 class counting_journal_window : public tarnok::journal_window
 {
@@ -25,8 +51,34 @@ public:
     int grid_column() const override { return 3; }
     void menu_bewerken_undo() override { ++menu_sets; }
     void menubewerk() override { ++menu_refreshes; }
+
+    // Undo and redo: the paste of type "U" is the document's own replacement of rows.
+    cell_edit editing_cell() const override { return cell; }
+    void cell_escape() override { ++escapes; }
+    void cell_store() override { ++stores; }
+    std::string paste_refusal() const override { return refusal; }
+    bool paste_u() override
+    {
+        ++pastes;
+        tarnok::journal::replace_rows(session->get(alias), session->get("_rawtemp"));
+        return true;
+    }
+    void recalc(double old_amount, double new_amount) override
+    {
+        recalcs.push_back({old_amount, new_amount});
+    }
+    void switch_module(const std::string& module) override { modules.push_back(module); }
+    void zetmessage(const std::string& text) override { messages.push_back(text); }
+
     bool undo_on = true;
     int menu_sets = 0, menu_refreshes = 0;
+    cell_edit cell = cell_edit::none;
+    std::string refusal;
+    int escapes = 0, stores = 0, pastes = 0;
+    std::vector<std::pair<double, double>> recalcs;
+    std::vector<std::string> modules, messages;
+    xbase::session* session = nullptr;
+    std::string alias;
 };
 
 class journal_fixture
@@ -47,6 +99,8 @@ public:
         doc = &session.open(file, host.alias, o);
         doc->set_order("zp1");
         loc = std::make_unique<tarnok::locals>(session, host, settings);
+        window.session = &session;
+        window.alias = host.alias;
         journal = std::make_unique<tarnok::undo>(session, host, *loc, window);
         session.select(host.alias);
     }

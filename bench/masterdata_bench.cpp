@@ -1,0 +1,166 @@
+// Speed of the cost master data: `zoekelement` on a table of 100,000 elements in ten
+// calculation sets (target: under 3 µs a call), and a changed price carried up to 1,000
+// composite elements over three levels (target: under 100 ms).
+
+#include "masterdata/data.h"
+#include "masterdata/element_rules.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct tables
+{
+    fs::path dir = fs::temp_directory_path() / ("masterdata_bench_" + std::to_string(::getpid()));
+    xbase::session s;
+
+    tables()
+    {
+        fs::create_directories(dir);
+        xbase::table::create(
+            dir / "_element.dbf",
+            xbase::parse_field_list("calcset N(6); nivo C(2); nummer C(22); "
+                                    "kop N(1); bedrag N(16,6); hoeveelhd N(12,2)"),
+            xbase::table_variant::visual_foxpro);
+        xbase::table::create(dir / "calcsets.dbf",
+                             xbase::parse_field_list("nummer N(6); actief L"),
+                             xbase::table_variant::visual_foxpro);
+        xbase::table::create(dir / "_koppeling.dbf",
+                             xbase::parse_field_list("calcset N(6); nivo C(2); wpakket C(22); "
+                                                     "tcalcset N(6); tnivo C(2); tarief C(22)"),
+                             xbase::table_variant::visual_foxpro);
+        xbase::table& sets = s.open(dir / "calcsets.dbf", "calcsets");
+        for (int n = 0; n < 10; ++n) {
+            sets.append_blank();
+            sets.set("nummer", n);
+            sets.set("actief", true);
+        }
+        sets.add_tag({"nummer", "STR(nummer,6)"});
+        xbase::table& tari = s.open(dir / "_element.dbf", "tari");
+        for (int n = 0; n < 100000; ++n) {
+            tari.append_blank();
+            tari.set("calcset", n % 10);
+            tari.set("nivo", "00");
+            tari.set("nummer", "T" + std::to_string(n));
+            tari.set("bedrag", n * 0.5);
+        }
+        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
+        tari.add_tag({"tari_c", "STR(calcset,6)+nummer"});
+        tari.set_order("tari_c");
+        s.open(dir / "_koppeling.dbf", "pm");
+    }
+    ~tables()
+    {
+        s.close_all();
+        fs::remove_all(dir);
+    }
+};
+
+void zoekelement_on_100000_elements(benchmark::State& state)
+{
+    static tables t;
+    tarnok::data lookup(t.s, t.dir);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, 99999);
+    long found = 0;
+    for (auto _ : state) {
+        const int n = pick(random);
+        found += lookup.zoekelement(n % 10, "00", "T" + std::to_string(n)) ? 1 : 0;
+    }
+    if (found != state.iterations()) state.SkipWithError("an element was not found");
+}
+BENCHMARK(zoekelement_on_100000_elements);
+
+// One element A; 10 composites use it, 100 use those, 890 use the second level.
+struct chain
+{
+    fs::path dir = fs::temp_directory_path() / ("masterdata_chain_" + std::to_string(::getpid()));
+    xbase::session s;
+
+    chain()
+    {
+        fs::create_directories(dir);
+        xbase::table::create(
+            dir / "_element.dbf",
+            xbase::parse_field_list(
+                "calcset N(6); nivo C(2); nummer C(22); kop N(1); "
+                "bedrag N(16,6); bedragex N(16,6); opslag N(7,3); datum D; "
+                "hoeveelhd N(12,2); jaarlasten N(1); levensduur N(6,1); recalc L"),
+            xbase::table_variant::visual_foxpro);
+        xbase::table::create(dir / "_koppeling.dbf",
+                             xbase::parse_field_list("calcset N(6); nivo C(2); wpakket C(22); "
+                                                     "tcalcset N(6); tnivo C(2); tarief C(22); "
+                                                     "hoeveelhd N(10,5)"),
+                             xbase::table_variant::visual_foxpro);
+        xbase::table& tari = s.open(dir / "_element.dbf", "tari");
+        xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
+        const auto element = [&](const std::string& level, const std::string& number,
+                                 double quantity) {
+            tari.append_blank();
+            tari.set("nivo", level);
+            tari.set("nummer", number);
+            tari.set("hoeveelhd", quantity);
+            tari.set("bedrag", 1.0);
+        };
+        const auto row = [&](const std::string& level, const std::string& number,
+                             const std::string& clevel, const std::string& component) {
+            pm.append_blank();
+            pm.set("nivo", level);
+            pm.set("wpakket", number);
+            pm.set("tnivo", clevel);
+            pm.set("tarief", component);
+            pm.set("hoeveelhd", 2.0);
+        };
+        element("00", "A", 0);
+        for (int i = 0; i < 10; ++i) {
+            element("01", "B" + std::to_string(i), 1);
+            row("01", "B" + std::to_string(i), "00", "A");
+        }
+        for (int i = 0; i < 100; ++i) {
+            element("02", "C" + std::to_string(i), 1);
+            row("02", "C" + std::to_string(i), "01", "B" + std::to_string(i % 10));
+        }
+        for (int i = 0; i < 890; ++i) {
+            element("03", "D" + std::to_string(i), 1);
+            row("03", "D" + std::to_string(i), "02", "C" + std::to_string(i % 100));
+        }
+        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
+        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
+        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+    }
+    ~chain()
+    {
+        s.close_all();
+        fs::remove_all(dir);
+    }
+};
+
+void price_reaching_1000_composites(benchmark::State& state)
+{
+    static chain c;
+    xbase::table& tari = c.s.get("tari");
+    tari.set_order("tari_n");
+    const tarnok::element_key_parts a{0, "00", "A"};
+    double price = 1;
+    for (auto _ : state) {
+        price += 1;
+        tarnok::seek_element(tari, a);
+        tari.set("bedrag", price);
+        tarnok::price_walk walk;
+        tarnok::recalc(c.s, a, walk);
+    }
+    tarnok::seek_element(tari, {0, "03", "D889"});
+    if (tari.get("bedrag").as_number() != price * 8) state.SkipWithError("not carried up");
+}
+BENCHMARK(price_reaching_1000_composites)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "masterdata/calcsets.h"
+
+#include "masterdata/element_key.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+
+#include <functional>
+#include <vector>
+
+namespace tarnok {
+
+using xbase::table;
+using xbase::value;
+
+namespace {
+
+const char* const set_exists = "Deze calculatieset bestaat al.";
+
+// The visible rows meeting `pred`, in record order, found before anything changes them.
+std::vector<long> rows_where(table& t, const std::function<bool()>& pred)
+{
+    xbase::position_guard keep(t);
+    t.set_order("");
+    std::vector<long> out;
+    for (t.go_top(); !t.eof(); t.skip(1))
+        if (pred()) out.push_back(t.recno());
+    return out;
+}
+
+std::vector<long> rows_of_set(table& t, const char* field, double set)
+{
+    return rows_where(t, [&] { return number_of(t, field) == set; });
+}
+
+// The row of `calcsets` with that number, other than row `except`; 0 when none.
+long set_row(table& calcsets, double number, long except = 0)
+{
+    for (long n : rows_of_set(calcsets, "nummer", number))
+        if (n != except) return n;
+    return 0;
+}
+
+std::string step_failed(const std::string& done_so_far, const xbase::error& e)
+{
+    return "De wijziging is gestopt na " + done_so_far + ": " + e.what() +
+           " Voer dezelfde wijziging opnieuw uit om haar af te maken.";
+}
+
+// Puts `to` into `field` of the rows, counting them in `done`.
+void set_field(table& t, const std::vector<long>& rows, const char* field, double to, long& done)
+{
+    xbase::position_guard keep(t);
+    for (long n : rows) {
+        t.go(n);
+        t.set(field, value(to));
+        ++done;
+    }
+}
+
+void remove_rows(table& t, const std::vector<long>& rows, long& done)
+{
+    xbase::position_guard keep(t);
+    for (long n : rows) {
+        t.go(n);
+        t.remove();
+        ++done;
+    }
+}
+
+// A copy of row n appended to `t`, with `field` set to `to`; the pointer on the copy.
+void append_copy(table& t, long n, const std::vector<std::pair<const char*, double>>& changes)
+{
+    t.go(n);
+    std::vector<value> values;
+    for (int f = 0; f < t.field_count(); ++f)
+        values.push_back(t.get(f));
+    t.append_blank();
+    for (int f = 0; f < t.field_count(); ++f)
+        if (!values[f].is_null()) t.set(f, values[f]);
+    for (const auto& [field, to] : changes)
+        t.set(field, value(to));
+}
+
+} // namespace
+
+double new_set_number(table& calcsets)
+{
+    double highest = -1;
+    for (long n : rows_where(calcsets, [] { return true; })) {
+        xbase::position_guard keep(calcsets);
+        calcsets.go(n);
+        highest = std::max(highest, number_of(calcsets, "nummer"));
+    }
+    return highest + 1;
+}
+
+set_change renumber_set(xbase::session& s, double from, double to)
+{
+    if (from == to) return {true, {}};
+    table& sets = s.get("calcsets");
+    const long own = set_row(sets, from);
+    if (set_row(sets, to, own) != 0) return {false, set_exists};
+    long elements = 0, build_up = 0, prices = 0;
+    try {
+        table& tari = s.get("tari");
+        set_field(tari, rows_of_set(tari, "calcset", from), "calcset", to, elements);
+        table& pm = s.get("pm");
+        const std::vector<long> composites = rows_of_set(pm, "calcset", from);
+        const std::vector<long> components = rows_of_set(pm, "tcalcset", from);
+        set_field(pm, composites, "calcset", to, build_up);
+        set_field(pm, components, "tcalcset", to, build_up);
+        if (table* lev = s.find("levprijs"))
+            set_field(*lev, rows_of_set(*lev, "calcset", from), "calcset", to, prices);
+        if (own != 0) {
+            xbase::position_guard keep(sets);
+            sets.go(own);
+            sets.set("nummer", value(to));
+        }
+    } catch (const xbase::error& e) {
+        return {false, step_failed(std::to_string(elements) + " elementen, " +
+                                       std::to_string(build_up) + " onderbouwingsregels en " +
+                                       std::to_string(prices) + " leveranciersprijzen",
+                                   e)};
+    }
+    return {true, {}};
+}
+
+set_change empty_set(xbase::session& s, double set)
+{
+    long done = 0;
+    try {
+        table& tari = s.get("tari");
+        remove_rows(tari, rows_of_set(tari, "calcset", set), done);
+        table& pm = s.get("pm");
+        remove_rows(pm, rows_of_set(pm, "calcset", set), done);
+        if (table* lev = s.find("levprijs"))
+            remove_rows(*lev, rows_of_set(*lev, "calcset", set), done);
+    } catch (const xbase::error& e) {
+        return {false, step_failed(std::to_string(done) + " verwijderde regels", e)};
+    }
+    return {true, {}};
+}
+
+set_change copy_set(xbase::session& s, double from, double to)
+{
+    table& sets = s.get("calcsets");
+    const long source = set_row(sets, from);
+    if (from == to || set_row(sets, to) != 0) return {false, set_exists};
+    long elements = 0, build_up = 0;
+    try {
+        table& tari = s.get("tari");
+        {
+            xbase::position_guard keep(tari);
+            for (long n : rows_of_set(tari, "calcset", from)) {
+                append_copy(tari, n, {{"calcset", to}});
+                ++elements;
+            }
+        }
+        table& pm = s.get("pm");
+        {
+            xbase::position_guard keep(pm);
+            for (long n : rows_of_set(pm, "calcset", from)) {
+                pm.go(n);
+                const bool own_component = number_of(pm, "tcalcset") == from;
+                std::vector<std::pair<const char*, double>> changes{{"calcset", to}};
+                if (own_component) changes.push_back({"tcalcset", to});
+                append_copy(pm, n, changes);
+                ++build_up;
+            }
+        }
+        std::string description;
+        if (source != 0) {
+            xbase::position_guard keep(sets);
+            sets.go(source);
+            description = text::alltrim(sets.get("omschrijf").as_string());
+        }
+        sets.append_blank();
+        sets.set("nummer", value(to));
+        sets.set("omschrijf", value(text::left("Kopie van " + description, 50)));
+        sets.set("actief", value(false));
+    } catch (const xbase::error& e) {
+        return {false, step_failed(std::to_string(elements) + " elementen en " +
+                                       std::to_string(build_up) + " onderbouwingsregels",
+                                   e)};
+    }
+    return {true, {}};
+}
+
+} // namespace tarnok

@@ -1,0 +1,20 @@
+#pragma once
+// `catalogusmodaltree`, the explorer's modal tree picker over a master table, as the
+// look-up boxes call it. The explorer installs its picker when it is built; until then
+// the stand-in answers no choice (an empty text), as a cancelled picker does.
+
+#include <functional>
+#include <string>
+
+namespace tarnok {
+
+// (display, source alias) -> for `tari` the calculation set written 6 wide followed by
+// the element number, for other tables the number followed by blanks and the
+// description; empty on cancel.
+using catalogus_picker = std::function<std::string(const std::string&, const std::string&)>;
+
+std::string catalogusmodaltree(const std::string& display, const std::string& alias);
+// Installs the picker (empty: the stand-in again).
+void set_catalogusmodaltree(catalogus_picker picker);
+
+} // namespace tarnok

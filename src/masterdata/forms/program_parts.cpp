@@ -1,0 +1,124 @@
+#include "masterdata/forms/program_parts.h"
+
+#include "app/procedures/questions.h"
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "app/shell/main_window_services.h"
+#include "app/startup/startup.h"
+#include "masterdata/data.h"
+#include "masterdata/forms/code_tables.h"
+#include "masterdata/forms/frmcalcset.h"
+#include "masterdata/forms/frmstanpl.h"
+#include "masterdata/forms/simple_tables.h"
+#include "menus/kelm.h"
+#include "window/memo/frmmemo.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMainWindow>
+
+namespace tarnok {
+
+namespace {
+
+class busy_cursor
+{
+public:
+    busy_cursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~busy_cursor() { QGuiApplication::restoreOverrideCursor(); }
+    busy_cursor(const busy_cursor&) = delete;
+    busy_cursor& operator=(const busy_cursor&) = delete;
+};
+
+void show_repair_log(application& app, data& lookup)
+{
+    std::string log;
+    {
+        busy_cursor busy;
+        log = lookup.repareren();
+        statusbarzetplaatstekst("");
+    }
+    if (!goKelm) return;
+    memo_env env;
+    env.start_folder = app.program_folder();
+    if (app.vertaal)
+        env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
+    frmmemo::open_modal(*goKelm, env, log, "Werkpakketten repareren", true);
+}
+
+stam_env master_window_env(application& app)
+{
+    stam_env env;
+    if (app.global) env.data_folder = app.global->datadirectory;
+    if (app.vertaal)
+        env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
+    env.forms2bitmap = [&app] { app.forms2bitmap(0); };
+    env.icon = app.mainwindow().windowIcon();
+    return env;
+}
+
+// A master-data window of the form manager, started on the code of its first argument.
+template <class window> void register_master_window(application& app, const char* form)
+{
+    app.register_form(form, [&app](const std::vector<form_argument>& args) -> QWidget* {
+        if (!goKelm) return nullptr;
+        auto* w = new window(*goKelm, master_window_env(app));
+        w->Init(commandbar::text_argument(args, 0));
+        return w;
+    });
+}
+
+} // namespace
+
+void register_masterdata(application& app)
+{
+    auto lookup = std::make_shared<data>(
+        app.session(),
+        app.global ? std::filesystem::path(app.global->datadirectory) : std::filesystem::path(),
+        [&app] { return app.global && app.global->extelementnr; });
+    app.data = lookup;
+    app.commands().bind("oapp.data.repareren",
+                        [&app, lookup](const std::vector<form_argument>&) -> form_argument {
+                            show_repair_log(app, *lookup);
+                            return true;
+                        });
+    register_master_window<frmcalcset>(app, "frmcalcset");
+    register_master_window<frmnivo>(app, "frmnivo");
+    register_master_window<frmtariefsoort>(app, "frmtariefsoort");
+    register_master_window<frmprijsindex>(app, "frmprijsindex");
+    app.register_form("frmstanpl", [&app](const std::vector<form_argument>&) -> QWidget* {
+        const stam_env env = master_window_env(app);
+        if (const std::string missing = frmstanpl::missing_table(env.data_folder);
+            !missing.empty()) {
+            xakkoord("De tabel " + missing + " ontbreekt in de datamap.", "Risicoregeling", 48);
+            return nullptr;
+        }
+        if (!goKelm) return nullptr;
+        auto* w = new frmstanpl(*goKelm, env);
+        w->Init();
+        return w;
+    });
+    for (const simple_table& layout : simple_tables())
+        app.register_form(layout.form,
+                          [&app, &layout](const std::vector<form_argument>& args) -> QWidget* {
+                              if (!goKelm) return nullptr;
+                              auto* w = new frmsimpel(*goKelm, master_window_env(app), layout);
+                              w->Init(commandbar::text_argument(args, 0));
+                              return w;
+                          });
+    app.register_form("frmkopiecalcset", [&app](const std::vector<form_argument>&) -> QWidget* {
+        frmkopiecalcset copy(app.session(), &app.mainwindow());
+        if (copy.exec() == QDialog::Accepted) copy.ok();
+        return nullptr;
+    });
+}
+
+void add_masterdata(startup_hooks& hooks)
+{
+    hooks.register_forms = [before = std::move(hooks.register_forms)](application& app) {
+        if (before) before(app);
+        register_masterdata(app);
+    };
+}
+
+} // namespace tarnok

@@ -1,0 +1,22 @@
+#pragma once
+// Text measured for print: the mapped family at the font's exact point size on a device of
+// 1440 dots per inch (one dot a twip), without hinting, so that widths and heights are the
+// same on every machine whatever screen or printer is present. Needs a QGuiApplication.
+
+#include "platform/printsurface/pages.h"
+
+#include <QFont>
+
+#include <string_view>
+
+namespace printsurface {
+
+// The font whose pixel size is its size in twips.
+QFont print_font(const font_spec& f);
+
+double text_width(const font_spec& f, std::string_view text);
+// The height of a line of text: ascent plus descent.
+double text_height(const font_spec& f);
+double text_ascent(const font_spec& f);
+
+} // namespace printsurface

@@ -1,0 +1,23 @@
+#pragma once
+// Saving a document of pages as a PDF file: Qt's PDF writer at 1440 dots per inch on A4
+// (fonts embedded), then the file's Info dictionary (Author, Title, Subject) set by
+// libqpdf. The intermediate files have unique names beside the target and are removed on
+// every path; an existing target is replaced only once the new file is complete.
+
+#include "platform/printsurface/pages.h"
+
+#include <filesystem>
+#include <string>
+
+namespace printsurface {
+
+struct pdf_info
+{
+    std::string author, title, subject;
+};
+
+// Empty on success, else what went wrong (Dutch, for the user).
+std::string save_pdf(const document& doc, const std::filesystem::path& target,
+                     const pdf_info& info);
+
+} // namespace printsurface

@@ -1,0 +1,45 @@
+#include "platform/printsurface/printing.h"
+
+#include "platform/printsurface/preview.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace printsurface {
+
+bool print_document(const document& doc, const print_request& request, QWidget* parent)
+{
+    if (doc.page_count() == 0) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!request.output_file.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(request.output_file));
+    } else if (!request.default_device && !request.device.empty()) {
+        printer.setPrinterName(QString::fromStdString(request.device));
+    } else {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull()) printer.setPrinterName(info.printerName());
+    }
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDuplex(request.duplex == 2   ? QPrinter::DuplexShortSide
+                      : request.duplex == 3 ? QPrinter::DuplexLongSide
+                                            : QPrinter::DuplexNone);
+    const int last = request.last > 0 ? request.last : doc.page_count();
+    printer.setFromTo(request.first, last);
+    if (request.dialog) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, doc.page_count());
+        if (dialog.exec() != QDialog::Accepted) return false;
+    }
+    if (!printer.isValid()) return false;
+    int first = request.first, to = last;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage();
+        to = printer.toPage();
+    }
+    paint_pages(doc, printer, first, to);
+    return true;
+}
+
+} // namespace printsurface

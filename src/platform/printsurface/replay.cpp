@@ -1,0 +1,198 @@
+#include "platform/printsurface/replay.h"
+
+#include "platform/printsurface/measure.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
+
+namespace printsurface {
+
+namespace {
+
+QColor colour_of(colorref c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+QPen pen_of(const line& l)
+{
+    if (l.style == 5) return QPen(Qt::NoPen);
+    QPen pen(colour_of(l.colour), std::max(l.width, 1.0));
+    switch (l.style) {
+    case 1:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case 2:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case 3:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    case 4:
+        pen.setStyle(Qt::DashDotDotLine);
+        break;
+    default:
+        pen.setStyle(Qt::SolidLine);
+    }
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+struct drawer
+{
+    QPainter& painter;
+
+    void operator()(const text_run& t) const
+    {
+        painter.setFont(print_font(t.font));
+        painter.setPen(colour_of(t.colour));
+        painter.drawText(QPointF(t.x, t.y + text_ascent(t.font)), QString::fromStdString(t.text));
+    }
+    void operator()(const line& l) const
+    {
+        painter.setPen(pen_of(l));
+        painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+    }
+    void operator()(const rectangle& r) const
+    {
+        painter.setPen(pen_of(r.pen));
+        painter.setBrush(r.filled ? QBrush(colour_of(r.fill)) : QBrush(Qt::NoBrush));
+        painter.drawRect(QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2)));
+        painter.setBrush(Qt::NoBrush);
+    }
+    void operator()(const picture& p) const
+    {
+        painter.drawImage(QRectF(p.x, p.y, p.width, p.height), p.image);
+    }
+    void operator()(const rich_line& l) const
+    {
+        painter.save();
+        painter.translate(l.x, l.y);
+        painter.scale(l.scale, l.scale);
+        for (const fragment& f : l.fragments) {
+            if (f.is_background) {
+                painter.fillRect(QRectF(f.baseline, QSizeF(f.width, f.height)),
+                                 colour_of(f.colour));
+                continue;
+            }
+            painter.setFont(f.font);
+            painter.setPen(colour_of(f.colour));
+            painter.drawText(f.baseline, f.text);
+        }
+        painter.restore();
+    }
+};
+
+// A paint engine that keeps the texts and fills drawn on it instead of drawing them.
+class recording_engine : public QPaintEngine
+{
+public:
+    std::vector<fragment> fragments;
+
+    recording_engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& s) override
+    {
+        if (s.state() & QPaintEngine::DirtyPen) pen_ = s.pen();
+        if (s.state() & QPaintEngine::DirtyBrush) brush_ = s.brush();
+        if (s.state() & QPaintEngine::DirtyTransform) transform_ = s.transform();
+    }
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        fragment f;
+        f.baseline = transform_.map(p);
+        f.text = item.text();
+        f.font = item.font();
+        const QColor c = pen_.color();
+        f.colour = colorref(c.red() | (c.green() << 8) | (c.blue() << 16));
+        fragments.push_back(std::move(f));
+    }
+    void drawRects(const QRectF* rects, int count) override
+    {
+        if (brush_.style() == Qt::NoBrush) return;
+        const QColor c = brush_.color();
+        for (int i = 0; i < count; ++i) {
+            const QRectF r = transform_.mapRect(rects[i]);
+            fragment f;
+            f.is_background = true;
+            f.baseline = r.topLeft();
+            f.width = r.width();
+            f.height = r.height();
+            f.colour = colorref(c.red() | (c.green() << 8) | (c.blue() << 16));
+            fragments.push_back(std::move(f));
+        }
+    }
+
+private:
+    QPen pen_;
+    QBrush brush_;
+    QTransform transform_;
+};
+
+class recording_device : public QPaintDevice
+{
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable recording_engine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 100000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 100000 * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return 1 << 24;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+};
+
+} // namespace
+
+void scale_to_twips(QPainter& painter, const QPaintDevice& device)
+{
+    painter.scale(device.logicalDpiX() / 1440.0, device.logicalDpiY() / 1440.0);
+}
+
+void replay(const page& p, QPainter& painter)
+{
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const drawer d{painter};
+    for (const operation& op : p.operations)
+        std::visit(d, op);
+}
+
+std::vector<fragment> record_fragments(const std::function<void(QPainter&)>& draw)
+{
+    recording_device device;
+    {
+        QPainter painter(&device);
+        draw(painter);
+    }
+    return std::move(device.engine.fragments);
+}
+
+} // namespace printsurface

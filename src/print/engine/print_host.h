@@ -1,0 +1,37 @@
+#pragma once
+// What a print job reads of the document window it prints (the preview's `oform`): the
+// file name, the view control's font, and the document's settings the engine needs. The
+// document window implements it once the preview window exists; a job without a document
+// window (master-data lists) has none. Tests use a fixed double.
+
+#include <string>
+
+namespace tarnok {
+
+// The values of the document's `locals` that the engine reads.
+struct print_document_values
+{
+    int s_versie = 2010; // catalogue year, four digits
+    double fontsizeoverig = 9;
+    std::string kolommenbstkbreedte; // the column widths of the screen, "POSTTEKST=..." among them
+    double breedtetekstkolom = 0;    // cm
+    double pixelspercm = 96 / 2.54;  // of the grid
+    bool s_deelopdracht = false, s_overeenkomst = false;
+    std::string besteknummer;
+    std::string valuta_short = "EUR";
+    double valuta_koers = 1;
+    int prijs_decimals = 2;
+    bool isvaluta = false; // the program-wide currency switch
+};
+
+class print_host
+{
+public:
+    virtual ~print_host() = default;
+    virtual std::string originalfilename() const = 0;
+    // The font name of the document window's view control.
+    virtual std::string view_font_name() const = 0;
+    virtual print_document_values values() const = 0;
+};
+
+} // namespace tarnok

@@ -1,0 +1,53 @@
+#pragma once
+// One print job as the preview window makes it: the options, the surface, the three
+// rich-text renderers and the page-layout object, bound to the document window printed
+// (may be absent), the report cells and the print line table. What `viewpro.Init` does
+// for the engine is done by the constructor.
+
+#include "print/engine/print_host.h"
+#include "print/engine/print_rows.h"
+#include "print/engine/rawprint.h"
+#include "print/engine/report_cells.h"
+#include "print/engine/rtfprint.h"
+#include "print/engine/settings.h"
+#include "print/engine/vsview.h"
+
+#include <functional>
+#include <string>
+
+namespace tarnok {
+
+class print_job
+{
+public:
+    print_job(settings& options, const print_host* host, report_cells& cells, print_rows& rawtemp,
+              double twipspercm = 566.9291338583);
+    print_job(const print_job&) = delete;
+    print_job& operator=(const print_job&) = delete;
+
+    settings& options;
+    const print_host* host;
+    report_cells& rawreport;
+    print_rows& rawtemp;
+    vsview printcontrol;
+    rawprint raw;
+    // Body text, the pieces of lines with tabs, the document's own header text.
+    tarnok::rtfprint rtfprint, rtfprint2, rtfkop;
+
+    // The preview window's page item and status bar ("3/12", "Pagina 3 van 12").
+    std::string toolbarpagina, statusbar;
+    // The preview window's closer (`sluiten`); empty without a preview window.
+    std::function<void()> sluiten;
+    void zetpaginanummer();
+    // The program-wide switch of completion reporting.
+    bool gereedmelden = false;
+    // The printed texts of trans.dbf: (key, language) to the entry, empty when none.
+    std::function<std::string(const std::string&, int)> vertaal;
+
+    print_document_values document_values() const
+    {
+        return host ? host->values() : print_document_values{};
+    }
+};
+
+} // namespace tarnok

@@ -1,0 +1,30 @@
+#pragma once
+// The print line table `_rawtemp` as the printers read it: rows of a print job in order
+// with a current row. The print dialog fills it (not built yet); builders and tests fill
+// it directly.
+
+#include <string>
+#include <vector>
+
+namespace tarnok {
+
+struct print_row
+{
+    std::string bestekdeel, indicatief, tekstrtf, code_aanw, aard_regel, eenheid, hoofdcode;
+    std::string opmaakcode;
+    double regelnr = 0;
+};
+
+struct print_rows
+{
+    bool open = false;
+    // 9 in a notice of information.
+    int indicatief_width = 8;
+    std::vector<print_row> rows;
+    std::size_t current = 0;
+
+    const print_row* row() const { return current < rows.size() ? &rows[current] : nullptr; }
+    const print_row* previous() const { return current > 0 ? &rows[current - 1] : nullptr; }
+};
+
+} // namespace tarnok

@@ -1,0 +1,113 @@
+#pragma once
+// `rawprint`, the page-layout object of one print job: the state that all its printers
+// share (options, column tables, page length, mode, footer lines, report-cell types), the
+// recording of printed texts as report cells, the page break and the printers of a
+// specification's free text. It draws on the job's surface and reads the job's current
+// print row; it reports no errors (margins that leave no room for text stop the job, see
+// `marges_ontoereikend`).
+
+#include "print/engine/stops.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnok {
+
+class print_job;
+class vsview;
+struct settings;
+struct print_row;
+
+// Whether a column table is stretched or shrunk to the printable width.
+enum class column_fit { yes, no, when_too_wide };
+
+class rawprint
+{
+public:
+    explicit rawprint(print_job& job);
+
+    vsview* printcontrol = nullptr;
+    settings* settings_ = nullptr;
+    double twipspercm = 566.9291338583;
+    double paginalengte = 14340;
+    stops tabs10, tabs30, tabs23;
+    int iclose = 0, ipostnr = 0, ipostext = 0, ihoofdcode = 0, idefi1 = 0, idefi2 = 0, idefi3 = 0,
+        idefi4 = 0, idefi5 = 0, idefi6 = 0, i23tekst = 0, ieenheid = 0, ihoeveelhd = 0,
+        icode_hvh = 0, ihvhbouwstof = 0, icodebouwstof = 0, iprijs = 0, ibedrag = 0,
+        ibedragminder = 0, ihvhtarief = 0, iaantaltarief = 0, iprodkader = 0, iproductie = 0,
+        iopslagpercentage = 0, ikostprijs = 0, ikosten = 0, ideelprijs = 0, ibtw = 0;
+    std::string fold_mode;
+    int fold_all = 1;
+    std::string besteksoort, jaarversie;
+    bool inschrijfstaat = false, printbestek = false;
+    int rawlogopagina = -1;
+    std::vector<std::string> ainhoud;
+    std::string voet1, voet2, voet3;
+    int voetaantal = 0;
+    bool voetparafen = false;
+    std::string reportdeel, report2xmlpersistenttype, report2xmltype;
+    // The next line is the first on a fresh page; the printers that break a page set it.
+    bool eerstelijn = false;
+    // Set when the margins leave no usable page; the job then stops (see print_job).
+    bool marges_ontoereikend = false;
+
+    double calcx(double cm) const { return cm * twipspercm; }
+
+    // The header and the column headings of a part, drawn by every page break; empty
+    // until the page headers and the column headings are built.
+    std::function<void(const std::string&part)> kopregels, lijnen;
+
+    // A page break with the header and column headings of the part (by default the
+    // current row's); y stands below them afterwards.
+    void newpage();
+    void newpage(const std::string& part);
+    // The printers of the current print row.
+    void emptyindicatief();
+    void titels();
+    void aanwijzingen();
+    void paragraaf();
+    void bepalingen();
+    void inschrijfbiljet();
+
+    // Margins, usable page length and the column table of the report kind `afdruk`; the
+    // form code chooses among the registration forms. A kind without a table keeps the
+    // previous one. Margins that leave no usable page stop the job with a message.
+    void settabs(const std::string& form = {});
+
+    // The height of the next rich-text line of `rtfprint`.
+    double regelhoogte() const;
+    // Draws line n of `rtfprint` at an absolute x on the current y, each piece of a line
+    // with tabs recorded at its own x.
+    void tekstafdrukken(int n, double x);
+    // An amount in the print currency of the current print row.
+    double getbedragvaluta(double amount) const;
+    // The printed text in a language (31, 49, 44), or the default; with a line number
+    // the text of that number in the entry's "|"-separated list.
+    std::string gettekst(const std::string& standaard, const std::string& key, int taal,
+                         int regel = 0) const;
+
+    // Appends one report cell for a text drawn while the report cells are open.
+    void report2xmlfilltable(std::string_view text, double x, double width, std::string_view sheet,
+                             int page, double y, std::string_view fontname, double fontsize,
+                             bool bold, bool underline, bool italic);
+
+private:
+    bool choose_table(const std::string& form, double& first, column_fit& fit);
+    void build_tabs23(const std::vector<double>& widths, int close, double first);
+    void clear_indexes();
+    void tender_schedule_table();
+    void calculation_table(bool layout_2015);
+    // A call-off order, or an agreement of catalogue year 2015 or later.
+    bool layout_2015() const;
+    // The page-break rule of every line: a new page once y has reached the usable length.
+    void breek(bool first_line_flag);
+    void draw_at(double x, const std::string& text);
+    double printable_width() const;
+    bool nota_inline() const;
+
+    print_job& job_;
+};
+
+} // namespace tarnok

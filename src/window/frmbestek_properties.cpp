@@ -1,0 +1,81 @@
+// The document properties dialog as the window opens it: its pages over this window's
+// table and settings, the window's caption, view filter, scroll bar and repaint.
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "document/admi.h"
+#include "document/forms/frminfobestek.h"
+#include "document/normalise.h"
+#include "platform/text/strings.h"
+#include "window/frmbestek.h"
+#include "window/frmbestek_p.h"
+
+namespace tarnok {
+
+namespace {
+
+class window_properties : public properties_window
+{
+public:
+    window_properties(frmbestek& w, application& app, const std::function<void()>& normalise)
+        : w_(w), app_(app), normalise_(normalise)
+    {
+    }
+    std::string name() const override { return w_.name(); }
+    std::string originalfilename() const override { return w_.originalfilename(); }
+    void normalise() override { normalise_(); }
+    void zetpositie() override { w_.grid().zetpositie(); }
+    void mypaint() override { w_.mypaint(); }
+    void set_ischanged() override { w_.set_ischanged(true); }
+    void set_caption(const std::string& caption) override
+    {
+        w_.setWindowTitle(QString::fromStdString(caption));
+    }
+    void scope(int repaint) override { w_.scope(repaint); }
+    std::string getcalcdirname(double calcset) override { return app_.getcalcdirname(calcset); }
+
+private:
+    frmbestek& w_;
+    application& app_;
+    std::function<void()> normalise_;
+};
+
+std::vector<std::pair<double, std::string>> calculation_sets(master_data& data)
+{
+    std::vector<std::pair<double, std::string>> out;
+    xbase::table* sets = data.master_table("calcsets");
+    if (!sets) return out;
+    for (sets->go_top(); !sets->eof(); sets->skip())
+        out.emplace_back(sets->get("nummer").as_number(),
+                         text::rtrim(sets->get("omschrijf").as_string()));
+    return out;
+}
+
+} // namespace
+
+void frmbestek::eigenschappen()
+{
+    if (!locals_ || !session().used(name_) || testforeditobject()) return;
+    if (locals_->fold_mode == "ADMI") {
+        grid_->getadmi().infoadmi();
+        return;
+    }
+    const rawglobals* g = app_.global.get();
+    calc_interface& engine = calc_engine_ ? *calc_engine_ : calc_;
+    window_properties host(*this, app_, [this, &engine] {
+        normalise_context c;
+        if (app_.global) {
+            c.iscalcvrijdeel = app_.global->iscalcvrijdeel;
+            c.defaultcode_aanw = app_.global->defaultcode_aanw;
+        }
+        testbestek(session(), *this, *locals_, settings_, engine, c, false, true);
+    });
+    frminfobestek_context ctx{session(), host, *locals_, engine};
+    if (g) {
+        ctx.modes = {g->isvaluta, g->issap, g->isrvld};
+        ctx.isbeheerder = g->isbeheerder;
+    }
+    ctx.calcsets = calculation_sets(grid_->getdata());
+    frminfobestek::open(ctx, this);
+}
+
+} // namespace tarnok

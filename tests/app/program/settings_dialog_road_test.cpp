@@ -1,0 +1,90 @@
+// The settings dialog of the shipped program as a user meets it, judged from the X
+// server's pixels: opened through "Extra" › "Eigenschappen van het programma", left on
+// its last page "Internet" with OK, and opened again on that page; the menu bar is
+// disabled while it is open.
+
+#include "real_program.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "../sample_data_lock.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const dialog_title = "Eigenschappen van het programma";
+
+// The top rows of the dialog, wherever it stands: from the first row below the menu bar
+// where the middle column leaves the main window's background.
+QImage dialog_head(const QImage& screen)
+{
+    const int x = screen.width() / 2;
+    const QRgb background = screen.pixel(x, 50);
+    int top = 50;
+    while (top < screen.height() - 200 && screen.pixel(x, top) == background)
+        ++top;
+    return screen.copy(0, top, screen.width(), 180);
+}
+
+QImage open_settings(real_program& p)
+{
+    p.menu_item(1, 0); // without a document: "Bestand", "Extra", "Help"
+    EXPECT_TRUE(p.window_shown(dialog_title)) << "no settings dialog";
+    QThread::msleep(700);
+    return x_screen::settled();
+}
+
+TEST(settings_dialog_road, it_reopens_on_the_page_left_and_the_bars_wait_meanwhile)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "program_road_tests";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+    sample_data_lock lock;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    fs::create_directories(root / "work");
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, root / "work"));
+    const QImage before = x_screen::settled();
+    const QRect menu_bar(0, 0, before.width(), 24);
+    const QRect whole = before.rect();
+
+    const QImage first = open_settings(p);
+    EXPECT_GT(screen_judge::changed_share(before, first, menu_bar), 0.001)
+        << "the menu bar looks the same while the dialog is open";
+    x_screen::press({"End"}); // the page list has the focus: its last entry, "Internet"
+    const QImage internet = x_screen::settled();
+    EXPECT_GT(screen_judge::changed_share(first, internet, whole), 0.002) << "no other page";
+    x_screen::press({"Return"}); // OK
+    QThread::msleep(700);
+    const QImage closed = x_screen::settled();
+    EXPECT_LT(screen_judge::changed_share(before, closed, whole), 0.002) << "still open";
+
+    const QImage again = open_settings(p);
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS")) {
+        internet.save(QString(keep) + "/settings-internet.png");
+        again.save(QString(keep) + "/settings-again.png");
+    }
+    const QRect head(0, 0, before.width(), 180);
+    EXPECT_LT(screen_judge::changed_share(dialog_head(internet), dialog_head(again), head), 0.002)
+        << "not reopened on the page left";
+    EXPECT_GT(screen_judge::changed_share(dialog_head(first), dialog_head(again), head), 0.002);
+    x_screen::press({"Escape"});
+    QThread::msleep(500);
+    EXPECT_EQ(p.end(), 0);
+}
+
+} // namespace

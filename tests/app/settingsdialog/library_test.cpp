@@ -1,0 +1,220 @@
+#include "dialog_fixture.h"
+
+#include "app/settingsdialog/library_update.h"
+#include "app/settingsdialog/pages.h"
+#include "document/container.h"
+#include "document/document_table.h"
+#include "platform/base/runtime_error.h"
+#include "platform/files/folders.h"
+#include "platform/files/lookup.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/table.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using settingsdialog_test::dialog_test;
+using tarnok::library_context;
+using xbase::value;
+
+struct doc_row
+{
+    const char* part;
+    const char* code;
+    double regelnr;
+    const char* defi_inh;
+    double calcbedrag;
+    const char* text;
+};
+
+void fill(const fs::path& table, std::initializer_list<doc_row> rows)
+{
+    tarnok::document::create_document_table(table);
+    auto t = xbase::table::open(table);
+    for (const auto& r : rows) {
+        t->append_blank();
+        t->set("bestekdeel", value(r.part));
+        t->set("indicatief", value(r.code));
+        t->set("regelnr", value(r.regelnr));
+        t->set("defi_inh", value(r.defi_inh));
+        t->set("calcbedrag", value(r.calcbedrag));
+        t->set("tekst", value(r.text));
+        t->set("hoofdcode", value(std::string(r.code).substr(0, 6)));
+        t->set("eenheid", value("m2"));
+        t->set("hoeveelhd", value(10.5));
+    }
+}
+
+std::string bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::set<std::string> listing(const fs::path& folder)
+{
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        out.insert(e.path().filename().string());
+    return out;
+}
+
+struct lib_row
+{
+    long id;
+    std::string post, tekst, deficode;
+    double bedrag;
+    bool onderbouw;
+    bool operator==(const lib_row&) const = default;
+};
+
+class library_test : public dialog_test
+{
+protected:
+    void SetUp() override
+    {
+        dialog_test::SetUp();
+        ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+        data_ = root_ / "data";
+        docs_ = root_ / "docs";
+        fs::create_directories(data_);
+        fs::create_directories(docs_);
+        for (const auto& f : fs::directory_iterator(SAMPLE_DATA_DIR))
+            if (f.path().stem() == "index") fs::copy_file(f.path(), data_ / f.path().filename());
+        app_->global->datadirectory = data_.string();
+        fill(docs_ / "plain.bst", {{"01", "", 0, "", 0, "Algemeen"},
+                                   {"23", "03012000", 0, "", 150, "Grond {ontgraven}"},
+                                   {"23", "03012020", 0, "03", 0, ""},
+                                   {"23", "03012040", 0, "12", 0, ""},
+                                   {"23", "030120CC", 1, "", 0, "uren"},
+                                   {"23", "03013000", 0, "", 0, "Zonder bedrag"},
+                                   {"23", "9000000A", 0, "", 5, "Staart"}});
+        const fs::path stem = tarnok::new_working_stem(files::temp_folder());
+        fill(stem.string() + ".bst", {{"23", "04010000", 0, "", 20, "Bestrating"}});
+        ASSERT_TRUE(tarnok::zipfll().inpakken(stem.string(), (docs_ / "cont").string()));
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::remove(stem.string() + ext);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("XDG_CACHE_HOME");
+        dialog_test::TearDown();
+    }
+
+    std::vector<lib_row> library()
+    {
+        std::vector<lib_row> out;
+        auto t = xbase::table::open(data_ / "bibdata.dbf");
+        t->set_order("hoofdcode");
+        for (t->go_top(); !t->eof(); t->skip())
+            out.push_back({static_cast<long>(t->get("id").as_number()),
+                           text::rtrim(t->get("post").as_string()),
+                           text::rtrim(t->get("tekst").as_string()),
+                           t->get("deficode").as_string(), t->get("bedrag").as_number(),
+                           t->get("onderbouw").as_logical()});
+        return out;
+    }
+    library_context context(std::function<void(const std::string&)> status = {})
+    {
+        return {data_, files::temp_folder(), std::move(status)};
+    }
+
+    fs::path data_, docs_;
+};
+
+TEST_F(library_test, the_update_takes_the_priced_items_and_leaves_the_documents_alone)
+{
+    tarnok::add_library_entry(data_, (docs_ / "plain.bst").string());
+    tarnok::add_library_entry(data_, (docs_ / "cont.bst").string());
+    tarnok::add_library_entry(data_, (docs_ / "gone.bst").string());
+    const auto before = listing(docs_);
+    const std::string plain = bytes(docs_ / "plain.bst"), cont = bytes(docs_ / "cont.bst");
+    std::vector<std::string> statuses;
+
+    const auto removed =
+        tarnok::update_library(context([&](const std::string& s) { statuses.push_back(s); }));
+
+    EXPECT_EQ(library(),
+              (std::vector<lib_row>{{1, "030120", "Grond  ontgraven", "030120", 150, true},
+                                    {2, "040100", "Bestrating", "000000", 20, false}}));
+    EXPECT_EQ(removed, std::vector<std::string>{"Bestek " + (docs_ / "gone.bst").string() +
+                                                " niet gevonden. Verwijzing naar bibliotheek "
+                                                "verwijderd"});
+    ASSERT_EQ(tarnok::library_entries(data_).size(), 2u);
+    EXPECT_EQ(listing(docs_), before) << "nothing written beside the documents";
+    EXPECT_EQ(bytes(docs_ / "plain.bst"), plain);
+    EXPECT_EQ(bytes(docs_ / "cont.bst"), cont);
+    EXPECT_EQ(statuses.front(), "Bijwerken " + (docs_ / "plain.bst").string());
+    EXPECT_EQ(statuses.back(), "");
+}
+
+TEST_F(library_test, a_failed_update_keeps_the_previous_library)
+{
+    tarnok::add_library_entry(data_, (docs_ / "cont.bst").string());
+    tarnok::update_library(context());
+    const auto good = library();
+    ASSERT_EQ(good.size(), 1u);
+    tarnok::add_library_entry(data_, (docs_ / "plain.bst").string());
+    EXPECT_THROW(tarnok::update_library(context([](const std::string& s) {
+                     if (s.find("plain") != std::string::npos)
+                         throw tarnok::runtime_error(1, "schijf vol");
+                 })),
+                 tarnok::runtime_error);
+    EXPECT_EQ(library(), good);
+    EXPECT_FALSE(files::exists_nocase(data_ / "bibdata_nieuw.dbf"));
+}
+
+TEST(library_deficode, positions_take_one_or_two_characters)
+{
+    struct row
+    {
+        std::vector<std::pair<std::string, std::string>> positions;
+        const char* expected;
+    } rows[] = {
+        {{{"20", "03"}, {"40", "12"}}, "030120"},
+        {{{"10", "09"}, {"30", "10"}}, "901000"},
+        {{{"60", "45"}}, "000004"}, // only the first character fits
+        {{{"00", "12"}, {"CC", "12"}, {"70", "12"}}, "000000"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(tarnok::library_deficode(r.positions), r.expected) << r.expected;
+}
+
+TEST_F(library_test, a_new_entry_whose_file_dialog_is_cancelled_is_gone_after_the_update)
+{
+    tarnok::add_library_entry(data_, (docs_ / "cont.bst").string());
+    std::vector<std::unique_ptr<tarnok::settings_page>> v;
+    v.push_back(tarnok::make_bibliotheek_page());
+    open(std::move(v));
+    auto* list = dialog_->findChild<QTableWidget*>("grdBibliotheek");
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 1)->text(), "cont");
+    prompter_.answer_file(std::nullopt);
+    prompter_.answer(ui::button::ok);
+    dialog_->findChild<QPushButton*>("cmdBibNieuw")->click();
+    EXPECT_EQ(list->rowCount(), 1);
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].text,
+              "Bestek Nieuw niet gevonden. Verwijzing naar bibliotheek verwijderd");
+    EXPECT_EQ(library().size(), 1u);
+
+    // No to the question still rebuilds the data.
+    fs::remove(data_ / "bibdata.dbf");
+    list->setCurrentCell(0, 0);
+    prompter_.answer(ui::button::no);
+    dialog_->findChild<QPushButton*>("cmdBibWissen")->click();
+    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(library().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/forms/frminfobestek.h"
+#include "document/locals.h"
+#include "forms_app.h"
+#include "platform/text/strings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class recording_window : public tarnok::properties_window
+{
+public:
+    std::string name() const override { return "BESTEK1"; }
+    std::string originalfilename() const override { return original; }
+    void normalise() override { calls.push_back("testbestek"); }
+    void zetpositie() override { calls.push_back("zetpositie"); }
+    void mypaint() override { calls.push_back("mypaint"); }
+    void set_ischanged() override { calls.push_back("ischanged"); }
+    void set_caption(const std::string& c) override { calls.push_back("caption " + c); }
+    void scope(int) override {}
+    std::string getcalcdirname(double) override { return {}; }
+    std::string original = "NIEUW: 1";
+    std::vector<std::string> calls;
+};
+
+class frminfobestek_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app();
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
+        const fs::path file = root_ / "Weg.bst";
+        tarnok::document::create_document_table(file);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"}};
+        xbase::table& t = s_.open(file, "BESTEK1", o);
+        auto add = [&t](const char* part, const char* ind, const char* tekst) {
+            t.append_blank();
+            t.set("bestekdeel", std::string(part));
+            t.set("indicatief", std::string(ind));
+            t.set("regelnr", 1.0);
+            t.set("tekst", std::string(tekst));
+        };
+        add("03", "000001", "Oude omschrijving");
+        add("03", "000003", "ARW 2005");
+        add("05", "", "Deel 5");
+        t.flush();
+        host_.alias = "BESTEK1";
+        l_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
+        l_->valuta_short = "EUR";
+    }
+    tarnok::frminfobestek_context context(tarnok::properties_modes modes = {})
+    {
+        return {s_, window_, *l_, calc_, modes, false, {{0, "Geen"}, {7, "Wegen"}}, {}, {}};
+    }
+    static std::vector<std::string> tabs(const tarnok::frminfobestek& d)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < d.tabs()->count(); ++i)
+            out.push_back(d.tabs()->tabText(i).toStdString());
+        return out;
+    }
+    std::string row_text(const std::string& key)
+    {
+        xbase::table& t = s_.get("BESTEK1");
+        t.clear_filter();
+        return tarnok::document::seek_row(t, key) ? text::rtrim(t.get("tekst").as_string())
+                                                  : "(missing)";
+    }
+
+    QTemporaryDir dir_;
+    fs::path root_;
+    xbase::session s_;
+    tarnok::fixed_document_host host_;
+    tarnok::document_settings settings_;
+    std::unique_ptr<tarnok::locals> l_;
+    recording_window window_;
+    tarnok::no_calc calc_;
+};
+
+TEST_F(frminfobestek_test, the_switches_and_the_currency_decide_which_tabs_exist)
+{
+    struct tabs_case
+    {
+        const char* why;
+        std::string currency;
+        tarnok::properties_modes modes;
+        std::vector<std::string> expected;
+    };
+    const std::vector<tabs_case> cases = {
+        {"a euro document without switches",
+         "EUR",
+         {},
+         {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Extra info", "Parameters"}},
+        {"a guilder document",
+         "gld",
+         {},
+         {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Euro-conversie", "Extra info",
+          "Parameters"}},
+        {"the currency switch",
+         "EUR",
+         {true, false, false},
+         {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Valuta", "Extra info",
+          "Parameters"}},
+        {"the Kramel mode",
+         "GLD",
+         {false, true, false},
+         {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Euro-conversie", "Opslag",
+          "Extra info", "Parameters"}},
+    };
+    for (const tabs_case& c : cases) {
+        l_->valuta_short = c.currency;
+        tarnok::frminfobestek d(context(c.modes));
+        EXPECT_EQ(d.windowTitle(), "Eigenschappen van het bestek");
+        EXPECT_EQ(tabs(d), c.expected) << c.why;
+        EXPECT_EQ(d.tabs()->currentIndex(), 1) << "opens on Samenvatting";
+        EXPECT_EQ(d.findChild<QLineEdit*>("txtNetwerk") != nullptr, c.modes.issap) << c.why;
+    }
+}
+
+TEST_F(frminfobestek_test, samenvatting_shows_a_saved_file_and_a_new_document)
+{
+    {
+        tarnok::frminfobestek d(context());
+        EXPECT_EQ(d.summary(""), "Nieuw");
+        for (const char* caption :
+             {"Locatie:", "Grootte:", "Korte naam:", "Gemaakt:", "Gewijzigd:"})
+            EXPECT_EQ(d.summary(caption), "") << caption;
+        EXPECT_EQ(d.summary("Type:"), "Z&P Tarnok-document");
+    }
+    fs::create_directories(root_ / "Werk");
+    for (auto [name, bytes] : {std::pair{"Plan.bst", 2048}, std::pair{"Plan.fpt", 1000},
+                               std::pair{"Planadmi.bwk", 100}, std::pair{"Planb.bst", 5000}}) {
+        std::ofstream out(root_ / "Werk" / name, std::ios::binary);
+        out << std::string(bytes, 'x');
+    }
+    window_.original = (root_ / "Werk" / "Plan.bst").string();
+    tarnok::frminfobestek d(context());
+    EXPECT_EQ(d.summary(""), "Plan.bst");
+    EXPECT_EQ(d.summary("Locatie:").toStdString(), text::lower((root_ / "Werk").string()) + "/");
+    EXPECT_EQ(d.summary("Grootte:"), "3 kB (3148 bytes)");
+    EXPECT_EQ(d.summary("Gewijzigd:").size(), 19);
+}
+
+TEST_F(frminfobestek_test, ok_writes_the_pages_and_annuleren_writes_nothing)
+{
+    {
+        tarnok::frminfobestek d(context());
+        d.findChild<QLineEdit*>("txtOmschrijving")->setText("Niet opgeslagen");
+        d.annuleren_button()->click();
+    }
+    EXPECT_EQ(row_text("03000001"), "Oude omschrijving");
+    EXPECT_TRUE(window_.calls.empty());
+
+    tarnok::frminfobestek d(context());
+    d.findChild<QLineEdit*>("txtOmschrijving")->setText("Nieuwe weg");
+    d.findChild<QLineEdit*>("txtProjectplaats")->setText("Gouda");
+    d.findChild<QComboBox*>("cboCalcset")->setCurrentIndex(1);
+    auto* extra = d.findChild<QTableWidget*>("grdExtraInfo");
+    ASSERT_EQ(extra->rowCount(), 1);
+    EXPECT_EQ(extra->item(0, 2)->text(), "nieuw");
+    extra->item(0, 1)->setText("Opdrachtgever");
+    d.findChild<QPushButton*>("cmdNieuw")->click();
+    d.ok_button()->click();
+    EXPECT_EQ(row_text("03000001"), "Nieuwe weg");
+    EXPECT_EQ(row_text("03000030"), "Gouda");
+    EXPECT_EQ(row_text("03info0000"), "nieuw");
+    EXPECT_EQ(row_text("03para0000"), "");
+    EXPECT_EQ(l_->calcset, 7);
+    EXPECT_EQ(window_.calls, (std::vector<std::string>{"zetpositie", "caption nieuw: 1",
+                                                       "zetpositie", "mypaint", "ischanged"}))
+        << "the parameter page was edited: a repaint";
+}
+
+TEST_F(frminfobestek_test, a_euro_conversion_on_its_page_stays_after_annuleren)
+{
+    l_->valuta_short = "gld";
+    auto ctx = context();
+    QPushButton* convert = nullptr;
+    ctx.euro_panel = [this, &convert](QWidget* parent, tarnok::frminfobestek& dialog) {
+        convert = new QPushButton("Alle bedragen omrekenen van guldens naar euro's", parent);
+        QObject::connect(convert, &QPushButton::clicked, [this, &dialog] {
+            l_->valuta_short = "EUR"; // what the panel's conversion sets
+            dialog.euro_omgerekend("Euro");
+        });
+        return convert;
+    };
+    tarnok::frminfobestek d(ctx);
+    ASSERT_NE(convert, nullptr);
+    d.tabs()->setCurrentIndex(4);
+    convert->click();
+    EXPECT_EQ(d.tabs()->currentIndex(), 0);
+    EXPECT_EQ(d.findChild<QComboBox*>("cboMunteenheid")->currentText(), "Euro");
+    EXPECT_TRUE(d.findChild<QCheckBox*>("chkEuro")->isHidden());
+    d.annuleren_button()->click();
+    EXPECT_EQ(l_->valuta_short, "EUR");
+    EXPECT_TRUE(window_.calls.empty());
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+#include "document_fixture.h"
+
+#include "document/document_table.h"
+#include "document/locals.h"
+#include "document/properties_general.h"
+#include "platform/text/strings.h"
+
+namespace document_test {
+namespace {
+
+using row_t = std::map<std::string, value>;
+
+row_t setting(const std::string& key, const std::string& tekst, row_t more = {})
+{
+    more["bestekdeel"] = key.substr(0, 2);
+    more["indicatief"] = key.substr(2);
+    more["regelnr"] = 1.0;
+    more["tekst"] = tekst;
+    return more;
+}
+
+row_t field(const std::string& part, const std::string& ind, const std::string& code,
+            const std::string& text, const std::string& aanw = " ")
+{
+    return {{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", 1.0},
+            {"code_hvh", code},   {"code_aanw", aanw}, {"tekstrtf", text}};
+}
+
+class properties_test : public document_folder
+{
+protected:
+    xbase::table& document(const std::vector<row_t>& rows, bool calculation_only = false)
+    {
+        auto f = tarnok::document::document_fields();
+        if (calculation_only)
+            for (auto& d : f)
+                if (d.name == "defi_inh") d.width = 3;
+        xbase::table& t = indexed_document(f, rows);
+        l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
+        return t;
+    }
+    std::string text_of(const std::string& key, const char* f = "tekstrtf")
+    {
+        xbase::table& t = session_.get(host_.alias);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) +
+                    text::alltrim(t.get("indicatief").as_string()) ==
+                key)
+                return text::rtrim(t.get(f).as_string());
+        return "(missing)";
+    }
+    std::unique_ptr<tarnok::locals> l_;
+};
+
+TEST_F(properties_test, the_tender_rules_choice_comes_from_the_stored_text)
+{
+    struct rules_case
+    {
+        std::string stored, choice;
+    };
+    const rules_case cases[] = {
+        {"UAR 2001", "UAR 2001"}, {"UAR EG 1991", "UAR EG 1991"},
+        {"ARW 2012", "ARW 2012"}, {"ARW 2005", "ARW 2005"},
+        {"Ander", "Ander"},       {"Iets anders", "ARW 2016"},
+        {"", "ARW 2016"},         {"ARW 2004 EG", "UAR EG 1991"},
+    };
+    for (const rules_case& c : cases) {
+        session_.close(host_.alias);
+        xbase::table& t =
+            document({setting("03000003", c.stored),
+                      field("40", "00000010", "r", "Reglement {Eigen regels  } slot")});
+        const auto p = tarnok::read_general_properties(t, *l_, false);
+        EXPECT_EQ(p.aanbesteding, c.choice) << c.stored;
+        EXPECT_EQ(p.oldsoortaanbesteding, c.choice);
+        EXPECT_EQ(p.aanbestedingtekst, c.choice == "Ander" ? "Eigen regels" : "") << c.stored;
+    }
+}
+
+TEST_F(properties_test, ok_writes_the_general_rows_and_the_tender_form_fields)
+{
+    xbase::table& t = document({
+        setting("03000001", "Oude omschrijving"),
+        setting("03000003", "ARW 2005"),
+        field("39", "00000001", "b", "Bestek nr. {123} oud"),
+        field("40", "00000001", "b", "{\\rtf1\\ansi Nummer \\{456\\}}"),
+        field("40", "00000002", "t", "Werk: {oud werk}"),
+        field("40", "00000003", "t", "zonder veld"),
+        field("40", "00000004", "r", "Volgens {Aanbestedingsreglement Werken 2005} en verder"),
+    });
+    auto p = tarnok::read_general_properties(t, *l_, false);
+    EXPECT_EQ(p.omschrijving, "Oude omschrijving");
+    p.omschrijving = "Nieuwe weg";
+    p.besteknummer = "";
+    p.projectplaats = "Utrecht";
+    p.contactpersoon = "J. de Vries";
+    p.netwerk = "N-1";
+    p.aanbesteding = "Ander";
+    p.aanbestedingtekst = "";
+    tarnok::write_general(t, *l_, p, false);
+    EXPECT_TRUE(tarnok::write_tender_form(t, p));
+    EXPECT_EQ(text_of("03000001", "tekst"), "Nieuwe weg");
+    EXPECT_EQ(text_of("03000002", "tekst"), "") << "made to exist";
+    EXPECT_EQ(text_of("03000030", "tekst"), "Utrecht");
+    EXPECT_EQ(text_of("03000031", "tekst"), "J. de Vries");
+    EXPECT_EQ(text_of("03000026", "tekst"), "(missing)") << "outside the two customer modes";
+    EXPECT_EQ(text_of("03000003", "tekst"), "Ander");
+    ASSERT_TRUE(tarnok::document::seek_row(t, "03000003"));
+    EXPECT_EQ(t.get("hoeveelhd").as_number(), 2000);
+    EXPECT_EQ(text_of("03000004", "tekst"), "");
+    EXPECT_EQ(text_of("3900000001"), "Bestek nr. {.....}");
+    EXPECT_EQ(text_of("4000000001"), "Nummer {.....}") << "plain text from then on";
+    EXPECT_EQ(text_of("4000000002"), "Werk: {Nieuwe weg}");
+    EXPECT_EQ(text_of("4000000003"), "zonder veld");
+    EXPECT_EQ(text_of("4000000004"), "Volgens {.....}en verder");
+
+    tarnok::write_general(t, *l_, p, true);
+    EXPECT_EQ(text_of("03000026", "tekst"), "N-1");
+    EXPECT_EQ(l_->besteknummer, "");
+}
+
+TEST_F(properties_test, the_rules_field_is_rewritten_only_on_a_change_and_only_with_part_40)
+{
+    struct rules_case
+    {
+        const char* why;
+        std::string choice, free, expected;
+    };
+    const rules_case cases[] = {
+        {"unchanged", "ARW 2005", "", "Volgens {oud}"},
+        {"ARW", "ARW 2012", "", "Volgens {Aanbestedingsreglement Werken 2012}"},
+        {"EG", "UAR EG 1991", "", "Volgens {Uniform Aanbestedingsreglement EG 1991}"},
+        {"UAR 2001", "UAR 2001", "", "Volgens {Uniform Aanbestedingsreglement 2001}"},
+        {"Ander", "Ander", "Eigen", "Volgens {Eigen}"},
+    };
+    for (const rules_case& c : cases) {
+        session_.close(host_.alias);
+        xbase::table& t = document(
+            {setting("03000003", "ARW 2005"), field("40", "00000004", "r", "Volgens {oud}")});
+        auto p = tarnok::read_general_properties(t, *l_, false);
+        p.aanbesteding = c.choice;
+        p.aanbestedingtekst = c.free;
+        tarnok::write_tender_form(t, p);
+        EXPECT_EQ(text_of("4000000004"), c.expected) << c.why;
+    }
+    session_.close(host_.alias);
+    xbase::table& t = document({setting("03000003", "ARW 2005")});
+    auto p = tarnok::read_general_properties(t, *l_, false);
+    p.aanbesteding = "UAR 2001";
+    EXPECT_FALSE(tarnok::write_tender_form(t, p));
+    EXPECT_EQ(text_of("03000003", "tekst"), "ARW 2005");
+}
+
+TEST_F(properties_test, the_currency_choice_sets_the_currency_of_the_document)
+{
+    struct currency_case
+    {
+        const char* why;
+        std::string start, choice;
+        bool tick;
+        std::string short_, long_;
+        double koers;
+        int calcineuro;
+        bool stored;
+    };
+    const currency_case cases[] = {
+        {"guilders", "EUR", "Gulden", false, "gld", "gulden", 1.0, 0, true},
+        {"euros with the print conversion", "gld", "Euro", true, "EUR", "euro", 2.20371, 1, true},
+        {"euros without it", "gld", "Euro", false, "EUR", "euro", 1.0, 0, true},
+        {"the currency page's values", "gld", "Zie tabblad", false, "USD", "dollar", 1.5, 0,
+         false},
+        {"an own currency left when the choice stands", "CHF", "Euro", true, "CHF", "frank", 1.0,
+         0, false},
+    };
+    for (const currency_case& c : cases) {
+        session_.close(host_.alias);
+        xbase::table& t = document({});
+        l_->valuta_short = c.start;
+        l_->valuta_long = c.start == "CHF" ? "frank" : "x";
+        l_->valuta_koers = 1.0;
+        auto p = tarnok::read_general_properties(t, *l_, false);
+        p.munteenheid = c.choice;
+        p.euro_in_print = c.tick;
+        p.valuta_short = "USD";
+        p.valuta_long = "dollar";
+        p.valuta_koers = 1.5;
+        EXPECT_EQ(tarnok::write_currency(*l_, p), c.stored) << c.why;
+        EXPECT_EQ(l_->valuta_short, c.short_) << c.why;
+        EXPECT_EQ(l_->valuta_long, c.long_) << c.why;
+        EXPECT_DOUBLE_EQ(l_->valuta_koers, c.koers) << c.why;
+        EXPECT_EQ(l_->calcineuro, c.calcineuro) << c.why;
+    }
+    struct shown_case
+    {
+        std::string currency;
+        bool isvaluta;
+        std::string shown;
+    };
+    for (const shown_case& c :
+         {shown_case{"GLD", false, "Gulden"}, shown_case{"eur", true, "Euro"},
+          shown_case{"CHF", true, "Zie tabblad"}, shown_case{"CHF", false, "Euro"}}) {
+        l_->valuta_short = c.currency;
+        EXPECT_EQ(tarnok::read_general_properties(session_.get(host_.alias), *l_, c.isvaluta)
+                      .munteenheid,
+                  c.shown)
+            << c.currency;
+    }
+}
+
+TEST_F(properties_test, tenderers_reach_their_rows_and_the_fields_of_newer_tender_forms)
+{
+    const std::vector<row_t> rows = {
+        field("40", "00000001", "c", "Naam: {oud} (aannemer)", "a"),
+        field("40", "00000002", "k", "{\\rtf1\\ansi KvK \\{\\}}", "b"),
+        field("40", "00000003", "w", "geen veld", "a"),
+        field("40", "00000004", "c", "Naam: {oud}", " "),
+    };
+    struct version_case
+    {
+        std::string version;
+        bool calculation_only, filled;
+    };
+    const version_case cases[] = {{"1.4", false, false}, {"", false, false},
+                                  {"1.5", false, true},  {"1.6", false, true},
+                                  {"1.71", false, true}, {"1.0", true, true}};
+    for (const version_case& c : cases) {
+        session_.close(host_.alias);
+        xbase::table& t = document(rows, c.calculation_only);
+        l_->biljetversie = c.version;
+        auto p = tarnok::read_general_properties(t, *l_, false);
+        p.inschrijvers[0] = {"Bouw BV", "Gouda", "", "", ""};
+        p.inschrijvers[1] = {"Wegen NV", "Delft", "12345678901234", "P. Smit", "directeur"};
+        tarnok::write_tenderers(t, *l_, p);
+        EXPECT_EQ(text_of("02010001", "tekst"), "Bouw BV");
+        EXPECT_EQ(text_of("02020005", "tekst"), "Delft");
+        EXPECT_EQ(text_of("02020005", "wpakket"), "123456789012") << "the row keeps 12";
+        EXPECT_EQ(text_of("02020005", "formule"), "P. Smit");
+        EXPECT_EQ(text_of("02020005"), "directeur");
+        EXPECT_EQ(text_of("02030001", "tekst"), "") << "all six rows exist";
+        EXPECT_EQ(text_of("4000000001"),
+                  c.filled ? "Naam: {Bouw BV}(aannemer)" : "Naam: {oud} (aannemer)")
+            << c.version;
+        EXPECT_EQ(text_of("4000000002"), c.filled ? "{\\rtf1\\ansi KvK \\{12345678901234\\}}"
+                                                  : "{\\rtf1\\ansi KvK \\{\\}}")
+            << c.version;
+        EXPECT_EQ(text_of("4000000003"), "geen veld");
+        EXPECT_EQ(text_of("4000000004"), "Naam: {oud}") << "no tenderer letter";
+    }
+    // Read back as the dialog shows them.
+    const auto p = tarnok::read_general_properties(session_.get(host_.alias), *l_, false);
+    EXPECT_EQ(p.inschrijvers[1].kvk, "123456789012");
+    EXPECT_EQ(p.inschrijvers[1].functie, "directeur");
+}
+
+} // namespace
+} // namespace document_test

@@ -1,0 +1,104 @@
+#include "document_fixture.h"
+
+#include "document/document_table.h"
+#include "document/properties_ok.h"
+#include "platform/text/strings.h"
+
+namespace document_test {
+namespace {
+
+using row_t = std::map<std::string, value>;
+
+class recording_window : public tarnok::properties_window
+{
+public:
+    std::string name() const override { return alias; }
+    std::string originalfilename() const override { return "/werk/weg.bst"; }
+    void normalise() override { calls.push_back("testbestek"); }
+    void zetpositie() override { calls.push_back("zetpositie"); }
+    void mypaint() override { calls.push_back("mypaint"); }
+    void set_ischanged() override { calls.push_back("ischanged"); }
+    void set_caption(const std::string& c) override { calls.push_back("caption " + c); }
+    void scope(int) override { calls.push_back("scope"); }
+    std::string getcalcdirname(double) override { return {}; }
+    std::string alias;
+    std::vector<std::string> calls;
+};
+
+class recording_engine : public tarnok::no_calc
+{
+public:
+    void berekenformule2(const std::string& name, bool) override { calls.push_back(name); }
+    std::vector<std::string> calls;
+};
+
+class properties_ok_test : public document_folder
+{
+protected:
+    xbase::table& document()
+    {
+        xbase::table& t = indexed_document(
+            tarnok::document::document_fields(),
+            {{{"bestekdeel", "03"}, {"indicatief", "000001"}, {"regelnr", 1.0}, {"tekst", "Weg"}},
+             {{"bestekdeel", "03"},
+              {"indicatief", "info0004"},
+              {"hoofdcode", "Opdrachtgever"},
+              {"tekst", "Gemeente"}},
+             {{"bestekdeel", "03"},
+              {"indicatief", "para0006"},
+              {"hoofdcode", "breedte"},
+              {"tekst", "3"}},
+             {{"bestekdeel", "05"}, {"regelnr", 1.0}, {"tekst", "Deel 5"}}});
+        l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
+        window_.alias = host_.alias;
+        return t;
+    }
+    std::vector<std::string> keys()
+    {
+        std::vector<std::string> out;
+        xbase::table& t = session_.get(host_.alias);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "03")
+                out.push_back(text::rtrim(t.get("indicatief").as_string()));
+        return out;
+    }
+    std::unique_ptr<tarnok::locals> l_;
+    recording_window window_;
+    recording_engine engine_;
+};
+
+TEST_F(properties_ok_test, ok_without_edits_rewrites_the_pages_and_marks_the_document_changed)
+{
+    xbase::table& t = document();
+    t.go(4);
+    const tarnok::properties_modes modes;
+    auto p = tarnok::read_document_properties(session_, window_, *l_, modes, {0});
+    EXPECT_EQ(p.currbestekrecno, 4);
+    EXPECT_EQ(t.recno(), 4);
+    tarnok::apply_document_properties(session_, window_, *l_, p, modes, engine_);
+    EXPECT_EQ(session_.get(host_.alias).recno(), 4) << "back on the row it opened on";
+    const auto k = keys();
+    EXPECT_NE(std::find(k.begin(), k.end(), "info0000"), k.end());
+    EXPECT_NE(std::find(k.begin(), k.end(), "para0000"), k.end());
+    EXPECT_EQ(std::find(k.begin(), k.end(), "info0004"), k.end());
+    EXPECT_TRUE(engine_.calls.empty()) << "no formula without an edit";
+    EXPECT_EQ(window_.calls,
+              (std::vector<std::string>{"zetpositie", "caption weg.bst", "ischanged"}));
+}
+
+TEST_F(properties_ok_test, an_edited_parameter_page_recomputes_and_repaints)
+{
+    document();
+    const tarnok::properties_modes modes;
+    auto p = tarnok::read_document_properties(session_, window_, *l_, modes, {0});
+    p.parameters[0].inhoud = "4";
+    p.wijzigparameters = true;
+    tarnok::apply_document_properties(session_, window_, *l_, p, modes, engine_);
+    EXPECT_EQ(engine_.calls, (std::vector<std::string>{"breedte"}));
+    EXPECT_EQ(window_.calls, (std::vector<std::string>{"zetpositie", "caption weg.bst",
+                                                       "zetpositie", "mypaint", "ischanged"}));
+}
+
+} // namespace
+} // namespace document_test

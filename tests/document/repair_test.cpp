@@ -1,0 +1,742 @@
+#include "document_fixture.h"
+
+#include "app/datafolder/index_rebuild.h"
+#include "document/document_table.h"
+#include "document/repair.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/guard.h"
+
+#include <initializer_list>
+
+namespace document_test {
+namespace {
+
+using row_t = std::map<std::string, value>;
+
+row_t r23(const std::string& ind, double line, const std::string& main, row_t more = {})
+{
+    more["bestekdeel"] = "23";
+    more["indicatief"] = ind;
+    more["regelnr"] = line;
+    more["hoofdcode"] = main;
+    if (!more.count("defi_inh")) more["defi_inh"] = "00";
+    if (!more.count("aard_regel")) more["aard_regel"] = "1";
+    if (!more.count("tekstrtf"))
+        more["tekstrtf"] = "tekst " + ind + " " + std::to_string(int(line));
+    return more;
+}
+
+row_t row(const std::string& part, const std::string& ind, double line, row_t more = {})
+{
+    more["bestekdeel"] = part;
+    more["indicatief"] = ind;
+    more["regelnr"] = line;
+    if (!more.count("tekstrtf")) more["tekstrtf"] = "regel " + part + ind;
+    return more;
+}
+
+class repair_window : public tarnok::repair_host
+{
+public:
+    bool testforeditobject() override
+    {
+        calls.push_back("testforeditobject");
+        return blocks;
+    }
+    std::string frmherbouwen(bool multi_layer) override
+    {
+        calls.push_back(std::string("frmherbouwen") + (multi_layer ? " lagen" : ""));
+        return options;
+    }
+    void removedeficodes() override { calls.push_back("removedeficodes"); }
+    void busy(bool) override {}
+    void zetpositie_mypaint() override { calls.push_back("mypaint"); }
+    void undo_reset() override { calls.push_back("undo.reset"); }
+    void frmmemo(const std::string& caption, const std::string& text) override
+    {
+        calls.push_back("frmmemo " + caption);
+        memo = text;
+    }
+    bool blocks = false;
+    std::string options = "logfile", memo = "-";
+    std::vector<std::string> calls;
+};
+
+class recording_calc : public tarnok::no_calc
+{
+public:
+    void setinschrijfbedrag(xbase::table& t, double amount) override
+    {
+        calls.push_back("setinschrijfbedrag " + text::alltrim(t.get("indicatief").as_string()) +
+                        " " + text::str(amount, 10, 2));
+    }
+    void berekenformule2(const std::string& text, bool no_repaint) override
+    {
+        calls.push_back("berekenformule2 " + text + (no_repaint ? " true" : " false"));
+    }
+    void bewaartariefinbestek2(const std::string& number, const std::string& text,
+                               const std::string& unit, double ex, double price, double surcharge,
+                               double calcset, const std::string& level, bool change) override
+    {
+        calls.push_back(
+            "bewaartariefinbestek2 " + number + "|" + text + "|" + unit + "|" +
+            text::alltrim(text::str(ex, 10, 2)) + "|" + text::alltrim(text::str(price, 10, 2)) +
+            "|" + text::alltrim(text::str(surcharge, 10, 2)) + "|" +
+            text::alltrim(text::str(calcset, 6)) + "|" + level + (change ? "|true" : "|false"));
+    }
+    void inschrijfprijzenrefresh(const std::string& first, const std::string& last, bool,
+                                 const std::string&, bool) override
+    {
+        calls.push_back("inschrijfprijzenrefresh " + first + " " + last);
+    }
+    double berekenhvhtarief(xbase::table& t) override
+    {
+        return t.get("hoeveelhd").as_number() * 2 + 0.0049;
+    }
+    std::vector<std::string> calls;
+};
+
+// The master data over an element table open as tari in the window's session.
+class element_data : public tarnok::master_data
+{
+public:
+    explicit element_data(xbase::session& s) : s_(s) {}
+    bool zoekelement(tarnok::calcset_argument calcset, std::string_view level,
+                     std::string_view number, std::optional<bool>) override
+    {
+        if (!s_.used("tari") || !calcset.given()) return false;
+        xbase::table& e = s_.get("tari");
+        for (e.go_top(); !e.eof(); e.skip())
+            if (e.get("calcset").as_number() == calcset.number() &&
+                text::alltrim(e.get("nivo").as_string()) == level &&
+                text::alltrim(e.get("nummer").as_string()) == number)
+                return true;
+        return false;
+    }
+    bool zoekkoppeling(tarnok::calcset_argument, std::string_view, std::string_view) override
+    {
+        return false;
+    }
+
+private:
+    xbase::session& s_;
+};
+
+class repair_test : public document_folder
+{
+protected:
+    void SetUp() override
+    {
+        document_folder::SetUp();
+        cfg_.alias = host_.alias;
+        cfg_.data_folder = data_;
+        cfg_.s_versie = 2010;
+    }
+    xbase::table& document(const std::vector<row_t>& rows, bool notice = false)
+    {
+        return indexed_document(tarnok::document::document_fields(notice), rows);
+    }
+    void catalogue(const std::vector<row_t>& rows)
+    {
+        const std::vector<xbase::field_def> f = xbase::parse_field_list(
+            "hoofdcode C(22); eenheid C(4); jaarmaand C(6); defi_pos C(2); defi_inh C(3); "
+            "regelnr N(6,2)");
+        std::vector<std::vector<value>> values;
+        for (const auto& r : rows)
+            values.push_back(row_values(f, r));
+        fill_table(data_ / "cat2010.dbf", f, values);
+        xbase::open_options o;
+        o.tags = {{"cat_h", "hoofdcode"}};
+        session_.open(data_ / "cat2010.dbf", "cat", o);
+        session_.select(host_.alias);
+    }
+    void elements(const std::vector<row_t>& rows)
+    {
+        const std::vector<xbase::field_def> f = xbase::parse_field_list(
+            "nummer C(22); calcset N(6); nivo C(2); bedrag N(12,2); bedragex N(12,2); "
+            "opslag N(6,2); omschrijf C(50); eenheid_c C(4); opmerking M");
+        std::vector<std::vector<value>> values;
+        for (const auto& r : rows)
+            values.push_back(row_values(f, r));
+        fill_table(work_ / "_element.dbf", f, values);
+        session_.open(work_ / "_element.dbf", "tari");
+        session_.select(host_.alias);
+    }
+    bool repair(const std::string& options)
+    {
+        window_.options = options;
+        report_.clear();
+        return tarnok::herbouwen({session_, window_, calc_, data_stand_in_}, cfg_, &report_);
+    }
+    // The live rows in zp1 order: the fields asked, trimmed, joined by "|".
+    std::vector<std::string> rows(std::initializer_list<const char*> fields)
+    {
+        xbase::table& t = session_.get(host_.alias);
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        std::vector<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            std::string s;
+            for (const char* f : fields) {
+                if (!s.empty()) s += "|";
+                const value v = t.get(f);
+                s += v.kind() == xbase::value_kind::number
+                         ? text::alltrim(text::str(v.as_number(), 10, 2))
+                         : text::alltrim(v.as_string());
+            }
+            out.push_back(s);
+        }
+        return out;
+    }
+    std::vector<std::string> report_lines() const
+    {
+        std::vector<std::string> out;
+        std::size_t from = 0;
+        while (from <= report_.size() && !report_.empty()) {
+            const std::size_t end = report_.find("\r\n", from);
+            out.push_back(report_.substr(from, end == std::string::npos ? end : end - from));
+            if (end == std::string::npos) break;
+            from = end + 2;
+        }
+        return out;
+    }
+
+    ui::scripted_prompter prompter_;
+    ui::scoped_prompter answering_{prompter_};
+    tarnok::repair_settings cfg_;
+    repair_window window_;
+    recording_calc calc_;
+    element_data data_stand_in_{session_};
+    std::string report_;
+};
+
+TEST_F(repair_test, with_every_box_clear_the_fixed_steps_still_run)
+{
+    xbase::table& t = document({
+        row("05", "", 1, {{"tekstrtf", "Deel 5"}}),
+        r23("71101000", 0, "711010", {{"tekstrtf", "Romptekst\r\ntweede {regel"}}),
+        r23("71101000", 1, "711010"),
+        row_t{}, // a free row
+        r23("71102000", 0, "711020", {{"tekstrtf", "Een {veld"}}),
+        r23("71102000", 1, "711020"),
+    });
+    t.go(3);
+    t.remove(); // a deleted row: the pack removes it for good
+    t.go(1);
+
+    ASSERT_TRUE(repair("logfile"));
+    EXPECT_EQ(rows({"bestekdeel", "indicatief", "regelnr", "tekstrtf"}),
+              (std::vector<std::string>{"05||1.00|Deel 5", "23|71101000|0.00|Romptekst",
+                                        "23|71102000|0.00|Een {veld",
+                                        "23|71102000|1.00|tekst 71102000 1"}));
+    EXPECT_EQ(t.reccount(), 4) << "packed: the deleted and the free row are gone";
+    EXPECT_EQ(session_.get(host_.alias).order(), "zp1");
+    EXPECT_FALSE(session_.get(host_.alias).has_tag("temp"));
+    EXPECT_EQ(report_, "");
+    EXPECT_EQ(window_.memo, "");
+    EXPECT_EQ(window_.calls,
+              (std::vector<std::string>{"testforeditobject", "frmherbouwen", "removedeficodes",
+                                        "mypaint", "frmmemo Bestek repareren", "undo.reset"}));
+}
+
+TEST_F(repair_test, a_blocking_editor_or_a_cancelled_dialog_changes_nothing)
+{
+    document({r23("71101000", 0, "711010", {{"tekstrtf", "a\r\nb"}}), r23("71101000", 1, "")});
+    const auto before = rows({"indicatief", "regelnr", "hoofdcode", "tekstrtf"});
+    window_.blocks = true;
+    EXPECT_FALSE(repair("algemeenlogfile"));
+    EXPECT_EQ(window_.calls, (std::vector<std::string>{"testforeditobject"}));
+    window_.blocks = false;
+    window_.calls.clear();
+    EXPECT_FALSE(repair(""));
+    EXPECT_EQ(window_.calls, (std::vector<std::string>{"testforeditobject", "frmherbouwen"}));
+    EXPECT_EQ(rows({"indicatief", "regelnr", "hoofdcode", "tekstrtf"}), before);
+    EXPECT_TRUE(calc_.calls.empty());
+}
+
+TEST_F(repair_test, the_report_goes_to_the_error_log_only_when_it_exists)
+{
+    document({r23("71101000", 0, "711010"), r23("71101000", 1, "711010")});
+    cfg_.error_log = root_ / "errorlog.dbf";
+    ASSERT_TRUE(repair("algemeenlogfile"));
+    EXPECT_FALSE(fs::exists(cfg_.error_log)) << "the repair makes no error log";
+
+    fill_table(cfg_.error_log, xbase::parse_field_list("errstamp C(14); listing M; usernotes M"),
+               {});
+    ASSERT_TRUE(repair("algemeenlogfile"));
+    xbase::session log;
+    xbase::table& e = log.open(cfg_.error_log);
+    ASSERT_EQ(e.reccount(), 1);
+    e.go(1);
+    EXPECT_EQ(e.get("usernotes").as_string(), report_);
+    EXPECT_TRUE(report_.starts_with("Lege hoofdcodes, lege eenheden:\r\n\r\nAlgemene testen:"));
+    EXPECT_EQ(text::len(text::alltrim(e.get("errstamp").as_string())), 14u);
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(repair_test, the_general_check_repairs_rows_by_their_case)
+{
+    document({
+        r23("71101000", 0, "711010", {{"tekstrtf", ""}}),
+        r23("71101000", 1, "711010", {{"tekstrtf", "Eerste regel"}}),
+        r23("71101010", 1, "", {{"defi_inh", ""}}), // takes the group's main code
+        // The only row of its item: gone, with a report line.
+        r23("71102010", 1, "711020"),
+        // Kind "0": kind "9" first, its head-row repairs wait for the next run.
+        r23("71103000", 0, "711030", {{"aard_regel", "0"}, {"tekstrtf", ""}}),
+        r23("71103000", 1, "711030"),
+        // A euro item with quantity 1 and an amount: quantity 0 on both rows.
+        r23("71104000", 0, "711040",
+            {{"eenheid", "EUR"}, {"hoeveelhd", 1.0}, {"calcbedrag", 500.0}}),
+        r23("71104000", 1, "711040", {{"hoeveelhd", 1.0}}),
+        // A head row followed by another line code of its item gets a line 1 copy.
+        r23("71105000", 0, "711050"),
+        r23("71105010", 1, "711050"),
+        // A lone part-"30" head row before another key's head row gets a twin.
+        row("30", "01010000", 0, {{"opmaakcode", " "}}),
+        row("30", "01020000", 0, {{"opmaakcode", "L"}}),
+        row("30", "01020000", 0, {{"opmaakcode", " "}}),
+        row("30", "01020000", 1, {{"opmaakcode", "L"}}),
+    });
+    ASSERT_TRUE(repair("algemeenlogfile"));
+    EXPECT_EQ(rows({"bestekdeel", "indicatief", "regelnr", "hoofdcode", "aard_regel", "opmaakcode",
+                    "hoeveelhd", "tekstrtf"}),
+              (std::vector<std::string>{
+                  "23|71101000|0.00|711010|1||0.00|Eerste regel",
+                  "23|71101000|1.00|711010|1||0.00|Eerste regel",
+                  "23|71101010|1.00|711010|1||0.00|tekst 71101010 1",
+                  "23|71103000|0.00|711030|9||0.00|",
+                  "23|71103000|1.00|711030|1||0.00|tekst 71103000 1",
+                  "23|71104000|0.00|711040|1||0.00|tekst 71104000 0",
+                  "23|71104000|1.00|711040|1||0.00|tekst 71104000 1",
+                  "23|71105000|0.00|711050|1||0.00|tekst 71105000 0",
+                  "23|71105000|1.00|711050|1||0.00|tekst 71105000 0",
+                  "23|71105010|1.00|711050|1||0.00|tekst 71105010 1",
+                  "30|01010000|0.00|||L|0.00|regel 3001010000",
+                  "30|01010000|0.00||||0.00|regel 3001010000",
+                  "30|01020000|0.00|||L|0.00|regel 3001020000",
+                  "30|01020000|0.00||||0.00|regel 3001020000",
+                  "30|01020000|1.00||||0.00|regel 3001020000",
+              }));
+    const auto lines = report_lines();
+    EXPECT_TRUE(has_line(lines, "post 711020 10 regelnr: 1 verwijderd, had geen relatie met "
+                                "bestekpost"));
+    EXPECT_TRUE(has_line(lines, "post 711010 romptekst gevuld"));
+    EXPECT_FALSE(has_line(lines, "post 711030 romptekst gevuld"));
+    EXPECT_TRUE(has_line(lines, "repareren administratie:711040hoeveelheid europost op 0 gezet"));
+}
+
+TEST_F(repair_test, provisional_sums_take_their_amount_or_their_quantity)
+{
+    struct row_case
+    {
+        const char* why;
+        double quantity, amount;
+        std::string expected_line, expected_call;
+        double expected_quantity;
+    };
+    const row_case cases[] = {
+        {"a quantity sets the amount", 250, 100,
+         "repareren administratie:951010inschrijfbedrag stelpost aangepast",
+         "setinschrijfbedrag 95101000     250.00", 250},
+        {"quantity 0 takes the amount", 0, 100,
+         "repareren administratie:951010hoeveelheid stelpost aangepast", "", 100},
+    };
+    for (const row_case& c : cases) {
+        calc_.calls.clear();
+        document({r23("95101000", 0, "951010",
+                      {{"eenheid", "GLD"}, {"hoeveelhd", c.quantity}, {"calcbedrag", c.amount}}),
+                  r23("95101000", 1, "951010", {{"hoeveelhd", c.quantity}})});
+        ASSERT_TRUE(repair("algemeen"));
+        EXPECT_TRUE(has_line(report_lines(), c.expected_line)) << c.why;
+        EXPECT_EQ(calc_.calls, c.expected_call.empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.expected_call})
+            << c.why;
+        EXPECT_EQ(
+            rows({"hoeveelhd"}),
+            (std::vector<std::string>(2, text::alltrim(text::str(c.expected_quantity, 10, 2)))))
+            << c.why;
+        session_.close(host_.alias);
+    }
+}
+
+TEST_F(repair_test, a_tariff_used_twice_joins_the_list_once)
+{
+    document({
+        r23("71101000", 0, "711010"),
+        r23("711010CC", 1, "A100",
+            {{"prijs", 12.5},
+             {"eenheid", "m2"},
+             {"calcset", 3.0},
+             {"nivo", "1"},
+             {"tekstrtf", "Graven\r\n"}}),
+        r23("71102000", 0, "711020"),
+        r23("711020CC", 1, "A100", {{"prijs", 13.0}, {"calcset", 3.0}, {"nivo", "1"}}),
+        // Already in the list, with the line's price: nothing to say.
+        r23("711020CC", 1, "B200", {{"prijs", 4.0}}),
+        row("80", "B200", 1, {{"hoeveelhd", 4.0}}),
+        // A free tariff number stays out.
+        r23("711020CC", 1, "A199", {{"prijs", 1.0}}),
+    });
+    cfg_.prijs_decimals = 3;
+    ASSERT_TRUE(repair("Tarieflijstlogfile"));
+    EXPECT_EQ(rows({"bestekdeel", "indicatief", "wpakket", "regelnr", "hoeveelhd", "eenheid",
+                    "calcset", "nivo", "code_aanw", "tekstrtf"})
+                  .back(),
+              "80|B200||1.00|4.00||0.00|||regel 80B200");
+    const auto all = rows({"bestekdeel", "indicatief", "hoeveelhd", "eenheid", "calcset", "nivo",
+                           "code_aanw", "versie_rb", "tekstrtf"});
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [](const std::string& s) { return s.starts_with("80|A100"); }),
+              1);
+    EXPECT_TRUE(has_line(all, "80|A100|12.50|m2|3.00|1|1|0|Graven"));
+    EXPECT_EQ(report_lines(), (std::vector<std::string>{
+                                  "Tarieflijst bijwerken:",
+                                  "Tarief A100 Graven toegevoegd. Bedrag: 12.500",
+                                  "Post 711020 Tarief A100 heeft een afwijkend bedrag: 13.000",
+                              }));
+}
+
+TEST_F(repair_test, tariffs_follow_the_master_data)
+{
+    document({
+        r23("71101000", 0, "711010"),
+        r23("711010CC", 1, "A100",
+            {{"prijs", 12.5},
+             {"eenheid", "m2"},
+             {"calcset", 3.0},
+             {"nivo", "1"},
+             {"tekstrtf", "Graven oud"}}),
+        row("80", "A100", 1, {{"calcset", 3.0}, {"nivo", "1"}}),
+        // The master data's text and unit already: the line stays as it is.
+        r23("711010CC", 1, "C300",
+            {{"prijs", 2.0},
+             {"eenheid", "st"},
+             {"calcset", 3.0},
+             {"nivo", "1"},
+             {"tekstrtf", "Paal\r\nlang"}}),
+    });
+    elements({{{"nummer", "A100"},
+               {"calcset", 3.0},
+               {"nivo", "1"},
+               {"bedrag", 20.0},
+               {"bedragex", 18.0},
+               {"opslag", 11.11},
+               {"opmerking", "Graven nieuw"},
+               {"eenheid_c", "m3"}},
+              {{"nummer", "C300"},
+               {"calcset", 3.0},
+               {"nivo", "1"},
+               {"bedrag", 5.0},
+               {"bedragex", 5.0},
+               {"opmerking", "Paal"},
+               {"eenheid_c", "st"}}});
+    ASSERT_TRUE(repair("tarievenlogfile"));
+    EXPECT_EQ(calc_.calls,
+              (std::vector<std::string>{
+                  "bewaartariefinbestek2 A100|Graven nieuw|m3|18.00|20.00|11.11|3|1|false",
+                  "bewaartariefinbestek2 C300|Paal|st|5.00|5.00|0.00|3|1|false",
+              }));
+    EXPECT_EQ(rows({"bestekdeel", "hoofdcode", "eenheid", "prijs", "tekstrtf"}),
+              (std::vector<std::string>{"23|711010||0.00|tekst 71101000 0",
+                                        "23|A100|m3|20.00|Graven nieuw\r",
+                                        "23|C300|st|2.00|Paal\r\nlang"}))
+        << "the list row of A100 is gone: the engine keeps it again";
+    EXPECT_EQ(report_lines().back(),
+              "post 711010 tarief: Graven oud bedrag:      12.50 eenheid: m2    veranderd in: "
+              "Graven nieuw bedrag:      20.00 eenheid: m3  ");
+}
+
+TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
+{
+    document({
+        r23("71101000", 0, "711010", {{"jaarmaand", "200801"}}),
+        r23("71101010", 1, "711010", {{"defi_inh", "01"}, {"jaarmaand", "201001"}}),
+        r23("71102000", 0, "711020", {{"jaarmaand", "200801"}}),
+        r23("71102010", 1, "711020", {{"defi_inh", "01"}, {"jaarmaand", "200801"}}),
+        r23("71103000", 0, "711030", {{"jaarmaand", "201001"}}), // the same already
+        r23("71103000", 1, "711030"),
+    });
+    catalogue({{{"hoofdcode", "711010"}, {"jaarmaand", "201001"}},
+               {{"hoofdcode", "711010"},
+                {"jaarmaand", "201001"},
+                {"defi_pos", "10"},
+                {"defi_inh", "01"},
+                {"regelnr", 1.0}},
+               {{"hoofdcode", "711020"}, {"jaarmaand", "201001"}},
+               {{"hoofdcode", "711020"},
+                {"jaarmaand", "201001"},
+                {"defi_pos", "10"},
+                {"defi_inh", "01"},
+                {"regelnr", 1.0}},
+               {{"hoofdcode", "711030"}, {"jaarmaand", "201001"}}});
+    ASSERT_TRUE(repair("oudehoofdcodeslogfile"));
+    EXPECT_EQ(rows({"indicatief", "jaarmaand"}),
+              (std::vector<std::string>{"71101000|201001", "71101010|201001", "71102000|200801",
+                                        "71102010|200801", "71103000|201001", "71103000|"}));
+    EXPECT_EQ(
+        report_lines(),
+        (std::vector<std::string>{
+            "Versie van hoofdcodes:", "post 711010 hoofdcode 711010 versienummer aangepast",
+            "post 711020 hoofdcode 711020 heeft een ander versienummer dan in de catalogus"}));
+
+    struct skipped
+    {
+        const char* why;
+        int year;
+        bool with_catalogue;
+    };
+    for (const skipped& c : {skipped{"a catalogue before 2005", 2000, true},
+                             skipped{"no catalogue open", 2010, false}}) {
+        session_.close("cat");
+        session_.close(host_.alias);
+        document({r23("71101000", 0, "711010", {{"jaarmaand", "200801"}}),
+                  r23("71101000", 1, "711010")});
+        if (c.with_catalogue) catalogue({{{"hoofdcode", "711010"}, {"jaarmaand", "201001"}}});
+        cfg_.s_versie = c.year;
+        ASSERT_TRUE(repair("oudehoofdcodes"));
+        EXPECT_EQ(rows({"jaarmaand"}).front(), "200801") << c.why;
+        EXPECT_EQ(report_, "") << c.why;
+    }
+}
+
+TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again)
+{
+    document({
+        row("05", "", 1, {{"tekst", "Deel 5"}}), row("10", "01000000", 0),
+        row("10", "01000000", 4),
+        row("10", "01000000", 4), // identical to the one before: one of them goes
+        row("10", "01000000", 9, {{"tekstrtf", "anders"}}),
+        row("10", "02000000", 0, {{"hoeveelhd", 3.0}}), // a head row with a quantity
+        row("10", "02000000", 7), row("30", "01010000", 0, {{"opmaakcode", "L"}}),
+        row("30", "01010000", 0, {{"opmaakcode", " "}}),
+        row("30", "01010000", 1, {{"tekst", "eerste"}}),
+        row("30", "01010000", 1, {{"tekst", "tweede"}}), // the same line number: gone
+        r23("711010CC", 1, "A100"),
+        r23("711010CC", 1, "A100", {{"prijs", 2.0}}), // build-up lines are left alone
+    });
+    catalogue({});
+    ASSERT_TRUE(repair("catdubbellogfile"));
+    EXPECT_EQ(rows({"bestekdeel", "indicatief", "regelnr", "hoeveelhd", "opmaakcode", "tekstrtf"}),
+              (std::vector<std::string>{
+                  "05||1.00|0.00||regel 05",
+                  "10|01000000|0.00|0.00||regel 1001000000",
+                  "10|01000000|1.00|0.00||regel 1001000000",
+                  "10|01000000|2.00|0.00||anders",
+                  "10|02000000|0.00|3.00||regel 1002000000",
+                  "10|02000000|1.00|0.00||regel 1002000000",
+                  "23|711010CC|1.00|0.00||tekst 711010CC 1",
+                  "23|711010CC|1.00|0.00||tekst 711010CC 1",
+                  "30|01010000|0.00|0.00|L|regel 3001010000",
+                  "30|01010000|0.00|0.00||regel 3001010000",
+                  "30|01010000|1.00|0.00||regel 3001010000",
+              }));
+    EXPECT_EQ(report_lines(),
+              (std::vector<std::string>{"Dubbele regelnummers:",
+                                        "30 01010000  1 regel was dubbel en is verwijderd"}));
+}
+
+TEST_F(repair_test, missing_tail_items_come_from_the_template_outside_a_notice)
+{
+    const auto f = tarnok::document::document_fields();
+    fill_table(data_ / "dbstk.dbf", f,
+               {row_values(f, r23("91101000", 0, "911010", {{"tekstrtf", "Staart"}})),
+                row_values(f, r23("91101000", 1, "911010")),
+                row_values(f, row("30", "01010000", 0))});
+    for (bool notice : {false, true}) {
+        session_.close(host_.alias);
+        const std::string head = notice ? "711010000" : "71101000";
+        document({r23(head, 0, "711010"), r23(head, 1, "711010"),
+                  r23(notice ? "911010000" : "91101000", 1, "911010", {{"tekstrtf", "eigen"}})},
+                 notice);
+        ASSERT_TRUE(repair("staart"));
+        const std::vector<std::string> expected =
+            notice ? std::vector<std::string>{"711010000|0.00|tekst 711010000 0",
+                                              "711010000|1.00|tekst 711010000 1",
+                                              "911010000|1.00|eigen"}
+                   : std::vector<std::string>{"71101000|0.00|tekst 71101000 0",
+                                              "71101000|1.00|tekst 71101000 1",
+                                              "91101000|0.00|Staart", "91101000|1.00|eigen"};
+        EXPECT_EQ(rows({"indicatief", "regelnr", "tekstrtf"}), expected) << notice;
+    }
+}
+
+TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
+{
+    document({
+        r23("71101000", 0, "711010"),
+        r23("71101000", 1, "711010"),
+        r23("71101100", 0, "711010", {{"formule", "{oud1}*2+{oud2"}}),
+        r23("71101100", 1, "711010"),
+        r23("71102000", 0, "711020", {{"hiddenid", "VAST0000000000000000000000000001"}}),
+        r23("71102000", 1, "711020"),
+        r23("71102100", 0, "711020", {{"formule", "{VAST0000000000000000000000000001}"}}),
+        r23("71102100", 1, "711020"),
+        // No zero item 711030: the formula stays and the report says so.
+        r23("71103100", 0, "711030", {{"formule", "{x}+1"}}),
+        r23("71103100", 1, "711030"),
+    });
+    ASSERT_TRUE(repair("formules"));
+    const auto ids = rows({"indicatief", "regelnr", "hiddenid", "formule"});
+    const std::string id = text::substr(ids[0], text::at("|", ids[0], 2) + 1, 32);
+    ASSERT_EQ(text::len(id), 32u) << ids[0];
+    EXPECT_EQ(ids[2], "71101100|0.00||{" + id + "}*2+{oud2") << "an open brace ends the scan";
+    EXPECT_EQ(ids[6], "71102100|0.00||{VAST0000000000000000000000000001}");
+    EXPECT_EQ(ids[8], "71103100|0.00||{x}+1");
+    EXPECT_EQ(report_lines(),
+              (std::vector<std::string>{"Formules in volgposten verwijzen naar de nulpost:",
+                                        "Formule in 711011 aangepast.",
+                                        "Formule in 711031 niet aangepast: nulpost ontbreekt."}));
+    EXPECT_EQ(calc_.calls, (std::vector<std::string>{"berekenformule2 " + id + " true"}));
+}
+
+TEST_F(repair_test, the_tender_form_is_rebuilt_with_the_fill_ins)
+{
+    const auto f = tarnok::document::document_fields();
+    fill_table(
+        data_ / "dbstk2010.dbf", f,
+        {row_values(f, row("39", "00000001", 1,
+                           {{"code_hvh", "b"}, {"tekstrtf", "Behoort bij bestek {.....}"}})),
+         row_values(f, row("40", "00000001", 1, {{"code_hvh", "o"}, {"tekstrtf", "{"}})),
+         row_values(f, row("40", "00000002", 1, {{"code_hvh", "t"}, {"tekstrtf", "{}"}})),
+         row_values(f, row("40", "00000003", 1,
+                           {{"code_hvh", "r"}, {"tekstrtf", "Volgens het reglement {ARW 2010"}})),
+         row_values(f, row("40", "00000004", 1,
+                           {{"code_hvh", "b"}, {"tekstrtf", "Namens ondertekening {.....}"}}))});
+    document({
+        row("03", "00000300", 0, {{"tekst", "UAR EG 1991"}}),
+        row("39", "00000009", 1, {{"tekstrtf", "oud"}}),
+        row("40", "00000001", 1, {{"maxvrij", "37"}, {"tekstrtf", "Behoort bij {B-17}"}}),
+        row("40", "00000002", 1, {{"maxvrij", "500"}, {"tekstrtf", "{Aanleg weg}"}}),
+        row("40", "00000003", 1, {{"maxvrij", "200"}, {"tekstrtf", "{Vrije tekst}"}}),
+        row("40", "00000004", 1,
+            {{"maxvrij", "37"}, {"tekstrtf", "na ondertekening dezes {J. Jansen}"}}),
+    });
+    cfg_.s_versie = 2005;
+    ASSERT_TRUE(repair("inschrijvingsbiljet"));
+    EXPECT_EQ(rows({"bestekdeel", "indicatief", "code_hvh", "tekstrtf"}),
+              (std::vector<std::string>{
+                  "03|00000300||regel 0300000300",
+                  "39|00000001|b|Behoort bij bestek { B-17}",
+                  "40|00000001|o|{Aanleg weg",
+                  "40|00000002|t|{Vrije tekst}",
+                  "40|00000003|r|Volgens het reglement {Uniform Aanbestedingsreglement EG 1991",
+                  "40|00000004|b|Namens ondertekening {J. Jansen}",
+              }));
+}
+
+TEST_F(repair_test, the_window_ends_on_its_row_or_the_one_after_it)
+{
+    struct start
+    {
+        const char* why;
+        long record;
+        std::string expected;
+    };
+    for (const start& c :
+         {start{"the row stays", 4, "71103000"}, start{"the row is gone", 3, "71103000"},
+          start{"the first row", 1, "71101000"}}) {
+        session_.close(host_.alias);
+        xbase::table& d = document({
+            r23("71101000", 0, "711010"),
+            r23("71101000", 1, "711010"),
+            r23("71102010", 1, "711020"),
+            r23("71103000", 0, "711030"),
+            r23("71103000", 1, "711030"),
+        });
+        d.go(c.record);
+        ASSERT_TRUE(repair("algemeen"));
+        xbase::table& after = session_.get(host_.alias);
+        EXPECT_EQ(text::alltrim(after.get("indicatief").as_string()), c.expected) << c.why;
+        EXPECT_EQ(after.get("regelnr").as_number(), 0) << c.why;
+    }
+}
+
+TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_prices)
+{
+    const std::vector<row_t> rows_in = {
+        r23("71101000", 0, "711010", {{"tekstrtf", "Oude romp"}}),
+        r23("71101000", 1, "711010", {{"tekstrtf", "Nieuwe {romp}\r\nverder"}}),
+        r23("711010CC", 1, "A100", {{"hoeveelhd", 1.5}}),
+    };
+    struct answer_case
+    {
+        const char* why;
+        ui::button answer;
+        std::string head;
+    };
+    for (const answer_case& c : {answer_case{"yes", ui::button::yes, "Nieuwe  romp}"},
+                                 answer_case{"no", ui::button::no, "Oude romp"}}) {
+        session_.close(host_.alias);
+        calc_.calls.clear();
+        document(rows_in);
+        cfg_.multi_layer = true;
+        prompter_.questions.clear();
+        prompter_.answer(c.answer);
+        ASSERT_TRUE(repair("RomptekstGelijkAanEersteRegelBestekspostlogfiletariefhoeveelheden"));
+        ASSERT_EQ(prompter_.questions.size(), 1u) << c.why;
+        EXPECT_EQ(prompter_.questions[0].title, "Repareren");
+        EXPECT_EQ(prompter_.questions[0].code, 68);
+        EXPECT_EQ(rows({"tekstrtf"}).front(), c.head) << c.why;
+        EXPECT_EQ(rows({"hoeveelhd"}).back(), "3.00") << c.why;
+        EXPECT_EQ(calc_.calls, (std::vector<std::string>{"inschrijfprijzenrefresh 000000 999999"}))
+            << c.why;
+    }
+}
+
+TEST_F(repair_test, the_general_check_mends_tariff_texts_underlining_and_spacing)
+{
+    document({
+        row("05", "", 1, {{"tekstrtf", "{\\rtf1\\ansi\\sb240\\sa60 Kop\\par}"}}),
+        r23("71101000", 0, "711010",
+            {{"tekstrtf", "{\\rtf1\\ansi {\\ul Onderstreept} kop\\par}"}}),
+        r23("71101000", 1, "711010"),
+        r23("711010CC", 1, "B200", {{"tekstrtf", "Tekst uit de post"}}),
+        row("80", "A100", 1, {{"tekstrtf", ""}, {"calcset", 3.0}, {"nivo", "1"}}),
+        row("80", "B200", 1, {{"tekstrtf", ""}}),
+        row("80", "C300", 1, {{"tekstrtf", ""}}), // found nowhere: stays empty
+    });
+    elements({{{"nummer", "A100"}, {"calcset", 3.0}, {"nivo", "1"}, {"opmerking", "Uit stam"}}});
+    ASSERT_TRUE(repair("algemeen"));
+    const auto texts = rows({"bestekdeel", "indicatief", "tekstrtf"});
+    EXPECT_EQ(texts[0].find("\\sb240"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("\\sa60"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[1].find("\\ul "), std::string::npos) << texts[1];
+    EXPECT_NE(texts[1].find("Onderstreept"), std::string::npos) << texts[1];
+    EXPECT_TRUE(has_line(texts, "80|A100|Uit stam"));
+    EXPECT_TRUE(has_line(texts, "80|B200|Tekst uit de post"));
+    EXPECT_TRUE(has_line(texts, "80|C300|"));
+    EXPECT_TRUE(has_line(report_lines(), "tarieftekst toegevoegd van:B200"));
+    EXPECT_FALSE(has_line(report_lines(), "tarieftekst toegevoegd van:A100"));
+}
+
+TEST_F(repair_test, the_tariff_structure_takes_the_renumbered_elements_of_the_sets)
+{
+    const auto f = xbase::parse_field_list("nummer N(6); subset C(10); soort C(1)");
+    fill_table(data_ / "subsets.dbf", f,
+               {row_values(f, {{"nummer", 3.0}, {"subset", "5"}, {"soort", "C"}}),
+                row_values(f, {{"nummer", 3.0}, {"subset", "6"}, {"soort", "P"}})});
+    document({
+        r23("71101000", 0, "711010"),
+        r23("711010CC", 1, "A100", {{"calcset", 3.0}, {"nivo", "1"}}),
+        r23("711010CC", 1, "D400", {{"calcset", 3.0}, {"nivo", "1"}}), // in no set: stays
+        row("80", "A100", 1, {{"calcset", 3.0}, {"nivo", "1"}}),
+    });
+    elements({{{"nummer", "A100"}, {"calcset", 5.0}, {"nivo", "1"}},
+              {{"nummer", "D400"}, {"calcset", 6.0}, {"nivo", "1"}}});
+    cfg_.calcset = 3;
+    ASSERT_TRUE(repair("kramel"));
+    EXPECT_EQ(rows({"bestekdeel", "indicatief", "hoofdcode", "calcset"}),
+              (std::vector<std::string>{"23|71101000|711010|0.00", "23|711010CC|A100|5.00",
+                                        "23|711010CC|D400|3.00", "80|A100||5.00"}));
+}
+
+} // namespace
+} // namespace document_test

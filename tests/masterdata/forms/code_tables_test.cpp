@@ -1,0 +1,137 @@
+#include "master_window_fixture.h"
+
+#include "masterdata/forms/code_tables.h"
+#include "platform/xbase/session.h"
+
+namespace masterdata_test {
+namespace {
+
+class code_tables : public master_window
+{
+protected:
+    void SetUp() override
+    {
+        xbase::session s;
+        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
+        for (double set : {0.0, 4.0}) {
+            tari.append_blank();
+            tari.set("calcset", set);
+            tari.set("nivo", "02");
+            tari.set("nummer", "K" + std::to_string(static_cast<int>(set)));
+            tari.set("prijsindex", 2);
+        }
+        xbase::table& pm = s.open(data_ / "_koppeling.dbf", "pm");
+        pm.append_blank();
+        pm.set("calcset", 4);
+        pm.set("nivo", "02");
+        pm.set("wpakket", "K4");
+        pm.set("tcalcset", 0);
+        pm.set("tnivo", "02");
+        pm.set("tarief", "K0");
+    }
+    // The values of a field over the visible rows of a table file.
+    std::vector<std::string> column(const std::string& stem, const char* field) const
+    {
+        xbase::open_options ro;
+        ro.read_only = true;
+        auto t = xbase::table::open(data_ / (stem + ".dbf"), ro);
+        std::vector<std::string> out;
+        for (t->go_top(); !t->eof(); t->skip(1)) {
+            const xbase::value v = t->get(field);
+            out.push_back(v.kind() == xbase::value_kind::number
+                              ? std::to_string(static_cast<int>(v.as_number()))
+                              : text::rtrim(v.as_string()));
+        }
+        return out;
+    }
+    static long count(const std::vector<std::string>& values, const std::string& v)
+    {
+        return std::count(values.begin(), values.end(), v);
+    }
+    QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(name); }
+};
+
+TEST_F(code_tables, a_renamed_level_moves_the_elements_of_every_set_and_the_build_up_levels)
+{
+    tarnok::frmnivo w(menus, env());
+    ASSERT_TRUE(w.Init("02"));
+    ASSERT_NE(w.cbm()->find_toolbar("Toolbar")->find("mnuVolgende"), nullptr);
+    type_into(box(w, "txtNummer"), "05");
+    EXPECT_EQ(count(column("_element", "nivo"), "02"), 2); // held until written
+    w.cmdNext();
+    EXPECT_EQ(count(column("_element", "nivo"), "02"), 0);
+    EXPECT_EQ(count(column("_element", "nivo"), "05"), 2);
+    EXPECT_EQ(count(column("_koppeling", "nivo"), "05"), 1);
+    EXPECT_EQ(count(column("_koppeling", "tnivo"), "05"), 1);
+    EXPECT_EQ(count(column("nivo", "nummer"), "05"), 1);
+}
+
+TEST_F(code_tables, a_level_in_use_is_kept_and_a_new_unwritten_level_is_not_deleted)
+{
+    tarnok::frmnivo w(menus, env());
+    ASSERT_TRUE(w.Init("01"));
+    prompts.answer(ui::button::ok);
+    w.cmdDelete();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Nummer is nog in gebruik in tarief " + text::padr("W", 22));
+    EXPECT_EQ(prompts.questions[0].code, 16);
+    EXPECT_EQ(shown(box(w, "txtNummer")), "01");
+
+    ASSERT_TRUE(w.Init("03"));
+    w.cmdNew();
+    EXPECT_EQ(shown(box(w, "txtNummer")), "04");
+    w.cmdDelete();
+    EXPECT_EQ(shown(box(w, "txtNummer")), "04");
+    ASSERT_TRUE(w.Init("03"));
+    w.cmdDelete(); // no element has level 03
+    w.cmdSave();
+    EXPECT_EQ(count(column("nivo", "nummer"), "03"), 0);
+}
+
+TEST_F(code_tables, a_renamed_price_index_follows_into_the_elements_and_one_in_use_is_kept)
+{
+    tarnok::frmprijsindex w(menus, env());
+    ASSERT_TRUE(w.Init("2"));
+    ASSERT_EQ(shown(box(w, "txtNummer")), "2");
+    prompts.answer(ui::button::ok);
+    w.cmdDelete();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text.rfind("Nummer is nog in gebruik in tarief ", 0), 0u);
+    type_into(box(w, "txtNummer"), "-1"); // refused in the field
+    EXPECT_EQ(shown(box(w, "txtNummer")), "2");
+    type_into(box(w, "txtNummer"), "12");
+    w.cmdSave();
+    EXPECT_EQ(count(column("_element", "prijsindex"), "12"), 3); // the sample's T200 too
+    EXPECT_EQ(count(column("_element", "prijsindex"), "2"), 0);
+    w.cmdNew();
+    const long rows = w.selected().reccount();
+    w.cmdDelete(); // a new index that was never written goes at once
+    w.cmdSave();
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto t = xbase::table::open(data_ / "prijsidx.dbf", ro);
+    t->go(rows);
+    EXPECT_TRUE(t->deleted());
+}
+
+TEST_F(code_tables, tariff_kinds_refuse_a_number_below_one_and_number_on_after_the_run)
+{
+    tarnok::frmtariefsoort w(menus, env());
+    ASSERT_TRUE(w.Init());
+    type_into(box(w, "txtNummer"), "0");
+    EXPECT_EQ(shown(box(w, "txtNummer")), "1");
+    prompts.answer(ui::button::ok);
+    type_into(box(w, "txtNummer"), "2"); // another kind's number: a rename never merges two
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Dit nummer komt al een keer voor.");
+    EXPECT_EQ(shown(box(w, "txtNummer")), "1");
+    ASSERT_TRUE(w.Init("  6"));
+    ASSERT_EQ(shown(box(w, "txtNummer")), "6");
+    w.cmdNew();
+    EXPECT_EQ(shown(box(w, "txtNummer")), "7");
+    EXPECT_EQ(shown(box(w, "txtOmschrijf")), "Nieuw");
+}
+
+} // namespace
+} // namespace masterdata_test

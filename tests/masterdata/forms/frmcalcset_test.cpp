@@ -1,0 +1,139 @@
+#include "master_window_fixture.h"
+
+#include "masterdata/forms/frmcalcset.h"
+#include "platform/xbase/session.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+
+#include <map>
+
+namespace masterdata_test {
+namespace {
+
+using tarnok::frmcalcset;
+
+class calcset_window : public master_window
+{
+protected:
+    void SetUp() override
+    {
+        xbase::session s;
+        xbase::table& sets = s.open(data_ / "calcsets.dbf", "calcsets");
+        sets.append_blank();
+        sets.set("nummer", 3);
+        sets.set("omschrijf", "drie");
+        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
+        for (const char* n : {"D1", "D2"}) {
+            tari.append_blank();
+            tari.set("calcset", 3);
+            tari.set("nivo", "00");
+            tari.set("nummer", n);
+        }
+        xbase::table& pm = s.open(data_ / "_koppeling.dbf", "pm");
+        pm.append_blank();
+        pm.set("calcset", 0);
+        pm.set("nivo", "01");
+        pm.set("wpakket", "W100");
+        pm.set("tcalcset", 3);
+        pm.set("tarief", "D1");
+        xbase::table& lev = s.open(data_ / "levprijs.dbf", "levprijs");
+        lev.append_blank();
+        lev.set("calcset", 3);
+        lev.set("nummer", "D1");
+    }
+    // How many rows of the file have each value of a numeric field.
+    std::map<double, int> count_by(const std::string& stem, const char* field) const
+    {
+        xbase::open_options ro;
+        ro.read_only = true;
+        auto t = xbase::table::open(data_ / (stem + ".dbf"), ro);
+        std::map<double, int> out;
+        for (t->go_top(); !t->eof(); t->skip(1)) {
+            const xbase::value v = t->get(field);
+            ++out[v.is_null() ? 0 : v.as_number()];
+        }
+        return out;
+    }
+
+    frmcalcset w{menus, env()};
+};
+
+TEST_F(calcset_window, new_takes_the_number_after_the_highest_set)
+{
+    ASSERT_TRUE(w.Init());
+    w.cmdNew();
+    EXPECT_EQ(shown(w.txtNummer), "4");
+    EXPECT_EQ(count_by("calcsets", "nummer")[4], 1); // written at once
+    EXPECT_FALSE(w.chkActief->isChecked());
+}
+
+TEST_F(calcset_window, a_typed_number_renumbers_the_set_with_its_elements)
+{
+    ASSERT_TRUE(w.Init("3"));
+    type_into(w.txtNummer, "7");
+    EXPECT_EQ(w.number_in_effect, 7);
+    EXPECT_EQ(count_by("_element", "calcset")[7], 2);
+    EXPECT_EQ(count_by("_element", "calcset").count(3), 0u);
+    EXPECT_EQ(count_by("_koppeling", "tcalcset")[7], 1);
+    EXPECT_EQ(count_by("levprijs", "calcset")[7], 1);
+    EXPECT_EQ(count_by("calcsets", "nummer")[7], 1);
+
+    prompts.answer(ui::button::ok);
+    type_into(w.txtNummer, "1");
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Deze calculatieset bestaat al.");
+    EXPECT_EQ(prompts.questions[0].code, 16);
+    EXPECT_EQ(count_by("_element", "calcset")[7], 2);
+}
+
+TEST_F(calcset_window, set_0_is_only_emptied_after_two_questions)
+{
+    ASSERT_TRUE(w.Init("0"));
+    const int sample_elements = count_by("_element", "calcset")[0];
+    ASSERT_GT(sample_elements, 0);
+    prompts.answer(ui::button::yes);
+    prompts.answer(ui::button::no);
+    w.cmdDelete();
+    EXPECT_EQ(count_by("_element", "calcset")[0], sample_elements);
+    prompts.answer(ui::button::yes);
+    prompts.answer(ui::button::yes);
+    w.cmdDelete();
+    ASSERT_EQ(prompts.questions.size(), 4u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Calculatieset 0 mag niet verwijderd worden.\rMoet deze set leeggemaakt worden?");
+    EXPECT_EQ(prompts.questions[1].text,
+              "Weet u zeker dat de elementen verwijderd moeten worden?");
+    EXPECT_EQ(count_by("_element", "calcset").count(0), 0u);
+    EXPECT_EQ(count_by("calcsets", "nummer")[0], 1);
+}
+
+TEST_F(calcset_window, deleting_a_set_and_keeping_its_elements)
+{
+    ASSERT_TRUE(w.Init("3"));
+    prompts.answer(ui::button::yes);
+    prompts.answer(ui::button::no);
+    w.cmdDelete();
+    EXPECT_EQ(prompts.questions[0].text, "Calculatieset drie verwijderen?");
+    EXPECT_EQ(prompts.questions[1].text, "Calculatieset drie is verwijderd.\rMoeten ook de "
+                                         "bijbehorende elementen verwijderd worden?");
+    EXPECT_EQ(count_by("calcsets", "nummer").count(3), 0u);
+    EXPECT_EQ(count_by("_element", "calcset")[3], 2);
+    EXPECT_EQ(shown(w.txtNummer), "1");
+}
+
+TEST_F(master_window, the_picker_lists_every_set_and_leaves_the_row_where_it_was)
+{
+    xbase::session s;
+    xbase::table& sets = s.open(data_ / "calcsets.dbf", "calcsets");
+    sets.go(2);
+    tarnok::frmcalcsets picker(sets);
+    ASSERT_EQ(picker.lstSets->count(), 2);
+    EXPECT_EQ(text::rtrim(picker.chosen()), "0  standaard");
+    picker.lstSets->setCurrentRow(1);
+    EXPECT_EQ(text::rtrim(picker.chosen()), "1  onderaanneming");
+    EXPECT_EQ(sets.recno(), 2);
+}
+
+} // namespace
+} // namespace masterdata_test

@@ -1,0 +1,221 @@
+#include "master_window_fixture.h"
+
+#include "../../platform/xbase/child_process.h"
+
+#include <QTableWidget>
+
+#include <deque>
+
+namespace masterdata_test {
+namespace {
+
+using tarnok::frmstamgegevens;
+
+// The levels window as the class makes it: its table buffered, two detail boxes.
+class levels : public master_window
+{
+protected:
+    void SetUp() override
+    {
+        w.open_table("nivo", "nivo", "nummer", true);
+        nummer = w.add_field("Nummer", "nummer", "txtNummer");
+        omschrijf = w.add_field("Omschrijving", "omschrijf", "txtOmschrijf");
+        w.ask_search = [this](const std::string& previous) {
+            offered.push_back(previous);
+            const std::string a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+    }
+    std::string here() { return text::rtrim(w.selected().get("nummer").as_string()); }
+
+    frmstamgegevens w{menus, env()};
+    QLineEdit *nummer = nullptr, *omschrijf = nullptr;
+    std::deque<std::string> answers;
+    std::vector<std::string> offered;
+};
+
+TEST_F(levels, next_runs_past_the_last_record_and_previous_stops_at_the_first)
+{
+    ASSERT_TRUE(w.Init());
+    EXPECT_EQ(shown(nummer), "00");
+    for (const char* expected : {"01", "02", "03"}) {
+        w.cmdNext();
+        EXPECT_EQ(shown(nummer), expected);
+    }
+    w.cmdNext();
+    EXPECT_TRUE(w.selected().eof());
+    EXPECT_EQ(shown(nummer), "");
+    EXPECT_EQ(shown(omschrijf), "");
+    w.cmdNext();
+    EXPECT_TRUE(w.selected().eof());
+    w.cmdPrev();
+    EXPECT_EQ(shown(nummer), "03");
+    for (int i = 0; i < 5; ++i)
+        w.cmdPrev();
+    EXPECT_EQ(shown(nummer), "00");
+    EXPECT_EQ(shown(omschrijf), "Tarieven");
+}
+
+TEST_F(levels, a_start_code_positions_the_window_and_an_unknown_one_leaves_it_past_the_last)
+{
+    ASSERT_TRUE(w.Init("02"));
+    EXPECT_EQ(shown(omschrijf), "Constructies");
+    ASSERT_TRUE(w.Init("77"));
+    EXPECT_TRUE(w.selected().eof());
+}
+
+TEST_F(levels, an_edit_is_held_until_the_row_changes_and_the_toolbar_runs_the_actions)
+{
+    ASSERT_TRUE(w.Init());
+    type_into(omschrijf, "Uurtarieven");
+    EXPECT_EQ(stored("nivo", 1, "omschrijf"), "Tarieven");
+    commandbar::toolbar* bar = w.cbm()->find_toolbar("Toolbar");
+    ASSERT_NE(bar, nullptr);
+    for (const char* item :
+         {"mnuSluiten", "mnuNieuw", "mnuWissen", "mnuVorige", "mnuVolgende", "mnuZoeken"})
+        EXPECT_TRUE(bar->find(item) && bar->find(item)->visible()) << item;
+    EXPECT_FALSE(bar->find("mnuPrint")->visible());
+    EXPECT_FALSE(bar->find("mnuKopieren")->visible());
+    ASSERT_TRUE(bar->find("mnuVolgende")->run());
+    EXPECT_EQ(shown(nummer), "01");
+    EXPECT_EQ(stored("nivo", 1, "omschrijf"), "Uurtarieven");
+}
+
+TEST_F(levels, undo_restores_the_current_row_only_and_the_other_is_written_at_the_next_commit)
+{
+    ASSERT_TRUE(w.Init());
+    w.PageFrame1->setCurrentWidget(w.PgLijst);
+    ASSERT_EQ(w.grid1->rowCount(), 4);
+    emit w.grid1->cellClicked(1, 0);
+    type_into(omschrijf, "Pakketten");
+    emit w.grid1->cellClicked(2, 0);
+    type_into(omschrijf, "Bouwdelen");
+    w.CmdRevert();
+    EXPECT_EQ(shown(omschrijf), "Constructies");
+    EXPECT_EQ(w.selected().held_rows(), (std::vector<long>{2}));
+    EXPECT_EQ(stored("nivo", 2, "omschrijf"), "Werkpakketten");
+    EXPECT_TRUE(w.cmdSave());
+    EXPECT_EQ(stored("nivo", 2, "omschrijf"), "Pakketten");
+    EXPECT_EQ(stored("nivo", 3, "omschrijf"), "Constructies");
+}
+
+TEST_F(levels, the_close_box_writes_the_edit_without_a_question)
+{
+    w.show();
+    ASSERT_TRUE(w.Init("03"));
+    type_into(omschrijf, "Profielen en platen");
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(stored("nivo", 4, "omschrijf"), "Profielen en platen");
+    EXPECT_TRUE(prompts.questions.empty());
+}
+
+TEST_F(levels, a_row_another_user_holds_is_reported_kept_and_keeps_the_window_open)
+{
+    w.show();
+    ASSERT_TRUE(w.Init("01"));
+    type_into(omschrijf, "Pakketten");
+    const fs::path file = data_ / "nivo.dbf";
+    xbase_test::child_process other([&](xbase_test::child_process& c) {
+        auto t = xbase::table::open(file);
+        t->go(1);
+        t->set("omschrijf", xbase::value("Tarieven van de ander"));
+        if (!t->lock_record(2)) ::_exit(3);
+        c.step_done();
+        t->unlock();
+    });
+    other.wait_for_child();
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Wijziging van 01 kon niet worden opgeslagen.");
+    EXPECT_EQ(shown(omschrijf), "Pakketten");
+    EXPECT_EQ(stored("nivo", 2, "omschrijf"), "Werkpakketten");
+
+    other.tell_child();
+    ASSERT_EQ(other.wait(), 0);
+    // The row of the other user's write, changed here meanwhile: the later write wins.
+    w.cmdPrev();
+    type_into(omschrijf, "Tarieven hier");
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(stored("nivo", 1, "omschrijf"), "Tarieven hier");
+    EXPECT_EQ(stored("nivo", 2, "omschrijf"), "Pakketten");
+}
+
+TEST_F(levels, new_continues_the_codes_and_a_code_that_does_not_fit_adds_nothing)
+{
+    ASSERT_TRUE(w.Init("03"));
+    w.cmdNew();
+    EXPECT_EQ(shown(nummer), "04");
+    EXPECT_EQ(shown(omschrijf), "Nieuw");
+    EXPECT_TRUE(w.selected().held());
+    w.cmdSave();
+    EXPECT_EQ(stored("nivo", 5, "nummer"), "04");
+
+    type_into(nummer, "99");
+    prompts.answer(ui::button::ok);
+    w.cmdNew();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Het nieuwe nummer past niet in het veld.");
+    EXPECT_EQ(w.selected().reccount(), 5);
+}
+
+TEST_F(levels, wissen_deletes_without_a_question_and_goes_back_one)
+{
+    ASSERT_TRUE(w.Init("02"));
+    w.cmdDelete();
+    EXPECT_EQ(shown(nummer), "01");
+    w.cmdSave();
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto t = xbase::table::open(data_ / "nivo.dbf", ro);
+    t->go(3);
+    EXPECT_TRUE(t->deleted());
+    EXPECT_TRUE(prompts.questions.empty());
+}
+
+TEST_F(levels, search_by_key_and_a_repeated_text_and_a_miss_in_the_status_bar)
+{
+    ASSERT_TRUE(w.Init());
+    answers = {"02", "e", "e", "asfalt", ""};
+    w.cmdZoek();
+    EXPECT_EQ(shown(nummer), "02");
+    w.cmdZoek(); // "e": from the top, Tarieven
+    EXPECT_EQ(shown(nummer), "00");
+    w.cmdZoek(); // again: Werkpakketten
+    EXPECT_EQ(shown(nummer), "01");
+    w.cmdZoek();
+    EXPECT_EQ(shown(nummer), "01");
+    ASSERT_FALSE(prompts.statuses.empty());
+    EXPECT_EQ(prompts.statuses.back(), "asfaltniet gevonden...");
+    w.cmdZoek(); // cancelled
+    EXPECT_EQ(shown(nummer), "01");
+    EXPECT_EQ(offered, (std::vector<std::string>{"", "02", "e", "e", "asfalt"}));
+}
+
+// A table keyed by a number: the typed number is found through the key.
+TEST_F(master_window, search_in_a_numeric_table_finds_the_number_through_its_key)
+{
+    xbase::table::create(data_ / "codes.dbf",
+                         xbase::parse_field_list("nummer N(6); omschrijf C(35)"),
+                         xbase::table_variant::visual_foxpro);
+    {
+        auto t = xbase::table::open(data_ / "codes.dbf");
+        for (int n : {3, 30, 300}) {
+            t->append_blank();
+            t->set("nummer", n);
+            t->set("omschrijf", "code 30" + std::to_string(n));
+        }
+        t->add_tag({"nummer", "nummer"});
+    }
+    frmstamgegevens w(menus, env());
+    w.open_table("codes", "codes", "nummer", true);
+    w.ask_search = [](const std::string&) { return std::string("30"); };
+    ASSERT_TRUE(w.Init());
+    w.cmdZoek();
+    EXPECT_EQ(w.selected().get("nummer").as_number(), 30);
+}
+
+} // namespace
+} // namespace masterdata_test

@@ -1,0 +1,115 @@
+#include "master_window_fixture.h"
+
+#include "masterdata/forms/frmstanpl.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+
+namespace masterdata_test {
+namespace {
+
+using tarnok::frmstanpl;
+
+class risk_figures : public master_window
+{
+protected:
+    void SetUp() override
+    {
+        make("stanpl50", "indexcode C(2); kort C(12); lang C(60)",
+             {{"01", "loon", "Loonkosten"}, {"02", "olie", "Brandstof"}, {"04", "zand", "Zand"}});
+        make("stanpl51", "jaar C(4); maandnr N(2); waarde C(5); indexcode C(2)",
+             {{"2025", 1, "101.0", "01"},
+              {"2025", 2, "102.5", "01"},
+              {"2026", 1, "104.0", "01"},
+              {"2025", 1, "200.0", "02"}});
+    }
+    void make(const std::string& stem, const std::string& fields,
+              const std::vector<std::vector<xbase::value>>& rows)
+    {
+        const fs::path file = data_ / (stem + ".dbf");
+        xbase::table::create(file, xbase::parse_field_list(fields),
+                             xbase::table_variant::visual_foxpro);
+        auto t = xbase::table::open(file);
+        for (const auto& r : rows) {
+            t->append_blank();
+            for (std::size_t i = 0; i < r.size(); ++i)
+                t->set(static_cast<int>(i), r[i]);
+        }
+    }
+    static void choose(QComboBox* c, int index)
+    {
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    std::vector<std::string> figures(frmstanpl& w)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < w.grid1->rowCount(); ++r)
+            out.push_back(w.grid1->item(r, 0)->text().toStdString() + "/" +
+                          w.grid1->item(r, 1)->text().toStdString() + "=" +
+                          w.grid1->item(r, 2)->text().toStdString());
+        return out;
+    }
+};
+
+TEST_F(risk_figures, the_list_shows_the_figures_of_the_chosen_code_year_and_month)
+{
+    frmstanpl w(menus, env());
+    ASSERT_TRUE(w.Init());
+    w.PageFrame1->setCurrentWidget(w.PgLijst);
+    EXPECT_TRUE(figures(w).empty()); // no code chosen
+    ASSERT_EQ(w.cboIndexcode->count(), 4);
+    choose(w.cboIndexcode, 1); // Loonkosten
+    EXPECT_EQ(figures(w),
+              (std::vector<std::string>{"2025/1=101.0", "2025/2=102.5", "2026/1=104.0"}));
+    choose(w.cboJaar, w.cboJaar->findText("2025"));
+    EXPECT_EQ(figures(w), (std::vector<std::string>{"2025/1=101.0", "2025/2=102.5"}));
+    choose(w.cboMaand, 2); // februari
+    EXPECT_EQ(figures(w), (std::vector<std::string>{"2025/2=102.5"}));
+    w.clear_selectors(); // "*"
+    EXPECT_TRUE(figures(w).empty());
+    w.cmdNew(); // no code chosen: nothing
+    EXPECT_EQ(w.selected().reccount(), 4);
+    choose(w.cboIndexcode, 2);
+    w.cmdNew();
+    EXPECT_EQ(w.selected().reccount(), 5);
+    EXPECT_EQ(figures(w).size(), 2u);
+}
+
+TEST_F(risk_figures, new_takes_the_lowest_free_code_and_wissen_asks_when_figures_exist)
+{
+    frmstanpl w(menus, env());
+    ASSERT_TRUE(w.Init());
+    w.cmdNew();
+    EXPECT_EQ(shown(w.findChild<QLineEdit*>("txtNummer")), "03");
+    w.cmdDelete(); // no figures: no question; the next code shows
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(shown(w.findChild<QLineEdit*>("txtNummer")), "04");
+
+    ASSERT_TRUE(w.Init("01"));
+    prompts.answer(ui::button::cancel);
+    w.cmdDelete();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Weet u zeker dat u deze indexcode met bijbehorende indexcijfers wilt "
+              "verwijderen?");
+    EXPECT_EQ(stored("stanpl50", 1, "indexcode"), "01");
+    prompts.answer(ui::button::ok);
+    w.cmdDelete();
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto t = xbase::table::open(data_ / "stanpl51.dbf", ro);
+    int left = 0;
+    for (t->go_top(); !t->eof(); t->skip(1))
+        ++left;
+    EXPECT_EQ(left, 1); // code 02's figure
+    EXPECT_EQ(shown(w.findChild<QLineEdit*>("txtNummer")), "02");
+}
+
+TEST_F(master_window, the_price_risk_window_names_a_missing_table)
+{
+    EXPECT_EQ(frmstanpl::missing_table(data_), "stanpl50");
+}
+
+} // namespace
+} // namespace masterdata_test

@@ -1,0 +1,89 @@
+#include "master_window_fixture.h"
+
+#include "masterdata/forms/simple_tables.h"
+
+#include <QLabel>
+#include <QTableWidget>
+
+namespace masterdata_test {
+namespace {
+
+using tarnok::frmsimpel;
+using tarnok::simple_table;
+
+const simple_table& layout_of(const std::string& form)
+{
+    for (const auto& t : tarnok::simple_tables())
+        if (t.form == form) return t;
+    throw std::logic_error("no window " + form);
+}
+
+class simple_window : public master_window
+{
+protected:
+    std::unique_ptr<frmsimpel> open(const std::string& form, const std::string& code = {})
+    {
+        auto w = std::make_unique<frmsimpel>(menus, env(), layout_of(form));
+        w->Init(code);
+        return w;
+    }
+    static QLineEdit* box(frmsimpel& w, const char* name) { return w.findChild<QLineEdit*>(name); }
+};
+
+TEST_F(simple_window, a_cost_centre_is_written_on_leaving_the_field_an_employee_after_volgende)
+{
+    auto centres = open("frmkostenplaatsen", "100");
+    type_into(box(*centres, "txtOmschrijf"), "Uitvoering en beheer");
+    EXPECT_EQ(stored("kostplaats", 1, "omschrijf"), "Uitvoering en beheer");
+
+    auto employees = open("frmmedewerker", "M01");
+    EXPECT_EQ(shown(box(*employees, "txtOmschrijf")), "J. Jansen");
+    type_into(box(*employees, "txtOmschrijf"), "J. Jansen-de Boer");
+    EXPECT_EQ(stored("medew", 1, "omschrijf"), "J. Jansen");
+    employees->cmdNext();
+    EXPECT_EQ(stored("medew", 1, "omschrijf"), "J. Jansen-de Boer");
+}
+
+TEST_F(simple_window, new_continues_the_codes_and_a_code_in_use_is_refused)
+{
+    auto kinds = open("frmwerksoort", "2");
+    kinds->cmdNew();
+    EXPECT_EQ(shown(box(*kinds, "txtNummer")), "3");
+    EXPECT_EQ(shown(box(*kinds, "txtOmschrijf")), "Nieuw");
+
+    auto employees = open("frmmedewerker", "M02");
+    prompts.answer(ui::button::ok);
+    type_into(box(*employees, "txtNummer"), "M01");
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Dit nummer komt al een keer voor.");
+    EXPECT_EQ(shown(box(*employees, "txtNummer")), "M02");
+    employees->cmdSave();
+    EXPECT_EQ(stored("medew", 2, "nummer"), "M02");
+}
+
+TEST_F(simple_window, the_tariff_box_looks_in_calculation_set_0)
+{
+    auto employees = open("frmmedewerker", "M01");
+    auto* tariff = box(*employees, "txtTarief");
+    ASSERT_NE(tariff, nullptr);
+    auto* label = employees->findChild<QLabel*>("lblTarief");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "Grondwerker");
+    tariff->setText("W100"); // level 01 of set 0: the look-up finds it by set and number
+    EXPECT_EQ(label->text().toStdString(), "Ontgraven en in depot zetten");
+}
+
+TEST_F(simple_window, the_company_unit_list_puts_the_fixed_surcharge_before_the_percentages)
+{
+    auto units = open("frmbedrijfsonderdelen");
+    units->PageFrame1->setCurrentWidget(units->PgLijst);
+    std::vector<std::string> headers;
+    for (int c = 0; c < units->grid1->columnCount(); ++c)
+        headers.push_back(units->grid1->horizontalHeaderItem(c)->text().toStdString());
+    EXPECT_EQ(headers,
+              (std::vector<std::string>{"Nummer", "Omschrijving", "Opslag uren vast",
+                                        "Opslag uren", "Opslag materialen", "Opslag diensten"}));
+}
+
+} // namespace
+} // namespace masterdata_test

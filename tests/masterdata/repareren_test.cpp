@@ -1,0 +1,87 @@
+#include "masterdata/data.h"
+
+#include "platform/text/strings.h"
+#include "sample_tables.h"
+
+namespace masterdata_test {
+namespace {
+
+class repair : public sample_tables
+{
+protected:
+    tarnok::data lookup_data{s_, data_};
+};
+
+std::string padded(const std::string& number)
+{
+    return text::padr(number, 22);
+}
+
+TEST_F(repair, computes_missing_productions_and_logs_each_repaired_row)
+{
+    add_element(0, "01", "W200", 0, 100);
+    const long repaired = add_component(0, "01", "W200", "T100", 4, 0);
+    const long zero_quantity = add_component(0, "01", "W200", "T200", 0, 0);
+    const long other = add_component(0, "01", "W20", "T300", 2, 0); // another package
+
+    const std::string log = lookup_data.repareren();
+
+    EXPECT_EQ(log, "\r\nCALCULATIESET: 0\r\nwerkpakket: " + padded("W200") +
+                       "tarief: " + padded("T100") + "\r\n");
+    pm().go(repaired);
+    EXPECT_DOUBLE_EQ(pm().get("productie").as_number(), 25);
+    pm().go(zero_quantity);
+    EXPECT_DOUBLE_EQ(pm().get("productie").as_number(), 0);
+    pm().go(other);
+    EXPECT_DOUBLE_EQ(pm().get("productie").as_number(), 0);
+    pm().go(1);
+    EXPECT_DOUBLE_EQ(pm().get("productie").as_number(), 20); // the sample's own rows stay
+}
+
+TEST_F(repair, logs_a_composite_without_quantity_and_a_header_per_set)
+{
+    add_element(3, "01", "W300", 1, 0);
+    const long row = add_component(3, "01", "W300", "T100", 2, 0);
+
+    const std::string log = lookup_data.repareren();
+
+    EXPECT_EQ(log, "\r\nCALCULATIESET: 0\r\n\r\nCALCULATIESET: 3\r\ntarief: " + padded("W300") +
+                       " hoeveelheid = 0\r\n");
+    pm().go(row);
+    EXPECT_DOUBLE_EQ(pm().get("productie").as_number(), 0);
+}
+
+TEST_F(repair, clears_heading_flags_of_composites_and_of_headings_that_head_nothing)
+{
+    struct
+    {
+        const char* reason;
+        const char* level;
+        const char* number;
+        int kop;
+        double quantity;
+        int kop_after;
+    } rows[] = {
+        {"a heading followed by another heading", "02", "X", 1, 0, 0},
+        {"the next heading, with an element under it", "02", "Y", 1, 0, 1},
+        {"under Y", "02", "Y1", 0, 0, 0},
+        {"a composite marked as heading", "02", "Y2", 1, 5, 0},
+    };
+    std::vector<long> recnos;
+    for (const auto& r : rows)
+        recnos.push_back(add_element(0, r.level, r.number, r.kop, r.quantity));
+    add_component(0, "02", "Y2", "T100", 1, 1);
+
+    lookup_data.repareren();
+
+    for (std::size_t i = 0; i < recnos.size(); ++i) {
+        SCOPED_TRACE(rows[i].reason);
+        tari().go(recnos[i]);
+        EXPECT_EQ(tari().get("kop").as_number(), rows[i].kop_after);
+    }
+    tari().go(1);
+    EXPECT_EQ(tari().get("kop").as_number(), 1); // the sample's heading T heads T100
+}
+
+} // namespace
+} // namespace masterdata_test

@@ -1,0 +1,19 @@
+#pragma once
+// A document window as a print job sees it, with fixed answers.
+
+#include "print/engine/print_host.h"
+
+namespace tarnok {
+
+struct host_double : print_host
+{
+    std::string file = "D:\\werk\\dijk.bst";
+    std::string font = "Arial";
+    print_document_values v;
+
+    std::string originalfilename() const override { return file; }
+    std::string view_font_name() const override { return font; }
+    print_document_values values() const override { return v; }
+};
+
+} // namespace tarnok

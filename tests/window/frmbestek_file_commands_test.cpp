@@ -1,0 +1,122 @@
+#include "open_window_fixture.h"
+
+#include "window/journal/undo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_file_commands : public open_window_test
+{
+protected:
+    // Answers the modal windows the command opens: the options dialog with its boxes
+    // cleared and OK (or Annuleren), and any other window closed; their captions are kept.
+    void answer_dialogs(bool ok)
+    {
+        auto* timer = new QTimer(window_.get());
+        QObject::connect(timer, &QTimer::timeout, [this, timer, ok] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal) return;
+            shown_.push_back(modal->windowTitle().toStdString());
+            if (modal->objectName() == "frmHerbouwen") {
+                for (QCheckBox* c : modal->findChildren<QCheckBox*>())
+                    c->setChecked(false);
+                modal->findChild<QPushButton*>(ok ? "Command2" : "Command1")->click();
+            } else {
+                modal->reject();
+                timer->stop();
+            }
+        });
+        timer->start(10);
+    }
+    tarnok::frmbestek& document()
+    {
+        return open([](xbase::table& t) {
+            for (double line : {0.0, 1.0}) {
+                t.append_blank();
+                t.set("bestekdeel", std::string("23"));
+                t.set("indicatief", std::string("01000300"));
+                t.set("regelnr", line);
+                t.set("tekstrtf", std::string(line == 0 ? "Kop\r\nmeer" : "Kop"));
+                t.set("aard_regel", std::string("9"));
+            }
+            t.append_blank(); // a free row
+        });
+    }
+    long live_rows(xbase::table& t)
+    {
+        long n = 0;
+        for (long r = 1; r <= t.reccount(); ++r) {
+            t.go(r);
+            if (!t.deleted() && !text::alltrim(t.get("bestekdeel").as_string()).empty()) ++n;
+        }
+        return n;
+    }
+    std::vector<std::string> shown_;
+};
+
+TEST_F(frmbestek_file_commands, the_file_menu_command_repairs_and_shows_the_report)
+{
+    tarnok::frmbestek& w = document();
+    xbase::table& before = table(w);
+    const long rows = live_rows(before);
+    w.journal()->nieuw("Intypen");
+    ASSERT_GT(w.journal()->undonummer, 0);
+    answer_dialogs(true);
+
+    const auto result = w.member("bestek")->run("herbouwen");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(shown_, (std::vector<std::string>{"Bestek repareren", "Bestek repareren"}))
+        << "the options, then the report";
+    xbase::table& t = table(w);
+    EXPECT_EQ(t.reccount(), rows) << "the free row is packed away";
+    EXPECT_EQ(t.order(), "zp1");
+    go_row(w, "23", "01000300", 0);
+    EXPECT_EQ(table(w).get("tekstrtf").as_string(), "Kop");
+    EXPECT_EQ(w.journal()->undonummer, 0);
+}
+
+TEST_F(frmbestek_file_commands, annuleren_leaves_the_document_as_it_was)
+{
+    tarnok::frmbestek& w = document();
+    const long count = table(w).reccount();
+    answer_dialogs(false);
+    const auto result = w.member("bestek")->run("herbouwen");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(shown_, (std::vector<std::string>{"Bestek repareren"}));
+    EXPECT_EQ(table(w).reccount(), count);
+    go_row(w, "23", "01000300", 0);
+    EXPECT_EQ(table(w).get("tekstrtf").as_string(), "Kop\r\nmeer");
+}
+
+TEST_F(frmbestek_file_commands,
+       eigenschappen_opens_the_properties_dialog_and_ok_marks_the_document)
+{
+    tarnok::frmbestek& w = document();
+    w.set_ischanged(false);
+    std::vector<std::string> tabs;
+    QTimer::singleShot(20, [&tabs] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->objectName(), "frmInfoBestek");
+        if (auto* t = modal->findChild<QTabWidget*>("tabs"))
+            for (int i = 0; i < t->count(); ++i)
+                tabs.push_back(t->tabText(i).toStdString());
+        modal->findChild<QPushButton*>("cmdAkkoord")->click();
+    });
+    ASSERT_TRUE(w.methods().run("eigenschappen").has_value());
+    EXPECT_FALSE(tabs.empty());
+    EXPECT_EQ(tabs.front(), "Algemeen");
+    EXPECT_TRUE(w.ischanged()) << "every OK marks the document changed";
+}
+
+} // namespace

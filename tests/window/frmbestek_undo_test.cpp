@@ -1,0 +1,165 @@
+// Undo and redo in a real document window, as the Edit menu runs them through the
+// dispatcher: typed text comes back, the clipboard keeps what the user copied, the caret
+// stands in the text column, and a protected document refuses without a change.
+
+#include "open_window_fixture.h"
+#include "tests/window/journal/journal_fixture.h"
+
+#include "app/commands/state.h"
+#include "app/shell/qt_form_host.h"
+#include "grid/rtfedit.h"
+#include "platform/ui/clipboard/clipboard.h"
+#include "platform/ui/scripted_prompter.h"
+#include "window/journal/row_image.h"
+#include "window/journal/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_undo : public open_window_test
+{
+protected:
+    void SetUp() override
+    {
+        open_window_test::SetUp();
+        state_ = std::make_unique<tarnok::_state>(host_, [](const tarnok::runtime_error&) {});
+        tarnok::gcStatehandler = state_.get();
+        state_->bind(app_->commands());
+    }
+    void TearDown() override
+    {
+        open_window_test::TearDown();
+        tarnok::gcStatehandler = nullptr;
+        state_.reset();
+    }
+    void run(const char* command) { ASSERT_TRUE(app_->commands().run(command)) << command; }
+
+    // Types the letters at the start of the text of the row; the formatter writes them.
+    void type(tarnok::frmbestek& w, const std::string& part, const std::string& code, double line,
+              const char* letters)
+    {
+        go_row(w, part, code, line);
+        open_cell(w, w.grid_sheet()->tekstkolom);
+        w.grid().cursor.xpos = 1;
+        for (const char* c = letters; *c; ++c)
+            press(w, Qt::Key_A + (*c - 'a'), Qt::NoModifier, QString(QChar(*c)));
+        w.grid_rtfedit()->flush();
+    }
+
+    tarnok::qt_form_host host_;
+    std::unique_ptr<tarnok::_state> state_;
+};
+
+TEST_F(frmbestek_undo, typed_text_is_undone_and_redone_and_the_clipboard_keeps_the_copy)
+{
+    tarnok::frmbestek& w = open();
+    xbase::table& t = table(w);
+    const auto before = document_snapshot(t);
+    ui::clipboard::set_text("gekopieerd");
+    app_->cliptext = "{\\rtf1 gekopieerd}";
+
+    type(w, "05", "01", 1, "xyz");
+    w.journal()->nieuwafsluiten();
+    const auto typed = document_snapshot(t);
+    ASSERT_FALSE(typed == before);
+    ASSERT_EQ(w.journal()->undonummer, 1);
+
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_EQ(w.journal()->undonummer, 0);
+    EXPECT_TRUE(document_snapshot(t) == before);
+    // The row the step began on, the caret at the start of its text.
+    EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "05");
+    EXPECT_EQ(text::alltrim(t.get("indicatief").as_string()), "01");
+    EXPECT_EQ(t.get("regelnr").as_number(), 1);
+    EXPECT_EQ(w.grid_sheet()->kolomnr, w.grid_sheet()->tekstkolom);
+    EXPECT_EQ(w.grid().cursor.xpos, 1);
+    EXPECT_EQ(ui::clipboard::plain_text(), "gekopieerd");
+    EXPECT_EQ(app_->cliptext, "{\\rtf1 gekopieerd}");
+    EXPECT_FALSE(w.journal()->busy);
+
+    run("gcStatehandler.execute2('undo.opnieuw')");
+    EXPECT_EQ(w.journal()->undonummer, 1);
+    EXPECT_TRUE(document_snapshot(t) == typed);
+    EXPECT_EQ(ui::clipboard::plain_text(), "gekopieerd");
+
+    // Undo again after the redo, and the next keystrokes make a step of their own.
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_TRUE(document_snapshot(t) == before);
+    type(w, "21", "01", 1, "q");
+    EXPECT_EQ(w.journal()->undonummer, 1);
+    EXPECT_EQ(w.journal()->undolaatste, 1);
+}
+
+TEST_F(frmbestek_undo, a_protected_document_keeps_the_step_and_its_rows)
+{
+    tarnok::frmbestek& w = open();
+    xbase::table& t = table(w);
+    type(w, "05", "01", 2, "ab");
+    w.journal()->nieuwafsluiten();
+    const auto typed = document_snapshot(t);
+    w.window_locals().isreadonly = true;
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_EQ(w.journal()->undonummer, 1);
+    EXPECT_TRUE(document_snapshot(t) == typed);
+    // The paste itself refuses as well when called.
+    EXPECT_EQ(w.paste_refusal(), "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.");
+    w.window_locals().isreadonly = false;
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_EQ(w.journal()->undonummer, 0);
+    EXPECT_FALSE(document_snapshot(t) == typed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(frmbestek_undo, ctrl_delete_removes_the_item_at_the_caret_and_undo_brings_it_back)
+{
+    tarnok::frmbestek& w = open();
+    xbase::table& t = table(w);
+    const auto before = document_snapshot(t);
+    struct delete_case
+    {
+        const char* name;
+        bool administration;
+        std::vector<ui::button> answers;
+        bool removed;
+    };
+    const delete_case cases[] = {
+        {"answered No", false, {ui::button::no}, false},
+        // An ordinary item under an active administration is left alone, unasked.
+        {"under the administration", true, {}, false},
+        {"answered Yes", false, {ui::button::yes}, true},
+    };
+    for (const delete_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::scripted_prompter script;
+        for (ui::button b : c.answers)
+            script.answer(b);
+        const ui::scoped_prompter installed(script);
+        w.window_locals().s_admin = c.administration;
+        go_row(w, "23", "01000200", 1);
+        press(w, Qt::Key_Delete, Qt::ControlModifier);
+        w.window_locals().s_admin = false;
+        EXPECT_EQ(script.answers_left(), 0u);
+        bool present = false;
+        {
+            const xbase::position_guard keep(t);
+            for (t.go_top(); !t.eof(); t.skip())
+                present = present || text::alltrim(t.get("indicatief").as_string()) == "01000200";
+        }
+        EXPECT_EQ(present, !c.removed);
+        if (!c.removed) EXPECT_TRUE(document_snapshot(t) == before);
+    }
+    ASSERT_GE(w.journal()->undonummer, 1);
+    EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Bestekspost 010002 wissen");
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_TRUE(document_snapshot(t) == before);
+}
+
+} // namespace
