@@ -151,12 +151,35 @@ protected:
         return c;
     }
 
-    // Starts the program, clicks the last line of an item's catalogue text (locked, in
-    // maroon), goes on to its quantity with Tab and types 42 and Enter.
+    // Starts the program, clicks the first line of the last item whose number (green, in
+    // the code columns) shows, goes on to its quantity with Tab and types 42 and Enter.
+    // Only an item's own row has a quantity: its text's further paragraphs are rows of
+    // their own, so the line to click follows the number, not the text.
     void type_quantity_42(real_program& p)
     {
-        ASSERT_GT(start_and_click_last_line(p, QColor(128, 0, 0)).line.height(), 0)
-            << "no item text on the screen";
+        ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+        const document_view v = view();
+        const QImage now = x_screen::settled();
+        const QRect lines = v.lines.adjusted(0, 0, 0, -40);
+        const int codes_right = lines.left() + lines.width() / 4;
+        // The first pixel of `colour` in the band, from x `from` to `to`; -1 when none.
+        auto first_of = [&](const screen_judge::band& b, QColor colour, int from, int to) {
+            for (int y = b.top; y <= b.bottom; ++y)
+                for (int x = from; x < to; ++x)
+                    if (now.pixel(x, y) == colour.rgb()) return x;
+            return -1;
+        };
+        int left = -1;
+        screen_judge::band text;
+        for (const screen_judge::band& b : screen_judge::text_bands(now, lines)) {
+            const int maroon = first_of(b, QColor(128, 0, 0), codes_right, lines.right());
+            if (first_of(b, QColor(0, 128, 0), lines.left(), codes_right) >= 0 && maroon >= 0) {
+                text = b;
+                left = maroon;
+            }
+        }
+        ASSERT_GE(left, 0) << "no item with its number and text on the screen";
+        x_screen::click(left + 1, (text.top + text.bottom) / 2);
         x_screen::press({"Tab"});
         x_screen::type("42");
         x_screen::press({"Return"});

@@ -23,13 +23,16 @@ namespace fs = std::filesystem;
 
 const char* const dialog_title = "Eigenschappen van het programma";
 
-// The top rows of the dialog, wherever it stands: from the first row below the menu bar
-// where the middle column leaves the main window's background.
+// The top rows of the dialog, wherever it stands: from the first row below the bars where
+// the middle column leaves the main window's background (its colour taken low on the
+// screen, where the dialog never reaches).
 QImage dialog_head(const QImage& screen)
 {
     const int x = screen.width() / 2;
-    const QRgb background = screen.pixel(x, 50);
-    int top = 50;
+    const QRgb background = screen.pixel(x, screen.height() - 60);
+    int top = 0;
+    while (top < screen.height() - 200 && screen.pixel(x, top) != background)
+        ++top;
     while (top < screen.height() - 200 && screen.pixel(x, top) == background)
         ++top;
     return screen.copy(0, top, screen.width(), 180);
