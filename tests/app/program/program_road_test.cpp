@@ -51,6 +51,17 @@ fs::path program_folder(control_build b, const fs::path& root)
     return copy;
 }
 
+bool eventually(const std::function<bool()>& holds, int max_ms = 30000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!holds()) {
+        if (waited.elapsed() > max_ms) return false;
+        QThread::msleep(200);
+    }
+    return true;
+}
+
 class program_road : public ::testing::TestWithParam<control_build>
 {
 protected:
@@ -210,8 +221,9 @@ TEST_P(program_road, shown_from_a_relative_path_and_through_the_open_dialog)
     expect_document_shown(view());
 
     p.menu_item(0, 2); // "Sluiten"
-    QThread::msleep(500);
-    EXPECT_LT(screen_judge::judge(base_, x_screen::settled()).header.height(), 10);
+    EXPECT_TRUE(eventually([&] {
+        return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
+    })) << "still shown after Sluiten";
     p.menu_item(0, 1); // "Openen..."
     answer_file_dialog(p, "Kies een besteksbestand", work / "docs/voorbeeld.bst");
     expect_document_shown(view());
@@ -300,16 +312,6 @@ bool any_row_holds(const fs::path& table, const std::string& text)
 }
 
 // Whether `holds` comes true within the time, looked at every 200 ms.
-bool eventually(const std::function<bool()>& holds, int max_ms = 30000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!holds()) {
-        if (waited.elapsed() > max_ms) return false;
-        QThread::msleep(200);
-    }
-    return true;
-}
 
 // Whether the document comes to hold the text; a document the program is still writing
 // counts as not yet.
