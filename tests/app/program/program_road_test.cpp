@@ -85,8 +85,12 @@ protected:
         // The screen without a document, to tell the document's area from the rest.
         real_program empty(root / "empty");
         ASSERT_TRUE(empty.start(program, {}, work));
-        base_ = x_screen::settled();
-        ASSERT_FALSE(base_.isNull()) << "no screenshot";
+        // A loaded machine may map the window before it paints: the bare screen is black.
+        ASSERT_TRUE(eventually([&] {
+            base_ = x_screen::settled();
+            return !base_.isNull() &&
+                   base_.pixel(base_.width() / 2, base_.height() / 2) != QColor(Qt::black).rgb();
+        })) << "no painted window";
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             base_.save(QString(keep) + "/base.png");
         ASSERT_EQ(empty.end(), 0);
