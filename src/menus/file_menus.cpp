@@ -1,5 +1,6 @@
 #include "menus/file_menus.h"
 
+#include "menus/toolbars.h"
 #include "platform/text/strings.h"
 
 #include <filesystem>
@@ -24,11 +25,6 @@ std::shared_ptr<file_menu_env> env_of(const kelm& k)
 std::string open_command(const std::string& path)
 {
     return "oapp.doform('bestek1', " + command_literal(path) + ")";
-}
-
-std::string execute2(const std::string& method)
-{
-    return "gcStatehandler.execute2(" + command_literal(method) + ")";
 }
 
 void build_bestand(kelm& k, const file_menu_env& env)
@@ -71,13 +67,13 @@ void build_bestand(kelm& k, const file_menu_env& env)
              .caption = "Opslaan",
              .shortcut = "CTRL+S",
              .picture = "kelm_filesave.bmp",
-             .command = execute2("savebestek"),
+             .command = window_command("savebestek"),
              .begin_group = true});
     }
     add({.name = "mnuOpslaanAls",
          .caption = "Opslaan als...",
          .picture = "kelm_saveas.bmp",
-         .command = execute2("savebestekas")});
+         .command = window_command("savebestekas")});
     if (env.isssk)
         add({.name = "mnuOpslaanSSK",
              .caption = "Calculatie uitvoeren naar SSK...",
@@ -97,32 +93,32 @@ void build_bestand(kelm& k, const file_menu_env& env)
          .picture = "kelm_fileprint.bmp"});
     add({.name = "mnuOvereenkomstDefinitief",
          .caption = "Raamovereenkomst definitief...",
-         .command = execute2("bestek.raamovereenkomststatus"),
+         .command = window_command("bestek.raamovereenkomststatus"),
          .begin_group = true});
     add({.name = "mnuEigenschappen",
          .caption = "Eigenschappen...",
          .picture = "kelm_eigenschappen.bmp",
-         .command = execute2("eigenschappen"),
+         .command = window_command("eigenschappen"),
          .begin_group = true});
     add({.name = "mnuRepareren",
          .caption = "Repareren...",
          .picture = "kelm_repareren.bmp",
-         .command = execute2("bestek.herbouwen")});
+         .command = window_command("bestek.herbouwen")});
     if (commandbar::item* send = add({.name = "mnuVerzenden",
                                       .caption = "Verzenden",
                                       .picture = "kelm_mail.bmp",
                                       .begin_group = true})) {
-        k.createmenubar(
-            *send, {.name = "mnuZendBestek",
-                    .caption = "Bestek...",
-                    .command = execute2(env.zip ? "verzenden('mapizip')" : "verzenden('mapi')"),
-                    .begin_group = true});
+        k.createmenubar(*send, {.name = "mnuZendBestek",
+                                .caption = "Bestek...",
+                                .command = window_command(env.zip ? "verzenden('mapizip')"
+                                                                  : "verzenden('mapi')"),
+                                .begin_group = true});
         k.createmenubar(*send, {.name = "mnuZendRSU",
                                 .caption = "RSX-bestand...",
-                                .command = execute2("verzenden('mapirsx')")});
+                                .command = window_command("verzenden('mapirsx')")});
         k.createmenubar(*send, {.name = "mnuZendZSU",
                                 .caption = "ZSX-bestand...",
-                                .command = execute2("verzenden('mapizsx')")});
+                                .command = window_command("verzenden('mapizsx')")});
         if (env.pdf) k.createmenubar(*send, {.name = "mnuZendPDF", .caption = "PDF-bestand"});
     }
 
@@ -197,7 +193,7 @@ void menu_bestand(kelm& k, bool enabled, const std::optional<file_menu_window>& 
     int recent = 0;
     for (const auto& item : pad->items()) {
         const std::string& name = item->name();
-        if (!starts_with(name, "mnu")) continue;
+        if (!is_menu_control(name)) continue;
         const bool on = enabled || always_enabled(name);
         item->set_enabled(on);
         item->set_visible(on);
@@ -212,14 +208,10 @@ void menu_bestand(kelm& k, bool enabled, const std::optional<file_menu_window>& 
         }
         if (name == "mnuOvereenkomstDefinitief" && window)
             item->set_visible(on && window->s_overeenkomst && window->s_versie >= 2015);
-        if (commandbar::item* button = k.otoolbarstandard->find(name)) {
-            button->set_enabled(item->enabled());
-            button->set_visible(item->visible());
-        }
+        toolbar_standard(k, *item);
     }
     for (const char* name : {"mnuAfdrukPDF", "mnuAcad"})
-        if (commandbar::item* button = k.otoolbarstandard->find(name))
-            button->set_enabled(enabled);
+        toolbar_standard(k, name, enabled);
 }
 
 void menu_venster(kelm& k)

@@ -95,6 +95,16 @@ std::string command_literal(const std::string& text)
     return out;
 }
 
+std::string window_command(const std::string& call)
+{
+    return "gcStatehandler.execute2(" + command_literal(call) + ")";
+}
+
+bool is_menu_control(std::string_view name)
+{
+    return starts_with(name, "mnu");
+}
+
 long kelm::scheme_colour(int number) const
 {
     const QColor bar = first_theme_colour(theme);
@@ -143,6 +153,30 @@ std::shared_ptr<void> kelm::part_state(int pad) const
 {
     const auto found = part_states_.find(pad);
     return found == part_states_.end() ? nullptr : found->second;
+}
+
+void kelm::set_part_state(const std::string& key, std::shared_ptr<void> state)
+{
+    named_states_[key] = std::move(state);
+}
+
+std::shared_ptr<void> kelm::part_state(const std::string& key) const
+{
+    const auto found = named_states_.find(key);
+    return found == named_states_.end() ? nullptr : found->second;
+}
+
+void kelm::add_bar_part(bar_step step, menu_part part)
+{
+    bar_parts_[step].push_back(std::move(part));
+}
+
+void kelm::run_bar_parts(bar_step step)
+{
+    const auto found = bar_parts_.find(step);
+    if (found == bar_parts_.end()) return;
+    for (const auto& part : found->second)
+        if (part) part(*this);
 }
 
 kelm::kelm(QMainWindow& window, kelm_env env) : window_(window), env_(std::move(env))
@@ -207,7 +241,7 @@ commandbar::item_spec kelm::spec_of(menubar_args a, bool translate) const
     s.name = a.name;
     const bool data = data_caption(a.name);
     s.caption = translate && !data ? vertaal(a.caption) : a.caption;
-    s.caption_shown = !a.popup;
+    s.caption_shown = !a.popup && !a.picture_only;
     s.shortcut_text = a.shortcut;
     if (!a.picture.empty()) {
         // Stored pictures are named "icons\x.bmp" relative to the program folder.
@@ -319,6 +353,9 @@ void kelm::initmenu()
         createmenupad(number, name, "").set_visible(false);
         run_parts(number);
     }
+    for (bar_step step : {bar_step::print_menus, bar_step::standard_toolbar,
+                          bar_step::print_buttons, bar_step::toolbars})
+        run_bar_parts(step);
 
     auto* bar = new statusbar(QString::fromStdString(env_.icons_folder));
     bar->hide();

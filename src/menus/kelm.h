@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,7 +62,8 @@ struct menubar_args
     std::string command;
     bool begin_group = false;
     bool visible = true;
-    bool popup = false; // a drop-down button that shows its picture only
+    bool popup = false;        // a drop-down button that shows its picture only
+    bool picture_only = false; // any other button that shows its picture only
     commandbar::button_kind kind = commandbar::button_kind::plain;
 };
 
@@ -79,6 +81,11 @@ bar_theme theme_of(int visualtheme);
 // quotes when it holds a single quote, or as quoted pieces joined by "+" when it holds
 // both; the dispatcher reads it back whole.
 std::string command_literal(const std::string& text);
+// The command that runs a call on the active document window ("savebestek",
+// "bestek.herbouwen", "copy('X')") through the dispatcher's `execute2`.
+std::string window_command(const std::string& call);
+// Refreshes act only on controls whose name begins with "mnu".
+bool is_menu_control(std::string_view name);
 
 class kelm
 {
@@ -98,6 +105,13 @@ public:
     // What a menu part keeps for its refreshes, by pad number; nullptr when none.
     void set_part_state(int pad, std::shared_ptr<void> state);
     std::shared_ptr<void> part_state(int pad) const;
+    // The same for parts that are no pad (the toolbars), by name.
+    void set_part_state(const std::string& key, std::shared_ptr<void> state);
+    std::shared_ptr<void> part_state(const std::string& key) const;
+
+    // The steps of the build after the popup pads, in this order.
+    enum class bar_step { print_menus, standard_toolbar, print_buttons, toolbars };
+    void add_bar_part(bar_step step, menu_part part);
 
     commandbar::pad& createmenupad(int number, std::string name, std::string caption,
                                    std::string skipfor = {});
@@ -126,6 +140,15 @@ public:
     commandbar::toolbar* otoolbarfont = nullptr;
     commandbar::toolbar* otoolbaropmaak = nullptr;
     commandbar::toolbar* otoolbarvisi = nullptr;
+    // Buttons of the standard toolbar and the format toolbar's font list, once built.
+    commandbar::item* obuttonopslaan = nullptr;
+    commandbar::item* obuttondeel = nullptr;
+    commandbar::item* obuttonverkenner = nullptr;
+    commandbar::item* ofontnaam = nullptr;
+    // The print drop-downs by print view 1-3 (none for view 4), and the File menu's print
+    // popups by view 1, 2 and 4 (none for view 3).
+    std::array<commandbar::item*, 5> obuttonafdrukken{};
+    std::array<commandbar::item*, 5> omenuafdrukken{};
 
     int customtheme = 0;
     bar_theme theme;
@@ -142,12 +165,15 @@ public:
     std::string teksttarievenindexeren, tekstprijzenvolgenselementen;
     std::string tekstprijzenvolgenstarieven, tekstelementbewaren, tekstwerkpakketbewaren;
 
-private:
+    // A caption through the translator.
     std::string vertaal(const std::string& text) const;
+
+private:
     commandbar::item_spec spec_of(menubar_args args, bool translate) const;
     commandbar::condition condition_of(const std::string& expression) const;
     void menu_bestand_build();
     void run_parts(int pad);
+    void run_bar_parts(bar_step step);
     kelm_switches switches() const;
 
     QMainWindow& window_;
@@ -158,6 +184,8 @@ private:
     std::map<int, std::vector<menu_part>> parts_;
     std::vector<std::function<void(kelm&, bool)>> refreshes_;
     std::map<int, std::shared_ptr<void>> part_states_;
+    std::map<std::string, std::shared_ptr<void>> named_states_;
+    std::map<bar_step, std::vector<menu_part>> bar_parts_;
 };
 
 // The one menu builder of the run, while it exists (`goKelm`).

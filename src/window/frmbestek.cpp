@@ -37,6 +37,7 @@
 #include "platform/xbase/guard.h"
 #include "window/bestek_content.h"
 #include "window/frmbestek_input_p.h"
+#include "window/frmbestek_menus_p.h"
 #include "window/frmbestek_p.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
@@ -107,6 +108,7 @@ frmbestek::frmbestek(application& app, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     if (app.global) settings_ = document_settings_of(*app.global);
     grid_ = std::make_unique<grid_face>(*this);
+    menus_ = std::make_unique<menu_face>(*this);
     bind_methods();
 }
 
@@ -172,6 +174,7 @@ void frmbestek::bind_methods()
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);
     });
+    bind_menu_methods();
 }
 
 const command_table* frmbestek::member(std::string_view name) const
@@ -179,6 +182,7 @@ const command_table* frmbestek::member(std::string_view name) const
     // The other members' commands come with their subsystems.
     const std::string member = text::upper(std::string(name));
     if (member == "BESTEK") return &bestek_methods_;
+    if (member == "SCM") return &scm_methods_;
     if (member == "UNDO") return &undo_methods_;
     return nullptr;
 }

@@ -63,6 +63,8 @@ struct bestekinstellingen
 // "cat95" for any other year.
 std::string catalogue_of_year(int year);
 
+class menu_window;
+
 class frmbestek : public QWidget,
                   public backup_host,
                   public dispatch_document,
@@ -133,6 +135,15 @@ public:
     void set_pane_input(bool on);
     // The insert/overwrite panel of the status bar.
     void zetstatusovr();
+    // What the menus and toolbars read of the window; the View and Edit refreshes for it.
+    const menu_window& menu_view() const;
+    void menubeeld();
+    void menubewerk();
+    // The print operation: a print copy of the document's rows (and in the administration
+    // module of its administration) opened as `zp` (and `admi`), the print procedure with
+    // the report kind and the view code, the copies removed; the window's table, order,
+    // filter and record stay. Nothing while a cell editor stays open.
+    void printbestek(const std::string& kind, const std::string& view);
 
     // Keys and mouse, in the view control's codes and pixels.
     void KeyPress(int code, int shift = 0);
@@ -263,6 +274,8 @@ private:
     class edit_face;
     friend class edit_face;
     class sheet_input;
+    class menu_face;
+    friend class menu_face;
 
     bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
@@ -299,6 +312,7 @@ private:
     selection_view selection_face();
     xbase::table& doc();
     void bind_methods();
+    void bind_menu_methods();
     void Destroy();
 
     application& app_;
@@ -315,12 +329,15 @@ private:
     command_table methods_;
     // The commands of the `bestek` and `undo` members the menus call.
     command_table bestek_methods_;
+    // The commands of the screen manager (`scm`) the toolbars call.
+    command_table scm_methods_;
     command_table undo_methods_;
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<bestek_content> bestek_;
     std::unique_ptr<grid_face> grid_;
+    std::unique_ptr<menu_face> menus_;
     std::unique_ptr<zptooltip> zptooltip_;
     std::unique_ptr<zpwindow> zpwindow_;
     std::unique_ptr<tarnok::sheet> sheet_;

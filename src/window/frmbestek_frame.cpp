@@ -16,6 +16,7 @@
 #include "grid/sheet.h"
 #include "grid/zpwindow.h"
 #include "menus/kelm.h"
+#include "menus/toolbars.h"
 #include "platform/files/lookup.h"
 #include "platform/gdi/colours.h"
 #include "platform/gdi/fonts.h"
@@ -168,7 +169,12 @@ bool frmbestek::Activate()
     zetstatusovr();
     if (!isinitializing && files_.v_isbestek) open_catalogue_of_year();
     xbase::table& t = doc();
-    if (goKelm) goKelm->menusvisible(true);
+    if (goKelm) {
+        goKelm->menusvisible(true);
+        menubeeld();
+        menubewerk();
+        toolbar_bestekdelen(*goKelm, menu_view());
+    }
     if (isinitializing) {
         // The start drew off-screen; from here the window shows what the grid draws.
         setUpdatesEnabled(true);
@@ -185,6 +191,7 @@ bool frmbestek::Activate()
         scm_->afdrukken();
     }
     mychangeview("XX", false);
+    menubewerk();
     if (vbar_) vbar_->zetpositie();
     isinitializing = false;
     bestekfocus();
@@ -647,6 +654,7 @@ void frmbestek::mychangeview(const std::string& code, bool repaint)
     }
     tarnok::zetmessage();
     zetstatusonderdeel(*this);
+    menubeeld();
 }
 
 void frmbestek::mychangefoldmode(const std::string& module)
@@ -691,7 +699,11 @@ void frmbestek::mychangefoldmode(const std::string& module)
     scope(0);
     mychangeview("XX", false);
     if (!isinitializing && scm_) scm_verversen();
-    if (goKelm) goKelm->plaatstoolbars();
+    menubewerk();
+    if (goKelm) {
+        goKelm->plaatstoolbars();
+        toolbar_calculatie(*goKelm, true, &menu_view());
+    }
     tarnok::zetmessage();
     publish_properties();
 }

@@ -82,7 +82,8 @@ public:
     int caret_xpos() const override { return w_.grid_->cursor.xpos; }
     int caret_top() const override { return w_.grid_->cursor.top; }
     int grid_column() const override { return w_.sheet_ ? w_.sheet_->kolomnr : 0; }
-    void menubewerk() override { w_.grid_->menubewerk(); }
+    void menu_bewerken_undo() override;
+    void menubewerk() override { w_.menubewerk(); }
     cell_edit editing_cell() const override;
     void cell_escape() override;
     void cell_store() override;

@@ -83,6 +83,11 @@ public:
         w_.MouseUp(button, shift, x, y);
     }
     void rightclick() override;
+    void menubewerk() override { w_.menubewerk(); }
+    void toolbar_calculatie() override;
+    void knopaanpassen(const std::string& name) override;
+    void toolbar_opmaak(int mode, bool enabled) override;
+    void knoppen_kopierenplakken() override;
     void dblclick() override { w_.DblClick(); }
     tarnok::undo_interface& getundo() override;
     void set_ischanged(bool on) override { w_.set_ischanged(on); }

@@ -13,17 +13,29 @@
 #include "app/startup/view_components.h"
 #include "grid/columns/all_columns.h"
 #include "grid/sheet.h"
+#include "menus/edit_menu.h"
 #include "menus/extra_menus.h"
 #include "menus/file_menus.h"
+#include "menus/format_menus.h"
+#include "menus/insert_menu.h"
 #include "menus/kelm.h"
 #include "menus/popup_menus.h"
+#include "menus/print_menus.h"
+#include "menus/toolbars.h"
+#include "menus/view_menu.h"
 #include "menus/visi_menu.h"
 #include "platform/files/folders.h"
+#include "platform/files/lookup.h"
 #include "platform/text/number.h"
+#include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 #include "rawexchange/catalogue2010.h"
 #include "window/exchange_formats.h"
 #include "window/frmbestek.h"
+#include "window/frmbestek_menus_p.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -102,6 +114,21 @@ QWidget* open_window(application& app, const std::vector<form_argument>& a)
     return w;
 }
 
+// The chapters of the catalogue open as `cat`, in its title order; none without it.
+std::optional<std::vector<catalogue_chapter>> catalogue_chapters(xbase::session& s)
+{
+    xbase::table* cat = s.find("cat");
+    if (!cat || !cat->has_tag("cat_t")) return std::nullopt;
+    const xbase::position_guard keep(*cat);
+    cat->set_order("cat_t");
+    std::vector<catalogue_chapter> out;
+    for (cat->go_top(); !cat->eof(); cat->skip()) {
+        const std::string code = text::left(cat->get("hoofdcode").as_string(), 2);
+        if (code > "00") out.push_back({code, cat->get("tekst").as_string()});
+    }
+    return out;
+}
+
 std::optional<std::filesystem::path> choose_raw2010_folder()
 {
     ui::file_request r;
@@ -171,6 +198,20 @@ void register_document_window(application& app)
         activatewindow(app, commandbar::text_argument(a, 0));
         return argument(true);
     });
+    c.bind("frmafdrukraw", [&app](const std::vector<argument>& a) {
+        if (app.frmafdrukraw)
+            app.frmafdrukraw(commandbar::text_argument(a, 0), commandbar::text_argument(a, 1));
+        return argument(bool(app.frmafdrukraw));
+    });
+    c.bind("oapp.tooncatalogus", [&app](const std::vector<argument>& a) {
+        tooncatalogus(app, commandbar::text_argument(a, 0));
+        // The explorer item's check mark follows the explorer.
+        if (auto* w = qobject_cast<frmbestek*>(app.getactivebestek()))
+            w->menubeeld();
+        else if (goKelm)
+            menu_beeld(*goKelm);
+        return argument(true);
+    });
     c.bind("imp_raw2010", [&app](const std::vector<argument>&) {
         raw::raw2010_context ctx{app.session(), files::temp_folder(), choose_raw2010_folder, {}};
         const raw::raw2010_result r = raw::imp_raw2010(ctx);
@@ -197,6 +238,58 @@ void add_document_menus(application& app, kelm& k)
         env.pdf = g->pdf;
     }
     add_file_and_window_menus(k, std::move(env));
+    toolbar_env bars;
+    if (const rawglobals* g = app.global.get()) {
+        bars.v_isbestek = g->v_isbestek;
+        bars.meetstaat = g->meetstaat;
+        bars.tariefsort = g->tariefsort;
+    }
+    bars.gereedmelden = [&app] { return app.global && app.global->gereedmelden; };
+    add_toolbars(k, std::move(bars));
+    add_format_menus(k, {.flexcell = app.global && app.global->flexcell});
+    edit_menu_env edit;
+    if (const rawglobals* g = app.global.get()) {
+        edit.stamgegevenswijzigen = g->stamgegevenswijzigen;
+        edit.reed = !g->reedpassword.empty();
+        edit.bol = !g->bolpassword.empty();
+        edit.isvgplan = g->isvgplan;
+    }
+    // The online cost-data library's name is the installation's.
+    edit.reed_name = leesrawini("calc", "reednaam");
+    if (edit.reed_name.empty()) edit.reed_name = "Online kostendatabank";
+    edit.gereedmelden = [&app] { return app.global && app.global->gereedmelden; };
+    edit.selected_line = [&app]() -> std::optional<menu_line> {
+        if (!app.session().has_current()) return std::nullopt;
+        return menu_line_of(app.session().current());
+    };
+    add_edit_menu(k, std::move(edit));
+    insert_menu_env insert;
+    if (const rawglobals* g = app.global.get()) {
+        insert.iskeet = g->iskeet;
+        insert.v_isbestek = g->v_isbestek;
+        insert.isrvld = g->isrvld;
+        insert.isregistratie = g->isregistratie;
+    }
+    insert.vgplanu = files::find_nocase(files::data_folder() / "vgplanu.dbf").has_value();
+    insert.chapters = [&app] { return catalogue_chapters(app.session()); };
+    add_insert_menu(k, std::move(insert));
+    print_menu_env print;
+    if (const rawglobals* g = app.global.get()) {
+        print.iskeet = g->iskeet;
+        print.issap = g->issap;
+        print.isvorda = g->isvorda;
+    }
+    print.administering = [] {
+        return gcStatehandler && gcStatehandler->isactiveformadministratie();
+    };
+    add_print_menus(k, std::move(print));
+    view_menu_env view;
+    if (const rawglobals* g = app.global.get()) {
+        view.v_isbestek = g->v_isbestek;
+        view.iskeet = g->iskeet;
+    }
+    view.explorer_open = [&app] { return app.isformactive("_catalogus") != nullptr; };
+    add_view_menu(k, std::move(view));
     add_popup_menus(k);
     add_visi_menu(k);
 

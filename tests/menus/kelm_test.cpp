@@ -1,6 +1,7 @@
 #include "menus/kelm.h"
 
 #include "menus/statusbar.h"
+#include "platform/commandbar/bound_commands.h"
 
 #include "gui_app.h"
 
@@ -214,6 +215,25 @@ TEST_F(kelm_test, toolbars_are_fixed_and_placed_by_the_state_without_a_document)
     EXPECT_FALSE(k.otoolbarstandard->widget()->isEnabled());
     k.toolbarenable(true);
     EXPECT_TRUE(k.otoolbarstandard->widget()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(command_literal, any_text_comes_back_whole_through_two_levels_of_command)
+{
+    for (const std::string text : {"Arial", "Hoofdstuk 'A'", "Zeg \"ja\"",
+                                   "Hoofdstuk 'A' en \"B\"", "''", "", "a, b) ; quit"}) {
+        const std::string inner = "scm.invoeropmaak(32, " + tarnok::command_literal(text) + ")";
+        const std::string outer =
+            "gcStatehandler.execute2(" + tarnok::command_literal(inner) + ")";
+        const auto call = commandbar::parse_call(outer);
+        ASSERT_TRUE(call) << outer;
+        const auto method = commandbar::parse_call(commandbar::text_argument(call->arguments, 0));
+        ASSERT_TRUE(method) << outer;
+        EXPECT_EQ(commandbar::text_argument(method->arguments, 1), text) << outer;
+    }
 }
 
 } // namespace

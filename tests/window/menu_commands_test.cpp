@@ -35,6 +35,8 @@ protected:
         gcStatehandler_->bind(app_->commands());
         tarnok::kelm_env env;
         env.run = [this](const std::string& c) { app_->commands().run(c); };
+        // Without the site-hut switch, so that the Insert menu is there.
+        app_->global->iskeet = false;
         env.switches = [] {
             tarnok::kelm_switches s;
             s.stamgegevenswijzigen = true;
@@ -53,7 +55,8 @@ protected:
         tarnok::gcStatehandler = nullptr;
     }
 
-    // Every item of every pad, submenus included, that has a command.
+    // Every item of every pad and toolbar, submenus and popups included, that has a
+    // command.
     std::vector<const commandbar::item*> items() const
     {
         std::vector<const commandbar::item*> out;
@@ -64,6 +67,9 @@ protected:
         };
         for (const auto& p : menus_->bars().pads())
             for (const auto& i : p->items())
+                walk(*i);
+        for (const auto& t : menus_->bars().toolbars())
+            for (const auto& i : t->items())
                 walk(*i);
         return out;
     }
@@ -83,7 +89,10 @@ protected:
     {
         if (target.rfind("window.", 0) != 0) return app_->commands().bound(target);
         const std::string method = target.substr(7);
-        return method.find('.') == std::string::npos && w.methods().bound(method);
+        const std::size_t point = method.find('.');
+        if (point == std::string::npos) return w.methods().bound(method);
+        const tarnok::command_table* member = w.member(method.substr(0, point));
+        return member && member->bound(method.substr(point + 1));
     }
 
     tarnok::qt_form_host host_;
@@ -106,11 +115,63 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         EXPECT_EQ(target.rfind("unparsed", 0), std::string::npos) << i->name() << ": " << target;
         if (!reaches(target, *w)) waiting.insert(target);
     }
-    EXPECT_EQ(waiting, (std::set<std::string>{"imp_zpcalculatie", "impindexrisico", "index",
-                                              "oapp.data.repareren", "oapp.startstamvgplan",
-                                              "window.bestek.herbouwen",
-                                              "window.bestek.raamovereenkomststatus",
-                                              "window.verzenden"}));
+    EXPECT_EQ(waiting,
+              (std::set<std::string>{"exp_rawacad",
+                                     "frmaannemingssom",
+                                     "frmhernummeren",
+                                     "frmkopregels",
+                                     "frmlettertype",
+                                     "frmondertekeningadmi",
+                                     "frmvoetregelsadmi",
+                                     "imp_zpcalculatie",
+                                     "impindexrisico",
+                                     "index",
+                                     "oapp.data.repareren",
+                                     "oapp.startstamvgplan",
+                                     "oapp.visi.visischerm.afdrukken",
+                                     "oapp.visi.visischerm.verversen",
+                                     "oapp.visi.visischerm.visitransactions.newtransaction",
+                                     "window.admi.addbestekswijziging",
+                                     "window.admi.addextradeclaratie",
+                                     "window.admi.addkorting",
+                                     "window.admi.invoegenkeetadministratie",
+                                     "window.admi.invullenDagWeekRapport",
+                                     "window.admi.invullendagweekrapport",
+                                     "window.admi.opmerking",
+                                     "window.admi.setafgerond",
+                                     "window.admi.setgereed",
+                                     "window.admi.setnextday",
+                                     "window.admi.setprevday",
+                                     "window.bestek.addbepaling",
+                                     "window.bestek.addbestekspost",
+                                     "window.bestek.adddeficodes",
+                                     "window.bestek.excel",
+                                     "window.bestek.insertdocument",
+                                     "window.bestek.insertparagraaf",
+                                     "window.bestek.invoegenkeuringsplan",
+                                     "window.bestek.invoegennota",
+                                     "window.bestek.invoegenravendul",
+                                     "window.bestek.invoegenrawautocad",
+                                     "window.bestek.invoegenvgplan",
+                                     "window.bestek.postklappen",
+                                     "window.bestek.raamovereenkomststatus",
+                                     "window.bestek.removedeficodes",
+                                     "window.calc.IndexerenInschrijfprijzen",
+                                     "window.calc.bewerkeindprijs",
+                                     "window.calc.fixeren",
+                                     "window.calc.indexerentarieven",
+                                     "window.calc.inschrijfprijzenRefresh",
+                                     "window.calc.invoegenbudget",
+                                     "window.calc.invoegeninschrijfstaat",
+                                     "window.calc.invoegeninschrijvingsbiljet",
+                                     "window.calc.invoegenreferentiebegroting",
+                                     "window.calc.matchen",
+                                     "window.edit.selectieplakken",
+                                     "window.paste",
+                                     "window.scm.kieslettertype",
+                                     "window.spelling",
+                                     "window.verzenden",
+                                     "window.zoeken"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
@@ -137,6 +198,15 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         });
         if (target == "window.eigenschappen" || target == "window.bestek.herbouwen")
             cancel.start(10);
+        if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen") {
+            // Adding and deleting may ask first: no.
+            ui::scripted_prompter refuse;
+            for (int n = 0; n < 3; ++n)
+                refuse.answer(ui::button::no);
+            const ui::scoped_prompter use(refuse);
+            app_->commands().run(i->command());
+            continue;
+        }
         app_->commands().run(i->command());
         cancel.stop();
         if (i->name().rfind("mnuRecent", 0) == 0) {

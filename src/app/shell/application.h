@@ -229,6 +229,9 @@ public:
     bool foutopgetreden = false;
     bool noactivatecat = false;
     std::string cliptext;
+    // The print dialog `frmafdrukraw` (view code, dialog kind); empty until it is built,
+    // and a print then opens nothing.
+    std::function<void(const std::string& view, const std::string& kind)> frmafdrukraw;
     // The auto-correct pairs (text to replace, replacement), sorted; at least one row.
     std::vector<std::pair<std::string, std::string>> acl{{}};
     main_window_memory remembered;

@@ -30,8 +30,9 @@ struct parse_options
 };
 
 // The call a command string holds: a dotted name, optionally followed by a parenthesised
-// list of literals separated by commas. A text literal followed by "+ chr(13)" is that
-// text with a carriage return. None when the text is anything else.
+// list of literals separated by commas; in a text literal a doubled quote is one quote. A text
+// literal followed by "+ chr(13)" is that text with a carriage return. None when the text is
+// anything else.
 std::optional<call> parse_call(std::string_view text, const parse_options& options = {});
 
 class bound_commands

@@ -126,7 +126,7 @@ void item::set_visible(bool on)
 void item::set_begin_group(bool on)
 {
     spec_.begin_group = on;
-    if (on && !separator_) {
+    if (on && !separator_ && container_) {
         separator_ = new QAction();
         separator_->setSeparator(true);
         container_->insertAction(action_, separator_);
@@ -151,6 +151,20 @@ void item::set_skip_for(condition skip_for)
 {
     spec_.skip_for = std::move(skip_for);
     evaluate();
+}
+
+void item::set_width(int pixels)
+{
+    width_ = pixels;
+    auto* bar = qobject_cast<QToolBar*>(container_.data());
+    QWidget* button = bar ? bar->widgetForAction(action_) : nullptr;
+    if (!button) return;
+    if (pixels > 0)
+        button->setFixedWidth(pixels);
+    else {
+        button->setMinimumWidth(0);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 item& item::add(item_spec def)

@@ -87,6 +87,10 @@ public:
     void set_enabled(bool on);
     void set_checked(bool on);
     void set_skip_for(condition skip_for);
+    // The width in pixels of a toolbar button (0: as its contents need); an item of a
+    // menu keeps the number only.
+    void set_width(int pixels);
+    int width() const noexcept { return width_; }
 
     item& add(item_spec def);
     const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
@@ -106,6 +110,7 @@ private:
     item_spec spec_;
     bool enabled_ = true;
     bool checked_ = false;
+    int width_ = 0;
     QPointer<QWidget> container_;
     QAction* action_ = nullptr;
     QAction* separator_ = nullptr;

@@ -51,6 +51,17 @@ fs::path program_folder(control_build b, const fs::path& root)
     return copy;
 }
 
+bool eventually(const std::function<bool()>& holds, int max_ms = 30000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!holds()) {
+        if (waited.elapsed() > max_ms) return false;
+        QThread::msleep(200);
+    }
+    return true;
+}
+
 class program_road : public ::testing::TestWithParam<control_build>
 {
 protected:
@@ -74,8 +85,12 @@ protected:
         // The screen without a document, to tell the document's area from the rest.
         real_program empty(root / "empty");
         ASSERT_TRUE(empty.start(program, {}, work));
-        base_ = x_screen::settled();
-        ASSERT_FALSE(base_.isNull()) << "no screenshot";
+        // A loaded machine may map the window before it paints: the bare screen is black.
+        ASSERT_TRUE(eventually([&] {
+            base_ = x_screen::settled();
+            return !base_.isNull() &&
+                   base_.pixel(base_.width() / 2, base_.height() / 2) != QColor(Qt::black).rgb();
+        })) << "no painted window";
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             base_.save(QString(keep) + "/base.png");
         ASSERT_EQ(empty.end(), 0);
@@ -142,19 +157,44 @@ protected:
         c.view = view();
         c.before = x_screen::settled();
         int left = 0;
-        const QRect& lines = c.view.lines;
+        // Not the last screen line: a click there may scroll the grid first, and how much
+        // of it shows depends on the bars above.
+        const QRect lines = c.view.lines.adjusted(0, 0, 0, -40);
         c.line = screen_judge::last_band_in(c.before, lines, colour,
                                             lines.left() + lines.width() / 4, left);
         if (c.line.height() > 0) x_screen::click(left + 1, (c.line.top + c.line.bottom) / 2);
         return c;
     }
 
-    // Starts the program, clicks the last line of an item's catalogue text (locked, in
-    // maroon), goes on to its quantity with Tab and types 42 and Enter.
+    // Starts the program, clicks the first line of the last item whose number (green, in
+    // the code columns) shows, goes on to its quantity with Tab and types 42 and Enter.
+    // Only an item's own row has a quantity: its text's further paragraphs are rows of
+    // their own, so the line to click follows the number, not the text.
     void type_quantity_42(real_program& p)
     {
-        ASSERT_GT(start_and_click_last_line(p, QColor(128, 0, 0)).line.height(), 0)
-            << "no item text on the screen";
+        ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+        const document_view v = view();
+        const QImage now = x_screen::settled();
+        const QRect lines = v.lines.adjusted(0, 0, 0, -40);
+        const int codes_right = lines.left() + lines.width() / 4;
+        // The first pixel of `colour` in the band, from x `from` to `to`; -1 when none.
+        auto first_of = [&](const screen_judge::band& b, QColor colour, int from, int to) {
+            for (int y = b.top; y <= b.bottom; ++y)
+                for (int x = from; x < to; ++x)
+                    if (now.pixel(x, y) == colour.rgb()) return x;
+            return -1;
+        };
+        int left = -1;
+        screen_judge::band text;
+        for (const screen_judge::band& b : screen_judge::text_bands(now, lines)) {
+            const int maroon = first_of(b, QColor(128, 0, 0), codes_right, lines.right());
+            if (first_of(b, QColor(0, 128, 0), lines.left(), codes_right) >= 0 && maroon >= 0) {
+                text = b;
+                left = maroon;
+            }
+        }
+        ASSERT_GE(left, 0) << "no item with its number and text on the screen";
+        x_screen::click(left + 1, (text.top + text.bottom) / 2);
         x_screen::press({"Tab"});
         x_screen::type("42");
         x_screen::press({"Return"});
@@ -185,8 +225,9 @@ TEST_P(program_road, shown_from_a_relative_path_and_through_the_open_dialog)
     expect_document_shown(view());
 
     p.menu_item(0, 2); // "Sluiten"
-    QThread::msleep(500);
-    EXPECT_LT(screen_judge::judge(base_, x_screen::settled()).header.height(), 10);
+    EXPECT_TRUE(eventually([&] {
+        return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
+    })) << "still shown after Sluiten";
     p.menu_item(0, 1); // "Openen..."
     answer_file_dialog(p, "Kies een besteksbestand", work / "docs/voorbeeld.bst");
     expect_document_shown(view());
@@ -275,16 +316,6 @@ bool any_row_holds(const fs::path& table, const std::string& text)
 }
 
 // Whether `holds` comes true within the time, looked at every 200 ms.
-bool eventually(const std::function<bool()>& holds, int max_ms = 30000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!holds()) {
-        if (waited.elapsed() > max_ms) return false;
-        QThread::msleep(200);
-    }
-    return true;
-}
 
 // Whether the document comes to hold the text; a document the program is still writing
 // counts as not yet.

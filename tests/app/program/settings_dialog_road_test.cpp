@@ -10,6 +10,7 @@
 #include "../sample_data_lock.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -23,13 +24,16 @@ namespace fs = std::filesystem;
 
 const char* const dialog_title = "Eigenschappen van het programma";
 
-// The top rows of the dialog, wherever it stands: from the first row below the menu bar
-// where the middle column leaves the main window's background.
+// The top rows of the dialog, wherever it stands: from the first row below the bars where
+// the middle column leaves the main window's background (its colour taken low on the
+// screen, where the dialog never reaches).
 QImage dialog_head(const QImage& screen)
 {
     const int x = screen.width() / 2;
-    const QRgb background = screen.pixel(x, 50);
-    int top = 50;
+    const QRgb background = screen.pixel(x, screen.height() - 60);
+    int top = 0;
+    while (top < screen.height() - 200 && screen.pixel(x, top) != background)
+        ++top;
     while (top < screen.height() - 200 && screen.pixel(x, top) == background)
         ++top;
     return screen.copy(0, top, screen.width(), 180);
@@ -69,9 +73,14 @@ TEST(settings_dialog_road, it_reopens_on_the_page_left_and_the_bars_wait_meanwhi
     const QImage internet = x_screen::settled();
     EXPECT_GT(screen_judge::changed_share(first, internet, whole), 0.002) << "no other page";
     x_screen::press({"Return"}); // OK
-    QThread::msleep(700);
-    const QImage closed = x_screen::settled();
-    EXPECT_LT(screen_judge::changed_share(before, closed, whole), 0.002) << "still open";
+    QElapsedTimer waited;
+    waited.start();
+    double left_open = 1;
+    while ((left_open = screen_judge::changed_share(before, x_screen::settled(), whole)) >=
+               0.002 &&
+           waited.elapsed() < 20000)
+        QThread::msleep(300);
+    EXPECT_LT(left_open, 0.002) << "still open";
 
     const QImage again = open_settings(p);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS")) {

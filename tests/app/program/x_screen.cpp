@@ -31,8 +31,13 @@ void drag(int x1, int y1, int x2, int y2)
 {
     move_to(x1, y1);
     run("xdotool", {"mousedown", "1"});
-    for (int step = 1; step <= 5; ++step)
+    // A loaded program must see the press before the moves, and each move, or it takes the
+    // whole drag for a click.
+    QThread::msleep(150);
+    for (int step = 1; step <= 5; ++step) {
         move_to(x1 + (x2 - x1) * step / 5, y1 + (y2 - y1) * step / 5);
+        QThread::msleep(60);
+    }
     run("xdotool", {"mouseup", "1"});
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 using commandbar::argument;
@@ -14,6 +17,16 @@ struct parse_case
     const char* name;
     std::vector<argument> arguments;
 };
+
+// The case's text, in letters, digits and underscores, names it in the test list; the
+// default print holds its pointers, which change from run to run.
+void PrintTo(const parse_case& c, std::ostream* os)
+{
+    std::string name;
+    for (const char* p = c.text; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    *os << (name.empty() ? "empty" : name);
+}
 
 class parse_call_test : public testing::TestWithParam<parse_case>
 {
@@ -46,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    "bestek.insertrisico",
                    {std::string("<<risico-tabel>>\r")}},
+        // A text with both quotes comes as pieces in either quote joined by "+".
+        parse_case{"f('Hoofdstuk ' + \"'A' \" + '\"B\"', '')",
+                   true,
+                   "f",
+                   {std::string("Hoofdstuk 'A' \"B\""), std::string()}},
         // Anything that is not a plain call of literals is refused.
         parse_case{"", false, "", {}}, parse_case{"oapp.doform('a') ; quit", false, "", {}},
         parse_case{"oapp.doform(somevar)", false, "", {}},

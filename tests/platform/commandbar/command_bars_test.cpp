@@ -189,6 +189,41 @@ TEST_F(command_bars_test, a_dropdown_button_only_opens_its_popup)
     EXPECT_EQ(ran, std::vector<std::string>{"all()"});
 }
 
+TEST_F(command_bars_test, a_group_line_is_given_and_taken_after_the_item_is_made)
+{
+    auto& p = bars->add_pad("mnuBestand", "Bestand");
+    p.add({.name = "mnuA", .caption = "A"});
+    auto& slot = p.add({.name = "mnuB", .caption = "B"});
+    ASSERT_EQ(p.menu()->actions().size(), 2);
+    slot.set_begin_group(true);
+    auto actions = p.menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_TRUE(actions[1]->isVisible());
+    EXPECT_EQ(actions[2], slot.action());
+    slot.set_visible(false);
+    EXPECT_FALSE(actions[1]->isVisible()) << "a hidden item's line goes with it";
+    slot.set_visible(true);
+    slot.set_begin_group(false);
+    EXPECT_FALSE(actions[1]->isVisible());
+    EXPECT_FALSE(slot.begin_group());
+}
+
+TEST_F(command_bars_test, a_toolbar_button_takes_the_width_it_is_given_and_lets_go_of_it)
+{
+    auto& tb = bars->add_toolbar("ToolbarCalculatie", "Calculatie");
+    auto& total = tb.add({.name = "mnuOverzicht", .caption = "1.234.567,89"});
+    auto* button = tb.widget()->widgetForAction(total.action());
+    ASSERT_NE(button, nullptr);
+    total.set_width(93);
+    EXPECT_EQ(total.width(), 93);
+    EXPECT_EQ(button->minimumWidth(), 93);
+    EXPECT_EQ(button->maximumWidth(), 93);
+    total.set_width(0);
+    EXPECT_EQ(button->minimumWidth(), 0);
+    EXPECT_EQ(button->maximumWidth(), QWIDGETSIZE_MAX);
+}
+
 TEST_F(command_bars_test, removing_the_manager_removes_its_bars)
 {
     bars->add_pad("mnuBestand", "Bestand");
