@@ -38,8 +38,9 @@ struct menu_line
     std::optional<std::string> bestekdeel, indicatief, aard_regel, eenheid, hoofdcode, wpakket;
     std::optional<std::string> versie_rb, defi_inh;
     std::optional<double> regelnr, afgerond;
-    bool has_level = false; // the table has a `level` field
-    int defi_inh_width = 0; // 3 in a stand-alone estimate, 2 in a specification
+    bool has_level = false;   // the table has a `level` field
+    int defi_inh_width = 0;   // 3 in a stand-alone estimate, 2 in a specification
+    int indicatief_width = 0; // 9 in a notice of information
 };
 
 // A part title row: its part and its plain text.
@@ -94,6 +95,11 @@ public:
     virtual caret_format format_at_caret() const = 0;
     virtual undo_state undo_steps() const = 0;
     virtual copy_state copy_paste() const = 0;
+    // The id of the sheet's current column; empty when none.
+    virtual std::string current_column_id() const { return {}; }
+    // Whether the current line's element has a note of the code ("OB", "OC", "OA"): one
+    // index look-up in the main order, the record pointer back afterwards.
+    virtual bool has_note(const std::string&) const { return false; }
 };
 
 } // namespace tarnok

@@ -139,6 +139,8 @@ public:
     const menu_window& menu_view() const;
     void menubeeld();
     void menubewerk();
+    // The document context menu for the current line and column, at the pointer.
+    void menu_popup();
     // The print operation: a print copy of the document's rows (and in the administration
     // module of its administration) opened as `zp` (and `admi`), the print procedure with
     // the report kind and the view code, the copies removed; the window's table, order,

@@ -4,6 +4,8 @@
 #include "document/locals.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
+#include "grid/sheet.h"
+#include "menus/context_menu.h"
 #include "menus/edit_menu.h"
 #include "menus/file_menus.h"
 #include "menus/format_menus.h"
@@ -96,6 +98,8 @@ menu_line menu_line_of(const xbase::table& t)
 {
     menu_line line;
     if (t.has_field("defi_inh")) line.defi_inh_width = t.field(t.field_index("defi_inh")).width;
+    if (t.has_field("indicatief"))
+        line.indicatief_width = t.field(t.field_index("indicatief")).width;
     if (t.eof()) return line;
     line.bestekdeel = text_field(t, "bestekdeel");
     line.indicatief = text_field(t, "indicatief");
@@ -142,6 +146,26 @@ copy_state frmbestek::menu_face::copy_paste() const
         if (!buffer->eof()) c.copied = menu_line_of(*buffer);
     }
     return c;
+}
+
+std::string frmbestek::menu_face::current_column_id() const
+{
+    const sheet* sh = w_.sheet_.get();
+    if (!sh || sh->kolomnr < 1 || sh->kolomnr >= int(sh->kolom.size())) return {};
+    const auto& column = sh->kolom[std::size_t(sh->kolomnr)];
+    return column ? column->id : std::string();
+}
+
+bool frmbestek::menu_face::has_note(const std::string& code) const
+{
+    xbase::table* t = w_.session().find(w_.name_);
+    if (!t || t->eof() || !t->has_tag(document::tag_zp1)) return false;
+    const std::string key = t->get("indicatief").as_string();
+    if (key.size() < 2) return false;
+    const std::string note =
+        t->get("bestekdeel").as_string() + key.substr(0, key.size() - 2) + code;
+    const xbase::position_guard keep(*t);
+    return document::seek_row(*t, note);
 }
 
 std::vector<part_title> frmbestek::menu_face::part_titles() const
@@ -292,6 +316,11 @@ void frmbestek::menubeeld()
 void frmbestek::menubewerk()
 {
     if (goKelm && locals_) menu_bewerken(*goKelm, menus_.get());
+}
+
+void frmbestek::menu_popup()
+{
+    if (goKelm && locals_ && session().used(name_)) tarnok::menu_popup(*goKelm, *menus_);
 }
 
 void frmbestek::grid_face::knoppen_kopierenplakken()

@@ -22,6 +22,8 @@ public:
     caret_format format_at_caret() const override;
     undo_state undo_steps() const override;
     copy_state copy_paste() const override;
+    std::string current_column_id() const override;
+    bool has_note(const std::string& code) const override;
 
 private:
     frmbestek& w_;

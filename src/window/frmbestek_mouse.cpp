@@ -436,6 +436,11 @@ void frmbestek::grid_face::rightclick()
     }
     w_.MouseDown(2, 0, static_cast<float>(at.x()), static_cast<float>(at.y()));
     w_.sheet_->invoerkolomnr = w_.sheet_->kolomnr;
+    if (!w_.session().used(w_.name_)) return;
+    w_.control_->setFocus();
+    w_.session().select(w_.name_);
+    w_.control_->update();
+    w_.menu_popup();
 }
 
 undo_interface& frmbestek::grid_face::getundo()

@@ -13,6 +13,7 @@
 #include "app/startup/view_components.h"
 #include "grid/columns/all_columns.h"
 #include "grid/sheet.h"
+#include "menus/context_menu.h"
 #include "menus/edit_menu.h"
 #include "menus/extra_menus.h"
 #include "menus/file_menus.h"
@@ -255,8 +256,9 @@ void add_document_menus(application& app, kelm& k)
         edit.isvgplan = g->isvgplan;
     }
     // The online cost-data library's name is the installation's.
-    edit.reed_name = leesrawini("calc", "reednaam");
-    if (edit.reed_name.empty()) edit.reed_name = "Online kostendatabank";
+    std::string reed_name = leesrawini("calc", "reednaam");
+    if (reed_name.empty()) reed_name = "Online kostendatabank";
+    edit.reed_name = reed_name;
     edit.gereedmelden = [&app] { return app.global && app.global->gereedmelden; };
     edit.selected_line = [&app]() -> std::optional<menu_line> {
         if (!app.session().has_current()) return std::nullopt;
@@ -291,6 +293,19 @@ void add_document_menus(application& app, kelm& k)
     view.explorer_open = [&app] { return app.isformactive("_catalogus") != nullptr; };
     add_view_menu(k, std::move(view));
     add_popup_menus(k);
+    context_menu_env popup;
+    if (const rawglobals* g = app.global.get()) {
+        popup.reed = !g->reedpassword.empty();
+        popup.bol = !g->bolpassword.empty();
+        popup.v_isbestek = g->v_isbestek;
+        popup.stamgegevenswijzigen = g->stamgegevenswijzigen;
+        popup.meetstaat = g->meetstaat;
+    }
+    popup.reed_name = reed_name;
+    popup.tariefsort = [&app] { return !app.global || app.global->tariefsort; };
+    popup.gereedmelden = [&app] { return app.global && app.global->gereedmelden; };
+    popup.active = [] { return gcStatehandler && gcStatehandler->isactiveformbestek(); };
+    add_context_menu(k, std::move(popup));
     add_visi_menu(k);
 
     if (const rawglobals* g = app.global.get()) {

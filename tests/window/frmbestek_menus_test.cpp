@@ -9,6 +9,9 @@
 #include "menus/toolbars.h"
 #include "window/journal/undo.h"
 
+#include <QCursor>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,6 +281,41 @@ TEST_F(frmbestek_menus_test, termijnstaat_in_the_preview_popup_prints_through_th
     EXPECT_EQ(prices.caption(), "Inschrijfprijzen...");
     app_->commands().run(prices.command());
     EXPECT_EQ(dialogs.back(), "preview Inschrijfprijzen -");
+}
+
+// A right-click on a body line pops up the document menu for the clicked line: the
+// window's own table, its module and the column under the pointer.
+TEST_F(frmbestek_menus_test, a_right_click_on_a_line_pops_up_the_menu_of_that_line)
+{
+    tarnok::frmbestek& w = open();
+    ASSERT_TRUE(w.Activate());
+    go_row(w, "05", "01", 1);
+    const long item = recno_of(w, "23", "01000100", 1);
+    commandbar::pad* popup = menus_->omenupad(9);
+    ASSERT_NE(popup, nullptr);
+    auto shown = [&](const char* name) {
+        const commandbar::item* i = popup->find(name);
+        return i && i->visible();
+    };
+    const int x = left_of(w, w.grid_sheet()->tekstkolom) + 10;
+    QCursor::setPos(w.view_widget()->mapToGlobal(QPoint(x, y_of(w, item))));
+    w.grid().rightclick();
+    EXPECT_EQ(table(w).recno(), item);
+    ASSERT_TRUE(popup->menu()->isVisible());
+    popup->menu()->close();
+    EXPECT_TRUE(shown("mnuHernummeren"));
+    EXPECT_EQ(popup->find("mnuHernummeren")->caption(), "Besteksposten hernummeren...");
+    EXPECT_EQ(popup->find("mnuKopieren")->caption(), "Kopiëren van bestekspost 010001");
+    EXPECT_FALSE(shown("mnuWeekrapport"));
+
+    // The same line in the administration module: no editing items.
+    w.window_locals().fold_mode = "ADMI";
+    QCursor::setPos(w.view_widget()->mapToGlobal(QPoint(x, y_of(w, item))));
+    w.grid().rightclick();
+    popup->menu()->close();
+    EXPECT_FALSE(shown("mnuToevoegen"));
+    EXPECT_FALSE(shown("mnuKopieren"));
+    EXPECT_TRUE(shown("mnuWeekrapport"));
 }
 
 } // namespace
