@@ -6,6 +6,7 @@
 #include "app/commands/state.h"
 #include "app/shell/qt_form_host.h"
 #include "grid/rtfedit.h"
+#include "menus/context_menu.h"
 #include "menus/toolbars.h"
 #include "window/journal/undo.h"
 
@@ -316,6 +317,98 @@ TEST_F(frmbestek_menus_test, a_right_click_on_a_line_pops_up_the_menu_of_that_li
     EXPECT_FALSE(shown("mnuToevoegen"));
     EXPECT_FALSE(shown("mnuKopieren"));
     EXPECT_TRUE(shown("mnuWeekrapport"));
+}
+
+// The Edit menu and the document menu on the real window: what its settings values and
+// its current line make of them, each case with its reason.
+TEST_F(frmbestek_menus_test, the_edit_and_document_menus_follow_module_state_and_line)
+{
+    tarnok::frmbestek& w = open();
+    struct menu_case
+    {
+        const char* why;
+        const char* module;
+        const char* part;
+        const char* code;
+        std::function<void(tarnok::locals&)> state;
+        const char* edit;  // pad 2: add, delete, copy, renumber, fix, weekly report
+        const char* popup; // pad 9: add, tariff, delete, renumber, fix, weekly report, note
+    };
+    const auto none = [](tarnok::locals&) {};
+    const menu_case cases[] = {
+        {"an item in the specification", "BSTK", "23", "01000100", none,
+         "mnuToevoegen mnuVerwijderen mnuKopieren mnuHernummeren (mnuFixeren) (mnuWeekrapport)",
+         "mnuToevoegen (mnuToevoegenTarief) mnuVerwijderen mnuHernummeren (mnuFixeren) "
+         "(mnuWeekrapport) mnuNotitie"},
+        {"a paragraph: no renumbering", "BSTK", "05", "01", none,
+         "mnuToevoegen mnuVerwijderen mnuKopieren (mnuHernummeren) (mnuFixeren) "
+         "(mnuWeekrapport)",
+         "mnuToevoegen (mnuToevoegenTarief) mnuVerwijderen (mnuHernummeren) (mnuFixeren) "
+         "(mnuWeekrapport) mnuNotitie"},
+        {"read-only: shown as before, changes disabled", "BSTK", "23", "01000100",
+         [](tarnok::locals& l) { l.isreadonly = true; },
+         "mnuToevoegen- mnuVerwijderen- mnuKopieren mnuHernummeren- (mnuFixeren) "
+         "(mnuWeekrapport)",
+         "mnuToevoegen- (mnuToevoegenTarief) mnuVerwijderen- mnuHernummeren- (mnuFixeren) "
+         "(mnuWeekrapport) mnuNotitie-"},
+        {"an item in the calculation", "CALC", "23", "01000100", none,
+         "mnuToevoegen mnuVerwijderen mnuKopieren mnuHernummeren mnuFixeren (mnuWeekrapport)",
+         "mnuToevoegen mnuToevoegenTarief mnuVerwijderen mnuHernummeren mnuFixeren "
+         "(mnuWeekrapport) mnuNotitie"},
+        {"a fixed estimate: only fixing and the note stay", "CALC", "23", "01000100",
+         [](tarnok::locals& l) { l.s_tari_aut = false; },
+         "mnuToevoegen- mnuVerwijderen- mnuKopieren mnuHernummeren- mnuFixeren "
+         "(mnuWeekrapport)",
+         "mnuToevoegen- mnuToevoegenTarief- mnuVerwijderen- mnuHernummeren- mnuFixeren "
+         "(mnuWeekrapport) mnuNotitie"},
+        {"a definitive administration's weekly report", "ADMI", "23", "01000100",
+         [](tarnok::locals& l) {
+             l.s_admin = true;
+             l.fold_romp = 3;
+         },
+         "(mnuToevoegen) (mnuVerwijderen) (mnuKopieren) (mnuHernummeren) (mnuFixeren) "
+         "mnuWeekrapport",
+         "(mnuToevoegen) (mnuToevoegenTarief) (mnuVerwijderen) (mnuHernummeren) (mnuFixeren) "
+         "mnuWeekrapport mnuNotitie"},
+        {"an administration not yet definitive", "ADMI", "23", "01000100",
+         [](tarnok::locals& l) { l.fold_romp = 3; },
+         "(mnuToevoegen) (mnuVerwijderen) (mnuKopieren) (mnuHernummeren) (mnuFixeren) "
+         "mnuWeekrapport-",
+         "(mnuToevoegen) (mnuToevoegenTarief) (mnuVerwijderen) (mnuHernummeren) (mnuFixeren) "
+         "mnuWeekrapport- mnuNotitie"},
+    };
+    auto states = [](const commandbar::pad& pad, std::initializer_list<const char*> names) {
+        std::string out;
+        for (const char* name : names) {
+            const commandbar::item* i = pad.find(name);
+            std::string one = !i              ? std::string("none")
+                              : !i->visible() ? "(" + std::string(name) + ")"
+                                              : std::string(name) + (i->enabled() ? "" : "-");
+            out += (out.empty() ? "" : " ") + one;
+        }
+        return out;
+    };
+    tarnok::locals& l = w.window_locals();
+    for (const menu_case& c : cases) {
+        l.isreadonly = false;
+        l.s_tari_aut = true;
+        l.s_admin = false;
+        l.fold_romp = 1;
+        l.fold_mode = c.module;
+        c.state(l);
+        go_row(w, c.part, c.code, 1);
+        w.menubewerk();
+        tarnok::refresh_context_menu(*menus_, w.menu_view());
+        EXPECT_EQ(states(*menus_->omenupad(2), {"mnuToevoegen", "mnuVerwijderen", "mnuKopieren",
+                                                "mnuHernummeren", "mnuFixeren", "mnuWeekrapport"}),
+                  c.edit)
+            << c.why;
+        EXPECT_EQ(states(*menus_->omenupad(9),
+                         {"mnuToevoegen", "mnuToevoegenTarief", "mnuVerwijderen", "mnuHernummeren",
+                          "mnuFixeren", "mnuWeekrapport", "mnuNotitie"}),
+                  c.popup)
+            << c.why;
+    }
 }
 
 } // namespace
