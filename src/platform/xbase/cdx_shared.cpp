@@ -374,9 +374,14 @@ bool table_store::same_held_tags() const
     return j == a.tags.size() && waiting_.tags.size() == j;
 }
 
+bool table_store::keys_may_wait(long n, int field) const
+{
+    return field >= 0 && n != 0 && waiting_.recno == n && appended_row_.recno == n;
+}
+
 int table_store::deferrable_slot(const tag& t, long n, int field) const
 {
-    if (field < 0 || n == 0 || waiting_.recno != n || appended_row_.recno != n) return -1;
+    if (!keys_may_wait(n, field)) return -1;
     const auto& tags = waiting_.tags;
     for (std::size_t i = 0; i < tags.size(); ++i)
         if (tags[i].get() == &t) return waiting_.deferrable[i] ? static_cast<int>(i) : -1;

@@ -337,9 +337,9 @@ void table_store::write_record(long n, const std::uint8_t* bytes, int changed_fi
         shared_index.emplace(*this, true, true);
         sync_index();
     }
-    // Keys that wait are brought in first, unless this write may leave them waiting.
-    if (waiting_.any && keyed && !(shared_index && n == waiting_.recno && changed_field >= 0))
-        bring_in();
+    // Keys that wait are brought in first, unless this write may leave them waiting: the
+    // idle writer may have ended that since, and the tags then change from what they hold.
+    if (waiting_.any && keyed && !(shared_index && keys_may_wait(n, changed_field))) bring_in();
     auto& deferred = deferred_scratch_; // tag, slot: see defer_keys
     deferred.clear();
     const std::size_t rl = layout_.record_length;

@@ -351,6 +351,9 @@ private:
     } waiting_;
     // Brings the waiting changes into the tags in memory (waiting_keys).
     void bring_in() override;
+    // Whether a change of record n's field `field` may leave its keys waiting: only while
+    // appended_row_ holds the row, which the idle writer ends when it gives up the lock.
+    bool keys_may_wait(long n, int field) const;
     // The slot in appended_row_ of tag t when a change of record n's field `field` may wait.
     int deferrable_slot(const tag& t, long n, int field) const;
     // After the row (`bytes`) is written: the key changes of tags_[tag] in appended_row_'s

@@ -551,6 +551,84 @@ TEST_F(tags, a_row_deleted_or_recalled_while_it_is_filled_keeps_its_last_key_in_
     EXPECT_EQ(walk(*again), visible_in_key_order());
 }
 
+TEST_F(tags, a_row_filled_after_the_idle_writer_gave_up_its_lock_keeps_its_last_key_in_every_tag)
+{
+    // The keys of a row just appended wait while its writer keeps the index lock. Here
+    // another user takes that lock between the append and the replaces that fill the row,
+    // so the idle writer gives it up first; a delete or recall among the replaces then
+    // meets keys that still wait. Each row must be in each tag once, under its last key.
+    struct step
+    {
+        char what; // k: replace k, c: replace c, d: delete, r: recall
+        int k = 0;
+        const char* c = "";
+    };
+    const std::vector<std::vector<step>> fills = {
+        {{'k', 7}, {'d'}, {'k', 3}, {'r'}},
+        {{'k', 7}, {'d'}, {'r'}, {'k', 3}},
+        {{'c', 0, "C1"}, {'d'}, {'k', 12}, {'r'}, {'c', 0, "C2"}},
+        {{'d'}, {'k', 25}, {'r'}, {'k', 9}},
+        {{'k', 30}, {'c', 0, "C3"}, {'d'}, {'k', 31}, {'r'}},
+    };
+    const auto p = make("w.dbf", "k N(6); c C(4)");
+    open_exclusive(p)->replace_tags({{"K", "k"}, {"CK", "c+str(k,6)", "k < 20"}});
+    xbase_test::child_process other([&](xbase_test::child_process& c) {
+        ::alarm(60);
+        for (std::size_t i = 0; i < fills.size(); ++i) {
+            c.wait_for_parent();
+            // Opening reads the index file under its lock, which the writer holds.
+            table::open(p).reset();
+            c.tell_parent();
+        }
+    });
+    ::alarm(60);
+    std::vector<int> keys;
+    std::vector<std::string> codes;
+    auto t = table::open(p);
+    for (const auto& fill : fills) {
+        t->append_blank();
+        other.tell_child();
+        other.wait_for_child();
+        keys.push_back(0);
+        codes.emplace_back();
+        for (const step& s : fill) {
+            switch (s.what) {
+            case 'k':
+                keys.back() = s.k;
+                t->set("k", value(static_cast<double>(s.k)));
+                break;
+            case 'c':
+                codes.back() = s.c;
+                t->set("c", value(s.c));
+                break;
+            case 'd':
+                t->remove();
+                break;
+            default:
+                t->recall();
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(other.wait(), 0);
+    ::alarm(0);
+    std::vector<long> small;
+    for (long r : in_key_order(keys))
+        if (keys[r - 1] < 20) small.push_back(r);
+    std::stable_sort(small.begin(), small.end(),
+                     [&](long a, long b) { return codes[a - 1] < codes[b - 1]; });
+    t->set_order("K");
+    EXPECT_EQ(walk(*t), in_key_order(keys));
+    t->set_order("CK");
+    EXPECT_EQ(walk(*t), small);
+    t.reset();
+    auto again = table::open(p);
+    again->set_order("K");
+    EXPECT_EQ(walk(*again), in_key_order(keys));
+    again->set_order("CK");
+    EXPECT_EQ(walk(*again), small);
+}
+
 TEST_F(tags, blank_rows_appended_in_shared_use_take_the_key_of_each_tag_as_it_is_now)
 {
     // The blank row's key serves every blank append, except where the key reads the
