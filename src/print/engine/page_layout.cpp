@@ -48,7 +48,7 @@ void rawprint::newpage(const std::string& part)
 {
     printcontrol->newpage();
     printcontrol->currenty(0);
-    if (kopregels) kopregels(part);
+    kopregels(part);
     if (lijnen) lijnen(part);
 }
 

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace xbase {
+class session;
+}
+
 namespace tarnok {
 
 // The values of the document's `locals` that the engine reads.
@@ -22,6 +26,9 @@ struct print_document_values
     double valuta_koers = 1;
     int prijs_decimals = 2;
     bool isvaluta = false; // the program-wide currency switch
+    // The signing parties (1 to 7) of weekly reports, progress statements and final accounts.
+    int admi_ondertekeningweekrapport = 0, admi_ondertekeningtermijnstaat = 0,
+        admi_ondertekeningafrekenstaat = 0;
 };
 
 class print_host
@@ -32,6 +39,10 @@ public:
     // The font name of the document window's view control.
     virtual std::string view_font_name() const = 0;
     virtual print_document_values values() const = 0;
+    // The session and alias of the document table (the window's `name`); without them a
+    // job has no header texts and no footer lines.
+    virtual xbase::session* document_session() const { return nullptr; }
+    virtual std::string document_alias() const { return {}; }
 };
 
 } // namespace tarnok

@@ -13,6 +13,7 @@ struct print_row
     std::string bestekdeel, indicatief, tekstrtf, code_aanw, aard_regel, eenheid, hoofdcode;
     std::string opmaakcode;
     double regelnr = 0;
+    std::string versie_rb;
 };
 
 struct print_rows

@@ -55,9 +55,30 @@ public:
 
     double calcx(double cm) const { return cm * twipspercm; }
 
-    // The header and the column headings of a part, drawn by every page break; empty
-    // until the page headers and the column headings are built.
-    std::function<void(const std::string&part)> kopregels, lijnen;
+    // The column headings of a part, drawn by every page break after the header; empty
+    // until the column headings are built.
+    std::function<void(const std::string& part)> lijnen;
+
+    // The page header of the page being drawn: logo room, title, the document's header
+    // text, date, concept mark, sub-heading and footer; sets the margins of double-sided
+    // pages and `settings.ypagnr`. Leaves y one text height below it, the caller's font
+    // size and the job's font, plain. Nothing drawn by it is recorded as a report cell.
+    // Without a part the current print row's part.
+    void kopregels();
+    void kopregels(const std::string& part);
+    // The logo picture of a page, drawn by the numbering pass.
+    void logo(int page);
+    // `voet1` to `voet3`, `voetaantal` and `voetparafen` from the document's administration
+    // footer rows.
+    void leesvoetregels();
+
+    // One column-heading cell at the current y: alignment 1 at the column's stop, 2 centred
+    // over `span` columns, 3 ending 0.15 cm left of the next stop.
+    void lijnencel(const std::string& text, int column, int alignment = 1, int span = 1);
+    // The rules that close a table ruled only across its heading: verticals at every stop
+    // from `top` down to y, then the bottom rule; `sheetlijnen` draws the bottom rule first.
+    void lijnensluiten(double top);
+    void sheetlijnen(double top);
 
     // A page break with the header and column headings of the part (by default the
     // current row's); y stands below them afterwards.
@@ -103,6 +124,12 @@ private:
     bool layout_2015() const;
     // The page-break rule of every line: a new page once y has reached the usable length.
     void breek(bool first_line_flag);
+    void draw_header(const std::string& part, bool given);
+    double logo_room();
+    double text_logo(const std::string& file);
+    std::string header_text(const std::string& part) const;
+    void footer();
+    void closing_verticals(double top);
     void draw_at(double x, const std::string& text);
     double printable_width() const;
     bool nota_inline() const;

@@ -286,18 +286,26 @@ TEST(page_layout, a_line_at_the_usable_length_breaks_the_page_and_marks_the_firs
     for (const row& c : rows) {
         for (double y : {13999.0, 14000.0}) {
             layout_fixture f;
-            std::vector<std::string> headers;
-            f.r.kopregels = [&](const std::string& part) { headers.push_back(part); };
+            f.options.isdatumafdrukken = 1;
             f.s.currenty(y);
             print_row r{c.part, "01010105", "tekst"};
             r.regelnr = 2;
             f.print(r, c.printer);
             const bool broke = y >= 14000;
             EXPECT_EQ(f.s.pagecount(), broke ? 2 : 1) << c.part << " " << y;
-            EXPECT_EQ(headers,
-                      broke ? std::vector<std::string>{c.part} : std::vector<std::string>{});
             EXPECT_EQ(f.r.eerstelijn, broke && c.first_line_flag) << c.part;
-            if (broke) EXPECT_EQ(f.rich_lines(2).at(0).y, f.s.margintop());
+            if (!broke) continue;
+            // The fresh page's header: its (empty) header text on the top margin and the
+            // date one line lower; the text goes on the line after the date.
+            const double th = f.h(), top = f.s.margintop();
+            const auto dates = f.texts(2);
+            ASSERT_EQ(dates.size(), 1u) << c.part;
+            EXPECT_EQ(dates[0].text, f.options.printdatum.dmy());
+            EXPECT_NEAR(dates[0].y, top + th, 1e-6);
+            const auto lines = f.rich_lines(2);
+            ASSERT_EQ(lines.size(), 2u) << c.part;
+            EXPECT_NEAR(lines[0].y, top, 1e-6);
+            EXPECT_NEAR(lines[1].y, top + 2 * th, 1e-6) << c.part;
         }
     }
 }
