@@ -49,7 +49,7 @@ void rawprint::newpage(const std::string& part)
     printcontrol->newpage();
     printcontrol->currenty(0);
     kopregels(part);
-    if (lijnen) lijnen(part);
+    lijnen(part);
 }
 
 void rawprint::breek(bool first_line_flag)

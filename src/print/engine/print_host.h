@@ -20,7 +20,9 @@ struct print_document_values
     std::string kolommenbstkbreedte; // the column widths of the screen, "POSTTEKST=..." among them
     double breedtetekstkolom = 0;    // cm
     double pixelspercm = 96 / 2.54;  // of the grid
-    bool s_deelopdracht = false, s_overeenkomst = false;
+    bool s_deelopdracht = false, s_overeenkomst = false, s_open = false;
+    bool level = false;             // the estimate has levels
+    bool admi_isrisicoraam = false; // the risk settlement belongs to a framework agreement
     std::string besteknummer;
     std::string valuta_short = "EUR";
     double valuta_koers = 1;

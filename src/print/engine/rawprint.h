@@ -19,6 +19,7 @@ class print_job;
 class vsview;
 struct settings;
 struct print_row;
+struct heading_table;
 
 // Whether a column table is stretched or shrunk to the printable width.
 enum class column_fit { yes, no, when_too_wide };
@@ -55,9 +56,17 @@ public:
 
     double calcx(double cm) const { return cm * twipspercm; }
 
-    // The column headings of a part, drawn by every page break after the header; empty
-    // until the column headings are built.
-    std::function<void(const std::string& part)> lijnen;
+    // The column headings of the report kind or the part, with the frame of the page for
+    // framed tables; y stands where the first body line goes afterwards, the font size as
+    // before. Every text is recorded as a report cell of type "kopregels". Without a part
+    // the current print row's ("xx" without one); `printheading` is only read by the
+    // provision and paragraph headings (by default false in a notice printed on).
+    void lijnen();
+    void lijnen(const std::string& part);
+    void lijnen(const std::string& part, bool printheading);
+    // Draws one heading table at the current y, rules down to `bottom` (twips).
+    void draw_heading(const heading_table& t, const std::string& part, bool printheading,
+                      double bottom);
 
     // The page header of the page being drawn: logo room, title, the document's header
     // text, date, concept mark, sub-heading and footer; sets the margins of double-sided

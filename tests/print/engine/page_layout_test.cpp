@@ -296,16 +296,19 @@ TEST(page_layout, a_line_at_the_usable_length_breaks_the_page_and_marks_the_firs
             EXPECT_EQ(f.r.eerstelijn, broke && c.first_line_flag) << c.part;
             if (!broke) continue;
             // The fresh page's header: its (empty) header text on the top margin and the
-            // date one line lower; the text goes on the line after the date.
+            // date one line lower; below them the part's column heading (a paragraph or
+            // provision heading of two 6-point lines, else one empty line), then the text.
             const double th = f.h(), top = f.s.margintop();
-            const auto dates = f.texts(2);
-            ASSERT_EQ(dates.size(), 1u) << c.part;
-            EXPECT_EQ(dates[0].text, f.options.printdatum.dmy());
-            EXPECT_NEAR(dates[0].y, top + th, 1e-6);
+            const auto texts = f.texts(2);
+            ASSERT_FALSE(texts.empty()) << c.part;
+            EXPECT_EQ(texts[0].text, f.options.printdatum.dmy());
+            EXPECT_NEAR(texts[0].y, top + th, 1e-6);
+            const bool numbered = std::string(c.part) != "40";
+            EXPECT_EQ(texts.size(), numbered ? std::string(c.part) == "30" ? 5u : 2u : 1u);
             const auto lines = f.rich_lines(2);
             ASSERT_EQ(lines.size(), 2u) << c.part;
             EXPECT_NEAR(lines[0].y, top, 1e-6);
-            EXPECT_NEAR(lines[1].y, top + 2 * th, 1e-6) << c.part;
+            EXPECT_NEAR(lines[1].y, top + 2 * th + (numbered ? 2 * f.h(6) : th), 1e-6) << c.part;
         }
     }
 }
