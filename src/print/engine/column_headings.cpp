@@ -167,7 +167,7 @@ void rawprint::draw_heading(const heading_table& t, const std::string& part, boo
     for (const heading_cell& cell : t.cells) {
         if (cell.line != 0) continue;
         s.fontbold(true);
-        write(cell, y0);
+        write(cell, entry);
         s.fontbold(false);
     }
     if (t.style != ruling::underlined && t.top_rule) s.drawline2(left, y0, right, y0);
