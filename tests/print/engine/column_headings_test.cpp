@@ -391,6 +391,16 @@ TEST(column_headings, every_dispatch_row_is_reached_and_stays_inside_its_column_
         [](heading_fixture& f) { f.options.c_koponderbouwing = 1; },
         [](heading_fixture& f) { f.options.basis_onderbouwing = 0; },
         [](heading_fixture& f) { f.options.keur_toetsingsplan = 1; },
+        [](heading_fixture& f) {
+            f.options.nc_leverancierselectie = 1;
+            f.options.nc_leverancier = "Jansen BV";
+        },
+        [](heading_fixture& f) { f.options.nc_afdruk = 3; },
+        [](heading_fixture& f) { f.options.nc_afdruk = 2; },
+        [](heading_fixture& f) { f.options.nc_termijn = 2; },
+        [](heading_fixture& f) { f.options.a_budgetuitdraai = 3; },
+        [](heading_fixture& f) { f.options.a_budgetuitdraai = 4; },
+        [](heading_fixture& f) { f.options.a_samenvatting = 1; },
     };
     for (const char* breakdown :
          {"totalenuitgebreid", "calculatiesetzonder", "werksoortuitgebreid", "werksoortmet",
