@@ -23,6 +23,7 @@ struct print_document_values
     bool s_deelopdracht = false, s_overeenkomst = false, s_open = false;
     bool level = false;             // the estimate has levels
     bool admi_isrisicoraam = false; // the risk settlement belongs to a framework agreement
+    double s_totaalbinnen = 0, s_totaalbuiten = 0; // framework totals of a 2015 agreement
     std::string besteknummer;
     std::string valuta_short = "EUR";
     double valuta_koers = 1;
@@ -44,6 +45,9 @@ public:
     // The session and alias of the document table (the window's `name`); without them a
     // job has no header texts and no footer lines.
     virtual xbase::session* document_session() const { return nullptr; }
+    // `bestek.versiehoofdcode` of the document's content object: the catalogue's version
+    // letter of a main code; empty without a catalogue.
+    virtual std::string versiehoofdcode(const std::string& /*hoofdcode*/) const { return {}; }
     virtual std::string document_alias() const { return {}; }
 };
 

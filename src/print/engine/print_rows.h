@@ -14,6 +14,10 @@ struct print_row
     std::string opmaakcode;
     double regelnr = 0;
     std::string versie_rb;
+    // The figures of an item row.
+    double hoeveelhd = 0, calcbedrag = 0, calcperc = 0, prijs = 0, admibedrag = 0, insbedrag = 0;
+    std::string code_hvh, defi_inh, postext;
+    int inraam = 0, btw = 0;
 };
 
 struct print_rows
@@ -21,6 +25,8 @@ struct print_rows
     bool open = false;
     // 9 in a notice of information.
     int indicatief_width = 8;
+    // Fields that not every print table has.
+    bool has_insbedrag = false, has_postext = false;
     std::vector<print_row> rows;
     std::size_t current = 0;
 

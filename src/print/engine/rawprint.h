@@ -81,6 +81,15 @@ public:
     // footer rows.
     void leesvoetregels();
 
+    // The line printer of an item row (part "23") of the print table: number, main code,
+    // deficode values, text, unit, quantity and code, and in priced prints unit price,
+    // amount, settlement price and VAT code. Returns the line's amount (0 but on the first
+    // line of an item); with `admi` 1 the amounts are the administration's. A text that
+    // passes `paginalengte` goes on under a fresh header and sets `eerstelijn`.
+    double werkbeschrijving(int admi = 0);
+    // The settlement surcharges of the administration, within and outside the framework.
+    double rv_verrekn = 0, rv_verrekn2 = 0;
+
     // One column-heading cell at the current y: alignment 1 at the column's stop, 2 centred
     // over `span` columns, 3 ending 0.15 cm left of the next stop.
     void lijnencel(const std::string& text, int column, int alignment = 1, int span = 1);
