@@ -17,6 +17,8 @@ struct print_row
     // The figures of an item row.
     double hoeveelhd = 0, calcbedrag = 0, calcperc = 0, prijs = 0, admibedrag = 0, insbedrag = 0;
     std::string code_hvh, defi_inh, postext;
+    // Characters 1 to 50 the line's text, 51 to 100 fixed-width values of the row.
+    std::string tekst;
     int inraam = 0, btw = 0;
 };
 

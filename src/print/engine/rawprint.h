@@ -19,6 +19,7 @@ class print_job;
 class vsview;
 struct settings;
 struct print_row;
+struct print_rows;
 struct heading_table;
 
 // Whether a column table is stretched or shrunk to the printable width.
@@ -89,6 +90,23 @@ public:
     double werkbeschrijving(int admi = 0);
     // The settlement surcharges of the administration, within and outside the framework.
     double rv_verrekn = 0, rv_verrekn2 = 0;
+
+    // The clean-ups of a print copy before it is drawn. They take the print line table,
+    // never a document window's own table, whose rows they would delete for good; removed
+    // rows are gone for every later read. `del_hekje` cuts bracketed instruction text out
+    // of item lines (unless instructions print), `removeemptystaartposten` drops tail items
+    // and tail headings with nothing under them, `del_empty` drops parts without text of
+    // their own and the filler rows ("QQ", "ZZ"); `del_emptyhulp` does one part.
+    void del_hekje(print_rows& t) const;
+    void removeemptystaartposten(print_rows& t) const;
+    void del_empty(print_rows& t) const;
+    void del_emptyhulp(print_rows& t, const std::string& part) const;
+    // The largest item font size from `fontgrootte23` down at which item numbers and the
+    // item lines of the job's print table fit their columns; never below 8.
+    double bepaalfontgrootte();
+    // A text at a stop in centimetres on the current line; the x of such a stop.
+    void printtekst(double cm, const std::string& text);
+    double calcxtekst(double cm) const { return cm * twipspercm; }
 
     // One column-heading cell at the current y: alignment 1 at the column's stop, 2 centred
     // over `span` columns, 3 ending 0.15 cm left of the next stop.
