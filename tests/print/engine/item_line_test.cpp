@@ -300,6 +300,7 @@ TEST(item_line, deficode_rows_print_their_values_in_the_columns_of_their_positio
             std::string letter;
             std::string versiehoofdcode(const std::string&) const override { return letter; }
         };
+        ensure_gui_app();
         settings options;
         versions host;
         host.letter = c.version;
