@@ -332,3 +332,52 @@ TEST(item_line, deficode_rows_print_their_values_in_the_columns_of_their_positio
 
 } // namespace
 } // namespace tarnok
+
+#include "tests/platform/printsurface/pdf_tools.h"
+
+#include <QTemporaryDir>
+
+namespace tarnok {
+namespace {
+
+TEST(item_line, a_specification_page_reads_back_from_its_pdf_and_its_report_cells)
+{
+    item_fixture f;
+    f.start("bestek", 1, "BSTK");
+    f.cells.open = true;
+    f.rows.open = true;
+    f.rows.rows = {print_row{"23", "01020000"}};
+    f.r.lijnen("23");
+    f.print({"01020000", 1234.5, "m2", "L"});
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/posten.pdf").toStdString();
+    ASSERT_EQ(f.s.savepdf(file, "Bestek", ""), "");
+    const auto words = pdf_tools::words(file);
+    const double pt = 1 / 20.0, left = f.s.marginleft();
+    auto word = [&](const std::string& t) -> const pdf_tools::word_box* {
+        for (const auto& w : words)
+            if (w.text == t) return &w;
+        return nullptr;
+    };
+    const auto* number = word("010200");
+    const auto* quantity = word("1.234,50");
+    const auto* heading = word("CATALOGUSNUMMER");
+    ASSERT_TRUE(number && quantity && heading);
+    EXPECT_NEAR(number->x_min, (left + f.x(1)) * pt, 0.5);
+    EXPECT_NEAR(quantity->x_max, (left + (f.r.tabs23(12) - 0.15) * f.r.twipspercm) * pt, 0.5);
+    EXPECT_LT(heading->y_max, number->y_min) << "the heading stands above the item";
+
+    std::map<std::string, std::pair<std::string, int>> recorded;
+    for (const auto& c : f.cells.rows)
+        if (!c.value.empty()) recorded.emplace(c.value, std::make_pair(c.type, c.xkolom));
+    EXPECT_EQ(recorded.at("CATALOGUSNUMMER").first, "kopregels");
+    EXPECT_EQ(recorded.at("010200"), std::make_pair(std::string("row"), 1));
+    EXPECT_EQ(recorded.at("220101"), std::make_pair(std::string("row"), 2));
+    EXPECT_EQ(recorded.at("m2"), std::make_pair(std::string("row"), 10));
+    EXPECT_EQ(recorded.at("1.234,50").second, 11) << "a right-aligned quantity in its column";
+    EXPECT_EQ(recorded.at("V"), std::make_pair(std::string("row"), 12));
+    EXPECT_EQ(recorded.at("Grondwerk").first, "row");
+}
+
+} // namespace
+} // namespace tarnok
