@@ -4,6 +4,7 @@
 // The instruction rows and the change post of a notice are built here
 // (`instruction_rows`); the subsystem's implementation forwards to them.
 
+#include "document/catalogue_version.h"
 #include "document/document_host.h"
 #include "platform/xbase/session.h"
 
@@ -83,6 +84,12 @@ public:
     virtual void delkeuringspunt() {}
     virtual void delregistratieregel() {}
     virtual void aantekeningwissen() {}
+    // `versiehoofdcode`: the catalogue's version letter of a main code (see
+    // `catalogue_version`); the item line prints a "V" code as its group and "9999".
+    virtual std::string versiehoofdcode(xbase::session& s, const std::string& hoofdcode) const
+    {
+        return catalogue_version(s, hoofdcode);
+    }
 };
 
 // The standards body's instruction rows (part "23", `code_aanw` "A"), shown under the

@@ -48,8 +48,8 @@ void rawprint::newpage(const std::string& part)
 {
     printcontrol->newpage();
     printcontrol->currenty(0);
-    if (kopregels) kopregels(part);
-    if (lijnen) lijnen(part);
+    kopregels(part);
+    lijnen(part);
 }
 
 void rawprint::breek(bool first_line_flag)

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace xbase {
+class session;
+}
+
 namespace tarnok {
 
 // The values of the document's `locals` that the engine reads.
@@ -16,12 +20,18 @@ struct print_document_values
     std::string kolommenbstkbreedte; // the column widths of the screen, "POSTTEKST=..." among them
     double breedtetekstkolom = 0;    // cm
     double pixelspercm = 96 / 2.54;  // of the grid
-    bool s_deelopdracht = false, s_overeenkomst = false;
+    bool s_deelopdracht = false, s_overeenkomst = false, s_open = false;
+    bool level = false;             // the estimate has levels
+    bool admi_isrisicoraam = false; // the risk settlement belongs to a framework agreement
+    double s_totaalbinnen = 0, s_totaalbuiten = 0; // framework totals of a 2015 agreement
     std::string besteknummer;
     std::string valuta_short = "EUR";
     double valuta_koers = 1;
     int prijs_decimals = 2;
     bool isvaluta = false; // the program-wide currency switch
+    // The signing parties (1 to 7) of weekly reports, progress statements and final accounts.
+    int admi_ondertekeningweekrapport = 0, admi_ondertekeningtermijnstaat = 0,
+        admi_ondertekeningafrekenstaat = 0;
 };
 
 class print_host
@@ -32,6 +42,13 @@ public:
     // The font name of the document window's view control.
     virtual std::string view_font_name() const = 0;
     virtual print_document_values values() const = 0;
+    // The session and alias of the document table (the window's `name`); without them a
+    // job has no header texts and no footer lines.
+    virtual xbase::session* document_session() const { return nullptr; }
+    // `bestek.versiehoofdcode` of the document's content object: the catalogue's version
+    // letter of a main code; empty without a catalogue.
+    virtual std::string versiehoofdcode(const std::string& /*hoofdcode*/) const { return {}; }
+    virtual std::string document_alias() const { return {}; }
 };
 
 } // namespace tarnok

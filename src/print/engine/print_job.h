@@ -12,10 +12,30 @@
 #include "print/engine/settings.h"
 #include "print/engine/vsview.h"
 
+#include "platform/text/date.h"
+
 #include <functional>
 #include <string>
 
 namespace tarnok {
+
+// What the print dialog leaves for the whole run of an administration report.
+struct report_context
+{
+    int ntermijn = 0; // the billing period or week
+    text::date startdatum, enddatum;
+    std::string startweek, endweek; // " (Week 3 2024-12)"
+};
+
+// The page-header printers of other report families; each draws nothing and leaves y until
+// its family lands.
+class line_printers
+{
+public:
+    virtual ~line_printers() = default;
+    // The letterhead of the customer's post-calculation voucher.
+    virtual void kopnacalculatiepelgrun() {}
+};
 
 class print_job
 {
@@ -39,10 +59,14 @@ public:
     // The preview window's closer (`sluiten`); empty without a preview window.
     std::function<void()> sluiten;
     void zetpaginanummer();
+    report_context context;
+    line_printers* regelprinters = &no_line_printers;
     // The program-wide switch of completion reporting.
     bool gereedmelden = false;
     // The printed texts of trans.dbf: (key, language) to the entry, empty when none.
     std::function<std::string(const std::string&, int)> vertaal;
+
+    static inline line_printers no_line_printers;
 
     print_document_values document_values() const
     {

@@ -13,6 +13,13 @@ struct print_row
     std::string bestekdeel, indicatief, tekstrtf, code_aanw, aard_regel, eenheid, hoofdcode;
     std::string opmaakcode;
     double regelnr = 0;
+    std::string versie_rb;
+    // The figures of an item row.
+    double hoeveelhd = 0, calcbedrag = 0, calcperc = 0, prijs = 0, admibedrag = 0, insbedrag = 0;
+    std::string code_hvh, defi_inh, postext;
+    // Characters 1 to 50 the line's text, 51 to 100 fixed-width values of the row.
+    std::string tekst;
+    int inraam = 0, btw = 0;
 };
 
 struct print_rows
@@ -20,6 +27,8 @@ struct print_rows
     bool open = false;
     // 9 in a notice of information.
     int indicatief_width = 8;
+    // Fields that not every print table has.
+    bool has_insbedrag = false, has_postext = false;
     std::vector<print_row> rows;
     std::size_t current = 0;
 

@@ -19,6 +19,8 @@ class print_job;
 class vsview;
 struct settings;
 struct print_row;
+struct print_rows;
+struct heading_table;
 
 // Whether a column table is stretched or shrunk to the printable width.
 enum class column_fit { yes, no, when_too_wide };
@@ -55,9 +57,64 @@ public:
 
     double calcx(double cm) const { return cm * twipspercm; }
 
-    // The header and the column headings of a part, drawn by every page break; empty
-    // until the page headers and the column headings are built.
-    std::function<void(const std::string&part)> kopregels, lijnen;
+    // The column headings of the report kind or the part, with the frame of the page for
+    // framed tables; y stands where the first body line goes afterwards, the font size as
+    // before. Every text is recorded as a report cell of type "kopregels". Without a part
+    // the current print row's ("xx" without one); `printheading` is only read by the
+    // provision and paragraph headings (by default false in a notice printed on).
+    void lijnen();
+    void lijnen(const std::string& part);
+    void lijnen(const std::string& part, bool printheading);
+    // Draws one heading table at the current y, rules down to `bottom` (twips).
+    void draw_heading(const heading_table& t, const std::string& part, bool printheading,
+                      double bottom);
+
+    // The page header of the page being drawn: logo room, title, the document's header
+    // text, date, concept mark, sub-heading and footer; sets the margins of double-sided
+    // pages and `settings.ypagnr`. Leaves y one text height below it, the caller's font
+    // size and the job's font, plain. Nothing drawn by it is recorded as a report cell.
+    // Without a part the current print row's part.
+    void kopregels();
+    void kopregels(const std::string& part);
+    // The logo picture of a page, drawn by the numbering pass.
+    void logo(int page);
+    // `voet1` to `voet3`, `voetaantal` and `voetparafen` from the document's administration
+    // footer rows.
+    void leesvoetregels();
+
+    // The line printer of an item row (part "23") of the print table: number, main code,
+    // deficode values, text, unit, quantity and code, and in priced prints unit price,
+    // amount, settlement price and VAT code. Returns the line's amount (0 but on the first
+    // line of an item); with `admi` 1 the amounts are the administration's. A text that
+    // passes `paginalengte` goes on under a fresh header and sets `eerstelijn`.
+    double werkbeschrijving(int admi = 0);
+    // The settlement surcharges of the administration, within and outside the framework.
+    double rv_verrekn = 0, rv_verrekn2 = 0;
+
+    // The clean-ups of a print copy before it is drawn. They take the print line table,
+    // never a document window's own table, whose rows they would delete for good; removed
+    // rows are gone for every later read. `del_hekje` cuts bracketed instruction text out
+    // of item lines (unless instructions print), `removeemptystaartposten` drops tail items
+    // and tail headings with nothing under them, `del_empty` drops parts without text of
+    // their own and the filler rows ("QQ", "ZZ"); `del_emptyhulp` does one part.
+    void del_hekje(print_rows& t) const;
+    void removeemptystaartposten(print_rows& t) const;
+    void del_empty(print_rows& t) const;
+    void del_emptyhulp(print_rows& t, const std::string& part) const;
+    // The largest item font size from `fontgrootte23` down at which item numbers and the
+    // item lines of the job's print table fit their columns; never below 8.
+    double bepaalfontgrootte();
+    // A text at a stop in centimetres on the current line; the x of such a stop.
+    void printtekst(double cm, const std::string& text);
+    double calcxtekst(double cm) const { return cm * twipspercm; }
+
+    // One column-heading cell at the current y: alignment 1 at the column's stop, 2 centred
+    // over `span` columns, 3 ending 0.15 cm left of the next stop.
+    void lijnencel(const std::string& text, int column, int alignment = 1, int span = 1);
+    // The rules that close a table ruled only across its heading: verticals at every stop
+    // from `top` down to y, then the bottom rule; `sheetlijnen` draws the bottom rule first.
+    void lijnensluiten(double top);
+    void sheetlijnen(double top);
 
     // A page break with the header and column headings of the part (by default the
     // current row's); y stands below them afterwards.
@@ -103,6 +160,12 @@ private:
     bool layout_2015() const;
     // The page-break rule of every line: a new page once y has reached the usable length.
     void breek(bool first_line_flag);
+    void draw_header(const std::string& part, bool given);
+    double logo_room();
+    double text_logo(const std::string& file);
+    std::string header_text(const std::string& part) const;
+    void footer();
+    void closing_verticals(double top);
     void draw_at(double x, const std::string& text);
     double printable_width() const;
     bool nota_inline() const;

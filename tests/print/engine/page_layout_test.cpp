@@ -286,18 +286,29 @@ TEST(page_layout, a_line_at_the_usable_length_breaks_the_page_and_marks_the_firs
     for (const row& c : rows) {
         for (double y : {13999.0, 14000.0}) {
             layout_fixture f;
-            std::vector<std::string> headers;
-            f.r.kopregels = [&](const std::string& part) { headers.push_back(part); };
+            f.options.isdatumafdrukken = 1;
             f.s.currenty(y);
             print_row r{c.part, "01010105", "tekst"};
             r.regelnr = 2;
             f.print(r, c.printer);
             const bool broke = y >= 14000;
             EXPECT_EQ(f.s.pagecount(), broke ? 2 : 1) << c.part << " " << y;
-            EXPECT_EQ(headers,
-                      broke ? std::vector<std::string>{c.part} : std::vector<std::string>{});
             EXPECT_EQ(f.r.eerstelijn, broke && c.first_line_flag) << c.part;
-            if (broke) EXPECT_EQ(f.rich_lines(2).at(0).y, f.s.margintop());
+            if (!broke) continue;
+            // The fresh page's header: its (empty) header text on the top margin and the
+            // date one line lower; below them the part's column heading (a paragraph or
+            // provision heading of two 6-point lines, else one empty line), then the text.
+            const double th = f.h(), top = f.s.margintop();
+            const auto texts = f.texts(2);
+            ASSERT_FALSE(texts.empty()) << c.part;
+            EXPECT_EQ(texts[0].text, f.options.printdatum.dmy());
+            EXPECT_NEAR(texts[0].y, top + th, 1e-6);
+            const bool numbered = std::string(c.part) != "40";
+            EXPECT_EQ(texts.size(), numbered ? std::string(c.part) == "30" ? 5u : 2u : 1u);
+            const auto lines = f.rich_lines(2);
+            ASSERT_EQ(lines.size(), 2u) << c.part;
+            EXPECT_NEAR(lines[0].y, top, 1e-6);
+            EXPECT_NEAR(lines[1].y, top + 2 * th + (numbered ? 2 * f.h(6) : th), 1e-6) << c.part;
         }
     }
 }

@@ -1,0 +1,103 @@
+// Runs under Xvfb with the xcb platform: the preview of a specification job is a real window.
+// The screenshot is kept beside the test for review; nothing compares its pixels.
+
+#include "platform/printsurface/preview.h"
+#include "print/engine/print_job.h"
+#include "tests/print/engine/document_double.h"
+#include "tests/print/engine/host_double.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+namespace tarnok {
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "print_engine_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+TEST(preview_window, the_specification_job_shows_its_header_heading_and_item_lines)
+{
+    application();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+    document_double doc;
+    doc.header("00", "2051", "Bestek Dijkversterking Noord - besteksposten");
+    QImage logo(300, 150, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    logo.setDotsPerMeterX(10000);
+    logo.setDotsPerMeterY(10000);
+    const std::string logo_file = doc.dir.path().toStdString() + "/LOGO.BMP";
+    ASSERT_TRUE(logo.save(QString::fromStdString(logo_file), "BMP"));
+
+    settings options;
+    options.afdruk = "bestek";
+    options.dubbelzijdig = 0;
+    options.isdatumafdrukken = 1;
+    options.printlogo = 1;
+    options.logobestandnaam = logo_file;
+    host_double host;
+    host.session = &doc.session;
+    host.alias = "dijk";
+    report_cells cells;
+    print_rows rows;
+    print_job job{options, &host, cells, rows};
+    rawprint& r = job.raw;
+    r.fold_all = 1;
+    r.fold_mode = "BSTK";
+    r.settabs();
+    vsview& s = job.printcontrol;
+    s.startdoc();
+    s.currenty(0);
+    r.kopregels("23");
+    r.lijnen("23");
+    const char* texts[] = {"Ontgraven van grond", "Aanbrengen van zand", "Straatwerk"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string key = "0102" + std::to_string(k + 1) + "000";
+        print_row head{"23", key};
+        head.hoeveelhd = 100.0 * (k + 1);
+        head.eenheid = "m3";
+        head.code_hvh = "V";
+        print_row first{"23", key, texts[k]};
+        first.regelnr = 1;
+        first.hoofdcode = "220101";
+        rows.open = true;
+        rows.rows.push_back(head);
+        rows.rows.push_back(first);
+        rows.current = rows.rows.size() - 1;
+        r.werkbeschrijving();
+    }
+    for (int page = 1; page <= s.pagecount(); ++page) {
+        s.startoverlay(page);
+        r.logo(page);
+        s.endoverlay();
+    }
+    s.enddoc();
+
+    printsurface::preview preview;
+    preview.resize(900, 1100);
+    preview.set_document(&s.vsprint.pages());
+    preview.set_zoom(4, 100);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    QApplication::processEvents();
+    EXPECT_EQ(preview.page_count(), 1);
+    EXPECT_EQ(preview.current_page(), 1);
+    const QImage shot = preview.grab().toImage();
+    ASSERT_TRUE(shot.save(QString(ARTEFACT_DIR) + "/specificatie_preview.png"));
+    int dark = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            dark += qGray(shot.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 100) << "the page shows its logo, rules and texts";
+}
+
+} // namespace
+} // namespace tarnok
