@@ -22,11 +22,6 @@ std::shared_ptr<file_menu_env> env_of(const kelm& k)
     return std::static_pointer_cast<file_menu_env>(k.part_state(file_pad));
 }
 
-std::string open_command(const std::string& path)
-{
-    return "oapp.doform('bestek1', " + command_literal(path) + ")";
-}
-
 void build_bestand(kelm& k, const file_menu_env& env)
 {
     const bool project = env.tarnokproject;
@@ -170,6 +165,11 @@ bool always_enabled(const std::string& name)
 }
 
 } // namespace
+
+std::string open_command(const std::string& path)
+{
+    return "oapp.doform('bestek1', " + command_literal(path) + ")";
+}
 
 void add_file_and_window_menus(kelm& k, file_menu_env env)
 {

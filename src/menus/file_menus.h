@@ -54,6 +54,9 @@ void add_file_and_window_menus(kelm& k, file_menu_env env);
 // The refresh of the File menu (build false): `enabled` false is the state without a
 // document window; `window` the document window shown.
 void menu_bestand(kelm& k, bool enabled, const std::optional<file_menu_window>& window = {});
+// The command that opens a document's path in a window of its own.
+std::string open_command(const std::string& path);
+
 // The refresh of the Window menu's list.
 void menu_venster(kelm& k);
 

@@ -30,6 +30,7 @@
 #include "grid/zpwindow.h"
 #include "menus/file_menus.h"
 #include "menus/kelm.h"
+#include "menus/tab_bar.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
 #include "platform/files/properties.h"
@@ -142,6 +143,7 @@ void frmbestek::bind_methods()
                 const tarnok::locals& l = window_locals();
                 menu_bestand(*goKelm, true, file_menu_window{l.s_overeenkomst, l.s_versie});
                 menu_venster(*goKelm);
+                toolbar_bestanden(*goKelm, 0);
             }
         }
         return argument(saved);
@@ -332,6 +334,7 @@ bool frmbestek::start_table(bool nieuw)
     setUpdatesEnabled(false);
     make_members();
     step(20);
+    if (goKelm) toolbar_bestanden(*goKelm, 2);
     tarnok::locals& l = window_locals();
     l.readonlygeopend = readonlygeopend();
     set_readonlygeopend(false);
@@ -558,7 +561,10 @@ void frmbestek::closeEvent(QCloseEvent* event)
         // No longer a document of the program's lists, though not yet deleted.
         setProperty("locals", false);
         if (app_.activebestek == name_) app_.activebestek.clear();
-        if (goKelm) menu_venster(*goKelm);
+        if (goKelm) {
+            menu_venster(*goKelm);
+            toolbar_bestanden(*goKelm, 0);
+        }
         event->accept();
         // The frame in the document area goes with its window.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
@@ -628,6 +634,7 @@ void frmbestek::Destroy()
         goKelm->menusvisible(false);
         goKelm->plaatstoolbars();
     }
+    if (goKelm) toolbar_bestanden(*goKelm, 0);
 }
 
 // --- the host's answers --------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "menus/kelm.h"
 #include "menus/popup_menus.h"
 #include "menus/print_menus.h"
+#include "menus/tab_bar.h"
 #include "menus/toolbars.h"
 #include "menus/view_menu.h"
 #include "menus/visi_menu.h"
@@ -57,6 +58,15 @@ QMdiArea* document_area(application& app)
 
 // The document windows in the main window's own order: the document area's, else the
 // form list's.
+std::vector<recent_row> recent_rows(application& app)
+{
+    std::vector<recent_row> rows;
+    if (app.arecent)
+        for (const auto& e : app.arecent->arecent())
+            rows.push_back({e.path, e.display});
+    return rows;
+}
+
 std::vector<window_row> document_windows(application& app)
 {
     std::vector<QWidget*> windows;
@@ -224,13 +234,7 @@ void register_document_window(application& app)
 void add_document_menus(application& app, kelm& k)
 {
     file_menu_env env;
-    env.arecent = [&app] {
-        std::vector<recent_row> rows;
-        if (app.arecent)
-            for (const auto& e : app.arecent->arecent())
-                rows.push_back({e.path, e.display});
-        return rows;
-    };
+    env.arecent = [&app] { return recent_rows(app); };
     env.document_windows = [&app] { return document_windows(app); };
     if (const rawglobals* g = app.global.get()) {
         env.isssk = g->isssk;
@@ -239,6 +243,9 @@ void add_document_menus(application& app, kelm& k)
         env.pdf = g->pdf;
     }
     add_file_and_window_menus(k, std::move(env));
+    add_tab_bar(k, {.tabbalk = [&app] { return app.global && app.global->tabbalk; },
+                    .document_windows = [&app] { return document_windows(app); },
+                    .arecent = [&app] { return recent_rows(app); }});
     toolbar_env bars;
     if (const rawglobals* g = app.global.get()) {
         bars.v_isbestek = g->v_isbestek;

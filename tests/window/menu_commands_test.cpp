@@ -142,21 +142,26 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.admi.setgereed",
                                      "window.admi.setnextday",
                                      "window.admi.setprevday",
+                                     "window.bestek.aantekeninginvoegen",
                                      "window.bestek.addbepaling",
                                      "window.bestek.addbestekspost",
                                      "window.bestek.adddeficodes",
                                      "window.bestek.excel",
                                      "window.bestek.insertdocument",
+                                     "window.bestek.insertnotawijzigingstekst",
                                      "window.bestek.insertparagraaf",
                                      "window.bestek.invoegenkeuringsplan",
                                      "window.bestek.invoegennota",
                                      "window.bestek.invoegenravendul",
                                      "window.bestek.invoegenrawautocad",
                                      "window.bestek.invoegenvgplan",
+                                     "window.bestek.kopiekpregel",
+                                     "window.bestek.ledenopeenvolgendnummeren",
                                      "window.bestek.postklappen",
                                      "window.bestek.raamovereenkomststatus",
                                      "window.bestek.removedeficodes",
                                      "window.calc.IndexerenInschrijfprijzen",
+                                     "window.calc.addopslagelement",
                                      "window.calc.bewerkeindprijs",
                                      "window.calc.fixeren",
                                      "window.calc.indexerentarieven",
@@ -166,6 +171,14 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.invoegeninschrijvingsbiljet",
                                      "window.calc.invoegenreferentiebegroting",
                                      "window.calc.matchen",
+                                     "window.calc.openelement",
+                                     "window.calc.openformule",
+                                     "window.calc.postenbijtarief",
+                                     "window.calc.tariefuitstam",
+                                     "window.calc.tarievenlijstopschonen",
+                                     "window.calc.verplaatselement",
+                                     "window.calc.zoekopslagelementen",
+                                     "window.copydeficode",
                                      "window.edit.selectieplakken",
                                      "window.paste",
                                      "window.scm.kieslettertype",
@@ -189,7 +202,10 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (i->name() == "mnuOpenen" || i->name() == "mnuOpslaanAls" ||
             i->name() == "mnuInstellingenExp" || i->name() == "mnuInstellingenImp")
             prompts_.answer_file(std::nullopt);
-        if (i->name().rfind("mnuRecent", 0) == 0) prompts_.answer(ui::button::ok);
+        // A recent file of the File menu or of the tab bar.
+        const bool recent =
+            i->name().rfind("mnuRecent", 0) == 0 || i->name().rfind("mnuTabRecent", 0) == 0;
+        if (recent) prompts_.answer(ui::button::ok);
         w->set_ischanged(true);
         // The repair's options and the properties dialog are cancelled as they open.
         QTimer cancel;
@@ -198,7 +214,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         });
         if (target == "window.eigenschappen" || target == "window.bestek.herbouwen")
             cancel.start(10);
-        if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen") {
+        if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen" ||
+            i->name() == "mnuVerwijderenAdmi") {
             // Adding and deleting may ask first: no.
             ui::scripted_prompter refuse;
             for (int n = 0; n < 3; ++n)
@@ -209,7 +226,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         }
         app_->commands().run(i->command());
         cancel.stop();
-        if (i->name().rfind("mnuRecent", 0) == 0) {
+        if (recent) {
             // The document is open already: said, and no second window.
             ASSERT_EQ(prompts_.questions.size(), 1u);
             EXPECT_NE(prompts_.questions[0].text.find("Dit bestand is al geopend."),
