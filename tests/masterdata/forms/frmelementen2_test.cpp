@@ -1,0 +1,470 @@
+#include "master_window_fixture.h"
+
+#include "masterdata/element_rules.h"
+#include "masterdata/explorer_drag.h"
+#include "masterdata/forms/frmelementen2.h"
+#include "platform/xbase/session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <fstream>
+#include <memory>
+
+namespace masterdata_test {
+namespace {
+
+using tarnok::frmstamElementen;
+
+// The explorer as a drag source: a tree node or a result row of the table it shows.
+class stand_in_explorer : public tarnok::explorer_drag_source
+{
+public:
+    std::string alias = "tari", tag, level, number, row_level;
+    bool node = true;
+    double set = 0;
+
+    std::string currentalias() const override { return alias; }
+    bool dragging_node() const override { return node; }
+    std::string node_tag() const override { return tag; }
+    std::string node_level() const override { return level; }
+    std::string result_number() const override { return number; }
+    double result_set() const override { return set; }
+    std::string result_level() const override { return row_level; }
+};
+
+// A row of the explorer's search result.
+stand_in_explorer result_row(const std::string& number, double set, const std::string& level)
+{
+    stand_in_explorer row;
+    row.node = false;
+    row.number = number;
+    row.set = set;
+    row.row_level = level;
+    return row;
+}
+
+class element_window : public master_window
+{
+protected:
+    void SetUp() override
+    {
+        xbase::session s;
+        xbase::table& sets = s.open(data_ / "calcsets.dbf", "calcsets");
+        sets.append_blank();
+        sets.set("nummer", 5);
+        sets.set("omschrijf", "vijf");
+        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
+        const auto add = [&](double set, const char* level, const char* number,
+                             const char* description, int btw = 3) {
+            tari.append_blank();
+            tari.set("calcset", set);
+            tari.set("nivo", level);
+            tari.set("nummer", number);
+            tari.set("opmerking", description);
+            tari.set("btw_code", btw);
+        };
+        add(5, "01", "100", "honderd");
+        add(5, "01", "123", "Betonwerk");
+        add(5, "00", "A", "a");
+        add(0, "00", "U1", "Betonmortel", 0);
+        add(0, "00", "U2", "gewapend BETON");
+    }
+    frmstamElementen& make(bool levprijzen = false)
+    {
+        tarnok::element_window_env extra;
+        extra.levprijzen = levprijzen;
+        extra.print = [this](const tarnok::element_print_request& r) { printed.push_back(r); };
+        extra.memo = [this](const std::string& text, const std::string& caption) {
+            memos.emplace_back(text, caption);
+        };
+        w = std::make_unique<frmstamElementen>(menus, env(), std::move(extra));
+        return *w;
+    }
+    std::string current() const { return text::rtrim(w->selected().get("nummer").as_string()); }
+    double field(const std::string& f) const { return w->selected().get(f).as_number(); }
+    // A field of an element as the file holds it.
+    double stored_number(double set, const char* level, const char* number, const char* f) const
+    {
+        xbase::session s;
+        xbase::table& t = s.open(data_ / "_element.dbf", "tari");
+        t.set_order("tari_n");
+        EXPECT_TRUE(tarnok::seek_element(t, {set, level, number})) << number;
+        return t.get(f).as_number();
+    }
+    QColor tab_colour(QWidget* page) const
+    {
+        return w->PageFrame1->tabBar()->tabTextColor(w->page_index(page));
+    }
+    std::vector<std::string> listed()
+    {
+        std::vector<std::string> out;
+        xbase::table& t = w->selected();
+        const long here = t.recno();
+        for (t.go_top(); !t.eof(); t.skip(1))
+            out.push_back(text::rtrim(t.get("nummer").as_string()));
+        t.go(here);
+        return out;
+    }
+    void select_by_keyword(const std::string& word)
+    {
+        w->txtTrefwoord->setText(QString::fromStdString(word));
+        w->activeer_selectie();
+    }
+
+    std::vector<tarnok::element_print_request> printed;
+    std::vector<std::pair<std::string, std::string>> memos;
+    std::unique_ptr<frmstamElementen> w;
+};
+
+TEST_F(element_window, opens_without_arguments_on_the_first_active_set_at_level_00)
+{
+    make().open();
+    EXPECT_EQ(w->chosen_set(), 0);
+    EXPECT_EQ(w->chosen_level(), "00");
+    EXPECT_TRUE(w->cboCalcset->isEnabled());
+    EXPECT_EQ(current(), "T");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"T", "T100", "T200", "T300", "U1", "U2"}));
+    EXPECT_EQ(w->windowTitle(), "Stamgegevens elementen");
+    EXPECT_EQ(w->objectName(), "frmstamElementen");
+}
+
+TEST_F(element_window, without_an_active_set_the_first_set_is_chosen_and_without_sets_set_0)
+{
+    {
+        xbase::session s;
+        xbase::table& sets = s.open(data_ / "calcsets.dbf", "calcsets");
+        for (sets.go_top(); !sets.eof(); sets.skip(1))
+            sets.set("actief", text::rtrim(sets.get("omschrijf").as_string()) == "vijf");
+    }
+    make().open();
+    EXPECT_EQ(w->chosen_set(), 5);
+    w.reset();
+    {
+        xbase::session s;
+        xbase::open_options only_here;
+        only_here.mode = xbase::open_mode::exclusive;
+        s.open(data_ / "calcsets.dbf", "calcsets", only_here).zap();
+    }
+    make().open();
+    EXPECT_EQ(w->chosen_set(), 0);
+}
+
+TEST_F(element_window, opened_for_an_element_locks_the_set_and_shows_it_on_its_level)
+{
+    make().open(5, "123", "01");
+    EXPECT_EQ(w->chosen_set(), 5);
+    EXPECT_FALSE(w->cboCalcset->isEnabled());
+    EXPECT_EQ(w->chosen_level(), "01");
+    EXPECT_EQ(w->elementsoort, "01");
+    EXPECT_EQ(current(), "123");
+    EXPECT_EQ(w->txtNummer->text(), "123");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"100", "123"}));
+    w.reset();
+    make().open(5, "999", "01");
+    EXPECT_EQ(current(), "100");
+}
+
+TEST_F(element_window, tab_marks_follow_build_up_uses_and_extra_info)
+{
+    {
+        xbase::session s;
+        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
+        tari.set_order("tari_n");
+        ASSERT_TRUE(tarnok::seek_element(tari, {0, "00", "T200"}));
+        tari.set("uitleg", "Een uitleg");
+        ASSERT_TRUE(tarnok::seek_element(tari, {0, "00", "T300"}));
+        tari.set("fotopad", (data_ / "geen.jpg").string());
+        ASSERT_TRUE(tarnok::seek_element(tari, {0, "00", "U1"}));
+        tari.set("fotopad", (data_ / "foto.jpg").string());
+    }
+    std::ofstream(data_ / "foto.jpg") << "x";
+    make(true).open(0, "W100", "01");
+    EXPECT_EQ(tab_colour(w->pgOnderbouwing), QColor(Qt::blue));
+    EXPECT_EQ(tab_colour(w->pgGebruik), QColor(Qt::black));
+    EXPECT_FALSE(w->PageFrame1->isTabEnabled(w->page_index(w->pgLeveranciers)));
+    w->cmdPrev(); // the heading W
+    EXPECT_EQ(current(), "W");
+    EXPECT_FALSE(w->PageFrame1->isTabEnabled(w->page_index(w->pgLeveranciers)));
+    w.reset();
+    struct row
+    {
+        const char* number;
+        bool used, info;
+    };
+    for (const row& r : {row{"T100", true, false}, row{"T200", true, true},
+                         row{"T300", false, false}, row{"U1", false, true}}) {
+        make(true).open(0, r.number, "00");
+        EXPECT_EQ(tab_colour(w->pgOnderbouwing), QColor(Qt::black)) << r.number;
+        EXPECT_EQ(tab_colour(w->pgGebruik), QColor(r.used ? Qt::blue : Qt::black)) << r.number;
+        EXPECT_EQ(tab_colour(w->pgInfo), QColor(r.info ? Qt::blue : Qt::black)) << r.number;
+        EXPECT_TRUE(w->PageFrame1->isTabEnabled(w->page_index(w->pgLeveranciers))) << r.number;
+        w.reset();
+    }
+}
+
+TEST_F(element_window, pages_in_their_order_with_suppliers_only_when_switched_on)
+{
+    make(true).open();
+    QStringList captions;
+    for (int i = 0; i < w->PageFrame1->count(); ++i)
+        captions << w->PageFrame1->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Details", "Lijst", "Onderbouwing", "Gebruikt in",
+                                     "Leveranciers", "Selectie", "Extra info", "Extra"}));
+    w.reset();
+    make(false).open();
+    EXPECT_EQ(w->pgLeveranciers, nullptr);
+    EXPECT_EQ(w->PageFrame1->count(), 7);
+}
+
+TEST_F(element_window, detail_price_edits_keep_the_relation_and_reach_the_composite_at_once)
+{
+    make().open(0, "T100", "00");
+    type_into(w->txtBruto, "50");
+    EXPECT_EQ(field("bedrag"), 50);
+    type_into(w->txtOpslag, "10");
+    EXPECT_EQ(field("bedrag"), 55);
+    EXPECT_EQ(shown(w->txtNetto), "55.000000");
+    type_into(w->txtNetto, "60");
+    EXPECT_EQ(field("opslag"), 20);
+    EXPECT_EQ(field("bedragex"), 50);
+    ASSERT_TRUE(w->cmdSave());
+    // W100: 0.05 x 60 + 0.05 x 99.75
+    EXPECT_DOUBLE_EQ(stored_number(0, "01", "W100", "bedrag"), 7.9875);
+    EXPECT_DOUBLE_EQ(stored_number(0, "00", "T100", "bedrag"), 60);
+}
+
+TEST_F(element_window, headings_and_composites_keep_their_prices_out_of_reach)
+{
+    make().open(0, "W100", "01");
+    EXPECT_TRUE(w->txtBruto->isReadOnly());
+    EXPECT_TRUE(w->txtNetto->isReadOnly());
+    EXPECT_EQ(shown(w->txtBruto), "7.237500");
+    EXPECT_FALSE(w->edit_field("bedrag", "99"));
+    EXPECT_DOUBLE_EQ(field("bedrag"), 7.2375);
+    w->cmdPrev();
+    EXPECT_EQ(current(), "W");
+    for (QLineEdit* box : {w->txtBruto, w->txtOpslag, w->txtNetto, w->txtEenheid})
+        EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
+    EXPECT_FALSE(w->txtNummer->isReadOnly());
+    EXPECT_TRUE(w->chkKop->isChecked());
+}
+
+TEST_F(element_window, an_empty_vat_code_shows_high_and_is_stored_as_3)
+{
+    make().open(0, "U1", "00");
+    EXPECT_EQ(w->cboBtw->currentText(), "Hoog");
+    ASSERT_TRUE(w->cmdSave());
+    EXPECT_EQ(stored_number(0, "00", "U1", "btw_code"), 3);
+}
+
+TEST_F(element_window, a_number_edit_renames_the_build_up_and_refuses_a_taken_number)
+{
+    make().open(0, "T100", "00");
+    prompts.answer(ui::button::ok);
+    type_into(w->txtNummer, "T200");
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Dit nummer komt al een keer voor.");
+    EXPECT_EQ(current(), "T100");
+    type_into(w->txtNummer, "T101");
+    ASSERT_TRUE(w->cmdSave());
+    EXPECT_EQ(stored("_koppeling", 1, "tarief"), "T101");
+}
+
+TEST_F(element_window, list_edits_follow_the_price_relation_and_headings_stay_read_only)
+{
+    make().open(0, "T200", "00");
+    w->PageFrame1->setCurrentWidget(w->PgLijst);
+    QTableWidget* g = w->grid1;
+    ASSERT_EQ(g->rowCount(), 6);
+    int t200 = -1;
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 1)->text() == "T200") t200 = r;
+    ASSERT_GE(t200, 0);
+    EXPECT_EQ(g->item(t200, 7)->text(), "hoog");
+    EXPECT_FALSE(g->item(0, 4)->flags() & Qt::ItemIsEditable); // the heading T
+    EXPECT_TRUE(g->item(0, 4)->text().isEmpty());
+    EXPECT_TRUE(g->item(0, 1)->font().bold());
+    g->item(t200, 4)->setText("100"); // gross, surcharge 5
+    EXPECT_EQ(field("bedrag"), 105);
+    ASSERT_TRUE(w->cmdSave());
+    // W100: 0.05 x 45 + 0.05 x 105
+    EXPECT_DOUBLE_EQ(stored_number(0, "01", "W100", "bedrag"), 7.5);
+}
+
+TEST_F(element_window, a_selection_narrows_the_list_and_a_level_change_cancels_it)
+{
+    make().open();
+    select_by_keyword("Beton");
+    EXPECT_TRUE(w->selectie);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"U1", "U2"}));
+    const long in_file = w->selected().reccount();
+    EXPECT_EQ(w->LabSelectie->text().toStdString(),
+              "2 regels geselecteerd van " + std::to_string(in_file) + " regels");
+    EXPECT_EQ(w->PageFrame1->tabText(0), "Details (Selectie)");
+    EXPECT_EQ(w->PageFrame1->tabText(1), "Lijst (Selectie)");
+    EXPECT_EQ(w->PageFrame1->tabText(w->page_index(w->pgSelect)), "Selectie actief!");
+    EXPECT_FALSE(w->cmdNew_->isEnabled());
+    EXPECT_FALSE(w->cmdKopieren->isEnabled());
+
+    prompts.answer(ui::button::ok);
+    select_by_keyword("asfalt");
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "De gemaakte selectie is leeg.");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"U1", "U2"})); // the previous one stays
+
+    w->cboNivo->setCurrentIndex(w->cboNivo->findData("01"));
+    w->choice_changed();
+    EXPECT_FALSE(w->selectie);
+    EXPECT_EQ(w->PageFrame1->tabText(0), "Details");
+    EXPECT_EQ(w->PageFrame1->tabText(w->page_index(w->pgSelect)), "Selectie");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"W", "W100"}));
+    EXPECT_TRUE(w->cmdNew_->isEnabled());
+}
+
+TEST_F(element_window, an_empty_criterion_acts_as_cancelling)
+{
+    make().open();
+    select_by_keyword("beton");
+    w->txtTrefwoord->clear();
+    w->txtVanNummer->setText("B"); // one bound alone
+    w->activeer_selectie();
+    EXPECT_FALSE(w->selectie);
+    EXPECT_EQ(w->LabSelectie->text(), "Geen selectie actief");
+    EXPECT_EQ(listed().size(), 6u);
+}
+
+TEST_F(element_window, the_doubles_report_opens_in_the_memo_window)
+{
+    make().open(0, "W100", "01");
+    w->toon_dubbele();
+    ASSERT_EQ(memos.size(), 1u);
+    EXPECT_EQ(memos[0].first, "Geen dubbele onderbouwingen gevonden.");
+    EXPECT_EQ(memos[0].second, "Dubbele onderbouwingen");
+    {
+        xbase::table& pm = w->workspace().get("pm");
+        pm.append_blank();
+        pm.set("calcset", 0);
+        pm.set("nivo", "01");
+        pm.set("wpakket", "W100");
+        pm.set("tcalcset", 0);
+        pm.set("tnivo", "00");
+        pm.set("tarief", "T200");
+    }
+    w->toon_dubbele();
+    ASSERT_EQ(memos.size(), 2u);
+    EXPECT_EQ(memos[1].first, "tarief/werkpakket onderbouwing  aantal\r\n" +
+                                  text::padr("W100", 22) + " " + text::padr("T200", 22) +
+                                  "         2\r\n");
+}
+
+TEST_F(element_window, a_dropped_element_moves_both_choices_and_cancels_the_selection)
+{
+    make().open(0, "T100", "00");
+    select_by_keyword("beton");
+    ASSERT_TRUE(w->selectie);
+    stand_in_explorer node;
+    node.tag = text::padl("5", 6) + "123";
+    node.level = "01";
+    ASSERT_TRUE(w->drop_element(&node));
+    EXPECT_EQ(w->chosen_set(), 5);
+    EXPECT_EQ(w->chosen_level(), "01");
+    EXPECT_EQ(current(), "123");
+    EXPECT_FALSE(w->selectie);
+    EXPECT_TRUE(w->cmdNew_->isEnabled());
+    EXPECT_TRUE(w->cmdKopieren->isEnabled());
+
+    stand_in_explorer row = result_row("T300", 0, "00");
+    ASSERT_TRUE(w->drop_element(&row));
+    EXPECT_EQ(w->chosen_set(), 0);
+    EXPECT_EQ(current(), "T300");
+
+    stand_in_explorer other = row;
+    other.alias = "bestek";
+    other.number = "T100";
+    stand_in_explorer missing = row;
+    missing.number = "ZZZ";
+    for (const stand_in_explorer* s : {&other, &missing, static_cast<stand_in_explorer*>(nullptr)})
+        EXPECT_FALSE(w->drop_element(s));
+    EXPECT_EQ(current(), "T300");
+    EXPECT_EQ(w->chosen_level(), "00");
+}
+
+TEST_F(element_window, a_drop_works_while_the_set_choice_is_locked)
+{
+    make().open(5, "123", "01");
+    const stand_in_explorer row = result_row("W100", 0, "01");
+    ASSERT_TRUE(w->drop_element(&row));
+    EXPECT_EQ(w->chosen_set(), 0);
+    EXPECT_EQ(current(), "W100");
+    EXPECT_FALSE(w->cboCalcset->isEnabled());
+}
+
+TEST_F(element_window, printing_hands_over_the_criterion_and_returns_to_the_element)
+{
+    make().open(0, "U2", "00");
+    select_by_keyword("beton");
+    w->cmdNext(); // B2
+    ASSERT_EQ(current(), "U2");
+    ASSERT_TRUE(w->cmdPrint());
+    ASSERT_EQ(printed.size(), 1u);
+    const auto& r = printed[0];
+    EXPECT_EQ(r.kind, "basiselementen");
+    EXPECT_EQ(r.level_description, "Tarieven");
+    EXPECT_EQ(r.nummer, text::padr("U2", 22));
+    EXPECT_EQ(r.level_code, "00");
+    EXPECT_EQ(r.criterion.trefwoord, "beton");
+    EXPECT_EQ(r.criterion.calcset, 0);
+    EXPECT_EQ(current(), "U2");
+    w->annuleer_selectie();
+    ASSERT_TRUE(w->cmdPrint());
+    EXPECT_TRUE(printed[1].criterion.trefwoord.empty());
+}
+
+TEST_F(element_window, new_delete_and_copy_follow_the_element_rules)
+{
+    make().open(5, "123", "01");
+    w->cmdNew();
+    EXPECT_EQ(field("calcset"), 5);
+    EXPECT_EQ(text::rtrim(w->selected().get("nivo").as_string()), "01");
+    EXPECT_EQ(field("prijsindex"), -2);
+    EXPECT_EQ(text::rtrim(w->selected().get("elementsoo").as_string()), "01");
+    w.reset();
+
+    make().open(0, "T100", "00");
+    prompts.answer(ui::button::ok);
+    w->cmdDelete();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Dit element is nog in gebruik in onderbouwing W100");
+    EXPECT_EQ(current(), "T100");
+
+    const stand_in_explorer w100 = result_row("W100", 0, "01");
+    ASSERT_TRUE(w->drop_element(&w100));
+    w->run("cmdkopie");
+    EXPECT_EQ(current(), "W100K");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"W", "W100", "W100K"}));
+    EXPECT_EQ(w->page_index(w->pgOnderbouwing), 2);
+    EXPECT_EQ(tab_colour(w->pgOnderbouwing), QColor(Qt::blue)); // its build-up came along
+}
+
+TEST_F(element_window, on_gebruikt_in_the_action_buttons_rest_but_the_toolbar_still_acts)
+{
+    make().open(0, "U2", "00");
+    w->PageFrame1->setCurrentWidget(w->pgGebruik);
+    EXPECT_FALSE(w->cmdNew_->isEnabled());
+    EXPECT_FALSE(w->cmdDelete_->isEnabled());
+    w->run("cmddelete");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"T", "T100", "T200", "T300", "U1"}));
+    w->PageFrame1->setCurrentWidget(w->pgEdit);
+    EXPECT_TRUE(w->cmdNew_->isEnabled());
+    EXPECT_TRUE(w->cmdDelete_->isEnabled());
+}
+
+} // namespace
+} // namespace masterdata_test
