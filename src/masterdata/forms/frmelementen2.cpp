@@ -1,6 +1,7 @@
 #include "masterdata/forms/frmelementen2.h"
 
 #include "masterdata/forms/frmelementen2_p.h"
+#include "masterdata/forms/onderbouwing_page.h"
 
 #include "app/procedures/questions.h"
 #include "masterdata/element_key.h"
@@ -53,6 +54,7 @@ frmstamElementen::frmstamElementen(kelm& menus, stam_env env, element_window_env
     setAcceptDrops(true);
     open_table("_element", "tari", "tari_n", false);
     open_table("_koppeling", "pm", "pmn", false);
+    open_table("_element", "tari1", "tari_n", false);
     for (const char* stem : {"calcsets", "nivo", "prijsidx", "werksrt"})
         if (std::filesystem::exists(data_folder() / (std::string(stem) + ".dbf")))
             open_table(stem, stem, "nummer", false);
@@ -123,8 +125,9 @@ void frmstamElementen::fill_choice(QComboBox* box, const std::string& alias, boo
 
 void frmstamElementen::build_pages()
 {
-    pgOnderbouwing = new QWidget;
-    pgOnderbouwing->setObjectName("pgOnderbouwing");
+    onderbouwing =
+        new onderbouwing_page(*this, extra_.isbudget, workspace().get("pm").has_field("prodtype"));
+    pgOnderbouwing = onderbouwing;
     pgGebruik = new QWidget;
     pgGebruik->setObjectName("pgGebruik");
     pgInfo = new QWidget;
@@ -439,6 +442,7 @@ void frmstamElementen::refresh()
 {
     refresh_details();
     if (PageFrame1->currentWidget() == PgLijst) refresh_list_page();
+    if (PageFrame1->currentWidget() == pgOnderbouwing) onderbouwing->refresh();
 }
 
 void frmstamElementen::refresh_details()
@@ -599,8 +603,12 @@ void frmstamElementen::cmdNew()
 {
     run_recalc2();
     QWidget* page = PageFrame1->currentWidget();
-    if (page == pgOnderbouwing || page == pgLeveranciers) {
-        // The build-up and supplier pages add their own rows.
+    if (page == pgOnderbouwing) {
+        onderbouwing->add_row();
+        set_tab_marks();
+        return;
+    }
+    if (page == pgLeveranciers) {
         set_tab_marks();
         return;
     }
@@ -619,11 +627,16 @@ void frmstamElementen::cmdNew()
 void frmstamElementen::cmdDelete()
 {
     QWidget* page = PageFrame1->currentWidget();
-    if (page == pgOnderbouwing || page == pgLeveranciers) {
+    run_recalc2();
+    if (page == pgOnderbouwing) {
+        onderbouwing->delete_row();
         set_tab_marks();
         return;
     }
-    run_recalc2();
+    if (page == pgLeveranciers) {
+        set_tab_marks();
+        return;
+    }
     table& t = selected();
     if (t.eof()) return;
     std::string refusal;

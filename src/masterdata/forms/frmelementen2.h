@@ -21,6 +21,7 @@ class QPlainTextEdit;
 namespace tarnok {
 
 class explorer_drag_source;
+class onderbouwing_page;
 
 // What the window hands to the print dialog: "basiselementen", the chosen level's
 // description, the element's number (22 wide), the level's code and the criterion in force.
@@ -36,6 +37,7 @@ struct element_print_request
 struct element_window_env
 {
     bool levprijzen = false; // supplier prices switched on
+    bool isbudget = false;   // budget mode: annual charge and lifetime on the build-up page
     // The print dialog in preview mode; returns when it has closed. Empty: no dialog.
     std::function<void(const element_print_request&)> print;
     // The memo window with a caption, saving to a text file allowed.
@@ -92,6 +94,7 @@ public:
     int page_index(QWidget* page) const;
 
     QComboBox *cboCalcset = nullptr, *cboNivo = nullptr;
+    onderbouwing_page* onderbouwing = nullptr;
     QWidget *pgOnderbouwing = nullptr, *pgGebruik = nullptr, *pgLeveranciers = nullptr,
             *pgInfo = nullptr, *Page5 = nullptr;
     // Details.

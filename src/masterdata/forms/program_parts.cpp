@@ -82,6 +82,7 @@ QWidget* open_element_window(application& app, const std::vector<form_argument>&
     if (!goKelm) return nullptr;
     element_window_env extra;
     extra.levprijzen = app.global && app.global->levprijzen;
+    extra.isbudget = app.global && app.global->isbudget;
     extra.print = [&app](const element_print_request& request) {
         app.doform("frmafdrukraw", {std::string("preview"), request.argument()});
     };

@@ -3,6 +3,7 @@
 #include "masterdata/element_rules.h"
 #include "masterdata/explorer_drag.h"
 #include "masterdata/forms/frmelementen2.h"
+#include "masterdata/forms/onderbouwing_page.h"
 #include "platform/xbase/session.h"
 
 #include <QCheckBox>
@@ -76,10 +77,11 @@ protected:
         add(0, "00", "U1", "Betonmortel", 0);
         add(0, "00", "U2", "gewapend BETON");
     }
-    frmstamElementen& make(bool levprijzen = false)
+    frmstamElementen& make(bool levprijzen = false, bool isbudget = false)
     {
         tarnok::element_window_env extra;
         extra.levprijzen = levprijzen;
+        extra.isbudget = isbudget;
         extra.print = [this](const tarnok::element_print_request& r) { printed.push_back(r); };
         extra.memo = [this](const std::string& text, const std::string& caption) {
             memos.emplace_back(text, caption);
@@ -464,6 +466,143 @@ TEST_F(element_window, on_gebruikt_in_the_action_buttons_rest_but_the_toolbar_st
     w->PageFrame1->setCurrentWidget(w->pgEdit);
     EXPECT_TRUE(w->cmdNew_->isEnabled());
     EXPECT_TRUE(w->cmdDelete_->isEnabled());
+}
+
+using page = tarnok::onderbouwing_page;
+
+class build_up_page : public element_window
+{
+protected:
+    page& open_on(const char* number, const char* level, bool isbudget = false)
+    {
+        make(false, isbudget).open(0, number, level);
+        w->PageFrame1->setCurrentWidget(w->pgOnderbouwing);
+        return *w->onderbouwing;
+    }
+    std::vector<std::string> components() const
+    {
+        std::vector<std::string> out;
+        QTableWidget* g = w->onderbouwing->Grid1;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out.push_back(g->item(r, page::col_element)->text().toStdString());
+        return out;
+    }
+    int row_of(const char* component) const
+    {
+        const auto all = components();
+        return static_cast<int>(std::find(all.begin(), all.end(), component) - all.begin());
+    }
+};
+
+TEST_F(build_up_page, shows_the_components_with_their_prices_and_amounts)
+{
+    page& p = open_on("W100", "01");
+    ASSERT_EQ(components(), (std::vector<std::string>{"T100", "T200"}));
+    QTableWidget* g = p.Grid1;
+    EXPECT_EQ(g->item(1, page::col_omschrijving)->text(), "Hydraulische kraan 20 ton");
+    EXPECT_EQ(g->item(1, page::col_nettoprijs)->text(), "99.75");
+    EXPECT_EQ(g->item(1, page::col_bedrag)->text(), "4.988"); // 0.05 x 99.75, 3 decimals
+    EXPECT_TRUE(p.txtBedrag->isReadOnly());
+    EXPECT_EQ(p.txtBedrag->text(), "7.237500");
+    EXPECT_EQ(tab_colour(w->pgOnderbouwing), QColor(Qt::blue));
+}
+
+TEST_F(build_up_page, a_production_typed_reprices_the_element_at_once)
+{
+    page& p = open_on("W100", "01");
+    ASSERT_TRUE(p.edit_cell(row_of("T100"), page::col_productie, "2"));
+    // quantity 1 / (2 / 1) = 0.5 of T100 at 45, plus 0.05 of T200 at 99.75
+    EXPECT_EQ(p.Grid1->item(row_of("T100"), page::col_hoeveelheid)->text(), "0.50000");
+    EXPECT_DOUBLE_EQ(field("bedrag"), 27.4875);
+    EXPECT_EQ(p.txtBedrag->text(), "27.487500");
+}
+
+TEST_F(build_up_page, new_and_wissen_act_on_build_up_rows)
+{
+    page& p = open_on("W100", "01");
+    w->cmdNew();
+    ASSERT_EQ(components(), (std::vector<std::string>{"T100", "T200", "nieuw"}));
+    EXPECT_EQ(current(), "W100"); // no element was added
+    xbase::table& pm = w->workspace().get("pm");
+    pm.go(p.row_record(2));
+    EXPECT_EQ(text::rtrim(pm.get("tnivo").as_string()), "00");
+    EXPECT_EQ(text::rtrim(pm.get("elementsoo").as_string()), "01");
+    p.Grid1->setCurrentCell(0, page::col_element);
+    w->cmdDelete(); // the first row: the grid goes to the next
+    EXPECT_EQ(components(), (std::vector<std::string>{"T200", "nieuw"}));
+    EXPECT_EQ(p.Grid1->currentRow(), 0);
+    EXPECT_EQ(current(), "W100");
+    EXPECT_DOUBLE_EQ(field("bedrag"), 4.9875);
+}
+
+TEST_F(build_up_page, drops_add_components_and_refuse_free_tariffs_the_element_and_cycles)
+{
+    page& p = open_on("W100", "01");
+    const stand_in_explorer t300 = result_row("T300", 0, "00");
+    ASSERT_TRUE(p.drop_component(&t300));
+    EXPECT_EQ(components(), (std::vector<std::string>{"T100", "T200", "T300"}));
+    EXPECT_EQ(p.Grid1->currentRow(), 2);
+    for (const auto& [number, level, message] :
+         {std::tuple{"T199", "00", "U mag hier geen vrije tarieven gebruiken"},
+          std::tuple{"W100", "01", "U kunt niet een element onderbouwen met hetzelfde element"}}) {
+        prompts.answer(ui::button::ok);
+        const stand_in_explorer refused = result_row(number, 0, level);
+        EXPECT_FALSE(p.drop_component(&refused));
+        ASSERT_FALSE(prompts.questions.empty());
+        EXPECT_EQ(prompts.questions.back().text, message);
+        EXPECT_EQ(prompts.questions.back().code, 16);
+    }
+    EXPECT_EQ(components().size(), 3u);
+    w.reset();
+
+    page& t = open_on("T100", "00");
+    prompts.answer(ui::button::ok);
+    const stand_in_explorer w100 = result_row("W100", 0, "01");
+    EXPECT_FALSE(t.drop_component(&w100));
+    EXPECT_EQ(prompts.questions.back().text,
+              "Dit element gebruikt het element zelf al in zijn onderbouwing");
+    EXPECT_TRUE(components().empty());
+}
+
+TEST_F(build_up_page, the_own_number_typed_as_component_is_refused)
+{
+    page& p = open_on("W100", "01");
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(p.edit_cell(0, page::col_element, "W100"));
+    EXPECT_EQ(components(), (std::vector<std::string>{"T100", "T200"}));
+    EXPECT_TRUE(p.edit_cell(0, page::col_element, "T300"));
+    EXPECT_EQ(components(), (std::vector<std::string>{"T200", "T300"}));
+}
+
+TEST_F(build_up_page, an_annual_charge_divides_by_the_lifetime)
+{
+    page& p = open_on("W100", "01", true);
+    ASSERT_TRUE(p.Check1->isVisibleTo(&p));
+    p.Check1->click();
+    EXPECT_EQ(p.Grid1->horizontalHeaderItem(page::col_kader)->text(), "Aantal");
+    type_into(p.txtLevensduur, "20");
+    EXPECT_DOUBLE_EQ(field("bedrag"), 0.361875); // 7.2375 / 20
+    type_into(p.txtLevensduur, "0");
+    EXPECT_DOUBLE_EQ(field("bedrag"), 7.2375);
+}
+
+TEST_F(build_up_page, without_a_quantity_the_figures_rest_and_the_price_is_typed)
+{
+    page& p = open_on("W100", "01");
+    type_into(p.txtHoeveelhd, "0");
+    QTableWidget* g = p.Grid1;
+    for (int c : {page::col_hvr, page::col_kader, page::col_productie, page::col_hoeveelheid,
+                  page::col_opmerking})
+        EXPECT_FALSE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
+    EXPECT_TRUE(g->item(0, page::col_element)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(p.txtBedrag->isReadOnly());
+    type_into(p.txtBedrag, "12");
+    EXPECT_EQ(field("bedrag"), 12);
+    EXPECT_EQ(field("bedragex"), 12);
+    w->cmdPrev(); // the heading W
+    EXPECT_FALSE(p.Grid1->isEnabled());
+    EXPECT_TRUE(p.txtHoeveelhd->isReadOnly());
+    EXPECT_TRUE(p.txtBedrag->isReadOnly());
 }
 
 } // namespace
