@@ -1,6 +1,7 @@
 #include "masterdata/build_up.h"
 
 #include "masterdata/element_key.h"
+#include "masterdata/supplier_prices.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -171,23 +172,7 @@ long add_build_up_row(table& pm, const element_key_parts& composite,
 bool delete_build_up_row(table& pm, const element_key_parts& composite)
 {
     if (pm.eof() || !belongs(pm, composite)) return false;
-    const long gone = pm.recno();
-    const std::vector<long> rows = composite_rows(pm, composite);
-    long before = 0, after = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i] == gone) {
-            if (i > 0) before = rows[i - 1];
-            if (i + 1 < rows.size()) after = rows[i + 1];
-        }
-    pm.go(gone);
-    pm.remove();
-    if (before || after) {
-        pm.go(before ? before : after);
-    } else {
-        pm.go_bottom();
-        if (!pm.eof()) pm.skip(1);
-    }
-    return true;
+    return delete_row_among(pm, composite_rows(pm, composite));
 }
 
 } // namespace tarnok

@@ -1,5 +1,6 @@
 #include "masterdata/forms/frmelementen2.h"
 
+#include "masterdata/forms/element_pages.h"
 #include "masterdata/forms/frmelementen2_p.h"
 #include "masterdata/forms/onderbouwing_page.h"
 
@@ -55,6 +56,7 @@ frmstamElementen::frmstamElementen(kelm& menus, stam_env env, element_window_env
     open_table("_element", "tari", "tari_n", false);
     open_table("_koppeling", "pm", "pmn", false);
     open_table("_element", "tari1", "tari_n", false);
+    open_table("_element", "tari2", "tari_n", false);
     for (const char* stem : {"calcsets", "nivo", "prijsidx", "werksrt"})
         if (std::filesystem::exists(data_folder() / (std::string(stem) + ".dbf")))
             open_table(stem, stem, "nummer", false);
@@ -128,17 +130,14 @@ void frmstamElementen::build_pages()
     onderbouwing =
         new onderbouwing_page(*this, extra_.isbudget, workspace().get("pm").has_field("prodtype"));
     pgOnderbouwing = onderbouwing;
-    pgGebruik = new QWidget;
-    pgGebruik->setObjectName("pgGebruik");
-    pgInfo = new QWidget;
-    pgInfo->setObjectName("pgInfo");
+    pgGebruik = gebruik = new gebruik_page(*this);
+    pgInfo = info = new info_page(*this);
     Page5 = new QWidget;
     Page5->setObjectName("Page5");
     PageFrame1->addTab(pgOnderbouwing, "Onderbouwing");
     PageFrame1->addTab(pgGebruik, "Gebruikt in");
     if (extra_.levprijzen) {
-        pgLeveranciers = new QWidget;
-        pgLeveranciers->setObjectName("pgLeveranciers");
+        pgLeveranciers = leveranciers = new leveranciers_page(*this);
         PageFrame1->addTab(pgLeveranciers, "Leveranciers");
     }
     PageFrame1->addTab(pgSelect, "Selectie");
@@ -346,6 +345,18 @@ bool frmstamElementen::price_editable()
     return price == 0;
 }
 
+void frmstamElementen::store_page_price(const std::string& typed)
+{
+    table& t = selected();
+    if (t.eof() || !price_editable()) return;
+    const double price = text::val(typed);
+    const double surcharge = number_of(t, "opslag");
+    t.set("bedrag", value(price));
+    t.set("bedragex",
+          value(surcharge == -100 ? 0 : text::round(price / (1 + surcharge / 100), 6)));
+    bedragvalid(t);
+}
+
 void frmstamElementen::store_computed_price()
 {
     table& t = selected();
@@ -405,7 +416,8 @@ bool frmstamElementen::edit_field(const std::string& field, const std::string& t
     } else {
         set_typed(t, field, typed);
     }
-    if (field != "opmerking") refresh();
+    // Texts typed a key at a time are not shown again under the cursor.
+    if (field != "opmerking" && field != "uitleg") refresh();
     return ok;
 }
 
@@ -442,7 +454,11 @@ void frmstamElementen::refresh()
 {
     refresh_details();
     if (PageFrame1->currentWidget() == PgLijst) refresh_list_page();
-    if (PageFrame1->currentWidget() == pgOnderbouwing) onderbouwing->refresh();
+    QWidget* page = PageFrame1->currentWidget();
+    if (page == pgOnderbouwing) onderbouwing->refresh();
+    if (page == pgGebruik) gebruik->refresh();
+    if (page == pgInfo) info->refresh();
+    if (page && page == pgLeveranciers) leveranciers->refresh();
 }
 
 void frmstamElementen::refresh_details()
@@ -608,7 +624,8 @@ void frmstamElementen::cmdNew()
         set_tab_marks();
         return;
     }
-    if (page == pgLeveranciers) {
+    if (page && page == pgLeveranciers) {
+        leveranciers->add_row();
         set_tab_marks();
         return;
     }
@@ -633,7 +650,8 @@ void frmstamElementen::cmdDelete()
         set_tab_marks();
         return;
     }
-    if (page == pgLeveranciers) {
+    if (page && page == pgLeveranciers) {
+        leveranciers->delete_row();
         set_tab_marks();
         return;
     }

@@ -22,6 +22,9 @@ namespace tarnok {
 
 class explorer_drag_source;
 class onderbouwing_page;
+class gebruik_page;
+class info_page;
+class leveranciers_page;
 
 // What the window hands to the print dialog: "basiselementen", the chosen level's
 // description, the element's number (22 wide), the level's code and the criterion in force.
@@ -69,6 +72,9 @@ public:
     // The typed value of a field, under the number, price and VAT rules; false when refused.
     bool edit_field(const std::string& field, const std::string& typed);
     bool price_editable();
+    // The net price typed on the build-up or supplier page: the gross price follows from
+    // the surcharge (0 when it is -100) and the element is marked for the propagation.
+    void store_page_price(const std::string& typed);
     // Moves the current element to another set or level (the detail page's choices).
     bool move_to(double calcset, const std::string& nivo);
     void set_heading(bool kop);
@@ -95,6 +101,9 @@ public:
 
     QComboBox *cboCalcset = nullptr, *cboNivo = nullptr;
     onderbouwing_page* onderbouwing = nullptr;
+    gebruik_page* gebruik = nullptr;
+    info_page* info = nullptr;
+    leveranciers_page* leveranciers = nullptr;
     QWidget *pgOnderbouwing = nullptr, *pgGebruik = nullptr, *pgLeveranciers = nullptr,
             *pgInfo = nullptr, *Page5 = nullptr;
     // Details.

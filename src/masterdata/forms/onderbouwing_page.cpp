@@ -248,14 +248,7 @@ void onderbouwing_page::select_record(long recno, int column)
 
 void onderbouwing_page::store_price(const std::string& typed)
 {
-    table& t = w_.selected();
-    if (t.eof() || !w_.price_editable()) return;
-    const double price = text::val(typed);
-    const double surcharge = number_of(t, "opslag");
-    t.set("bedrag", value(price));
-    t.set("bedragex",
-          value(surcharge == -100 ? 0 : text::round(price / (1 + surcharge / 100), 6)));
-    bedragvalid(t);
+    w_.store_page_price(typed);
     refresh_fields();
 }
 

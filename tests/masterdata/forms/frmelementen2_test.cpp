@@ -2,13 +2,17 @@
 
 #include "masterdata/element_rules.h"
 #include "masterdata/explorer_drag.h"
+#include "masterdata/forms/element_pages.h"
 #include "masterdata/forms/frmelementen2.h"
 #include "masterdata/forms/onderbouwing_page.h"
 #include "platform/xbase/session.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -603,6 +607,155 @@ TEST_F(build_up_page, without_a_quantity_the_figures_rest_and_the_price_is_typed
     EXPECT_FALSE(p.Grid1->isEnabled());
     EXPECT_TRUE(p.txtHoeveelhd->isReadOnly());
     EXPECT_TRUE(p.txtBedrag->isReadOnly());
+}
+
+class hanging_pages : public element_window
+{
+protected:
+    void SetUp() override
+    {
+        element_window::SetUp();
+        xbase::session s;
+        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
+        xbase::table& pm = s.open(data_ / "_koppeling.dbf", "pm");
+        for (const auto& [level, number] :
+             {std::pair{"01", "C1"}, {"01", "W200"}, {"01", "W201"}, {"02", "K1"}}) {
+            tari.append_blank();
+            tari.set("calcset", 0);
+            tari.set("nivo", level);
+            tari.set("nummer", number);
+            tari.set("opmerking", std::string("samengesteld ") + number);
+        }
+        for (const auto& [level, number] :
+             {std::pair{"01", "W200"}, {"01", "W201"}, {"02", "K1"}}) {
+            pm.append_blank();
+            pm.set("calcset", 0);
+            pm.set("nivo", level);
+            pm.set("wpakket", number);
+            pm.set("tcalcset", 0);
+            pm.set("tnivo", "01");
+            pm.set("tarief", "C1");
+            pm.set("productie", 4);
+        }
+    }
+    std::vector<std::string> column_of(QTableWidget* g, int column) const
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out.push_back(g->item(r, column)->text().toStdString());
+        return out;
+    }
+};
+
+TEST_F(hanging_pages, where_used_lists_every_composite_and_opens_those_the_window_shows)
+{
+    make().open(0, "C1", "01");
+    w->PageFrame1->setCurrentWidget(w->pgGebruik);
+    QTableWidget* g = w->gebruik->grdGebruik;
+    ASSERT_EQ(column_of(g, 1), (std::vector<std::string>{"W200", "W201", "K1"}));
+    EXPECT_EQ(column_of(g, 0), (std::vector<std::string>{"01", "01", "02"}));
+    EXPECT_EQ(g->item(2, 2)->text(), "samengesteld K1");
+    EXPECT_EQ(g->item(0, 3)->text(), "4.0000000");
+    EXPECT_EQ(tab_colour(w->pgGebruik), QColor(Qt::blue));
+    EXPECT_FALSE(w->gebruik->open_row(2)); // another level
+    EXPECT_EQ(current(), "C1");
+    EXPECT_EQ(w->PageFrame1->currentWidget(), w->pgGebruik);
+    ASSERT_TRUE(w->gebruik->open_row(1));
+    EXPECT_EQ(current(), "W201");
+    EXPECT_EQ(w->PageFrame1->currentWidget(), w->pgEdit);
+    w->PageFrame1->setCurrentWidget(w->pgGebruik);
+    EXPECT_EQ(g->rowCount(), 0); // used nowhere
+    EXPECT_EQ(tab_colour(w->pgGebruik), QColor(Qt::black));
+}
+
+TEST_F(hanging_pages, supplier_prices_are_added_and_deleted_on_their_page)
+{
+    make(true).open(0, "T300", "00");
+    w->PageFrame1->setCurrentWidget(w->pgLeveranciers);
+    tarnok::leveranciers_page& p = *w->leveranciers;
+    QTableWidget* g = p.grdLevprijs;
+    ASSERT_EQ(column_of(g, 0), (std::vector<std::string>{"LEV001", "LEV002"}));
+    EXPECT_EQ(g->item(0, 1)->text(), "Zandhandel De Voorbeeldput");
+    EXPECT_EQ(g->item(1, 3)->text(), "17.95");
+    w->cmdNew();
+    ASSERT_EQ(column_of(g, 0), (std::vector<std::string>{"LEV001", "LEV002", "nieuw"}));
+    EXPECT_EQ(g->item(2, 1)->text(), ""); // no such supplier
+    EXPECT_EQ(current(), "T300");
+    ASSERT_TRUE(p.edit_cell(2, tarnok::leveranciers_page::col_bedrag, "19.5"));
+    EXPECT_EQ(g->item(2, 3)->text(), "19.50");
+    g->setCurrentCell(0, 0);
+    w->cmdDelete(); // the first of three: the grid goes to the next
+    EXPECT_EQ(column_of(g, 0), (std::vector<std::string>{"LEV002", "nieuw"}));
+    EXPECT_EQ(g->currentRow(), 0);
+    g->setCurrentCell(1, 0);
+    w->cmdDelete();
+    w->cmdDelete();
+    EXPECT_EQ(g->rowCount(), 0);
+    EXPECT_EQ(current(), "T300"); // no element was deleted
+    w.reset();
+
+    make(true).open(0, "W100", "01"); // composite: the page is disabled and adds nothing
+    w->PageFrame1->setCurrentWidget(w->pgLeveranciers);
+    w->cmdNew();
+    EXPECT_EQ(w->leveranciers->grdLevprijs->rowCount(), 0);
+    EXPECT_EQ(current(), "W100");
+}
+
+TEST_F(hanging_pages, the_picture_keeps_its_proportions_and_an_unreadable_file_shows_nothing)
+{
+    QImage red(200, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const std::string jpg = (data_ / "foto.jpg").string();
+    ASSERT_TRUE(red.save(QString::fromStdString(jpg), "JPG"));
+    std::ofstream(data_ / "kapot.jpg") << "geen afbeelding";
+    make().open(0, "T100", "00");
+    w->resize(800, 700);
+    w->show();
+    w->PageFrame1->setCurrentWidget(w->pgInfo);
+    QApplication::processEvents();
+    tarnok::info_page& p = *w->info;
+    prompts.answer_file(ui::file_choice{jpg});
+    p.choose_picture();
+    ASSERT_EQ(prompts.file_requests.size(), 1u);
+    EXPECT_EQ(prompts.file_requests[0].filters.front().first, "Afbeelding");
+    EXPECT_EQ(text::rtrim(w->selected().get("fotopad").as_string()), jpg);
+    EXPECT_EQ(tab_colour(w->pgInfo), QColor(Qt::blue));
+    const QPixmap shown_pixmap = p.imgFoto->pixmap();
+    ASSERT_FALSE(shown_pixmap.isNull());
+    EXPECT_NEAR(double(shown_pixmap.width()) / shown_pixmap.height(), 2.0, 0.03);
+    const QImage grabbed = p.imgFoto->grab().toImage();
+    const QSize label = p.imgFoto->size();
+    const QColor middle = grabbed.pixelColor(label.width() / 2, label.height() / 2);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
+    // The picture fills one side of the box and leaves room on the other.
+    const bool room_beside = shown_pixmap.width() < label.width() - 10;
+    ASSERT_TRUE(room_beside || shown_pixmap.height() < label.height() - 10);
+    EXPECT_TRUE(shown_pixmap.width() >= label.width() - 1 ||
+                shown_pixmap.height() >= label.height() - 1);
+    const QPoint outside =
+        room_beside ? QPoint(2, label.height() / 2) : QPoint(label.width() / 2, 2);
+    EXPECT_NE(grabbed.pixelColor(outside), middle);
+    p.clear_picture();
+    EXPECT_TRUE(p.imgFoto->pixmap().isNull());
+    EXPECT_TRUE(text::rtrim(w->selected().get("fotopad").as_string()).empty());
+    EXPECT_TRUE(fs::exists(jpg));
+    prompts.answer_file(ui::file_choice{(data_ / "kapot.jpg").string()});
+    p.choose_picture();
+    EXPECT_TRUE(p.imgFoto->pixmap().isNull());
+    EXPECT_EQ(tab_colour(w->pgInfo), QColor(Qt::blue)); // the file exists, unreadable or not
+}
+
+TEST_F(hanging_pages, the_explanation_marks_extra_info)
+{
+    make().open(0, "T100", "00");
+    w->PageFrame1->setCurrentWidget(w->pgInfo);
+    EXPECT_EQ(tab_colour(w->pgInfo), QColor(Qt::black));
+    w->info->edtUitleg->setPlainText("Met de hand");
+    w->cmdNext();
+    w->cmdPrev();
+    EXPECT_EQ(w->info->edtUitleg->toPlainText(), "Met de hand");
+    EXPECT_EQ(tab_colour(w->pgInfo), QColor(Qt::blue));
 }
 
 } // namespace
