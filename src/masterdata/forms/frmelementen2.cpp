@@ -1,6 +1,7 @@
 #include "masterdata/forms/frmelementen2.h"
 
 #include "masterdata/forms/element_pages.h"
+#include "masterdata/forms/extra_page.h"
 #include "masterdata/forms/frmelementen2_p.h"
 #include "masterdata/forms/onderbouwing_page.h"
 
@@ -132,8 +133,7 @@ void frmstamElementen::build_pages()
     pgOnderbouwing = onderbouwing;
     pgGebruik = gebruik = new gebruik_page(*this);
     pgInfo = info = new info_page(*this);
-    Page5 = new QWidget;
-    Page5->setObjectName("Page5");
+    Page5 = extra = new extra_page(*this, extra_.issap);
     PageFrame1->addTab(pgOnderbouwing, "Onderbouwing");
     PageFrame1->addTab(pgGebruik, "Gebruikt in");
     if (extra_.levprijzen) {
@@ -343,6 +343,11 @@ bool frmstamElementen::price_editable()
     const double price = calctariefbedrag(workspace(), key_of(t), number_of(t, "hoeveelhd"),
                                           number_of(t, "jaarlasten"), number_of(t, "levensduur"));
     return price == 0;
+}
+
+void frmstamElementen::show_memo(const std::string& text, const std::string& caption)
+{
+    if (extra_.memo) extra_.memo(text, caption);
 }
 
 void frmstamElementen::store_page_price(const std::string& typed)

@@ -25,6 +25,7 @@ class onderbouwing_page;
 class gebruik_page;
 class info_page;
 class leveranciers_page;
+class extra_page;
 
 // What the window hands to the print dialog: "basiselementen", the chosen level's
 // description, the element's number (22 wide), the level's code and the criterion in force.
@@ -41,6 +42,7 @@ struct element_window_env
 {
     bool levprijzen = false; // supplier prices switched on
     bool isbudget = false;   // budget mode: annual charge and lifetime on the build-up page
+    bool issap = false;      // ERP mode: the export may leave prices out
     // The print dialog in preview mode; returns when it has closed. Empty: no dialog.
     std::function<void(const element_print_request&)> print;
     // The memo window with a caption, saving to a text file allowed.
@@ -83,6 +85,8 @@ public:
     void activeer_selectie();
     void annuleer_selectie();
     void toon_dubbele();
+    // The memo window with a caption, saving allowed.
+    void show_memo(const std::string& text, const std::string& caption);
     element_criteria typed_criteria() const;
 
     // A drop from the explorer (nullptr: another source); true when the element was found.
@@ -104,6 +108,7 @@ public:
     gebruik_page* gebruik = nullptr;
     info_page* info = nullptr;
     leveranciers_page* leveranciers = nullptr;
+    extra_page* extra = nullptr;
     QWidget *pgOnderbouwing = nullptr, *pgGebruik = nullptr, *pgLeveranciers = nullptr,
             *pgInfo = nullptr, *Page5 = nullptr;
     // Details.

@@ -145,7 +145,7 @@ void frmstamElementen::toon_dubbele()
 {
     const std::string report =
         dubbele_onderbouwingen(workspace().get("pm"), chosen_set(), chosen_level());
-    if (extra_.memo) extra_.memo(report, "Dubbele onderbouwingen");
+    show_memo(report, "Dubbele onderbouwingen");
 }
 
 bool frmstamElementen::drop_element(const explorer_drag_source* source)

@@ -83,6 +83,7 @@ QWidget* open_element_window(application& app, const std::vector<form_argument>&
     element_window_env extra;
     extra.levprijzen = app.global && app.global->levprijzen;
     extra.isbudget = app.global && app.global->isbudget;
+    extra.issap = app.global && app.global->issap;
     extra.print = [&app](const element_print_request& request) {
         app.doform("frmafdrukraw", {std::string("preview"), request.argument()});
     };

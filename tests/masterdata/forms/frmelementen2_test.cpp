@@ -3,6 +3,7 @@
 #include "masterdata/element_rules.h"
 #include "masterdata/explorer_drag.h"
 #include "masterdata/forms/element_pages.h"
+#include "masterdata/forms/extra_page.h"
 #include "masterdata/forms/frmelementen2.h"
 #include "masterdata/forms/onderbouwing_page.h"
 #include "platform/xbase/session.h"
@@ -756,6 +757,69 @@ TEST_F(hanging_pages, the_explanation_marks_extra_info)
     w->cmdPrev();
     EXPECT_EQ(w->info->edtUitleg->toPlainText(), "Met de hand");
     EXPECT_EQ(tab_colour(w->pgInfo), QColor(Qt::blue));
+}
+
+TEST_F(element_window, the_mass_change_asks_then_reprices_and_recalculates_the_set)
+{
+    make().open(0, "T100", "00");
+    w->PageFrame1->setCurrentWidget(w->Page5);
+    tarnok::extra_page& p = *w->extra;
+    p.txtPercentage->setText("10.00");
+    prompts.answer(ui::button::no);
+    p.aanpassen();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Werkelijk alle tarieven aanpassen\rmet 10.00 procent?\r"
+              "100 euro wordt dan: 110.00 euro\rU kunt deze wijzigingen niet ongedaan maken!");
+    EXPECT_EQ(prompts.questions[0].title, "Tarieven aanpassen");
+    EXPECT_EQ(stored_number(0, "00", "T100", "bedrag"), 45);
+    prompts.answer(ui::button::yes);
+    p.aanpassen();
+    EXPECT_DOUBLE_EQ(stored_number(0, "00", "T100", "bedrag"), 49.5);
+    EXPECT_DOUBLE_EQ(stored_number(0, "00", "T200", "bedrag"), 99.75 * 1.1);
+    EXPECT_EQ(stored_number(0, "00", "T", "bedrag"), 0);
+    // W100 on level 01 is out of scope but follows: 0.05 x 49.5 + 0.05 x 109.725
+    EXPECT_DOUBLE_EQ(stored_number(0, "01", "W100", "bedrag"), 7.96125);
+    ASSERT_EQ(memos.size(), 1u);
+    EXPECT_EQ(memos[0].second, "Resultaat herberekenen");
+    EXPECT_NE(memos[0].first.find("eind  " + text::padr("W100", 22)), std::string::npos);
+    int copies = 0;
+    for (const auto& f : fs::directory_iterator(data_)) {
+        const std::string name = f.path().stem().string();
+        if (name.starts_with("_koppeling") && name != "_koppeling") ++copies;
+    }
+    EXPECT_EQ(copies, 2); // the table and its memo file
+    EXPECT_EQ(current(), "T100");
+    p.annuleren();
+    EXPECT_EQ(p.txtPercentage->text(), "0.00");
+}
+
+TEST_F(element_window, exports_and_the_import_report_what_they_did)
+{
+    make().open(0, "T100", "00");
+    tarnok::extra_page& p = *w->extra;
+    prompts.answer_file(ui::file_choice{(data_ / "stam").string(), 2});
+    prompts.answer(ui::button::ok);
+    p.exporteren();
+    EXPECT_TRUE(fs::exists(data_ / "stam.xml"));
+    EXPECT_EQ(prompts.questions.back().text,
+              "Klaar met exporteren van de elementen naar TARNOK-Stamgegevens.");
+    prompts.answer_file(ui::file_choice{(data_ / "tarieven.xls").string(), 1});
+    prompts.answer(ui::button::ok);
+    p.exporteren();
+    EXPECT_EQ(prompts.questions.back().text, "Klaar met exporteren.");
+    ASSERT_TRUE(w->edit_field("bedragex", "1"));
+    prompts.answer_file(ui::file_choice{(data_ / "tarieven.xls").string(), 1});
+    prompts.answer(ui::button::ok);
+    p.importeren();
+    EXPECT_EQ(prompts.questions.back().text,
+              "Klaar met importeren\r6 regels ingelezen, 0 regels overgeslagen.");
+    EXPECT_EQ(stored_number(0, "00", "T100", "bedrag"), 45);
+    EXPECT_EQ(current(), "T");
+    prompts.answer_file(std::nullopt); // cancelled: nothing happens
+    const std::size_t asked = prompts.questions.size();
+    p.importeren();
+    EXPECT_EQ(prompts.questions.size(), asked);
 }
 
 } // namespace
