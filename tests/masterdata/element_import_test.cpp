@@ -6,6 +6,7 @@
 #include "masterdata/element_selection.h"
 #include "platform/office/workbook_reader.h"
 #include "platform/office/xls_writer.h"
+#include "platform/office/xlsx_writer.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
@@ -89,6 +90,31 @@ TEST_F(element_import, rows_update_by_set_level_and_exact_number_and_misfits_are
     EXPECT_EQ(tari().get("datum").as_date(), text::date::from_ymd(2026, 5, 1));
     for (const char* n : {"B1", "B2", "B3"})
         EXPECT_FALSE(tarnok::seek_element(tari(), {0, "00", n})) << n;
+}
+
+TEST_F(element_import, an_xlsx_workbook_is_read_as_well)
+{
+    office::xlsx_writer w;
+    const char* names[] = {"calcset", "nummer", "Nettoprijs", "datum"};
+    for (int c = 0; c < 4; ++c)
+        w.text(0, c, names[c]);
+    w.number(1, 0, 0);
+    w.text(1, 1, "T300");
+    w.formula(1, 2, "10+2"); // never calculated here: no stored value, the cell stays empty
+    w.number(1, 3, 46023);   // a date as days since 1899-12-30
+    w.number(2, 0, 0);
+    w.text(2, 1, "X9");
+    w.number(2, 2, 7.5);
+    ASSERT_TRUE(w.save(data_ / "in.xlsx"));
+    std::string error;
+    const auto sheet = office::read_first_sheet(data_ / "in.xlsx", &error);
+    ASSERT_TRUE(sheet) << error;
+    EXPECT_EQ(sheet->rows[1][2].formula, "10+2");
+    const tarnok::import_result r = tarnok::import_element_sheet(s_, *sheet);
+    EXPECT_EQ(r.taken, 2);
+    EXPECT_DOUBLE_EQ(of(0, "00", "X9", "bedrag"), 7.5);
+    ASSERT_TRUE(tarnok::seek_element(tari(), {0, "00", "T300"}));
+    EXPECT_EQ(tari().get("datum").as_date(), text::date::from_ymd(2026, 1, 1));
 }
 
 TEST_F(element_import, a_sheet_without_a_number_column_is_refused)

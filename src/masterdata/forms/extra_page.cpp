@@ -5,6 +5,7 @@
 #include "masterdata/element_import.h"
 #include "masterdata/forms/frmelementen2.h"
 #include "masterdata/mass_change.h"
+#include "masterdata/profile_prices.h"
 #include "platform/office/workbook_reader.h"
 #include "platform/text/date.h"
 #include "platform/text/number.h"
@@ -13,6 +14,7 @@
 #include "platform/xbase/session.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +37,7 @@ std::string time_stamp()
 
 } // namespace
 
-extra_page::extra_page(frmstamElementen& window, bool issap) : w_(window), issap_(issap)
+extra_page::extra_page(frmstamElementen& window) : w_(window)
 {
     setObjectName("Page5");
     auto* g = new QGridLayout(this);
@@ -75,7 +77,9 @@ extra_page::extra_page(frmstamElementen& window, bool issap) : w_(window), issap
     button(cmdHerberekenen, "cmdHerberekenen", "Herberekenen", 5, &extra_page::herberekenen);
     button(cmdExporteren, "cmdExporteren", "Elementen exporteren...", 6, &extra_page::exporteren);
     button(cmdImporteren, "cmdImporteren", "Elementen importeren...", 7, &extra_page::importeren);
-    g->setRowStretch(8, 1);
+    if (w_.environment().isostervlied)
+        button(cmdProfielen, "cmdProfielen", "Profielprijzen...", 8, &extra_page::profielprijzen);
+    g->setRowStretch(9, 1);
 }
 
 void extra_page::annuleren()
@@ -130,10 +134,11 @@ void extra_page::exporteren()
     xbase::session& s = w_.workspace();
     if (ext == ".xml") {
         exchange_options options;
-        if (issap_)
+        const bool issap = w_.environment().issap;
+        if (issap)
             options.prices = xakkoord("Moeten de prijzen in de export op 0 gezet worden?",
                                       "Exporteren", 36) != "J";
-        options.erp = issap_;
+        options.erp = issap;
         const std::string error = write_exchange_file(s, w_.chosen_set(), file, options);
         zetmessage();
         if (!error.empty())
@@ -182,6 +187,38 @@ void extra_page::importeren()
     xakkoord("Klaar met importeren\r" + std::to_string(r.taken) + " regels ingelezen, " +
                  std::to_string(r.skipped) + " regels overgeslagen.",
              "Importeren Excel tarieven", 48);
+}
+
+void extra_page::profielprijzen()
+{
+    ui::file_request request;
+    request.mode = ui::file_request::kind::save;
+    request.title = "xls";
+    request.name = "profielen z&p.xls";
+    request.default_extension = ".XLS";
+    request.filters = {{"Excel-bestand", "*.xls"}};
+    const std::optional<ui::file_choice> chosen = ui::current().choose_file(request);
+    if (!chosen || chosen->path.empty()) {
+        zetmessage();
+        return;
+    }
+    if (!fs::exists(chosen->path)) {
+        xakkoord("Het werkboek " + chosen->path + " bestaat niet.", "Profielprijzen", 48);
+        return;
+    }
+    w_.beforerowchange();
+    const fs::path target =
+        fs::path(QDir::tempPath().toStdString()) / ("profielen " + time_stamp() + ".xlsx");
+    const std::string error =
+        fill_profile_workbook(w_.workspace(), w_.chosen_set(), chosen->path, target);
+    w_.selected().go_top();
+    w_.refresh();
+    zetmessage();
+    if (!error.empty()) {
+        xakkoord(error, "Profielprijzen", 48);
+        return;
+    }
+    if (w_.environment().open_file) w_.environment().open_file(target);
 }
 
 } // namespace tarnok

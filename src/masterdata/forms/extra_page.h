@@ -19,7 +19,7 @@ class extra_page : public QWidget
 {
     Q_OBJECT
 public:
-    extra_page(frmstamElementen& window, bool issap);
+    explicit extra_page(frmstamElementen& window);
 
     // "Aanpassen", "Annuleren", "Herberekenen", "Elementen exporteren...",
     // "Elementen importeren...".
@@ -28,15 +28,16 @@ public:
     void herberekenen();
     void exporteren();
     void importeren();
+    // "Profielprijzen...": a copy of the chosen workbook filled with net prices, opened.
+    void profielprijzen();
 
     QRadioButton *optPercentage = nullptr, *optBedrag = nullptr;
     QLineEdit *txtBedrag = nullptr, *txtPercentage = nullptr;
     QPushButton *cmdAanpassen = nullptr, *cmdAnnuleren = nullptr, *cmdHerberekenen = nullptr,
-                *cmdExporteren = nullptr, *cmdImporteren = nullptr;
+                *cmdExporteren = nullptr, *cmdImporteren = nullptr, *cmdProfielen = nullptr;
 
 private:
     frmstamElementen& w_;
-    bool issap_;
 };
 
 } // namespace tarnok

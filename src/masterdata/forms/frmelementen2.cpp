@@ -133,7 +133,7 @@ void frmstamElementen::build_pages()
     pgOnderbouwing = onderbouwing;
     pgGebruik = gebruik = new gebruik_page(*this);
     pgInfo = info = new info_page(*this);
-    Page5 = extra = new extra_page(*this, extra_.issap);
+    Page5 = extra = new extra_page(*this);
     PageFrame1->addTab(pgOnderbouwing, "Onderbouwing");
     PageFrame1->addTab(pgGebruik, "Gebruikt in");
     if (extra_.levprijzen) {

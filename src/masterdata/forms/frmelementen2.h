@@ -10,6 +10,7 @@
 #include "masterdata/element_selection.h"
 #include "masterdata/forms/frmstamgegevens.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,9 +41,12 @@ struct element_print_request
 
 struct element_window_env
 {
-    bool levprijzen = false; // supplier prices switched on
-    bool isbudget = false;   // budget mode: annual charge and lifetime on the build-up page
-    bool issap = false;      // ERP mode: the export may leave prices out
+    bool levprijzen = false;   // supplier prices switched on
+    bool isbudget = false;     // budget mode: annual charge and lifetime on the build-up page
+    bool issap = false;        // ERP mode: the export may leave prices out
+    bool isostervlied = false; // the profile-price workbook on the page "Extra"
+    // Opens a file through the desktop (the filled profile workbook).
+    std::function<void(const std::filesystem::path&)> open_file;
     // The print dialog in preview mode; returns when it has closed. Empty: no dialog.
     std::function<void(const element_print_request&)> print;
     // The memo window with a caption, saving to a text file allowed.
@@ -87,6 +91,7 @@ public:
     void toon_dubbele();
     // The memo window with a caption, saving allowed.
     void show_memo(const std::string& text, const std::string& caption);
+    const element_window_env& environment() const noexcept { return extra_; }
     element_criteria typed_criteria() const;
 
     // A drop from the explorer (nullptr: another source); true when the element was found.

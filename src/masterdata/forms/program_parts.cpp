@@ -16,8 +16,10 @@
 #include "window/memo/frmmemo.h"
 
 #include <QCursor>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QUrl>
 
 namespace tarnok {
 
@@ -84,6 +86,10 @@ QWidget* open_element_window(application& app, const std::vector<form_argument>&
     extra.levprijzen = app.global && app.global->levprijzen;
     extra.isbudget = app.global && app.global->isbudget;
     extra.issap = app.global && app.global->issap;
+    extra.isostervlied = app.global && app.global->isostervlied;
+    extra.open_file = [](const std::filesystem::path& file) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    };
     extra.print = [&app](const element_print_request& request) {
         app.doform("frmafdrukraw", {std::string("preview"), request.argument()});
     };

@@ -1,7 +1,8 @@
 #pragma once
 // The first worksheet of a workbook read from the file itself: every cell as its text
-// or number. .xls files are read through freexl; formulas come as their stored values and
-// no macro ever runs. Dates come as the number of days the file stores.
+// or number. .xls files are read through freexl, .xlsx files from their XML; formulas come
+// as their stored values and no macro ever runs. An .xlsx date comes as the number of days
+// the file stores, an .xls date as its text year-month-day.
 
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,7 @@ struct sheet_cell
     bool empty = true;
     std::string text; // UTF-8
     double number = 0;
+    std::string formula; // an .xlsx cell's formula, without "="; the value is what is stored
 };
 
 struct sheet

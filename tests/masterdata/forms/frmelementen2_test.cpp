@@ -6,6 +6,8 @@
 #include "masterdata/forms/extra_page.h"
 #include "masterdata/forms/frmelementen2.h"
 #include "masterdata/forms/onderbouwing_page.h"
+#include "platform/office/workbook_reader.h"
+#include "platform/office/xls_writer.h"
 #include "platform/xbase/session.h"
 
 #include <QApplication>
@@ -87,6 +89,8 @@ protected:
         tarnok::element_window_env extra;
         extra.levprijzen = levprijzen;
         extra.isbudget = isbudget;
+        extra.isostervlied = true;
+        extra.open_file = [this](const fs::path& file) { opened.push_back(file); };
         extra.print = [this](const tarnok::element_print_request& r) { printed.push_back(r); };
         extra.memo = [this](const std::string& text, const std::string& caption) {
             memos.emplace_back(text, caption);
@@ -127,6 +131,7 @@ protected:
 
     std::vector<tarnok::element_print_request> printed;
     std::vector<std::pair<std::string, std::string>> memos;
+    std::vector<fs::path> opened;
     std::unique_ptr<frmstamElementen> w;
 };
 
@@ -820,6 +825,31 @@ TEST_F(element_window, exports_and_the_import_report_what_they_did)
     const std::size_t asked = prompts.questions.size();
     p.importeren();
     EXPECT_EQ(prompts.questions.size(), asked);
+}
+
+TEST_F(element_window, profile_prices_open_a_filled_copy_and_name_a_missing_workbook)
+{
+    make().open(0, "T100", "00");
+    tarnok::extra_page& p = *w->extra;
+    ASSERT_NE(p.cmdProfielen, nullptr);
+    office::xls_writer source;
+    source.text(0, 10, "T200/4");
+    const fs::path workbook = data_ / "profielen z&p.xls";
+    ASSERT_TRUE(source.save(workbook));
+    prompts.answer_file(ui::file_choice{workbook.string()});
+    p.profielprijzen();
+    ASSERT_EQ(opened.size(), 1u);
+    std::string error;
+    const auto sheet = office::read_first_sheet(opened[0], &error);
+    ASSERT_TRUE(sheet) << error;
+    EXPECT_EQ(sheet->rows[0][10].formula, "99.75000/4");
+    fs::remove(opened[0]);
+    prompts.answer_file(ui::file_choice{(data_ / "weg.xls").string()});
+    prompts.answer(ui::button::ok);
+    p.profielprijzen();
+    EXPECT_EQ(prompts.questions.back().text,
+              "Het werkboek " + (data_ / "weg.xls").string() + " bestaat niet.");
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 } // namespace
