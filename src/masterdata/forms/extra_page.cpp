@@ -117,8 +117,8 @@ void extra_page::exporteren()
     ui::file_request request;
     request.mode = ui::file_request::kind::save;
     request.title = "Elementen exporteren";
-    request.filters = {{"Excel-sheet (*.xls)", "*.xls"},
-                       {"Z&P Tarnok Stamgegevens (*.xml)", "*.xml"}};
+    // The dialog shows each pattern after its name: "Excel-sheet (*.xls)".
+    request.filters = {{"Excel-sheet", "*.xls"}, {"Z&P Tarnok Stamgegevens", "*.xml"}};
     const std::optional<ui::file_choice> chosen = ui::current().choose_file(request);
     if (!chosen || chosen->path.empty()) {
         zetmessage();
@@ -162,7 +162,7 @@ void extra_page::importeren()
     zetmessage("Tarieven importeren");
     ui::file_request request;
     request.title = "Kies een Excel-bestand";
-    request.filters = {{"Excel-bestand", "*.xls"}};
+    request.filters = {{"Excel-bestand", "*.xls;*.xlsx"}};
     const std::optional<ui::file_choice> chosen = ui::current().choose_file(request);
     if (!chosen || chosen->path.empty()) {
         zetmessage();
