@@ -1,9 +1,13 @@
 // Speed of the cost master data: `zoekelement` on a table of 100,000 elements in ten
-// calculation sets (target: under 3 µs a call), and a changed price carried up to 1,000
-// composite elements over three levels (target: under 100 ms).
+// calculation sets (target: under 3 µs a call), a changed price carried up to 1,000
+// composite elements over three levels (target: under 100 ms), the recalculation of a set
+// of 5,000 composites over three levels (target: under 500 ms) and the spreadsheet export
+// of 20,000 elements (target: under 1 s).
 
 #include "masterdata/data.h"
+#include "masterdata/element_export.h"
 #include "masterdata/element_rules.h"
+#include "masterdata/mass_change.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -162,5 +166,114 @@ void price_reaching_1000_composites(benchmark::State& state)
     if (tari.get("bedrag").as_number() != price * 8) state.SkipWithError("not carried up");
 }
 BENCHMARK(price_reaching_1000_composites)->Unit(benchmark::kMillisecond);
+
+// 50 simple elements; 500 composites of two of them, 1,500 of two of those, 3,000 of two
+// of the second level.
+struct set_of_composites
+{
+    fs::path dir;
+    xbase::session s;
+
+    explicit set_of_composites(const std::string& name)
+        : dir(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
+    {
+        fs::create_directories(dir);
+        xbase::table::create(
+            dir / "_element.dbf",
+            xbase::parse_field_list(
+                "calcset N(6); nivo C(2); nummer C(22); kop N(1); opmerking M; eenheid_c C(4); "
+                "bedrag N(16,6); bedragex N(16,6); opslag N(7,3); datum D; tag C(12); "
+                "hoeveelhd N(12,2); jaarlasten N(1); levensduur N(6,1); recalc L; btw_code N(2); "
+                "type N(6); prijsindex N(5); kostentype N(1)"),
+            xbase::table_variant::visual_foxpro);
+        xbase::table::create(dir / "_koppeling.dbf",
+                             xbase::parse_field_list("calcset N(6); nivo C(2); wpakket C(22); "
+                                                     "tcalcset N(6); tnivo C(2); tarief C(22); "
+                                                     "hoeveelhd N(10,5)"),
+                             xbase::table_variant::visual_foxpro);
+        xbase::table& tari = s.open(dir / "_element.dbf", "tari");
+        xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
+        const auto element = [&](const std::string& level, const std::string& number) {
+            tari.append_blank();
+            tari.set("nivo", level);
+            tari.set("nummer", number);
+            tari.set("opmerking", "element " + number);
+            tari.set("hoeveelhd", 1.0);
+            tari.set("bedrag", 1.5);
+        };
+        const auto row = [&](const std::string& level, const std::string& number,
+                             const std::string& clevel, const std::string& component) {
+            pm.append_blank();
+            pm.set("nivo", level);
+            pm.set("wpakket", number);
+            pm.set("tnivo", clevel);
+            pm.set("tarief", component);
+            pm.set("hoeveelhd", 0.5);
+        };
+        const auto level = [&](const char* code, const char* prefix, int count, const char* below,
+                               const char* below_prefix, int below_count) {
+            for (int i = 0; i < count; ++i) {
+                const std::string n = prefix + std::to_string(i);
+                element(code, n);
+                for (int k = 0; k < 2; ++k)
+                    row(code, n, below, below_prefix + std::to_string((i * 2 + k) % below_count));
+            }
+        };
+        for (int i = 0; i < 50; ++i)
+            element("00", "S" + std::to_string(i));
+        level("01", "B", 500, "00", "S", 50);
+        level("02", "C", 1500, "01", "B", 500);
+        level("03", "D", 3000, "02", "C", 1500);
+        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
+        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
+        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+        tari.set_order("tari_n");
+        pm.set_order("pmn");
+    }
+    ~set_of_composites()
+    {
+        s.close_all();
+        fs::remove_all(dir);
+    }
+};
+
+void recalculation_of_5000_composites(benchmark::State& state)
+{
+    static set_of_composites c("masterdata_recalculation");
+    xbase::table& tari = c.s.get("tari");
+    double price = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        price += 1;
+        for (tari.go_top(); !tari.eof() && tari.get("nivo").as_string() == "00"; tari.skip(1))
+            tari.set("bedrag", price);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(tarnok::herberekenen(c.s, 0));
+    }
+    tarnok::seek_element(tari, {0, "03", "D0"});
+    if (tari.get("bedrag").as_number() != price) state.SkipWithError("not recalculated");
+}
+BENCHMARK(recalculation_of_5000_composites)->Unit(benchmark::kMillisecond);
+
+void spreadsheet_export_of_20000_elements(benchmark::State& state)
+{
+    static set_of_composites c("masterdata_sheet");
+    static const bool filled = [] {
+        xbase::table& tari = c.s.get("tari");
+        for (int i = 0; i < 20000 - 5050; ++i) {
+            tari.append_blank();
+            tari.set("nivo", "04");
+            tari.set("nummer", "E" + std::to_string(i));
+            tari.set("opmerking", "element " + std::to_string(i));
+            tari.set("bedrag", i * 0.25);
+        }
+        return true;
+    }();
+    benchmark::DoNotOptimize(filled);
+    const fs::path file = c.dir / "tarieven.xls";
+    for (auto _ : state)
+        if (!tarnok::write_element_sheet(c.s, file).empty()) state.SkipWithError("not written");
+}
+BENCHMARK(spreadsheet_export_of_20000_elements)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -66,12 +66,12 @@ public:
     virtual void cmdNew();
     virtual void cmdDelete();
     bool cmdClose();
-    bool cmdPrint();
+    virtual bool cmdPrint();
     bool cmdSave();
     void CmdRevert();
     void cmdZoek();
     // Runs a toolbar command ("cmdclose", "cmdnew", …).
-    void run(const std::string& command);
+    virtual void run(const std::string& command);
 
     // Hooks. `valid` may stop Next, Previous, New, Close and Print; `beforerowchange`
     // writes every held row (false: a row could not be written, and was reported).

@@ -8,14 +8,18 @@
 #include "masterdata/data.h"
 #include "masterdata/forms/code_tables.h"
 #include "masterdata/forms/frmcalcset.h"
+#include "masterdata/forms/frmelementen2.h"
 #include "masterdata/forms/frmstanpl.h"
 #include "masterdata/forms/simple_tables.h"
 #include "menus/kelm.h"
+#include "platform/text/number.h"
 #include "window/memo/frmmemo.h"
 
 #include <QCursor>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QUrl>
 
 namespace tarnok {
 
@@ -30,6 +34,15 @@ public:
     busy_cursor& operator=(const busy_cursor&) = delete;
 };
 
+memo_env memo_env_of(application& app)
+{
+    memo_env env;
+    env.start_folder = app.program_folder();
+    if (app.vertaal)
+        env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
+    return env;
+}
+
 void show_repair_log(application& app, data& lookup)
 {
     std::string log;
@@ -39,11 +52,7 @@ void show_repair_log(application& app, data& lookup)
         statusbarzetplaatstekst("");
     }
     if (!goKelm) return;
-    memo_env env;
-    env.start_folder = app.program_folder();
-    if (app.vertaal)
-        env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
-    frmmemo::open_modal(*goKelm, env, log, "Werkpakketten repareren", true);
+    frmmemo::open_modal(*goKelm, memo_env_of(app), log, "Werkpakketten repareren", true);
 }
 
 stam_env master_window_env(application& app)
@@ -68,6 +77,37 @@ template <class window> void register_master_window(application& app, const char
     });
 }
 
+// The element window: without arguments on the first active set, or with set, element
+// number and level as the calculation engine opens it.
+QWidget* open_element_window(application& app, const std::vector<form_argument>& args)
+{
+    if (!goKelm) return nullptr;
+    element_window_env extra;
+    extra.levprijzen = app.global && app.global->levprijzen;
+    extra.isbudget = app.global && app.global->isbudget;
+    extra.issap = app.global && app.global->issap;
+    extra.isostervlied = app.global && app.global->isostervlied;
+    extra.open_file = [](const std::filesystem::path& file) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    };
+    extra.print = [&app](const element_print_request& request) {
+        app.doform("frmafdrukraw", {std::string("preview"), request.argument()});
+    };
+    extra.memo = [&app](const std::string& text, const std::string& caption) {
+        if (goKelm) frmmemo::open_modal(*goKelm, memo_env_of(app), text, caption, true);
+    };
+    auto* w = new frmstamElementen(*goKelm, master_window_env(app), std::move(extra));
+    std::optional<double> set;
+    if (!args.empty()) {
+        if (const auto* n = std::get_if<double>(&args[0]))
+            set = *n;
+        else if (const auto* s = std::get_if<std::string>(&args[0]))
+            set = text::val(*s);
+    }
+    w->open(set, commandbar::text_argument(args, 1), commandbar::text_argument(args, 2));
+    return w;
+}
+
 } // namespace
 
 void register_masterdata(application& app)
@@ -83,6 +123,9 @@ void register_masterdata(application& app)
                             return true;
                         });
     register_master_window<frmcalcset>(app, "frmcalcset");
+    app.register_form("frmelementen2", [&app](const std::vector<form_argument>& args) {
+        return open_element_window(app, args);
+    });
     register_master_window<frmnivo>(app, "frmnivo");
     register_master_window<frmtariefsoort>(app, "frmtariefsoort");
     register_master_window<frmprijsindex>(app, "frmprijsindex");

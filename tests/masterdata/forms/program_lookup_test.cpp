@@ -113,6 +113,19 @@ TEST_F(master_forms, the_master_data_windows_open_through_doform_once_each)
         EXPECT_EQ(open_form(c.form), w); // activated, not made again
         EXPECT_EQ(app_->forms.size(), open_forms);
     }
+    // The element window is opened by the calculation engine with set, number and level.
+    app_->doform("frmelementen2", {0.0, std::string("W100"), std::string("01")});
+    QWidget* w = nullptr;
+    for (const auto& row : app_->forms)
+        if (row.form && row.form_file == "frmelementen2") w = row.form;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Stamgegevens elementen");
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtNummer")->text(), "W100");
+    EXPECT_FALSE(w->findChild<QWidget*>("cboCalcset")->isEnabled());
+    const std::size_t open_forms = app_->forms.size();
+    app_->doform("frmelementen2", {0.0, std::string("T100"), std::string("00")});
+    EXPECT_EQ(app_->forms.size(), open_forms);
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtNummer")->text(), "W100"); // brought forward unchanged
 }
 
 } // namespace

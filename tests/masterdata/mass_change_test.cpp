@@ -1,0 +1,122 @@
+#include "sample_tables.h"
+
+#include "masterdata/element_rules.h"
+#include "masterdata/element_selection.h"
+#include "masterdata/mass_change.h"
+#include "platform/text/strings.h"
+
+namespace masterdata_test {
+namespace {
+
+using tarnok::mass_kind;
+
+class mass_change : public sample_tables
+{
+protected:
+    void SetUp() override
+    {
+        sample_tables::SetUp();
+        price(add_element(3, "00", "P1"), 20, 10);
+        price(add_element(3, "00", "P2"), 3, 0);
+        add_element(3, "00", "H", 1);
+        price(add_element(3, "00", "C", 0, 1), 20, 0);
+        add_component(3, "00", "C", "P1", 1, 1);
+        pm().set("tcalcset", 3);
+        price(add_element(4, "00", "Q"), 50, 0); // another set
+        tarnok::element_criteria set3;
+        set3.calcset = 3;
+        tari().set_filter(tarnok::element_filter(tari(), set3));
+    }
+    void price(long n, double net, double surcharge)
+    {
+        tari().go(n);
+        tari().set("bedrag", net);
+        tari().set("opslag", surcharge);
+        tari().set("bedragex", tarnok::gross_from_net(net, surcharge));
+    }
+    double of(double set, const char* level, const char* number, const char* field)
+    {
+        const std::function<bool()> f = tari().filter();
+        tari().clear_filter();
+        EXPECT_TRUE(tarnok::seek_element(tari(), {set, level, number})) << number;
+        const double v = tari().get(field).as_number();
+        tari().set_filter(f);
+        return v;
+    }
+};
+
+TEST_F(mass_change, the_question_names_the_scope_the_change_and_its_effect_on_100_euro)
+{
+    EXPECT_EQ(tarnok::mass_change_question(mass_kind::percentage, 10, false),
+              "Werkelijk alle tarieven aanpassen\rmet 10.00 procent?\r"
+              "100 euro wordt dan: 110.00 euro\rU kunt deze wijzigingen niet ongedaan maken!");
+    EXPECT_EQ(tarnok::mass_change_question(mass_kind::amount, -5, true),
+              "Werkelijk selectie aanpassen\rmet -5.00 euro?\r"
+              "100 euro wordt dan: 95.00 euro\rU kunt deze wijzigingen niet ongedaan maken!");
+}
+
+TEST_F(mass_change, simple_elements_change_and_composites_follow_only_the_recalculation)
+{
+    EXPECT_EQ(tarnok::mass_change(s_, mass_kind::percentage, 10), 2);
+    EXPECT_DOUBLE_EQ(of(3, "00", "P1", "bedrag"), 22);
+    EXPECT_DOUBLE_EQ(of(3, "00", "P1", "bedragex"), 20);
+    EXPECT_NEAR(of(3, "00", "P2", "bedrag"), 3.3, 1e-9);
+    EXPECT_EQ(of(3, "00", "H", "bedrag"), 0);         // a heading keeps 0
+    EXPECT_DOUBLE_EQ(of(3, "00", "C", "bedrag"), 20); // until the recalculation
+    EXPECT_DOUBLE_EQ(of(4, "00", "Q", "bedrag"), 50); // out of scope
+    tarnok::herberekenen(s_, 3);
+    EXPECT_DOUBLE_EQ(of(3, "00", "C", "bedrag"), 22);
+}
+
+TEST_F(mass_change, a_fixed_amount_can_take_a_price_below_zero)
+{
+    tarnok::mass_change(s_, mass_kind::amount, -5);
+    EXPECT_DOUBLE_EQ(of(3, "00", "P2", "bedrag"), -2);
+    EXPECT_DOUBLE_EQ(of(3, "00", "P1", "bedrag"), 15);
+}
+
+TEST_F(mass_change, the_recalculation_logs_the_prices_that_moved)
+{
+    EXPECT_EQ(tarnok::herberekenen(s_, 3),
+              "Klaar met herberekenen. Er zijn geen afwijkingen gevonden");
+    price(add_element(3, "00", "S1"), 10.004, 0);
+    price(add_element(3, "00", "S2"), 10.6, 0);
+    const long small = add_element(3, "01", "C1", 0, 1);
+    price(small, 10, 0);
+    add_component(3, "01", "C1", "S1", 1, 1);
+    pm().set("tcalcset", 3);
+    price(add_element(3, "01", "C2", 0, 1), 10.4, 0);
+    add_component(3, "01", "C2", "S2", 1, 1);
+    pm().set("tcalcset", 3);
+    const std::string log = tarnok::herberekenen(s_, 3);
+    const std::string c1 = text::padr("C1", 22) + " " + text::padr("element C1", 30);
+    EXPECT_NE(log.find("start " + c1 + "     10.000" + text::padl(std::to_string(small), 8) +
+                       "  \r\n" + std::string(10, ' ') + text::padr("S1", 22) +
+                       "   1.00000    10.004000\r\neind  " + c1 + "     10.004 *\r\n\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("eind  " + text::padr("C2", 22) + " " + text::padr("element C2", 30) +
+                       "     10.600 #\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("element C \r"), std::string::npos); // C did not move
+    EXPECT_DOUBLE_EQ(of(3, "01", "C1", "bedrag"), 10.004);
+}
+
+TEST_F(mass_change, the_copies_are_written_first_under_a_name_of_their_own)
+{
+    const std::string first = tarnok::write_recalculation_copies(s_, data_, "28122026101010");
+    EXPECT_EQ(first, "_element28122026101010");
+    for (const char* f : {"_element28122026101010.dbf", "_element28122026101010.fpt",
+                          "_koppeling28122026101010.dbf", "_koppeling28122026101010.fpt"})
+        EXPECT_TRUE(fs::exists(data_ / f)) << f;
+    EXPECT_EQ(tarnok::write_recalculation_copies(s_, data_, "28122026101010"),
+              "_element28122026101010_1");
+    xbase::session copy;
+    xbase::table& t = copy.open(data_ / "_element28122026101010.dbf");
+    EXPECT_EQ(t.reccount(), 4); // the elements the filter shows: set 3, level 00
+    EXPECT_EQ(copy.open(data_ / "_koppeling28122026101010.dbf", "k").reccount(), pm().reccount());
+}
+
+} // namespace
+} // namespace masterdata_test
