@@ -104,7 +104,7 @@ bool oletree2::Init(std::string_view code, int row)
             !is_risk_source(currentalias))
             ctx_.session.select(source_table().alias());
         if (ctx_.session.used("__tmp__")) ctx_.session.close("__tmp__");
-        build_top_level();
+        ok = build_top_level();
     }
     host_.set_caption("Verkenner");
     ntreefactorx = twips_x();
@@ -115,15 +115,24 @@ bool oletree2::Init(std::string_view code, int row)
     return ok;
 }
 
-void oletree2::build_top_level()
+bool oletree2::build_top_level()
 {
-    if (currentalias == "CAT") return build_catalogue();
-    if (currentalias == "TARI") return build_levels();
-    if (currentalias == "IMAG") return build_imag();
-    if (currentalias == "KOSTPLAATS") return build_cost_centres();
-    if (currentalias == "PLANDIR" || currentalias == "PLANOPZ") return build_plan_points();
-    if (is_risk_source(currentalias)) return build_risks();
-    build_master_table();
+    if (is_document_source(currentalias)) return build_document();
+    if (currentalias == "CAT")
+        build_catalogue();
+    else if (currentalias == "TARI")
+        build_levels();
+    else if (currentalias == "IMAG")
+        build_imag();
+    else if (currentalias == "KOSTPLAATS")
+        build_cost_centres();
+    else if (currentalias == "PLANDIR" || currentalias == "PLANOPZ")
+        build_plan_points();
+    else if (is_risk_source(currentalias))
+        build_risks();
+    else
+        build_master_table();
+    return true;
 }
 
 void oletree2::Expand(node* n)
@@ -148,6 +157,8 @@ void oletree2::Expand(node* n)
         expand_risks(n);
     } else if (currentalias == "PLANDIR" || currentalias == "PLANOPZ") {
         expand_plan_points(n, code);
+    } else if (is_document_source(currentalias)) {
+        expand_document(n, code);
     }
     expanding_ = false;
     zetmessage();

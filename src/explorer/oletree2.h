@@ -78,7 +78,7 @@ public:
     tree_host& host() { return host_; }
 
 private:
-    void build_top_level();
+    bool build_top_level();
     void build_catalogue();
     void build_levels();
     void build_imag();
@@ -86,11 +86,17 @@ private:
     void build_master_table();
     void build_plan_points();
     void build_risks();
+    bool build_document();
     void expand_catalogue(treeview::node* n, const std::string& code);
     void expand_heading(treeview::node* n);
     void expand_imag(treeview::node* n);
     void expand_risks(treeview::node* n);
     void expand_plan_points(treeview::node* n, const std::string& code);
+    void expand_document(treeview::node* n, const std::string& code);
+    void expand_part23(treeview::node* n, const std::string& code);
+    void expand_health_part(treeview::node* n, const std::string& code);
+    void expand_tariff_part(treeview::node* n, const std::string& code);
+    void expand_provisions(treeview::node* n, const std::string& code);
     void restore_open_nodes(const std::vector<std::string>& keys);
     xbase::table& source_table();
     void toggle_mark(treeview::node* n);

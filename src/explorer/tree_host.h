@@ -3,9 +3,10 @@
 // of its source list, the drag button that the document's drop reads, the info pane, the
 // window's modality, caption and busy pointer. A host without a source list answers set 0.
 
-#include <string>
-
 #include "platform/treeview/tree_view.h"
+
+#include <optional>
+#include <string>
 
 namespace tarnok {
 
@@ -15,6 +16,9 @@ public:
     virtual ~tree_host() = default;
     // Column 3 of the source list at that row, when it holds a number; else 0.
     virtual double calcset_at(int /*index*/) const { return 0; }
+    // The document file of a document source: column 3 of the source list at that row,
+    // when it is a text.
+    virtual std::optional<std::string> source_file(int /*index*/) const { return std::nullopt; }
     // 1 left, 2 right; the drop reads it.
     virtual void set_button(int /*button*/) {}
     virtual void zetinfo(treeview::node* /*n*/) {}

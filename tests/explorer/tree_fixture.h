@@ -21,7 +21,9 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,14 @@ struct recording_host : tarnok::tree_host
     void set_button(int b) override { buttons.push_back(b); }
     void zetinfo(treeview::node* n) override { info.push_back(n); }
     bool is_modal() const override { return modal; }
+    std::optional<std::string> source_file(int index) const override
+    {
+        const auto it = files.find(index);
+        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
     void set_caption(const std::string& c) override { caption = c; }
 
+    std::map<int, std::string> files;
     std::vector<int> buttons;
     std::vector<treeview::node*> info;
     bool modal = false;
