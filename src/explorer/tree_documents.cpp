@@ -31,10 +31,12 @@ std::string without_line_ends(std::string_view s)
     return text::alltrim(text::strtran(text::strtran(s, "\r", ""), "\n", ""));
 }
 
-// The plain text of a row: its rich text when the document has one, else its text.
+// The plain text of a row: its rich text when the document has one, else its text (also
+// when the rich text is empty: rows written without one keep their text there).
 std::string plain_text(const xbase::table& t, bool part23 = false)
 {
-    if (t.has_field("tekstrtf")) return without_line_ends(rtf::rtf2tekst(field(t, "tekstrtf")));
+    const std::string rich = field(t, "tekstrtf");
+    if (!text::alltrim(rich).empty()) return without_line_ends(rtf::rtf2tekst(rich));
     const std::string s = without_line_ends(field(t, "tekst"));
     return part23 ? text::left(s, 50) : s;
 }

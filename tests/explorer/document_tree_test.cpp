@@ -228,5 +228,19 @@ TEST_F(document_tree, the_general_specification_tree_remembers_its_open_nodes)
     EXPECT_EQ(tree_->selected(), tree_->find("2320_"));
 }
 
+TEST_F(document_tree, the_sample_general_specification_file_can_be_walked)
+{
+    ASSERT_TRUE(build(fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst", "BESTEK1"));
+    EXPECT_EQ(top_texts(),
+              (strings{"Deel 1. Algemeen", "Deel 2.2. Werkbeschrijvingen", "Deel 3. Bepalingen"}));
+    expand(tree_->find("30_"));
+    EXPECT_EQ(child_texts(tree_->find("30_")), (strings{"01  ALGEMEEN", "22  GRONDWERK"}));
+    expand(tree_->find("3022_"));
+    expand(tree_->find("302201_"));
+    expand(tree_->find("30220101_"));
+    EXPECT_EQ(child_texts(tree_->find("30220101_")),
+              (strings{"01  De ontgravingsdiepte is aangegeven op tekening."}));
+}
+
 } // namespace
 } // namespace explorer_test
