@@ -7,6 +7,8 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <QCoreApplication>
+
 #include <system_error>
 
 namespace tarnok {
@@ -48,7 +50,10 @@ struct unpacked
 
 fs::path document_copy_path(const std::string& code)
 {
-    return files::temp_folder() / ("tarnokv8_verkenner_" + text::lower(code) + ".dbf");
+    // The process number keeps two running programs off each other's copy.
+    return files::temp_folder() /
+           ("tarnokv8_" + std::to_string(QCoreApplication::applicationPid()) + "_verkenner_" +
+            text::lower(code) + ".dbf");
 }
 
 xbase::table* make_document_copy(xbase::session& s, const std::string& code,
