@@ -12,6 +12,7 @@
 #include "app/procedures/error_resume.h"
 #include "app/shell/qt_form_host.h"
 #include "app/startup/program_version.h"
+#include "explorer/program_parts.h"
 #include "masterdata/forms/program_parts.h"
 #include "window/program_parts.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char* argv[])
     hooks.app.components = tarnok::program_components;
     tarnok::add_document_window(hooks);
     tarnok::add_masterdata(hooks);
+    tarnok::add_explorer(hooks);
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
         if (a.tarnokservice) a.tarnokservice->setlog(text);

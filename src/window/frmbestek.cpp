@@ -542,6 +542,7 @@ void frmbestek::publish_properties()
     if (locals_) {
         setProperty("s_versie", locals_->s_versie);
         setProperty("module", QString::fromStdString(locals_->fold_mode));
+        setProperty("calcset", locals_->calcset);
     }
 }
 

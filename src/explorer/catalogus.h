@@ -1,0 +1,203 @@
+#pragma once
+// `catalogus`, the explorer window ("Verkenner"): the sources of the active document's
+// module in a selector on its command bar, a tab bar over the pages "Inhoud" (the tree)
+// and "Zoeken" (the search results), and the info pane below or beside them. The chosen
+// entry goes to the active document window's drop; while that drop is not there an
+// insertion reaches nothing. One free window exists at a time, as the form `_catalogus`.
+//
+// The search page, the deficode list, the info pane's contents and the pickers are neutral
+// here: they show nothing until their own work lands.
+
+#include "document/explorer_source.h"
+#include "explorer/explorer_sources.h"
+#include "explorer/tree_host.h"
+#include "platform/commandbar/bound_commands.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+
+namespace commandbar {
+class manager;
+}
+namespace xbase {
+class session;
+}
+
+namespace tarnok {
+
+class formextensions;
+class lstzoeken;
+class master_data;
+class olelist;
+class oletree2;
+class rawglobals;
+class settings_access;
+class treeimageskelm;
+
+// What the window needs of the program around it.
+struct explorer_env
+{
+    xbase::session& session;
+    rawglobals& globals;
+    master_data& data;
+    std::filesystem::path data_folder;
+    std::filesystem::path icons_folder;
+    std::function<QWidget*()> active_document;
+    // The open windows in the form list's order.
+    std::function<std::vector<QWidget*>()> open_windows;
+    // leesrawini("verkenner", key).
+    std::function<std::string(const std::string&)> ini;
+    // `oapp.setdefaultvalue` of a number.
+    std::function<void(const std::string&, double)> store_setting;
+    bool* noactivatecat = nullptr;
+    // For the stored placement; both may be absent.
+    settings_access* settings = nullptr;
+    QWidget* main_window = nullptr;
+};
+
+class catalogus : public QMainWindow, public tree_host, public explorer_source
+{
+    Q_OBJECT
+
+public:
+    explicit catalogus(explorer_env env, QWidget* parent = nullptr);
+    ~catalogus() override;
+
+    // (display, code, start value, third, fourth), each optional.
+    bool Init(const std::vector<std::string>& params = {});
+
+    std::vector<source_row> afiles;
+    std::size_t aliststartcount = 0;
+    std::string hoofdcode_ = "999999";
+    std::string defipos_ = "1";
+    std::string defiinh_ = "1";
+    std::string defipostnr;
+    bool dragok = false;
+    bool hidelookup = false;
+    bool cbminit = false;
+    bool initialised = false;
+    // Opened from a field's validation: the focus moves of opening and navigation are off.
+    bool lvalidwhenfunctie = false;
+    QPointer<QWidget> oform;
+
+    // The chosen row of the source list (1-based; 0 none) and its code.
+    int listindex() const { return row_; }
+    std::string source_code() const;
+    // The selector's interactive change.
+    void choose_source(int row);
+    void refresh_source_list();
+
+    void initcbm();
+    void zettab(int page);
+    int active_page() const;
+    void maakpginfo();
+    bool has_info_page() const;
+    void lookup();
+    void lookup_click();
+    void clearselection();
+    void initzoeken();
+    void initinfo() {}
+    void zetinfo(treeview::node*) override {}
+    void addbestek() {}
+    // Insertion: the window OK (focus back here after) and the command-bar OK.
+    void cmdok();
+    void cmdakkoord();
+    void onactivate();
+    void Destroy();
+
+    oletree2& tree() { return *tree_; }
+    lstzoeken& results() { return *results_; }
+    olelist* info() { return info_; }
+    QComboBox& selector() { return *selector_; }
+    QToolButton& lookup_button() { return *lookup_button_; }
+    // Whether the look-up button is on its bar (it may sit in the bar's overflow).
+    bool lookup_shown() const;
+    commandbar::manager& bars() { return *bars_; }
+    QSplitter* splitter() { return splitter_; }
+    const commandbar::bound_commands& commands() const { return commands_; }
+    // The splitter position reached: stored as the setting once the drag ends.
+    void splitter_released();
+
+    // tree_host
+    double calcset_at(int index) const override;
+    std::optional<std::string> source_file(int index) const override;
+    void set_button(int b) override { button_ = b; }
+    bool is_modal() const override { return isModal(); }
+    void set_caption(const std::string& caption) override;
+    void set_busy(bool busy) override;
+
+    // explorer_source
+    std::string control() const override { return control_; }
+    std::string currentalias() const override;
+    std::string nodx_key() const override;
+    std::string nodx_text() const override;
+    std::string nodx_tag() const override;
+    bool nodx_expanded() const override;
+    std::string getparentnivo() const override;
+    std::string hoofdcode() const override { return hoofdcode_; }
+    std::string defipos() const override { return defipos_; }
+    std::string defiinh() const override { return defiinh_; }
+    int button() const override { return button_; }
+    void set_dragok(bool ok) override { dragok = ok; }
+    void getselection() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_layout();
+    void bind_commands();
+    int choose_start_row(const std::vector<std::string>& params);
+    void position_on_start(const std::string& code, const std::string& start);
+    void tree_key(QKeyEvent* event);
+    void tree_double_click();
+    void walk_digits();
+    void insert(bool from_window);
+    void remember_source();
+    int element_row_of(double set) const;
+    int row_of_code(const std::string& code) const;
+    void fill_selector();
+    source_context sources_context() const;
+    std::vector<open_document> open_documents() const;
+
+    explorer_env env_;
+    std::unique_ptr<treeimageskelm> images_;
+    std::unique_ptr<commandbar::manager> bars_;
+    commandbar::bound_commands commands_;
+    std::unique_ptr<formextensions> placement_;
+    QStackedWidget* pages_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    oletree2* tree_ = nullptr;
+    lstzoeken* results_ = nullptr;
+    olelist* info_ = nullptr;
+    QListWidget* deficodes_ = nullptr;
+    QComboBox* selector_ = nullptr;
+    QToolButton* lookup_button_ = nullptr;
+    QAction* lookup_action_ = nullptr;
+    int row_ = 0;
+    // A code without a row of the list (a master table given at opening).
+    std::string code_override_;
+    int button_ = 1;
+    std::string control_ = "tree";
+    bool destroyed_ = false;
+    bool choosing_ = false;
+};
+
+} // namespace tarnok

@@ -1,0 +1,88 @@
+#include "explorer/document_copy.h"
+
+#include "document/container.h"
+#include "platform/files/folders.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QCoreApplication>
+
+#include <system_error>
+
+namespace tarnok {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void drop_copy(xbase::session& s, const std::string& alias, const fs::path& file)
+{
+    if (s.used(alias)) s.close(alias);
+    std::error_code ec;
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        fs::remove(fs::path(file).replace_extension(ext), ec);
+}
+
+bool is_document_table(const xbase::table& t)
+{
+    for (const char* f : {"bestekdeel", "indicatief", "regelnr", "versie_rb"})
+        if (!t.has_field(f)) return false;
+    return true;
+}
+
+// The temporary unpacked copy of a container, removed on every way out.
+struct unpacked
+{
+    fs::path table;
+    fs::path document;
+    ~unpacked()
+    {
+        if (table.empty() || table == document) return;
+        std::error_code ec;
+        for (const char* ext : {".bst", ".dbf", ".fpt", ".cdx"})
+            fs::remove(fs::path(table).replace_extension(ext), ec);
+    }
+};
+
+} // namespace
+
+fs::path document_copy_path(const std::string& code)
+{
+    // The process number keeps two running programs off each other's copy.
+    return files::temp_folder() /
+           ("tarnokv8_" + std::to_string(QCoreApplication::applicationPid()) + "_verkenner_" +
+            text::lower(code) + ".dbf");
+}
+
+xbase::table* make_document_copy(xbase::session& s, const std::string& code,
+                                 const fs::path& document)
+{
+    const std::string alias = text::lower(code);
+    const fs::path copy = document_copy_path(code);
+    drop_copy(s, alias, copy);
+    std::error_code ec;
+    if (document.empty() || !fs::is_regular_file(document, ec)) return nullptr;
+    unpacked source{{}, document};
+    if (const auto table = openbestand(document))
+        source.table = *table;
+    else
+        return nullptr;
+    try {
+        auto t = xbase::table::open(source.table, {.read_only = true, .again = true});
+        if (!is_document_table(*t)) return nullptr;
+        xbase::copy_to(*t, copy);
+    } catch (const xbase::error&) {
+        drop_copy(s, alias, copy);
+        return nullptr;
+    }
+    xbase::table& out = s.open(copy, alias);
+    const std::string middle = out.has_field("level") ? "STR(volgnr,10)" : "wpakket+hoofdcode";
+    out.add_tag({"verkenner", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+" + middle +
+                                  "+STR(regelnr,6,2)"});
+    out.set_order("verkenner");
+    return &out;
+}
+
+} // namespace tarnok

@@ -1,0 +1,16 @@
+#pragma once
+// The drag of an explorer control onto a document window: the drop finds the control as the
+// drag's source and reads what it needs from it; the data only says it is the explorer's.
+
+#include <QPixmap>
+
+class QWidget;
+
+namespace tarnok {
+
+inline constexpr const char* explorer_drag_format = "application/x-tarnok-verkenner";
+
+// Runs the drag with the cursor picture until it is dropped or cancelled.
+void run_explorer_drag(QWidget& source, const QPixmap& cursor);
+
+} // namespace tarnok

@@ -1,0 +1,36 @@
+#pragma once
+// `lstzoeken`, the list of the explorer's search results: a mouse move with the left
+// button (or the right one on the catalogue) empties the drag text between document
+// windows and drags the list with the explorer's drag cursor, so that the document's drop
+// reads the chosen result from it.
+
+#include <QListWidget>
+#include <QPixmap>
+
+#include <functional>
+#include <string>
+
+namespace tarnok {
+
+class lstzoeken : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit lstzoeken(QWidget* parent = nullptr);
+
+    std::string currentalias;
+    QPixmap drag_cursor;
+    // Empties `oapp.global.dragdata`; set by the host.
+    std::function<void()> clear_dragdata;
+    // Runs the drag; the host may replace it (tests record it).
+    std::function<void()> start_drag;
+
+    // The rule of the mouse move: whether these held buttons start a drag.
+    bool drags_with(Qt::MouseButtons buttons) const;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+} // namespace tarnok

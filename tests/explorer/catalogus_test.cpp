@@ -1,0 +1,348 @@
+#include "app/settings/rawglobals.h"
+#include "document/master_data.h"
+#include "explorer/catalogus.h"
+#include "explorer/explorer_sources.h"
+#include "explorer/oletree2.h"
+#include "platform/commandbar/command_bars.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include "test_app.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using strings = std::vector<std::string>;
+using tarnok::catalogus;
+using tarnok::oletree2;
+
+// A document window as the explorer meets it: its module and catalogue year, and a drop
+// that records what the explorer handed over.
+class recording_document : public QWidget, public tarnok::explorer_drop
+{
+public:
+    recording_document(const char* module, int year)
+    {
+        setProperty("module", module);
+        setProperty("s_versie", year);
+    }
+    void drop_from_explorer(tarnok::explorer_source& s) override
+    {
+        drops.push_back(s.currentalias() + ":" + s.nodx_text());
+    }
+    strings drops;
+};
+
+struct with_app
+{
+    with_app() { test_app(); }
+};
+
+class explorer_window : public ::testing::Test, protected with_app
+{
+protected:
+    explorer_window() : globals_("ABCjan", {}) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
+        s_.open(data_ / "calcsets.dbf", "calcsets");
+        s_.open(data_ / "nivo.dbf", "nivo");
+        s_.open(data_ / "_element.dbf", "tari");
+    }
+    void TearDown() override
+    {
+        document_ = nullptr; // the test's documents are gone by now
+        window_.reset();
+        s_.close_all();
+    }
+
+    tarnok::source_context context(std::optional<std::string> module = std::nullopt,
+                                   int year = 2015)
+    {
+        tarnok::source_context c{s_, globals_, data_};
+        c.module = module;
+        c.catalogue_year = year;
+        c.ini = [this](const std::string& key) {
+            return key == "referentie2" ? ini_reference_ : std::string();
+        };
+        return c;
+    }
+    static strings captions(const std::vector<tarnok::source_row>& rows)
+    {
+        strings out;
+        for (const auto& r : rows)
+            out.push_back(r.caption);
+        return out;
+    }
+
+    catalogus& open(std::vector<std::string> params = {})
+    {
+        tarnok::explorer_env env{s_, globals_, data_lookup_, data_, ICONS_DIR};
+        env.active_document = [this] { return document_; };
+        env.noactivatecat = &noactivatecat_;
+        env.store_setting = [this](const std::string& key, double v) {
+            stored_.emplace_back(key, v);
+        };
+        window_ = std::make_unique<catalogus>(std::move(env));
+        EXPECT_TRUE(window_->Init(params));
+        window_->show();
+        return *window_;
+    }
+
+    QTemporaryDir dir_;
+    const fs::path data_ = fs::path(dir_.path().toStdString()) / "data";
+    xbase::session s_;
+    tarnok::rawglobals globals_;
+    tarnok::neutral_master_data data_lookup_;
+    std::string ini_reference_;
+    QWidget* document_ = nullptr;
+    bool noactivatecat_ = false;
+    std::vector<std::pair<std::string, double>> stored_;
+    std::unique_ptr<catalogus> window_;
+};
+
+TEST_F(explorer_window, the_sources_follow_the_module_and_the_catalogue)
+{
+    const strings calculation = captions(tarnok::load_sources(context("CALC")));
+    EXPECT_EQ(calculation,
+              (strings{"RAW-Catalogus 2015 (2015-07)", "Deficodes", "Algemeen Besteksbestand 2015",
+                       "standaard", "IMAG-tijdnormen", "Kostenplaatsen"}));
+    EXPECT_EQ(captions(tarnok::load_sources(context("KEUR"))),
+              (strings{"Aandachts- en controlepunten directievoerder",
+                       "Aandachts- en controlepunten opzichter"}));
+    EXPECT_EQ(captions(tarnok::load_sources(context("VGPL"))),
+              (strings{"Veiligheid- en gezondheidsplan"}));
+    EXPECT_EQ(captions(tarnok::load_sources(context("BSTK", 2012)))[0],
+              "RAW-Catalogus 2010 (2010-07)");
+    EXPECT_EQ(s_.get("cat").path().filename(), "cat2010.dbf");
+
+    // References of the settings and the INI file, listed only when present.
+    fs::copy_file(data_ / "Voorbeeldbestek.bst", data_ / "referentie.bst");
+    globals_.refs = {(data_ / "referentie.bst").string(), (data_ / "weg.bst").string()};
+    ini_reference_ = (data_ / "voorbeeld.bst").string();
+    const auto rows = tarnok::load_sources(context());
+    const strings all = captions(rows);
+    ASSERT_EQ(all.size(), 9u);
+    EXPECT_EQ(all[7], "referentie");
+    EXPECT_EQ(all[8], "voorbeeld");
+    EXPECT_EQ(rows[8].code, "BESTEK9");
+}
+
+TEST_F(explorer_window, a_2016_catalogue_marks_its_captions_as_errata)
+{
+    {
+        xbase::table& cat = s_.open(data_ / "cat2015.dbf", "cat2015");
+        cat.go_top();
+        cat.set("tekst", std::string("2016 Errata"));
+        s_.close("cat2015");
+    }
+    const strings all = captions(tarnok::load_sources(context()));
+    EXPECT_EQ(all[0], "RAW-Catalogus 2015 (errata 2016)");
+    EXPECT_EQ(all[2], "Algemeen Besteksbestand 2015 (errata 2016)");
+}
+
+TEST_F(explorer_window, open_documents_come_after_the_fixed_sources_once)
+{
+    auto rows = tarnok::load_sources(context());
+    const std::size_t fixed = rows.size();
+    const std::vector<tarnok::open_document> open{
+        {"/werk/a.bst", "/tmp/_a"}, {"/werk/b.bst", "/tmp/_b"}, {"", ""}};
+    tarnok::refresh_sources(rows, fixed, open);
+    tarnok::refresh_sources(rows, fixed, open);
+    ASSERT_EQ(rows.size(), fixed + 2);
+    EXPECT_EQ(rows[fixed].code, "BESTEK" + std::to_string(fixed + 1));
+    EXPECT_EQ(std::get<std::string>(rows[fixed + 1].value), "/tmp/_b.bst");
+}
+
+TEST_F(explorer_window, without_a_document_it_opens_on_the_catalogue)
+{
+    catalogus& w = open();
+    EXPECT_EQ(w.objectName(), "_catalogus");
+    EXPECT_EQ(w.windowTitle(), "Verkenner");
+    EXPECT_EQ(w.source_code(), "CAT");
+    EXPECT_EQ(w.tree().currentalias, "CAT");
+    EXPECT_EQ(w.selector().currentText(), "RAW-Catalogus 2015 (2015-07)");
+    EXPECT_GT(w.tree().topLevelItemCount(), 0);
+    EXPECT_EQ(globals_.cataloguscombovalue, "CAT");
+    EXPECT_EQ(globals_.deficodesgeselecteerd, "XX");
+    EXPECT_FALSE(w.lookup_shown());
+}
+
+TEST_F(explorer_window, the_module_and_the_parameters_choose_the_source)
+{
+    recording_document calc("CALC", 2015);
+    document_ = &calc;
+    EXPECT_EQ(open().source_code(), "ELEMENTEN");
+    globals_.cataloguscombovalue = "KOSTPLAATS";
+    globals_.cataloguscombolistindex = 6;
+    EXPECT_EQ(open().source_code(), "KOSTPLAATS");
+    EXPECT_EQ(open({"xx", "medew"}).source_code(), "MEDEW");
+    EXPECT_EQ(open({"xx", "kostplaats"}).listindex(), 1);
+    // A remembered element source is not restored.
+    globals_.cataloguscombovalue = "ELEMENTEN";
+    globals_.cataloguscombolistindex = 4;
+    recording_document spec("BSTK", 2015);
+    document_ = &spec;
+    EXPECT_EQ(open().source_code(), "CAT");
+}
+
+TEST_F(explorer_window, tabs_info_page_and_look_up_button)
+{
+    catalogus& w = open();
+    commandbar::toolbar* tabs = w.bars().find_toolbar("ToolbarTab");
+    ASSERT_TRUE(tabs);
+    EXPECT_TRUE(tabs->find("mnuInhoud")->checked());
+    EXPECT_FALSE(tabs->find("mnuInfo")->visible());
+    w.commands().run("zettab2()");
+    EXPECT_EQ(w.active_page(), 2);
+    EXPECT_FALSE(tabs->find("mnuInhoud")->checked());
+    EXPECT_TRUE(tabs->find("mnuZoeken")->checked());
+    w.maakpginfo();
+    w.maakpginfo();
+    EXPECT_TRUE(w.has_info_page());
+    EXPECT_TRUE(tabs->find("mnuInfo")->visible());
+    w.zettab(3);
+    EXPECT_EQ(w.active_page(), 3);
+    EXPECT_TRUE(tabs->find("mnuInfo")->checked());
+    EXPECT_EQ(w.bars().find_toolbar("cmdBar")->find("cmdAkkoord")->tooltip(), "Akkoord");
+    EXPECT_EQ(w.bars().find_toolbar("cmdBar")->find("cmdSluiten")->tooltip(), "Sluiten");
+
+    w.choose_source(3); // the general specification file
+    EXPECT_EQ(w.tree().currentalias, "BESTEK1");
+    EXPECT_TRUE(w.lookup_shown());
+    EXPECT_EQ(w.lookup_button().toolTip(), "Zoek op in bestek of stamgegevens");
+    w.hidelookup = true;
+    w.lookup();
+    EXPECT_FALSE(w.lookup_shown());
+}
+
+TEST_F(explorer_window, checked_tariffs_are_collected_and_cleared)
+{
+    catalogus& w = open({"xx", "elementen"});
+    oletree2& tree = w.tree();
+    tree.clear_nodes();
+    auto tariff = [&](const char* key, const std::string& number) {
+        treeview::node* n = tree.add(nullptr, key, number, "checked");
+        oletree2::set_tag(n, "     5" + number + std::string(22 - number.size(), ' '));
+        return n;
+    };
+    treeview::node* a = tariff("1_", "101");
+    treeview::node* b = tariff("2_", "202");
+    tree.add(nullptr, "3_", "map", "ClsdFold");
+    w.getselection();
+    EXPECT_TRUE(globals_.tarievenselectie);
+    EXPECT_EQ(globals_.tarievengeselecteerd,
+              "101" + std::string(19, ' ') + "|202" + std::string(19, ' ') + "|");
+    EXPECT_EQ(globals_.tarievengeselecteerd.size(), 46u);
+    EXPECT_EQ(oletree2::image(a), "unchecked");
+    EXPECT_EQ(oletree2::image(b), "unchecked");
+    w.getselection();
+    EXPECT_FALSE(globals_.tarievenselectie);
+    EXPECT_EQ(globals_.tarievengeselecteerd, "");
+    // An activation clears the marks.
+    tree.set_image(a, "checked");
+    globals_.tarievenselectie = true;
+    w.onactivate();
+    EXPECT_EQ(oletree2::image(a), "unchecked");
+    EXPECT_FALSE(globals_.tarievenselectie);
+}
+
+TEST_F(explorer_window, digits_walk_down_the_catalogue_and_insert_the_main_code)
+{
+    recording_document spec("BSTK", 2015);
+    document_ = &spec;
+    catalogus& w = open();
+    ASSERT_EQ(w.tree().currentalias, "CAT");
+    w.tree().select(nullptr);
+    const std::string main = oletree2::key(w.tree().topLevelItem(0)).substr(0, 2);
+    auto type = [&](const std::string& digits) {
+        for (char c : digits) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier,
+                          QString(QChar(c)));
+            QApplication::sendEvent(&w.tree(), &key);
+        }
+    };
+    type("71");
+    EXPECT_EQ(oletree2::key(w.tree().selected()), "71_");
+    type("10");
+    EXPECT_EQ(oletree2::key(w.tree().selected()), "7110_");
+    EXPECT_TRUE(spec.drops.empty());
+    type("10");
+    EXPECT_EQ(oletree2::key(w.tree().selected()), "711010_");
+    ASSERT_EQ(spec.drops.size(), 1u);
+    EXPECT_EQ(spec.drops[0].substr(0, 12), "CAT:711010  ");
+    EXPECT_FALSE(noactivatecat_);
+}
+
+TEST_F(explorer_window, an_element_folder_inserts_nothing_and_no_document_nothing)
+{
+    catalogus& w = open({"xx", "elementen"});
+    treeview::node* level = w.tree().topLevelItem(0);
+    ASSERT_TRUE(level);
+    w.tree().select(level);
+    recording_document calc("CALC", 2015);
+    w.cmdakkoord(); // no document
+    document_ = &calc;
+    w.cmdakkoord();
+    EXPECT_TRUE(calc.drops.empty());
+}
+
+TEST_F(explorer_window, a_catalogue_generation_change_rebuilds_the_list)
+{
+    struct
+    {
+        int from, to;
+        const char* first_after;
+    } cases[] = {{2015, 2012, "RAW-Catalogus 2010"},
+                 {2012, 2016, "RAW-Catalogus 2015"},
+                 {2000, 2005, "RAW-Catalogus 2000"}};
+    for (const auto& c : cases) {
+        recording_document before("BSTK", c.from);
+        document_ = &before;
+        catalogus& w = open();
+        recording_document after("BSTK", c.to);
+        document_ = &after;
+        w.onactivate();
+        EXPECT_EQ(w.afiles[0].caption.substr(0, 18), c.first_after) << c.from << "-" << c.to;
+        EXPECT_EQ(w.tree().currentalias, "CAT");
+    }
+}
+
+TEST_F(explorer_window, closing_keeps_the_search_history_and_the_open_nodes)
+{
+    catalogus& w = open();
+    w.tree().set_expanded(w.tree().find("71_"), true);
+    globals_.verkenner_zoeken = {"oud"};
+    w.close();
+    EXPECT_EQ(globals_.verkenner_zoeken, (strings{""}));
+    EXPECT_EQ(globals_.verkenner_treecat.at(1), "71_");
+}
+
+TEST_F(explorer_window, the_splitter_is_stored_when_its_drag_ends)
+{
+    catalogus& w = open();
+    ASSERT_TRUE(w.info());
+    w.resize(300, 600);
+    w.splitter()->setSizes({300, 200});
+    EXPECT_TRUE(stored_.empty());
+    w.splitter_released();
+    ASSERT_EQ(stored_.size(), 1u);
+    EXPECT_EQ(stored_[0].first, "verkennersplit");
+    EXPECT_EQ(stored_[0].second, globals_.verkennersplit);
+    EXPECT_NEAR(globals_.verkennersplit, 60, 2);
+}
+
+} // namespace

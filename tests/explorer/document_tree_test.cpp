@@ -1,0 +1,246 @@
+#include "tree_fixture.h"
+
+#include "explorer/document_copy.h"
+
+#include <fstream>
+
+namespace explorer_test {
+namespace {
+
+using tarnok::oletree2;
+using strings = std::vector<std::string>;
+
+struct line
+{
+    const char* part;
+    const char* key;
+    double number;
+    const char* text;
+    const char* layout = "";
+    const char* package = "";
+};
+
+class document_tree : public tree_fixture
+{
+protected:
+    // A document table of these lines in the temp folder, not opened.
+    fs::path write_document(const std::string& name, const std::vector<line>& lines,
+                            int key_width = 8)
+    {
+        const fs::path file = folder_ / name;
+        xbase::table::create(file,
+                             xbase::parse_field_list(
+                                 "bestekdeel C(2); indicatief C(" + std::to_string(key_width) +
+                                 "); regelnr N(6,2); tekst C(100); opmaakcode C(1); "
+                                 "versie_rb C(1); wpakket C(12); hoofdcode C(22); calcset N(6)"),
+                             xbase::table_variant::visual_foxpro);
+        auto t = xbase::table::open(file);
+        for (const line& l : lines) {
+            t->append_blank();
+            t->set("bestekdeel", std::string(l.part));
+            t->set("indicatief", std::string(l.key));
+            t->set("regelnr", l.number);
+            t->set("tekst", std::string(l.text));
+            t->set("opmaakcode", std::string(l.layout));
+            t->set("wpakket", std::string(l.package));
+        }
+        t->flush();
+        return file;
+    }
+
+    fs::path sample()
+    {
+        const std::string clause(90, 'x');
+        return write_document("sample.bst",
+                              {{"10", "", 1, "- Overeenkomst"},
+                               {"11", "", 1, "Algemeen"},
+                               {"11", "01000000", 1, "Eerste"},
+                               {"27", "", 1, "Verborgen"},
+                               {"23", "", 1, "Werkbeschrijvingen"},
+                               {"23", "10", 0, "Grondwerk"},
+                               {"23", "10", 1, "Grondwerk"},
+                               {"23", "1010", 0, "Ontgraven"},
+                               {"23", "1010", 1, "Ontgraven"},
+                               {"23", "101010", 0, "Ontgraven sleuf"},
+                               {"23", "101020", 0, "Ontgraven put"},
+                               {"23", "105", 0, "Bijzonder"},
+                               {"23", "20", 0, "Leeg"},
+                               {"30", "", 1, "Bepalingen"},
+                               {"30", "01000000", 0, "", "L"},
+                               {"30", "01000000", 0, "Algemeen"},
+                               {"30", "01000000", 1, "Algemeen"},
+                               {"30", "01020000", 0, "Werkterrein"},
+                               {"30", "01020100", 0, "Toegang"},
+                               {"30", "01020101", 1, ("Lid " + clause).c_str()},
+                               {"30", "013 0000", 0, "Groep drie"},
+                               {"30", "01310000", 0, "Drie een"},
+                               {"42", "", 1, "V&G-plan"},
+                               {"42", "01000000", 0, "Risico's"},
+                               {"42", "01000000", 1, "Risico's"},
+                               {"42", "01010000", 0, "Graven"},
+                               {"42", "01010100", 0, "Sleuf"},
+                               {"42", "02000000", 0, "Hijsen"},
+                               {"80", "", 1, "Tarieven"},
+                               {"80", "CC000001", 1, "Graafmachine\r\nmet man", "", "W1"},
+                               {"80", "CC000002", 1, "Shovel"}});
+    }
+
+    bool build(const fs::path& file, const std::string& code = "BESTEK3")
+    {
+        host_.files[4] = file.string();
+        return tree_->Init(code, 4);
+    }
+};
+
+TEST_F(document_tree, parts_show_their_titles_and_hide_27_and_29)
+{
+    ASSERT_TRUE(build(sample()));
+    EXPECT_EQ(top_texts(), (strings{"Deel 0. Totstandkoming overeenkomst", "Deel 1. Algemeen",
+                                    "Deel 2.2. Werkbeschrijvingen", "Deel 3. Bepalingen",
+                                    "V&G-plan", "Tarieven"}));
+    EXPECT_EQ(oletree2::key(top(0)), "10_");
+    // Part 10 alone is the general part; a title's "- " goes.
+    ASSERT_TRUE(
+        build(write_document("alone.bst", {{"10", "", 1, "x"}, {"40", "", 1, "- Eigen"}})));
+    EXPECT_EQ(top_texts(), (strings{"Deel 1. Algemeen", "Eigen"}));
+}
+
+TEST_F(document_tree, part_23_lists_headings_and_items_level_by_level)
+{
+    ASSERT_TRUE(build(sample()));
+    treeview::node* part = tree_->find("23_");
+    expand(part);
+    EXPECT_EQ(child_texts(part), (strings{"10  Grondwerk", "20  Leeg"}));
+    treeview::node* heading = tree_->find("2310_");
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(oletree2::key(child(heading, 0)), "231010_");
+    EXPECT_EQ(oletree2::image(tree_->find("2320_")), "Doc");
+    expand(heading);
+    EXPECT_EQ(child_texts(heading), (strings{"1010  Ontgraven", "105  BIJZONDER"}));
+    // A heading below a heading has its button even with nothing below it.
+    EXPECT_EQ(oletree2::key(child(tree_->find("23105_"), 0)), "23105D_");
+    expand(tree_->find("231010_"));
+    EXPECT_EQ(child_texts(tree_->find("231010_")),
+              (strings{"101010  Ontgraven sleuf", "101020  Ontgraven put"}));
+    EXPECT_EQ(oletree2::image(tree_->find("23101010_")), "Doc");
+}
+
+TEST_F(document_tree, a_notice_of_information_leaves_out_its_zero_items)
+{
+    ASSERT_TRUE(build(write_document("notice.bst",
+                                     {{"23", "", 1, "Werk"},
+                                      {"23", "101010000", 0, "Weg"},
+                                      {"23", "101010000", 1, "Weg"},
+                                      {"23", "101010100", 1, "Blijft"},
+                                      {"23", "101010100", 0, "Blijft"},
+                                      {"23", "202020100", 0, "Ook"}},
+                                     9)));
+    expand(tree_->find("23_"));
+    EXPECT_EQ(child_texts(tree_->find("23_")), (strings{"101010  Blijft", "202020  Ook"}));
+}
+
+TEST_F(document_tree, provisions_number_their_groups_and_cut_long_texts)
+{
+    ASSERT_TRUE(build(sample()));
+    treeview::node* part = tree_->find("30_");
+    expand(part);
+    ASSERT_EQ(child_texts(part), (strings{"01  ALGEMEEN"}));
+    treeview::node* chapter = tree_->find("3001_");
+    EXPECT_EQ(oletree2::key(child(chapter, 0)), "3001__");
+    expand(chapter);
+    // The one-character paragraph groups the paragraphs that begin with it.
+    EXPECT_EQ(child_texts(chapter), (strings{"01 02  WERKTERREIN", "01 3   GROEP DRIE"}));
+    expand(tree_->find("30013_"));
+    EXPECT_EQ(child_texts(tree_->find("30013_")), (strings{"01 31  DRIE EEN"}));
+    expand(tree_->find("300102_"));
+    EXPECT_EQ(child_texts(tree_->find("300102_")), (strings{"01 02 01  TOEGANG"}));
+    treeview::node* article = tree_->find("30010201_");
+    expand(article);
+    ASSERT_EQ(oletree2::child_count(article), 1);
+    const std::string clause = oletree2::text(child(article, 0));
+    EXPECT_EQ(clause, "01  Lid " + std::string(72, 'x') + "...");
+    EXPECT_EQ(oletree2::image(child(article, 0)), "Doc");
+}
+
+TEST_F(document_tree, health_parts_number_with_points_and_tariffs_carry_their_set)
+{
+    ASSERT_TRUE(build(sample()));
+    expand(tree_->find("42_"));
+    EXPECT_EQ(child_texts(tree_->find("42_")), (strings{"1  Risico's", "2  Hijsen"}));
+    EXPECT_EQ(oletree2::key(child(tree_->find("4201_"), 0)), "420101_");
+    expand(tree_->find("4201_"));
+    EXPECT_EQ(child_texts(tree_->find("4201_")), (strings{"1.1  Graven"}));
+    expand(tree_->find("420101_"));
+    EXPECT_EQ(child_texts(tree_->find("420101_")), (strings{"1.1.1  Sleuf"}));
+    expand(tree_->find("80_"));
+    EXPECT_EQ(child_texts(tree_->find("80_")),
+              (strings{"CC000001W1  Graafmachinemet man", "CC000002  Shovel"}));
+    EXPECT_TRUE(tree_->find("80     0CC000001W1_"));
+}
+
+TEST_F(document_tree, a_document_open_elsewhere_keeps_its_line)
+{
+    const fs::path file = sample();
+    xbase::session window;
+    xbase::table& open = window.open(file, "bestek");
+    open.go(7);
+    ASSERT_TRUE(build(file));
+    EXPECT_EQ(open.recno(), 7);
+    EXPECT_EQ(s_.get("bestek3").reccount(), open.reccount());
+}
+
+TEST_F(document_tree, an_unreadable_source_gives_an_empty_tree_and_writes_nothing)
+{
+    ASSERT_TRUE(build(sample()));
+    EXPECT_TRUE(fs::exists(tarnok::document_copy_path("BESTEK3")));
+    {
+        std::ofstream(folder_ / "kapot.bst") << "geen tabel";
+    }
+    xbase::table::create(folder_ / "ander.dbf", xbase::parse_field_list("naam C(10)"));
+    struct
+    {
+        fs::path file;
+        const char* why;
+    } cases[] = {{folder_ / "weg.bst", "missing"},
+                 {folder_ / "kapot.bst", "damaged"},
+                 {folder_ / "ander.dbf", "not a document"}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(build(c.file)) << c.why;
+        EXPECT_EQ(tree_->node_count(), 0) << c.why;
+        EXPECT_FALSE(tree_->isHidden()) << c.why;
+        EXPECT_FALSE(fs::exists(tarnok::document_copy_path("BESTEK3"))) << c.why;
+    }
+    EXPECT_TRUE(fs::exists(folder_ / "kapot.bst"));
+    host_.files.clear();
+    EXPECT_FALSE(tree_->Init("BESTEK3", 4));
+}
+
+TEST_F(document_tree, the_general_specification_tree_remembers_its_open_nodes)
+{
+    const fs::path file = sample();
+    ASSERT_TRUE(build(file, "BESTEK1"));
+    expand(tree_->find("23_"));
+    tree_->select(tree_->find("2320_"));
+    tree_->Destroy();
+    EXPECT_EQ(globals_.verkenner_treeabb, (strings{"2320_", "23_"}));
+    ASSERT_TRUE(build(file, "BESTEK1"));
+    EXPECT_TRUE(oletree2::is_expanded(tree_->find("23_")));
+    EXPECT_EQ(tree_->selected(), tree_->find("2320_"));
+}
+
+TEST_F(document_tree, the_sample_general_specification_file_can_be_walked)
+{
+    ASSERT_TRUE(build(fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst", "BESTEK1"));
+    EXPECT_EQ(top_texts(),
+              (strings{"Deel 1. Algemeen", "Deel 2.2. Werkbeschrijvingen", "Deel 3. Bepalingen"}));
+    expand(tree_->find("30_"));
+    EXPECT_EQ(child_texts(tree_->find("30_")), (strings{"01  ALGEMEEN", "22  GRONDWERK"}));
+    expand(tree_->find("3022_"));
+    expand(tree_->find("302201_"));
+    expand(tree_->find("30220101_"));
+    EXPECT_EQ(child_texts(tree_->find("30220101_")),
+              (strings{"01  De ontgravingsdiepte is aangegeven op tekening."}));
+}
+
+} // namespace
+} // namespace explorer_test
