@@ -10,6 +10,7 @@
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
 #include "app/startup/view_components.h"
+#include "content/bestek_content.h"
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/database_store.h"
@@ -35,7 +36,6 @@
 #include "platform/files/properties.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
-#include "window/bestek_content.h"
 #include "window/frmbestek_input_p.h"
 #include "window/frmbestek_p.h"
 #include "window/journal/undo.h"
@@ -170,6 +170,29 @@ void frmbestek::bind_methods()
                          [this](const std::vector<argument>&) { return argument(herbouwen()); });
     bestek_methods_.bind("copy", [this](const std::vector<argument>& a) {
         copy(commandbar::text_argument(a, 0, "C"));
+        return argument(true);
+    });
+    bind_content_methods();
+}
+
+void frmbestek::bind_content_methods()
+{
+    using commandbar::argument;
+    // With any argument the deficode commands work on the current item only.
+    bestek_methods_.bind("adddeficodes", [this](const std::vector<argument>& a) {
+        if (bestek_) bestek_->adddeficodes(!a.empty());
+        return argument(true);
+    });
+    bestek_methods_.bind("removedeficodes", [this](const std::vector<argument>& a) {
+        if (bestek_) bestek_->removedeficodes(!a.empty());
+        return argument(true);
+    });
+    bestek_methods_.bind("postklappen", [this](const std::vector<argument>&) {
+        if (bestek_) bestek_->postklappen();
+        return argument(true);
+    });
+    bestek_methods_.bind("legeregelsinvoegen", [this](const std::vector<argument>&) {
+        if (bestek_) bestek_->legeregelsinvoegen();
         return argument(true);
     });
 }
@@ -425,7 +448,8 @@ void frmbestek::make_members()
     }
     locals_.reset();
     window_locals().Init();
-    bestek_ = std::make_unique<bestek_content>(session(), *this, *locals_);
+    content_face_ = std::make_unique<content_face>(*this);
+    bestek_ = std::make_unique<bestek_content>(session(), *this, *locals_, *content_face_);
     if (grid_->hdc) sheet_ = std::make_unique<tarnok::sheet>(*grid_);
     vscroll_ = new QScrollBar(Qt::Vertical, this);
     hscroll_ = new QScrollBar(Qt::Horizontal, this);

@@ -5,6 +5,7 @@
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "content/content_window.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
 #include "menus/kelm.h"
@@ -121,6 +122,24 @@ public:
     }
 
     viewctl::zpwindow* control = nullptr;
+
+private:
+    frmbestek& w_;
+};
+
+// The document window as its content operations see it.
+class frmbestek::content_face : public content_window
+{
+public:
+    explicit content_face(frmbestek& w) : w_(w) {}
+    undo_interface& getundo() override { return w_.grid_->getundo(); }
+    admi& getadmi() override { return w_.grid_->getadmi(); }
+    bool issap() const override { return w_.grid_->global.issap; }
+    void mypaint() override
+    {
+        w_.grid_->zetpositie();
+        w_.mypaint();
+    }
 
 private:
     frmbestek& w_;

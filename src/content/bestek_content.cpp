@@ -1,7 +1,8 @@
-#include "window/bestek_content.h"
+#include "content/bestek_content.h"
 
 #include "app/procedures/questions.h"
 #include "document/document_table.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
@@ -26,9 +27,30 @@ bool item_head(const xbase::table& t)
 
 } // namespace
 
-bestek_content::bestek_content(xbase::session& s, document_host& host, locals& l)
-    : instruction_rows(s, host, "cat"), s_(s), host_(host), l_(l)
+bestek_content::bestek_content(xbase::session& s, document_host& host, locals& l,
+                               content_window& w, std::string catalogue)
+    : instruction_rows(s, host, catalogue), s_(s), host_(host), l_(l), w_(w),
+      catalogue_(std::move(catalogue))
 {
+}
+
+bestek_content::~bestek_content() = default;
+
+xbase::table& bestek_content::doc()
+{
+    return s_.get(host_.name());
+}
+
+std::string bestek_content::rtf2tekst(const std::string& text)
+{
+    if (!rtftmp_) rtftmp_ = std::make_unique<rtf::rich_edit>();
+    rtftmp_->set_rtf(text.starts_with("{\\rtf") ? text : text::rtrim(text));
+    return rtftmp_->text();
+}
+
+std::string bestek_content::rtf2tekst()
+{
+    return rtftmp_ ? rtftmp_->text() : std::string();
 }
 
 void bestek_content::zetraamovereenkomststatus()

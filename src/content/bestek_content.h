@@ -1,0 +1,86 @@
+#pragma once
+// `bestek`, the content object of a document window: the instruction rows, the deficode
+// rows of items (shown, chosen, hidden), the folding of an item, the rich text of newly
+// inserted catalogue lines, the filler rows, the company unit, the header-line keys,
+// the framework-agreement status and the check for post numbers that occur twice.
+// Every operation works on the window's document table and leaves the selected table,
+// its order and filter as it found them; the current record is said per operation.
+
+#include "content/content_window.h"
+#include "document/bestek.h"
+#include "document/locals.h"
+
+#include <memory>
+#include <string>
+
+namespace rtf {
+class rich_edit;
+}
+
+namespace tarnok {
+
+class bestek_content : public instruction_rows
+{
+public:
+    // `catalogue`: the alias of the document year's RAW catalogue (tags cat_d, cat_a).
+    bestek_content(xbase::session& s, document_host& host, locals& l, content_window& w,
+                   std::string catalogue = "cat");
+    ~bestek_content() override;
+
+    // From catalogue 2015 on: `inraam` of every unmarked item head of part "23"
+    // (position "00", line 0 or 1) becomes the agreement's `statusraam`, or 3 in a
+    // sub-order. The current record stays.
+    void zetraamovereenkomststatus() override;
+    // The first item number that heads two posts of part "23" (changed versions and
+    // "TAB" rows left out) is said, and true answered.
+    bool checkdubbeleposten() override;
+
+    // Every filler row of part "23" made again: one "ZZ" row after each head row of an
+    // item or heading. Record and filter stay.
+    void legeregelsinvoegen() override;
+    // With the ERP switch on: the item's head and text row take the `sapbo` of the
+    // heading above it. The current record stays.
+    void setbedrijfsonderdeel(const std::string& item);
+    void setbedrijfsonderdeel() override;
+    void kopregelcode(const std::string& part, std::string& key, std::string& caption,
+                      bool footer = false) override;
+
+    // Deficode choices: shown for all items or the current row's item (offered rows,
+    // `defisel` 2), one offered row added, hidden again, one offered content chosen
+    // (undoable), and the item's choices folded open or shut.
+    void adddeficodes(bool current_item = false) override;
+    void adddeficodes_inh(const std::string& item, const std::string& notice,
+                          const std::string& main, const std::string& present,
+                          const std::string& position, const std::string& content,
+                          const std::string& text);
+    void removedeficodes(bool current_item = false) override;
+    void selecteerdeficode() override;
+    void postklappen() override;
+
+    // The plain text of a rich or plain text (paragraphs end in CR LF); without a text,
+    // that of the text given last.
+    std::string rtf2tekst(const std::string& text);
+    std::string rtf2tekst();
+    // The lines of part "23" that still have their text in `tekst` (of one item, or of
+    // all with an empty number) brought to `tekstrtf` with their fill-in lengths;
+    // continuation lines are joined into the line they continue. The current record
+    // stays. Any other part: nothing.
+    void postnaarrtf(const std::string& part, const std::string& item);
+
+private:
+    xbase::table& doc();
+    void show_item_choices(xbase::table& t, long head);
+    void to_row_after_head(xbase::table& t, const std::string& item, long fallback);
+
+    xbase::session& s_;
+    document_host& host_;
+    locals& l_;
+    content_window& w_;
+    std::string catalogue_;
+    std::unique_ptr<rtf::rich_edit> rtftmp_;
+};
+
+// The caption: the file name of `originalfilename` and, in the bestek module, the kind.
+std::string bestek_caption(const std::string& originalfilename, const locals& l);
+
+} // namespace tarnok
