@@ -57,6 +57,28 @@ public:
     void selecteerdeficode() override;
     void postklappen() override;
 
+    // `addfromcatalogus`: the rows of a catalogue main code's own text (position "00") or
+    // of one of its deficodes added to the item; `tcdefiinh9` given: the deficode as the
+    // user's own text. The caller has opened the undo step; when the code can be neither
+    // taken nor made free, the step numbered `caller_step` (when it is still the last)
+    // is taken back and false answered. False too, changing nothing, under an
+    // administration without a contract variation and in a read-only document.
+    bool addfromcatalogus(const std::string& tchoofdcode, const std::string& tcdefipos,
+                          const std::string& tcdefiinh, const std::string& tcpostnr,
+                          std::string tcromptekst = {}, const std::string& tcdefiinh9 = {},
+                          int caller_step = 0);
+    // The item built from the catalogue with the deficodes the explorer or the settings
+    // choose, its filler row and company unit; false after saying why a euro item is
+    // refused in an agreement or call-off order.
+    bool insertbestekspost(const std::string& item, const std::string& code,
+                           const std::string& tekst) override;
+
+    // The current item's main code replaced by one chosen in the tree picker, its rows
+    // built anew; the current row's text group rewritten from the catalogue. Both are
+    // one undo step each.
+    void vervanghoofdcode();
+    void overschrijfmetcatalogustekst();
+
     // The plain text of a rich or plain text (paragraphs end in CR LF); without a text,
     // that of the text given last.
     std::string rtf2tekst(const std::string& text);
@@ -69,6 +91,13 @@ public:
 
 private:
     xbase::table& doc();
+    std::string unit_rule(const xbase::table& cat, const std::string& item) const;
+    bool main_code_row(const std::string& main);
+    std::string settlement_code(const std::string& item, const std::string& main);
+    void catalogue_text(xbase::table& t, const xbase::table& cat, bool with_bouwstof);
+    void new_item_row(xbase::table& t, const std::string& key, double line,
+                      const std::string& main);
+    void default_deficodes(const std::string& main, const std::string& item);
     void show_item_choices(xbase::table& t, long head);
     void to_row_after_head(xbase::table& t, const std::string& item, long fallback);
 

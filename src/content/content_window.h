@@ -7,6 +7,8 @@
 #include "document/admi.h"
 #include "document/undo_interface.h"
 
+#include <string>
+
 namespace tarnok {
 
 class content_window
@@ -18,6 +20,19 @@ public:
     virtual admi& getadmi() = 0;
     // `oapp.global.issap`: the company-unit field of items is kept.
     virtual bool issap() const { return false; }
+    // `undo.undonummer`: the number of the journal's last step (0 none).
+    virtual int undonummer() const { return 0; }
+    // Of `oapp.global`: the default settlement code, whether a new item takes the first
+    // deficode of every position, and the explorer's deficode choice ("XX" none made,
+    // empty no deficodes, else position and content in groups of four).
+    virtual std::string defaultcode_aanw() const { return "V"; }
+    virtual bool iseerstedeficodes() const { return true; }
+    virtual std::string& deficodesgeselecteerd() = 0;
+    // `catalogusmodaltree("cat", "hoofdcode")`: the chosen node's text (code, two blanks,
+    // title); empty, cancelled, until the explorer lands.
+    virtual std::string catalogusmodaltree() { return {}; }
+    // `frmbestek.myselect` with clear: the row selection removed.
+    virtual void clear_selection() {}
     // The window redrawn from its current record, the scroll bar following it and the
     // caret placed; nothing in a window that draws nothing.
     virtual void mypaint() {}

@@ -39,3 +39,8 @@ inline int item_width(const xbase::table& t)
 }
 
 } // namespace tarnok::content
+
+namespace tarnok {
+// The catalogue row's unit, empty when it holds none.
+std::string catalogue_unit(const xbase::table& cat);
+} // namespace tarnok

@@ -10,6 +10,7 @@
 #include "grid/document_window.h"
 #include "menus/kelm.h"
 #include "window/frmbestek.h"
+#include "window/journal/undo.h"
 
 namespace tarnok {
 
@@ -135,6 +136,19 @@ public:
     undo_interface& getundo() override { return w_.grid_->getundo(); }
     admi& getadmi() override { return w_.grid_->getadmi(); }
     bool issap() const override { return w_.grid_->global.issap; }
+    int undonummer() const override { return w_.undo_ ? w_.undo_->undonummer : 0; }
+    std::string defaultcode_aanw() const override
+    {
+        return w_.app_.global ? w_.app_.global->defaultcode_aanw : "V";
+    }
+    bool iseerstedeficodes() const override
+    {
+        return !w_.app_.global || w_.app_.global->iseerstedeficodes;
+    }
+    std::string& deficodesgeselecteerd() override
+    {
+        return w_.app_.global ? w_.app_.global->deficodesgeselecteerd : own_choice_;
+    }
     void mypaint() override
     {
         w_.grid_->zetpositie();
@@ -143,6 +157,7 @@ public:
 
 private:
     frmbestek& w_;
+    std::string own_choice_ = "XX";
 };
 
 } // namespace tarnok

@@ -20,11 +20,22 @@ public:
     tarnok::admi& getadmi() override { return administration; }
     bool issap() const override { return sap; }
     void mypaint() override { ++paints; }
+    int undonummer() const override { return journal ? journal->undonummer : 0; }
+    std::string defaultcode_aanw() const override { return default_code; }
+    bool iseerstedeficodes() const override { return first_deficodes; }
+    std::string& deficodesgeselecteerd() override { return chosen; }
+    std::string catalogusmodaltree() override { return picked; }
+    void clear_selection() override { ++selections_cleared; }
 
     tarnok::undo_interface& undo;
     tarnok::neutral_admi administration;
     bool sap = false;
     int paints = 0;
+    tarnok::undo* journal = nullptr;
+    std::string default_code = "V", chosen = "XX";
+    bool first_deficodes = true;
+    std::string picked;
+    int selections_cleared = 0;
 };
 
 class content_fixture : public journal_fixture
@@ -38,6 +49,7 @@ public:
             std::filesystem::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(year) + ".dbf");
         session.open(cat, "cat");
         session.select(host.alias);
+        window_face.journal = journal.get();
         bestek = std::make_unique<tarnok::bestek_content>(session, host, *loc, window_face);
     }
 
