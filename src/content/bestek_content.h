@@ -73,6 +73,15 @@ public:
     bool insertbestekspost(const std::string& item, const std::string& code,
                            const std::string& tekst) override;
 
+    // The new-item command: a number proposed from the current row and asked in the
+    // number dialog (then the heading, budget item, calculation-only item, variation or
+    // catalogue item is made here) or handed to the item-number cell of two new screen
+    // rows. `addtussenhoofd`: the heading pair of a short number, false when it exists;
+    // `setcodehvh`: the settlement code of the item's head and first text row.
+    void addbestekspost() override;
+    bool addtussenhoofd(const std::string& number) override;
+    bool setcodehvh(const std::string& item, const std::string& code) override;
+
     // The current item's main code replaced by one chosen in the tree picker, its rows
     // built anew; the current row's text group rewritten from the catalogue. Both are
     // one undo step each.
@@ -98,6 +107,11 @@ private:
     void new_item_row(xbase::table& t, const std::string& key, double line,
                       const std::string& main);
     void default_deficodes(const std::string& main, const std::string& item);
+    bool number_in_use(const std::string& number);
+    void item_pair(const std::string& number, const std::string& main, const std::string& text,
+                   const char* kind);
+    void new_item_by_dialog(long start);
+    void new_catalogue_item(const std::string& number, long start);
     void show_item_choices(xbase::table& t, long head);
     void to_row_after_head(xbase::table& t, const std::string& item, long fallback);
 
@@ -108,6 +122,11 @@ private:
     std::string catalogue_;
     std::unique_ptr<rtf::rich_edit> rtftmp_;
 };
+
+// The number proposed after an item with the key's first six characters: "1" and five
+// blanks for none, a heading's digits over "000010", a follow-up number plus 1, else
+// the number plus 10.
+std::string proposed_item_number(const std::string& key);
 
 // The caption: the file name of `originalfilename` and, in the bestek module, the kind.
 std::string bestek_caption(const std::string& originalfilename, const locals& l);

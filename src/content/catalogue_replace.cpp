@@ -3,25 +3,9 @@
 #include "content/rows_p.h"
 #include "platform/xbase/guard.h"
 
-#include <cctype>
-
 namespace tarnok {
 
 using content::field;
-
-namespace {
-
-// The main code of a picker's node text: the digits among its first six characters,
-// filled up with nines.
-std::string picked_code(const std::string& node)
-{
-    std::string code;
-    for (char c : text::left(node, 6))
-        if (std::isdigit(static_cast<unsigned char>(c))) code += c;
-    return text::padr(code, 6, U'9');
-}
-
-} // namespace
 
 void bestek_content::vervanghoofdcode()
 {
@@ -29,7 +13,7 @@ void bestek_content::vervanghoofdcode()
     const long here = t.recno();
     const std::string node = w_.catalogusmodaltree();
     if (node.empty()) return;
-    const std::string code = picked_code(node);
+    const std::string code = content::picked_main_code(node);
     if (code == text::left(field(t, "hoofdcode"), 6)) return;
     const std::string item = document::item_number(field(t, "indicatief"));
     if (code == "610501" && !item.starts_with("95")) {

@@ -31,6 +31,20 @@ public:
     // `catalogusmodaltree("cat", "hoofdcode")`: the chosen node's text (code, two blanks,
     // title); empty, cancelled, until the explorer lands.
     virtual std::string catalogusmodaltree() { return {}; }
+    // The new-item command's dialogs and window steps, each answering "cancelled" or doing
+    // nothing until the window has them: `oapp.global.ispostnummervragen`; the number
+    // dialog `frmPostnummer` in item mode (the number, or empty); the renumber question
+    // `frmomnummervraag` in its new-item form (1 insert, 2 overwrite, 3 or 0 cancel);
+    // `frmbestek.insertpost` (false while a cell editor stays open); the catalogue
+    // picker `catalogusmodal` on "cat" (the node's text, or empty); and the direct path's
+    // screen part: two empty rows opened at the current line and the item-number cell
+    // opened in new-item mode with the proposal.
+    virtual bool ispostnummervragen() const { return false; }
+    virtual std::string frmpostnummer(const std::string& /*proposal*/) { return {}; }
+    virtual int omnummervraag(const std::string& /*question*/) { return 0; }
+    virtual bool insertpost(const std::string& /*number*/, int /*step*/) { return false; }
+    virtual std::string catalogusmodal() { return {}; }
+    virtual void nieuwe_postregels(const std::string& /*proposal*/) {}
     // `frmbestek.myselect` with clear: the row selection removed.
     virtual void clear_selection() {}
     // The window redrawn from its current record, the scroll bar following it and the

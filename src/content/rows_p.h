@@ -5,6 +5,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 
+#include <cctype>
 #include <string>
 
 namespace tarnok::content {
@@ -36,6 +37,16 @@ inline bool is_item(const std::string& indicatief)
 inline int item_width(const xbase::table& t)
 {
     return t.field(t.require_field("indicatief")).width == 9 ? 7 : 6;
+}
+
+// The main code of a picker's node text: the digits among its first six characters,
+// filled up with nines.
+inline std::string picked_main_code(const std::string& node)
+{
+    std::string code;
+    for (char c : text::left(node, 6))
+        if (std::isdigit(static_cast<unsigned char>(c))) code += c;
+    return text::padr(code, 6, U'9');
 }
 
 } // namespace tarnok::content

@@ -8,7 +8,9 @@
 #include "content/content_window.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
+#include "grid/sheet.h"
 #include "menus/kelm.h"
+#include "window/forms/frmomnummervraag.h"
 #include "window/frmbestek.h"
 #include "window/journal/undo.h"
 
@@ -144,6 +146,23 @@ public:
     bool iseerstedeficodes() const override
     {
         return !w_.app_.global || w_.app_.global->iseerstedeficodes;
+    }
+    bool ispostnummervragen() const override
+    {
+        return w_.app_.global && w_.app_.global->ispostnummervragen;
+    }
+    int omnummervraag(const std::string& question) override
+    {
+        return frmomnummervraag(question, "nieuwepost", &w_).vraag();
+    }
+    std::string catalogusmodal() override { return w_.grid_->catalogusmodal("cat", "", ""); }
+    // The item-number cell of the line the content object made current.
+    void nieuwe_postregels(const std::string& proposal) override
+    {
+        if (!w_.sheet_) return;
+        w_.scm_verversen();
+        w_.sheet_->kolomnr = 1;
+        w_.sheet_->startedit("nieuwbestekspost", proposal);
     }
     std::string& deficodesgeselecteerd() override
     {

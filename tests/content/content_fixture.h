@@ -26,6 +26,24 @@ public:
     std::string& deficodesgeselecteerd() override { return chosen; }
     std::string catalogusmodaltree() override { return picked; }
     void clear_selection() override { ++selections_cleared; }
+    bool ispostnummervragen() const override { return ask_number; }
+    std::string frmpostnummer(const std::string& proposal) override
+    {
+        proposals.push_back(proposal);
+        return number;
+    }
+    int omnummervraag(const std::string& question) override
+    {
+        questions.push_back(question);
+        return renumber;
+    }
+    bool insertpost(const std::string& n, int step) override
+    {
+        inserts.push_back(n + "/" + std::to_string(step));
+        return true;
+    }
+    std::string catalogusmodal() override { return picked; }
+    void nieuwe_postregels(const std::string& proposal) override { new_rows.push_back(proposal); }
 
     tarnok::undo_interface& undo;
     tarnok::neutral_admi administration;
@@ -36,6 +54,10 @@ public:
     bool first_deficodes = true;
     std::string picked;
     int selections_cleared = 0;
+    bool ask_number = false;
+    std::string number;
+    int renumber = 3;
+    std::vector<std::string> proposals, questions, inserts, new_rows;
 };
 
 class content_fixture : public journal_fixture
