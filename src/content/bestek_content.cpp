@@ -86,23 +86,53 @@ bool bestek_content::checkdubbeleposten()
     return false;
 }
 
-std::string bestek_caption(const std::string& originalfilename, const locals& l)
+std::string bestek_caption(const std::string& originalfilename, const locals& l,
+                           const caption_facts& facts)
 {
     const bool nieuw = text::upper(originalfilename).rfind("NIEUW: ", 0) == 0;
     std::string caption =
         nieuw ? originalfilename : std::filesystem::path(originalfilename).filename().string();
-    if (l.fold_mode != "BSTK") return caption;
-    const char* kind = l.s_calc                      ? " - calculatie"
-                       : l.s_inschr_raamovereenkomst ? " - inschrijvingsstaat raamovereenkomst"
-                       : l.s_deelopdracht            ? " - deelopdracht raamovereenkomst"
-                       : l.s_overeenkomst            ? " - raamovereenkomst"
-                       : l.s_stmeerminder            ? " - staat van meer- en minderwerk"
-                       : l.s_stmeer                  ? " - staat van meerwerk"
-                       : l.s_stminder                ? " - staat van minderwerk"
-                       : l.s_inschr                  ? " - inschrijvingsstaat"
-                       : l.s_nota                    ? " - nota van inlichtingen"
-                                                     : "";
-    return caption + kind;
+    const bool from2015 = l.s_versie >= 2015;
+    auto open_items = [&] { return l.s_open ? " met open posten" : " zonder open posten"; };
+    auto framework = [&] {
+        return std::string(" - raamovereenkomst") +
+               (l.statusraam == 2 ? " (definitief)" : " (nog niet definitief)");
+    };
+    if (!facts.application) {
+    } else if (l.fold_mode == "BSTK") {
+        if (facts.calculation_only)
+            caption += " - calculatie";
+        else if (l.s_inschr_raamovereenkomst)
+            caption += " - inschrijvingsstaat raamovereenkomst";
+        else if (l.s_inschr_staatmeerminder)
+            caption += " - inschrijvingsstaat staat van meer- en minderwerk";
+        else if (l.s_inschr)
+            caption += " - zelfstandige inschrijvingsstaat";
+        else if (l.s_deelopdracht)
+            caption += " - deelopdracht raamovereenkomst";
+        else if (l.s_overeenkomst)
+            caption += from2015 ? framework() : std::string(" - overeenkomst") + open_items();
+        else if (l.s_stminder)
+            caption += " - staat van minderwerk";
+        else if (l.s_stmeer)
+            caption += std::string(" - staat van meerwerk") + open_items();
+        else if (l.s_stmeerminder)
+            caption += std::string(" - staat van meer- en minderwerk") +
+                       (!from2015 && l.s_open ? " met open posten" : "");
+        else if (l.s_nota)
+            caption += std::string(" - nota van inlichtingen") +
+                       (from2015 ? (l.s_open ? " raamovereenkomst" : " bestek") : open_items());
+        else if (l.s_isbstk)
+            caption += " - bestek";
+    } else if (l.fold_mode == "CALC") {
+        if (l.s_deelopdracht)
+            caption += " - deelopdracht raamovereenkomst";
+        else if (l.s_overeenkomst && from2015)
+            caption += framework();
+        if (!facts.calcset_name.empty()) caption += " - calculatieset " + facts.calcset_name;
+    }
+    if (facts.read_only_file || l.readonlygeopend) caption += " (alleen-lezen)";
+    return caption;
 }
 
 } // namespace tarnok

@@ -88,6 +88,18 @@ public:
     void vervanghoofdcode();
     void overschrijfmetcatalogustekst();
 
+    // The rich text of every row of the table under `alias` in the window's font (part
+    // "23" at `fontsize23`, others at `fontsizeoverig`), not bold or underlined; the
+    // table ends after its last row.
+    void zetfont(const std::string& alias);
+    // `splitsvrijepost`: the current row's text split where the caret's display line
+    // begins; the rest becomes a new row after it (a fill-in reopened when the first
+    // part had one), which is current. False, changing nothing, on the first line.
+    bool splitsvrijepost() override;
+    // `raamovereenkomststatus`: the items stamped, then the agreement made definitive or
+    // provisional again on Yes; true when the status changed.
+    bool raamovereenkomststatus();
+
     // The plain text of a rich or plain text (paragraphs end in CR LF); without a text,
     // that of the text given last.
     std::string rtf2tekst(const std::string& text);
@@ -128,7 +140,20 @@ private:
 // the number plus 10.
 std::string proposed_item_number(const std::string& key);
 
-// The caption: the file name of `originalfilename` and, in the bestek module, the kind.
-std::string bestek_caption(const std::string& originalfilename, const locals& l);
+// What the caption needs beside the settings: the application object exists, the
+// document is calculation-only, its file is read-only, and the name of its calculation
+// set when sets are in use (number, a blank, description; empty otherwise).
+struct caption_facts
+{
+    bool application = true;
+    bool calculation_only = false;
+    bool read_only_file = false;
+    std::string calcset_name;
+};
+
+// The caption: the file name of `originalfilename`, in the bestek and calculation modules
+// the kind of document, and whether it is read-only.
+std::string bestek_caption(const std::string& originalfilename, const locals& l,
+                           const caption_facts& facts = {});
 
 } // namespace tarnok

@@ -45,6 +45,11 @@ public:
     virtual bool insertpost(const std::string& /*number*/, int /*step*/) { return false; }
     virtual std::string catalogusmodal() { return {}; }
     virtual void nieuwe_postregels(const std::string& /*proposal*/) {}
+    // `rtfedit.regelindex` of the caret's display line in the row being edited; -1 when
+    // the window has no formatter.
+    virtual long caret_line_start() { return -1; }
+    // `setwindowcaption`: the window's caption made again.
+    virtual void setwindowcaption() {}
     // `frmbestek.myselect` with clear: the row selection removed.
     virtual void clear_selection() {}
     // The window redrawn from its current record, the scroll bar following it and the

@@ -191,6 +191,10 @@ void frmbestek::bind_content_methods()
         if (bestek_) bestek_->postklappen();
         return argument(true);
     });
+    bestek_methods_.bind("raamovereenkomststatus", [this](const std::vector<argument>&) {
+        if (bestek_) bestek_->raamovereenkomststatus();
+        return argument(true);
+    });
     bestek_methods_.bind("legeregelsinvoegen", [this](const std::vector<argument>&) {
         if (bestek_) bestek_->legeregelsinvoegen();
         return argument(true);
@@ -786,7 +790,17 @@ void frmbestek::setwindowcaption()
 {
     // In the administration module the administration sets the caption; until it exists
     // the file name serves there too.
-    setWindowTitle(QString::fromStdString(bestek_caption(originalfilename(), window_locals())));
+    caption_facts facts;
+    if (session().used(name_)) {
+        const xbase::table& t = session().get(name_);
+        facts.calculation_only = t.field(t.require_field("defi_inh")).width == 3;
+    }
+    std::error_code e;
+    const fs::file_status st = fs::status(originalfilename(), e);
+    facts.read_only_file =
+        !e && fs::exists(st) && (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+    setWindowTitle(
+        QString::fromStdString(bestek_caption(originalfilename(), window_locals(), facts)));
 }
 
 bool frmbestek::readonlygeopend() const

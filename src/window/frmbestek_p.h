@@ -8,6 +8,8 @@
 #include "content/content_window.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
+#include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "menus/kelm.h"
 #include "window/forms/frmomnummervraag.h"
@@ -164,6 +166,14 @@ public:
         w_.sheet_->kolomnr = 1;
         w_.sheet_->startedit("nieuwbestekspost", proposal);
     }
+    long caret_line_start() override
+    {
+        if (!w_.rtfedit_ || !w_.scm_) return -1;
+        const auto& lines = w_.scm_->regels;
+        const auto n = static_cast<std::size_t>(w_.scm_->regelnummer());
+        return n < lines.size() ? w_.rtfedit_->regelindex(lines[n].regelnr) : -1;
+    }
+    void setwindowcaption() override { w_.setwindowcaption(); }
     std::string& deficodesgeselecteerd() override
     {
         return w_.app_.global ? w_.app_.global->deficodesgeselecteerd : own_choice_;

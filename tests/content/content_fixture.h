@@ -43,6 +43,8 @@ public:
         return true;
     }
     std::string catalogusmodal() override { return picked; }
+    long caret_line_start() override { return line_start; }
+    void setwindowcaption() override { ++captions; }
     void nieuwe_postregels(const std::string& proposal) override { new_rows.push_back(proposal); }
 
     tarnok::undo_interface& undo;
@@ -57,6 +59,8 @@ public:
     bool ask_number = false;
     std::string number;
     int renumber = 3;
+    long line_start = -1;
+    int captions = 0;
     std::vector<std::string> proposals, questions, inserts, new_rows;
 };
 
