@@ -82,6 +82,15 @@ public:
     bool addtussenhoofd(const std::string& number) override;
     bool setcodehvh(const std::string& item, const std::string& code) override;
 
+    // A paragraph added after the last one of a paragraph part, or asked for a plan
+    // document part, with its standard title; one undo step.
+    void insertparagraaf(const std::string& part) override;
+    // A chapter (`chapter` and its title) or, at `level` 2 to 4, a paragraph, article or
+    // clause after the block of the current row, added to the provisions; false after a
+    // refusal.
+    bool insertbepaling(const std::string& chapter, const std::string& title);
+    bool insertbepaling(int level);
+
     // The current item's main code replaced by one chosen in the tree picker, its rows
     // built anew; the current row's text group rewritten from the catalogue. Both are
     // one undo step each.
@@ -124,6 +133,10 @@ private:
                    const char* kind);
     void new_item_by_dialog(long start);
     void new_catalogue_item(const std::string& number, long start);
+    std::string standard_title(const std::string& part, const std::string& number);
+    bool add_provision(const std::string& number, const std::string& undo_caption,
+                       const char* action, const std::string& text, bool clause);
+    bool seek_near(xbase::table& t, const std::string& key);
     void show_item_choices(xbase::table& t, long head);
     void to_row_after_head(xbase::table& t, const std::string& item, long fallback);
 

@@ -48,6 +48,18 @@ public:
     // `rtfedit.regelindex` of the caret's display line in the row being edited; -1 when
     // the window has no formatter.
     virtual long caret_line_start() { return -1; }
+    // `abb_bestek`, `abb_bestek_d`: the newest general bestek file and its companion
+    // ("****" when there is none).
+    virtual std::string abb_bestek() const { return "****"; }
+    virtual std::string abb_bestek_d() const { return "****"; }
+    // `frmPostnummer` for a plan-document part ("42" to "48", "68"): the number, or empty.
+    virtual std::string frmpostnummer_deel(const std::string& /*proposal*/,
+                                           const std::string& /*part*/)
+    {
+        return {};
+    }
+    // `frmbestek.testforeditobject`: true while an in-place cell editor stays open.
+    virtual bool testforeditobject() { return false; }
     // `setwindowcaption`: the window's caption made again.
     virtual void setwindowcaption() {}
     // `frmbestek.myselect` with clear: the row selection removed.

@@ -191,6 +191,19 @@ void frmbestek::bind_content_methods()
         if (bestek_) bestek_->postklappen();
         return argument(true);
     });
+    // A chapter code and title as text, or the level of a paragraph, article or clause.
+    bestek_methods_.bind("insertbepaling", [this](const std::vector<argument>& a) {
+        if (!bestek_) return argument(false);
+        const std::string chapter = commandbar::text_argument(a, 0);
+        if (!chapter.empty())
+            return argument(bestek_->insertbepaling(chapter, commandbar::text_argument(a, 1)));
+        return argument(
+            bestek_->insertbepaling(static_cast<int>(commandbar::number_argument(a, 0))));
+    });
+    bestek_methods_.bind("insertparagraaf", [this](const std::vector<argument>& a) {
+        if (bestek_) bestek_->insertparagraaf(commandbar::text_argument(a, 0));
+        return argument(true);
+    });
     bestek_methods_.bind("raamovereenkomststatus", [this](const std::vector<argument>&) {
         if (bestek_) bestek_->raamovereenkomststatus();
         return argument(true);

@@ -3,6 +3,7 @@
 // grid's names for the window's state (its cursor, width and height) are the widget's too.
 // The handlers the key and mouse routing fill answer nothing until then.
 
+#include "app/procedures/catalogue_codes.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "content/content_window.h"
@@ -174,6 +175,15 @@ public:
         return n < lines.size() ? w_.rtfedit_->regelindex(lines[n].regelnr) : -1;
     }
     void setwindowcaption() override { w_.setwindowcaption(); }
+    bool testforeditobject() override { return w_.testforeditobject(); }
+    std::string abb_bestek() const override
+    {
+        return tarnok::abb_bestek(default_search_folders());
+    }
+    std::string abb_bestek_d() const override
+    {
+        return tarnok::abb_bestek_d(default_search_folders());
+    }
     std::string& deficodesgeselecteerd() override
     {
         return w_.app_.global ? w_.app_.global->deficodesgeselecteerd : own_choice_;

@@ -44,6 +44,12 @@ public:
     }
     std::string catalogusmodal() override { return picked; }
     long caret_line_start() override { return line_start; }
+    std::string abb_bestek() const override { return abb; }
+    std::string frmpostnummer_deel(const std::string& proposal, const std::string& part) override
+    {
+        proposals.push_back(part + ":" + proposal);
+        return number;
+    }
     void setwindowcaption() override { ++captions; }
     void nieuwe_postregels(const std::string& proposal) override { new_rows.push_back(proposal); }
 
@@ -60,6 +66,7 @@ public:
     std::string number;
     int renumber = 3;
     long line_start = -1;
+    std::string abb = "****";
     int captions = 0;
     std::vector<std::string> proposals, questions, inserts, new_rows;
 };

@@ -106,11 +106,10 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         EXPECT_EQ(target.rfind("unparsed", 0), std::string::npos) << i->name() << ": " << target;
         if (!reaches(target, *w)) waiting.insert(target);
     }
-    EXPECT_EQ(waiting, (std::set<std::string>{"imp_zpcalculatie", "impindexrisico", "index",
-                                              "oapp.data.repareren", "oapp.startstamvgplan",
-                                              "window.bestek.herbouwen",
-                                              "window.bestek.raamovereenkomststatus",
-                                              "window.verzenden"}));
+    EXPECT_EQ(waiting, (std::set<std::string>{
+                           "imp_zpcalculatie", "impindexrisico", "index", "oapp.data.repareren",
+                           "oapp.startstamvgplan", "window.bestek.herbouwen",
+                           "window.bestek.raamovereenkomststatus", "window.verzenden"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
@@ -129,6 +128,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             i->name() == "mnuInstellingenExp" || i->name() == "mnuInstellingenImp")
             prompts_.answer_file(std::nullopt);
         if (i->name().rfind("mnuRecent", 0) == 0) prompts_.answer(ui::button::ok);
+        // The framework status asks whether to change it.
+        if (target == "window.bestek.raamovereenkomststatus") prompts_.answer(ui::button::no);
         w->set_ischanged(true);
         // The repair's options and the properties dialog are cancelled as they open.
         QTimer cancel;
@@ -146,6 +147,10 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                       std::string::npos);
         } else if (i->name() == "mnuOpslaan") {
             EXPECT_FALSE(w->ischanged());
+        } else if (target == "window.bestek.raamovereenkomststatus") {
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_EQ(prompts_.questions[0].text,
+                      "Moet deze raamovereemkomst definitief gemaakt worden?");
         } else if (!reaches(target, *w)) {
             EXPECT_TRUE(w->ischanged());
             EXPECT_TRUE(prompts_.questions.empty());
