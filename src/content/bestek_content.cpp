@@ -1,6 +1,7 @@
 #include "content/bestek_content.h"
 
 #include "app/procedures/questions.h"
+#include "content/references.h"
 #include "document/document_table.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
@@ -39,6 +40,11 @@ bestek_content::~bestek_content() = default;
 xbase::table& bestek_content::doc()
 {
     return s_.get(host_.name());
+}
+
+void bestek_content::gelijk60()
+{
+    tarnok::gelijk60(doc(), w_.getundo());
 }
 
 std::string bestek_content::rtf2tekst(const std::string& text)

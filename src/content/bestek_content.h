@@ -35,6 +35,10 @@ public:
     // "TAB" rows left out) is said, and true answered.
     bool checkdubbeleposten() override;
 
+    // On a variation form's row the other two forms take its lines, all three recorded
+    // in the open undo step first.
+    void gelijk60() override;
+
     // Every filler row of part "23" made again: one "ZZ" row after each head row of an
     // item or heading. Record and filter stay.
     void legeregelsinvoegen() override;
