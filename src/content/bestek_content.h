@@ -95,6 +95,13 @@ public:
     bool insertbepaling(const std::string& chapter, const std::string& title);
     bool insertbepaling(int level);
 
+    // `controlehoofdbestek`: the head document of a new notice or call-off order read
+    // (shared, read-only; a container's unpacked copy removed afterwards): true after
+    // refusing a head of the wrong kind or one that cannot be opened, under "Aanmaken
+    // bestek"; false when accepted, a notice then taking the head's number and
+    // description.
+    bool controlehoofdbestek(const std::string& path);
+
     // The current item's main code replaced by one chosen in the tree picker, its rows
     // built anew; the current row's text group rewritten from the catalogue. Both are
     // one undo step each.
@@ -137,6 +144,7 @@ private:
                    const char* kind);
     void new_item_by_dialog(long start);
     void new_catalogue_item(const std::string& number, long start);
+    bool check_head(xbase::table& head);
     std::string standard_title(const std::string& part, const std::string& number);
     bool add_provision(const std::string& number, const std::string& undo_caption,
                        const char* action, const std::string& text, bool clause);
