@@ -24,9 +24,18 @@ public:
     // Copies the text lines of the current variation form over the other two; nothing
     // until the content operations land.
     virtual void gelijk60() {}
-    // `removedeficodes`: the hidden deficode choices (part-"23" rows with `defisel` 2)
-    // deleted and `defisel` 0 everywhere; nothing until the content operations land.
-    virtual void removedeficodes() {}
+    // `removedeficodes`: the offered deficode choices (part-"23" rows with `defisel` 2)
+    // deleted and `defisel` 0 everywhere, or on the current row's item only;
+    // `adddeficodes`: the catalogue's choices offered for all items or the current one.
+    // Nothing until the content operations land.
+    virtual void removedeficodes(bool /*current_item*/ = false) {}
+    virtual void adddeficodes(bool /*current_item*/ = false) {}
+    // `kopregelcode`: the key and caption of a part's header lines (with `footer`, the
+    // footer lines of part "03"); other parts leave both as the caller put them.
+    virtual void kopregelcode(const std::string& /*part*/, std::string& /*key*/,
+                              std::string& /*caption*/, bool /*footer*/ = false)
+    {
+    }
     // `checktitles`: the missing chapter and paragraph head rows of a part-"30"
     // provision added; nothing until the content operations land.
     virtual void checktitles(const std::string& /*indicatief*/) {}

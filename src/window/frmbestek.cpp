@@ -10,6 +10,7 @@
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
 #include "app/startup/view_components.h"
+#include "content/bestek_content.h"
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/database_store.h"
@@ -36,7 +37,6 @@
 #include "platform/files/properties.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
-#include "window/bestek_content.h"
 #include "window/frmbestek_input_p.h"
 #include "window/frmbestek_menus_p.h"
 #include "window/frmbestek_p.h"
@@ -177,6 +177,46 @@ void frmbestek::bind_methods()
         return argument(true);
     });
     bind_menu_methods();
+    bind_content_methods();
+}
+
+void frmbestek::bind_content_methods()
+{
+    using commandbar::argument;
+    // With any argument the deficode commands work on the current item only.
+    bestek_methods_.bind("adddeficodes", [this](const std::vector<argument>& a) {
+        if (bestek_) bestek_->adddeficodes(!a.empty());
+        return argument(true);
+    });
+    bestek_methods_.bind("removedeficodes", [this](const std::vector<argument>& a) {
+        if (bestek_) bestek_->removedeficodes(!a.empty());
+        return argument(true);
+    });
+    bestek_methods_.bind("postklappen", [this](const std::vector<argument>&) {
+        if (bestek_) bestek_->postklappen();
+        return argument(true);
+    });
+    // A chapter code and title as text, or the level of a paragraph, article or clause.
+    bestek_methods_.bind("insertbepaling", [this](const std::vector<argument>& a) {
+        if (!bestek_) return argument(false);
+        const std::string chapter = commandbar::text_argument(a, 0);
+        if (!chapter.empty())
+            return argument(bestek_->insertbepaling(chapter, commandbar::text_argument(a, 1)));
+        return argument(
+            bestek_->insertbepaling(static_cast<int>(commandbar::number_argument(a, 0))));
+    });
+    bestek_methods_.bind("insertparagraaf", [this](const std::vector<argument>& a) {
+        if (bestek_) bestek_->insertparagraaf(commandbar::text_argument(a, 0));
+        return argument(true);
+    });
+    bestek_methods_.bind("raamovereenkomststatus", [this](const std::vector<argument>&) {
+        if (bestek_) bestek_->raamovereenkomststatus();
+        return argument(true);
+    });
+    bestek_methods_.bind("legeregelsinvoegen", [this](const std::vector<argument>&) {
+        if (bestek_) bestek_->legeregelsinvoegen();
+        return argument(true);
+    });
 }
 
 const command_table* frmbestek::member(std::string_view name) const
@@ -432,7 +472,8 @@ void frmbestek::make_members()
     }
     locals_.reset();
     window_locals().Init();
-    bestek_ = std::make_unique<bestek_content>(session(), *this, *locals_);
+    content_face_ = std::make_unique<content_face>(*this);
+    bestek_ = std::make_unique<bestek_content>(session(), *this, *locals_, *content_face_);
     if (grid_->hdc) sheet_ = std::make_unique<tarnok::sheet>(*grid_);
     vscroll_ = new QScrollBar(Qt::Vertical, this);
     hscroll_ = new QScrollBar(Qt::Horizontal, this);
@@ -774,7 +815,17 @@ void frmbestek::setwindowcaption()
 {
     // In the administration module the administration sets the caption; until it exists
     // the file name serves there too.
-    setWindowTitle(QString::fromStdString(bestek_caption(originalfilename(), window_locals())));
+    caption_facts facts;
+    if (session().used(name_)) {
+        const xbase::table& t = session().get(name_);
+        facts.calculation_only = t.field(t.require_field("defi_inh")).width == 3;
+    }
+    std::error_code e;
+    const fs::file_status st = fs::status(originalfilename(), e);
+    facts.read_only_file =
+        !e && fs::exists(st) && (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+    setWindowTitle(
+        QString::fromStdString(bestek_caption(originalfilename(), window_locals(), facts)));
 }
 
 bool frmbestek::readonlygeopend() const

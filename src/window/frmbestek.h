@@ -273,6 +273,7 @@ protected:
 private:
     class grid_face;
     friend class grid_face;
+    class content_face;
     class edit_face;
     friend class edit_face;
     class sheet_input;
@@ -315,6 +316,7 @@ private:
     xbase::table& doc();
     void bind_methods();
     void bind_menu_methods();
+    void bind_content_methods();
     void Destroy();
 
     application& app_;
@@ -337,6 +339,7 @@ private:
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;
+    std::unique_ptr<content_face> content_face_;
     std::unique_ptr<bestek_content> bestek_;
     std::unique_ptr<grid_face> grid_;
     std::unique_ptr<menu_face> menus_;

@@ -8,7 +8,7 @@
 #include "grid/scrollbar.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
-#include "window/bestek_content.h"
+#include "content/bestek_content.h"
 #include "window/editor/editor.h"
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"

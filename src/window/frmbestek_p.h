@@ -3,12 +3,19 @@
 // grid's names for the window's state (its cursor, width and height) are the widget's too.
 // The handlers the key and mouse routing fill answer nothing until then.
 
+#include "app/procedures/catalogue_codes.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "content/content_window.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
+#include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
+#include "grid/sheet.h"
 #include "menus/kelm.h"
+#include "window/forms/frmomnummervraag.h"
 #include "window/frmbestek.h"
+#include "window/journal/undo.h"
 
 namespace tarnok {
 
@@ -129,6 +136,72 @@ public:
 
 private:
     frmbestek& w_;
+};
+
+// The document window as its content operations see it.
+class frmbestek::content_face : public content_window
+{
+public:
+    explicit content_face(frmbestek& w) : w_(w) {}
+    undo_interface& getundo() override { return w_.grid_->getundo(); }
+    admi& getadmi() override { return w_.grid_->getadmi(); }
+    bool issap() const override { return w_.grid_->global.issap; }
+    int undonummer() const override { return w_.undo_ ? w_.undo_->undonummer : 0; }
+    std::string defaultcode_aanw() const override
+    {
+        return w_.app_.global ? w_.app_.global->defaultcode_aanw : "V";
+    }
+    bool iseerstedeficodes() const override
+    {
+        return !w_.app_.global || w_.app_.global->iseerstedeficodes;
+    }
+    bool ispostnummervragen() const override
+    {
+        return w_.app_.global && w_.app_.global->ispostnummervragen;
+    }
+    int omnummervraag(const std::string& question) override
+    {
+        return frmomnummervraag(question, "nieuwepost", &w_).vraag();
+    }
+    std::string catalogusmodal() override { return w_.grid_->catalogusmodal("cat", "", ""); }
+    // The item-number cell of the line the content object made current.
+    void nieuwe_postregels(const std::string& proposal) override
+    {
+        if (!w_.sheet_) return;
+        w_.scm_verversen();
+        w_.sheet_->kolomnr = 1;
+        w_.sheet_->startedit("nieuwbestekspost", proposal);
+    }
+    long caret_line_start() override
+    {
+        if (!w_.rtfedit_ || !w_.scm_) return -1;
+        const auto& lines = w_.scm_->regels;
+        const auto n = static_cast<std::size_t>(w_.scm_->regelnummer());
+        return n < lines.size() ? w_.rtfedit_->regelindex(lines[n].regelnr) : -1;
+    }
+    void setwindowcaption() override { w_.setwindowcaption(); }
+    bool testforeditobject() override { return w_.testforeditobject(); }
+    std::string abb_bestek() const override
+    {
+        return tarnok::abb_bestek(default_search_folders());
+    }
+    std::string abb_bestek_d() const override
+    {
+        return tarnok::abb_bestek_d(default_search_folders());
+    }
+    std::string& deficodesgeselecteerd() override
+    {
+        return w_.app_.global ? w_.app_.global->deficodesgeselecteerd : own_choice_;
+    }
+    void mypaint() override
+    {
+        w_.grid_->zetpositie();
+        w_.mypaint();
+    }
+
+private:
+    frmbestek& w_;
+    std::string own_choice_ = "XX";
 };
 
 } // namespace tarnok

@@ -410,13 +410,13 @@ TEST_F(frmbestek_mouse, shift_click_below_the_selection_extends_it_to_the_clicke
     const int x = left_of(w, w.grid_sheet()->tekstkolom) + 10;
     w.MouseDown(1, 1, static_cast<float>(x), static_cast<float>(y_of(w, clicked)));
     EXPECT_EQ(w.selection().selstart, start);
-    // Every row of both items is selected, nothing outside part 23.
+    // Every row of both items (their filler rows too) is selected, nothing outside part 23.
     const xbase::position_guard keep(t);
     t.clear_filter();
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string code = text::alltrim(t.get("indicatief").as_string());
         const bool item = text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-                          (code == "01000100" || code == "01000200");
+                          (code.starts_with("010001") || code.starts_with("010002"));
         EXPECT_EQ(t.get("selected").as_logical(), item) << code << " " << t.recno();
     }
 }

@@ -206,6 +206,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         const bool recent =
             i->name().rfind("mnuRecent", 0) == 0 || i->name().rfind("mnuTabRecent", 0) == 0;
         if (recent) prompts_.answer(ui::button::ok);
+        // The framework status asks whether to change it.
+        if (target == "window.bestek.raamovereenkomststatus") prompts_.answer(ui::button::no);
         w->set_ischanged(true);
         // The repair's options and the properties dialog are cancelled as they open.
         QTimer cancel;
@@ -233,6 +235,10 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                       std::string::npos);
         } else if (i->name() == "mnuOpslaan") {
             EXPECT_FALSE(w->ischanged());
+        } else if (target == "window.bestek.raamovereenkomststatus") {
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_EQ(prompts_.questions[0].text,
+                      "Moet deze raamovereemkomst definitief gemaakt worden?");
         } else if (!reaches(target, *w)) {
             EXPECT_TRUE(w->ischanged());
             EXPECT_TRUE(prompts_.questions.empty());

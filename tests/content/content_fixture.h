@@ -1,0 +1,149 @@
+#pragma once
+// A document table with its journal (the journal's fixture), the sample folder's RAW
+// catalogue of the document's year open as "cat", and the content object over both, on
+// a recording window.
+
+#include "../window/journal/journal_fixture.h"
+#include "content/bestek_content.h"
+#include "platform/text/strings.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class recording_content_window : public tarnok::content_window
+{
+public:
+    explicit recording_content_window(tarnok::undo_interface& u) : undo(u) {}
+    tarnok::undo_interface& getundo() override { return undo; }
+    tarnok::admi& getadmi() override { return administration; }
+    bool issap() const override { return sap; }
+    void mypaint() override { ++paints; }
+    int undonummer() const override { return journal ? journal->undonummer : 0; }
+    std::string defaultcode_aanw() const override { return default_code; }
+    bool iseerstedeficodes() const override { return first_deficodes; }
+    std::string& deficodesgeselecteerd() override { return chosen; }
+    std::string catalogusmodaltree() override { return picked; }
+    void clear_selection() override { ++selections_cleared; }
+    bool ispostnummervragen() const override { return ask_number; }
+    std::string frmpostnummer(const std::string& proposal) override
+    {
+        proposals.push_back(proposal);
+        return number;
+    }
+    int omnummervraag(const std::string& question) override
+    {
+        questions.push_back(question);
+        return renumber;
+    }
+    bool insertpost(const std::string& n, int step) override
+    {
+        inserts.push_back(n + "/" + std::to_string(step));
+        return true;
+    }
+    std::string catalogusmodal() override { return picked; }
+    long caret_line_start() override { return line_start; }
+    std::string abb_bestek() const override { return abb; }
+    std::string frmpostnummer_deel(const std::string& proposal, const std::string& part) override
+    {
+        proposals.push_back(part + ":" + proposal);
+        return number;
+    }
+    void setwindowcaption() override { ++captions; }
+    void nieuwe_postregels(const std::string& proposal) override { new_rows.push_back(proposal); }
+
+    tarnok::undo_interface& undo;
+    tarnok::neutral_admi administration;
+    bool sap = false;
+    int paints = 0;
+    tarnok::undo* journal = nullptr;
+    std::string default_code = "V", chosen = "XX";
+    bool first_deficodes = true;
+    std::string picked;
+    int selections_cleared = 0;
+    bool ask_number = false;
+    std::string number;
+    int renumber = 3;
+    long line_start = -1;
+    std::string abb = "****";
+    int captions = 0;
+    std::vector<std::string> proposals, questions, inserts, new_rows;
+};
+
+class content_fixture : public journal_fixture
+{
+public:
+    explicit content_fixture(int year = 2015, bool notice = false) : journal_fixture(notice)
+    {
+        loc->s_versie = year;
+        loc->s_nota = notice;
+        const std::filesystem::path cat =
+            std::filesystem::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(year) + ".dbf");
+        session.open(cat, "cat");
+        session.select(host.alias);
+        window_face.journal = journal.get();
+        bestek = std::make_unique<tarnok::bestek_content>(session, host, *loc, window_face);
+    }
+
+    // The rows of part "23" in main order, each as "key line content defisel text"; the
+    // text is `tekstrtf` (or `tekst` when that is empty) with CR LF shown as "|".
+    std::vector<std::string> part23()
+    {
+        std::vector<std::string> out;
+        xbase::position_guard keep(*doc);
+        doc->set_order("zp1");
+        for (doc->go_top(); !doc->eof(); doc->skip()) {
+            if (doc->get("bestekdeel").as_string() != "23") continue;
+            std::string text = doc->get("tekstrtf").as_string();
+            if (text.empty()) text = text_of(*doc, "tekst");
+            std::string shown;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                shown += text[i] == '\r' || text[i] == '\n' ? '|' : text[i];
+            }
+            out.push_back(
+                text_of(*doc, "indicatief") + " " + number(doc->get("regelnr").as_number()) + " " +
+                text_of(*doc, "defi_inh") + " " +
+                std::to_string(static_cast<int>(doc->get("defisel").as_number())) + " " + shown);
+        }
+        return out;
+    }
+
+    static std::string number(double v)
+    {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+
+    // An item of main code 711010 with its head row, text row and its chosen deficode
+    // rows (position, content, text), as an insertion leaves it.
+    void item(const std::string& number, const std::string& main,
+              const std::vector<std::vector<std::string>>& deficodes)
+    {
+        add({{"bestekdeel", "23"},
+             {"indicatief", number + "00"},
+             {"regelnr", 0.0},
+             {"hoofdcode", main},
+             {"tekst", "Kop"},
+             {"tekstrtf", "Kop"}});
+        add({{"bestekdeel", "23"},
+             {"indicatief", number + "00"},
+             {"regelnr", 1.0},
+             {"hoofdcode", main},
+             {"tekstrtf", "Tekst"},
+             {"aard_regel", "0"}});
+        for (const auto& d : deficodes)
+            add({{"bestekdeel", "23"},
+                 {"indicatief", number + d[0]},
+                 {"regelnr", 1.0},
+                 {"hoofdcode", main},
+                 {"defi_inh", d[1]},
+                 {"tekstrtf", d[2]},
+                 {"aard_regel", "0"}});
+    }
+
+    recording_content_window window_face{*journal};
+    std::unique_ptr<tarnok::bestek_content> bestek;
+};

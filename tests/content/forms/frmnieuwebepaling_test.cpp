@@ -1,0 +1,91 @@
+// The new-provision dialog: the level it preselects, the numbers it proposes and its
+// answers.
+#include "../../window/journal/journal_fixture.h"
+#include "content/forms/frmnieuwebepaling.h"
+#include "content/provision_number.h"
+
+#include "forms_app.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class provisions : public ::testing::Test
+{
+protected:
+    long row(const char* part, const char* ind)
+    {
+        return f.add({{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", 0.0}});
+    }
+    journal_fixture f;
+};
+
+TEST_F(provisions, the_level_and_number_follow_the_current_row)
+{
+    const long outside = row("23", "22001000");
+    const long chapter22 = row("30", "22000000");
+    const long chapter03 = row("30", "03000000");
+    row("30", "03010000");
+    const long clause = row("30", "03010102");
+    row("30", "03010103");
+    const long last_clause = row("30", "03020199");
+    struct proposal_case
+    {
+        const char* reason;
+        long current;
+        int option;
+        const char* proposal;
+    };
+    const proposal_case cases[] = {
+        {"outside part 30: chapter 01", outside, 1, "01"},
+        {"a chapter without paragraphs", chapter22, 3, "2201"},
+        {"the first free clause after it", clause, 5, "03010104"},
+        {"no clause past 99 into the next article", last_clause, 5, "03020199"},
+        {"an article after the paragraph's clauses", chapter03, 4, "030102"},
+    };
+    for (const auto& c : cases) {
+        f.doc->go(c.current);
+        EXPECT_EQ(tarnok::provision_proposal(*f.doc, c.option, false), c.proposal) << c.reason;
+        EXPECT_EQ(f.doc->recno(), c.current) << c.reason;
+    }
+    f.doc->go(outside);
+    EXPECT_EQ(tarnok::provision_option(*f.doc), 1);
+    f.doc->go(chapter22);
+    EXPECT_EQ(tarnok::provision_option(*f.doc), 3);
+    f.doc->go(clause);
+    EXPECT_EQ(tarnok::provision_option(*f.doc), 5);
+    row("30", "22010000");
+    f.doc->go(chapter22);
+    EXPECT_EQ(tarnok::provision_proposal(*f.doc, 3, false), "2202");
+}
+
+TEST_F(provisions, the_dialog_proposes_and_answers_the_typed_number)
+{
+    forms_app();
+    row("30", "03000000");
+    f.doc->go(1);
+    tarnok::frmnieuwebepaling d(*f.doc, false);
+    EXPECT_EQ(d.windowTitle(), "Nieuwe bepaling");
+    EXPECT_TRUE(d.opgbepaling[2]->isChecked());
+    EXPECT_FALSE(d.opgbepaling[1]->isEnabled()); // a number beginning with 0
+    EXPECT_EQ(d.opgbepaling[3]->text(), "Atikel");
+    EXPECT_EQ(d.txtnummer->text(), "0301");
+    d.opgbepaling[0]->setChecked(true);
+    EXPECT_EQ(d.txtnummer->text(), "04"); // chapter 03 is in use
+    EXPECT_EQ(d.txtnummer->maxLength(), 2);
+    QTimer::singleShot(0, [&] {
+        d.txtnummer->setText("04");
+        d.cmdok->click();
+    });
+    EXPECT_EQ(d.vraag(), "04");
+    QTimer::singleShot(0, [&] { d.cmdannuleren->click(); });
+    EXPECT_EQ(d.vraag(), "");
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// New paragraphs of the paragraph parts and new chapters, paragraphs, articles and
+// clauses of the provisions, with their numbering rules, titles and refusals.
+#include "app/procedures/questions.h"
+#include "content_fixture.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rows = std::vector<std::string>;
+
+class paragraphs : public ::testing::Test
+{
+protected:
+    long row(const char* part, const char* ind, double line, const char* text = "",
+             const char* opmaak = "")
+    {
+        return f.add({{"bestekdeel", part},
+                      {"indicatief", ind},
+                      {"regelnr", line},
+                      {"tekst", text},
+                      {"opmaakcode", opmaak}});
+    }
+    // Key, line and text of the part's rows in main order.
+    rows part(const char* p)
+    {
+        rows out;
+        xbase::position_guard keep(*f.doc);
+        f.doc->set_order("zp1");
+        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+            if (f.doc->get("bestekdeel").as_string() == p)
+                out.push_back(
+                    text::rtrim(text::rtrim(f.doc->get("indicatief").as_string()) + " " +
+                                content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
+                                text::rtrim(f.doc->get("tekst").as_string()) +
+                                f.doc->get("tekstrtf").as_string()));
+        return out;
+    }
+    void refused(const std::string& text)
+    {
+        ASSERT_FALSE(prompts.questions.empty());
+        EXPECT_EQ(prompts.questions.back().text, text);
+        EXPECT_EQ(prompts.questions.back().title, "Toevoegen");
+    }
+    content_fixture f;
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+};
+
+TEST_F(paragraphs, the_next_paragraph_of_a_part_with_its_standard_title)
+{
+    // A general bestek file with the standard titles of part 10.
+    const std::string abb = f.dir.filePath("abb-2015-01.bst").toStdString();
+    tarnok::document::create_document_table(abb);
+    {
+        xbase::table& a = f.session.open(abb, "_abb");
+        a.append_blank();
+        a.set("bestekdeel", "10");
+        a.set("indicatief", "03000000");
+        a.set("tekst", "Standaardtitel drie");
+        f.session.close("_abb");
+    }
+    f.window_face.abb = abb;
+    row("05", "", 0, "Vrij gedeelte");
+    row("10", "", 0, "Deel 0");
+    row("10", "01000000", 0, "Een");
+    row("10", "02000000", 0, "Twee");
+    row("21", "", 0);
+    f.bestek->insertparagraaf("10");
+    EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "Standaardtitel drie"); // the title row
+    f.bestek->insertparagraaf("05");
+    EXPECT_EQ(part("10"), (rows{" 0 Deel 0", "01000000 0 Een", "02000000 0 Twee", "03 0",
+                                "03000000 0 "
+                                "Standaardtitel drie",
+                                "03000000 1"}));
+    EXPECT_EQ(part("05"), (rows{" 0 Vrij gedeelte", "01 0", "01000000 0", "01000000 1"}));
+    EXPECT_EQ(f.steps(), (rows{"Paragraaf 03 toevoegen: NIEUWPOST", "Paragraaf 01 toevoegen: "
+                                                                    "NIEUWPOST"}));
+    f.journal->maakongedaan();
+    EXPECT_EQ(part("05"), (rows{" 0 Vrij gedeelte"}));
+}
+
+TEST_F(paragraphs, old_documents_free_parts_and_a_full_part)
+{
+    f.loc->s_versie = 95;
+    row("10", "", 0);
+    row("38", "", 0);
+    row("21", "99000000", 0);
+    prompts.answer(ui::button::ok);
+    f.bestek->insertparagraaf("10");
+    refused("Deel 0 bestaat niet in dit bestek.");
+    f.bestek->insertparagraaf("11"); // stored in part 10
+    f.bestek->insertparagraaf("32"); // no part 32: part 38
+    EXPECT_EQ(part("10").size(), 4u);
+    EXPECT_EQ(part("38").size(), 4u);
+    const auto before = document_snapshot(*f.doc);
+    prompts.answer(ui::button::ok);
+    f.bestek->insertparagraaf("21");
+    refused("Er is geen vrije paragraaf meer met 2 cijfer(s).");
+    EXPECT_EQ(document_snapshot(*f.doc), before);
+    EXPECT_EQ(f.steps().size(), 2u);
+}
+
+TEST_F(paragraphs, provisions_follow_the_numbering_rules)
+{
+    struct provision_case
+    {
+        const char* reason;
+        const char* current; // key of the current row
+        int level;
+        const char* made; // new key, or the refusal
+        bool refused = false;
+    };
+    row("30", "03000000", 0, "Hoofdstuk 3");
+    row("30", "03070000", 0, "Paragraaf 0307");
+    row("30", "01070000", 0, "Paragraaf 0107");
+    row("30", "02030000", 0, "Paragraaf 0203");
+    row("30", "03970000", 0);
+    row("30", "05000000", 0);
+    row("30", "05010100", 0);
+    const provision_case cases[] = {
+        {"chapter 01 keeps 0108", "01070000", 2, "01080000"},
+        {"chapter 02 ends at 0203", "02030000", 2,
+         "In hoofstuk 2 van de bepalingen kunnen\rgeen paragrafen meer worden toegevoegd.", true},
+        {"no article in a heading paragraph", "05000000", 3,
+         "De 0 op de 4e positie mag alleen worden gebruikt\rvoor tussenkopjes. U moet eerst een "
+         "paragraaf invoegen\reindigend op een cijfer tussen de 1 en de 7",
+         true},
+        {"no clause without an article", "05000000", 4, "U moet eerst een artikel invoegen", true},
+        {"a clause of an article", "05010100", 4, "05010101"},
+        {"an article of a paragraph", "05010100", 3, "05010200"},
+        {"chapter 03 is full after 0397", "03970000", 2,
+         "In hoofstuk 03 van de bepalingen kunnen\rgeen paragrafen meer worden toegevoegd.", true},
+    };
+    for (const auto& c : cases) {
+        f.journal->reset();
+        f.go(std::string("30") + c.current);
+        const auto before = document_snapshot(*f.doc);
+        if (c.refused) prompts.answer(ui::button::ok);
+        const bool done = f.bestek->insertbepaling(c.level);
+        if (c.refused) {
+            EXPECT_FALSE(done) << c.reason;
+            refused(c.made);
+            EXPECT_EQ(document_snapshot(*f.doc), before) << c.reason;
+            EXPECT_TRUE(f.steps().empty()) << c.reason;
+            continue;
+        }
+        EXPECT_TRUE(done) << c.reason;
+        EXPECT_EQ(text::rtrim(f.doc->get("indicatief").as_string()), c.made) << c.reason;
+        EXPECT_EQ(f.steps().size(), 1u) << c.reason;
+    }
+}
+
+TEST_F(paragraphs, after_0307_comes_0311)
+{
+    row("30", "03000000", 0);
+    row("30", "03070000", 0);
+    f.go("3003070000");
+    ASSERT_TRUE(f.bestek->insertbepaling(2));
+    EXPECT_EQ(text::rtrim(f.doc->get("indicatief").as_string()), "03110000");
+    EXPECT_EQ(f.steps(), (rows{"Paragraaf 0311 toevoegen: NIEUWPOST"}));
+}
+
+TEST_F(paragraphs, a_chapter_from_the_menu_is_added_once)
+{
+    row("30", "", 0);
+    ASSERT_TRUE(f.bestek->insertbepaling("12", "Verhardingen"));
+    EXPECT_EQ(part("30"), (rows{" 0", "12000000 0 Verhardingen", "12000000 0 Verhardingen"}));
+    EXPECT_EQ(f.steps(), (rows{"Hoofdstuk 12 toevoegen: NIEUWPOST"}));
+    f.journal->reset();
+    const auto before = document_snapshot(*f.doc);
+    ASSERT_TRUE(f.bestek->insertbepaling("12", "Verhardingen"));
+    EXPECT_EQ(document_snapshot(*f.doc), before);
+    EXPECT_TRUE(f.steps().empty());
+}
+
+TEST(paragraphs_notice, a_notice_chapter_has_the_change_flag)
+{
+    content_fixture f(2015, true);
+    ASSERT_TRUE(f.bestek->insertbepaling("12", ""));
+    f.go("30");
+    EXPECT_EQ(f.doc->get("indicatief").as_string(), "120000000");
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// The window caption by document kind, the font of pasted texts, the split of an item's
+// text where a unit is typed, and the framework-agreement status.
+#include "app/procedures/questions.h"
+#include "content_fixture.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rows = std::vector<std::string>;
+
+TEST(window_caption, names_the_file_and_the_kind_of_document)
+{
+    struct caption_case
+    {
+        const char* reason;
+        std::function<void(tarnok::locals&, tarnok::caption_facts&)> set;
+        const char* caption;
+    };
+    const caption_case cases[] = {
+        {"a specification", [](auto& l, auto&) { l.s_isbstk = true; }, "werk.bst - bestek"},
+        {"calculation only",
+         [](auto& l, auto& f) { l.s_isbstk = true, f.calculation_only = true; },
+         "werk.bst - calculatie"},
+        {"framework bid form",
+         [](auto& l, auto&) { l.s_inschr_raamovereenkomst = l.s_inschr = true; },
+         "werk.bst - inschrijvingsstaat raamovereenkomst"},
+        {"bid form of extra and less work",
+         [](auto& l, auto&) { l.s_inschr_staatmeerminder = l.s_inschr = true; },
+         "werk.bst - inschrijvingsstaat staat van meer- en minderwerk"},
+        {"stand-alone bid form", [](auto& l, auto&) { l.s_inschr = true; },
+         "werk.bst - zelfstandige inschrijvingsstaat"},
+        {"call-off order", [](auto& l, auto&) { l.s_deelopdracht = true; },
+         "werk.bst - deelopdracht raamovereenkomst"},
+        {"provisional agreement, read-only",
+         [](auto& l, auto& f) { l.s_overeenkomst = true, f.read_only_file = true; },
+         "werk.bst - raamovereenkomst (nog niet definitief) (alleen-lezen)"},
+        {"definitive agreement", [](auto& l, auto&) { l.s_overeenkomst = true, l.statusraam = 2; },
+         "werk.bst - raamovereenkomst (definitief)"},
+        {"older agreement with open items",
+         [](auto& l, auto&) { l.s_overeenkomst = l.s_open = true, l.s_versie = 2010; },
+         "werk.bst - overeenkomst met open posten"},
+        {"statement of less work", [](auto& l, auto&) { l.s_stminder = true; },
+         "werk.bst - staat van minderwerk"},
+        {"statement of extra work", [](auto& l, auto&) { l.s_stmeer = true; },
+         "werk.bst - staat van meerwerk zonder open posten"},
+        {"extra and less work without open items", [](auto& l, auto&) { l.s_stmeerminder = true; },
+         "werk.bst - staat van meer- en minderwerk"},
+        {"notice 2010 with open items",
+         [](auto& l, auto&) { l.s_nota = l.s_open = true, l.s_versie = 2010; },
+         "werk.bst - nota van inlichtingen met open posten"},
+        {"notice 2015 with open items", [](auto& l, auto&) { l.s_nota = l.s_open = true; },
+         "werk.bst - nota van inlichtingen raamovereenkomst"},
+        {"notice 2015", [](auto& l, auto&) { l.s_nota = true; },
+         "werk.bst - nota van inlichtingen bestek"},
+        {"calculation module of an agreement",
+         [](auto& l, auto& f) {
+             l.fold_mode = "CALC", l.s_overeenkomst = true, f.calcset_name = "2 Wegen";
+         },
+         "werk.bst - raamovereenkomst (nog niet definitief) - calculatieset 2 Wegen"},
+        {"administration module", [](auto& l, auto&) { l.fold_mode = "ADMI", l.s_isbstk = true; },
+         "werk.bst"},
+        {"opened read-only", [](auto& l, auto&) { l.s_isbstk = l.readonlygeopend = true; },
+         "werk.bst - bestek (alleen-lezen)"},
+        {"without the application",
+         [](auto& l, auto& f) { l.s_isbstk = true, f.application = false; }, "werk.bst"},
+    };
+    for (const auto& c : cases) {
+        content_fixture f;
+        tarnok::caption_facts facts;
+        f.loc->fold_mode = "BSTK";
+        c.set(*f.loc, facts);
+        EXPECT_EQ(tarnok::bestek_caption("/docs/werk.bst", *f.loc, facts), c.caption) << c.reason;
+    }
+    content_fixture f;
+    EXPECT_EQ(tarnok::bestek_caption("NIEUW: 1", *f.loc, {}), "NIEUW: 1");
+}
+
+TEST(pasted_fonts, every_text_takes_the_window_font_and_its_parts_size)
+{
+    content_fixture f;
+    f.host.font = "Times New Roman";
+    f.loc->fontsize23 = 12;
+    f.loc->fontsizeoverig = 8;
+    f.add({{"bestekdeel", "23"}, {"indicatief", "22001000"}, {"tekstrtf", "platte tekst   "}});
+    f.add({{"bestekdeel", "30"},
+           {"indicatief", "01010100"},
+           {"tekstrtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\b\\ul vet\\par}"}});
+    f.bestek->zetfont(f.host.alias);
+    EXPECT_TRUE(f.doc->eof());
+    struct font_case
+    {
+        long row;
+        const char* text;
+        const char* size;
+    };
+    for (const font_case& c :
+         {font_case{1, "platte tekst", "\\fs24"}, font_case{2, "vet", "\\fs16"}}) {
+        f.doc->go(c.row);
+        const std::string rtf = f.doc->get("tekstrtf").as_string();
+        EXPECT_TRUE(rtf.starts_with("{\\rtf")) << rtf;
+        EXPECT_NE(rtf.find("Times New Roman"), std::string::npos) << rtf;
+        EXPECT_NE(rtf.find(c.size), std::string::npos) << rtf;
+        EXPECT_EQ(rtf.find("\\b "), std::string::npos) << rtf;
+        EXPECT_EQ(f.bestek->rtf2tekst(rtf).substr(0, std::string(c.text).size()), c.text);
+    }
+}
+
+TEST(free_item_split, the_rest_of_the_text_moves_to_a_new_row_below)
+{
+    content_fixture f;
+    f.add({{"bestekdeel", "23"},
+           {"indicatief", "22001000"},
+           {"regelnr", 0.0},
+           {"hoofdcode", "000099"},
+           {"tekstrtf", "Kop"}});
+    const long own = f.add({{"bestekdeel", "23"},
+                            {"indicatief", "22001000"},
+                            {"regelnr", 1.0},
+                            {"hoofdcode", "000099"},
+                            {"tekstrtf", "eerste {invul\r\ntweede regel"}});
+    f.add({{"bestekdeel", "23"},
+           {"indicatief", "22001000"},
+           {"regelnr", 2.0},
+           {"hoofdcode", "000099"},
+           {"tekstrtf", "derde"}});
+    f.doc->go(own);
+    EXPECT_FALSE(f.bestek->splitsvrijepost()); // no formatter: nothing
+    f.window_face.line_start = 14;             // the second display line
+    ASSERT_TRUE(f.bestek->splitsvrijepost());
+    EXPECT_EQ(f.doc->get("regelnr").as_number(), 2);
+    EXPECT_EQ(f.doc->get("hoofdcode").as_string().substr(0, 6), "000099");
+    rows texts;
+    for (const std::string& r : f.part23())
+        texts.push_back(r);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "22001000 0  0 Kop");
+    EXPECT_TRUE(texts[1].starts_with("22001000 1  0 {\\rtf")) << texts[1];
+    EXPECT_TRUE(texts[2].starts_with("22001000 2  0 {\\rtf")) << texts[2];
+    EXPECT_EQ(texts[3], "22001000 3  0 derde");
+    f.doc->go(own);
+    EXPECT_EQ(f.bestek->rtf2tekst(f.doc->get("tekstrtf").as_string()), "eerste {invul\r\n");
+    f.go("2322001000");
+    for (f.doc->skip(); f.doc->get("regelnr").as_number() != 2; f.doc->skip()) {
+    }
+    EXPECT_EQ(f.bestek->rtf2tekst(f.doc->get("tekstrtf").as_string()), "{tweede regel");
+}
+
+TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_yes)
+{
+    content_fixture f;
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    f.loc->s_overeenkomst = true;
+    const long old =
+        f.add({{"bestekdeel", "23"}, {"indicatief", "22001000"}, {"regelnr", 0.0}, {"inraam", 1}});
+    const long stamped =
+        f.add({{"bestekdeel", "23"}, {"indicatief", "22002000"}, {"regelnr", 1.0}});
+    const long deficode =
+        f.add({{"bestekdeel", "23"}, {"indicatief", "22002010"}, {"regelnr", 1.0}});
+    prompts.answer(ui::button::yes);
+    EXPECT_TRUE(f.bestek->raamovereenkomststatus());
+    EXPECT_EQ(f.loc->statusraam, 2);
+    EXPECT_EQ(prompts.questions.back().text,
+              "Moet deze raamovereemkomst definitief gemaakt worden?");
+    EXPECT_EQ(prompts.questions.back().title, "Raamovereenkomst");
+    // Added after it became definitive: outside the agreement.
+    const long later = f.add({{"bestekdeel", "23"}, {"indicatief", "22003000"}, {"regelnr", 0.0}});
+    prompts.answer(ui::button::no);
+    EXPECT_FALSE(f.bestek->raamovereenkomststatus());
+    EXPECT_EQ(prompts.questions.back().text,
+              "Moet deze raamovereemkomst weer op voorlopig gezet worden?");
+    EXPECT_EQ(f.loc->statusraam, 2);
+    EXPECT_EQ(f.window_face.captions, 2);
+    for (const auto& [row, status] :
+         {std::pair{old, 1}, {stamped, 1}, {deficode, 0}, {later, 2}}) {
+        f.doc->go(row);
+        EXPECT_EQ(f.doc->get("inraam").as_number(), status) << row;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(variation_forms, the_content_object_makes_them_equal_and_undo_restores_all_three)
+{
+    content_fixture f;
+    for (const char* form : {"10", "15", "20"}) {
+        f.add({{"bestekdeel", "60"}, {"indicatief", std::string(form) + "0000"}, {"regelnr", 0}});
+        f.add({{"bestekdeel", "60"},
+               {"indicatief", std::string(form) + "0001"},
+               {"regelnr", 1},
+               {"tekst", std::string("oud ") + form}});
+    }
+    const auto before = document_snapshot(*f.doc);
+    f.go("60100001");
+    f.journal->nieuw("Intypen");
+    f.bestek->gelijk60();
+    f.journal->nieuwafsluiten();
+    f.go("60200001");
+    EXPECT_EQ(text::rtrim(f.doc->get("tekst").as_string()), "oud 10");
+    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE"}));
+    f.journal->maakongedaan();
+    EXPECT_EQ(document_snapshot(*f.doc), before);
+}
+
+} // namespace
