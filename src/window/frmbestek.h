@@ -39,6 +39,7 @@ class cboversie;
 class editor;
 class grid_input;
 class line_selection;
+struct numbering_context;
 struct selection_view;
 class rtfedit;
 class lineaal;
@@ -113,6 +114,17 @@ public:
     bool paste(const std::string& type = {});
     // The message the paste would refuse with now; empty when it would paste.
     std::string paste_refusal() const;
+    // The numbering of items and provisions (`window/numbering/numbering.h`). `insertpost`'s
+    // count and `omnummer`'s caret row have no influence.
+    std::string getnewpostnr(bool follow_on = false);
+    bool insertpost(const std::string& start, int step, int count = 0);
+    int omnummer(bool no_paint, int row, const std::string& old_number,
+                 const std::string& new_number = {}, const std::string& nota_key = {},
+                 bool new_item = false);
+    std::string getnewbepalingnr();
+    bool insertbepaling(const std::string& start, int step);
+    std::string getnewtussenbepalingnr(const std::string& pasted_key);
+    bool insertlid(const std::string& start, int step);
     // `bestek.herbouwen`: the document repair with its options dialog; false when refused
     // or cancelled.
     bool herbouwen();
@@ -297,6 +309,7 @@ private:
     void double_click_action(int row);
     void undo_close();
     selection_view selection_face();
+    numbering_context numbering();
     xbase::table& doc();
     void bind_methods();
     void Destroy();
