@@ -125,6 +125,9 @@ public:
     bool insertbepaling(const std::string& start, int step);
     std::string getnewtussenbepalingnr(const std::string& pasted_key);
     bool insertlid(const std::string& start, int step);
+    // The renumbering dialog on the part of the current row; refused in a definitive
+    // administration and while a cell editor stays open.
+    void frmhernummeren();
     // `bestek.herbouwen`: the document repair with its options dialog; false when refused
     // or cancelled.
     bool herbouwen();

@@ -7,12 +7,16 @@
 
 #include "grid/kolom.h"
 #include "platform/ui/scripted_prompter.h"
+#include "window/forms/frmhernummeren.h"
 #include "window/journal/undo.h"
+#include "window/numbering/item_number_entry.h"
+#include "window/numbering/renumbering_list.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -423,6 +427,224 @@ TEST_F(frmbestek_numbering, the_item_number_column_moves_an_item_through_the_win
     EXPECT_EQ(field_at(t, "23", "10026000", 1, "tekstrtf"), "zie post 100210 en post 100270");
     EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Bestekspost 100270 omnummeren");
     undo();
+    EXPECT_TRUE(document_snapshot(t) == before);
+}
+
+// Runs the renumbering dialog on the window: `edit` types into it, then "OK" is pressed.
+void renumber_in_dialog(tarnok::frmbestek& w,
+                        const std::function<void(tarnok::frmhernummeren&)>& edit)
+{
+    QTimer::singleShot(0, [&edit] {
+        auto* form = dynamic_cast<tarnok::frmhernummeren*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        edit(*form);
+        form->cmdok->click();
+        if (form->isVisible()) form->reject();
+    });
+    w.frmhernummeren();
+}
+
+// The row of the dialog's grid that shows `number` as its old number.
+int row_of(tarnok::frmhernummeren& form, const std::string& number)
+{
+    for (int row = 0; row < form.grdlijst->rowCount(); ++row)
+        if (form.grdlijst->item(row, 1)->text().toStdString() == number) return row;
+    ADD_FAILURE() << number;
+    return -1;
+}
+
+TEST_F(frmbestek_numbering, the_dialog_moves_every_item_up_by_ten_and_one_undo_restores)
+{
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        groups(t);
+        add_row(t, {"23", "100210CC", 1, "post 100210", "", "HOOFDREGEL10"});
+        add_row(t, {"23", "100211CC", 1, "post 100211", "2*{HOOFDREGEL10}"});
+    });
+    xbase::table& t = table(w);
+    const auto before = document_snapshot(t);
+    go_row(w, "23", "10021000", 1);
+    ui::scripted_prompter script;
+    const ui::scoped_prompter installed(script);
+    // Each main item takes the number of the next: references must not run on.
+    renumber_in_dialog(w, [](tarnok::frmhernummeren& f) {
+        for (const auto& [from, to] :
+             std::vector<std::pair<std::string, std::string>>{{"100260", "100270"},
+                                                              {"100250", "100260"},
+                                                              {"100230", "100240"},
+                                                              {"100220", "100230"},
+                                                              {"100210", "100220"}})
+            f.typed(row_of(f, from), to);
+        f.typed(row_of(f, "100211"), "100221");
+        f.typed(row_of(f, "100212"), "100222");
+        f.typed(row_of(f, "100221"), "100231");
+    });
+    EXPECT_TRUE(script.questions.empty());
+    for (const auto& [from, to] : std::map<std::string, std::string>{{"100210", "100220"},
+                                                                     {"100211", "100221"},
+                                                                     {"100220", "100230"},
+                                                                     {"100221", "100231"},
+                                                                     {"100230", "100240"},
+                                                                     {"100250", "100260"},
+                                                                     {"100260", "100270"},
+                                                                     {"1002", "1002"}})
+        EXPECT_EQ(where(t, from), std::set<std::string>{to}) << from;
+    EXPECT_EQ(field_at(t, "23", "10027000", 1, "tekstrtf"), "zie post 100220 en post 100240");
+    // The sub-item's line names the line of its main item.
+    const std::string id = field_at(t, "23", "10022000", 0, "hiddenid");
+    EXPECT_EQ(field_at(t, "23", "100221CC", 1, "formule"), "2*{" + id + "}");
+    EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Besteksposten hernummeren");
+    undo();
+    EXPECT_TRUE(document_snapshot(t) == before);
+
+    // Two entries on one number: said, and nothing changes.
+    ui::scripted_prompter twice;
+    twice.answer(ui::button::ok);
+    const ui::scoped_prompter again(twice);
+    renumber_in_dialog(w,
+                       [](tarnok::frmhernummeren& f) { f.typed(row_of(f, "100210"), "100250"); });
+    ASSERT_EQ(twice.questions.size(), 1u);
+    EXPECT_EQ(twice.questions[0].text, "Nummer 100250 is twee of meer keer gebruikt.");
+    EXPECT_TRUE(document_snapshot(t) == before);
+}
+
+TEST_F(frmbestek_numbering, numbers_typed_in_the_list_follow_the_rules_of_their_level)
+{
+    tarnok::frmbestek& w = open(groups);
+    xbase::table& t = table(w);
+    go_row(w, "23", "10021000", 1);
+    struct typed_case
+    {
+        const char* name;
+        const char* entry;
+        const char* typed;
+        std::vector<ui::button> answers;
+        bool accepted;
+        const char* message;
+    };
+    const std::vector<typed_case> cases{
+        {"a free item number", "100210", "100280", {}, true, ""},
+        {"a tail number",
+         "100210",
+         "950010",
+         {ui::button::ok},
+         false,
+         "Een bestekspost kan niet naar een staartpost omgenummerd worden."},
+        {"an item to a heading", "100210", "1003", {ui::button::ok}, false, "Ongeldig nummer."},
+        {"five digits", "1002", "10021", {ui::button::ok}, false, "Ongeldig nummer."},
+        {"longer than its level", "1002", "100200", {ui::button::ok}, false, "Ongeldig nummer."},
+        {"empty", "100210", "", {ui::button::ok}, false, "Ongeldig nummer."},
+    };
+    for (const typed_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::renumbering_list list(t, w.window_locals());
+        ui::scripted_prompter script;
+        for (ui::button b : c.answers)
+            script.answer(b);
+        const ui::scoped_prompter installed(script);
+        std::size_t i = 0;
+        while (i < list.entries.size() && text::rtrim(list.entries[i].origineel) != c.entry)
+            ++i;
+        ASSERT_LT(i, list.entries.size());
+        EXPECT_EQ(list.set_new(i, c.typed), c.accepted);
+        EXPECT_EQ(text::rtrim(list.entries[i].nieuw), c.accepted ? c.typed : c.entry);
+        EXPECT_EQ(script.questions.empty() ? "" : script.questions[0].text, c.message);
+    }
+    // A heading given another number carries the entries under it, when agreed.
+    tarnok::renumbering_list list(t, w.window_locals());
+    ui::scripted_prompter script;
+    script.answer(ui::button::ok);
+    const ui::scoped_prompter installed(script);
+    std::size_t heading = 0;
+    while (heading < list.entries.size() && text::rtrim(list.entries[heading].origineel) != "1002")
+        ++heading;
+    ASSERT_LT(heading, list.entries.size());
+    EXPECT_TRUE(list.set_new(heading, "1003"));
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0].text, "Alle posten die beginnen met 1002 ook hernummeren");
+    for (const auto& e : list.entries)
+        if (e.origineel.starts_with("1002"))
+            EXPECT_EQ(text::left(e.nieuw, 4), "1003") << e.origineel;
+}
+
+TEST_F(frmbestek_numbering, consecutive_numbering_closes_the_gaps_under_the_headings)
+{
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        for (const char* n :
+             {"10", "1001", "100120", "100121", "100150", "1003", "100310", "11", "110030"})
+            add_item(t, n);
+    });
+    go_row(w, "23", "10012000", 1);
+    tarnok::renumbering_list list(table(w), w.window_locals());
+    // Under the prefix 1: the items 010001 and 010002 of the document stay.
+    EXPECT_TRUE(list.opeenvolgend("1"));
+    std::map<std::string, std::string> numbers;
+    for (const auto& e : list.entries)
+        numbers[text::rtrim(e.origineel)] = text::rtrim(e.nieuw);
+    EXPECT_EQ(numbers, (std::map<std::string, std::string>{{"010001", "010001"},
+                                                           {"010002", "010002"},
+                                                           {"10", "10"},
+                                                           {"1001", "1001"},
+                                                           {"100120", "100110"},
+                                                           {"100121", "100111"},
+                                                           {"100150", "100120"},
+                                                           {"1003", "1002"},
+                                                           {"100310", "100210"},
+                                                           {"11", "11"},
+                                                           {"110030", "110010"}}));
+}
+
+TEST_F(frmbestek_numbering, the_number_dialog_refuses_reserved_numbers_and_fills_tail_ones)
+{
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        add_item(t, "930010");
+        add_item(t, "100210");
+    });
+    xbase::table& t = table(w);
+    tarnok::locals& l = w.window_locals();
+    struct entry_case
+    {
+        const char* typed;
+        const char* number;
+        const char* message;
+    };
+    const std::vector<entry_case> cases{
+        {"92", "929990", ""},
+        {"93", "", "Dit bestekspostnummer is niet toegestaan."},
+        {"918", "918990", ""},
+        {"901000", "", "Dit bestekspostnummer is niet toegestaan."},
+        {"10021", "", "Een bestekspostnummer met 5 tekens is niet toegestaan."},
+        {"1", "1", ""},
+        {"1 2", "1 ", ""},
+        {"", "", "Bestekspostnummer is ongeldig."},
+        {"10-", "", "Het min-teken is niet toegestaan in het bestekspostnummer."},
+        {"99", "", "Dit bestekspostnummer is niet toegestaan."},
+    };
+    for (const entry_case& c : cases) {
+        const tarnok::item_number_entry e = tarnok::check_item_number(t, l, false, c.typed);
+        EXPECT_EQ(e.number, c.number) << c.typed;
+        EXPECT_EQ(e.message, c.message) << c.typed;
+    }
+    EXPECT_EQ(tarnok::check_item_number(t, l, true, "100211").message,
+              "Het postnummer voor een bestekswijziging moet eindigen op een 0.");
+    EXPECT_EQ(tarnok::paragraph_number("2.3.1"), "020301");
+    EXPECT_EQ(tarnok::paragraph_number("2"), "020000");
+    EXPECT_EQ(tarnok::shown_proposal("42", "020300"), "2.3");
+}
+
+TEST_F(frmbestek_numbering, the_dialog_is_refused_while_the_administration_is_definitive)
+{
+    tarnok::frmbestek& w = open(groups);
+    xbase::table& t = table(w);
+    const auto before = document_snapshot(t);
+    w.window_locals().s_admin = true;
+    ui::scripted_prompter script;
+    script.answer(ui::button::ok);
+    const ui::scoped_prompter installed(script);
+    w.frmhernummeren();
+    w.window_locals().s_admin = false;
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0].text,
+              "Administratie is actief. U kunt dit bestek niet wijzigen.");
     EXPECT_TRUE(document_snapshot(t) == before);
 }
 
