@@ -128,6 +128,15 @@ public:
     // The renumbering dialog on the part of the current row; refused in a definitive
     // administration and while a cell editor stays open.
     void frmhernummeren();
+    // Search and go to. `zoeken` finds the next row holding `text` from the caret's row
+    // (from the start of the content with `from_beginning`, which a hit turns off) and
+    // selects the text in its line; false when nothing more was found (and said).
+    // `vervangen` replaces the current selection once ("Tekst vervangen") and searches
+    // on. `ganaar_key` moves to the first row at or after `prefix` ("23" items, "30"
+    // provisions, empty for paragraphs) + `number`; a number of value 0 goes nowhere.
+    bool zoeken(const std::string& text, bool& from_beginning);
+    bool vervangen(const std::string& replacement, const std::string& text, bool& from_beginning);
+    void ganaar_key(const std::string& prefix, const std::string& number);
     // `bestek.herbouwen`: the document repair with its options dialog; false when refused
     // or cancelled.
     bool herbouwen();
