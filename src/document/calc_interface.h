@@ -122,6 +122,9 @@ public:
     // parameter's name or a line identifier) computed again; nothing until the engine
     // is there.
     virtual void berekenformule2(const std::string& /*text*/, bool /*no_repaint*/) {}
+    // `calc.opslagelementencheck`: the surcharge lines whose range holds the item marked
+    // (`postrange`) after the item was renumbered; nothing until the engine is there.
+    virtual void opslagelementencheck(const std::string& /*item*/) {}
     // `calc.converteernaarlagen`: the document table (or, with `scratch`, `_rawtemp`)
     // given the layer columns and its build-up numbered into layers; nothing until the
     // engine is there.

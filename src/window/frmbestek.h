@@ -39,6 +39,7 @@ class cboversie;
 class editor;
 class grid_input;
 class line_selection;
+struct numbering_context;
 struct selection_view;
 class rtfedit;
 class lineaal;
@@ -115,6 +116,29 @@ public:
     bool paste(const std::string& type = {});
     // The message the paste would refuse with now; empty when it would paste.
     std::string paste_refusal() const;
+    // The numbering of items and provisions (`window/numbering/numbering.h`). `insertpost`'s
+    // count and `omnummer`'s caret row have no influence.
+    std::string getnewpostnr(bool follow_on = false);
+    bool insertpost(const std::string& start, int step, int count = 0);
+    int omnummer(bool no_paint, int row, const std::string& old_number,
+                 const std::string& new_number = {}, const std::string& nota_key = {},
+                 bool new_item = false);
+    std::string getnewbepalingnr();
+    bool insertbepaling(const std::string& start, int step);
+    std::string getnewtussenbepalingnr(const std::string& pasted_key);
+    bool insertlid(const std::string& start, int step);
+    // The renumbering dialog on the part of the current row; refused in a definitive
+    // administration and while a cell editor stays open.
+    void frmhernummeren();
+    // Search and go to. `zoeken` finds the next row holding `text` from the caret's row
+    // (from the start of the content with `from_beginning`, which a hit turns off) and
+    // selects the text in its line; false when nothing more was found (and said).
+    // `vervangen` replaces the current selection once ("Tekst vervangen") and searches
+    // on. `ganaar_key` moves to the first row at or after `prefix` ("23" items, "30"
+    // provisions, empty for paragraphs) + `number`; a number of value 0 goes nowhere.
+    bool zoeken(const std::string& text, bool& from_beginning);
+    bool vervangen(const std::string& replacement, const std::string& text, bool& from_beginning);
+    void ganaar_key(const std::string& prefix, const std::string& number);
     // `bestek.herbouwen`: the document repair with its options dialog; false when refused
     // or cancelled.
     bool herbouwen();
@@ -313,6 +337,7 @@ private:
     void double_click_action(int row);
     void undo_close();
     selection_view selection_face();
+    numbering_context numbering();
     xbase::table& doc();
     void bind_methods();
     void bind_menu_methods();

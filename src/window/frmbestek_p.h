@@ -97,6 +97,10 @@ public:
     void knoppen_kopierenplakken() override;
     void dblclick() override { w_.DblClick(); }
     tarnok::undo_interface& getundo() override;
+    int omnummer(bool no_repaint, int row, const std::string& old_number,
+                 const std::string& new_number, const std::string& nota_key,
+                 bool new_item) override;
+    int omnummervraag(const std::string& question) override;
     void set_ischanged(bool on) override { w_.set_ischanged(on); }
     void afdrukken_regel() override;
     void mypaint() override { w_.mypaint(); }

@@ -2,10 +2,12 @@
 
 #include "grid/rtfedit.h"
 #include "platform/xbase/guard.h"
+#include "window/forms/frmomnummervraag.h"
 #include "window/journal/undo.h"
 #include "window/views/row_filter.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,22 @@ using namespace window_test;
 
 class frmbestek_keys : public open_window_test
 {
+protected:
+    // A digit left in the item-number cell is stored when the view changes, and the
+    // renumbering question comes up: it is closed unanswered, which cancels the change.
+    void SetUp() override
+    {
+        open_window_test::SetUp();
+        closer_.setInterval(20);
+        QObject::connect(&closer_, &QTimer::timeout, [] {
+            if (auto* form =
+                    dynamic_cast<tarnok::frmomnummervraag*>(QApplication::activeModalWidget()))
+                form->reject();
+        });
+        closer_.start();
+    }
+
+    QTimer closer_;
 };
 
 // Where the caret stands before the key.

@@ -2,11 +2,9 @@
 // dispatcher: typed text comes back, the clipboard keeps what the user copied, the caret
 // stands in the text column, and a protected document refuses without a change.
 
-#include "open_window_fixture.h"
+#include "command_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
-#include "app/commands/state.h"
-#include "app/shell/qt_form_host.h"
 #include "grid/rtfedit.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
@@ -21,24 +19,9 @@ namespace {
 
 using namespace window_test;
 
-class frmbestek_undo : public open_window_test
+class frmbestek_undo : public command_window_test
 {
 protected:
-    void SetUp() override
-    {
-        open_window_test::SetUp();
-        state_ = std::make_unique<tarnok::_state>(host_, [](const tarnok::runtime_error&) {});
-        tarnok::gcStatehandler = state_.get();
-        state_->bind(app_->commands());
-    }
-    void TearDown() override
-    {
-        open_window_test::TearDown();
-        tarnok::gcStatehandler = nullptr;
-        state_.reset();
-    }
-    void run(const char* command) { ASSERT_TRUE(app_->commands().run(command)) << command; }
-
     // Types the letters at the start of the text of the row; the formatter writes them.
     void type(tarnok::frmbestek& w, const std::string& part, const std::string& code, double line,
               const char* letters)
@@ -50,9 +33,6 @@ protected:
             press(w, Qt::Key_A + (*c - 'a'), Qt::NoModifier, QString(QChar(*c)));
         w.grid_rtfedit()->flush();
     }
-
-    tarnok::qt_form_host host_;
-    std::unique_ptr<tarnok::_state> state_;
 };
 
 TEST_F(frmbestek_undo, typed_text_is_undone_and_redone_and_the_clipboard_keeps_the_copy)

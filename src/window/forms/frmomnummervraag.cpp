@@ -1,6 +1,7 @@
 #include "window/forms/frmomnummervraag.h"
 
 #include "app/dialogs/dialog_setup.h"
+#include "window/forms/form_buttons_p.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -39,12 +40,7 @@ frmomnummervraag::frmomnummervraag(const std::string& question, const std::strin
     options->addWidget(optkeuze1);
     options->addWidget(optkeuze2);
     layout->addWidget(group);
-    auto* buttons = new QWidget(this);
-    buttons->setMinimumHeight(30);
-    layout->addWidget(buttons);
-    cmdok = new QPushButton("OK", this);
-    cmdannuleren = new QPushButton("Annuleren", this);
-    cmdok->setDefault(true);
+    forms::ok_and_cancel(*this, *layout, cmdok, cmdannuleren);
     connect(cmdok, &QPushButton::clicked, this, [this] {
         result_ = optkeuze2->isChecked() ? 2 : 1;
         accept();

@@ -309,6 +309,30 @@ TEST_F(table_records, memos_read_in_a_row_show_every_rewrite_before_and_after_a_
     EXPECT_EQ(read_all(), want);
 }
 
+// The code-page mark is set and cleared on an open exclusive table and read back from
+// the file; the rows stay as they are. Shared use refuses.
+TEST_F(table_records, the_code_page_mark_is_set_and_cleared_in_exclusive_use)
+{
+    auto p = make("cp.dbf", "n N(3)", {{1}, {2}});
+    {
+        auto t = table::open(p);
+        EXPECT_EQ(error_number([&] { t->mark_code_page(0x01); }), 110);
+    }
+    for (std::uint8_t mark : {std::uint8_t(0x01), std::uint8_t(0)}) {
+        {
+            auto t = open_exclusive(p);
+            t->mark_code_page(mark);
+            EXPECT_EQ(t->code_page(), mark);
+        }
+        auto t = open_exclusive(p);
+        EXPECT_EQ(t->code_page(), mark);
+        std::vector<double> rows;
+        for (t->go_top(); !t->eof(); t->skip())
+            rows.push_back(t->get("n").as_number());
+        EXPECT_EQ(rows, (std::vector<double>{1, 2}));
+    }
+}
+
 TEST_F(table_records, pack_and_zap_need_exclusive_use)
 {
     auto p = make("a.dbf", "n N(3)", {{1}, {2}, {3}});

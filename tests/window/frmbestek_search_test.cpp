@@ -1,0 +1,218 @@
+// Search, replace and go to in a real document window: page breaks, capitals, the view
+// filter, one replacement per click, and the near seek of a jump.
+
+#include "command_window_fixture.h"
+#include "tests/window/journal/journal_fixture.h"
+
+#include "platform/rtf/reader.h"
+#include "platform/ui/scripted_prompter.h"
+#include "window/frmzoek.h"
+#include "window/journal/undo.h"
+#include "window/search/search_rows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+// Types into a field as the user does: every key an edit.
+void type_into(QLineEdit& field, const std::string& letters)
+{
+    for (char c : letters) {
+        field.insert(QString(QChar(c)));
+        emit field.textEdited(field.text());
+    }
+}
+
+class frmbestek_search : public command_window_test
+{
+protected:
+    tarnok::frmbestek& open_with_words()
+    {
+        return open([](xbase::table& t) {
+            auto add = [&t](const char* part, const char* key, double line, const char* tekst,
+                            const char* opmaak = " ") {
+                t.append_blank();
+                t.set("bestekdeel", xbase::value(std::string(part)));
+                t.set("indicatief", xbase::value(std::string(key)));
+                t.set("regelnr", xbase::value(line));
+                t.set("tekst", xbase::value(std::string(tekst)));
+                t.set("tekstrtf", xbase::value(std::string(tekst)));
+                t.set("opmaakcode", xbase::value(std::string(opmaak)));
+            };
+            add("05", "02", 0, "Over de pagina");
+            add("05", "02", 1, "Nieuwe bladzijde", "1");
+            add("23", "01000300", 0, "Sloopwerk");
+            add("23", "01000300", 1, "ontgraven hier en ontgraven daar");
+        });
+    }
+    // The selection of the window: row text, start and length.
+    std::string selected(tarnok::frmbestek& w)
+    {
+        const tarnok::tekstcursor& c = w.grid().cursor;
+        if (c.selrecno <= 0) return "(geen)";
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(c.selrecno);
+        return text::rtrim(t.get("tekst").as_string()) + " @" + std::to_string(c.selstart) + "+" +
+               std::to_string(c.sellength);
+    }
+};
+
+TEST_F(frmbestek_search, searches_find_page_breaks_capitals_and_the_next_occurrence)
+{
+    tarnok::frmbestek& w = open_with_words();
+    xbase::table& t = table(w);
+    ui::scripted_prompter script;
+    script.answer(ui::button::ok);
+    const ui::scoped_prompter installed(script);
+    go_row(w, "21", "01", 1);
+
+    bool from_start = true;
+    EXPECT_TRUE(w.zoeken("  pagina ", from_start));
+    EXPECT_FALSE(from_start) << "a hit goes on from the cursor";
+    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Nieuwe bladzijde");
+
+    from_start = true;
+    EXPECT_TRUE(w.zoeken("ONTGRAVEN", from_start));
+    EXPECT_EQ(selected(w), "Ontgraven tot 0,5 m @0+9");
+    EXPECT_TRUE(w.zoeken("ontgraven", from_start));
+    EXPECT_EQ(selected(w), "ontgraven hier en ontgraven daar @0+9");
+    EXPECT_TRUE(w.zoeken("ontgraven", from_start));
+    EXPECT_EQ(selected(w), "ontgraven hier en ontgraven daar @18+9");
+    EXPECT_TRUE(script.questions.empty());
+
+    // Nothing more: said, and the caret's row stays.
+    const long here = t.recno();
+    EXPECT_FALSE(w.zoeken("ontgraven", from_start));
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0].text, "Het doorzoeken is voltooid.");
+    EXPECT_EQ(script.questions[0].title, "Zoeken");
+    EXPECT_EQ(t.recno(), here);
+    // Blanks only: nothing happens.
+    EXPECT_FALSE(w.zoeken("   ", from_start));
+    EXPECT_EQ(script.questions.size(), 1u);
+}
+
+TEST_F(frmbestek_search, the_view_filter_holds_during_a_search)
+{
+    tarnok::frmbestek& w = open_with_words();
+    xbase::table& t = table(w);
+    go_row(w, "21", "01", 1);
+    t.set_filter([&t] { return text::rtrim(t.get("indicatief").as_string()) != "01000300"; });
+    ui::scripted_prompter script;
+    script.answer(ui::button::ok);
+    script.answer(ui::button::ok);
+    const ui::scoped_prompter installed(script);
+    bool from_start = true;
+    EXPECT_TRUE(w.zoeken("ontgraven", from_start));
+    EXPECT_FALSE(w.zoeken("ontgraven", from_start));
+    EXPECT_FALSE(w.zoeken("daar", from_start));
+    EXPECT_EQ(script.questions.size(), 2u);
+    t.clear_filter();
+}
+
+TEST_F(frmbestek_search, one_replacement_per_click_in_its_own_undo_step)
+{
+    tarnok::frmbestek& w = open_with_words();
+    xbase::table& t = table(w);
+    const auto before = document_snapshot(t);
+    go_row(w, "23", "01000200", 1);
+    bool from_start = false;
+    ASSERT_TRUE(w.zoeken("ontgraven", from_start));
+    ASSERT_EQ(selected(w), "ontgraven hier en ontgraven daar @0+9");
+    EXPECT_TRUE(w.vervangen(" afgraven ", "ontgraven", from_start));
+    {
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        bool seen = false;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "01000300" &&
+                t.get("regelnr").as_number() == 1) {
+                EXPECT_EQ(rtf::rtf2tekst(t.get("tekstrtf").as_string()),
+                          "afgraven hier en ontgraven daar");
+                seen = true;
+            }
+        EXPECT_TRUE(seen);
+    }
+    // The search went on to the occurrence that is left.
+    EXPECT_EQ(w.grid().cursor.selstart, 17);
+    bool captioned = false;
+    for (int n = 1; n <= w.journal()->undonummer; ++n)
+        captioned = captioned || w.journal()->caption(n) == "Tekst vervangen";
+    EXPECT_TRUE(captioned);
+    // Without a selection nothing is replaced; the search still goes on.
+    w.grid().cursor.sellength = 0;
+    w.grid().cursor.selrecno = 0;
+    ui::scripted_prompter script;
+    script.answer(ui::button::ok);
+    const ui::scoped_prompter installed(script);
+    const int steps = w.journal()->undonummer;
+    w.vervangen("afgraven", "nergens", from_start);
+    EXPECT_EQ(w.journal()->undonummer, steps);
+    while (w.journal()->undonummer > 0)
+        run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_TRUE(document_snapshot(t) == before);
+}
+
+TEST_F(frmbestek_search, go_to_seeks_near_and_the_lists_hold_items_and_paragraphs)
+{
+    tarnok::frmbestek& w = open_with_words();
+    xbase::table& t = table(w);
+    w.ganaar_key("23", "01000150");
+    EXPECT_EQ(text::rtrim(t.get("indicatief").as_string()), "01000200");
+    EXPECT_EQ(t.get("regelnr").as_number(), 1);
+    const long here = t.recno();
+    w.ganaar_key("23", "geen");
+    EXPECT_EQ(t.recno(), here) << "a key without a number jumps nowhere";
+
+    const tarnok::search::goto_lists lists = tarnok::search::vulcombos(t, w.window_locals());
+    EXPECT_NE(std::find(lists.items.begin(), lists.items.end(), "010003"), lists.items.end());
+    ASSERT_GE(lists.paragraphs.size(), 3u);
+    EXPECT_EQ(lists.paragraphs[0],
+              (std::pair<std::string, long>{"Vrije gedeelte voor bestek", 5}));
+    EXPECT_EQ(lists.paragraphs[1], (std::pair<std::string, long>{"  01", 501}));
+    EXPECT_EQ(tarnok::search::paragraph_key(501), "0501");
+}
+
+TEST_F(frmbestek_search, the_dialog_keeps_its_two_fields_as_one_and_goes_on_from_the_hit)
+{
+    tarnok::frmbestek& w = open_with_words();
+    xbase::table& t = table(w);
+    go_row(w, "21", "01", 1);
+    tarnok::frmzoek dialog(w, "V", "afgraven");
+    EXPECT_EQ(dialog.pageframe->currentIndex(), 1);
+    EXPECT_EQ(dialog.txtvervang->text().toStdString(), "afgraven");
+    EXPECT_TRUE(dialog.cmdvervangen->isEnabled());
+    dialog.txtzoek2->setText("");
+    type_into(*dialog.txtzoek2, "ontgraven");
+    EXPECT_EQ(dialog.txtzoek->text().toStdString(), "ontgraven");
+    dialog.optbegin->click();
+    EXPECT_TRUE(dialog.optbegin2->isChecked());
+    dialog.zoeken();
+    EXPECT_EQ(selected(w), "Ontgraven tot 0,5 m @0+9");
+    EXPECT_TRUE(dialog.optcursor->isChecked() && dialog.optcursor2->isChecked());
+
+    // The go-to page jumps to the item chosen and closes.
+    dialog.pageframe->setCurrentIndex(2);
+    dialog.cbobestekspost->setCurrentText("010003");
+    dialog.zoeken();
+    EXPECT_EQ(text::rtrim(t.get("indicatief").as_string()), "01000300");
+    EXPECT_FALSE(dialog.isVisible());
+
+    // Under an active administration the replace page is not offered.
+    w.window_locals().s_admin = true;
+    tarnok::frmzoek blocked(w, "V");
+    w.window_locals().s_admin = false;
+    EXPECT_FALSE(blocked.pageframe->isTabEnabled(1));
+    EXPECT_EQ(blocked.pageframe->currentIndex(), 0);
+}
+
+} // namespace
