@@ -161,7 +161,11 @@ void schermmanager::startpagina(bool)
     window_.select_table();
     xbase::table& t = window_.document_table();
     int s = 0;
-    if (regelaantal_ >= 1) {
+    // A save that packs the table can leave the first screen line's row behind; the
+    // refresh then starts from the current row.
+    const bool top_row_kept =
+        regelaantal_ >= 1 && regels[1].recno >= 1 && regels[1].recno <= t.reccount();
+    if (top_row_kept) {
         t.go(regels[1].recno);
         s = regels[1].regelnr;
         if (record_view(t).part() < "05") {
