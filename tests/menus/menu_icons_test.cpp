@@ -100,8 +100,9 @@ TEST(menu_icons, every_drawing_is_in_the_icons_folder_as_the_file_the_program_na
     ASSERT_FALSE(drawings.isEmpty());
     for (const QFileInfo& d : drawings) {
         const QString stem = d.completeBaseName();
-        const QString picture =
-            QString(ICONS_DIR) + "/" + (stem.endsWith(".bmp") ? stem : stem + ".ico");
+        // A bitmap or a cursor keeps its own extension; the rest are icons.
+        const bool named = stem.endsWith(".bmp") || stem.endsWith(".cur");
+        const QString picture = QString(ICONS_DIR) + "/" + (named ? stem : stem + ".ico");
         SCOPED_TRACE(picture.toStdString());
         ASSERT_TRUE(QFileInfo::exists(picture));
         expect_drawn(picture);

@@ -17,7 +17,7 @@ TEST_F(new_user_road, open_edit_save_reopen_and_end_from_the_menu)
     ASSERT_TRUE(run.finished) << run.log;
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.log, "opened Voorbeeldbestek.bst\n"
+    EXPECT_EQ(run.log, "opened Voorbeeldbestek.bst - bestek\n"
                        "grid\n"
                        "saved\n"
                        "closed\n"
