@@ -24,8 +24,9 @@ namespace {
 QString drawing_of(const QString& picture)
 {
     const QFileInfo f(picture);
-    const QString name =
-        f.suffix().compare("bmp", Qt::CaseInsensitive) == 0 ? f.fileName() : f.completeBaseName();
+    const bool named = f.suffix().compare("bmp", Qt::CaseInsensitive) == 0 ||
+                       f.suffix().compare("cur", Qt::CaseInsensitive) == 0;
+    const QString name = named ? f.fileName() : f.completeBaseName();
     return QString(ICON_DRAWINGS) + "/" + name + ".xpm";
 }
 
