@@ -137,6 +137,9 @@ public:
     // on. `ganaar_key` moves to the first row at or after `prefix` ("23" items, "30"
     // provisions, empty for paragraphs) + `number`; a number of value 0 goes nowhere.
     bool zoeken(const std::string& text, bool& from_beginning);
+    // The window command: closes an open search dialog and opens one on the page of the
+    // letter ("Z" search, "V" replace, "G" go to), unless a cell editor stays open.
+    void open_search(const std::string& action);
     bool vervangen(const std::string& replacement, const std::string& text, bool& from_beginning);
     void ganaar_key(const std::string& prefix, const std::string& number);
     // `bestek.herbouwen`: the document repair with its options dialog; false when refused

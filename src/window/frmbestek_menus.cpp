@@ -218,6 +218,10 @@ void frmbestek::bind_menu_methods()
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);
     });
+    methods_.bind("zoeken", [this](const std::vector<argument>& a) {
+        open_search(commandbar::text_argument(a, 0, "Z"));
+        return argument(true);
+    });
     methods_.bind("printbestek", [this](const std::vector<argument>& a) {
         printbestek(commandbar::text_argument(a, 0), commandbar::text_argument(a, 1));
         return argument(true);

@@ -12,10 +12,34 @@
 #include "window/editor/editor.h"
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
+#include "window/frmzoek.h"
 #include "window/journal/undo.h"
 #include "window/search/search_rows.h"
 
+#include <QPointer>
+
 namespace tarnok {
+
+namespace {
+
+// At most one search dialog exists in the program.
+QPointer<frmzoek> search_dialog;
+
+} // namespace
+
+void frmbestek::open_search(const std::string& action)
+{
+    if (search_dialog) search_dialog->close();
+    if (testforeditobject()) return;
+    const std::string replacement = app_.global ? app_.global->zoek_vervang : std::string();
+    auto* d = new frmzoek(*this, action.empty() ? "Z" : action, replacement, window());
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowFlag(Qt::Tool);
+    search_dialog = d;
+    d->show();
+    d->raise();
+    d->activateWindow();
+}
 
 bool frmbestek::zoeken(const std::string& text_in, bool& from_beginning)
 {

@@ -10,6 +10,7 @@
 #include "window/journal/undo.h"
 #include "window/search/search_rows.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,6 +214,31 @@ TEST_F(frmbestek_search, the_dialog_keeps_its_two_fields_as_one_and_goes_on_from
     w.window_locals().s_admin = false;
     EXPECT_FALSE(blocked.pageframe->isTabEnabled(1));
     EXPECT_EQ(blocked.pageframe->currentIndex(), 0);
+}
+
+// The window command of the Edit menu's search items: one dialog at a time, on the page
+// of its letter.
+TEST_F(frmbestek_search, the_window_command_opens_one_dialog_on_the_page_of_its_letter)
+{
+    tarnok::frmbestek& w = open_with_words();
+    auto dialogs = [] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<tarnok::frmzoek*> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<tarnok::frmzoek*>(top); d && d->isVisible())
+                out.push_back(d);
+        return out;
+    };
+    for (const auto& [command, page] :
+         {std::pair{"zoeken('V')", 1}, std::pair{"zoeken('G')", 2}, std::pair{"zoeken", 0}}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(w.methods().run(command).has_value());
+        const auto open = dialogs();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0]->pageframe->currentIndex(), page);
+    }
+    dialogs()[0]->close();
+    EXPECT_TRUE(dialogs().empty());
 }
 
 } // namespace

@@ -178,8 +178,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.paste",
                                      "window.scm.kieslettertype",
                                      "window.spelling",
-                                     "window.verzenden",
-                                     "window.zoeken"}));
+                                     "window.verzenden"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
