@@ -1,0 +1,112 @@
+#pragma once
+// `calc`, the calculation engine of one document window: unit prices of tariffs and
+// build-up lines, the quantities of build-up lines, item amounts taken over from their
+// build-up and the document's totals. It works on the document table under `alias` at its
+// current record and on the window's `locals`; every operation puts the selected table,
+// record, order and filter back before it returns. The master data is reached only
+// through `master_data`; the session must hold the tables the look-ups name ("tari",
+// "levprijs", "ptari", "tsoort") for their prices to count.
+
+#include "document/calc_interface.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace xbase {
+class session;
+class table;
+} // namespace xbase
+
+namespace tarnok {
+
+class locals;
+class master_data;
+class undo_interface;
+
+// The program-wide settings the engine reads, taken from `oapp.global` by the window.
+struct calc_settings
+{
+    bool levprijzen = false;
+    bool extelementnr = false;
+    bool issap = false;
+    bool ishoeveelhedenonderbouwing3cijfers = false;
+    bool isvolgpostaanpassen = true; // read; sub-items always follow their main item
+    int decimalenproductie = 5;
+    std::filesystem::path data_folder; // where `tsoort` is opened from when not open
+};
+
+// What the engine asks of its window; the defaults do nothing.
+class calc_window
+{
+public:
+    virtual ~calc_window() = default;
+    virtual void repaint() {}
+    virtual void redraw_item() {}
+    virtual void status(const std::string& /*message*/) {}
+    // "Alle inschrijfprijzen aanpassen aan de tarieven?": true only on Yes.
+    virtual bool ask_yes_no(const std::string& /*question*/, const std::string& /*title*/)
+    {
+        return false;
+    }
+    virtual undo_interface* undo() { return nullptr; }
+    // Today, for the VAT rate (tests inject it).
+    virtual int today_yyyymmdd() const;
+};
+
+class calc : public calc_interface
+{
+public:
+    calc(xbase::session& s, std::string alias, locals& l, master_data& data,
+         calc_settings settings, calc_window* window = nullptr);
+
+    using calc_interface::gettariefbedrag2;
+    using calc_interface::setinschrijfbedrag;
+
+    bool nieuwtarief = false;
+    bool geenrecalcopslagelementen = false;
+
+    // Unit prices (the document's tariff list, the master data, supplier and project
+    // prices).
+    double gettariefbedrag2(const tariff_query* query, tariff_results* results) override;
+    // The unit price of the current build-up line: the tariff's price with the line's own
+    // two surcharges.
+    double gettariefbedrag(const tariff_query* query = nullptr, tariff_results* results = nullptr);
+    double gettariefbedrag(double calcset, std::string_view number, std::string_view level,
+                           double price) override;
+    // Sum of quantity x price without any of the document's surcharges over the item's
+    // build-up lines (a main item's number takes its sub-items in); not rounded.
+    double getkostprijs(const std::string& indicatief);
+    // The element type when the tariff-kind table knows it, else -1.
+    int bepaaltariefsoort(int tariefsoort);
+
+    // Placeholders filled by the later steps of the engine.
+    void setinschrijfbedrag(xbase::table& document, double amount,
+                            std::optional<double> price) override;
+    void recalcopslagelemententarief(const std::string& tariff) override;
+    void addfromelement(int calcset, std::string_view level, std::string_view element,
+                        std::string_view item, double line, std::string_view tekst) override;
+    double gethoeveelhd(std::string_view field, bool flag) override;
+
+    // The unit price on which all pricing rests, rounded to the document's price decimals.
+    int price_decimals() const;
+
+protected:
+    xbase::table& document() const;
+    xbase::session& s_;
+    std::string alias_;
+    locals& l_;
+    master_data& data_;
+    calc_settings settings_;
+    calc_window* window_;
+    calc_window no_window_;
+
+private:
+    bool element_price(double set, const std::string& number, const std::string& level,
+                       const std::string& supplier, double& price, tariff_results& r);
+    bool project_price(double set, const std::string& number, double& price);
+    bool find_list_row(xbase::table& list, double set, const std::string& number,
+                       const std::string& supplier, bool supplier_counts);
+};
+
+} // namespace tarnok
