@@ -29,10 +29,9 @@ xbase::table& calc::document() const
 // Until item amounts are stored by the engine, nothing is written.
 void calc::setinschrijfbedrag(xbase::table&, double, std::optional<double>) {}
 
-double calc::gethoeveelhd(std::string_view, bool)
-{
-    return 0;
-}
+void calc::recalcadmi(double, double) {}
+
+void calc::berekenkramelopslagen() {}
 
 void calc::recalcopslagelemententarief(const std::string&) {}
 

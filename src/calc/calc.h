@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace xbase {
 class session;
@@ -80,13 +82,36 @@ public:
     // The element type when the tariff-kind table knows it, else -1.
     int bepaaltariefsoort(int tariefsoort);
 
-    // Placeholders filled by the later steps of the engine.
+    // Quantities of build-up lines: the production of the current line, its norm, its
+    // quantity by the norm rule and its reference quantity.
+    double getproductie() override;
+    void setproductie(const std::string& norm);
+    double berekenhvhtarief(std::optional<double> production, const std::string& alias,
+                            std::optional<double> reference);
+    double berekenhvhtarief(xbase::table& document) override;
+    double getpakkhvh(xbase::table& document) override;
+    double getpakkhvh(const std::string& alias);
+    // The quantity of a sub-item (empty: the current row's).
+    double gethvhsubpost(const std::string& sub_item = {});
+    // The quantity the current line refers to (another `field` than "hoeveelhd": 0).
+    double gethoeveelhd(std::string_view field, bool own_reference) override;
+    // The current line's quantity again after its norm, number of norms or frame changed.
+    void sethvhtarief();
+    // A quantity set on the current row of `t`, carried through the item.
+    void sethoeveelheid(xbase::table& t, double old, double new_quantity,
+                        const std::string& typed) override;
+    void sethoeveelheid(xbase::table& t, double old, double new_quantity, const std::string& typed,
+                        bool no_paint);
+
     void setinschrijfbedrag(xbase::table& document, double amount,
                             std::optional<double> price) override;
     void recalcopslagelemententarief(const std::string& tariff) override;
     void addfromelement(int calcset, std::string_view level, std::string_view element,
                         std::string_view item, double line, std::string_view tekst) override;
-    double gethoeveelhd(std::string_view field, bool flag) override;
+    // The administration totals moved from the old to the new administration amount.
+    virtual void recalcadmi(double old_amount, double new_amount);
+    // The customer surcharges per company unit.
+    virtual void berekenkramelopslagen();
 
     // The unit price on which all pricing rests, rounded to the document's price decimals.
     int price_decimals() const;
@@ -102,6 +127,19 @@ protected:
     calc_window no_window_;
 
 private:
+    int quantity_decimals() const;
+    static void hide_tabs(xbase::table& t);
+    double package_production(xbase::table& t);
+    static double package_quantity(xbase::table& t);
+    void line_quantity_typed(xbase::table& t, double q, bool no_paint);
+    void package_quantity_typed(xbase::table& t, double q, bool no_paint);
+    void item_quantity_typed(xbase::table& t, double old, double q, const std::string& typed,
+                             bool no_paint);
+    void scale_item_amount(xbase::table& head, double old, double q, bool tail);
+    void carry_quantity(xbase::table& t, double old, double q, bool main,
+                        std::vector<long>& sub_items);
+    void administration_quantity_typed(xbase::table& t, double old, double q, bool no_paint);
+
     bool element_price(double set, const std::string& number, const std::string& level,
                        const std::string& supplier, double& price, tariff_results& r);
     bool project_price(double set, const std::string& number, double& price);
