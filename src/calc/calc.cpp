@@ -26,9 +26,6 @@ xbase::table& calc::document() const
     return s_.get(alias_);
 }
 
-// Until item amounts are stored by the engine, nothing is written.
-void calc::setinschrijfbedrag(xbase::table&, double, std::optional<double>) {}
-
 void calc::recalcadmi(double, double) {}
 
 void calc::berekenkramelopslagen() {}

@@ -103,8 +103,18 @@ public:
     void sethoeveelheid(xbase::table& t, double old, double new_quantity, const std::string& typed,
                         bool no_paint);
 
+    // Item amounts from the build-up: one item with its sub-items, several items (a range,
+    // or the items that use a tariff), and all items after the question.
+    void prijsovernemen(int row, bool repaint, bool no_undo, bool after_delete) override;
+    void prijsovernemenrvp(int row, bool repaint, bool no_undo, bool after_delete) override;
+    void inschrijfprijzenrefresh(const std::string& first, const std::string& last, bool no_undo,
+                                 const std::string& tariff, bool after_delete) override;
+    bool inschrijfprijzenrefresh();
+    // The item's amount stored with its unit price rounded to the document's step.
     void setinschrijfbedrag(xbase::table& document, double amount,
                             std::optional<double> price) override;
+    double retrievebedrag(xbase::table& document) override;
+
     void recalcopslagelemententarief(const std::string& tariff) override;
     void addfromelement(int calcset, std::string_view level, std::string_view element,
                         std::string_view item, double line, std::string_view tekst) override;
@@ -127,6 +137,29 @@ protected:
     calc_window no_window_;
 
 private:
+    struct priced_row
+    {
+        long recno;
+        std::string item, package;
+        bool head, line;
+    };
+    double rounding_step() const;
+    std::string head_key(const xbase::table& t, const std::string& item) const;
+    void store_amount(xbase::table& caller, double amount, std::optional<double> price);
+    void write_amount(xbase::table& head, double amount, double unit_price);
+    bool prijsovernemen_item(bool repaint, bool no_undo, bool after_delete);
+    static std::vector<std::string> items_using(xbase::table& t, const std::string& tariff);
+    bool refresh_items(const std::string& first, const std::string& last, bool no_undo,
+                       const std::string& tariff, bool after_delete, bool everything);
+    bool refresh_single_layer(xbase::table& t, const std::vector<priced_row>& rows, bool record,
+                              bool after_delete);
+    bool refresh_by_item(xbase::table& t, const std::vector<priced_row>& rows, bool record,
+                         bool after_delete);
+    bool close_package(xbase::table& t, const std::string& item, const std::string& package,
+                       long long total);
+    void store_sub_item(xbase::table& t, const std::string& sub, long long total);
+    double doorrekenen(xbase::table& t, const std::string& item);
+
     int quantity_decimals() const;
     static void hide_tabs(xbase::table& t);
     double package_production(xbase::table& t);
