@@ -26,8 +26,6 @@ xbase::table& calc::document() const
     return s_.get(alias_);
 }
 
-void calc::recalcadmi(double, double) {}
-
 void calc::berekenkramelopslagen() {}
 
 void calc::recalcopslagelemententarief(const std::string&) {}

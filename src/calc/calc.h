@@ -52,6 +52,8 @@ public:
         return false;
     }
     virtual undo_interface* undo() { return nullptr; }
+    // The calculation toolbar shows the totals again.
+    virtual void refresh_toolbar() {}
     // Today, for the VAT rate (tests inject it).
     virtual int today_yyyymmdd() const;
 };
@@ -115,11 +117,24 @@ public:
                             std::optional<double> price) override;
     double retrievebedrag(xbase::table& document) override;
 
+    // The totals: incremental after one item amount changed, full with every computed
+    // tail item and the VAT (and then the administration's); the administration twins.
+    void recalc(double old_amount, double new_amount) override;
+    void recalcall() override;
+    void recalcall(bool refresh);
+    void recalcadmi(double old_amount, double new_amount);
+    void recalcalladmi(bool refresh = true);
+    void setinschrijfbedragadmi(xbase::table& document, double amount) override;
+    void storepercentage(xbase::table& document, double percentage) override;
+    double retrievepercentage();
+    // The budgets heading replaced by a new one.
+    void invoegenbudget(bool no_paint = false);
+
     void recalcopslagelemententarief(const std::string& tariff) override;
+    // The item-range surcharge elements whose range holds the current item.
+    void recalcopslagelementen();
     void addfromelement(int calcset, std::string_view level, std::string_view element,
                         std::string_view item, double line, std::string_view tekst) override;
-    // The administration totals moved from the old to the new administration amount.
-    virtual void recalcadmi(double old_amount, double new_amount);
     // The customer surcharges per company unit.
     virtual void berekenkramelopslagen();
 
@@ -137,6 +152,43 @@ protected:
     calc_window no_window_;
 
 private:
+    // The amounts and totals one recomputation works on: the estimate's or the
+    // administration's.
+    struct ledger
+    {
+        const char* amount;
+        const char* perc;
+        double& work;
+        double& tail;
+        bool admin;
+    };
+    struct head_row
+    {
+        long recno;
+        std::string item;
+    };
+    struct framework_split
+    {
+        long long within = 0, outside = 0, extra = 0;
+    };
+    ledger estimate_ledger();
+    ledger administration_ledger();
+    bool framework() const;
+    static std::vector<head_row> main_heads(xbase::table& t);
+    long long amount_of(const xbase::table& t, const ledger& L) const;
+    static void set_amount(xbase::table& t, const ledger& L, long long amount);
+    framework_split split_work(xbase::table& t, const std::vector<head_row>& heads,
+                               const ledger& L);
+    static long long framework_amount(const std::string& item, const framework_split& s,
+                                      double perc);
+    void contributions(xbase::table& t, const std::vector<head_row>& heads, const ledger& L,
+                       long long work, long long& tail);
+    int high_rate(const xbase::table& t) const;
+    void recompute(xbase::table& t, const ledger& L);
+    void follow_change(xbase::table& t, const ledger& L, const std::string& item, long long old,
+                       long long fresh);
+    void back_calculate(xbase::table& t, double d);
+
     struct priced_row
     {
         long recno;

@@ -41,6 +41,9 @@ public:
 
     // `calc.geentoeslagen`: while set, tariff prices come without their surcharges.
     bool geentoeslagen = false;
+    // Set by the sheet around storing an amount, price or percentage the user entered:
+    // only such an amount is explained back into the build-up (`iscalcback`).
+    bool typed_in_sheet = false;
 
     // `calc.setinschrijfbedrag`: the tender amount of the item whose head row is the
     // current row of `document`, with `price` as its unit price (left out: derived).
