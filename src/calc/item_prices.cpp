@@ -16,13 +16,6 @@ using xbase::value;
 
 namespace {
 
-bool starts_with_any(const std::string& item, std::initializer_list<const char*> prefixes)
-{
-    for (const char* p : prefixes)
-        if (item.starts_with(p)) return true;
-    return false;
-}
-
 bool lump_sum(const table& t)
 {
     const std::string unit = text::upper(trimmed_text(t, "eenheid"));

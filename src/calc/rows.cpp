@@ -89,6 +89,13 @@ bool is_sub_item(std::string_view item)
     return c >= "1" && c <= "9";
 }
 
+bool starts_with_any(const std::string& item, std::initializer_list<const char*> prefixes)
+{
+    for (const char* p : prefixes)
+        if (item.starts_with(p)) return true;
+    return false;
+}
+
 std::string level_of(const xbase::table& t)
 {
     const std::string n = trimmed_text(t, "nivo");

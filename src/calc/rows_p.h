@@ -4,6 +4,7 @@
 
 #include "platform/xbase/table.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ bool is_variation(const xbase::table& t);
 // A six-character item number whose sixth character is "0".
 bool is_main_item(std::string_view item);
 bool is_sub_item(std::string_view item);
+
+// Whether the item number begins with one of the prefixes.
+bool starts_with_any(const std::string& item, std::initializer_list<const char*> prefixes);
 
 // The level of a build-up line ("00" when empty).
 std::string level_of(const xbase::table& t);

@@ -18,13 +18,6 @@ using xbase::value;
 
 namespace {
 
-bool starts_with_any(const std::string& item, std::initializer_list<const char*> prefixes)
-{
-    for (const char* p : prefixes)
-        if (item.starts_with(p)) return true;
-    return false;
-}
-
 bool has_percentage(double p)
 {
     return p != 0 && p != 1;
