@@ -54,6 +54,8 @@ public:
     virtual undo_interface* undo() { return nullptr; }
     // The calculation toolbar shows the totals again.
     virtual void refresh_toolbar() {}
+    // A failure told to the user.
+    virtual void message(const std::string& /*text*/) {}
     // Today, for the VAT rate (tests inject it).
     virtual int today_yyyymmdd() const;
 };
@@ -129,6 +131,15 @@ public:
     double retrievepercentage();
     // The budgets heading replaced by a new one.
     void invoegenbudget(bool no_paint = false);
+
+    // Layered build-up: the document (or the paste buffer `_rawtemp`) put into layers; the
+    // amount of the current row from its build-up, storing composite lines' prices; whether
+    // the current line has lines below it; layered rows of `_rawtemp` merged into an item
+    // (`append` false: only prepared, `third` the quantity above them).
+    void converteernaarlagen(bool scratch) override;
+    double doorrekenen();
+    bool istariefonderbouwd() override;
+    void tarieventussenvoegen(const std::string& item, bool append, double third);
 
     void recalcopslagelemententarief(const std::string& tariff) override;
     // The item-range surcharge elements whose range holds the current item.
@@ -210,7 +221,21 @@ private:
     bool close_package(xbase::table& t, const std::string& item, const std::string& package,
                        long long total);
     void store_sub_item(xbase::table& t, const std::string& sub, long long total);
-    double doorrekenen(xbase::table& t, const std::string& item);
+    struct layer_row
+    {
+        long recno;
+        int level;
+        long volgnr;
+        int regelnr;
+    };
+    static std::vector<layer_row> layer_rows(xbase::table& t, const std::string& item,
+                                             bool first_lines_only);
+    double layered_amount(xbase::table& t, long recno, const std::vector<layer_row>& rows);
+    double single_layer_amount(xbase::table& t, const std::string& item);
+    void number_layers(xbase::table& t);
+    void price_package_line(xbase::table& t);
+    static std::pair<long, int> prepare_merge(xbase::table& temp, int level, long anchor);
+    void quantities_in_buffer(xbase::table& temp, int first_level, double quantity);
 
     int quantity_decimals() const;
     static void hide_tabs(xbase::table& t);

@@ -16,12 +16,6 @@ using xbase::value;
 
 namespace {
 
-bool lump_sum(const table& t)
-{
-    const std::string unit = text::upper(trimmed_text(t, "eenheid"));
-    return unit == "GLD" || unit == "EUR";
-}
-
 bool has_percentage(const table& t, const char* field)
 {
     const double p = numeric(t, field);
@@ -330,7 +324,9 @@ bool calc::refresh_by_item(table& t, const std::vector<priced_row>& rows, bool r
         const bool has_lines = i + 1 < rows.size() && rows[i + 1].line;
         if (l_.iscalcauto == 2 && (has_lines || after_delete)) {
             t.go(r.recno);
-            store_amount(t, doorrekenen(t, r.item), std::nullopt);
+            const double amount = doorrekenen();
+            t.go(r.recno);
+            store_amount(t, amount, std::nullopt);
             wrote = true;
         }
     }
@@ -341,7 +337,7 @@ bool calc::refresh_by_item(table& t, const std::vector<priced_row>& rows, bool r
         const long head = t.recno();
         window_->status("Post " + main + " doorrekenen");
         if (undo) undo->nieuweactie("DOORREKENEN", "23", main);
-        long long sum = mills(doorrekenen(t, main));
+        long long sum = mills(doorrekenen());
         bool has_rows = false;
         for (t.skip(1);
              !t.eof() && part(t) == "23" && text::left(item_of(t), 5) == text::left(main, 5);
@@ -358,25 +354,6 @@ bool calc::refresh_by_item(table& t, const std::vector<priced_row>& rows, bool r
         }
     }
     return wrote;
-}
-
-double calc::doorrekenen(table& t, const std::string& item)
-{
-    xbase::position_guard keep(t);
-    const int width = t.field(t.field_index("indicatief")).width;
-    long long sum = 0;
-    for (t.seek(value("23" + text::padr(item + "CC", width)));
-         !t.eof() && part(t) == "23" && item_of(t) == item && position(t) == "CC"; t.skip(1)) {
-        if (!is_build_up_line(t) || is_package_head(t) || is_variation(t)) continue;
-        if (l_.level && numeric(t, "level") != 0) continue;
-        sum += mills(text::round(numeric(t, "hoeveelhd") * gettariefbedrag(), 2));
-    }
-    return from_mills(sum);
-}
-
-void calc::prijsovernemenrvp(int, bool repaint, bool no_undo, bool after_delete)
-{
-    prijsovernemen_item(repaint, no_undo, after_delete);
 }
 
 } // namespace tarnok

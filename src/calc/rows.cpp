@@ -96,6 +96,12 @@ bool starts_with_any(const std::string& item, std::initializer_list<const char*>
     return false;
 }
 
+bool lump_sum(const xbase::table& t)
+{
+    const std::string unit = text::upper(trimmed_text(t, "eenheid"));
+    return unit == "GLD" || unit == "EUR";
+}
+
 std::string level_of(const xbase::table& t)
 {
     const std::string n = trimmed_text(t, "nivo");

@@ -38,6 +38,9 @@ bool is_sub_item(std::string_view item);
 // Whether the item number begins with one of the prefixes.
 bool starts_with_any(const std::string& item, std::initializer_list<const char*> prefixes);
 
+// The unit "EUR" or "GLD": a lump sum.
+bool lump_sum(const xbase::table& t);
+
 // The level of a build-up line ("00" when empty).
 std::string level_of(const xbase::table& t);
 

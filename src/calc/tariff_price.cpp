@@ -134,8 +134,8 @@ double calc::gettariefbedrag2(const tariff_query* query, tariff_results* results
     table& sel = s_.current();
     if (sel.has_field("aard_regel") && !sel.eof() && trimmed_text(sel, "aard_regel") == "O")
         return 1;
-    if (l_.level && !nieuwtarief && !sel.eof() && has_lines_below(sel))
-        return numeric(sel, "prijs");
+    const bool composite = &sel == s_.find(alias_) ? istariefonderbouwd() : has_lines_below(sel);
+    if (l_.level && !nieuwtarief && !sel.eof() && composite) return numeric(sel, "prijs");
 
     double set = 0;
     std::string number, level, supplier;

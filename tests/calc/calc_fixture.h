@@ -11,6 +11,7 @@
 #include "masterdata/data.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -158,11 +159,9 @@ public:
     double number(long recno, const std::string& field)
     {
         xbase::table& t = doc();
-        const long here = t.recno();
+        xbase::position_guard keep(t);
         t.go(recno);
-        const double v = t.get(field).as_number();
-        t.go(here);
-        return v;
+        return t.get(field).as_number();
     }
 
     QTemporaryDir dir_;
