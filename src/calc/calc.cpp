@@ -26,8 +26,6 @@ xbase::table& calc::document() const
     return s_.get(alias_);
 }
 
-void calc::berekenkramelopslagen() {}
-
 void calc::recalcopslagelemententarief(const std::string&) {}
 
 void calc::addfromelement(int, std::string_view, std::string_view, std::string_view, double,

@@ -9,6 +9,7 @@
 
 #include "document/calc_interface.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -146,8 +147,11 @@ public:
     void recalcopslagelementen();
     void addfromelement(int calcset, std::string_view level, std::string_view element,
                         std::string_view item, double line, std::string_view tekst) override;
-    // The customer surcharges per company unit.
-    virtual void berekenkramelopslagen();
+    // The customer surcharges per company unit into `opslagen` of `locals` and the company
+    // units' tail items; the sum of the item amounts taken, 0 with the switch off.
+    // `print`: on the selected table, into the print columns; `totals_only`: the bases.
+    double berekenkramelopslagen(bool print = false, const std::string& prefix = {},
+                                 bool totals_only = false);
 
     // The unit price on which all pricing rests, rounded to the document's price decimals.
     int price_decimals() const;
@@ -221,6 +225,7 @@ private:
     bool close_package(xbase::table& t, const std::string& item, const std::string& package,
                        long long total);
     void store_sub_item(xbase::table& t, const std::string& sub, long long total);
+    std::array<std::string, 14>* company_unit(const std::string& code);
     struct layer_row
     {
         long recno;
