@@ -213,8 +213,15 @@ bool calc::refresh_items(const std::string& first, const std::string& last, bool
                    text::left(item, text::len(last)) <= last;
         };
         std::vector<priced_row> rows;
-        for (t.seek(value("23")); !t.eof() && part(t) == "23"; t.skip(1)) {
+        const bool range = !everything && tariff.empty();
+        xbase::seek_options near;
+        near.near = true;
+        for (t.seek(value("23" + (range ? text::rtrim(first) : std::string())), near);
+             !t.eof() && part(t) == "23"; t.skip(1)) {
             const std::string item = item_of(t);
+            if (range && !last.empty() && text::left(item, text::len(last)) > last &&
+                text::len(item) == 6)
+                break;
             if (text::len(item) != 6 || is_variation(t)) continue;
             const bool head = is_head_row(t), line = is_build_up_line(t);
             if ((!head && !line) || !selected_item(item)) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // The calls that document operations make into the window's `calc` member (the
-// calculation engine). The window installs the engine's implementation; until that
-// exists, `no_calc` stands in and does nothing (no amount is written, nothing is
-// recalculated, prices and quantities are 0), and tests record the calls with a double.
+// calculation engine, `calc` of src/calc/). The document window makes and installs the
+// engine when it opens its document; where no window is, `no_calc` stands in and does
+// nothing (no amount is written, nothing is recalculated, prices and quantities are 0),
+// and tests record the calls with a double. The defaults below are what `no_calc` answers.
 
 #include <optional>
 #include <string>

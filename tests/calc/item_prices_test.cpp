@@ -123,7 +123,7 @@ TEST_F(item_prices, a_range_compares_over_the_bounds_length)
     add_line("100010", "X", 1, {{"prijs", 3.0}});
     const long b = add_item("100110", 1);
     add_line("100110", "X", 1, {{"prijs", 4.0}});
-    calc().inschrijfprijzenrefresh("", "1000", true, "", false);
+    calc().inschrijfprijzenrefresh("000000", "1000", true, "", false);
     EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 3.0);
     EXPECT_DOUBLE_EQ(number(b, "calcbedrag"), 0.0);
 }
