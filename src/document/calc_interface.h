@@ -199,6 +199,19 @@ public:
     }
 };
 
+// Marks the span in which the sheet stores what the user entered (`typed_in_sheet`).
+class typed_entry
+{
+public:
+    explicit typed_entry(calc_interface& calc) : calc_(calc) { calc_.typed_in_sheet = true; }
+    ~typed_entry() { calc_.typed_in_sheet = false; }
+    typed_entry(const typed_entry&) = delete;
+    typed_entry& operator=(const typed_entry&) = delete;
+
+private:
+    calc_interface& calc_;
+};
+
 class no_calc : public calc_interface
 {
 public:
