@@ -189,7 +189,7 @@ private:
     ledger estimate_ledger();
     ledger administration_ledger();
     bool framework() const;
-    static std::vector<head_row> main_heads(xbase::table& t);
+    static std::vector<head_row> main_heads(xbase::table& t, bool tail_only = false);
     long long amount_of(const xbase::table& t, const ledger& L) const;
     static void set_amount(xbase::table& t, const ledger& L, long long amount);
     framework_split split_work(xbase::table& t, const std::vector<head_row>& heads,

@@ -54,12 +54,14 @@ bool calc::framework() const
     return (l_.s_overeenkomst || l_.s_deelopdracht) && l_.s_versie >= 2015;
 }
 
-std::vector<calc::head_row> calc::main_heads(table& t)
+std::vector<calc::head_row> calc::main_heads(table& t, bool tail_only)
 {
     std::vector<head_row> heads;
     if (!t.has_tag("zp1")) return heads;
     t.set_order("zp1");
-    for (t.seek(value("23")); !t.eof() && part(t) == "23"; t.skip(1)) {
+    xbase::seek_options near;
+    near.near = true;
+    for (t.seek(value(tail_only ? "239" : "23"), near); !t.eof() && part(t) == "23"; t.skip(1)) {
         if (regelnr(t) != 0 || position(t) != "00" || is_variation(t) || is_tabs(t)) continue;
         const std::string item = item_of(t);
         if (is_main_item(item)) heads.push_back({t.recno(), item});
@@ -277,7 +279,8 @@ void calc::follow_change(table& t, const ledger& L, const std::string& item, lon
     long long work = mills(L.work), tail = mills(L.tail);
     const long long d = fresh - old;
     t.clear_filter();
-    const std::vector<head_row> heads = main_heads(t);
+    // Only the tail follows one changed amount, unless the framework split needs the work.
+    const std::vector<head_row> heads = main_heads(t, !framework());
     if (!item.starts_with("9")) {
         work += d;
     } else {
