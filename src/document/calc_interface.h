@@ -1,9 +1,11 @@
 #pragma once
 // The calls that document operations make into the window's `calc` member (the
-// calculation engine). The window installs the engine's implementation; until that
-// exists, `no_calc` stands in and does nothing (no amount is written, nothing is
-// recalculated, prices and quantities are 0), and tests record the calls with a double.
+// calculation engine, `calc` of src/calc/). The document window makes and installs the
+// engine when it opens its document; where no window is, `no_calc` stands in and does
+// nothing (no amount is written, nothing is recalculated, prices and quantities are 0),
+// and tests record the calls with a double. The defaults below are what `no_calc` answers.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,26 @@ class table;
 
 namespace tarnok {
 
+// The tariff `gettariefbedrag2` prices when it is not the current row's: set, number,
+// level and supplier; a fallback price; the table whose tariff list is searched (empty:
+// the document table).
+struct tariff_query
+{
+    double calcset = 0;
+    std::string number, level, supplier;
+    std::optional<double> fallback;
+    std::string alias;
+};
+
+// The four further results of `gettariefbedrag2`: the price without the element's own
+// surcharge, that surcharge in percent, and the tariff's text (50 characters) and unit,
+// which are set only when the price came from the master data or the tariff list.
+struct tariff_results
+{
+    double bedragex = 0, opslag = 0;
+    std::string tekst, eenheid;
+};
+
 class calc_interface
 {
 public:
@@ -20,10 +42,18 @@ public:
 
     // `calc.geentoeslagen`: while set, tariff prices come without their surcharges.
     bool geentoeslagen = false;
+    // Set by the sheet around storing an amount, price or percentage the user entered:
+    // only such an amount is explained back into the build-up (`iscalcback`).
+    bool typed_in_sheet = false;
 
     // `calc.setinschrijfbedrag`: the tender amount of the item whose head row is the
-    // current row of `document`.
-    virtual void setinschrijfbedrag(xbase::table& document, double amount) = 0;
+    // current row of `document`, with `price` as its unit price (left out: derived).
+    virtual void setinschrijfbedrag(xbase::table& document, double amount,
+                                    std::optional<double> price) = 0;
+    void setinschrijfbedrag(xbase::table& document, double amount)
+    {
+        setinschrijfbedrag(document, amount, std::nullopt);
+    }
     // `calc.recalcopslagelemententarief`: the surcharge elements of a tariff recalculated;
     // an empty tariff: of all tariffs.
     virtual void recalcopslagelemententarief(const std::string& tariff) = 0;
@@ -32,9 +62,12 @@ public:
     // records no undo step).
     virtual void addfromelement(int calcset, std::string_view level, std::string_view element,
                                 std::string_view item, double line, std::string_view tekst) = 0;
-    // `calc.gettariefbedrag2`: the unit price of the tariff of the current calculation
-    // line; the current record and filter are the same afterwards.
-    virtual double gettariefbedrag2() = 0;
+    // `calc.gettariefbedrag2`: the unit price of a tariff in this document with the
+    // document's surcharges; without a query the tariff of the current calculation line.
+    // The four further results go to `results` when given. The current record and filter
+    // are the same afterwards.
+    virtual double gettariefbedrag2(const tariff_query* query, tariff_results* results) = 0;
+    double gettariefbedrag2() { return gettariefbedrag2(nullptr, nullptr); }
     // `calc.gethoeveelhd` with "hoeveelhd": the quantity of the item the current row
     // belongs to.
     virtual double gethoeveelhd(std::string_view field, bool flag) = 0;
@@ -169,16 +202,31 @@ public:
     }
 };
 
+// Marks the span in which the sheet stores what the user entered (`typed_in_sheet`).
+class typed_entry
+{
+public:
+    explicit typed_entry(calc_interface& calc) : calc_(calc) { calc_.typed_in_sheet = true; }
+    ~typed_entry() { calc_.typed_in_sheet = false; }
+    typed_entry(const typed_entry&) = delete;
+    typed_entry& operator=(const typed_entry&) = delete;
+
+private:
+    calc_interface& calc_;
+};
+
 class no_calc : public calc_interface
 {
 public:
-    void setinschrijfbedrag(xbase::table&, double) override {}
+    using calc_interface::gettariefbedrag2;
+    using calc_interface::setinschrijfbedrag;
+    void setinschrijfbedrag(xbase::table&, double, std::optional<double>) override {}
     void recalcopslagelemententarief(const std::string&) override {}
     void addfromelement(int, std::string_view, std::string_view, std::string_view, double,
                         std::string_view) override
     {
     }
-    double gettariefbedrag2() override { return 0; }
+    double gettariefbedrag2(const tariff_query*, tariff_results*) override { return 0; }
     double gethoeveelhd(std::string_view, bool) override { return 0; }
 };
 

@@ -40,11 +40,11 @@ void fields_calc::sethoeveelheid(xbase::table& t, double, double q, const std::s
     if (go_head_record(t)) t.set("hoeveelhd", q);
 }
 
-void fields_calc::setinschrijfbedrag(xbase::table& t, double amount)
+void fields_calc::setinschrijfbedrag(xbase::table& t, double amount, std::optional<double> price)
 {
     t.set("calcbedrag", amount);
     const double q = t.get("hoeveelhd").as_number();
-    t.set("prijs", q != 0 ? amount / q : 1.0);
+    t.set("prijs", price ? *price : q != 0 ? amount / q : 1.0);
 }
 
 void fields_calc::setinschrijfbedragadmi(xbase::table& t, double amount)

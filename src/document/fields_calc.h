@@ -16,7 +16,9 @@ public:
                         const std::string& typed) override;
     // `calcbedrag` of the current (head) row, and `prijs` the amount per unit (1 without
     // a quantity).
-    void setinschrijfbedrag(xbase::table& document, double amount) override;
+    using no_calc::setinschrijfbedrag;
+    void setinschrijfbedrag(xbase::table& document, double amount,
+                            std::optional<double> price) override;
     void setinschrijfbedragadmi(xbase::table& document, double amount) override;
     void storepercentage(xbase::table& document, double percentage) override;
     void settariefbedrag(xbase::table& document, double price, bool as_surcharge) override;

@@ -108,10 +108,7 @@ bool read_ccb(application& app, backup_host& host, frmbestek& w, const std::stri
     replace_working_copy(host, raw::ccb_template(part->root()));
     raw::exchange_context c = context_of(app);
     bool llsucces = read_rsx(app, host, w, c, part->file());
-    // The calculation engine is not part of the window yet: the estimate's tariffs are not
-    // kept and its lines get no price.
-    no_calc calc;
-    raw::imp_ccb(c, w, calc, file, llsucces);
+    raw::imp_ccb(c, w, w.calc_engine(), file, llsucces);
     return llsucces;
 }
 

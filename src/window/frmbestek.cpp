@@ -376,6 +376,7 @@ bool frmbestek::start_table(bool nieuw)
     step(20);
     if (goKelm) toolbar_bestanden(*goKelm, 2);
     tarnok::locals& l = window_locals();
+    make_calc(l);
     l.readonlygeopend = readonlygeopend();
     set_readonlygeopend(false);
     if (t.has_tag("zp1")) t.set_order("zp1");
@@ -406,7 +407,8 @@ bool frmbestek::start_table(bool nieuw)
             if (!app_.global->versie.empty()) c.program_version = app_.global->versie;
         }
         c.sjabloongebruikt = sjabloongebruikt_;
-        const normalise_result removed = testbestek(s, *this, l, settings_, calc_, c, nieuw);
+        const normalise_result removed =
+            testbestek(s, *this, l, settings_, calc_engine(), c, nieuw);
         if (!removed.removed.empty()) xakkoord(removed_content_text(removed), open_title, 64);
     }
     setwindowcaption();
@@ -423,7 +425,8 @@ bool frmbestek::start_table(bool nieuw)
     }
     s.select(name_);
     if (QWidget* area = parentWidget()) resize(area->size());
-    // The recalculation of tender prices and totals comes with the calculation engine.
+    calc_engine().recalcall();
+    s.select(name_);
     const bool foreign = is_new_document(originalfilename());
     first_row_in_content(nieuw || foreign);
     if (nieuw || foreign) l.calc_controle = true;

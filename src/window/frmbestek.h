@@ -200,6 +200,8 @@ public:
     // The calculation engine the window's members call; nullptr puts back the neutral one
     // that writes only the fields it names (the engine installs itself, tests a double).
     void set_calc(calc_interface* engine) { calc_engine_ = engine; }
+    // The engine the window's members call: the one set, or the neutral one.
+    calc_interface& calc_engine();
 
     // document_host
     std::string name() const override { return name_; }
@@ -355,8 +357,12 @@ private:
     bool started_ = false, closed_ = false;
     open_trace trace_;
     raw::registration registration_;
+    // The window's calculation engine, made for each opening of its document before the
+    // normalisation; installed unless a test set its own.
+    void make_calc(tarnok::locals& l);
     no_calc calc_;
     calc_interface* calc_engine_ = nullptr;
+    std::unique_ptr<calc_interface> engine_;
     mutable document_locals dispatch_locals_;
     command_table methods_;
     // The commands of the `bestek` and `undo` members the menus call.

@@ -37,7 +37,8 @@ row_t type_row(const std::string& year, const std::string& kind, const std::stri
 class recording_calc : public tarnok::no_calc
 {
 public:
-    void setinschrijfbedrag(xbase::table& t, double amount) override
+    using no_calc::setinschrijfbedrag;
+    void setinschrijfbedrag(xbase::table& t, double amount, std::optional<double>) override
     {
         calls.push_back("setinschrijfbedrag " + text::rtrim(t.get("indicatief").as_string()) +
                         " " + text::str(amount, 6, 2));

@@ -67,7 +67,8 @@ public:
 class recording_calc : public tarnok::no_calc
 {
 public:
-    void setinschrijfbedrag(xbase::table& t, double amount) override
+    using no_calc::setinschrijfbedrag;
+    void setinschrijfbedrag(xbase::table& t, double amount, std::optional<double>) override
     {
         calls.push_back("setinschrijfbedrag " + text::alltrim(t.get("indicatief").as_string()) +
                         " " + text::str(amount, 10, 2));

@@ -155,7 +155,10 @@ namespace {
 class failing_calc : public tarnok::no_calc
 {
 public:
-    double gettariefbedrag2() override { throw std::runtime_error("tariff"); }
+    double gettariefbedrag2(const tarnok::tariff_query*, tarnok::tariff_results*) override
+    {
+        throw std::runtime_error("tariff");
+    }
 };
 
 TEST_F(screen_fixture, a_line_that_fails_leaves_the_other_lines_drawn)

@@ -13,7 +13,11 @@ class fake_calc : public tarnok::no_calc
 {
 public:
     explicit fake_calc(xbase::table& t) : t(t) {}
-    double gettariefbedrag2() override { return t.get("prijs").as_number(); }
+    using no_calc::gettariefbedrag2;
+    double gettariefbedrag2(const tarnok::tariff_query*, tarnok::tariff_results*) override
+    {
+        return t.get("prijs").as_number();
+    }
     double gethoeveelhd(std::string_view, bool) override { return item_quantity; }
     xbase::table& t;
     double item_quantity = 0;

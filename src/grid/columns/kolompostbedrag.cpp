@@ -164,6 +164,7 @@ void kolompostbedrag::opslaan()
             w.getcalc().setinschrijfbedragadmi(t, amount);
         } else {
             t.set("calcperc", 0);
+            const typed_entry entered(w.getcalc());
             w.getcalc().setinschrijfbedrag(t, amount);
         }
     }

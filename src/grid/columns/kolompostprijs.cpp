@@ -325,6 +325,7 @@ void kolompostprijs::opslaan()
             const bool pct =
                 r.item.starts_with("99") || r.item.starts_with("96") || (r.tail() && from_total);
             w.getcalc().storepercentage(t, pct ? value : 0.0);
+            const typed_entry entered(w.getcalc());
             w.getcalc().setinschrijfbedrag(t, amount);
         }
     }

@@ -1,0 +1,36 @@
+#include "calc/calc.h"
+
+#include "platform/xbase/session.h"
+
+#include <chrono>
+
+namespace tarnok {
+
+int calc_window::today_yyyymmdd() const
+{
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    const std::chrono::year_month_day d{today};
+    return static_cast<int>(d.year()) * 10000 + static_cast<int>(unsigned(d.month())) * 100 +
+           static_cast<int>(unsigned(d.day()));
+}
+
+calc::calc(xbase::session& s, std::string alias, locals& l, master_data& data,
+           calc_settings settings, calc_window* window)
+    : s_(s), alias_(std::move(alias)), l_(l), data_(data), settings_(std::move(settings)),
+      window_(window ? window : &no_window_)
+{
+}
+
+xbase::table& calc::document() const
+{
+    return s_.get(alias_);
+}
+
+void calc::recalcopslagelemententarief(const std::string&) {}
+
+void calc::addfromelement(int, std::string_view, std::string_view, std::string_view, double,
+                          std::string_view)
+{
+}
+
+} // namespace tarnok

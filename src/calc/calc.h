@@ -1,0 +1,265 @@
+#pragma once
+// `calc`, the calculation engine of one document window: unit prices of tariffs and
+// build-up lines, the quantities of build-up lines, item amounts taken over from their
+// build-up and the document's totals. It works on the document table under `alias` at its
+// current record and on the window's `locals`; every operation puts the selected table,
+// record, order and filter back before it returns. The master data is reached only
+// through `master_data`; the session must hold the tables the look-ups name ("tari",
+// "levprijs", "ptari", "tsoort") for their prices to count.
+
+#include "document/calc_interface.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xbase {
+class session;
+class table;
+} // namespace xbase
+
+namespace tarnok {
+
+class locals;
+class master_data;
+class undo_interface;
+
+// The program-wide settings the engine reads, taken from `oapp.global` by the window.
+struct calc_settings
+{
+    bool levprijzen = false;
+    bool extelementnr = false;
+    bool issap = false;
+    bool ishoeveelhedenonderbouwing3cijfers = false;
+    bool isvolgpostaanpassen = true; // read; sub-items always follow their main item
+    int decimalenproductie = 5;
+    std::filesystem::path data_folder; // where `tsoort` is opened from when not open
+};
+
+// What the engine asks of its window; the defaults do nothing.
+class calc_window
+{
+public:
+    virtual ~calc_window() = default;
+    virtual void repaint() {}
+    virtual void redraw_item() {}
+    virtual void status(const std::string& /*message*/) {}
+    // "Alle inschrijfprijzen aanpassen aan de tarieven?": true only on Yes.
+    virtual bool ask_yes_no(const std::string& /*question*/, const std::string& /*title*/)
+    {
+        return false;
+    }
+    virtual undo_interface* undo() { return nullptr; }
+    // The calculation toolbar shows the totals again.
+    virtual void refresh_toolbar() {}
+    // A failure told to the user.
+    virtual void message(const std::string& /*text*/) {}
+    // Today, for the VAT rate (tests inject it).
+    virtual int today_yyyymmdd() const;
+};
+
+class calc : public calc_interface
+{
+public:
+    calc(xbase::session& s, std::string alias, locals& l, master_data& data,
+         calc_settings settings, calc_window* window = nullptr);
+
+    using calc_interface::gettariefbedrag2;
+    using calc_interface::setinschrijfbedrag;
+
+    bool nieuwtarief = false;
+    bool geenrecalcopslagelementen = false;
+
+    // Unit prices (the document's tariff list, the master data, supplier and project
+    // prices).
+    double gettariefbedrag2(const tariff_query* query, tariff_results* results) override;
+    // The unit price of the current build-up line: the tariff's price with the line's own
+    // two surcharges.
+    double gettariefbedrag(const tariff_query* query = nullptr, tariff_results* results = nullptr);
+    double gettariefbedrag(double calcset, std::string_view number, std::string_view level,
+                           double price) override;
+    // Sum of quantity x price without any of the document's surcharges over the item's
+    // build-up lines (a main item's number takes its sub-items in); not rounded.
+    double getkostprijs(const std::string& indicatief);
+    // The element type when the tariff-kind table knows it, else -1.
+    int bepaaltariefsoort(int tariefsoort);
+
+    // Quantities of build-up lines: the production of the current line, its norm, its
+    // quantity by the norm rule and its reference quantity.
+    double getproductie() override;
+    void setproductie(const std::string& norm);
+    double berekenhvhtarief(std::optional<double> production, const std::string& alias,
+                            std::optional<double> reference);
+    double berekenhvhtarief(xbase::table& document) override;
+    double getpakkhvh(xbase::table& document) override;
+    double getpakkhvh(const std::string& alias);
+    // The quantity of a sub-item (empty: the current row's).
+    double gethvhsubpost(const std::string& sub_item = {});
+    // The quantity the current line refers to (another `field` than "hoeveelhd": 0).
+    double gethoeveelhd(std::string_view field, bool own_reference) override;
+    // The current line's quantity again after its norm, number of norms or frame changed.
+    void sethvhtarief();
+    // A quantity set on the current row of `t`, carried through the item.
+    void sethoeveelheid(xbase::table& t, double old, double new_quantity,
+                        const std::string& typed) override;
+    void sethoeveelheid(xbase::table& t, double old, double new_quantity, const std::string& typed,
+                        bool no_paint);
+
+    // Item amounts from the build-up: one item with its sub-items, several items (a range,
+    // or the items that use a tariff), and all items after the question.
+    void prijsovernemen(int row, bool repaint, bool no_undo, bool after_delete) override;
+    void prijsovernemenrvp(int row, bool repaint, bool no_undo, bool after_delete) override;
+    void inschrijfprijzenrefresh(const std::string& first, const std::string& last, bool no_undo,
+                                 const std::string& tariff, bool after_delete) override;
+    bool inschrijfprijzenrefresh();
+    // The item's amount stored with its unit price rounded to the document's step.
+    void setinschrijfbedrag(xbase::table& document, double amount,
+                            std::optional<double> price) override;
+    double retrievebedrag(xbase::table& document) override;
+
+    // The totals: incremental after one item amount changed, full with every computed
+    // tail item and the VAT (and then the administration's); the administration twins.
+    void recalc(double old_amount, double new_amount) override;
+    void recalcall() override;
+    void recalcall(bool refresh);
+    void recalcadmi(double old_amount, double new_amount);
+    void recalcalladmi(bool refresh = true);
+    void setinschrijfbedragadmi(xbase::table& document, double amount) override;
+    void storepercentage(xbase::table& document, double percentage) override;
+    double retrievepercentage();
+    // The budgets heading replaced by a new one.
+    void invoegenbudget(bool no_paint = false);
+
+    // Layered build-up: the document (or the paste buffer `_rawtemp`) put into layers; the
+    // amount of the current row from its build-up, storing composite lines' prices; whether
+    // the current line has lines below it; layered rows of `_rawtemp` merged into an item
+    // (`append` false: only prepared, `third` the quantity above them).
+    void converteernaarlagen(bool scratch) override;
+    double doorrekenen();
+    bool istariefonderbouwd() override;
+    void tarieventussenvoegen(const std::string& item, bool append, double third);
+
+    void recalcopslagelemententarief(const std::string& tariff) override;
+    // The item-range surcharge elements whose range holds the current item.
+    void recalcopslagelementen();
+    void addfromelement(int calcset, std::string_view level, std::string_view element,
+                        std::string_view item, double line, std::string_view tekst) override;
+    // The customer surcharges per company unit into `opslagen` of `locals` and the company
+    // units' tail items; the sum of the item amounts taken, 0 with the switch off.
+    // `print`: on the selected table, into the print columns; `totals_only`: the bases.
+    double berekenkramelopslagen(bool print = false, const std::string& prefix = {},
+                                 bool totals_only = false);
+
+    // The unit price on which all pricing rests, rounded to the document's price decimals.
+    int price_decimals() const;
+
+protected:
+    xbase::table& document() const;
+    xbase::session& s_;
+    std::string alias_;
+    locals& l_;
+    master_data& data_;
+    calc_settings settings_;
+    calc_window* window_;
+    calc_window no_window_;
+
+private:
+    // The amounts and totals one recomputation works on: the estimate's or the
+    // administration's.
+    struct ledger
+    {
+        const char* amount;
+        const char* perc;
+        double& work;
+        double& tail;
+        bool admin;
+    };
+    struct head_row
+    {
+        long recno;
+        std::string item;
+    };
+    struct framework_split
+    {
+        long long within = 0, outside = 0, extra = 0;
+    };
+    ledger estimate_ledger();
+    ledger administration_ledger();
+    bool framework() const;
+    static std::vector<head_row> main_heads(xbase::table& t, bool tail_only = false);
+    long long amount_of(const xbase::table& t, const ledger& L) const;
+    static void set_amount(xbase::table& t, const ledger& L, long long amount);
+    framework_split split_work(xbase::table& t, const std::vector<head_row>& heads,
+                               const ledger& L);
+    static long long framework_amount(const std::string& item, const framework_split& s,
+                                      double perc);
+    void contributions(xbase::table& t, const std::vector<head_row>& heads, const ledger& L,
+                       long long work, long long& tail);
+    int high_rate(const xbase::table& t) const;
+    void recompute(xbase::table& t, const ledger& L);
+    void follow_change(xbase::table& t, const ledger& L, const std::string& item, long long old,
+                       long long fresh);
+    void back_calculate(xbase::table& t, double d);
+
+    struct priced_row
+    {
+        long recno;
+        std::string item, package;
+        bool head, line;
+    };
+    double rounding_step() const;
+    std::string head_key(const xbase::table& t, const std::string& item) const;
+    void store_amount(xbase::table& caller, double amount, std::optional<double> price);
+    void write_amount(xbase::table& head, double amount, double unit_price);
+    bool prijsovernemen_item(bool repaint, bool no_undo, bool after_delete);
+    static std::vector<std::string> items_using(xbase::table& t, const std::string& tariff);
+    bool refresh_items(const std::string& first, const std::string& last, bool no_undo,
+                       const std::string& tariff, bool after_delete, bool everything);
+    bool refresh_single_layer(xbase::table& t, const std::vector<priced_row>& rows, bool record,
+                              bool after_delete);
+    bool refresh_by_item(xbase::table& t, const std::vector<priced_row>& rows, bool record,
+                         bool after_delete);
+    bool close_package(xbase::table& t, const std::string& item, const std::string& package,
+                       long long total);
+    void store_sub_item(xbase::table& t, const std::string& sub, long long total);
+    std::array<std::string, 14>* company_unit(const std::string& code);
+    struct layer_row
+    {
+        long recno;
+        int level;
+        long volgnr;
+        int regelnr;
+    };
+    static std::vector<layer_row> layer_rows(xbase::table& t, const std::string& item,
+                                             bool first_lines_only);
+    double layered_amount(xbase::table& t, long recno, const std::vector<layer_row>& rows);
+    double single_layer_amount(xbase::table& t, const std::string& item);
+    void number_layers(xbase::table& t);
+    void price_package_line(xbase::table& t);
+    static std::pair<long, int> prepare_merge(xbase::table& temp, int level, long anchor);
+    void quantities_in_buffer(xbase::table& temp, int first_level, double quantity);
+
+    int quantity_decimals() const;
+    static void hide_tabs(xbase::table& t);
+    double package_production(xbase::table& t);
+    static double package_quantity(xbase::table& t);
+    void line_quantity_typed(xbase::table& t, double q, bool no_paint);
+    void package_quantity_typed(xbase::table& t, double q, bool no_paint);
+    void item_quantity_typed(xbase::table& t, double old, double q, const std::string& typed,
+                             bool no_paint);
+    void scale_item_amount(xbase::table& head, double old, double q, bool tail);
+    void carry_quantity(xbase::table& t, double old, double q, bool main,
+                        std::vector<long>& sub_items);
+    void administration_quantity_typed(xbase::table& t, double old, double q, bool no_paint);
+
+    bool element_price(double set, const std::string& number, const std::string& level,
+                       const std::string& supplier, double& price, tariff_results& r);
+    bool project_price(double set, const std::string& number, double& price);
+    bool find_list_row(xbase::table& list, double set, const std::string& number,
+                       const std::string& supplier, bool supplier_counts);
+};
+
+} // namespace tarnok

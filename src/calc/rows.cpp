@@ -1,0 +1,131 @@
+#include "calc/rows_p.h"
+
+#include "platform/text/strings.h"
+
+#include <cmath>
+
+namespace tarnok::calc_rows {
+
+std::string trimmed_text(const xbase::table& t, std::string_view field)
+{
+    const int i = t.field_index(field);
+    if (i < 0 || t.is_null(i)) return {};
+    return text::rtrim(t.get(i).as_string());
+}
+
+double numeric(const xbase::table& t, std::string_view field)
+{
+    const int i = t.field_index(field);
+    if (i < 0 || t.is_null(i)) return 0;
+    return t.get(i).as_number();
+}
+
+bool logical_of(const xbase::table& t, std::string_view field)
+{
+    const int i = t.field_index(field);
+    if (i < 0 || t.is_null(i)) return false;
+    return t.get(i).as_logical() == true;
+}
+
+std::string part(const xbase::table& t)
+{
+    return trimmed_text(t, "bestekdeel");
+}
+
+std::string indicatief(const xbase::table& t)
+{
+    return trimmed_text(t, "indicatief");
+}
+
+std::string item_of(const xbase::table& t)
+{
+    return text::rtrim(text::left(t.get("indicatief").as_string(), 6));
+}
+
+std::string position(const xbase::table& t)
+{
+    return text::right(indicatief(t), 2);
+}
+
+int regelnr(const xbase::table& t)
+{
+    return static_cast<int>(numeric(t, "regelnr"));
+}
+
+bool is_tabs(const xbase::table& t)
+{
+    return text::left(t.get("tekst").as_string(), 4) == "TABS";
+}
+
+bool is_build_up_line(const xbase::table& t)
+{
+    return part(t) == "23" && position(t) == "CC" && regelnr(t) == 1;
+}
+
+bool is_package_head(const xbase::table& t)
+{
+    return is_build_up_line(t) && trimmed_text(t, "aard_regel") == "W";
+}
+
+bool is_head_row(const xbase::table& t)
+{
+    return part(t) == "23" && position(t) == "00" && regelnr(t) == 0;
+}
+
+bool is_variation(const xbase::table& t)
+{
+    return trimmed_text(t, "versie_rb") == "*";
+}
+
+bool is_main_item(std::string_view item)
+{
+    return text::len(item) == 6 && text::substr(item, 6, 1) == "0";
+}
+
+bool is_sub_item(std::string_view item)
+{
+    if (text::len(item) != 6) return false;
+    const std::string c = text::substr(item, 6, 1);
+    return c >= "1" && c <= "9";
+}
+
+bool starts_with_any(const std::string& item, std::initializer_list<const char*> prefixes)
+{
+    for (const char* p : prefixes)
+        if (item.starts_with(p)) return true;
+    return false;
+}
+
+bool lump_sum(const xbase::table& t)
+{
+    const std::string unit = text::upper(trimmed_text(t, "eenheid"));
+    return unit == "GLD" || unit == "EUR";
+}
+
+std::string level_of(const xbase::table& t)
+{
+    const std::string n = trimmed_text(t, "nivo");
+    return n.empty() ? "00" : n;
+}
+
+int price_decimals(int stored)
+{
+    return stored == 3 || stored == 5 ? stored : 2;
+}
+
+void set_if(xbase::table& t, std::string_view field, const xbase::value& v)
+{
+    if (t.has_field(field)) t.set(field, v);
+}
+
+long long mills(double amount)
+{
+    return std::llround(amount * 1000.0);
+}
+
+double from_mills(long long m)
+{
+    return static_cast<double>(m) / 1000.0;
+}
+
+} // namespace tarnok::calc_rows

@@ -1,0 +1,57 @@
+#pragma once
+// Reading the rows of a document table as the engine needs them: trimmed texts, numbers
+// (null counts as 0), the kinds of rows of part "23" and the item numbers they carry.
+
+#include "platform/xbase/table.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tarnok::calc_rows {
+
+// A character field without trailing blanks; empty when the table lacks the field.
+std::string trimmed_text(const xbase::table& t, std::string_view field);
+// A numeric field; 0 for null or a missing field.
+double numeric(const xbase::table& t, std::string_view field);
+bool logical_of(const xbase::table& t, std::string_view field);
+
+std::string part(const xbase::table& t);
+std::string indicatief(const xbase::table& t);
+// The six-character item number (shorter for a heading).
+std::string item_of(const xbase::table& t);
+// The last two characters of the line code.
+std::string position(const xbase::table& t);
+int regelnr(const xbase::table& t);
+
+bool is_tabs(const xbase::table& t);
+// Part "23", position "CC" and line number 1.
+bool is_build_up_line(const xbase::table& t);
+bool is_package_head(const xbase::table& t);
+// Part "23", position "00", line number 0.
+bool is_head_row(const xbase::table& t);
+bool is_variation(const xbase::table& t);
+// A six-character item number whose sixth character is "0".
+bool is_main_item(std::string_view item);
+bool is_sub_item(std::string_view item);
+
+// Whether the item number begins with one of the prefixes.
+bool starts_with_any(const std::string& item, std::initializer_list<const char*> prefixes);
+
+// The unit "EUR" or "GLD": a lump sum.
+bool lump_sum(const xbase::table& t);
+
+// The level of a build-up line ("00" when empty).
+std::string level_of(const xbase::table& t);
+
+// The decimals of unit prices: 2, 3 or 5; any other value reads as 2.
+int price_decimals(int stored);
+
+// Sets a field only when the table has it.
+void set_if(xbase::table& t, std::string_view field, const xbase::value& v);
+
+// Money in whole thousandths, so that sums are exact to the last stored decimal.
+long long mills(double amount);
+double from_mills(long long m);
+
+} // namespace tarnok::calc_rows

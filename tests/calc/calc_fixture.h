@@ -1,0 +1,178 @@
+#pragma once
+// The sample data folder in a temporary folder with its master tables open under their
+// program aliases, an indexed document table under the window's name, the window's
+// `locals`, the element lookup `data` and the engine over them; rows are added by kind.
+
+#include "app/datafolder/index_rebuild.h"
+#include "calc/calc.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "masterdata/data.h"
+#include "platform/files/folders.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace calc_test {
+
+namespace fs = std::filesystem;
+using xbase::value;
+using fields = std::map<std::string, value>;
+
+class calc_fixture : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
+        previous_data_ = files::data_folder();
+        files::set_data_folder(data_);
+        s_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+        s_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
+        s_.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");
+        s_.open(data_ / "levprijs.dbf", "levprijs").set_order("nummer");
+        s_.open(data_ / "ptari.dbf", "ptari").set_order("ptari");
+        host_.alias = "_TESTDOC1";
+        host_.temporary = (data_ / "_testdoc1").string();
+        const fs::path file = data_ / "_testdoc1.bst";
+        tarnok::document::create_document_table(file);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(file, host_.alias, o);
+        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        s_.select(host_.alias);
+        settings_.data_folder = data_;
+        locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+        data_lookup_ = std::make_unique<tarnok::data>(s_, data_);
+        make_engine();
+    }
+    void TearDown() override
+    {
+        engine_.reset();
+        s_.close_all();
+        files::set_data_folder(previous_data_);
+    }
+
+    void make_engine(tarnok::calc_window* window = nullptr)
+    {
+        engine_ = std::make_unique<tarnok::calc>(s_, host_.alias, *locals_, *data_lookup_,
+                                                 settings_, window);
+    }
+
+    xbase::table& doc() { return s_.get(host_.alias); }
+    tarnok::calc& calc() { return *engine_; }
+    tarnok::locals& locals() { return *locals_; }
+
+    long add_row(const fields& f)
+    {
+        xbase::table& t = doc();
+        t.append_blank();
+        for (const auto& [name, v] : f)
+            t.set(name, v);
+        return t.recno();
+    }
+    // The head row and first text row of an item; answers the head row.
+    long add_item(const std::string& item, double quantity, fields extra = {})
+    {
+        fields f{{"bestekdeel", "23"},
+                 {"indicatief", item + "00"},
+                 {"hoeveelhd", quantity},
+                 {"regelnr", 0},
+                 {"tekst", "post " + item}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        const long head = add_row(f);
+        f["regelnr"] = 1;
+        add_row(f);
+        return head;
+    }
+    // A build-up line of a tariff of set 0, level "00".
+    long add_line(const std::string& item, const std::string& number, double quantity,
+                  fields extra = {})
+    {
+        fields f{{"bestekdeel", "23"},    {"indicatief", item + "CC"},
+                 {"regelnr", 1},          {"hoofdcode", number},
+                 {"calcset", 0},          {"nivo", "00"},
+                 {"hoeveelhd", quantity}, {"tekst", "regel " + number}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        return add_row(f);
+    }
+    // A document tariff: the number split after the eighth character.
+    long add_tariff(const std::string& number, double price, fields extra = {})
+    {
+        fields f{{"bestekdeel", "80"},
+                 {"indicatief", text::left(number, 8)},
+                 {"wpakket", text::substr(number, 9)},
+                 {"regelnr", 1},
+                 {"calcset", 0},
+                 {"nivo", "00"},
+                 {"prijs", price},
+                 {"hoeveelhd", price},
+                 {"versie_rb", "0"},
+                 {"tekstrtf", "tarief " + number},
+                 {"eenheid", "st"}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        return add_row(f);
+    }
+    void add_element(const std::string& number, double price, double ex, double surcharge,
+                     double set = 0, const std::string& unit = "uur")
+    {
+        xbase::table& t = s_.get("tari");
+        t.append_blank();
+        t.set("calcset", set);
+        t.set("nivo", "00");
+        t.set("elementsoo", "00");
+        t.set("nummer", number);
+        t.set("opmerking", "element " + number + "\nmeer tekst");
+        t.set("eenheid_c", unit);
+        t.set("bedrag", price);
+        t.set("bedragex", ex);
+        t.set("opslag", surcharge);
+    }
+    void set_element_price(const std::string& number, double price)
+    {
+        xbase::table& t = s_.get("tari");
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("nummer").as_string()) == number) t.set("bedrag", price);
+    }
+    // Document order: the table in zp1, on the row.
+    xbase::table& at(long recno)
+    {
+        xbase::table& t = s_.select(host_.alias);
+        t.set_order("zp1");
+        t.go(recno);
+        return t;
+    }
+    double number(long recno, const std::string& field)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.go(recno);
+        return t.get(field).as_number();
+    }
+
+    QTemporaryDir dir_;
+    const fs::path data_ = fs::path(dir_.path().toStdString()) / "data";
+    fs::path previous_data_;
+    xbase::session s_;
+    tarnok::fixed_document_host host_;
+    tarnok::calc_settings settings_;
+    std::unique_ptr<tarnok::locals> locals_;
+    std::unique_ptr<tarnok::data> data_lookup_;
+    std::unique_ptr<tarnok::calc> engine_;
+};
+
+} // namespace calc_test

@@ -1,0 +1,191 @@
+// Item amounts taken over from their build-up and stored with the rounding of their unit
+// price; work packages, sub-items, fixed items, provisional sums and the refresh's question.
+
+#include "calc_fixture.h"
+
+#include "document/undo_interface.h"
+
+namespace calc_test {
+namespace {
+
+using item_prices = calc_fixture;
+
+struct rounding_case
+{
+    const char* name;
+    double quantity, amount, step;
+    bool upward;
+    int decimals;
+    const char* item;
+    const char* unit;
+    double stored_amount, stored_price;
+};
+
+TEST_F(item_prices, an_amount_is_stored_with_its_rounded_unit_price)
+{
+    const rounding_case cases[] = {
+        {"step 0.01", 3, 100.00, 0.01, false, 2, "101010", "m2", 99.99, 33.33},
+        {"0.01 upward", 3, 100.00, 0.01, true, 2, "101010", "m2", 100.02, 33.33},
+        {"0.05 upward", 3, 100.00, 0.05, true, 2, "101010", "m2", 100.05, 33.33},
+        {"three decimals without a step", 3, 10.00, 0, false, 3, "101010", "m2", 9.999, 3.33},
+        {"a step below 0 reads as the default", 3, 100.00, -0.05, false, 2, "101010", "m2", 99.99,
+         33.33},
+        {"a hair above a multiple stays with upward rounding", 1, 33.33 + 1e-11, 0.01, true, 2,
+         "101010", "m2", 33.33, 33.33},
+        {"a zero quantity is not rounded", 0, 100.004, 0.05, true, 2, "101010", "m2", 100.004, 0},
+        {"a lump sum keeps its amount", 3, 100.00, 0.05, true, 2, "101010", "EUR", 100.00, 1},
+        {"a one-off cost keeps its amount", 3, 100.00, 0.05, true, 2, "910010", "m2", 100.00, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        fs::remove_all(data_);
+        SetUp();
+        locals().calc_afronding = c.step;
+        locals().calc_afrondingboven = c.upward;
+        locals().prijs_decimals = c.decimals;
+        const long head = add_item(c.item, c.quantity, {{"eenheid", c.unit}});
+        calc().setinschrijfbedrag(at(head + 1), c.amount);
+        EXPECT_NEAR(number(head, "calcbedrag"), c.stored_amount, 1e-9);
+        EXPECT_DOUBLE_EQ(number(head, "prijs"), c.stored_price);
+        EXPECT_EQ(doc().recno(), head + 1);
+    }
+}
+
+TEST_F(item_prices, each_line_is_rounded_by_itself)
+{
+    locals().prijs_decimals = 3;
+    const long head = add_item("101010", 1);
+    add_line("101010", "X1", 3, {{"prijs", 1.116}});
+    add_line("101010", "X2", 2, {{"prijs", 0.333}});
+    at(head);
+    calc().prijsovernemen(0, false, true, false);
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 4.02);
+}
+
+TEST_F(item_prices, packages_and_sub_items_take_their_own_totals)
+{
+    locals().prijs_decimals = 3;
+    const long head = add_item("101010", 1);
+    const long pack = add_line("101010", "", 1, {{"aard_regel", "W"}, {"wpakket", "P1"}});
+    add_line("101010", "X1", 1, {{"prijs", 10.004}, {"wpakket", "P1"}});
+    add_line("101010", "X2", 1, {{"prijs", 10.004}, {"wpakket", "P1"}});
+    const long sub = add_item("101011", 3);
+    add_line("101011", "X3", 1, {{"prijs", 10.00}});
+    const long next = add_item("101020", 1, {{"calcbedrag", 5.0}});
+    add_line("101020", "X4", 1, {{"prijs", 7.0}});
+    at(head);
+    calc().prijsovernemen(0, false, true, false);
+    EXPECT_DOUBLE_EQ(number(pack, "calcbedrag"), 20.00);
+    EXPECT_DOUBLE_EQ(number(sub, "calcbedrag"), 9.99);
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 30.00);
+    EXPECT_DOUBLE_EQ(number(next, "calcbedrag"), 5.0);
+    at(sub + 1);
+    calc().prijsovernemen(0, false, true, false);
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 30.00);
+    EXPECT_DOUBLE_EQ(number(next, "calcbedrag"), 5.0);
+}
+
+TEST_F(item_prices, fixed_items_provisional_sums_and_empty_build_ups_keep_their_amounts)
+{
+    const long fixed =
+        add_item("101010", 1, {{"calcbedrag", 50.0}, {"prijs", 50.0}, {"vast", true}});
+    add_line("101010", "X1", 1, {{"prijs", 7.0}});
+    const long sum = add_item("950010", 1, {{"calcbedrag", 60.0}});
+    add_line("950010", "X2", 1, {{"prijs", 7.0}});
+    const long empty = add_item("101020", 2, {{"calcbedrag", 70.0}});
+    const long zero = add_line("101020", "X3", 0, {{"prijs", 7.0}});
+    at(zero);
+    calc().inschrijfprijzenrefresh("", "", true, "", false);
+    EXPECT_DOUBLE_EQ(number(fixed, "calcbedrag"), 50.0);
+    EXPECT_DOUBLE_EQ(number(fixed, "prijs"), 50.0);
+    EXPECT_DOUBLE_EQ(number(sum, "calcbedrag"), 60.0);
+    EXPECT_DOUBLE_EQ(number(empty, "calcbedrag"), 70.0);
+    EXPECT_EQ(doc().recno(), zero);
+    calc().prijsovernemen(0, false, true, true);
+    EXPECT_DOUBLE_EQ(number(empty, "calcbedrag"), 0);
+}
+
+TEST_F(item_prices, a_tariff_refreshes_the_items_that_use_it_or_a_longer_number)
+{
+    const long a = add_item("101010", 1);
+    add_line("101010", "12345", 1, {{"prijs", 3.0}});
+    const long b = add_item("101020", 1);
+    add_line("101020", "999", 1, {{"prijs", 4.0}});
+    calc().inschrijfprijzenrefresh("", "", true, "1234", false);
+    EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 3.0);
+    EXPECT_DOUBLE_EQ(number(b, "calcbedrag"), 0.0);
+}
+
+TEST_F(item_prices, a_range_compares_over_the_bounds_length)
+{
+    const long a = add_item("100010", 1);
+    add_line("100010", "X", 1, {{"prijs", 3.0}});
+    const long b = add_item("100110", 1);
+    add_line("100110", "X", 1, {{"prijs", 4.0}});
+    calc().inschrijfprijzenrefresh("000000", "1000", true, "", false);
+    EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 3.0);
+    EXPECT_DOUBLE_EQ(number(b, "calcbedrag"), 0.0);
+}
+
+class recording_undo : public tarnok::undo_interface
+{
+public:
+    void nieuw(const std::string& caption) override { steps.push_back("nieuw " + caption); }
+    void nieuweactie(std::string_view kind, std::string_view part, std::string_view key,
+                     bool) override
+    {
+        steps.push_back(std::string(kind) + " " + std::string(part) + " " + std::string(key));
+    }
+    void nieuwafsluiten() override { steps.push_back("afsluiten"); }
+    void nieuwwissen() override {}
+    std::vector<std::string> steps;
+};
+
+class answering_window : public tarnok::calc_window
+{
+public:
+    bool ask_yes_no(const std::string& q, const std::string& title) override
+    {
+        asked.push_back(title + ": " + q);
+        return answer;
+    }
+    tarnok::undo_interface* undo() override { return &journal; }
+    bool answer = false;
+    std::vector<std::string> asked;
+    recording_undo journal;
+};
+
+TEST_F(item_prices, the_question_answered_no_changes_nothing)
+{
+    answering_window w;
+    make_engine(&w);
+    const long a = add_item("101010", 1, {{"calcbedrag", 1.0}});
+    add_line("101010", "X", 2, {{"prijs", 3.0}});
+    const long b = add_item("101011", 1);
+    add_line("101011", "X", 1, {{"prijs", 3.0}});
+    EXPECT_FALSE(calc().inschrijfprijzenrefresh());
+    EXPECT_EQ(w.asked, (std::vector<std::string>{
+                           "Inschrijfprijzen: Alle inschrijfprijzen aanpassen aan de tarieven?"}));
+    EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 1.0);
+    EXPECT_TRUE(w.journal.steps.empty());
+    w.answer = true;
+    EXPECT_TRUE(calc().inschrijfprijzenrefresh());
+    EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 9.0);
+    EXPECT_DOUBLE_EQ(number(b, "calcbedrag"), 3.0);
+    EXPECT_EQ(w.journal.steps, (std::vector<std::string>{"nieuw Inschrijfprijzen aanpassen",
+                                                         "DOORREKENEN 23 101010",
+                                                         "DOORREKENEN 23 101011", "afsluiten"}));
+}
+
+TEST_F(item_prices, retrievebedrag_reads_the_line_price_or_the_item_amount)
+{
+    const long head = add_item("101010", 1, {{"calcbedrag", 12.5}});
+    const long line = add_line("101010", "X", 2, {{"prijs", 3.0}, {"perc1", 10.0}});
+    EXPECT_DOUBLE_EQ(calc().retrievebedrag(at(line)), 3.3);
+    EXPECT_DOUBLE_EQ(calc().retrievebedrag(at(head + 1)), 12.5);
+    EXPECT_EQ(doc().recno(), head + 1);
+}
+
+} // namespace
+} // namespace calc_test

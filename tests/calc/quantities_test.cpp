@@ -1,0 +1,227 @@
+// Quantities of build-up lines from their norms, productions from typed quantities, and a
+// changed item, package or line quantity carried through the item.
+
+#include "calc_fixture.h"
+
+namespace calc_test {
+namespace {
+
+using quantities = calc_fixture;
+
+std::string norm_of(xbase::table& t, long recno)
+{
+    t.go(recno);
+    return text::alltrim(t.get("prod_norm").as_string());
+}
+
+struct norm_case
+{
+    const char* name;
+    const char* norm;
+    double aant_norm, prod_kader;
+    bool three_decimals;
+    double expected;
+};
+
+TEST_F(quantities, line_quantity_follows_the_norm_rule_under_a_package)
+{
+    const norm_case cases[] = {
+        {"norm 20 in a package of 100", "20", 1, 1, false, 5.00},
+        {"frame 2 doubles", "20", 1, 2, false, 10.00},
+        {"three norms triple", "20", 3, 1, false, 15.00},
+        {"frame 0 counts as 1", "20", 1, 0, false, 5.00},
+        {"two decimals", "30", 1, 1, false, 3.33},
+        {"three decimals", "30", 1, 1, true, 3.333},
+        {"T without norms becomes one norm", "T", 0, 1, false, 1},
+        {"empty norm gives 0", "", 1, 1, false, 0},
+        {"P takes the package's production", "P", 1, 1, false, 2.00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        fs::remove_all(data_);
+        SetUp();
+        settings_.ishoeveelhedenonderbouwing3cijfers = c.three_decimals;
+        make_engine();
+        add_item("101010", 40);
+        add_line("101010", "", 100, {{"aard_regel", "W"}, {"wpakket", "P1"}, {"prod_norm", "50"}});
+        const long line = add_line("101010", "T100", 99,
+                                   {{"wpakket", "P1"},
+                                    {"prod_norm", c.norm},
+                                    {"aant_norm", c.aant_norm},
+                                    {"prod_kader", c.prod_kader}});
+        EXPECT_DOUBLE_EQ(calc().berekenhvhtarief(at(line)), c.expected);
+        calc().sethvhtarief();
+        // The table's quantities have two decimals unless the document widened them.
+        EXPECT_DOUBLE_EQ(number(line, "hoeveelhd"), text::round(c.expected, 2));
+        EXPECT_EQ(doc().recno(), line);
+    }
+}
+
+TEST_F(quantities, letters_n_and_l)
+{
+    add_item("101010", 40);
+    const long n = add_line("101010", "T100", 0, {{"prod_norm", "N"}, {"aant_norm", 2.0}});
+    const long l = add_line("101010", "T200", 7, {{"prod_norm", "L"}, {"aant_norm", 1.0}});
+    at(n);
+    calc().sethvhtarief();
+    EXPECT_DOUBLE_EQ(number(n, "hoeveelhd"), 80);
+    at(l);
+    calc().sethvhtarief();
+    EXPECT_DOUBLE_EQ(number(l, "hoeveelhd"), 7);
+}
+
+TEST_F(quantities, reference_quantity_falls_back_to_the_main_item_for_an_empty_sub_item)
+{
+    add_item("101010", 30);
+    add_item("101011", 0);
+    const long line = add_line("101011", "T100", 0, {{"prod_norm", "10"}, {"aant_norm", 1.0}});
+    at(line);
+    EXPECT_DOUBLE_EQ(calc().getpakkhvh(doc()), 30);
+    EXPECT_DOUBLE_EQ(calc().gethoeveelhd("hoeveelhd", true), 30);
+    EXPECT_DOUBLE_EQ(calc().gethvhsubpost("101011"), 0);
+    doc().go(line);
+    doc().set("hvrtarief", 12.0);
+    EXPECT_DOUBLE_EQ(calc().getpakkhvh(doc()), 12);
+}
+
+TEST_F(quantities, a_typed_line_quantity_sets_the_production)
+{
+    add_item("101010", 40);
+    const long line = add_line(
+        "101010", "T100", 0,
+        {{"prod_norm", "P"}, {"aant_norm", 2.0}, {"prod_kader", 1.0}, {"hvrtarief", 100.0}});
+    const long l = add_line("101010", "T200", 3, {{"prod_norm", "L"}, {"aant_norm", 1.0}});
+    calc().sethoeveelheid(at(line), 0, 4, "4");
+    EXPECT_EQ(norm_of(doc(), line), "50.");
+    EXPECT_DOUBLE_EQ(number(line, "hoeveelhd"), 4);
+    calc().sethoeveelheid(at(l), 3, 9, "9");
+    EXPECT_EQ(norm_of(doc(), l), "L");
+    EXPECT_DOUBLE_EQ(number(l, "hoeveelhd"), 9);
+}
+
+TEST_F(quantities, a_typed_production_keeps_its_decimals)
+{
+    add_item("101010", 10);
+    const long line = add_line("101010", "T100", 0, {{"prod_norm", "1"}, {"aant_norm", 1.0}});
+    calc().sethoeveelheid(at(line), 0, 3, "3");
+    EXPECT_EQ(norm_of(doc(), line), "3.33333");
+}
+
+// Records what the quantity change hands to the totals and the price take-over.
+class recording_engine : public tarnok::calc
+{
+public:
+    using tarnok::calc::calc;
+    void recalc(double old_amount, double new_amount) override
+    {
+        calls.push_back("recalc " + text::str(old_amount, 8, 2) + " " +
+                        text::str(new_amount, 8, 2) + " back " + std::to_string(l_.iscalcback));
+    }
+    void prijsovernemen(int, bool, bool, bool) override
+    {
+        calls.push_back("prijsovernemen " + text::rtrim(document().get("indicatief").as_string()));
+    }
+    void prijsovernemenrvp(int, bool, bool, bool) override
+    {
+        calls.push_back("prijsovernemenrvp " +
+                        text::rtrim(document().get("indicatief").as_string()));
+    }
+    std::vector<std::string> calls;
+};
+
+class item_quantity : public calc_fixture
+{
+protected:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        locals().iscalcauto = 2;
+        locals().iscalcback = 3;
+        engine = std::make_unique<recording_engine>(s_, host_.alias, locals(), *data_lookup_,
+                                                    settings_);
+        head = add_item("101010", 10, {{"calcbedrag", 1000.0}, {"prijs", 100.0}});
+        norm0 = add_line("101010", "T100", 3, {{"prod_norm", "0"}});
+        formula = add_line("101010", "T200", 3, {{"prod_norm", "0"}, {"formule", "3"}});
+        normed = add_line("101010", "T300", 0, {{"prod_norm", "5"}, {"aant_norm", 1.0}});
+        sub = add_item("101011", 4);
+        other = add_item("101020", 4);
+    }
+    std::unique_ptr<recording_engine> engine;
+    long head = 0, norm0 = 0, formula = 0, normed = 0, sub = 0, other = 0;
+};
+
+TEST_F(item_quantity, the_group_follows_a_main_item_from_10_to_20)
+{
+    engine->sethoeveelheid(at(head + 1), 10, 20, "20");
+    EXPECT_EQ(doc().recno(), head + 1);
+    EXPECT_DOUBLE_EQ(number(head, "hoeveelhd"), 20);
+    EXPECT_DOUBLE_EQ(number(head + 1, "hoeveelhd"), 20);
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 2000);
+    EXPECT_DOUBLE_EQ(number(norm0, "hoeveelhd"), 6);
+    EXPECT_DOUBLE_EQ(number(formula, "hoeveelhd"), 3);
+    EXPECT_DOUBLE_EQ(number(normed, "hoeveelhd"), 4);
+    EXPECT_DOUBLE_EQ(number(sub, "hoeveelhd"), 8);
+    EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 8);
+    doc().go(sub + 1);
+    EXPECT_EQ(text::rtrim(doc().get("code_hvh").as_string()), "I");
+    EXPECT_DOUBLE_EQ(number(other, "hoeveelhd"), 4);
+    EXPECT_EQ(engine->calls,
+              (std::vector<std::string>{"recalc  1000.00  2000.00 back 0",
+                                        "prijsovernemen 10101100", "prijsovernemenrvp 10101000"}));
+    EXPECT_EQ(locals().iscalcback, 3);
+}
+
+TEST_F(item_quantity, a_sub_item_gets_its_quantity_code)
+{
+    engine->sethoeveelheid(at(sub + 1), 4, 5, "5");
+    doc().go(sub + 1);
+    EXPECT_EQ(text::rtrim(doc().get("code_hvh").as_string()), "I");
+    EXPECT_DOUBLE_EQ(number(sub, "hoeveelhd"), 5);
+    EXPECT_DOUBLE_EQ(number(head, "hoeveelhd"), 10);
+    engine->sethoeveelheid(at(sub + 1), 5, 0, "0");
+    doc().go(sub + 1);
+    EXPECT_EQ(text::rtrim(doc().get("code_hvh").as_string()), "");
+}
+
+TEST_F(item_quantity, a_tail_item_takes_its_quantity_as_amount_and_a_star_marks_it)
+{
+    const long tail = add_item("910010", 100, {{"calcbedrag", 100.0}});
+    engine->sethoeveelheid(at(tail + 1), 100, 250, "250");
+    EXPECT_DOUBLE_EQ(number(tail, "calcbedrag"), 250);
+    engine->sethoeveelheid(at(head + 1), 10, 0, "*");
+    for (long row : {head, head + 1}) {
+        doc().go(row);
+        EXPECT_EQ(text::rtrim(doc().get("code_hvh").as_string()), "O");
+        EXPECT_DOUBLE_EQ(doc().get("hoeveelhd").as_number(), 0);
+    }
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 0);
+}
+
+TEST_F(item_quantity, a_running_administration_scales_the_amount_without_totals)
+{
+    locals().s_admin = true;
+    engine->sethoeveelheid(at(head + 1), 10, 15, "15");
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 1500);
+    EXPECT_DOUBLE_EQ(number(head, "hoeveelhd"), 15);
+    EXPECT_DOUBLE_EQ(number(norm0, "hoeveelhd"), 3);
+    EXPECT_TRUE(engine->calls.empty());
+}
+
+TEST_F(quantities, a_package_quantity_carries_to_its_lines)
+{
+    add_item("101010", 10);
+    const long pack = add_line("101010", "", 100, {{"aard_regel", "W"}, {"wpakket", "P1"}});
+    const long a = add_line("101010", "T100", 5,
+                            {{"wpakket", "P1"}, {"prod_norm", "20"}, {"aant_norm", 1.0}});
+    const long b = add_line("101010", "T200", 5, {{"wpakket", "P1"}});
+    const long outside = add_line("101010", "T300", 5, {{"wpakket", "P2"}});
+    calc().sethoeveelheid(at(pack), 100, 200, "200");
+    EXPECT_DOUBLE_EQ(number(pack, "hoeveelhd"), 200);
+    EXPECT_DOUBLE_EQ(number(a, "hoeveelhd"), 10);
+    EXPECT_DOUBLE_EQ(number(b, "hoeveelhd"), 0);
+    EXPECT_DOUBLE_EQ(number(outside, "hoeveelhd"), 5);
+}
+
+} // namespace
+} // namespace calc_test

@@ -1,0 +1,220 @@
+// Unit prices of tariffs and build-up lines from the master data, the document's tariff
+// list, supplier and project prices, and the cost price of an item.
+
+#include "calc_fixture.h"
+
+#include "platform/text/strings.h"
+
+#include <functional>
+
+namespace calc_test {
+namespace {
+
+struct price_case
+{
+    const char* name;
+    std::function<long(calc_fixture&)> setup; // answers the line to price
+    double tariff_price;                      // gettariefbedrag2
+    double line_price;                        // gettariefbedrag
+    double bedragex;
+    double opslag;
+    const char* tekst; // beginning of the text; nullptr: not set
+    const char* eenheid;
+};
+
+using tariff_price = calc_fixture;
+
+const price_case cases[] = {
+    {"list surcharges compound on the master price, the line's two on top",
+     [](calc_fixture& t) {
+         t.add_element("T500", 100, 100, 0);
+         t.add_tariff("T500", 50, {{"perc1", 10.0}, {"perc2", 10.0}});
+         return t.add_line("101010", "T500", 2, {{"perc1", 5.0}});
+     },
+     121.00, 127.05, 100, 0, "element T500", "uur"},
+    {"five price decimals keep five",
+     [](calc_fixture& t) {
+         t.locals().prijs_decimals = 5;
+         t.add_element("T501", 1.234567, 1.234567, 0);
+         return t.add_line("101010", "T501", 1);
+     },
+     1.23457, 1.23457, 1.23457, 0, "element T501", "uur"},
+    {"a fixed budget ignores a changed master price",
+     [](calc_fixture& t) {
+         t.locals().s_tari_aut = false;
+         t.add_element("T502", 200, 200, 0);
+         return t.add_line("101010", "T502", 1, {{"prijs", 90.0}});
+     },
+     90, 90, 90, 0, nullptr, nullptr},
+    {"the administration ignores a changed master price",
+     [](calc_fixture& t) {
+         t.locals().s_admin = true;
+         t.add_element("T503", 200, 200, 0);
+         return t.add_line("101010", "T503", 1, {{"prijs", 90.0}});
+     },
+     90, 90, 90, 0, nullptr, nullptr},
+    {"the document's own price overrides the master price, with its surcharges",
+     [](calc_fixture& t) {
+         t.add_element("T504", 100, 100, 0);
+         t.add_tariff("T504", 80, {{"code_aanw", "1"}, {"perc1", 10.0}});
+         return t.add_line("101010", "T504", 1);
+     },
+     88, 88, 80, 10, "tarief T504", "st"},
+    {"a list row without prijs supplies hoeveelhd",
+     [](calc_fixture& t) {
+         t.add_tariff("T505", 0, {{"hoeveelhd", 70.0}});
+         return t.add_line("101010", "T505", 1, {{"prijs", 12.0}});
+     },
+     70, 70, 70, 0, "tarief T505", "st"},
+    {"a supplier price of the level and number",
+     [](calc_fixture& t) {
+         t.settings_.levprijzen = true;
+         t.make_engine();
+         return t.add_line("101010", "T300", 1, {{"levnr", "LEV001"}});
+     },
+     18.50, 18.50, 17.95, 0, "Zand 0/2", "m3"},
+    {"project tariffs give the project's price",
+     [](calc_fixture& t) {
+         t.locals().tarieveninbestek = 3;
+         t.locals().s_projekt = "P2026001";
+         return t.add_line("101010", "T100", 1, {{"prijs", 3.0}});
+     },
+     42.5, 42.5, 42.5, 0, nullptr, nullptr},
+    {"a tariff without a project tariff takes the line's own price",
+     [](calc_fixture& t) {
+         t.locals().tarieveninbestek = 3;
+         t.locals().s_projekt = "P2026001";
+         return t.add_line("101010", "T200", 1, {{"prijs", 3.0}});
+     },
+     3, 3, 3, 0, nullptr, nullptr},
+    {"a tariff without a project tariff takes the list's price",
+     [](calc_fixture& t) {
+         t.locals().tarieveninbestek = 3;
+         t.locals().s_projekt = "P2026001";
+         t.add_tariff("T200", 66);
+         return t.add_line("101010", "T200", 1, {{"prijs", 3.0}});
+     },
+     66, 66, 66, 0, "tarief T200", "st"},
+    {"a twelve-character number is found under eight characters and four more",
+     [](calc_fixture& t) {
+         t.add_tariff("T6001234", 11);
+         t.add_tariff("T60012345678", 33);
+         return t.add_line("101010", "T60012345678", 1);
+     },
+     33, 33, 33, 0, "tarief T60012345678", "st"},
+    {"an element of an inactive set falls back to the line's price",
+     [](calc_fixture& t) {
+         t.add_element("T506", 100, 100, 0, 1);
+         return t.add_line("101010", "T506", 1, {{"prijs", 7.0}, {"calcset", 1}});
+     },
+     7, 7, 7, 0, nullptr, nullptr},
+    {"a surcharge element is priced 1 whatever its number",
+     [](calc_fixture& t) {
+         t.add_element("999900199", 100, 100, 0);
+         return t.add_line("101010", "999900199", 250, {{"aard_regel", "O"}});
+     },
+     1, 1, 0, 0, nullptr, nullptr},
+    {"the list copy of the line's set is preferred",
+     [](calc_fixture& t) {
+         t.add_tariff("T507", 10, {{"calcset", 1}});
+         t.add_tariff("T507", 20, {{"calcset", 0}});
+         return t.add_line("101010", "T507", 1);
+     },
+     20, 20, 20, 0, "tarief T507", "st"},
+};
+
+TEST_F(tariff_price, prices_and_the_four_further_results)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        fs::remove_all(data_);
+        SetUp();
+        const long line = c.setup(*this);
+        xbase::table& t = at(line);
+        tarnok::tariff_results r;
+        EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(nullptr, &r), c.tariff_price);
+        EXPECT_EQ(t.recno(), line);
+        EXPECT_DOUBLE_EQ(r.bedragex, c.bedragex);
+        EXPECT_DOUBLE_EQ(r.opslag, c.opslag);
+        if (c.tekst) {
+            EXPECT_TRUE(r.tekst.starts_with(c.tekst)) << r.tekst;
+            EXPECT_EQ(r.eenheid, c.eenheid);
+        } else {
+            EXPECT_EQ(r.tekst, "");
+            EXPECT_EQ(r.eenheid, "");
+        }
+        EXPECT_DOUBLE_EQ(calc().gettariefbedrag(), c.line_price);
+    }
+}
+
+TEST_F(tariff_price, master_text_is_fifty_characters_of_the_first_line)
+{
+    add_element("T510", 1, 1, 0);
+    at(add_line("101010", "T510", 1));
+    tarnok::tariff_results r;
+    calc().gettariefbedrag2(nullptr, &r);
+    EXPECT_EQ(text::len(r.tekst), 50u);
+    EXPECT_EQ(text::rtrim(r.tekst), "element T510");
+}
+
+TEST_F(tariff_price, a_query_prices_another_tariff_with_its_fallback)
+{
+    add_element("T520", 40, 40, 0);
+    at(add_row({{"bestekdeel", "23"}, {"indicatief", "10101000"}, {"regelnr", 0}}));
+    tarnok::tariff_query q;
+    q.number = "T520";
+    q.level = "00";
+    EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(&q, nullptr), 40);
+    q.number = "T521";
+    q.fallback = 12.5;
+    EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(&q, nullptr), 12.5);
+    q.alias = "_TESTDOC1";
+    EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(&q, nullptr), 0);
+}
+
+TEST_F(tariff_price, without_surcharges_the_list_and_line_surcharges_stay_out)
+{
+    add_element("T530", 100, 90, 11.111);
+    add_tariff("T530", 0, {{"perc1", 10.0}, {"perc2", 10.0}});
+    at(add_line("101010", "T530", 1, {{"perc1", 5.0}}));
+    calc().geentoeslagen = true;
+    EXPECT_DOUBLE_EQ(calc().gettariefbedrag(), 100);
+}
+
+TEST_F(tariff_price, cost_price_of_a_main_item_takes_its_sub_items_without_surcharges)
+{
+    add_element("T540", 100, 90, 11.111);
+    add_tariff("T540", 0, {{"perc1", 10.0}, {"perc2", 10.0}});
+    add_item("101010", 1);
+    add_line("101010", "T540", 2, {{"perc1", 5.0}});
+    add_line("101010", "W", 3, {{"aard_regel", "W"}, {"wpakket", "W1"}});
+    add_item("101011", 1);
+    add_line("101011", "T540", 0.5);
+    add_item("101020", 1);
+    add_line("101020", "T540", 7);
+    const long head = add_item("101030", 1);
+    at(head);
+    EXPECT_DOUBLE_EQ(calc().getkostprijs("101010"), 250);
+    EXPECT_DOUBLE_EQ(calc().getkostprijs("101011"), 50);
+    EXPECT_EQ(doc().recno(), head);
+    EXPECT_FALSE(calc().geentoeslagen);
+}
+
+TEST_F(tariff_price, tariff_kind_is_the_type_when_known)
+{
+    s_.open(data_ / "tsoort.dbf", "tsoort");
+    s_.select(host_.alias);
+    EXPECT_EQ(calc().bepaaltariefsoort(3), 3);
+    EXPECT_EQ(calc().bepaaltariefsoort(9), -1);
+    EXPECT_EQ(s_.selected_alias(), host_.alias);
+}
+
+TEST_F(tariff_price, tariff_kind_without_its_table_is_minus_one)
+{
+    std::filesystem::remove(data_ / "tsoort.dbf");
+    EXPECT_EQ(calc().bepaaltariefsoort(3), -1);
+}
+
+} // namespace
+} // namespace calc_test

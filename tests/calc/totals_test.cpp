@@ -1,0 +1,317 @@
+// The document's totals, tail items and VAT, full and incremental, and the
+// administration's twins.
+
+#include "calc_fixture.h"
+
+#include <cmath>
+#include <random>
+
+namespace calc_test {
+namespace {
+
+long long mills(double amount)
+{
+    return std::llround(amount * 1000);
+}
+
+class dated_window : public tarnok::calc_window
+{
+public:
+    int today_yyyymmdd() const override { return today; }
+    int today = 20121001;
+};
+
+class totals : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        make_engine(&window);
+        locals().calc_nietdoorrekenen929394 = 0;
+        locals().iscalcback = 0;
+    }
+    long tail(const std::string& item, double amount, double perc = 0, fields extra = {})
+    {
+        extra["calcbedrag"] = amount;
+        extra["calcperc"] = perc;
+        return add_item(item, amount, extra);
+    }
+    long work(const std::string& item, double amount, fields extra = {})
+    {
+        extra["calcbedrag"] = amount;
+        return add_item(item, 1, extra);
+    }
+    dated_window window;
+};
+
+TEST_F(totals, percentages_of_the_work_and_the_vat)
+{
+    work("101010", 60000);
+    work("101020", 40000);
+    const long a = tail("929990", 0, 8);
+    const long b = tail("939990", 0, 6);
+    const long c = tail("949990", 0, 5);
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 8000);
+    EXPECT_DOUBLE_EQ(number(b, "calcbedrag"), 6000);
+    EXPECT_DOUBLE_EQ(number(c, "calcbedrag"), 5000);
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 100000);
+    EXPECT_DOUBLE_EQ(locals().s_subtot, 19000);
+    EXPECT_DOUBLE_EQ(locals().s_btwhoog, 24990);
+    EXPECT_DOUBLE_EQ(locals().s_totaalincl, 143990);
+}
+
+TEST_F(totals, the_high_rate_by_date_and_for_a_d83_document)
+{
+    work("101010", 100, {{"btw", 1}});
+    work("101020", 100, {{"btw", 2}});
+    work("101030", 100, {{"btw", 3}});
+    const std::pair<int, double> dates[] = {{20120930, 19}, {20121001, 21}};
+    for (const auto& [today, vat] : dates) {
+        window.today = today;
+        calc().recalcall();
+        EXPECT_DOUBLE_EQ(locals().s_btwhoog, vat) << today;
+        EXPECT_DOUBLE_EQ(locals().s_btwlaag, 6);
+        EXPECT_DOUBLE_EQ(locals().s_totaalincl, 300 + vat + 6);
+    }
+    doc().add_field({"d831", xbase::field_type::logical});
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(locals().s_btwhoog, 16);
+}
+
+TEST_F(totals, the_erp_mode_takes_one_off_costs_and_execution_costs_into_the_base)
+{
+    settings_.issap = true;
+    make_engine(&window);
+    work("101010", 100000);
+    tail("910010", 1000);
+    tail("919990", 0);
+    const long a = tail("929990", 0, 8);
+    const long b = tail("939990", 0, 6);
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 8080);
+    EXPECT_DOUBLE_EQ(number(b, "calcbedrag"), 6544.80);
+}
+
+TEST_F(totals, one_off_costs_provisional_sums_budgets_and_a_percentage_of_one)
+{
+    work("101010", 200000);
+    tail("910010", 300);
+    tail("918880", 200);
+    const long sum = tail("919990", 0);
+    const long fixed = tail("929990", 700, 1);
+    add_item("950010", 1000); // a provisional sum counts with its quantity
+    const long budget = tail("990010", 0, 5, {{"eenheid", "%"}});
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(number(sum, "calcbedrag"), 500);
+    EXPECT_DOUBLE_EQ(number(fixed, "calcbedrag"), 700);
+    EXPECT_DOUBLE_EQ(locals().s_subtot, 300 + 200 + 700 + 1000);
+    EXPECT_DOUBLE_EQ(number(budget, "calcbedrag"), 10110);
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 200000);
+    // The VAT bears on the work, the tail and the budget, not on 919990.
+    EXPECT_DOUBLE_EQ(locals().s_btwhoog, text::round((200000 + 1200 + 10110) * 0.21, 2));
+}
+
+TEST_F(totals, a_contribution_is_its_share_of_the_final_sum)
+{
+    work("101010", 98000);
+    const long c = tail("960010", 0, 2);
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(number(c, "calcbedrag"), 2000);
+    EXPECT_DOUBLE_EQ(locals().s_subtot, 2000);
+}
+
+TEST_F(totals, contributions_without_work_or_beyond_a_hundred_percent_keep_their_amounts)
+{
+    const long amount = tail("960010", 500);
+    const long share = tail("960020", 40, 60);
+    const long more = tail("960030", 70, 50);
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(number(amount, "calcbedrag"), 500);
+    EXPECT_DOUBLE_EQ(number(share, "calcbedrag"), 40);
+    EXPECT_DOUBLE_EQ(number(more, "calcbedrag"), 70);
+    EXPECT_DOUBLE_EQ(locals().s_subtot, 610);
+}
+
+TEST_F(totals, the_framework_discount_and_execution_costs)
+{
+    locals().s_overeenkomst = true;
+    locals().s_versie = 2015;
+    work("101010", 60000, {{"inraam", 1}});
+    work("101020", 30000, {{"inraam", 2}});
+    work("101030", 10000, {{"inraam", 3}});
+    const long discount = tail("918870", 0, -2);
+    const long costs = tail("929990", 0, 8);
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(number(discount, "calcbedrag"), -1200);
+    EXPECT_DOUBLE_EQ(number(costs, "calcbedrag"), 7200);
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 100000);
+}
+
+TEST_F(totals, keeping_execution_costs_leaves_them_when_the_work_changes)
+{
+    const long w = work("101010", 1000);
+    const long costs = tail("929990", 80, 8);
+    locals().calc_nietdoorrekenen929394 = 1;
+    at(w);
+    calc().setinschrijfbedrag(doc(), 2000);
+    EXPECT_DOUBLE_EQ(number(costs, "calcbedrag"), 80);
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(number(costs, "calcbedrag"), 80);
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 2000);
+}
+
+TEST_F(totals, a_deleted_item_lowers_the_work_and_moves_the_percentages)
+{
+    work("101010", 1000);
+    const long gone = work("101020", 500);
+    const long costs = tail("929990", 0, 8);
+    calc().recalcall();
+    at(gone);
+    calc().recalc(500, 0);
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 1000);
+    EXPECT_DOUBLE_EQ(number(costs, "calcbedrag"), 80);
+    EXPECT_DOUBLE_EQ(locals().s_subtot, 80);
+    EXPECT_EQ(doc().recno(), gone);
+}
+
+TEST_F(totals, a_three_decimal_amount_counts_with_two)
+{
+    locals().prijs_decimals = 3;
+    work("101010", 9.999);
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 10.00);
+}
+
+TEST_F(totals, back_calculation_only_explains_an_amount_typed_in_the_sheet)
+{
+    locals().iscalcback = 1;
+    add_element("L1", 50, 50, 0);
+    s_.get("tari").set("type", 1);
+    add_element("M1", 10, 10, 0);
+    s_.get("tari").set("type", 2);
+    const long head = work("101010", 600);
+    const long labour = add_line("101010", "L1", 10);
+    const long machine = add_line("101010", "M1", 10);
+    calc().recalcall();
+    at(head);
+    calc().setinschrijfbedrag(doc(), 700);
+    EXPECT_DOUBLE_EQ(number(labour, "hoeveelhd"), 10);
+    calc().typed_in_sheet = true;
+    calc().setinschrijfbedrag(doc(), 1100);
+    calc().typed_in_sheet = false;
+    EXPECT_DOUBLE_EQ(number(labour, "hoeveelhd"), 18);
+    EXPECT_DOUBLE_EQ(number(machine, "hoeveelhd"), 10);
+}
+
+TEST_F(totals, the_administration_has_its_own_totals)
+{
+    const long w = work("101010", 40000, {{"admibedrag", 50000.0}});
+    const long costs = tail("929990", 3200, 8, {{"admiperc", 8.0}});
+    tail("950010", 100, 0, {{"admibedrag", 300.0}});
+    calc().recalcall();
+    EXPECT_DOUBLE_EQ(number(costs, "admibedrag"), 4000);
+    EXPECT_DOUBLE_EQ(number(costs, "calcbedrag"), 3200);
+    EXPECT_DOUBLE_EQ(locals().s_totaaladmi, 50000);
+    EXPECT_DOUBLE_EQ(locals().s_subtotadmi, 4300);
+    EXPECT_DOUBLE_EQ(locals().s_totaalincladmi, text::round(54300 * 1.21, 2));
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 40000);
+    // An administration amount keeps two price decimals whatever the rounding step.
+    locals().calc_afronding = 0.05;
+    locals().calc_afrondingboven = true;
+    doc().go(w);
+    doc().set("hoeveelhd", 3.0);
+    doc().set("vast", true);
+    calc().setinschrijfbedragadmi(at(w), 100);
+    EXPECT_DOUBLE_EQ(number(w, "admibedrag"), 99.99);
+    EXPECT_DOUBLE_EQ(number(w, "calcbedrag"), 40000);
+    EXPECT_DOUBLE_EQ(locals().s_totaaladmi, 99.99);
+    EXPECT_DOUBLE_EQ(number(costs, "admibedrag"), 8.00);
+}
+
+TEST_F(totals, a_percentage_is_stored_on_the_head_row_and_recomputed)
+{
+    work("101010", 1000);
+    const long costs = tail("929990", 0);
+    calc().storepercentage(at(costs + 1), 10);
+    EXPECT_DOUBLE_EQ(number(costs, "calcperc"), 10);
+    EXPECT_DOUBLE_EQ(number(costs, "calcbedrag"), 100);
+    EXPECT_EQ(doc().recno(), costs + 1);
+}
+
+// Random typed amounts, quantities and deletions keep the incremental totals equal to a
+// full recomputation.
+TEST_F(totals, incremental_totals_equal_a_full_recomputation)
+{
+    std::mt19937 random(20260101);
+    std::vector<long> heads;
+    for (int i = 0; i < 300; ++i) {
+        char item[7];
+        std::snprintf(item, sizeof item, "%04d%d0", 1000 + i / 3, i % 3);
+        heads.push_back(work(item, (random() % 100000) / 100.0, {{"hoeveelhd", 2.0}}));
+    }
+    heads.push_back(tail("910010", 120));
+    heads.push_back(tail("910020", 80));
+    tail("919990", 0);
+    tail("929990", 0, 8);
+    tail("939990", 0, 1);
+    tail("949990", 0, 5);
+    tail("960010", 0, 2);
+    calc().recalcall();
+    std::vector<bool> deleted(heads.size());
+    for (int step = 0; step < 200; ++step) {
+        const std::size_t k = random() % heads.size();
+        if (deleted[k]) continue;
+        xbase::table& t = at(heads[k]);
+        switch (random() % 3) {
+        case 0:
+            calc().setinschrijfbedrag(t, (random() % 1000000) / 1000.0);
+            break;
+        case 1: {
+            at(heads[k] + 1);
+            const double old = t.get("hoeveelhd").as_number();
+            calc().sethoeveelheid(t, old, 1 + random() % 9, "3");
+            break;
+        }
+        default:
+            calc().recalc(t.get("calcbedrag").as_number(), 0);
+            t.remove();
+            t.go(heads[k] + 1);
+            t.remove();
+            deleted[k] = true;
+        }
+    }
+    const long long work_sum = mills(locals().s_totaal);
+    const long long tail_sum = mills(locals().s_subtot);
+    calc().recalcall();
+    EXPECT_EQ(work_sum, mills(locals().s_totaal));
+    EXPECT_EQ(tail_sum, mills(locals().s_subtot));
+}
+
+TEST_F(totals, ten_thousand_items_sum_to_the_cent)
+{
+    std::mt19937 random(7);
+    long long cents = 0;
+    xbase::table& t = doc();
+    for (int i = 0; i < 10000; ++i) {
+        long long c = random() % 10000000;
+        if (i == 9999) c += (150 - (cents + c) % 100) % 100; // the VAT falls on a half cent
+        cents += c;
+        char item[9];
+        std::snprintf(item, sizeof item, "%05d000", 10000 + i);
+        t.append_blank();
+        t.set("bestekdeel", "23");
+        t.set("indicatief", std::string(item));
+        t.set("calcbedrag", static_cast<double>(c) / 100);
+    }
+    ASSERT_EQ(cents % 100, 50);
+    calc().recalcall();
+    const long long vat = (cents * 21 + 50) / 100;
+    EXPECT_EQ(mills(locals().s_totaal), cents * 10);
+    EXPECT_EQ(mills(locals().s_btwhoog), vat * 10);
+    EXPECT_EQ(mills(locals().s_totaalincl), (cents + vat) * 10);
+}
+
+} // namespace
+} // namespace calc_test
