@@ -214,6 +214,12 @@ void register_document_window(application& app)
             app.frmafdrukraw(commandbar::text_argument(a, 0), commandbar::text_argument(a, 1));
         return argument(bool(app.frmafdrukraw));
     });
+    // The renumbering dialog opens on the active document window, not through execute2.
+    c.bind("frmhernummeren", [&app](const std::vector<argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        if (w) w->frmhernummeren();
+        return argument(w != nullptr);
+    });
     c.bind("oapp.tooncatalogus", [&app](const std::vector<argument>& a) {
         tooncatalogus(app, commandbar::text_argument(a, 0));
         // The explorer item's check mark follows the explorer.
