@@ -1,6 +1,7 @@
 #include "masterdata/calcsets.h"
 
 #include "masterdata/element_key.h"
+#include "masterdata/rows_where.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
@@ -18,17 +19,6 @@ using xbase::value;
 namespace {
 
 const char* const set_exists = "Deze calculatieset bestaat al.";
-
-// The visible rows meeting `pred`, in record order, found before anything changes them.
-std::vector<long> rows_where(table& t, const std::function<bool()>& pred)
-{
-    xbase::position_guard keep(t);
-    t.set_order("");
-    std::vector<long> out;
-    for (t.go_top(); !t.eof(); t.skip(1))
-        if (pred()) out.push_back(t.recno());
-    return out;
-}
 
 std::vector<long> rows_of_set(table& t, const char* field, double set)
 {

@@ -2,6 +2,7 @@
 
 #include "app/procedures/questions.h"
 #include "masterdata/element_key.h"
+#include "masterdata/rows_where.h"
 #include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -47,17 +48,6 @@ std::vector<long> build_up_rows(table& pm, const element_key_parts& k, bool comp
             break;
     }
     return rows;
-}
-
-// Rows of a table meeting `pred`, found before anything changes them.
-std::vector<long> rows_where(table& t, const std::function<bool()>& pred)
-{
-    xbase::position_guard keep(t);
-    t.set_order("");
-    std::vector<long> out;
-    for (t.go_top(); !t.eof(); t.skip(1))
-        if (pred()) out.push_back(t.recno());
-    return out;
 }
 
 void set_rows(table& t, const std::vector<long>& rows, const char* field, const value& v)

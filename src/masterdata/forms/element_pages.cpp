@@ -3,6 +3,7 @@
 #include "masterdata/element_key.h"
 #include "masterdata/element_rules.h"
 #include "masterdata/forms/frmelementen2.h"
+#include "masterdata/forms/record_rows.h"
 #include "masterdata/supplier_prices.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -332,16 +333,12 @@ void leveranciers_page::refresh()
 
 long leveranciers_page::row_record(int row) const
 {
-    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row] : 0;
+    return record_of_row(rows_, row);
 }
 
 void leveranciers_page::select_record(long recno, int column)
 {
-    for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
-        if (rows_[r] == recno) {
-            grdLevprijs->setCurrentCell(r, column);
-            return;
-        }
+    select_row_of_record(*grdLevprijs, rows_, recno, column);
 }
 
 bool leveranciers_page::edit_cell(int row, int column, const std::string& typed)

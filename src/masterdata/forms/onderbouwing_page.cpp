@@ -4,6 +4,7 @@
 #include "masterdata/element_key.h"
 #include "masterdata/explorer_drag.h"
 #include "masterdata/forms/frmelementen2.h"
+#include "masterdata/forms/record_rows.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -234,16 +235,12 @@ void onderbouwing_page::refresh_grid()
 
 long onderbouwing_page::row_record(int row) const
 {
-    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row] : 0;
+    return record_of_row(rows_, row);
 }
 
 void onderbouwing_page::select_record(long recno, int column)
 {
-    for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
-        if (rows_[r] == recno) {
-            Grid1->setCurrentCell(r, column);
-            return;
-        }
+    select_row_of_record(*Grid1, rows_, recno, column);
 }
 
 void onderbouwing_page::store_price(const std::string& typed)
