@@ -48,7 +48,7 @@ void add_document(std::vector<source_row>& rows, const std::string& caption,
 }
 
 // The catalogue rows: its caption with the date of its first row, the Deficodes row and
-// the general specification files; answers the errata mark.
+// the general bestek files; answers the errata mark.
 void add_catalogue(std::vector<source_row>& rows, const source_context& c)
 {
     const catalogue_choice choice = catalogue_of_year(c.catalogue_year, c.data_folder);

@@ -28,7 +28,7 @@ struct source_row
     std::variant<std::monostate, double, std::string> value;
 };
 
-// What the list is built from: the active document (none: the specification module and
+// What the list is built from: the active document (none: the bestek module and
 // catalogue 2015).
 struct source_context
 {

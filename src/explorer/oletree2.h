@@ -69,7 +69,7 @@ public:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, int x, int y);
     void KeyPress(QKeyEvent* event);
-    // Remembers the open nodes of the catalogue and general-specification trees.
+    // Remembers the open nodes of the catalogue and general-bestek trees.
     void Destroy();
 
     // The calculation set of the tree: the host's source list at `index`.

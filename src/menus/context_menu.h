@@ -17,7 +17,7 @@ struct context_menu_env
     // Presence at the build: the items exist only when these hold.
     bool reed = false, bol = false; // log-ins of the two online services are stored
     std::string reed_name;          // the online cost-data library's name
-    bool v_isbestek = true;         // the specification module is available
+    bool v_isbestek = true;         // the bestek module is available
     bool stamgegevenswijzigen = false;
     bool meetstaat = false; // the quantity take-off sheet is on
     // Read at each showing.

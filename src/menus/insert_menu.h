@@ -22,7 +22,7 @@ struct catalogue_chapter
 struct insert_menu_env
 {
     bool iskeet = false;        // the site-hut switch: no Insert menu at all
-    bool v_isbestek = true;     // the specification module
+    bool v_isbestek = true;     // the bestek module
     bool isrvld = false;        // the customer's material list
     bool isregistratie = false; // the data folder holds the standard registration forms
     bool vgplanu = false;       // the data folder holds the execution-phase plan library

@@ -39,7 +39,7 @@ struct menu_line
     std::optional<std::string> versie_rb, defi_inh;
     std::optional<double> regelnr, afgerond;
     bool has_level = false;   // the table has a `level` field
-    int defi_inh_width = 0;   // 3 in a stand-alone estimate, 2 in a specification
+    int defi_inh_width = 0;   // 3 in a stand-alone estimate, 2 in a bestek
     int indicatief_width = 0; // 9 in a notice of information
 };
 

@@ -22,7 +22,7 @@ struct print_item
 {
     const char* caption;
     manner how;
-    const char* kind; // empty: the specification
+    const char* kind; // empty: the bestek
     bool group;
     bool administering_only;
 };
@@ -31,7 +31,7 @@ struct print_item
 struct print_state
 {
     menu_locals l;
-    bool specification = false, old_forms = false;
+    bool is_bestek = false, old_forms = false;
     bool iskeet = false, issap = false, isvorda = false;
 };
 
@@ -67,9 +67,9 @@ bool forms(const print_state& s)
 {
     return s.old_forms;
 }
-bool specification(const print_state& s)
+bool is_bestek(const print_state& s)
 {
-    return s.specification;
+    return s.is_bestek;
 }
 bool sap(const print_state& s)
 {
@@ -116,7 +116,7 @@ const std::vector<print_row>& items_of(const std::string& module)
     static const std::vector<print_row> calc = {
         {{"Inschrijvingsstaat...", D, "Inschrijfstaat", false, false}, always},
         {{"Afdruk zelf samenstellen...", D, "Calculatie", false, false}, always},
-        {{"Bestek...", D, "", false, false}, specification},
+        {{"Bestek...", D, "", false, false}, is_bestek},
         {{"Calculatie per bedrijfsonderdeel...", D, "CalculatieVorad", true, false}, sap},
         {{"Kostenoverzicht...", D, "KostenoverzichtVorad", false, false}, sap},
         {{"Tarieven in bestek...", D, "Tarieven", true, false}, always},
@@ -124,7 +124,7 @@ const std::vector<print_row>& items_of(const std::string& module)
         {{"Tarievensamenvatting...", D, "tarievensamenvatting", false, false}, always},
         {{"Dekkingsoverzicht...", D, "dekking", false, false}, always},
         {{"Begroting naar SAP...", D, "vorda", false, false}, vorda},
-        {{"Bouwstoffen...", D, "Bouwstoffen", false, false}, specification},
+        {{"Bouwstoffen...", D, "Bouwstoffen", false, false}, is_bestek},
         {{"Budgetten...", D, "budget", false, false}, always},
         {{"Controle op correctheid calculatie...", D, "controlecalc", true, false}, always},
         {{"Registratieformulieren...", D, "registratieformulieren", true, false}, forms},
@@ -150,7 +150,7 @@ const std::vector<print_row>& items_of(const std::string& module)
         {{"Budgetten...", W, "admibudget", false, false}, always},
         {{"Nacalculatie...", W, "nacalculatie", true, true}, hours},
         {{"Nacalculatie 2...", W, "nacalculatie2", false, true}, hours},
-        {{"Bestek...", D, "", true, false}, specification},
+        {{"Bestek...", D, "", true, false}, is_bestek},
         {{"Registratieformulieren...", D, "registratieformulieren", true, false}, forms},
     };
     static const std::vector<print_row> vgpl = {
@@ -227,7 +227,7 @@ void menu_afdrukken(kelm& k, const menu_window& window, int view, bool button)
     print_state s;
     s.l = window.menu_state();
     const menu_line line = window.current_line();
-    s.specification = line.defi_inh_width == 2;
+    s.is_bestek = line.defi_inh_width == 2;
     s.old_forms = s.l.isregistratie && !s.l.isregistratie2;
     s.iskeet = env->iskeet;
     s.issap = env->issap;

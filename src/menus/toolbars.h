@@ -17,7 +17,7 @@ namespace tarnok {
 struct toolbar_env
 {
     bool tarnokproject = false; // the VISI project store is offered
-    bool v_isbestek = true;     // the specification module is available
+    bool v_isbestek = true;     // the bestek module is available
     bool meetstaat = false;     // the quantity take-off sheet is switched on
     bool tariefsort = true;     // tariffs are sorted: no move buttons
     std::function<bool()> gereedmelden;

@@ -122,7 +122,7 @@ const std::vector<kind_rule>& kind_rules()
     return rules;
 }
 
-const kind_rule& specification_rule()
+const kind_rule& bestek_rule()
 {
     static const kind_rule rule{"raw.bestek", rsx_kind::bestek, {}, "B", "N", "0", "", false};
     return rule;
@@ -132,7 +132,7 @@ const kind_rule& rule_of(const std::string& root)
 {
     for (const auto& r : kind_rules())
         if (root.rfind(r.root, 0) == 0) return r;
-    return specification_rule();
+    return bestek_rule();
 }
 
 bool is_bid_form(rsx_kind k)
@@ -373,8 +373,7 @@ bool ensure_record_0010(exchange_context& ctx, xbase::table& t, const rsx_read_a
 {
     if (seek_setting(t, "00", "10", false, true)) return true;
     std::error_code ec;
-    if (args.general_specification.empty() ||
-        !std::filesystem::is_regular_file(args.general_specification, ec))
+    if (args.general_bestek.empty() || !std::filesystem::is_regular_file(args.general_bestek, ec))
         return false;
     static const std::array<std::string_view, 6> copied = {
         "indicatief", "hoofdcode", "eenheid", "code_aanw", "aard_regel", "opmaakcode"};
@@ -384,7 +383,7 @@ bool ensure_record_0010(exchange_context& ctx, xbase::table& t, const rsx_read_a
         xbase::open_options o;
         o.read_only = true;
         o.ignore_index = true;
-        xbase::table& g = general.open(args.general_specification, "abb_bestek", o);
+        xbase::table& g = general.open(args.general_bestek, "abb_bestek", o);
         for (g.go_top(); !g.eof(); g.skip()) {
             if (text::rtrim(g.get("bestekdeel").as_string()) == "00" &&
                 left(g.get("indicatief").as_string(), 2) == "10" &&

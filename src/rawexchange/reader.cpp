@@ -115,7 +115,7 @@ public:
     void finish_file();
     std::vector<new_row>& rows() { return rows_; }
     const registration& reg() const { return reg_; }
-    const std::string& specification_number() const { return specification_number_; }
+    const std::string& bestek_number() const { return bestek_number_; }
     std::string regulation() const;
     bool euro() const { return euro_; }
 
@@ -160,7 +160,7 @@ private:
     int regulation_lines_ = 0;
     std::string regulation_name_;
     std::string regulation_;
-    std::string specification_number_;
+    std::string bestek_number_;
     double regulation_line_ = 0;
     int regulation_sub_ = 1;
     rsuinspring inspring_;
@@ -523,7 +523,7 @@ void rsu_reader::header(const std::string& l, new_row& r)
         }
         r.hoofdcode = text::rtrim(col(l, 76, 4));
         const std::string number = text::rtrim(old() ? col(l, 19, 8) : col(l, 23, 37));
-        if (!is_blank(number)) specification_number_ = number;
+        if (!is_blank(number)) bestek_number_ = number;
     } else if (kind_ == rsu_kind::nsu) {
         r.eenheid = text::rtrim(col(l, 14, 4));
         r.opmaakcode = text::rtrim(col(l, old() ? 18 : 20, 1));
@@ -962,9 +962,9 @@ rsu_read_result imp_rsu(exchange_context& ctx, const rsu_read_args& args)
     target.drop_all_tags();
     store_rows(target, reader.rows());
     if (!clipboard) {
-        if (!reader.specification_number().empty())
+        if (!reader.bestek_number().empty())
             set_setting(target, "03", "000002", true, [&](xbase::table& t) {
-                t.set("tekst", xbase::value(reader.specification_number()));
+                t.set("tekst", xbase::value(reader.bestek_number()));
             });
         if (const std::string name = reader.regulation(); !name.empty())
             set_setting(target, "03", "000003", false, [&](xbase::table& t) {

@@ -69,7 +69,7 @@ bool read_rsx(application& app, backup_host& host, frmbestek& w, raw::exchange_c
     a.file = file;
     a.working = host.temporyfilename();
     a.program_folder = app.program_folder();
-    a.general_specification = general_bestek_file(app);
+    a.general_bestek = general_bestek_file(app);
     a.v_isbestek = host.files().v_isbestek;
     const raw::rsx_read_result r = raw::imp_rsx(c, w, a);
     return r.result && r.llsucces;

@@ -212,7 +212,7 @@ TEST_F(catalogue_insertion, euro_items_are_refused_in_agreements_and_call_off_or
         {"agreement", true, false, 2015, true},
         {"call-off order", false, true, 2015, true},
         {"agreement before 2015", true, false, 2010, false},
-        {"specification", false, false, 2015, false},
+        {"bestek", false, false, 2015, false},
     };
     for (const auto& c : cases) {
         content_fixture g(c.year);

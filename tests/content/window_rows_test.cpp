@@ -19,7 +19,7 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         const char* caption;
     };
     const caption_case cases[] = {
-        {"a specification", [](auto& l, auto&) { l.s_isbstk = true; }, "werk.bst - bestek"},
+        {"a bestek", [](auto& l, auto&) { l.s_isbstk = true; }, "werk.bst - bestek"},
         {"calculation only",
          [](auto& l, auto& f) { l.s_isbstk = true, f.calculation_only = true; },
          "werk.bst - calculatie"},

@@ -219,7 +219,7 @@ protected:
     tarnok::normalise_context context;
 };
 
-TEST_F(normalise, a_specification_gets_the_standard_tail_items_once)
+TEST_F(normalise, a_bestek_gets_the_standard_tail_items_once)
 {
     general_file();
     make({type_row("2010", "B"),

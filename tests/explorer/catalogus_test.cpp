@@ -220,7 +220,7 @@ TEST_F(explorer_window, tabs_info_page_and_look_up_button)
     EXPECT_EQ(w.bars().find_toolbar("cmdBar")->find("cmdAkkoord")->tooltip(), "Akkoord");
     EXPECT_EQ(w.bars().find_toolbar("cmdBar")->find("cmdSluiten")->tooltip(), "Sluiten");
 
-    w.choose_source(3); // the general specification file
+    w.choose_source(3); // the general bestek file
     EXPECT_EQ(w.tree().currentalias, "BESTEK1");
     EXPECT_TRUE(w.lookup_shown());
     EXPECT_EQ(w.lookup_button().toolTip(), "Zoek op in bestek of stamgegevens");

@@ -215,7 +215,7 @@ TEST_F(document_tree, an_unreadable_source_gives_an_empty_tree_and_writes_nothin
     EXPECT_FALSE(tree_->Init("BESTEK3", 4));
 }
 
-TEST_F(document_tree, the_general_specification_tree_remembers_its_open_nodes)
+TEST_F(document_tree, the_general_bestek_tree_remembers_its_open_nodes)
 {
     const fs::path file = sample();
     ASSERT_TRUE(build(file, "BESTEK1"));
@@ -228,7 +228,7 @@ TEST_F(document_tree, the_general_specification_tree_remembers_its_open_nodes)
     EXPECT_EQ(tree_->selected(), tree_->find("2320_"));
 }
 
-TEST_F(document_tree, the_sample_general_specification_file_can_be_walked)
+TEST_F(document_tree, the_sample_general_bestek_file_can_be_walked)
 {
     ASSERT_TRUE(build(fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst", "BESTEK1"));
     EXPECT_EQ(top_texts(),

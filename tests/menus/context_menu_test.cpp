@@ -95,7 +95,7 @@ TEST_F(context_menu_test, each_module_and_line_offers_what_applies_there)
     tarnok::menu_line variation = row("23", "01001500");
     variation.versie_rb = "*";
     const popup_case cases[] = {
-        {"an item's first text line in the specification, on its quantity", "BSTK", item,
+        {"an item's first text line in the bestek, on its quantity", "BSTK", item,
          "posthoeveelheid",
          "mnuToevoegen mnuVerwijderen mnuSelecteren mnuKnippen mnuKopieren mnuPlakken "
          "mnuDeficodes mnuDeficodesWeg mnuHernummeren mnuFormule mnuMeetstaat mnuNotitie"},
@@ -159,7 +159,7 @@ TEST_F(context_menu_test, each_module_and_line_offers_what_applies_there)
          "mnuWeekrapport mnuVolgende mnuVorige mnuBestekswijziging mnuDeclaratie mnuKorting "
          "mnuVerwijderenAdmi",
          [](tarnok::menu_locals& l) { l.s_admin = true; }},
-        {"a read-only specification", "BSTK", item, "",
+        {"a read-only bestek", "BSTK", item, "",
          "mnuToevoegen- mnuVerwijderen- mnuSelecteren mnuKnippen mnuKopieren mnuPlakken "
          "mnuDeficodes mnuDeficodesWeg mnuHernummeren- mnuMeetstaat- mnuNotitie-",
          [](tarnok::menu_locals& l) { l.isreadonly = true; }},
@@ -216,7 +216,7 @@ TEST_F(context_menu_test, captions_follow_the_line_and_the_document)
          "Kopiëren van de tekst van deficode 5"},
         {"a variation in the administration", "ADMI", variation, "mnuVerwijderen",
          "Bestekswijziging verwijderen..."},
-        {"the same line in the specification", "BSTK", variation, "mnuVerwijderen", "Verwijderen"},
+        {"the same line in the bestek", "BSTK", variation, "mnuVerwijderen", "Verwijderen"},
         {"a discount", "ADMI", row("29", "00000100"), "mnuVerwijderenAdmi",
          "Korting verwijderen..."},
         {"an extra claim", "ADMI", row("27", "00000100"), "mnuVerwijderenAdmi",

@@ -158,7 +158,7 @@ TEST_F(edit_menu_test, items_follow_module_and_state_and_hand_enabled_state_to_t
         std::vector<std::pair<const char*, const char*>> expect;
     };
     const state_case rows[] = {
-        {"an open specification",
+        {"an open bestek",
          "BSTK",
          true,
          false,

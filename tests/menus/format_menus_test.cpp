@@ -165,7 +165,7 @@ TEST_F(format_menus_test, the_format_menu_follows_the_document_and_hands_spellin
         bool spelling, footer, pad_on;
     };
     const row rows[] = {
-        {"an open specification", "BSTK", true, false, false, true, false, true},
+        {"an open bestek", "BSTK", true, false, false, true, false, true},
         {"a fixed estimate", "CALC", false, false, false, false, false, true},
         {"a fixed estimate does not bind the administration", "ADMI", false, false, false, true,
          true, true},

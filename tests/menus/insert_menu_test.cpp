@@ -82,7 +82,7 @@ TEST_F(insert_menu_test,
         bool pad_on;
     };
     const row rows[] = {
-        {"an open specification", "BSTK", true, false, false, everything, true},
+        {"an open bestek", "BSTK", true, false, false, everything, true},
         {"a fixed estimate", "CALC", false, false, false, always, true},
         {"the fixing does not bind the administration", "ADMI", false, false, false, everything,
          true},

@@ -227,8 +227,7 @@ TEST_F(toolbars_test, move_and_take_off_buttons_follow_the_current_line)
         {"the move buttons belong to the calculation", "BSTK", line("010020CC", "T", 1, "m2"),
          false, false},
         {"an item's text line with its unit", "CALC", line("01002000", "", 1, "m2"), false, true},
-        {"a deficode line in the specification", "BSTK", line("01002003", "", 2, "st"), false,
-         true},
+        {"a deficode line in the bestek", "BSTK", line("01002003", "", 2, "st"), false, true},
         {"an item's text row has no quantity to take off", "CALC", line("01002000", "", 0, "m2"),
          false, false},
         {"an item row without a unit", "BSTK", line("01002000", "", 1, ""), false, false},
@@ -266,7 +265,7 @@ TEST_F(toolbars_test, the_view_switches_show_the_window_s_module_and_view)
         std::vector<std::string> on, checked;
     };
     const row rows[] = {
-        {"specification, work descriptions, pane shown",
+        {"bestek, work descriptions, pane shown",
          "BSTK",
          1,
          0,
@@ -335,7 +334,7 @@ TEST_F(toolbars_test, part_titles_are_listed_in_their_normal_form)
         {"part 3 with its dash", "30", "DEEL 3 - BEPALINGEN", "Deel 3. Bepalingen"},
         {"line breaks and trailing blanks go", "05", "Vrije gedeelte\r\n voor bestek   ",
          "Vrije gedeelte voor bestek"},
-        {"after the specification", "32", "VRIJE GEDEELTE NA BESTEK", "Vrije gedeelte na bestek"},
+        {"after the bestek", "32", "VRIJE GEDEELTE NA BESTEK", "Vrije gedeelte na bestek"},
         {"tender documents", "38", "Vrije gedeelte voor inschrijving",
          "Vrije gedeelte voor inschrijvingsdocumenten"},
         {"the declaration before the rest of part 2.2", "22", "DEEL 2.2 VERKLARING X",

@@ -59,7 +59,7 @@ TEST_F(view_menu_test, the_items_show_the_module_and_the_views_of_the_window)
         std::vector<std::string> items;
     };
     const row rows[] = {
-        {"an estimate of 2005: its module checked, the specification off",
+        {"an estimate of 2005: its module checked, the bestek off",
          "CALC",
          2005,
          3,
@@ -73,7 +73,7 @@ TEST_F(view_menu_test, the_items_show_the_module_and_the_views_of_the_window)
          {"mnuB-", "mnuC*", "mnuA", "mnuV-", "mnuK-", "mnuWerkbeschrijvingen",
           "mnuInschrijvingsstaat*", "mnuRompteksten", "mnuOnderbouwing*", "mnuVerkenner",
           "mnuTarievenlijst", "mnuStructuur"}},
-        {"a specification with body texts and a plan",
+        {"a bestek with body texts and a plan",
          "BSTK",
          2015,
          1,
@@ -195,7 +195,7 @@ TEST_F(view_menu_test, f8_reaches_the_window_in_the_administration_where_build_u
         ran.clear();
         EXPECT_EQ(k->isshortcut(-7, 0), std::string(module) == "CALC") << module;
     }
-    // Ctrl+K runs the deficode switch while its item shows: in a specification's work
+    // Ctrl+K runs the deficode switch while its item shows: in a bestek's work
     // descriptions, not in a stand-alone estimate.
     w.locals.fold_mode = "BSTK";
     w.locals.fold_all = 1;

@@ -117,7 +117,7 @@ protected:
                                             {.file = part->file(),
                                              .working = root_ / "werk",
                                              .program_folder = program_,
-                                             .general_specification = root_ / "abbgen.dbf"});
+                                             .general_bestek = root_ / "abbgen.dbf"});
         llsucces = r.llsucces;
         if (read) *read = r.result;
         calc_ = std::make_unique<tariff_calc>(session_, "werk");

@@ -213,7 +213,7 @@ TEST_F(rawxml_reader, RefusedFilesLeaveTheTableAsGiven)
                                             {.file = path("werk.rsx"),
                                              .working = root_ / "werk",
                                              .program_folder = program_,
-                                             .general_specification = root_ / "abbgen.dbf"});
+                                             .general_bestek = root_ / "abbgen.dbf"});
         EXPECT_FALSE(r.result);
         EXPECT_FALSE(r.llsucces);
         ASSERT_EQ(prompter_.questions.size(), asked + 1);
@@ -417,7 +417,7 @@ protected:
                                                  {.file = path("werk.rsx"),
                                                   .working = root_ / "werk",
                                                   .program_folder = program_,
-                                                  .general_specification = root_ / "abbgen.dbf"}));
+                                                  .general_bestek = root_ / "abbgen.dbf"}));
         EXPECT_FALSE(r.result);
         ASSERT_EQ(prompter_.questions.size(), asked + 1);
         const std::string& shown = prompter_.questions.back().text;

@@ -62,7 +62,7 @@ protected:
                                     {.file = path(file_name),
                                      .working = root_ / "werk",
                                      .program_folder = program_,
-                                     .general_specification = root_ / "abbgen.dbf"});
+                                     .general_bestek = root_ / "abbgen.dbf"});
     }
 
     // The setting with its texts trimmed on the right.

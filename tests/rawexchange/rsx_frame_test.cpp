@@ -43,10 +43,10 @@ struct frame_case
 
 TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
 {
-    const names specification_info = {"versie.jaarversie",       "raw.xml.versie",
-                                      "raw.bestek.nr",           "raw.bestek.omschrijving",
-                                      "raw.contr.aangemaakt",    "raw.contr.gewijzigd",
-                                      "raw.code.licentiehouder", "raw.status.concept"};
+    const names bestek_info = {"versie.jaarversie",       "raw.xml.versie",
+                               "raw.bestek.nr",           "raw.bestek.omschrijving",
+                               "raw.contr.aangemaakt",    "raw.contr.gewijzigd",
+                               "raw.code.licentiehouder", "raw.status.concept"};
     const names orig_info_additional = {"versie.jaarversie",       "raw.xml.versie",
                                         "raw.bestek.nr",           "raw.bestek.nr.additioneel",
                                         "raw.bestek.omschrijving", "raw.contr.aangemaakt",
@@ -63,7 +63,7 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
          "raw.bestek",
          {"raw.contractinfo", "dlx.koptekst", "dl1.compleet", "dl2.compleet", "dl3.compleet",
           "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
-         specification_info},
+         bestek_info},
         {"bestek 1.5 has part 0",
          "dbstk2010",
          false,
@@ -72,7 +72,7 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
          "raw.bestek",
          {"raw.contractinfo", "dlx.koptekst", "dl0.compleet", "dl1.compleet", "dl2.compleet",
           "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
-         specification_info},
+         bestek_info},
         {"call-off order 1.71",
          "dbstk2010",
          true,
@@ -89,7 +89,7 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
          "raw.bestek",
          {"raw.contractinfo", "dlx.koptekst", "dl0.compleet", "dl1.compleet", "dl2.compleet",
           "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
-         specification_info},
+         bestek_info},
         {"statement 1.5: no part 0",
          "dbstk2010",
          false,
@@ -116,7 +116,7 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
          "raw.overeenkomst",
          {"raw.contractinfo", "dlx.koptekst", "dl0.compleet", "dl1.compleet", "dl2.compleet.mop",
           "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
-         specification_info},
+         bestek_info},
         {"zsx in lower case is a bid form; statement's bid form carries the additional number",
          "dinschr2010",
          true,

@@ -336,7 +336,7 @@ TEST_F(frmbestek_menus_test, the_edit_and_document_menus_follow_module_state_and
     };
     const auto none = [](tarnok::locals&) {};
     const menu_case cases[] = {
-        {"an item in the specification", "BSTK", "23", "01000100", none,
+        {"an item in the bestek", "BSTK", "23", "01000100", none,
          "mnuToevoegen mnuVerwijderen mnuKopieren mnuHernummeren (mnuFixeren) (mnuWeekrapport)",
          "mnuToevoegen (mnuToevoegenTarief) mnuVerwijderen mnuHernummeren (mnuFixeren) "
          "(mnuWeekrapport) mnuNotitie"},

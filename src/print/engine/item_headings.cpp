@@ -120,7 +120,7 @@ bool from_2000(const heading_context& c)
     return c.r.jaarversie >= "2000";
 }
 
-heading_table specification()
+heading_table bestek_headings()
 {
     heading_table t;
     t.lines = 3;
@@ -257,7 +257,7 @@ std::vector<dispatch_row> item_headings()
         {36,
          {},
          part_and({"23"}, [](const heading_context& c) { return c.r.fold_all == 1; }),
-         specification()},
+         bestek_headings()},
         {36,
          {},
          part_and({"23"},

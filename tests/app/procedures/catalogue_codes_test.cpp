@@ -54,7 +54,7 @@ struct abb_case
     const char* titel;
 };
 
-TEST_F(catalogue_codes, newest_general_specification_file_present)
+TEST_F(catalogue_codes, newest_general_bestek_file_present)
 {
     const std::vector<abb_case> cases = {
         {"none", {}, {}, "****", "***d", "****"},

@@ -357,8 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   false,
                   {zsx}},
-        kinds_row{
-            "xls_in_specification", doc("BSTK", 2010), false, true, {bst, zpd, rsx, zsx, xls}},
+        kinds_row{"xls_in_bestek", doc("BSTK", 2010), false, true, {bst, zpd, rsx, zsx, xls}},
         kinds_row{"xls_not_in_other_module", doc("ADMI", 2010), false, true, {bst, zpd, zsx}}),
     [](const auto& info) { return info.param.reason; });
 

@@ -67,7 +67,7 @@ struct heading_fixture : job_fixture
 
 using strings = std::vector<std::string>;
 
-TEST(column_headings, the_specification_item_table_names_catalogue_and_deficodes_under_grey_rules)
+TEST(column_headings, the_bestek_item_table_names_catalogue_and_deficodes_under_grey_rules)
 {
     for (const char* year : {"2010", "1995"}) {
         heading_fixture f;
@@ -346,7 +346,7 @@ TEST(column_headings, provision_numbers_head_their_columns_unless_a_notice_runs_
         double line; // heading y below the entry, in 6-point heights
     };
     const row rows[] = {
-        {"a specification", 8, 1, true, 1},
+        {"a bestek", 8, 1, true, 1},
         {"a notice printed on, one argument", 9, 1, false, 0},
         {"a notice printed on, asked to print", 9, 2, true, 0},
     };

@@ -68,12 +68,12 @@ struct item_fixture : job_fixture
     }
 };
 
-TEST(item_line, a_specification_item_prints_number_code_text_unit_quantity_and_code)
+TEST(item_line, a_bestek_item_prints_number_code_text_unit_quantity_and_code)
 {
     item_fixture f;
     f.start("bestek", 1, "BSTK");
     const double amount = f.print({"01020000", 1234.5, "m2  ", "L"});
-    EXPECT_EQ(amount, 0) << "a specification has no prices";
+    EXPECT_EQ(amount, 0) << "a bestek has no prices";
     const auto p = f.placed();
     const std::map<std::string, double> want = {
         {"010200", f.x(f.r.ipostnr)}, {"220101", f.x(f.r.ihoofdcode)},
@@ -340,7 +340,7 @@ TEST(item_line, deficode_rows_print_their_values_in_the_columns_of_their_positio
 namespace tarnok {
 namespace {
 
-TEST(item_line, a_specification_page_reads_back_from_its_pdf_and_its_report_cells)
+TEST(item_line, a_bestek_page_reads_back_from_its_pdf_and_its_report_cells)
 {
     item_fixture f;
     f.start("bestek", 1, "BSTK");

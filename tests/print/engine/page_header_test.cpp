@@ -54,7 +54,7 @@ struct header_fixture : job_fixture
     double x_of(const printsurface::text_run& run) const { return run.x - s.marginleft(); }
 };
 
-TEST(page_header, a_specification_shows_its_header_text_left_and_date_and_concept_mark_right)
+TEST(page_header, a_bestek_shows_its_header_text_left_and_date_and_concept_mark_right)
 {
     header_fixture f;
     f.options.isdatumafdrukken = 1;

@@ -1,4 +1,4 @@
-// Runs under Xvfb with the xcb platform: the preview of a specification job is a real window.
+// Runs under Xvfb with the xcb platform: the preview of a bestek job is a real window.
 // The screenshot is kept beside the test for review; nothing compares its pixels.
 
 #include "platform/printsurface/preview.h"
@@ -24,7 +24,7 @@ QApplication& application()
     return *app;
 }
 
-TEST(preview_window, the_specification_job_shows_its_header_heading_and_item_lines)
+TEST(preview_window, the_bestek_job_shows_its_header_heading_and_item_lines)
 {
     application();
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";

@@ -289,7 +289,7 @@ TEST_F(row_filter, folded_lines_hide_only_where_the_table_has_the_column)
     EXPECT_EQ(visible(t), (std::set<std::string>{"cc"}));
 }
 
-TEST_F(row_filter, a_calculation_only_document_shows_part_06_in_the_specification)
+TEST_F(row_filter, a_calculation_only_document_shows_part_06_in_the_bestek)
 {
     auto fields = tarnok::document::document_fields();
     for (auto& f : fields)
