@@ -8,6 +8,7 @@
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -175,6 +176,97 @@ set_change copy_set(xbase::session& s, double from, double to)
         return {false, step_failed(std::to_string(elements) + " elementen en " +
                                        std::to_string(build_up) + " onderbouwingsregels",
                                    e)};
+    }
+    return {true, {}};
+}
+
+table& open_subsets(xbase::session& s, const std::filesystem::path& data_folder)
+{
+    std::filesystem::path file = data_folder / "subsets.dbf";
+    if (!std::filesystem::exists(file))
+        table::create(
+            file,
+            xbase::parse_field_list("nummer N(6); volgnummer N(3); subset C(254); soort C(1)"),
+            xbase::table_variant::visual_foxpro);
+    xbase::open_options o;
+    o.index_tags = {{"subsets", "STR(nummer,6)+STR(volgnummer,3)"}};
+    table& t = s.open(file, "subsets", o);
+    t.set_order("subsets");
+    return t;
+}
+
+std::vector<subset_entry> read_subsets(table& subsets, table* calcsets, double set)
+{
+    std::vector<subset_entry> out;
+    {
+        xbase::position_guard keep(subsets);
+        subsets.set_order(subsets.has_tag("subsets") ? "subsets" : "");
+        for (subsets.go_top(); !subsets.eof(); subsets.skip(1)) {
+            if (number_of(subsets, "nummer") != set) continue;
+            const std::string part = text::alltrim(subsets.get("subset").as_string());
+            if (text::alltrim(subsets.get("soort").as_string()) != "C") {
+                out.push_back({part, false});
+                continue;
+            }
+            std::string shown = part;
+            if (calcsets) {
+                const double number = text::val(part);
+                xbase::position_guard keep_sets(*calcsets);
+                calcsets->set_order("");
+                for (calcsets->go_top(); !calcsets->eof(); calcsets->skip(1))
+                    if (number_of(*calcsets, "nummer") == number) {
+                        shown += "  " + text::rtrim(calcsets->get("omschrijf").as_string());
+                        break;
+                    }
+            }
+            out.push_back({shown, true});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const subset_entry& a, const subset_entry& b) { return a.text < b.text; });
+    return out;
+}
+
+namespace {
+
+// What a part is known by: a set's number up to the first blank, a document's whole path.
+std::string part_key(const subset_entry& e)
+{
+    const std::string t = text::alltrim(e.text);
+    return text::upper(e.set ? t.substr(0, t.find(' ')) : t);
+}
+
+} // namespace
+
+bool subset_listed(const std::vector<subset_entry>& list, const subset_entry& candidate)
+{
+    return std::any_of(list.begin(), list.end(), [&](const subset_entry& e) {
+        return e.set == candidate.set && part_key(e) == part_key(candidate);
+    });
+}
+
+set_change schrijfsubsets(table& subsets, double set, const std::vector<subset_entry>& list)
+{
+    const long width = subsets.field(subsets.require_field("subset")).width;
+    for (const subset_entry& e : list)
+        if (text::len(e.set ? part_key(e) : e.text) > width)
+            return {false, "Het pad " + e.text + " is langer dan de " + std::to_string(width) +
+                               " tekens die de lijst kan bewaren."};
+    long done = 0;
+    try {
+        xbase::position_guard keep(subsets);
+        remove_rows(subsets, rows_of_set(subsets, "nummer", set), done);
+        double position = 0;
+        for (const subset_entry& e : list) {
+            subsets.append_blank();
+            subsets.set("nummer", value(set));
+            subsets.set("volgnummer", value(++position));
+            subsets.set("soort", value(e.set ? "C" : "B"));
+            const std::string t = text::alltrim(e.text);
+            subsets.set("subset", value(e.set ? t.substr(0, t.find(' ')) : e.text));
+        }
+    } catch (const xbase::error& e) {
+        return {false, step_failed(std::to_string(done) + " verwijderde onderdelen", e)};
     }
     return {true, {}};
 }

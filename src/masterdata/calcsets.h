@@ -4,7 +4,9 @@
 // prices (`levprijs`, when open) that name it. A cascade writes the `calcsets` row last,
 // so that one that stopped halfway is completed by doing it again.
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace xbase {
 class session;
@@ -36,5 +38,25 @@ set_change empty_set(xbase::session& s, double set);
 // and the source's description); components in `from` point to their copies, components
 // elsewhere stay. Refused when `to` exists or is the source.
 set_change copy_set(xbase::session& s, double from, double to);
+
+// A part of a set as the "Subsets" page lists it: a set as its number, two blanks and its
+// description (the number alone when the set is gone), or a document as its path.
+struct subset_entry
+{
+    std::string text;
+    bool set = false;
+};
+
+// subsets.dbf of the data folder under the alias `subsets`, made when the folder lacks it.
+xbase::table& open_subsets(xbase::session& s, const std::filesystem::path& data_folder);
+// The parts of `set`, sorted as the page lists them.
+std::vector<subset_entry> read_subsets(xbase::table& subsets, xbase::table* calcsets, double set);
+// Whether the list holds the candidate already: a set with the same number (up to the first
+// blank), or the same document path, letter case ignored.
+bool subset_listed(const std::vector<subset_entry>& list, const subset_entry& candidate);
+// `schrijfsubsets`: the rows of `set` replaced by one per entry, in list order. A path
+// longer than the field is refused before anything changes.
+set_change schrijfsubsets(xbase::table& subsets, double set,
+                          const std::vector<subset_entry>& list);
 
 } // namespace tarnok

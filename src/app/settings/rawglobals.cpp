@@ -346,6 +346,8 @@ void rawglobals::read_ini_switches()
     if (ini_on("diversen", "controledrive")) controledrive = true;
     if (ini_on("module", "meetstaat")) meetstaat = true;
     if (ini_on("formulieren", "beheerder")) isbeheerder = true;
+    // The right to modify master data is the installation's to grant.
+    if (ini_on("formulieren", "stamgegevens")) stamgegevenswijzigen = true;
 
     issap = ini_on("klant", "kramel");
     isrvld = ini_on("klant", "rvld");

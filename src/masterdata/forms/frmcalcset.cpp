@@ -13,11 +13,14 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnok {
 
@@ -61,8 +64,8 @@ void ok_cancel(QDialog& d, QVBoxLayout* layout)
 
 } // namespace
 
-frmcalcset::frmcalcset(kelm& menus, stam_env env, QWidget* parent)
-    : frmstamgegevens(menus, std::move(env), parent)
+frmcalcset::frmcalcset(kelm& menus, stam_env env, calcset_window_env extra, QWidget* parent)
+    : frmstamgegevens(menus, std::move(env), parent), extra_(std::move(extra))
 {
     setObjectName("Frmstamgegevens1");
     setWindowTitle("Stamgegevens calculatie-sets");
@@ -83,6 +86,109 @@ frmcalcset::frmcalcset(kelm& menus, stam_env env, QWidget* parent)
         if (!selected().eof()) selected().set("actief", value(on));
     });
     list_fields = {"actief", "nummer", "omschrijf"};
+    list_captions = {"Actief", "Nummer", "Omschrijving"};
+    if (extra_.issap) build_subsets_page();
+}
+
+void frmcalcset::build_subsets_page()
+{
+    open_subsets(workspace(), data_folder());
+    workspace().select("calcsets");
+    pgSubsets = new QWidget;
+    pgSubsets->setObjectName("pgSubsets");
+    auto* layout = new QVBoxLayout(pgSubsets);
+    lblSubsets = new QLabel(pgSubsets);
+    lblSubsets->setObjectName("lblSubsets");
+    layout->addWidget(lblSubsets);
+    lstSubsets = new QListWidget(pgSubsets);
+    lstSubsets->setObjectName("lstSubsets");
+    layout->addWidget(lstSubsets);
+    auto* buttons = new QHBoxLayout;
+    const auto button = [&](const char* name, const char* caption, void (frmcalcset::*act)()) {
+        auto* b = new QPushButton(caption, pgSubsets);
+        b->setObjectName(name);
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, act] { (this->*act)(); });
+    };
+    button("cmdCalcsetToevoegen", "Calculatie-set toevoegen", &frmcalcset::add_set_part);
+    button("cmdBegrotingToevoegen", "Begroting toevoegen", &frmcalcset::add_document_part);
+    button("cmdWissenSubset", "Wissen", &frmcalcset::delete_part);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    PageFrame1->addTab(pgSubsets, "Subsets");
+}
+
+void frmcalcset::refresh_subsets()
+{
+    if (!pgSubsets) return;
+    table& t = workspace().get("calcsets");
+    parts_.clear();
+    lstSubsets->clear();
+    if (t.eof()) {
+        lblSubsets->setText("Calculatie-set: ");
+        return;
+    }
+    lblSubsets->setText(QString::fromStdString(
+        "Calculatie-set: " + text::alltrim(text::str(number_of(t, "nummer"))) + "  " +
+        text::rtrim(t.get("omschrijf").as_string())));
+    parts_ = read_subsets(workspace().get("subsets"), &t, number_of(t, "nummer"));
+    for (const subset_entry& e : parts_)
+        lstSubsets->addItem(QString::fromStdString(e.text));
+}
+
+void frmcalcset::add_set_part()
+{
+    std::string chosen;
+    if (extra_.choose_set) {
+        chosen = extra_.choose_set();
+    } else {
+        frmcalcsets picker(workspace().get("calcsets"), this);
+        if (picker.exec() == QDialog::Accepted) chosen = picker.chosen();
+    }
+    chosen = text::alltrim(chosen);
+    if (!chosen.empty()) add_part({chosen, true});
+}
+
+void frmcalcset::add_document_part()
+{
+    const std::string path = extra_.choose_document ? extra_.choose_document() : std::string();
+    if (!path.empty()) add_part({path, false});
+}
+
+void frmcalcset::add_part(const subset_entry& part)
+{
+    if (selected().eof() || subset_listed(parts_, part)) return;
+    std::vector<subset_entry> parts = parts_;
+    parts.push_back(part);
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const subset_entry& a, const subset_entry& b) { return a.text < b.text; });
+    write_parts(parts);
+}
+
+void frmcalcset::delete_part()
+{
+    const int row = lstSubsets ? lstSubsets->currentRow() : -1;
+    if (row < 0 || row >= static_cast<int>(parts_.size()) || selected().eof()) return;
+    std::vector<subset_entry> parts = parts_;
+    parts.erase(parts.begin() + row);
+    write_parts(parts);
+}
+
+void frmcalcset::write_parts(const std::vector<subset_entry>& parts)
+{
+    const set_change c =
+        schrijfsubsets(workspace().get("subsets"), number_of(selected(), "nummer"), parts);
+    say_failure(c);
+    refresh_subsets();
+}
+
+bool frmcalcset::store_typed(const std::string& field, const std::string& typed)
+{
+    if (field != "nummer") return frmstamgegevens::store_typed(field, typed);
+    table& t = selected();
+    if (t.eof()) return false;
+    number_in_effect = number_of(t, "nummer");
+    return renumber(text::val(typed));
 }
 
 void frmcalcset::refresh()
@@ -94,6 +200,7 @@ void frmcalcset::refresh()
         t.eof() ? QString() : QString::fromStdString(text::alltrim(text::str(number_in_effect))));
     txtNummer->setModified(false);
     chkActief->setChecked(!t.eof() && t.get("actief").as_logical());
+    refresh_subsets();
 }
 
 void frmcalcset::open_cascade_tables()

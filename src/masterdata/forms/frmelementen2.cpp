@@ -6,6 +6,7 @@
 #include "masterdata/forms/onderbouwing_page.h"
 
 #include "app/procedures/questions.h"
+#include "app/shell/window_state.h"
 #include "masterdata/element_key.h"
 #include "masterdata/explorer_drag.h"
 #include "platform/text/date.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -72,6 +74,9 @@ frmstamElementen::frmstamElementen(kelm& menus, stam_env env, element_window_env
     build_top();
     build_pages();
     connect(PageFrame1, &QTabWidget::currentChanged, this, [this](int i) { page_changed(i); });
+    const stam_env& own = this->env();
+    if (own.settings && own.main_window)
+        placement_ = std::make_unique<formextensions>(*this, *own.settings, *own.main_window);
 }
 
 frmstamElementen::~frmstamElementen() = default;
@@ -111,6 +116,8 @@ void frmstamElementen::resizeEvent(QResizeEvent* event)
 {
     frmstamgegevens::resizeEvent(event);
     place_choices();
+    // Out of sight with the class's buttons: the toolbar's "Kopiëren" is what the user works.
+    if (cmdKopieren) cmdKopieren->move(0, height() + 10);
 }
 
 void frmstamElementen::fill_choice(QComboBox* box, const std::string& alias, bool numeric)
@@ -158,10 +165,15 @@ void frmstamElementen::build_pages()
 
 void frmstamElementen::build_details()
 {
-    auto* form = new QWidget(pgEdit);
+    // The rows keep their height in a low window: the page scrolls.
+    auto* scroll = new QScrollArea(pgEdit);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* form = new QWidget;
     form->setObjectName("element_fields");
     auto* f = new QFormLayout(form);
-    static_cast<QVBoxLayout*>(pgEdit->layout())->insertWidget(0, form);
+    scroll->setWidget(form);
+    static_cast<QVBoxLayout*>(pgEdit->layout())->insertWidget(0, scroll, 1);
     const table& t = selected();
     const auto line = [&](QLineEdit*& box, const char* name, const char* label,
                           const std::string& field) {

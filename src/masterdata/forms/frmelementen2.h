@@ -4,7 +4,8 @@
 // and in a list under the price rules of the element record, selected by criteria, with
 // pages for build-up, uses, supplier prices, extra info and the mass operations. Every
 // price edit is carried up to the composites at once; the list hides other sets and levels.
-// The window edits its tables unbuffered: every change is written at once.
+// The window edits its tables unbuffered: every change is written at once. Its position and
+// size are remembered per user.
 
 #include "masterdata/element_rules.h"
 #include "masterdata/element_selection.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,7 @@ class QPlainTextEdit;
 namespace tarnok {
 
 class explorer_drag_source;
+class formextensions;
 class onderbouwing_page;
 class gebruik_page;
 class info_page;
@@ -168,6 +171,8 @@ private:
     bool set_locked_ = false;
     QWidget* last_page_ = nullptr;
     QWidget* top_ = nullptr;
+    // Restores the window's placement when it is made and stores it when it goes.
+    std::unique_ptr<formextensions> placement_;
 };
 
 } // namespace tarnok

@@ -24,7 +24,7 @@ void frmstamElementen::build_list()
                            QAbstractItemView::AnyKeyPressed);
     grid1->verticalHeader()->hide();
     // The class's own list is not used: the columns show descriptions and computed prices.
-    disconnect(grid1, &QTableWidget::cellClicked, nullptr, nullptr);
+    disconnect(grid1, nullptr, this, nullptr);
     connect(grid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { list_cell_changed(row, column); });
     connect(grid1, &QTableWidget::itemChanged, this,

@@ -7,6 +7,7 @@
 #include "masterdata/new_record.h"
 #include "masterdata/search.h"
 #include "menus/kelm.h"
+#include "platform/gdi/colours.h"
 #include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -21,8 +22,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -74,7 +78,9 @@ frmstamgegevens::frmstamgegevens(kelm& menus, stam_env env, QWidget* parent)
     setMinimumSize(100, 100);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     if (!env_.icon.isNull()) setWindowIcon(env_.icon);
-    ask_search = [this](const std::string& previous) { return frmzoekstam::ask(previous, this); };
+    ask_search = [this](const std::string& previous) {
+        return frmzoekstam::ask(previous, this, env_.settings, env_.main_window);
+    };
 
     PageFrame1 = new QTabWidget(this);
     PageFrame1->setObjectName("PageFrame1");
@@ -89,7 +95,8 @@ frmstamgegevens::frmstamgegevens(kelm& menus, stam_env env, QWidget* parent)
     PgLijst->setObjectName("PgLijst");
     grid1 = new QTableWidget(PgLijst);
     grid1->setObjectName("grid1");
-    grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
     grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     (new QVBoxLayout(PgLijst))->addWidget(grid1);
@@ -98,8 +105,11 @@ frmstamgegevens::frmstamgegevens(kelm& menus, stam_env env, QWidget* parent)
     PageFrame1->addTab(pgEdit, "Details");
     PageFrame1->addTab(PgLijst, "Lijst");
     connect(PageFrame1, &QTabWidget::currentChanged, this, [this] { refresh(); });
-    connect(grid1, &QTableWidget::cellClicked, this,
-            [this](int row, int) { list_row_chosen(row); });
+    connect(grid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int before, int) {
+        if (row != before) list_row_chosen(row);
+    });
+    connect(grid1, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { list_edited(item); });
 
     struct button_def
     {
@@ -131,6 +141,10 @@ frmstamgegevens::frmstamgegevens(kelm& menus, stam_env env, QWidget* parent)
     if (!translate) translate = [](const std::string& s) { return s; };
     setformfont(*this, translate);
     resize(600, 450);
+    const QRect over = env_.main_window ? env_.main_window->geometry()
+                       : screen()       ? screen()->availableGeometry()
+                                        : QRect();
+    if (over.isValid()) move(over.center() - rect().center());
 }
 
 frmstamgegevens::~frmstamgegevens() = default;
@@ -138,11 +152,20 @@ frmstamgegevens::~frmstamgegevens() = default;
 void frmstamgegevens::initcbm(kelm& menus)
 {
     // The command bars want a main window; a borderless one holds the window's bar.
-    bar_host_ = new QMainWindow(this, Qt::Widget);
+    bar_host_ = new QMainWindow(this);
+    // A main window is always made a window of its own; this one is part of the window.
+    bar_host_->setWindowFlags(Qt::Widget);
     cbm_ = std::make_unique<commandbar::manager>(
         *bar_host_, [this](const std::string& command) { run(command); });
+    // The window has no menu bar: an empty one would push the toolbar out of its band.
+    if (QWidget* menu = bar_host_->menuWidget()) menu->hide();
+    // Made a child after it was made, it is hidden until it is shown itself.
+    bar_host_->show();
     commandbar::toolbar& bar = cbm_->add_toolbar("Toolbar", "Toolbar");
     bar.widget()->setMovable(false);
+    // The band above the pages is 30 pixels: the bar keeps to it.
+    bar.widget()->setIconSize(QSize(16, 16));
+    bar.widget()->setMaximumHeight(toolbar_band);
     struct item_def
     {
         commandbar::item** kept;
@@ -175,6 +198,12 @@ void frmstamgegevens::initcbm(kelm& menus)
                                                            .begin_group = d.group,
                                                            .visible = d.shown});
         if (d.kept) *d.kept = &made;
+    }
+    if (menus.customtheme != 2) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, gdi::colour(menus.scheme_colour(1)));
+        setPalette(p);
+        setAutoFillBackground(true);
     }
 }
 
@@ -388,38 +417,40 @@ void frmstamgegevens::store_box(const bound_box& b)
     table& t = selected();
     b.box->setModified(false);
     if (t.eof() || !t.has_field(b.field)) return;
-    const std::string typed = b.box->text().toStdString();
-    if (!accept_value(b.field, typed)) {
+    if (!store_typed(b.field, b.box->text().toStdString())) {
         b.box->setText(QString::fromStdString(shown_value(t, b.field)));
         b.box->setModified(false);
         b.box->setFocus();
-        return;
     }
-    if (unique_numbers && b.field == "nummer" && number_taken(typed)) {
+}
+
+bool frmstamgegevens::store_typed(const std::string& field, const std::string& typed)
+{
+    table& t = selected();
+    if (t.eof() || !t.has_field(field) || !accept_value(field, typed)) return false;
+    if (unique_numbers && field == "nummer" && number_taken(typed)) {
         xakkoord("Dit nummer komt al een keer voor.", message_title, 48);
-        b.box->setText(QString::fromStdString(shown_value(t, b.field)));
-        b.box->setModified(false);
-        b.box->setFocus();
-        return;
+        return false;
     }
-    const auto& def = t.field(t.require_field(b.field));
+    const auto& def = t.field(t.require_field(field));
     switch (def.type) {
     case field_type::numeric:
     case field_type::floating:
     case field_type::integer:
     case field_type::double_:
     case field_type::currency:
-        t.set(b.field, value(text::val(typed)));
+        t.set(field, value(text::val(typed)));
         break;
     case field_type::logical:
-        t.set(b.field, value(text::upper(text::alltrim(typed)).starts_with("J")));
+        t.set(field, value(text::upper(text::alltrim(typed)).starts_with("J")));
         break;
     case field_type::date:
-        t.set(b.field, value(text::date::from_dmy(text::alltrim(typed))));
+        t.set(field, value(text::date::from_dmy(text::alltrim(typed))));
         break;
     default:
-        t.set(b.field, value(typed));
+        t.set(field, value(typed));
     }
+    return true;
 }
 
 bool frmstamgegevens::number_taken(const std::string& typed)
@@ -448,7 +479,7 @@ void frmstamgegevens::refresh()
         b.box->setText(QString::fromStdString(shown_value(t, b.field)));
         b.box->setModified(false);
     }
-    if (PageFrame1->currentWidget() == PgLijst) refresh_list();
+    if (PageFrame1->currentWidget() == PgLijst && !in_list_edit_) refresh_list();
 }
 
 void frmstamgegevens::refresh_list()
@@ -460,7 +491,9 @@ void frmstamgegevens::refresh_list()
             fields.push_back(f.name);
     const long here = t.recno();
     const bool was_eof = t.eof();
+    const QSignalBlocker quiet(grid1);
     list_rows_.clear();
+    list_shown_ = fields;
     grid1->clear();
     grid1->setColumnCount(static_cast<int>(fields.size()));
     QStringList headers;
@@ -479,9 +512,21 @@ void frmstamgegevens::refresh_list()
         rows.push_back(std::move(row));
     }
     grid1->setRowCount(static_cast<int>(rows.size()));
+    std::vector<bool> logical;
+    for (const auto& f : fields)
+        logical.push_back(t.has_field(f) && t.field(t.field_index(f)).type == field_type::logical);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < static_cast<int>(fields.size()); ++c)
-            grid1->setItem(r, c, new QTableWidgetItem(QString::fromStdString(rows[r][c])));
+        for (int c = 0; c < static_cast<int>(fields.size()); ++c) {
+            auto* item = new QTableWidgetItem;
+            if (logical[c]) {
+                item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+                item->setCheckState(rows[r][c] == "Ja" ? Qt::Checked : Qt::Unchecked);
+            } else {
+                item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+                item->setText(QString::fromStdString(rows[r][c]));
+            }
+            grid1->setItem(r, c, item);
+        }
     if (was_eof) {
         t.go_bottom();
         if (!t.eof()) t.skip(1);
@@ -496,6 +541,32 @@ void frmstamgegevens::list_row_chosen(int row)
     if (row < 0 || row >= static_cast<int>(list_rows_.size())) return;
     selected().go(list_rows_[row]);
     afterrowchange();
+}
+
+void frmstamgegevens::list_edited(QTableWidgetItem* item)
+{
+    const int row = item->row(), column = item->column();
+    if (!data_.has_current() || row < 0 || row >= static_cast<int>(list_rows_.size()) ||
+        column < 0 || column >= static_cast<int>(list_shown_.size()))
+        return;
+    table& t = selected();
+    t.go(list_rows_[row]);
+    const std::string& field = list_shown_[column];
+    const bool check =
+        t.has_field(field) && t.field(t.field_index(field)).type == field_type::logical;
+    const std::string typed =
+        check ? (item->checkState() == Qt::Checked ? "Ja" : "Nee") : item->text().toStdString();
+    // The list is rebuilt only once the grid has left its edit.
+    in_list_edit_ = true;
+    store_typed(field, typed);
+    in_list_edit_ = false;
+    // Queued: the grid is still inside its own edit; a refused value shows the stored one.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (PageFrame1->currentWidget() == PgLijst) refresh_list();
+        },
+        Qt::QueuedConnection);
 }
 
 void frmstamgegevens::layout_window()

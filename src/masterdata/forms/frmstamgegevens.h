@@ -25,11 +25,13 @@ class QMainWindow;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QTableWidgetItem;
 class QLabel;
 
 namespace tarnok {
 
 class kelm;
+class settings_access;
 
 // What a master-data window needs of the program around it.
 struct stam_env
@@ -39,6 +41,9 @@ struct stam_env
     // Each activation: the document windows below keep an off-screen copy of their grid.
     std::function<void()> forms2bitmap;
     QIcon icon;
+    // Where the windows that remember their placement keep it; none: not remembered.
+    settings_access* settings = nullptr;
+    const QWidget* main_window = nullptr;
 };
 
 class frmstamgegevens : public QWidget
@@ -92,6 +97,9 @@ public:
     std::vector<std::string> list_fields, list_captions;
     // A typed `nummer` that another row of the table has is refused.
     bool unique_numbers = false;
+    // Writes a value typed on a page or in the list into a field of the current row,
+    // under the window's checks; false when it is refused and nothing was written.
+    virtual bool store_typed(const std::string& field, const std::string& typed);
 
     // The search dialog's answer to the previous text; the class opens `frmzoekstam`.
     std::function<std::string(const std::string& previous)> ask_search;
@@ -120,6 +128,7 @@ protected:
     bool commit_rows(bool all);
     // A written row whose stored `nummer` changed; called when `stored_view` is set.
     virtual void renamed(const xbase::value& /*from*/, const xbase::value& /*to*/) {}
+    const stam_env& env() const noexcept { return env_; }
     // A second view of the edited table that sees rows as they are stored.
     xbase::table* stored_view = nullptr;
     // Whether the row was added by New and has not been written since.
@@ -143,6 +152,7 @@ private:
     void layout_window();
     void refresh_list();
     void list_row_chosen(int row);
+    void list_edited(QTableWidgetItem* item);
     void store_box(const bound_box& b);
     bool number_taken(const std::string& typed);
     void focus_after_new(bool nieuw);
@@ -154,6 +164,8 @@ private:
     QWidget* edit_fields_ = nullptr;
     std::vector<bound_box> boxes_;
     std::vector<long> list_rows_;
+    std::vector<std::string> list_shown_;
+    bool in_list_edit_ = false;
     std::set<long> added_;
     bool closing_checked_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <regex>
 #include <set>
 
 namespace tarnok {
@@ -83,6 +84,22 @@ frmstanpl::frmstanpl(kelm& menus, stam_env env, QWidget* parent)
     for (QComboBox* c : {cboIndexcode, cboJaar, cboMaand})
         connect(c, &QComboBox::activated, this, [this] { refresh(); });
     connect(all, &QPushButton::clicked, this, [this] { clear_selectors(); });
+}
+
+bool frmstanpl::accept_value(const std::string& field, const std::string& typed)
+{
+    const std::string v = text::alltrim(typed);
+    if (field == "jaar") {
+        const double year = text::val(v);
+        return v.size() == 4 && year >= 1995 && year <= 2035;
+    }
+    if (field == "maandnr") {
+        const double month = text::val(v);
+        return month >= 1 && month <= 12 && month == static_cast<int>(month);
+    }
+    // Up to three digits, a point and one decimal.
+    if (field == "waarde") return std::regex_match(v, std::regex(R"((\d{1,3}(\.\d?)?)?)"));
+    return true;
 }
 
 bool frmstanpl::on_list() const

@@ -29,6 +29,10 @@ public:
 
     QComboBox *cboIndexcode = nullptr, *cboJaar = nullptr, *cboMaand = nullptr;
 
+protected:
+    // The year 1995 to 2035, the month 1 to 12, the figure as "999.9".
+    bool accept_value(const std::string& field, const std::string& typed) override;
+
 private:
     void apply_filter();
     void fill_years();

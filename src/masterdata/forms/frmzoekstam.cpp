@@ -1,5 +1,7 @@
 #include "masterdata/forms/frmzoekstam.h"
 
+#include "app/shell/window_state.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,8 +10,11 @@
 
 namespace tarnok {
 
-frmzoekstam::frmzoekstam(const std::string& previous, QWidget* parent) : QDialog(parent)
+frmzoekstam::frmzoekstam(const std::string& previous, QWidget* parent, settings_access* settings,
+                         const QWidget* main_window)
+    : QDialog(parent)
 {
+    setObjectName("frmzoekstam");
     setWindowTitle("Zoek");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(this);
@@ -28,11 +33,16 @@ frmzoekstam::frmzoekstam(const std::string& previous, QWidget* parent) : QDialog
     connect(txtZoek, &QLineEdit::returnPressed, ok, [ok] { ok->setFocus(); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (settings && main_window)
+        placement_ = std::make_unique<formextensions>(*this, *settings, *main_window);
 }
 
-std::string frmzoekstam::ask(const std::string& previous, QWidget* parent)
+frmzoekstam::~frmzoekstam() = default;
+
+std::string frmzoekstam::ask(const std::string& previous, QWidget* parent,
+                             settings_access* settings, const QWidget* main_window)
 {
-    frmzoekstam dialog(previous, parent);
+    frmzoekstam dialog(previous, parent, settings, main_window);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.txtZoek->text().toStdString();
 }

@@ -1,5 +1,6 @@
 #include "masterdata/forms/program_parts.h"
 
+#include "app/dialogs/frmcommondialog.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
@@ -63,6 +64,8 @@ stam_env master_window_env(application& app)
         env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
     env.forms2bitmap = [&app] { app.forms2bitmap(0); };
     env.icon = app.mainwindow().windowIcon();
+    env.settings = app.settings.get();
+    env.main_window = &app.mainwindow();
     return env;
 }
 
@@ -122,7 +125,15 @@ void register_masterdata(application& app)
                             show_repair_log(app, *lookup);
                             return true;
                         });
-    register_master_window<frmcalcset>(app, "frmcalcset");
+    app.register_form("frmcalcset", [&app](const std::vector<form_argument>& args) -> QWidget* {
+        if (!goKelm) return nullptr;
+        calcset_window_env extra;
+        extra.issap = app.global && app.global->issap;
+        extra.choose_document = [&app] { return frmcommondialog(app, 8); };
+        auto* w = new frmcalcset(*goKelm, master_window_env(app), std::move(extra));
+        w->Init(commandbar::text_argument(args, 0));
+        return w;
+    });
     app.register_form("frmelementen2", [&app](const std::vector<form_argument>& args) {
         return open_element_window(app, args);
     });

@@ -221,10 +221,17 @@ TEST_F(rawglobals_test, ini_switches_and_folders)
         {{{"formulieren/beheerder", "1"}, {"admi/visi", "1"}, {"module/meetstaat", "1"}},
          [](const rawglobals& g) {
              EXPECT_TRUE(g.isbeheerder);
+             EXPECT_FALSE(g.stamgegevenswijzigen); // the administrator is not granted it
              EXPECT_TRUE(g.visi);
              EXPECT_TRUE(g.meetstaat);
          },
          "role and modules"},
+        {{{"formulieren/stamgegevens", "1"}},
+         [](const rawglobals& g) {
+             EXPECT_TRUE(g.stamgegevenswijzigen);
+             EXPECT_FALSE(g.isbeheerder);
+         },
+         "the right to modify master data"},
         {{{"sap/sap_ftpadres", "ftp.example"},
           {"sap/bw_ftpdir", "bw"},
           {"sap/sap_ftpwachtwoord", crypto::protect("ftpgeheim")}},

@@ -1,8 +1,11 @@
 #include "master_window_fixture.h"
 
 #include "../../platform/xbase/child_process.h"
+#include "platform/gdi/colours.h"
 
+#include <QApplication>
 #include <QTableWidget>
+#include <QToolBar>
 
 #include <deque>
 
@@ -28,6 +31,13 @@ protected:
         };
     }
     std::string here() { return text::rtrim(w.selected().get("nummer").as_string()); }
+    // A cell of the list typed over as the grid's editor leaves it.
+    void type_in_list(int row, int column, const QString& text)
+    {
+        w.grid1->setCurrentCell(row, column);
+        w.grid1->item(row, column)->setText(text);
+        QCoreApplication::processEvents();
+    }
 
     frmstamgegevens w{menus, env()};
     QLineEdit *nummer = nullptr, *omschrijf = nullptr;
@@ -87,10 +97,9 @@ TEST_F(levels, undo_restores_the_current_row_only_and_the_other_is_written_at_th
     ASSERT_TRUE(w.Init());
     w.PageFrame1->setCurrentWidget(w.PgLijst);
     ASSERT_EQ(w.grid1->rowCount(), 4);
-    emit w.grid1->cellClicked(1, 0);
-    type_into(omschrijf, "Pakketten");
-    emit w.grid1->cellClicked(2, 0);
-    type_into(omschrijf, "Bouwdelen");
+    type_in_list(1, 1, "Pakketten");
+    type_in_list(2, 1, "Bouwdelen");
+    EXPECT_EQ(w.grid1->item(2, 1)->text(), "Bouwdelen");
     w.CmdRevert();
     EXPECT_EQ(shown(omschrijf), "Constructies");
     EXPECT_EQ(w.selected().held_rows(), (std::vector<long>{2}));
@@ -215,6 +224,44 @@ TEST_F(master_window, search_in_a_numeric_table_finds_the_number_through_its_key
     ASSERT_TRUE(w.Init());
     w.cmdZoek();
     EXPECT_EQ(w.selected().get("nummer").as_number(), 30);
+}
+
+TEST_F(levels, the_list_takes_typed_values_under_the_window_s_checks)
+{
+    w.unique_numbers = true;
+    ASSERT_TRUE(w.Init());
+    w.PageFrame1->setCurrentWidget(w.PgLijst);
+    prompts.answer(ui::button::ok);
+    type_in_list(1, 0, "03"); // the code of another row
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Dit nummer komt al een keer voor.");
+    EXPECT_EQ(w.grid1->item(1, 0)->text(), "01"); // the list shows the stored code again
+    type_in_list(1, 0, "05");
+    EXPECT_EQ(here(), "05");
+    EXPECT_EQ(stored("nivo", 2, "nummer"), "01"); // held until the row is left
+    w.PageFrame1->setCurrentWidget(w.pgEdit);
+    EXPECT_EQ(shown(nummer), "05");
+    EXPECT_TRUE(w.cmdSave());
+    EXPECT_EQ(stored("nivo", 2, "nummer"), "05");
+}
+
+TEST_F(levels, the_toolbar_stands_in_its_band_on_the_bars_theme_colour)
+{
+    w.show();
+    ASSERT_TRUE(w.Init());
+    QToolBar* bar = w.cbm()->find_toolbar("Toolbar")->widget();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->window(), &w) << "the toolbar is a window of its own";
+    const QRect in_window(bar->mapTo(&w, QPoint(0, 0)), bar->size());
+    EXPECT_GE(in_window.top(), 0);
+    EXPECT_LE(in_window.bottom(), 30);
+    EXPECT_LE(in_window.bottom(), w.PageFrame1->geometry().top());
+    EXPECT_EQ(w.palette().color(QPalette::Window), gdi::colour(menus.scheme_colour(1)));
+
+    menus.customtheme = 2; // this theme keeps the window's own ground
+    frmstamgegevens plain(menus, env());
+    EXPECT_EQ(plain.palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Window));
 }
 
 } // namespace

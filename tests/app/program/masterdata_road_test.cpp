@@ -1,0 +1,422 @@
+// The master-data windows of the shipped program as a user meets them: opened from the menu
+// "Stamgegevens" (their command strings), worked from their toolbar and their detail boxes,
+// judged from the X server's pixels, from what a box shows when its text is copied, and from
+// the tables of the data folder afterwards. The program runs on a copy of the sample data
+// folder, through an INI file of its own that grants the right to modify master data.
+
+#include "real_program.h"
+#include "x_screen.h"
+
+#include "../sample_data_lock.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The menu "Stamgegevens" stands second while no document is open.
+constexpr int stamgegevens_pad = 1;
+constexpr int item_elementen = 0, item_calcsets = 1, item_nivos = 2;
+
+// The visible window of the process whose title starts with `title`; 0 when none shows
+// within `max_ms`. Both conditions must hold (xdotool takes either by default).
+unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        const x_keyboard::tool_run ids = x_screen::run(
+            "xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                        "--name", "^" + QRegularExpression::escape(title)});
+        if (ids.ok && !ids.output.empty()) return std::stoul(ids.output);
+        QThread::msleep(200);
+    } while (t.elapsed() < max_ms);
+    return 0;
+}
+
+// Where the X server shows a window; empty when it does not.
+QRect geometry_of(unsigned long window)
+{
+    const x_keyboard::tool_run r =
+        x_screen::run("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
+    if (!r.ok) return {};
+    std::map<std::string, int> v;
+    std::size_t start = 0;
+    while (start < r.output.size()) {
+        const std::size_t end = r.output.find('\n', start);
+        const std::string line = r.output.substr(start, end - start);
+        if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
+}
+
+// What the clipboard holds, asked of the X server as any program asks it.
+std::string clipboard_text()
+{
+    static const char* const script = R"(
+import sys
+from Xlib import X, display
+d = display.Display()
+w = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+clip, utf8, prop = (d.intern_atom(n) for n in ("CLIPBOARD", "UTF8_STRING", "TARNOK_ROAD"))
+w.convert_selection(clip, utf8, prop, X.CurrentTime)
+d.flush()
+while True:
+    e = d.next_event()
+    if e.type == X.SelectionNotify:
+        break
+if e.property == X.NONE:
+    sys.exit(1)
+v = w.get_full_property(prop, X.AnyPropertyType).value
+sys.stdout.write(v.decode("utf-8") if isinstance(v, bytes) else str(v))
+)";
+    const x_keyboard::tool_run r = x_screen::run("/usr/bin/python3", {"-c", script});
+    return r.ok ? r.output : "(no clipboard: " + r.output + ")";
+}
+
+int luminance(QRgb c)
+{
+    return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100;
+}
+
+bool near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Runs of columns in the window's toolbar band (its top 30 pixels) that differ from the
+// band's background: wide runs are the buttons' pictures, runs of one or two columns the
+// lines that begin a group.
+std::vector<std::pair<int, int>> toolbar_runs(const QImage& img, const QRect& w)
+{
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int x = w.left() + 1; x < w.right() - 4; ++x) {
+        bool ink = false;
+        for (int y = w.top() + 4; y < w.top() + 26 && !ink; ++y)
+            ink = !near(img.pixel(x, y), img.pixel(w.right() - 3, y), 12);
+        if (ink && start < 0) start = x;
+        if (!ink && start >= 0) {
+            runs.emplace_back(start, x - 1);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// The toolbar as the user sees it: 'I' a button's picture, '|' a group's line.
+std::string toolbar_shape(const QImage& img, const QRect& w)
+{
+    std::string shape;
+    for (const auto& [from, to] : toolbar_runs(img, w))
+        shape += to - from >= 9 ? 'I' : (to - from <= 2 ? '|' : '?');
+    return shape;
+}
+
+// The centre of the n-th button's picture (from 0).
+QPoint toolbar_button(const QImage& img, const QRect& w, int n)
+{
+    for (const auto& [from, to] : toolbar_runs(img, w))
+        if (to - from >= 9 && n-- == 0) return {(from + to) / 2, w.top() + 15};
+    return {};
+}
+
+// The text boxes and choices of a page, top to bottom, as their borders show in one column:
+// a dark line followed by white inside. Each is given by the point to click in it.
+std::vector<QPoint> boxes_in_column(const QImage& img, int x, int from_y, int to_y)
+{
+    std::vector<QPoint> out;
+    for (int y = from_y; y < to_y - 8; ++y) {
+        if (luminance(img.pixel(x, y)) > 200) continue;
+        // A combo box's face runs from white to light grey.
+        bool white = true;
+        for (int d = 2; d <= 5 && white; ++d)
+            white = luminance(img.pixel(x, y + d)) >= 245;
+        if (!white) continue;
+        int bottom = y + 2;
+        while (bottom < to_y && luminance(img.pixel(x, bottom)) >= 230)
+            ++bottom;
+        out.emplace_back(x, (y + bottom) / 2);
+        y = bottom;
+    }
+    return out;
+}
+
+class master_data_road : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "program_road_tests";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path();
+        {
+            sample_data_lock lock;
+            fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+            fs::create_directories(settings);
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                if (fs::exists(program_folder / "rawdata" / (std::string("settings") + ext)))
+                    fs::copy_file(program_folder / "rawdata" / (std::string("settings") + ext),
+                                  settings / (std::string("settings") + ext));
+        }
+        std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                           << "\ndefault=" << settings.string()
+                           << "\n[formulieren]\nstamgegevens=1\n";
+        fs::create_directories(root / "work");
+    }
+
+    bool closed(const QString& caption)
+    {
+        return x_keyboard::wait_until([&] { return window_titled(p.pid(), caption, 0) == 0; },
+                                      10000);
+    }
+
+    bool start()
+    {
+        return p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())},
+                       root / "work");
+    }
+
+    // A master-data window opened from the menu, by its caption.
+    unsigned long open_from_menu(int item, const QString& caption)
+    {
+        x_keyboard::focus(window_titled(p.pid(), "Z&P Tarnok", 5000));
+        p.menu_item(stamgegevens_pad, item);
+        const unsigned long w = window_titled(p.pid(), caption);
+        if (w != 0) {
+            x_keyboard::focus(w);
+            QThread::msleep(500);
+        }
+        return w;
+    }
+
+    // What the box at `at` shows, copied as a user copies it.
+    std::string box_text(const QPoint& at)
+    {
+        x_screen::click(at.x(), at.y());
+        QThread::msleep(300);
+        x_screen::press({"ctrl+a", "ctrl+c"});
+        QThread::msleep(300);
+        return clipboard_text();
+    }
+
+    void type_into_box(const QPoint& at, const QString& text)
+    {
+        x_screen::click(at.x(), at.y());
+        QThread::msleep(300);
+        x_screen::press({"ctrl+a"});
+        x_screen::type(text);
+        x_screen::press({"Tab"});
+        QThread::msleep(800);
+    }
+
+    void keep_shot(const QImage& img, const char* name)
+    {
+        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+            img.save(QString("%1/%2.png").arg(keep, name));
+    }
+
+    std::unique_ptr<xbase::table> read(const char* stem)
+    {
+        xbase::open_options ro;
+        ro.read_only = true;
+        return xbase::table::open(data / (std::string(stem) + ".dbf"), ro);
+    }
+
+    QTemporaryDir dir_;
+    const fs::path root = dir_.path().toStdString();
+    const fs::path data = root / "data";
+    const fs::path settings = root / "settings";
+    const fs::path ini = root / "tarnok.ini";
+    real_program p{root / "run"};
+};
+
+TEST_F(master_data_road, the_calculation_set_window_renumbers_a_set_with_its_elements)
+{
+    {
+        // Set 1 gets two elements, a composite of its own and a component of set 0's W100.
+        auto tari = xbase::table::open(data / "_element.dbf");
+        for (const char* n : {"X1", "X2"}) {
+            tari->append_blank();
+            tari->set("calcset", xbase::value(1.0));
+            tari->set("nivo", xbase::value("00"));
+            tari->set("nummer", xbase::value(n));
+        }
+        auto pm = xbase::table::open(data / "_koppeling.dbf");
+        pm->append_blank();
+        pm->set("calcset", xbase::value(0.0));
+        pm->set("nivo", xbase::value("01"));
+        pm->set("wpakket", xbase::value("W100"));
+        pm->set("tcalcset", xbase::value(1.0));
+        pm->set("tnivo", xbase::value("00"));
+        pm->set("tarief", xbase::value("X2"));
+    }
+    ASSERT_TRUE(start());
+    const unsigned long window = open_from_menu(item_calcsets, "Stamgegevens calculatie-sets");
+    ASSERT_NE(window, 0u) << "the menu item opened no window";
+    const QRect w = geometry_of(window);
+    QImage shown = x_screen::settled();
+    keep_shot(shown, "calcsets-opened");
+    ASSERT_EQ(toolbar_shape(shown, w), "I|II|II|I") << "Sluiten | Nieuw Wissen | Vorige "
+                                                       "Volgende | Zoeken";
+    const std::vector<QPoint> boxes =
+        boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 58, w.bottom());
+    ASSERT_GE(boxes.size(), 4u) << "Nummer, Omschrijving, Opmerking, Prijspeil";
+    EXPECT_EQ(box_text(boxes[0]), "0");
+
+    const QPoint volgende = toolbar_button(shown, w, 4);
+    x_screen::click(volgende.x(), volgende.y());
+    QThread::msleep(800);
+    EXPECT_EQ(box_text(boxes[1]), "onderaanneming");
+    type_into_box(boxes[0], "7");
+    EXPECT_EQ(box_text(boxes[0]), "7");
+    const QPoint sluiten = toolbar_button(shown, w, 0);
+    x_screen::click(sluiten.x(), sluiten.y());
+    EXPECT_TRUE(closed("Stamgegevens calculatie-sets")) << "Sluiten left the window open";
+    ASSERT_EQ(p.end(), 0);
+
+    std::map<double, int> sets, elements, composites, components;
+    for (auto t = read("calcsets"); !t->eof(); t->skip(1))
+        ++sets[t->get("nummer").as_number()];
+    for (auto t = read("_element"); !t->eof(); t->skip(1))
+        ++elements[t->get("calcset").as_number()];
+    for (auto t = read("_koppeling"); !t->eof(); t->skip(1)) {
+        ++composites[t->get("calcset").as_number()];
+        ++components[t->get("tcalcset").as_number()];
+    }
+    EXPECT_EQ(sets, (std::map<double, int>{{0, 1}, {7, 1}}));
+    EXPECT_EQ(elements[7], 2);
+    EXPECT_EQ(elements.count(1), 0u);
+    EXPECT_EQ(components[7], 1);
+    EXPECT_EQ(composites[0], 3); // W100's rows stay in set 0
+}
+
+TEST_F(master_data_road, the_level_window_shows_the_toolbar_in_the_bars_theme_and_acts_on_it)
+{
+    ASSERT_TRUE(start());
+    const QImage bare = x_screen::settled();
+    const unsigned long window = open_from_menu(item_nivos, "Stamgegevens niveaus");
+    ASSERT_NE(window, 0u) << "the menu item opened no window";
+    const QRect w = geometry_of(window);
+    const QImage shown = x_screen::settled();
+    keep_shot(shown, "levels-opened");
+    EXPECT_EQ(toolbar_shape(shown, w), "I|II|II|I");
+    // The window's ground below the toolbar, right of the page tabs, is the bars' first theme
+    // colour, which the main window's status bar shows too.
+    const QRgb ground = shown.pixel(w.right() - 10, w.top() + 40);
+    const QRgb bars = bare.pixel(bare.width() / 2, bare.height() - 8);
+    EXPECT_TRUE(near(ground, bars, 2)) << std::hex << ground << " against " << bars;
+
+    const std::vector<QPoint> boxes =
+        boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 58, w.bottom());
+    ASSERT_EQ(boxes.size(), 2u) << "Niveau, Omschrijving";
+    EXPECT_EQ(box_text(boxes[0]), "00");
+    const QPoint volgende = toolbar_button(shown, w, 4);
+    x_screen::click(volgende.x(), volgende.y());
+    QThread::msleep(800);
+    EXPECT_EQ(box_text(boxes[1]), "Werkpakketten");
+    const QPoint sluiten = toolbar_button(shown, w, 0);
+    x_screen::click(sluiten.x(), sluiten.y());
+    EXPECT_TRUE(closed("Stamgegevens niveaus"));
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_keeps_its_place)
+{
+    ASSERT_TRUE(start());
+    unsigned long window = open_from_menu(item_elementen, "Stamgegevens elementen");
+    ASSERT_NE(window, 0u) << "the menu item opened no window";
+    QRect w = geometry_of(window);
+    QImage shown = x_screen::settled();
+    keep_shot(shown, "elements-opened");
+    ASSERT_EQ(toolbar_shape(shown, w), "I|II|II|II|I") << "… Zoeken Afdrukken | Kopiëren";
+    const int column = w.left() + w.width() * 85 / 100;
+    std::vector<QPoint> boxes = boxes_in_column(shown, column, w.top() + 90, w.bottom());
+    ASSERT_GE(boxes.size(), 6u) << "Nummer … Nettoprijs";
+    const QPoint volgende = toolbar_button(shown, w, 4);
+    x_screen::click(volgende.x(), volgende.y());
+    QThread::msleep(800);
+    EXPECT_EQ(box_text(boxes[0]), "T100");
+    EXPECT_EQ(box_text(boxes[5]), "45.000000");
+    type_into_box(boxes[5], "50");
+    EXPECT_EQ(box_text(boxes[5]), "50.000000");
+
+    // Moved and widened before it closes, it opens again where it was left.
+    const QRect placed(100, 70, 700, 520);
+    x_screen::run("xdotool", {"windowmove", QString::number(window), QString::number(placed.x()),
+                              QString::number(placed.y())});
+    x_screen::run("xdotool", {"windowsize", QString::number(window),
+                              QString::number(placed.width()), QString::number(placed.height())});
+    ASSERT_TRUE(x_keyboard::wait_until([&] { return geometry_of(window) == placed; }, 5000))
+        << "the server did not move the window";
+    QThread::msleep(500);
+    shown = x_screen::settled();
+    const QPoint sluiten = toolbar_button(shown, placed, 0);
+    x_screen::click(sluiten.x(), sluiten.y());
+    ASSERT_TRUE(closed("Stamgegevens elementen"));
+
+    window = open_from_menu(item_elementen, "Stamgegevens elementen");
+    ASSERT_NE(window, 0u);
+    w = geometry_of(window);
+    EXPECT_EQ(w, placed);
+    shown = x_screen::settled();
+    keep_shot(shown, "elements-reopened");
+    // The level choice stands at the right end of the row under the toolbar.
+    const std::vector<QPoint> choices =
+        boxes_in_column(shown, w.right() - 40, w.top() + 31, w.top() + 80);
+    ASSERT_FALSE(choices.empty()) << "no level choice";
+    x_screen::click(choices[0].x(), choices[0].y());
+    QThread::msleep(500);
+    x_screen::press({"Down", "Return"}); // "Werkpakketten"
+    QThread::msleep(800);
+    x_screen::click(toolbar_button(shown, w, 4).x(), toolbar_button(shown, w, 4).y());
+    QThread::msleep(800);
+    boxes = boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 90, w.bottom());
+    ASSERT_GE(boxes.size(), 6u);
+    EXPECT_EQ(box_text(boxes[0]), "W100");
+    // 0.05 of T100 at 50.00 and 0.05 of T200 at 99.75.
+    EXPECT_EQ(box_text(boxes[5]), "7.487500");
+    x_screen::click(toolbar_button(shown, w, 0).x(), toolbar_button(shown, w, 0).y());
+    ASSERT_TRUE(closed("Stamgegevens elementen"));
+    ASSERT_EQ(p.end(), 0);
+
+    std::map<std::string, double> prices;
+    for (auto t = read("_element"); !t->eof(); t->skip(1))
+        prices[text::rtrim(t->get("nummer").as_string())] = t->get("bedrag").as_number();
+    EXPECT_DOUBLE_EQ(prices["T100"], 50);
+    EXPECT_DOUBLE_EQ(prices["W100"], 7.4875);
+}
+
+} // namespace
