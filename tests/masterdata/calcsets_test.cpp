@@ -1,5 +1,6 @@
 #include "masterdata/calcsets.h"
 
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "sample_tables.h"
 
@@ -140,6 +141,80 @@ TEST_F(sets, copying_repoints_the_sets_own_components_and_keeps_the_others)
         EXPECT_EQ(refused.message, "Deze calculatieset bestaat al.");
     }
     EXPECT_EQ(count_by(tari(), "calcset")[0], before.at(0));
+}
+
+class set_parts : public sample_tables
+{
+protected:
+    std::vector<std::string> stored(double set)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = s_.get("subsets");
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (t.get("nummer").as_number() == set)
+                out.push_back(text::alltrim(text::str(t.get("volgnummer").as_number())) + " " +
+                              text::rtrim(t.get("soort").as_string()) + " " +
+                              text::rtrim(t.get("subset").as_string()));
+        return out;
+    }
+    static std::vector<std::string> texts(const std::vector<subset_entry>& list)
+    {
+        std::vector<std::string> out;
+        for (const auto& e : list)
+            out.push_back(e.text);
+        return out;
+    }
+};
+
+TEST_F(set_parts, a_missing_table_is_made_and_the_parts_come_back_in_list_order)
+{
+    fs::remove(data_ / "subsets.dbf");
+    fs::remove(data_ / "subsets.cdx");
+    xbase::table& subsets = open_subsets(s_, data_);
+    const std::vector<subset_entry> parts = {
+        {"/projecten/Brug.bst", false}, {"0  standaard", true}, {"7", true}};
+    ASSERT_TRUE(schrijfsubsets(subsets, 1, parts).done);
+    EXPECT_EQ(stored(1), (std::vector<std::string>{"1 B /projecten/Brug.bst", "2 C 0", "3 C 7"}));
+    // Set 7 no longer exists: its number alone.
+    EXPECT_EQ(texts(read_subsets(subsets, &s_.get("calcsets"), 1)),
+              (std::vector<std::string>{"/projecten/Brug.bst", "0  standaard", "7"}));
+    // Written again, the set's rows are replaced and other sets keep theirs.
+    ASSERT_TRUE(schrijfsubsets(subsets, 2, {{"1  onderaanneming", true}}).done);
+    ASSERT_TRUE(schrijfsubsets(subsets, 1, {{"0  standaard", true}}).done);
+    EXPECT_EQ(stored(1), (std::vector<std::string>{"1 C 0"}));
+    EXPECT_EQ(stored(2), (std::vector<std::string>{"1 C 1"}));
+}
+
+TEST_F(set_parts, a_part_is_listed_once_by_its_set_number_or_its_path)
+{
+    const std::vector<subset_entry> list = {{"10  tien", true}, {"/a/Brug.bst", false}};
+    struct listed_case
+    {
+        subset_entry candidate;
+        bool listed;
+        const char* why;
+    };
+    const listed_case cases[] = {
+        {{"10  tien", true}, true, "the same set"},
+        {{"10", true}, true, "the same number, another description"},
+        {{"1  een", true}, false, "set 1 beside set 10"},
+        {{"/A/BRUG.BST", false}, true, "the same path in other capitals"},
+        {{"/a/Brug.bst.oud", false}, false, "a longer path"},
+        {{"10", false}, false, "a document is no set"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(subset_listed(list, c.candidate), c.listed) << c.why;
+}
+
+TEST_F(set_parts, a_path_longer_than_the_field_changes_nothing)
+{
+    xbase::table& subsets = open_subsets(s_, data_);
+    const auto width = subsets.field(subsets.field_index("subset")).width;
+    const std::string too_long = "/" + std::string(static_cast<std::size_t>(width), 'p');
+    const set_change c = schrijfsubsets(subsets, 1, {{"0  standaard", true}, {too_long, false}});
+    EXPECT_FALSE(c.done);
+    EXPECT_NE(c.message.find("langer dan de"), std::string::npos) << c.message;
+    EXPECT_EQ(stored(1), (std::vector<std::string>{"1 C 0"})); // the sample's part stays
 }
 
 } // namespace

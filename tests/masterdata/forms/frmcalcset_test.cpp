@@ -4,7 +4,10 @@
 #include "platform/xbase/session.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QTableWidget>
 
 #include <map>
 
@@ -120,6 +123,105 @@ TEST_F(calcset_window, deleting_a_set_and_keeping_its_elements)
     EXPECT_EQ(count_by("calcsets", "nummer").count(3), 0u);
     EXPECT_EQ(count_by("_element", "calcset")[3], 2);
     EXPECT_EQ(shown(w.txtNummer), "1");
+}
+
+TEST_F(calcset_window, the_list_renumbers_and_switches_a_set_as_the_details_do)
+{
+    ASSERT_TRUE(w.Init());
+    w.PageFrame1->setCurrentWidget(w.PgLijst);
+    ASSERT_EQ(w.grid1->rowCount(), 3);
+    EXPECT_EQ(w.grid1->horizontalHeaderItem(0)->text(), "Actief");
+    const auto type_in = [&](int row, int column, const QString& text) {
+        w.grid1->setCurrentCell(row, column);
+        w.grid1->item(row, column)->setText(text);
+        QCoreApplication::processEvents();
+    };
+    prompts.answer(ui::button::ok);
+    type_in(2, 1, "1"); // set 3 to a number in use
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Deze calculatieset bestaat al.");
+    EXPECT_EQ(w.grid1->item(2, 1)->text(), "3");
+    type_in(2, 1, "7");
+    EXPECT_EQ(count_by("_element", "calcset")[7], 2);
+    EXPECT_EQ(count_by("_koppeling", "tcalcset")[7], 1);
+    EXPECT_EQ(w.grid1->item(2, 1)->text(), "7");
+    w.grid1->item(1, 0)->setCheckState(Qt::Checked); // set 1 made active
+    QCoreApplication::processEvents();
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto sets = xbase::table::open(data_ / "calcsets.dbf", ro);
+    sets->go(2);
+    EXPECT_TRUE(sets->get("actief").as_logical());
+}
+
+class erp_parts : public calcset_window
+{
+protected:
+    tarnok::calcset_window_env erp()
+    {
+        tarnok::calcset_window_env e;
+        e.issap = true;
+        e.choose_set = [this] { return next(sets_chosen); };
+        e.choose_document = [this] { return next(documents_chosen); };
+        return e;
+    }
+    static std::string next(std::vector<std::string>& answers)
+    {
+        if (answers.empty()) return {};
+        std::string a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    std::vector<std::string> listed() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < erp_window.lstSubsets->count(); ++i)
+            out.push_back(erp_window.lstSubsets->item(i)->text().toStdString());
+        return out;
+    }
+    std::vector<std::string> sets_chosen, documents_chosen;
+    frmcalcset erp_window{menus, env(), erp()};
+};
+
+TEST_F(erp_parts, the_subsets_page_adds_sets_and_documents_once_and_follows_the_set_shown)
+{
+    ASSERT_TRUE(erp_window.Init("1"));
+    ASSERT_NE(erp_window.pgSubsets, nullptr);
+    EXPECT_EQ(erp_window.lblSubsets->text(), "Calculatie-set: 1  onderaanneming");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"0  standaard"})); // the sample's part
+    sets_chosen = {"3  drie", "0  standaard", "   "};
+    documents_chosen = {"/projecten/Brug.bst", "/PROJECTEN/brug.bst"};
+    for (int i = 0; i < 3; ++i)
+        erp_window.add_set_part(); // 3 added; 0 listed already; a blank answer is no choice
+    erp_window.add_document_part();
+    erp_window.add_document_part(); // the same path in other capitals
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{"/projecten/Brug.bst", "0  standaard", "3  drie"}));
+    erp_window.lstSubsets->setCurrentRow(1);
+    erp_window.delete_part();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"/projecten/Brug.bst", "3  drie"}));
+    erp_window.lstSubsets->setCurrentRow(-1);
+    erp_window.delete_part(); // nothing selected: nothing happens
+    EXPECT_EQ(listed().size(), 2u);
+
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto t = xbase::table::open(data_ / "subsets.dbf", ro);
+    std::vector<std::string> rows;
+    for (t->go_top(); !t->eof(); t->skip(1))
+        rows.push_back(text::rtrim(t->get("soort").as_string()) + " " +
+                       text::rtrim(t->get("subset").as_string()));
+    EXPECT_EQ(rows, (std::vector<std::string>{"B /projecten/Brug.bst", "C 3"}));
+
+    erp_window.cmdNext(); // set 3 has no parts
+    EXPECT_EQ(erp_window.lblSubsets->text(), "Calculatie-set: 3  drie");
+    EXPECT_TRUE(listed().empty());
+}
+
+TEST_F(calcset_window, without_the_erp_mode_there_is_no_subsets_page)
+{
+    EXPECT_EQ(w.pgSubsets, nullptr);
+    EXPECT_EQ(w.PageFrame1->count(), 2);
 }
 
 TEST_F(master_window, the_picker_lists_every_set_and_leaves_the_row_where_it_was)

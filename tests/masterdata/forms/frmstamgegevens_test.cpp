@@ -1,7 +1,10 @@
 #include "master_window_fixture.h"
 
 #include "../../platform/xbase/child_process.h"
+#include "app/settings/settings_access.h"
+#include "masterdata/forms/frmzoekstam.h"
 #include "platform/gdi/colours.h"
+#include "settings_store/settings_store.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -262,6 +265,27 @@ TEST_F(levels, the_toolbar_stands_in_its_band_on_the_bars_theme_colour)
     frmstamgegevens plain(menus, env());
     EXPECT_EQ(plain.palette().color(QPalette::Window),
               QApplication::palette().color(QPalette::Window));
+}
+
+TEST_F(master_window, the_search_question_opens_again_where_the_user_left_it)
+{
+    const fs::path program = fs::path(dir_.path().toStdString()) / "program";
+    fs::create_directories(program);
+    xbase::session s;
+    tarnok::default_store_options o;
+    o.start_folder = program;
+    tarnok::default_store store(s, o);
+    tarnok::settings_access settings(store, [] { return std::string("ZPTjan"); });
+    QWidget main;
+    main.resize(1000, 800);
+    {
+        tarnok::frmzoekstam first("", nullptr, &settings, &main);
+        first.setGeometry(120, 90, 300, 120);
+    }
+    EXPECT_EQ(settings.text("frmzoekstam", "scherm"), "90,120,120,300");
+    tarnok::frmzoekstam again("beton", nullptr, &settings, &main);
+    EXPECT_EQ(again.geometry(), QRect(120, 90, 300, 120));
+    EXPECT_EQ(again.txtZoek->text(), "beton");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "masterdata/forms/frmstanpl.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QTableWidget>
 
 namespace masterdata_test {
@@ -104,6 +105,46 @@ TEST_F(risk_figures, new_takes_the_lowest_free_code_and_wissen_asks_when_figures
         ++left;
     EXPECT_EQ(left, 1); // code 02's figure
     EXPECT_EQ(shown(w.findChild<QLineEdit*>("txtNummer")), "02");
+}
+
+TEST_F(risk_figures, figures_are_typed_in_the_list_and_written_at_once_within_their_bounds)
+{
+    frmstanpl w(menus, env());
+    ASSERT_TRUE(w.Init());
+    w.PageFrame1->setCurrentWidget(w.PgLijst);
+    choose(w.cboIndexcode, 1); // Loonkosten: 2025/1, 2025/2, 2026/1
+    struct typed_case
+    {
+        int column;
+        const char* typed;
+        const char* shown; // in row 0 afterwards
+        const char* why;
+    };
+    const typed_case cases[] = {
+        {0, "1994", "2025", "a year before 1995"},
+        {0, "2036", "2025", "a year after 2035"},
+        {0, "20a5", "2025", "not a year"},
+        {1, "13", "1", "no month 13"},
+        {1, "0", "1", "no month 0"},
+        {2, "1000.0", "101.0", "four digits"},
+        {2, "99.25", "101.0", "two decimals"},
+        {2, "12,5", "101.0", "a comma"},
+        {2, "103.7", "103.7", "as the mask has it"},
+    };
+    const auto type_in = [&](int row, int column, const char* text) {
+        w.grid1->setCurrentCell(row, column);
+        w.grid1->item(row, column)->setText(text);
+        QCoreApplication::processEvents();
+    };
+    for (const auto& c : cases) {
+        type_in(0, c.column, c.typed);
+        EXPECT_EQ(w.grid1->item(0, c.column)->text().toStdString(), c.shown) << c.why;
+    }
+    EXPECT_EQ(stored("stanpl51", 1, "waarde"), "103.7"); // unbuffered: in the file at once
+    type_in(0, 0, "2035");
+    EXPECT_EQ(stored("stanpl51", 1, "jaar"), "2035");
+    EXPECT_EQ(figures(w), (std::vector<std::string>{"2025/2=102.5", "2026/1=104.0",
+                                                    "2035/1=103.7"})); // in the list's order
 }
 
 TEST_F(master_window, the_price_risk_window_names_a_missing_table)
