@@ -259,7 +259,9 @@ TEST_F(levels, the_toolbar_stands_in_its_band_on_the_bars_theme_colour)
     EXPECT_GE(in_window.top(), 0);
     EXPECT_LE(in_window.bottom(), 30);
     EXPECT_LE(in_window.bottom(), w.PageFrame1->geometry().top());
-    EXPECT_EQ(w.palette().color(QPalette::Window), gdi::colour(menus.scheme_colour(1)));
+    const QColor theme = gdi::colour(menus.scheme_colour(1));
+    ASSERT_NE(theme, QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(w.palette().color(QPalette::Window), theme);
 
     menus.customtheme = 2; // this theme keeps the window's own ground
     frmstamgegevens plain(menus, env());
