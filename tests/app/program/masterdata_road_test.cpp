@@ -232,6 +232,20 @@ protected:
         return clipboard_text();
     }
 
+    // What the box shows once it shows `expected`, or after 5 s: a loaded program may
+    // still be taking the last click.
+    std::string box_shows(const QPoint& at, const std::string& expected)
+    {
+        std::string seen;
+        x_keyboard::wait_until(
+            [&] {
+                seen = box_text(at);
+                return seen == expected;
+            },
+            5000);
+        return seen;
+    }
+
     void type_into_box(const QPoint& at, const QString& text)
     {
         x_screen::click(at.x(), at.y());
@@ -294,14 +308,14 @@ TEST_F(master_data_road, the_calculation_set_window_renumbers_a_set_with_its_ele
     const std::vector<QPoint> boxes =
         boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 58, w.bottom());
     ASSERT_GE(boxes.size(), 4u) << "Nummer, Omschrijving, Opmerking, Prijspeil";
-    EXPECT_EQ(box_text(boxes[0]), "0");
+    EXPECT_EQ(box_shows(boxes[0], "0"), "0");
 
     const QPoint volgende = toolbar_button(shown, w, 4);
     x_screen::click(volgende.x(), volgende.y());
     QThread::msleep(800);
-    EXPECT_EQ(box_text(boxes[1]), "onderaanneming");
+    EXPECT_EQ(box_shows(boxes[1], "onderaanneming"), "onderaanneming");
     type_into_box(boxes[0], "7");
-    EXPECT_EQ(box_text(boxes[0]), "7");
+    EXPECT_EQ(box_shows(boxes[0], "7"), "7");
     const QPoint sluiten = toolbar_button(shown, w, 0);
     x_screen::click(sluiten.x(), sluiten.y());
     EXPECT_TRUE(closed("Stamgegevens calculatie-sets")) << "Sluiten left the window open";
@@ -342,11 +356,11 @@ TEST_F(master_data_road, the_level_window_shows_the_toolbar_in_the_bars_theme_an
     const std::vector<QPoint> boxes =
         boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 58, w.bottom());
     ASSERT_EQ(boxes.size(), 2u) << "Niveau, Omschrijving";
-    EXPECT_EQ(box_text(boxes[0]), "00");
+    EXPECT_EQ(box_shows(boxes[0], "00"), "00");
     const QPoint volgende = toolbar_button(shown, w, 4);
     x_screen::click(volgende.x(), volgende.y());
     QThread::msleep(800);
-    EXPECT_EQ(box_text(boxes[1]), "Werkpakketten");
+    EXPECT_EQ(box_shows(boxes[1], "Werkpakketten"), "Werkpakketten");
     const QPoint sluiten = toolbar_button(shown, w, 0);
     x_screen::click(sluiten.x(), sluiten.y());
     EXPECT_TRUE(closed("Stamgegevens niveaus"));
@@ -368,10 +382,10 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     const QPoint volgende = toolbar_button(shown, w, 4);
     x_screen::click(volgende.x(), volgende.y());
     QThread::msleep(800);
-    EXPECT_EQ(box_text(boxes[0]), "T100");
-    EXPECT_EQ(box_text(boxes[5]), "45.000000");
+    EXPECT_EQ(box_shows(boxes[0], "T100"), "T100");
+    EXPECT_EQ(box_shows(boxes[5], "45.000000"), "45.000000");
     type_into_box(boxes[5], "50");
-    EXPECT_EQ(box_text(boxes[5]), "50.000000");
+    EXPECT_EQ(box_shows(boxes[5], "50.000000"), "50.000000");
 
     // Moved and widened before it closes, it opens again where it was left.
     const QRect placed(100, 70, 700, 520);
@@ -405,9 +419,9 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     QThread::msleep(800);
     boxes = boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 90, w.bottom());
     ASSERT_GE(boxes.size(), 6u);
-    EXPECT_EQ(box_text(boxes[0]), "W100");
+    EXPECT_EQ(box_shows(boxes[0], "W100"), "W100");
     // 0.05 of T100 at 50.00 and 0.05 of T200 at 99.75.
-    EXPECT_EQ(box_text(boxes[5]), "7.487500");
+    EXPECT_EQ(box_shows(boxes[5], "7.487500"), "7.487500");
     x_screen::click(toolbar_button(shown, w, 0).x(), toolbar_button(shown, w, 0).y());
     ASSERT_TRUE(closed("Stamgegevens elementen"));
     ASSERT_EQ(p.end(), 0);
