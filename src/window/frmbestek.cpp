@@ -233,6 +233,8 @@ const document_locals& frmbestek::locals() const
 {
     if (locals_) {
         dispatch_locals_.fold_mode = locals_->fold_mode;
+        dispatch_locals_.s_admin = locals_->s_admin;
+        dispatch_locals_.s_tari_aut = locals_->s_tari_aut;
         dispatch_locals_.isreadonly = locals_->isreadonly;
         dispatch_locals_.iskeuringsplan = locals_->iskeuringsplan;
         dispatch_locals_.isbasis = locals_->isbasis;

@@ -1,10 +1,8 @@
 // The toolbars and the Format menu on a real document window: what they show follows the
 // window's document, module and caret, and their commands reach the window.
 
-#include "open_window_fixture.h"
+#include "program_menus_fixture.h"
 
-#include "app/commands/state.h"
-#include "app/shell/qt_form_host.h"
 #include "grid/rtfedit.h"
 #include "menus/context_menu.h"
 #include "menus/toolbars.h"
@@ -19,41 +17,9 @@ namespace {
 
 using namespace window_test;
 
-class frmbestek_menus_test : public open_window_test
+class frmbestek_menus_test : public program_menus_test
 {
 protected:
-    void SetUp() override
-    {
-        open_window_test::SetUp();
-        gcStatehandler_ =
-            std::make_unique<tarnok::_state>(host_, [](const tarnok::runtime_error&) {});
-        tarnok::gcStatehandler = gcStatehandler_.get();
-        gcStatehandler_->bind(app_->commands());
-        // The program's own menus and toolbars in place of the fixture's bare builder,
-        // without the site-hut switch.
-        app_->global->iskeet = false;
-        tarnok::kelm_env env;
-        env.run = [this](const std::string& c) { app_->commands().run(c); };
-        env.active_module = [this]() -> std::optional<std::string> {
-            if (tarnok::frmbestek* w = active()) return w->window_locals().fold_mode;
-            return std::nullopt;
-        };
-        env.switches = [] {
-            tarnok::kelm_switches on;
-            on.iscalc = on.isadmin = true;
-            return on;
-        };
-        menus_ = std::make_unique<tarnok::kelm>(*window_, env);
-        tarnok::goKelm = menus_.get();
-        tarnok::add_document_menus(*app_, *menus_);
-        menus_->initmenu();
-    }
-    void TearDown() override
-    {
-        open_window_test::TearDown();
-        tarnok::gcStatehandler = nullptr;
-    }
-
     // Every row of the table, every field as stored.
     std::vector<std::string> snapshot(tarnok::frmbestek& w)
     {
@@ -70,9 +36,6 @@ protected:
         }
         return rows;
     }
-
-    tarnok::qt_form_host host_;
-    std::unique_ptr<tarnok::_state> gcStatehandler_;
 };
 
 TEST_F(frmbestek_menus_test, the_part_list_shows_normal_titles_and_activation_changes_no_row)
@@ -408,6 +371,267 @@ TEST_F(frmbestek_menus_test, the_edit_and_document_menus_follow_module_state_and
                           "mnuFixeren", "mnuWeekrapport", "mnuNotitie"}),
                   c.popup)
             << c.why;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Sets a field of the document's settings row of `part` and `code`, adding the row when
+// the empty document lacks it.
+void set_row(xbase::table& t, const char* part, const char* code, const char* field,
+             const xbase::value& v)
+{
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+            text::alltrim(t.get("indicatief").as_string()) == code &&
+            t.get("regelnr").as_number() == 0)
+            break;
+    if (t.eof()) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string(part)));
+        t.set("indicatief", xbase::value(std::string(code)));
+    }
+    t.set(field, v);
+}
+
+// "name" shown and enabled, "name-" shown and disabled, "(name)" hidden; "*" marks a check.
+std::string states(const commandbar::pad& pad, std::initializer_list<const char*> names)
+{
+    std::string out;
+    for (const char* name : names) {
+        const commandbar::item* i = pad.find(name);
+        std::string one = !i              ? std::string("none")
+                          : !i->visible() ? "(" + std::string(name) + ")"
+                                          : std::string(name) + (i->enabled() ? "" : "-") +
+                                                (i->checked() ? "*" : "");
+        out += (out.empty() ? "" : " ") + one;
+    }
+    return out;
+}
+
+std::string shown_entries(const commandbar::item& popup)
+{
+    std::string out;
+    for (const auto& slot : popup.items())
+        if (slot->visible())
+            out += (out.empty() ? "" : " | ") + slot->caption() + (slot->enabled() ? "" : "-");
+    return out;
+}
+
+// The View, Insert and Format menus and the print popup follow the document's kind, its
+// module and its state: one row per document the test builds, each with its reason.
+TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_document_kind)
+{
+    using fill = std::function<void(xbase::table&)>;
+    using state = std::function<void(tarnok::locals&)>;
+    const fill plain = [](xbase::table&) {};
+    const state as_built = [](tarnok::locals&) {};
+    const fill administration = [](xbase::table& t) {
+        set_row(t, "03", "020005", "tekst", xbase::value(std::string(22, ' ') + "01-03-2026"));
+    };
+    // What most documents share: every insertion allowed, spelling without the
+    // administration's footers, the calculation's print popup of a bestek.
+    const char* every_insertion =
+        "mnuVrij1 mnu10 mnu30 mnu22 mnuNota mnuIns mnuDoc (mnuWeekrap) mnuInsbiljet";
+    const char* spelling = "mnuSpelling (mnuVoetregels)";
+    const char* calc_print =
+        "Inschrijvingsstaat... | Afdruk zelf samenstellen... | Bestek... | Tarieven in "
+        "bestek... | Samenvatting... | Tarievensamenvatting... | Dekkingsoverzicht... | "
+        "Bouwstoffen... | Budgetten... | Controle op correctheid calculatie...";
+    const fill fixed = [](xbase::table& t) {
+        set_row(t, "02", "00", "versie_rb", xbase::value("0"));
+    };
+    const fill vg_plan = [](xbase::table& t) {
+        set_row(t, "03", "000002", "opmaakcode", xbase::value("V"));
+    };
+    struct kind_case
+    {
+        const char* why;
+        const char* templ;
+        fill rows;
+        const char* module;
+        state after_open;
+        const char* view;   // pad 3: modules, main views, deficodes, tariffs, administration
+        const char* insert; // pad 4
+        const char* format; // pad 11: spelling, footer lines
+        const char* print;  // the print popup of the first view, in order
+    };
+    const kind_case cases[] = {
+        {"a 2010 bestek in its own module", "dbstk2010", plain, "BSTK", as_built,
+         "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) (mnuTarievenlijst)",
+         every_insertion, spelling,
+         "Bestek... | Inschrijvingsstaat... | Bouwstoffen... | Foutrapport..."},
+        {"a 2005 bestek opens in the calculation: its own module is disabled", "dbstk2010",
+         [](xbase::table& t) { set_row(t, "00", "10", "eenheid", xbase::value("2005")); }, "CALC",
+         as_built,
+         "mnuB- mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) mnuTarievenlijst",
+         every_insertion, spelling, calc_print},
+        {"a stand-alone estimate: no deficodes, no bestek parts, no bestek print", "dcalcraw",
+         plain, "CALC", as_built,
+         "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) mnuTarievenlijst",
+         "mnuVrij1 (mnu10) (mnu30) mnu22 mnuNota mnuIns mnuDoc (mnuWeekrap) mnuInsbiljet",
+         spelling,
+         "Inschrijvingsstaat... | Afdruk zelf samenstellen... | Tarieven in bestek... | "
+         "Samenvatting... | Tarievensamenvatting... | Dekkingsoverzicht... | Budgetten... | "
+         "Controle op correctheid calculatie..."},
+        {"a notice prints only itself and has no tender form", "dnota", plain, "BSTK", as_built,
+         "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) (mnuTarievenlijst)",
+         "mnuVrij1 mnu10 mnu30 mnu22 mnuNota mnuIns mnuDoc (mnuWeekrap) (mnuInsbiljet)", spelling,
+         "Nota van inlichtingen..."},
+        {"an element estimate is a bestek in the calculation like any other", "dbstk2010",
+         [](xbase::table& t) { set_row(t, "02", "00", "btw", xbase::value(1.0)); }, "CALC",
+         as_built,
+         "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) mnuTarievenlijst",
+         every_insertion, spelling, calc_print},
+        {"a fixed estimate: insertions and spelling disabled, documents and plans not",
+         "dbstk2010", fixed, "CALC", as_built,
+         "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) mnuTarievenlijst",
+         "mnuVrij1- mnu10- mnu30- mnu22- mnuNota- mnuIns- mnuDoc (mnuWeekrap) mnuInsbiljet-",
+         "mnuSpelling- (mnuVoetregels)", calc_print},
+        {"the fixed estimate's administration does not count as fixed", "dbstk2010", fixed, "ADMI",
+         as_built,
+         "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
+         "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
+         "(mnuRRRaam) (mnuTarievenlijst)",
+         every_insertion, "mnuSpelling mnuVoetregels",
+         "Inschrijfprijzen... | Verschilanalyse inschrijfprijzen... | Invullijst... | "
+         "Dagrapport...- | Weekrapport...- | Termijnstaat...- | Staat van afrekening...- | "
+         "Eindafrekening...- | Extra declaraties...- | Overzicht termijnen...- | "
+         "Postenboek...- | Tarievensamenvatting...- | Kostenverdeling... | Budgetten... | "
+         "Bestek..."},
+        {"a definitive administration with a risk settlement", "dbstk2010",
+         [&](xbase::table& t) {
+             administration(t);
+             set_row(t, "03", "020005", "code_aanw", xbase::value("1"));
+         },
+         "ADMI", [](tarnok::locals& l) { l.s_admin = true; },
+         "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
+         "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* mnuRR "
+         "(mnuRRRaam) (mnuTarievenlijst)",
+         "mnuVrij1- mnu10- mnu30- mnu22- mnuNota- mnuIns- mnuDoc mnuWeekrap mnuInsbiljet-",
+         "mnuSpelling- mnuVoetregels",
+         "Inschrijfprijzen... | Verschilanalyse inschrijfprijzen... | Invullijst... | "
+         "Dagrapport... | Weekrapport... | Termijnstaat... | Staat van afrekening... | "
+         "Eindafrekening... | Extra declaraties... | Overzicht termijnen... | Postenboek... | "
+         "Tarievensamenvatting... | Basisgegevens risicoregeling... | Verrekening "
+         "risicoregeling... | Kostenverdeling... | Budgetten... | Bestek..."},
+        {"a risk settlement of a framework agreement, not yet definitive", "dbstk2010",
+         [&](xbase::table& t) {
+             administration(t);
+             set_row(t, "03", "020005", "code_aanw", xbase::value("1"));
+             set_row(t, "03", "020005", "aard_regel", xbase::value("1"));
+         },
+         "ADMI", as_built,
+         "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
+         "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
+         "mnuRRRaam (mnuTarievenlijst)",
+         every_insertion, "mnuSpelling mnuVoetregels",
+         "Inschrijfprijzen... | Verschilanalyse inschrijfprijzen... | Invullijst... | "
+         "Dagrapport...- | Weekrapport...- | Termijnstaat...- | Staat van afrekening...- | "
+         "Eindafrekening...- | Extra declaraties...- | Overzicht termijnen...- | "
+         "Postenboek...- | Tarievensamenvatting...- | Basisgegevens risicoregeling...- | "
+         "Verrekening risicoregeling raambestek...- | Kostenverdeling... | Budgetten... | "
+         "Bestek..."},
+        {"a read-only bestek: the Insert and Format pads are disabled", "dbstk2010", plain, "BSTK",
+         [](tarnok::locals& l) { l.isreadonly = true; },
+         "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) (mnuTarievenlijst)",
+         "pad- mnuVrij1- mnu10- mnu30- mnu22- mnuNota- mnuIns- mnuDoc- (mnuWeekrap) "
+         "mnuInsbiljet-",
+         "pad- mnuSpelling (mnuVoetregels)",
+         "Bestek... | Inschrijvingsstaat... | Bouwstoffen... | Foutrapport..."},
+        {"a safety-and-health plan in its own module, its measures shown", "dbstk2010", vg_plan,
+         "VGPL", as_built,
+         "mnuB mnuC mnuA mnuV* mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "mnuAanwijzingen mnuMaatregelen* mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) (mnuTarievenlijst)",
+         every_insertion, spelling, "Veiligheids- en gezondheidsplan..."},
+        {"the same plan prints beside the bestek", "dbstk2010", vg_plan, "BSTK", as_built,
+         "mnuB* mnuC mnuA mnuV mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "mnuAanwijzingen mnuMaatregelen mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) (mnuTarievenlijst)",
+         every_insertion, spelling,
+         "Bestek... | Inschrijvingsstaat... | Veiligheids- en gezondheidsplan... | "
+         "Bouwstoffen... | Foutrapport..."},
+        {"an inspection plan in its own module", "dbstk2010",
+         [](xbase::table& t) { set_row(t, "03", "000002", "versie_rb", xbase::value("K")); },
+         "KEUR", as_built,
+         "mnuB mnuC mnuA mnuV- mnuK* mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
+         "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "(mnuRRRaam) (mnuTarievenlijst)",
+         every_insertion, spelling,
+         "Kwaliteits- en keuringsplan... | Kwaliteits- en keuringsplan binnen het bestek..."},
+    };
+    for (const kind_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // A notice opened as a file reports the tender rows it may not hold.
+        const bool notice = std::string(c.templ) == "dnota";
+        if (notice) prompts_.answer(ui::button::ok);
+        tarnok::frmbestek& w = open(c.rows, c.templ);
+        if (notice) {
+            ASSERT_FALSE(prompts_.questions.empty());
+            EXPECT_NE(prompts_.questions.back().text.find("verwijderd"), std::string::npos);
+        }
+        tarnok::locals& l = w.window_locals();
+        go_row(w, "23", "01000100", 1);
+        w.mychangefoldmode(c.module);
+        ASSERT_EQ(l.fold_mode, c.module);
+        c.after_open(l);
+        // The administration opens on its weekly report; the others show work descriptions.
+        if (l.fold_mode != "ADMI") {
+            l.fold_all = 1;
+            l.fold_romp = 1;
+        }
+        w.menubeeld();
+        const auto pad_state = [](const commandbar::pad& p) {
+            return std::string(p.enabled() ? "" : "pad- ");
+        };
+        EXPECT_EQ(states(*menus_->omenupad(3),
+                         {"mnuB", "mnuC", "mnuA", "mnuV", "mnuK", "mnuWerkbeschrijvingen",
+                          "mnuInschrijvingsstaat", "mnuAanwijzingen", "mnuMaatregelen",
+                          "mnuDeficodesPost", "mnuWeekrapport", "mnuRR", "mnuRRRaam",
+                          "mnuTarievenlijst"}),
+                  c.view);
+        const commandbar::pad& insert = *menus_->omenupad(4);
+        EXPECT_EQ(pad_state(insert) +
+                      states(insert, {"mnuVrij1", "mnu10", "mnu30", "mnu22", "mnuNota", "mnuIns",
+                                      "mnuDoc", "mnuWeekrap", "mnuInsbiljet"}),
+                  c.insert);
+        const commandbar::pad& format = *menus_->omenupad(11);
+        EXPECT_EQ(pad_state(format) + states(format, {"mnuSpelling", "mnuVoetregels"}), c.format);
+        EXPECT_EQ(shown_entries(*menus_->omenuafdrukken[1]), c.print);
+        // The captions a stand-alone estimate renames.
+        const bool estimate = std::string(c.templ) == "dcalcraw";
+        EXPECT_EQ(insert.find("mnu22")->caption(),
+                  estimate ? "&Bestekspost in de werkbeschrijvingen"
+                           : "Bestekspost in deel 2.2. &Nadere beschrijving");
+        EXPECT_EQ(insert.find("mnuVrij1")->caption(),
+                  estimate ? "Paragraaf in het vrije ge&deelte voor begroting"
+                           : "Paragraaf in het vrije ge&deelte voor bestek");
+        // Only the document menu names the element estimate's build-up lines.
+        EXPECT_EQ(l.level, std::string(c.why).starts_with("an element estimate"));
+        if (l.fold_mode == "CALC") {
+            tarnok::refresh_context_menu(*menus_, w.menu_view());
+            EXPECT_EQ(menus_->omenupad(9)->find("mnuToevoegenTarief")->caption(),
+                      l.level ? "Element aanvullen..." : "Tarief aanvullen...");
+        }
+        w.close();
+        QApplication::processEvents();
     }
 }
 

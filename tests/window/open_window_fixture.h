@@ -114,22 +114,28 @@ protected:
     }
 
     // Opens the fixture document in a window of 800 by 600 and activates it; `more` adds
-    // fields or rows to the document's table first.
-    tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {})
+    // fields or rows to the document's table first, `templ` names its empty document.
+    tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {},
+                            const std::string& templ = "dbstk2010")
     {
-        const fs::path doc = make_document("werk", [&more](xbase::table& t) {
-            for (const fixture_row& r : document_rows()) {
-                t.append_blank();
-                t.set("bestekdeel", xbase::value(std::string(r.part)));
-                t.set("indicatief", xbase::value(std::string(r.code)));
-                t.set("regelnr", xbase::value(r.regelnr));
-                t.set("tekst", xbase::value(std::string(r.text)));
-                t.set("tekstrtf", xbase::value(std::string(r.text)));
-                t.set("opmaakcode", xbase::value(std::string(r.opmaak)));
-                t.set("aard_regel", xbase::value(std::string("9")));
-            }
-            if (more) more(t);
-        });
+        // A second document of the same test gets a name of its own.
+        const std::string stem = opened_++ ? "werk" + std::to_string(opened_) : "werk";
+        const fs::path doc = make_document(
+            stem,
+            [&more](xbase::table& t) {
+                for (const fixture_row& r : document_rows()) {
+                    t.append_blank();
+                    t.set("bestekdeel", xbase::value(std::string(r.part)));
+                    t.set("indicatief", xbase::value(std::string(r.code)));
+                    t.set("regelnr", xbase::value(r.regelnr));
+                    t.set("tekst", xbase::value(std::string(r.text)));
+                    t.set("tekstrtf", xbase::value(std::string(r.text)));
+                    t.set("opmaakcode", xbase::value(std::string(r.opmaak)));
+                    t.set("aard_regel", xbase::value(std::string("9")));
+                }
+                if (more) more(t);
+            },
+            templ);
         app_->doform("bestek1", {doc.string()});
         tarnok::frmbestek* w = active();
         EXPECT_NE(w, nullptr);
@@ -152,6 +158,8 @@ protected:
     }
 
     xbase::table& table(tarnok::frmbestek& w) { return app_->session().select(w.name()); }
+
+    int opened_ = 0;
 
     // Makes the row the window's current screen line (line 1).
     void go_row(tarnok::frmbestek& w, const std::string& part, const std::string& code,

@@ -65,14 +65,16 @@ protected:
         ::unsetenv("XDG_CACHE_HOME");
     }
 
-    // A document container `docs/<stem>.bst` made from the 2010 template with an
-    // administration companion; `fill` adds rows to the template's table first.
+    // A document container `docs/<stem>.bst` made from an empty document of the sample data
+    // (`templ`, the 2010 bestek unless named) with an administration companion; `fill` adds
+    // rows to the template's table first.
     fs::path make_document(const std::string& stem,
-                           const std::function<void(xbase::table&)>& fill = {})
+                           const std::function<void(xbase::table&)>& fill = {},
+                           const std::string& templ = "dbstk2010")
     {
         const std::string set = (build_ / ("_SET" + stem)).string();
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext),
                           set + (std::string(ext) == ".dbf" ? ".bst" : ext));
         {
             xbase::session s;
