@@ -119,11 +119,12 @@ void _paneitemzoeken::relayout()
     const int w = body()->width();
     cboZoeken->setGeometry(4, 4, std::max(0, w - 17), 22);
     cmdZoeken->setGeometry(4, 30, 70, 24);
-    Label1->setGeometry(4, 60, 60, 22);
-    Label2->setGeometry(4, 88, 60, 22);
-    if (w - 66 - 8 > 0) {
-        cboZoekenIn->setGeometry(66, 60, w - 66 - 8, 22);
-        cboWaar->setGeometry(66, 88, w - 66 - 8, 22);
+    constexpr int left = 74;
+    Label1->setGeometry(4, 60, left - 6, 22);
+    Label2->setGeometry(4, 88, left - 6, 22);
+    if (w - left - 8 > 0) {
+        cboZoekenIn->setGeometry(left, 60, w - left - 8, 22);
+        cboWaar->setGeometry(left, 88, w - left - 8, 22);
     }
 }
 
