@@ -389,14 +389,23 @@ void bestektree::fill_items(node* n, const std::string& code)
         std::string code, title;
     };
     std::vector<row> rows;
-    scan(t, "23", true, [&](xbase::table& r) {
-        if (line_of(r) != 0 || blank(code_of(r))) return;
-        if ((field(r, "versie_rb") == "*") != variation) return;
-        const std::string six = text::alltrim(text::left(code_of(r), 6));
-        if (!own.empty() && !(begins_with(six, own) && text::len(six) > text::len(own))) return;
-        if (!rows.empty() && rows.back().code == code_of(r)) return;
-        rows.push_back({code_of(r), text::alltrim(text::left(no_line_ends(plain(r)), 50))});
-    });
+    t.clear_filter();
+    t.set_order("zp1");
+    const std::string start = "23" + own;
+    t.seek(xbase::value(start), {.near = true});
+    while (!t.eof() && begins_with(part_of(t) + code_of(t), start)) {
+        const std::string c = code_of(t);
+        const std::string six = text::alltrim(text::left(c, 6));
+        if (line_of(t) != 0 || blank(c) || (field(t, "versie_rb") == "*") != variation ||
+            text::len(six) <= text::len(own)) {
+            t.skip();
+            continue;
+        }
+        rows.push_back({c, text::alltrim(text::left(no_line_ends(plain(t)), 50))});
+        // The deeper rows of a listed group are passed over: on to the next group, past
+        // every code that begins with this one.
+        t.seek(xbase::value("23" + six + "\x7f"), {.near = true});
+    }
     const std::string prefix = variation ? "23*" : "23";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string six = text::alltrim(text::left(rows[i].code, 6));
@@ -405,8 +414,6 @@ void bestektree::fill_items(node* n, const std::string& code)
         if (!item && blank(chars(rows[i].code, 4, 1))) caption = text::upper(caption);
         node* c = add_unique(n, prefix + six + "_", caption, item ? "Doc" : "ClsdFold");
         if (c && !item) add(c, prefix + six + "D_", "");
-        while (i + 1 < rows.size() && begins_with(rows[i + 1].code, six))
-            ++i;
     }
     if (code == "23" && host_.locals().fold_mode == "ADMI") {
         node* v = add(n, "23*_", "Bestekswijzigingen", "ClsdFold");

@@ -135,10 +135,12 @@ TEST_F(bestektree_test, item_headings_and_items_take_their_case_and_length_from_
           {"23", "01010100", 0, long_title},
           {"23", "010101CC", 1, "regel", "ABC"},
           {"23", "01010200", 0, "Tweede post"},
+          {"23", "01010300", 0, "Gewijzigd", "", "versie_rb=*"},
           {"23", "02    00", 0, "Verharding"}});
+    locals_.fold_mode = "ADMI";
     tree();
     node* items = open("23_");
-    EXPECT_EQ(texts(items), (strings{"01  GRONDWERK", "02  VERHARDING"}));
+    EXPECT_EQ(texts(items), (strings{"01  GRONDWERK", "02  VERHARDING", "Bestekswijzigingen"}));
     EXPECT_EQ(tree_->image(items->child(0)), "ClsdFold");
     node* h = open("2301_");
     EXPECT_EQ(texts(h), (strings{"0101  Ontgraven"}));
@@ -146,6 +148,11 @@ TEST_F(bestektree_test, item_headings_and_items_take_their_case_and_length_from_
     EXPECT_EQ(texts(h2), (strings{"010101  " + std::string(50, 'k'), "010102  Tweede post"}));
     EXPECT_EQ(tree_->image(h2->child(0)), "Doc");
     EXPECT_EQ(tree_->image(h), "OpenFold");
+    // A variation item stands only under "Bestekswijzigingen".
+    EXPECT_EQ(texts(items).back(), "Bestekswijzigingen");
+    node* variations = open("23*_");
+    EXPECT_EQ(texts(variations), (strings{"010103  Gewijzigd"}));
+    EXPECT_EQ(keys(variations), (strings{"23*010103_"}));
 }
 
 TEST_F(bestektree_test, a_paragraph_group_holds_the_paragraphs_that_continue_it)
