@@ -703,6 +703,9 @@ void frmbestek::mychangefoldmode(const std::string& module)
     scope(0);
     mychangeview("XX", false);
     if (!isinitializing && scm_) scm_verversen();
+    // The administration has its own parts and variations in the structure tree.
+    if (!isinitializing && l.bestektree && (old == "ADMI") != (module == "ADMI"))
+        cntzoeken_bijwerken(2);
     menubewerk();
     if (goKelm) {
         goKelm->plaatstoolbars();

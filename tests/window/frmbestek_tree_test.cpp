@@ -90,6 +90,12 @@ TEST_F(frmbestek_tree, the_grid_and_the_store_keep_the_tree_in_step)
     EXPECT_TRUE(tree.is_expanded(tree.find("23_")));
     EXPECT_FALSE(w.pane_has_input());
     EXPECT_FALSE(w.grid().zoekvenster_actief());
+    // Switching to the administration rebuilds the tree; the open node stays open.
+    ASSERT_EQ(tree.find("27_"), nullptr);
+    w.mychangefoldmode("ADMI");
+    ASSERT_EQ(w.window_locals().fold_mode, "ADMI");
+    EXPECT_TRUE(tree.is_expanded(tree.find("23_")));
+    EXPECT_EQ(texts(tree.find("23_")).back(), "Bestekswijzigingen");
 }
 
 TEST_F(frmbestek_tree, the_tariff_command_lists_the_items_using_the_tariff)
