@@ -48,17 +48,17 @@ struct recording_window : tarnok::bestektree_host
 {
     recording_window(xbase::session& s, tarnok::locals& l) : s_(s), l_(l) {}
     xbase::session& session() override { return s_; }
-    std::string name() const override { return "bestek1"; }
+    std::string name() const override { return alias; }
     tarnok::locals& locals() override { return l_; }
     std::string originalfilename() const override { return file; }
     fs::path bestekdirectory() const override { return folder; }
     void eigenschappen() override { calls.push_back("eigenschappen"); }
     void enable_pane() override { ++enabled; }
     void disable_pane() override { enabled = 0; }
-    void show_current() override { shown.push_back(s_.find("bestek1")->recno()); }
+    void show_current() override { shown.push_back(s_.find(alias)->recno()); }
     void select_in_current(long start, long length) override
     {
-        selected.push_back({s_.find("bestek1")->recno(), start, length});
+        selected.push_back({s_.find(alias)->recno(), start, length});
     }
     void documentopenen(const fs::path& p, bool reg) override
     {
@@ -75,6 +75,7 @@ struct recording_window : tarnok::bestektree_host
         long record, start, length;
         bool operator==(const selection&) const = default;
     };
+    std::string alias = "bestek1";
     std::string file = "/tmp/x/werk.bst";
     fs::path folder;
     std::vector<std::string> calls;
@@ -111,16 +112,17 @@ protected:
 
     // The document table with these rows, open as "bestek1" in zp1. `calc_only` makes
     // `defi_inh` three wide.
-    xbase::table& make(const std::vector<row>& rows, bool calc_only = false)
+    xbase::table& make(const std::vector<row>& rows, bool calc_only = false,
+                       const std::string& alias = "bestek1")
     {
-        s_.close("bestek1");
+        s_.close(alias);
         auto fields = tarnok::document::document_fields();
         for (auto& f : fields)
             if (f.name == "defi_inh" && calc_only) f.width = 3;
         const fs::path file =
             fs::path(dir_.path().toStdString()) / ("doc" + std::to_string(++made_) + ".dbf");
         tarnok::document::create_document_table(file, fields);
-        xbase::table& t = s_.open(file, "bestek1");
+        xbase::table& t = s_.open(file, alias);
         t.add_tag({"zp1",
                    "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+hoofdcode+"
                    "STR(regelnr,6,2)"});

@@ -196,6 +196,52 @@ TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
     EXPECT_EQ(t.recno(), 2);
 }
 
+TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_record)
+{
+    make(priced);
+    make({{"23", "", 1, "x"}, {"23", "07070700", 0, "Ander werk"}}, false, "bestek2");
+    tarnok::locals other_locals(s_, document_, settings_);
+    recording_window other(s_, other_locals);
+    other.alias = "bestek2";
+    navpane::loader other_classes;
+    tarnok::add_bestek_panes(other_classes, other, &images_);
+    navpane::navigation_pane other_pane(other_classes);
+    other_pane.add_button("btnCalendar", "Zoeken", {}, "_panezoeken");
+    bestekstructuurkelm other_box(other_pane);
+    other_box.zoektarief("123");
+    EXPECT_EQ(other_box.gettvresultaat()->topLevelItemCount(), 0);
+    EXPECT_EQ(search("werk", "Omschrijving"), strings{});
+    EXPECT_EQ(search("graven", "Omschrijving").front(), "010101  Sleuf graven");
+    other_box.getpanezoeken()->set_text("werk");
+    other_box.getpanezoeken()->set_field("Omschrijving");
+    other_box.getpanezoeken()->cmdZoeken->click();
+    EXPECT_EQ(other_box.gettvresultaat()->text(other_box.gettvresultaat()->topLevelItem(0)),
+              "070707  Ander werk");
+
+    // A hit whose row has become a free row leaves the record where it was.
+    xbase::table& t = *s_.find("bestek1");
+    tarnok::bestektree* results = box_->gettvresultaat();
+    node* hit = results->topLevelItem(0);
+    t.go(std::stol(results->tag(hit)));
+    t.set("bestekdeel", std::string());
+    t.go(1);
+    results->select(hit);
+    results->spring();
+    EXPECT_EQ(t.recno(), 1);
+    EXPECT_TRUE(window_.selected.empty());
+}
+
+TEST_F(bestek_panes, choosing_surcharge_elements_lists_them_at_once)
+{
+    make({{"23", "", 1, "x"},
+          {"23", "010101CC", 1, "", "999900199",
+           "aard_regel=O;tekstrtf={\\rtf1 Risico};postrange=010101 010109 5"}});
+    pane_->select("btnCalendar");
+    QComboBox* field = box_->getpanezoeken()->cboZoekenIn;
+    emit field->activated(field->findText("Opslagelementen"));
+    EXPECT_EQ(shown().front(), "Risico");
+}
+
 TEST_F(bestek_panes, main_codes_compare_the_code_as_stored)
 {
     make({{"23", "", 1, "x"},

@@ -36,16 +36,27 @@ protected:
     std::unique_ptr<bestektree> tree_;
 };
 
-const std::vector<row> all_parts{{"05", "", 1, "Vrij voor"},   {"06", "", 1, "Eigen deel 06"},
-                                 {"10", "", 1, "- Deel tien"}, {"11", "", 1, "Deel elf"},
-                                 {"21", "", 1, "x"},           {"22", "", 1, "x"},
-                                 {"23", "", 1, "x"},           {"27", "", 1, "x"},
-                                 {"29", "", 1, "x"},           {"30", "", 1, "x"},
-                                 {"32", "", 1, "x"},           {"38", "", 1, "x"},
-                                 {"39", "", 1, "x"},           {"40", "", 1, "x"},
-                                 {"42", "", 1, "- Ontwerp"},   {"44", "", 1, "Uitvoering"},
-                                 {"46", "", 1, "Derde"},       {"48", "", 1, "Vierde"},
-                                 {"50", "", 1, "x"},           {"68", "", 1, "x"},
+const std::vector<row> all_parts{{"05", "", 1, "Vrij voor"},
+                                 {"06", "", 1, "Eigen deel 06"},
+                                 {"10", "", 1, "- Deel tien"},
+                                 {"11", "", 1, "Deel elf"},
+                                 {"21", "", 1, "x"},
+                                 {"22", "", 1, "x"},
+                                 {"23", "", 1, "x"},
+                                 {"27", "", 1, "x"},
+                                 {"27", "D0000001", 1, "Meerwerk"},
+                                 {"29", "", 1, "x"},
+                                 {"30", "", 1, "x"},
+                                 {"32", "", 1, "x"},
+                                 {"38", "", 1, "x"},
+                                 {"39", "", 1, "x"},
+                                 {"40", "", 1, "x"},
+                                 {"42", "", 1, "- Ontwerp"},
+                                 {"44", "", 1, "Uitvoering"},
+                                 {"46", "", 1, "Derde"},
+                                 {"48", "", 1, "Vierde"},
+                                 {"50", "", 1, "x"},
+                                 {"68", "", 1, "x"},
                                  {"80", "", 1, "Tarieflijst"}};
 
 TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_module)
@@ -112,6 +123,11 @@ TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_m
         EXPECT_EQ(t.find("39_")->childCount(), 0);
         EXPECT_EQ(t.image(t.find("50_")), "Doc");
         EXPECT_EQ(t.find("DC_")->childCount(), 1);
+        if (locals_.fold_mode == "ADMI") {
+            node* claims = open("27_");
+            EXPECT_EQ(texts(claims), strings{"Meerwerk"});
+            EXPECT_EQ(keys(claims), strings{"27D0000001_"});
+        }
     }
 }
 
