@@ -170,6 +170,8 @@ bestektree::bestektree(bestektree_host& host, const QString& name, QWidget* pare
 {
     setObjectName(name);
     setVisible(false);
+    // Only a press or a program step gives it the keyboard; the document keeps it otherwise.
+    setFocusPolicy(Qt::ClickFocus);
     connect(this, &tree_view::expanding, this, [this](node* n) { Expand(n); });
     connect(this, &tree_view::collapsed, this, [this](node* n) { Collapse(n); });
     connect(

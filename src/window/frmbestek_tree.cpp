@@ -115,6 +115,10 @@ void frmbestek::first_structure_pane()
     olbpane_->add_button("btnCalendar", "Zoeken",
                          QString::fromStdString((icons / "kelm_editfind.bmp").string()),
                          "_panezoeken");
+    // The pane's receiving the focus gives it the input, also inside its search item.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && olbpane_ && olbpane_->isAncestorOf(now)) set_pane_input(true);
+    });
     for (const char* b : {"btnInhoud", "btnCalendar"})
         olbpane_->button(b)->installEventFilter(this);
     olbpane_->select("btnInhoud");
