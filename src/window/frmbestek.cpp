@@ -24,6 +24,9 @@
 #include "document/save_document.h"
 #include "document/schema_upgrade.h"
 #include "document/start_tables.h"
+#include "explorer/bestek_panes.h"
+#include "explorer/bestektree_host.h"
+#include "explorer/treeimageskelm.h"
 #include "grid/lineaal.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
@@ -35,6 +38,7 @@
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
 #include "platform/files/properties.h"
+#include "platform/navpane/navigation_pane.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "window/frmbestek_input_p.h"
@@ -117,6 +121,9 @@ frmbestek::~frmbestek()
 {
     // Released without its close request (the program ended hard): the files stay for
     // the recovery at the next open.
+    // The panes and their trees go before the window they call.
+    delete olbzoeken_;
+    olbzoeken_ = olbpane_ = nullptr;
     release_members();
     zpwindow_.reset();
     Destroy();
@@ -178,6 +185,7 @@ void frmbestek::bind_methods()
     });
     bind_menu_methods();
     bind_content_methods();
+    bind_tree_methods();
 }
 
 void frmbestek::bind_content_methods()
@@ -226,6 +234,7 @@ const command_table* frmbestek::member(std::string_view name) const
     if (member == "BESTEK") return &bestek_methods_;
     if (member == "SCM") return &scm_methods_;
     if (member == "UNDO") return &undo_methods_;
+    if (member == "CALC") return &calc_methods_;
     return nullptr;
 }
 

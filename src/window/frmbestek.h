@@ -31,10 +31,18 @@ class QFrame;
 class QScrollBar;
 class QTimer;
 
+namespace navpane {
+class loader;
+class navigation_pane;
+} // namespace navpane
+
 namespace tarnok {
 
 class application;
 class bestek_content;
+class bestekstructuurkelm;
+class bestektree_host;
+class treeimageskelm;
 class cboversie;
 class editor;
 class grid_input;
@@ -160,6 +168,11 @@ public:
     // True while the structure pane has the input.
     bool pane_has_input() const;
     void set_pane_input(bool on);
+    // `cntZoeken` and `OleImageList`, made by the first `initbestektree`; nullptr before.
+    bestekstructuurkelm* cntZoeken() const noexcept { return cntzoeken_.get(); }
+    treeimageskelm* OleImageList() const noexcept { return oleimagelist_.get(); }
+    // `cntZoeken.bijwerken` with the mode and, for mode 1, the new text of the line.
+    void cntzoeken_bijwerken(int mode, const std::string* text = nullptr);
     // The insert/overwrite panel of the status bar.
     void zetstatusovr();
     // What the menus and toolbars read of the window; the View and Edit refreshes for it.
@@ -308,6 +321,8 @@ private:
     class sheet_input;
     class menu_face;
     friend class menu_face;
+    class tree_face;
+    friend class tree_face;
 
     bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
@@ -321,6 +336,10 @@ private:
     void release_members();
     void publish_properties();
     void make_screen();
+    void make_structure_pane();
+    void first_structure_pane();
+    void pane_button(const std::string& button);
+    void show_tree(bool contents);
     void open_catalogue_of_year();
     void onsetfocus();
     void onmousewheel(int delta);
@@ -347,6 +366,7 @@ private:
     void bind_methods();
     void bind_menu_methods();
     void bind_content_methods();
+    void bind_tree_methods();
     void Destroy();
 
     application& app_;
@@ -370,6 +390,8 @@ private:
     // The commands of the screen manager (`scm`) the toolbars call.
     command_table scm_methods_;
     command_table undo_methods_;
+    // The calculation's commands that the navigation pane answers.
+    command_table calc_methods_;
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;
@@ -400,6 +422,12 @@ private:
     tarnok::lineaal* lineaal_ = nullptr; // a child of the ruler's frame
     QWidget* corner_ = nullptr;
     QWidget* olbzoeken_ = nullptr; // the structure pane
+    navpane::navigation_pane* olbpane_ = nullptr;
+    std::unique_ptr<navpane::loader> pane_classes_;
+    std::unique_ptr<bestektree_host> tree_host_;
+    std::unique_ptr<treeimageskelm> oleimagelist_;
+    std::unique_ptr<bestekstructuurkelm> cntzoeken_;
+    bool pane_input_ = false;
     QTimer* size_rests_ = nullptr; // the end of a size drag
     int laid_out_rows_ = 0;        // rows of the line area at the last layout
 };

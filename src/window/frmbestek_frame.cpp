@@ -20,6 +20,7 @@
 #include "platform/files/lookup.h"
 #include "platform/gdi/colours.h"
 #include "platform/gdi/fonts.h"
+#include "platform/navpane/navigation_pane.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "window/editor/editor.h"
@@ -100,16 +101,7 @@ void frmbestek::make_screen()
     corner_ = new QWidget(this);
     corner_->setFocusPolicy(Qt::NoFocus);
     corner_->setAutoFillBackground(true);
-    // The structure pane: a side panel whose trees the explorer fills.
-    auto* pane = new QFrame(this);
-    pane->setObjectName("olbZoeken");
-    pane->setFrameShape(QFrame::StyledPanel);
-    pane->setFocusPolicy(Qt::NoFocus);
-    new QLabel("Bestekstructuur", pane);
-    pane->setVisible(false);
-    pane->setEnabled(false);
-    pane->installEventFilter(this);
-    olbzoeken_ = pane;
+    make_structure_pane();
     if (control_) control_->installEventFilter(this);
     selection_ = std::make_unique<line_selection>();
     own_input_ = std::make_unique<sheet_input>(*this);
@@ -167,6 +159,7 @@ bool frmbestek::Activate()
     if (sheet_) ypixeltorow = sheet_->ypixeltorow;
     xpixeltocol = 5;
     zetstatusovr();
+    if (locals_->bestektree && olbpane_ && olbpane_->selected() == "btnInhoud") show_tree(true);
     if (!isinitializing && files_.v_isbestek) open_catalogue_of_year();
     xbase::table& t = doc();
     if (goKelm) {
@@ -386,7 +379,10 @@ int frmbestek::formresize()
     corner_->setGeometry(w - vw, h - bar_size, vw, bar_size);
     const bool pane = l.bestektree;
     const int left = pane ? l.kantlijn : 0;
-    if (pane) olbzoeken_->setGeometry(4, 4, std::max(0, l.kantlijn - 6), h - 8);
+    // Below the ruler, which spans the whole width.
+    if (pane)
+        olbzoeken_->setGeometry(4, ruler_height, std::max(0, l.kantlijn - 6),
+                                std::max(0, h - ruler_height - 4));
     grid_->hscroll.visible = w < hbar_shown_below;
     const bool hbar = grid_->hscroll.visible;
     const int view_h = h - ruler_height - (hbar ? bar_size : 0);
@@ -539,7 +535,13 @@ bool frmbestek::eventFilter(QObject* watched, QEvent* e)
         onmousewheel(static_cast<QWheelEvent*>(e)->angleDelta().y());
         return true;
     }
-    if (watched == olbzoeken_ && e->type() == QEvent::MouseButtonPress) set_pane_input(true);
+    if (watched == olbzoeken_ &&
+        (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn))
+        set_pane_input(true);
+    // Pointing at a button of a collapsed pane opens it wide again.
+    if (e->type() == QEvent::Enter && olbpane_ && watched->parent() == olbpane_ && locals_ &&
+        locals_->bestektree && locals_->kantlijn < 45)
+        initbestektree(true);
     return QWidget::eventFilter(watched, e);
 }
 
@@ -550,6 +552,7 @@ void frmbestek::initbestektree(bool change)
     if (!locals_) return;
     tarnok::locals& l = *locals_;
     noresize = true;
+    if (!cntzoeken_) first_structure_pane();
     if (change) {
         bestekfocus();
         if (l.bestektree && l.kantlijn < 45) {
@@ -560,7 +563,8 @@ void frmbestek::initbestektree(bool change)
     }
     if (sheet_) sheet_->kantlijn = l.bestektree ? 6 : 0;
     olbzoeken_->setVisible(l.bestektree);
-    if (!l.bestektree) olbzoeken_->setEnabled(false);
+    if (!l.bestektree) pane_input_ = false;
+    if (l.bestektree) show_tree(olbpane_->selected() != "btnCalendar");
     if (change) {
         if (scm_ && session().used(name_)) scm_->wissen();
         noresize = false;
@@ -573,18 +577,18 @@ void frmbestek::initbestektree(bool change)
 
 bool frmbestek::pane_has_input() const
 {
-    return locals_ && locals_->bestektree && olbzoeken_ && olbzoeken_->isEnabled();
+    return locals_ && locals_->bestektree && pane_input_;
 }
 
 void frmbestek::set_pane_input(bool on)
 {
-    if (olbzoeken_) olbzoeken_->setEnabled(on && locals_ && locals_->bestektree);
+    pane_input_ = on && locals_ && locals_->bestektree;
 }
 
 void frmbestek::bestekfocus()
 {
     if (!pane_has_input()) return;
-    olbzoeken_->setEnabled(false);
+    pane_input_ = false;
     if (control_) control_->setFocus();
 }
 
@@ -699,6 +703,9 @@ void frmbestek::mychangefoldmode(const std::string& module)
     scope(0);
     mychangeview("XX", false);
     if (!isinitializing && scm_) scm_verversen();
+    // The administration has its own parts and variations in the structure tree.
+    if (!isinitializing && l.bestektree && (old == "ADMI") != (module == "ADMI"))
+        cntzoeken_bijwerken(2);
     menubewerk();
     if (goKelm) {
         goKelm->plaatstoolbars();

@@ -42,6 +42,12 @@ public:
     }
 
     viewctl::zpwindow* view() override { return control; }
+    void zoeken_bijwerken(int kind, const std::string& text) override
+    {
+        w_.cntzoeken_bijwerken(kind, &text);
+    }
+    void bijwerken_structuur() override { w_.cntzoeken_bijwerken(0); }
+    bool zoekvenster_actief() const override { return w_.pane_has_input(); }
     bool has_locals() const override { return w_.locals_ != nullptr; }
     bool has_table() const override { return w_.session().used(w_.name_); }
     void select_table() override

@@ -1,0 +1,146 @@
+// Speed of the document-structure tree's refresh (mode 0, as every paste and renumbering
+// asks) on a generated document of 20,000 rows with 20 nodes open at three depths.
+// Target: under 50 ms.
+
+#include "document/document_host.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/locals.h"
+#include "explorer/bestektree.h"
+#include "explorer/bestektree_host.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string digits(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+struct no_document : tarnok::document_host
+{
+    std::string name() const override { return "bestek1"; }
+    std::string originalfilename() const override { return "/tmp/bench.bst"; }
+    std::string temporyfilename() const override { return {}; }
+    bool ischanged() const override { return false; }
+    void set_ischanged(bool) override {}
+    std::string fontname() const override { return "Arial"; }
+    void set_fontname(const std::string&) override {}
+    double fontsize() const override { return 9; }
+    void set_fontsize(double) override {}
+    bool font_installed(std::string_view) const override { return true; }
+    void set_uitversie7(bool) override {}
+    void sheet_startedit(std::string_view) override {}
+    void scm_verversen() override {}
+};
+
+struct window : tarnok::bestektree_host
+{
+    window(xbase::session& s, tarnok::locals& l) : s_(s), l_(l) {}
+    xbase::session& session() override { return s_; }
+    std::string name() const override { return "bestek1"; }
+    tarnok::locals& locals() override { return l_; }
+    std::string originalfilename() const override { return "/tmp/bench.bst"; }
+    fs::path bestekdirectory() const override { return "/tmp"; }
+    xbase::session& s_;
+    tarnok::locals& l_;
+};
+
+struct document
+{
+    fs::path dir = fs::temp_directory_path() / ("bestektree_bench_" + std::to_string(::getpid()));
+    xbase::session s;
+    no_document host;
+    tarnok::document_settings settings;
+    tarnok::locals l{s, host, settings};
+    window w{s, l};
+
+    document()
+    {
+        fs::create_directories(dir);
+        tarnok::document::create_document_table(dir / "doc.dbf");
+        xbase::table& t = s.open(dir / "doc.dbf", "bestek1");
+        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"});
+        auto row = [&t](const std::string& part, const std::string& code, double line,
+                        const std::string& text) {
+            t.append_blank();
+            t.set("bestekdeel", part);
+            t.set("indicatief", code);
+            t.set("regelnr", line);
+            t.set("tekst", text);
+        };
+        row("23", "", 1, "Werkbeschrijvingen");
+        long rows = 1;
+        // 20 chapters of 20 headings of 10 items, each item with its text and four lines.
+        for (int c = 1; c <= 20; ++c) {
+            row("23", digits(c) + "    00", 0, "Hoofdstuk " + digits(c));
+            for (int h = 1; h <= 20 && rows < 20000; ++h) {
+                const std::string heading = digits(c) + digits(h);
+                row("23", heading + "  00", 0, "Kop " + heading);
+                for (int i = 1; i <= 8; ++i) {
+                    const std::string item = heading + digits(i);
+                    row("23", item + "00", 0, "Post " + item);
+                    row("23", item + "00", 1, "Post " + item);
+                    for (int k = 1; k <= 4; ++k)
+                        row("23", item + "CC", 1, "Regel");
+                    rows += 6;
+                }
+            }
+        }
+        row("30", "", 1, "Bepalingen");
+        t.set_order("zp1");
+    }
+    ~document()
+    {
+        s.close_all();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+void refresh(benchmark::State& state)
+{
+    document doc;
+    tarnok::bestektree tree(doc.w, "tvInhoud");
+    tree.Init();
+    tree.set_expanded(tree.find("23_"), true);
+    int open = 1;
+    // Chapters, their first headings, and items' parents: 20 nodes at three depths.
+    for (int c = 1; c <= 6; ++c) {
+        tree.set_expanded(tree.find("23" + digits(c) + "_"), true);
+        tree.set_expanded(tree.find("23" + digits(c) + "01_"), true);
+        tree.set_expanded(tree.find("23" + digits(c) + "02_"), true);
+        open += 3;
+    }
+    tree.set_expanded(tree.find("2307_"), true);
+    ++open;
+    state.counters["open"] = open;
+    state.counters["rows"] = static_cast<double>(doc.s.find("bestek1")->reccount());
+    for (auto _ : state)
+        tree.bijwerken();
+}
+BENCHMARK(refresh)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

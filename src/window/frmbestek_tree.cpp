@@ -1,0 +1,180 @@
+// The window's navigation pane: its two panes, the trees' image list, the container
+// `cntZoeken`, and the window as the trees' host.
+
+#include "app/procedures/questions.h"
+#include "document/document_table.h"
+#include "explorer/bestek_panes.h"
+#include "explorer/bestektree.h"
+#include "explorer/bestektree_host.h"
+#include "explorer/treeimageskelm.h"
+#include "platform/navpane/navigation_pane.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/table.h"
+#include "window/frmbestek.h"
+#include "window/frmbestek_p.h"
+
+#include <QApplication>
+#include <QToolButton>
+
+namespace tarnok {
+
+class frmbestek::tree_face : public bestektree_host
+{
+public:
+    explicit tree_face(frmbestek& w) : w_(w) {}
+
+    xbase::session& session() override { return w_.session(); }
+    std::string name() const override { return w_.name_; }
+    tarnok::locals& locals() override { return w_.window_locals(); }
+    std::string originalfilename() const override { return w_.originalfilename(); }
+    std::filesystem::path bestekdirectory() const override
+    {
+        return w_.app_.global ? std::filesystem::path(w_.app_.global->bestekdirectory)
+                              : std::filesystem::path();
+    }
+    bool v_isbestek() const override { return w_.files_.v_isbestek; }
+    void end_cell_edit() override
+    {
+        if (w_.sheet_) w_.sheet_->startedit("xx");
+    }
+    void initbestektree_toggle() override { w_.initbestektree(true); }
+    void enable_pane() override { w_.set_pane_input(true); }
+    void disable_pane() override
+    {
+        w_.pane_input_ = false;
+        if (w_.olbpane_ && w_.olbpane_->isAncestorOf(QApplication::focusWidget()) && w_.control_)
+            w_.control_->setFocus();
+    }
+    void eigenschappen() override { w_.eigenschappen(); }
+    void hide_caret() override { w_.grid_->wiscursor(); }
+    void place_caret() override { w_.grid_->zetcursor(); }
+    void show_current() override
+    {
+        if (!w_.sheet_ || !w_.scm_) return;
+        xbase::table& t = w_.doc();
+        const long here = t.recno();
+        w_.sheet_->bestekdeel = "xx";
+        w_.sheet_->zethuidigeindeling();
+        if (here >= 1 && here <= t.reccount()) t.go(here);
+        w_.grid_->wiscursor();
+        w_.scm_->startpagina();
+        w_.scm_->wissen();
+        w_.scm_->afdrukken();
+        w_.scm_->set_regelnummer(1);
+        w_.grid_->cursor.top = w_.grid_->bestektop;
+        w_.grid_->zetcursor();
+    }
+    void select_in_current(long start, long length) override
+    {
+        if (!w_.scm_ || !w_.rtfedit_) return;
+        xbase::table& t = w_.doc();
+        const long row = t.recno();
+        tekstcursor& c = w_.grid_->cursor;
+        c.sellength = 0;
+        c.selrecno = 0;
+        w_.scm_verversen();
+        t.go(row);
+        w_.rtfedit_->zetrtf(row);
+        c.selstart = start;
+        c.sellength = length;
+        c.selrecno = row;
+        w_.scm_->afdrukkenselectie();
+    }
+    void message(const std::string& text, const std::string& title) override
+    {
+        xakkoord(text, title, 64);
+    }
+
+private:
+    frmbestek& w_;
+};
+
+void frmbestek::make_structure_pane()
+{
+    pane_classes_ = std::make_unique<navpane::loader>();
+    olbpane_ = new navpane::navigation_pane(*pane_classes_, this);
+    olbpane_->setObjectName("olbZoeken");
+    olbpane_->setMinimumHeight(200);
+    olbpane_->setVisible(false);
+    olbpane_->installEventFilter(this);
+    connect(olbpane_, &navpane::navigation_pane::button_clicked, this,
+            [this](const QString& b) { pane_button(b.toStdString()); });
+    olbzoeken_ = olbpane_;
+}
+
+void frmbestek::first_structure_pane()
+{
+    const std::filesystem::path icons = app_.program_folder() / "icons";
+    oleimagelist_ = std::make_unique<treeimageskelm>(icons);
+    tree_host_ = std::make_unique<tree_face>(*this);
+    cntzoeken_ = std::make_unique<bestekstructuurkelm>(*olbpane_);
+    add_bestek_panes(*pane_classes_, *tree_host_, oleimagelist_.get());
+    olbpane_->add_button("btnInhoud", "Bestekstructuur",
+                         QString::fromStdString((icons / "kelm_ganaardeel.bmp").string()),
+                         "_paneinhoud");
+    olbpane_->add_button("btnCalendar", "Zoeken",
+                         QString::fromStdString((icons / "kelm_editfind.bmp").string()),
+                         "_panezoeken");
+    // The pane's receiving the focus gives it the input, also inside its search item.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && olbpane_ && olbpane_->isAncestorOf(now)) set_pane_input(true);
+    });
+    for (const char* b : {"btnInhoud", "btnCalendar"})
+        olbpane_->button(b)->installEventFilter(this);
+    olbpane_->select("btnInhoud");
+}
+
+void frmbestek::pane_button(const std::string& button)
+{
+    show_tree(button == "btnInhoud");
+    set_pane_input(true);
+}
+
+void frmbestek::show_tree(bool contents)
+{
+    if (!cntzoeken_) return;
+    if (bestektree* t = cntzoeken_->gettvinhoud()) t->setVisible(contents);
+    if (bestektree* t = cntzoeken_->gettvresultaat()) t->setVisible(!contents);
+}
+
+void frmbestek::cntzoeken_bijwerken(int mode, const std::string* text)
+{
+    if (!cntzoeken_) return;
+    if (mode == 1 && text)
+        cntzoeken_->bijwerken(1, *text);
+    else if (mode == 0)
+        cntzoeken_->bijwerken();
+    else
+        cntzoeken_->bijwerken(mode);
+}
+
+void frmbestek::bind_tree_methods()
+{
+    using commandbar::argument;
+    // Both first show the structure pane when it is off or collapsed.
+    auto show_pane = [this] {
+        if (!locals_->bestektree || locals_->kantlijn < 45) initbestektree(true);
+    };
+    calc_methods_.bind("postenbijtarief", [this, show_pane](const std::vector<argument>&) {
+        if (!locals_ || !session().used(name_) || !cntzoeken_) return argument(true);
+        xbase::table& t = doc();
+        const std::string part = document::field_text(t, "bestekdeel");
+        const std::string code = document::field_text(t, "indicatief");
+        if ((part != "23" && part != "80") || code.empty()) return argument(true);
+        const std::string number =
+            part == "23"
+                ? document::field_text(t, "hoofdcode")
+                : text::rtrim(t.get("indicatief").as_string() + t.get("wpakket").as_string());
+        show_pane();
+        cntzoeken_->zoektarief(number);
+        return argument(true);
+    });
+    calc_methods_.bind("zoekopslagelementen", [this, show_pane](const std::vector<argument>&) {
+        if (!locals_ || !cntzoeken_) return argument(true);
+        show_pane();
+        cntzoeken_->zoekopslagelementen();
+        return argument(true);
+    });
+}
+
+} // namespace tarnok

@@ -1,0 +1,101 @@
+// The navigation pane of a document window in the shipped program, judged from the X
+// server's pixels: the structure tree stands below the ruler, a press on a node moves the
+// document, the search pane lists its hits, and once the search text has lost the focus
+// the main window's Ctrl+F3 opens the explorer again.
+
+#include "real_program.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "../sample_data_lock.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_back)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "program_road_tests";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+    sample_data_lock lock;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    fs::create_directories(root / "work" / "docs");
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                      root / "work" / "docs" / (std::string("voorbeeld") + ext));
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, root / "work"));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    QThread::msleep(3000);
+    const QImage opened = x_screen::settled();
+    auto keep = [](const QImage& img, const char* name) {
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            img.save(QString(folder) + "/structure-" + name + ".png");
+    };
+    keep(opened, "opened");
+    // The pane at the left, with its two buttons above the tree; the ruler above it all.
+    const QRect document(240, 110, 760, 470);
+    ASSERT_GT(screen_judge::text_bands(opened, QRect(5, 130, 210, 200)).size(), 5u)
+        << "no structure tree";
+
+    // A press on the last part but one moves the document view.
+    x_screen::click(100, 320);
+    QThread::msleep(1000);
+    const QImage jumped = x_screen::settled();
+    keep(jumped, "jumped");
+    EXPECT_GT(screen_judge::changed_share(opened, jumped, document), 0.05)
+        << "the document did not move";
+
+    // The search pane: a typed text and Enter list the hits below "Resultaat".
+    x_screen::click(50, 118);
+    QThread::msleep(800);
+    const QImage search = x_screen::settled();
+    x_screen::click(90, 163);
+    x_screen::type("grond");
+    x_screen::press({"Return"});
+    QThread::msleep(1000);
+    const QImage found = x_screen::settled();
+    keep(found, "found");
+    EXPECT_GT(screen_judge::changed_share(search, found, QRect(5, 285, 210, 60)), 0.02)
+        << "no results";
+
+    // While the search text has the focus the shortcuts are off; afterwards they work.
+    // (The search gave the focus to the results: the text takes it back.)
+    const QRect explorer(0, 0, 320, 60);
+    x_screen::click(150, 163);
+    QThread::msleep(500);
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(1500);
+    const QImage still = x_screen::settled();
+    EXPECT_LT(screen_judge::changed_share(found, still, explorer), 0.05) << "the explorer opened";
+    x_screen::click(600, 480);
+    QThread::msleep(800);
+    const QImage left = x_screen::settled();
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(2500);
+    const QImage opened_explorer = x_screen::settled();
+    keep(opened_explorer, "explorer");
+    EXPECT_GT(screen_judge::changed_share(left, opened_explorer, QRect(0, 0, 320, 500)), 0.3)
+        << "Ctrl+F3 stayed dead after the search text lost the focus";
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(1500);
+    x_screen::click(600, 480);
+    QThread::msleep(500);
+    EXPECT_EQ(p.end(), 0);
+}
+
+} // namespace

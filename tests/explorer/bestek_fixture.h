@@ -1,0 +1,173 @@
+#pragma once
+// A document table of the window's layout built with the table engine in a temp folder,
+// open under the alias "bestek1" in order zp1, and a host that records what the trees
+// ask of the window.
+
+#include "document/document_host.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/locals.h"
+#include "explorer/bestektree.h"
+#include "explorer/bestektree_host.h"
+#include "explorer/treeimageskelm.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include "test_app.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace explorer_test {
+
+namespace fs = std::filesystem;
+
+struct no_document : tarnok::document_host
+{
+    std::string name() const override { return "bestek1"; }
+    std::string originalfilename() const override { return {}; }
+    std::string temporyfilename() const override { return {}; }
+    bool ischanged() const override { return false; }
+    void set_ischanged(bool) override {}
+    std::string fontname() const override { return "Arial"; }
+    void set_fontname(const std::string&) override {}
+    double fontsize() const override { return 9; }
+    void set_fontsize(double) override {}
+    bool font_installed(std::string_view) const override { return true; }
+    void set_uitversie7(bool) override {}
+    void sheet_startedit(std::string_view) override {}
+    void scm_verversen() override {}
+};
+
+struct recording_window : tarnok::bestektree_host
+{
+    recording_window(xbase::session& s, tarnok::locals& l) : s_(s), l_(l) {}
+    xbase::session& session() override { return s_; }
+    std::string name() const override { return alias; }
+    tarnok::locals& locals() override { return l_; }
+    std::string originalfilename() const override { return file; }
+    fs::path bestekdirectory() const override { return folder; }
+    void eigenschappen() override { calls.push_back("eigenschappen"); }
+    void enable_pane() override { ++enabled; }
+    void disable_pane() override { enabled = 0; }
+    void show_current() override { shown.push_back(s_.find(alias)->recno()); }
+    void select_in_current(long start, long length) override
+    {
+        selected.push_back({s_.find(alias)->recno(), start, length});
+    }
+    void documentopenen(const fs::path& p, bool reg) override
+    {
+        calls.push_back("open " + p.string() + (reg ? " reg" : ""));
+    }
+    void deldocument(const fs::path& p, const std::string& n) override
+    {
+        calls.push_back("del " + p.filename().string() + " " + n);
+    }
+    void message(const std::string& text, const std::string&) override { calls.push_back(text); }
+
+    struct selection
+    {
+        long record, start, length;
+        bool operator==(const selection&) const = default;
+    };
+    std::string alias = "bestek1";
+    std::string file = "/tmp/x/werk.bst";
+    fs::path folder;
+    std::vector<std::string> calls;
+    std::vector<long> shown;
+    std::vector<selection> selected;
+    int enabled = 0;
+
+private:
+    xbase::session& s_;
+    tarnok::locals& l_;
+};
+
+struct row
+{
+    std::string part, code;
+    double line;
+    std::string tekst;
+    std::string hoofdcode = {};
+    std::string extra = {}; // "field=value;field=value"
+};
+
+struct app_first
+{
+    app_first() { test_app(); }
+};
+
+class bestek_fixture : public ::testing::Test, protected app_first
+{
+protected:
+    bestek_fixture() : locals_(s_, document_, settings_), window_(s_, locals_)
+    {
+        window_.folder = dir_.path().toStdString();
+    }
+
+    // The document table with these rows, open as "bestek1" in zp1. `calc_only` makes
+    // `defi_inh` three wide.
+    xbase::table& make(const std::vector<row>& rows, bool calc_only = false,
+                       const std::string& alias = "bestek1")
+    {
+        s_.close(alias);
+        auto fields = tarnok::document::document_fields();
+        for (auto& f : fields)
+            if (f.name == "defi_inh" && calc_only) f.width = 3;
+        const fs::path file =
+            fs::path(dir_.path().toStdString()) / ("doc" + std::to_string(++made_) + ".dbf");
+        tarnok::document::create_document_table(file, fields);
+        xbase::table& t = s_.open(file, alias);
+        t.add_tag({"zp1",
+                   "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+hoofdcode+"
+                   "STR(regelnr,6,2)"});
+        for (const row& r : rows) {
+            t.append_blank();
+            t.set("bestekdeel", r.part);
+            t.set("indicatief", r.code);
+            t.set("regelnr", r.line);
+            t.set("tekst", r.tekst);
+            t.set("hoofdcode", r.hoofdcode);
+            std::string extra = r.extra;
+            while (!extra.empty()) {
+                const auto semi = extra.find(';');
+                const std::string pair = extra.substr(0, semi);
+                extra = semi == std::string::npos ? "" : extra.substr(semi + 1);
+                const auto eq = pair.find('=');
+                const std::string name = pair.substr(0, eq), value = pair.substr(eq + 1);
+                const auto& def = t.field(t.field_index(name));
+                if (def.type == xbase::field_type::numeric)
+                    t.set(name, std::stod(value));
+                else
+                    t.set(name, value);
+            }
+        }
+        t.set_order("zp1");
+        t.go_top();
+        return t;
+    }
+
+    std::vector<std::string> texts(const treeview::node* parent) const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < parent->childCount(); ++i)
+            out.push_back(treeview::tree_view::text(parent->child(i)));
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    xbase::session s_;
+    no_document document_;
+    tarnok::document_settings settings_;
+    tarnok::locals locals_;
+    recording_window window_;
+    tarnok::treeimageskelm images_{ICONS_DIR};
+    int made_ = 0;
+};
+
+} // namespace explorer_test

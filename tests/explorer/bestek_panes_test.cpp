@@ -1,0 +1,317 @@
+#include "bestek_fixture.h"
+
+#include "explorer/bestek_panes.h"
+#include "explorer/search_match.h"
+#include "platform/navpane/navigation_pane.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace explorer_test {
+namespace {
+
+using tarnok::bestekstructuurkelm;
+using treeview::node;
+using strings = std::vector<std::string>;
+
+class bestek_panes : public bestek_fixture
+{
+protected:
+    bestek_panes()
+    {
+        tarnok::add_bestek_panes(classes_, window_, &images_);
+        pane_ = new navpane::navigation_pane(classes_, &top_);
+        pane_->add_button("btnInhoud", "Bestekstructuur", {}, "_paneinhoud");
+        pane_->add_button("btnCalendar", "Zoeken", {}, "_panezoeken");
+        box_ = std::make_unique<bestekstructuurkelm>(*pane_);
+    }
+
+    // Runs a search as the user would and answers the result tree's nodes, each as its
+    // text with its children's texts indented below it.
+    strings search(const std::string& text, const QString& field, const QString& place = {})
+    {
+        pane_->select("btnCalendar");
+        tarnok::_paneitemzoeken* z = box_->getpanezoeken();
+        z->set_text(QString::fromStdString(text));
+        z->set_field(field);
+        if (!place.isEmpty()) z->set_place(place);
+        z->cmdZoeken->click();
+        return shown();
+    }
+
+    strings shown() const
+    {
+        strings out;
+        tarnok::bestektree* t = box_->gettvresultaat();
+        for (int i = 0; i < t->topLevelItemCount(); ++i) {
+            const node* n = t->topLevelItem(i);
+            out.push_back(t->text(n));
+            for (int k = 0; k < n->childCount(); ++k)
+                out.push_back("  " + t->text(n->child(k)));
+        }
+        return out;
+    }
+
+    QWidget top_;
+    navpane::loader classes_;
+    navpane::navigation_pane* pane_ = nullptr;
+    std::unique_ptr<bestekstructuurkelm> box_;
+};
+
+const std::vector<row> priced{
+    {"23", "", 1, "x"},
+    {"23", "01010100", 0, "Sleuf graven"},
+    {"23", "010101CC", 1, "Graafmachine", "123"},
+    {"23", "010101CC", 1, "Graafmachine groot", "1234"},
+    {"23", "01010200", 0, "Put graven"},
+    {"23", "010102CC", 1, "Patroon", "X12304Y"},
+    {"23", "010102CC", 1, "Vraag", "A?B"},
+    {"23", "010102CC", 1, "Klein", "abc"},
+    {"23", "010103CC", 1, "Wees", "123"},
+};
+
+TEST_F(bestek_panes, element_numbers_match_as_the_place_choice_says)
+{
+    make(priced);
+    struct case_
+    {
+        const char *name, *text, *place;
+        strings nodes;
+    };
+    const case_ cases[] = {
+        {"whole field",
+         "123",
+         "Heel veld",
+         {"010101  Sleuf graven", "  123  Graafmachine", "010103", "  123  Wees"}},
+        {"beginning",
+         "123",
+         "Begin van het veld",
+         {"010101  Sleuf graven", "  123  Graafmachine", "  1234  Graafmachine groot", "010103",
+          "  123  Wees"}},
+        {"end",
+         "234",
+         "Einde van het veld",
+         {"010101  Sleuf graven", "  1234  Graafmachine groot"}},
+        {"a pattern matches anywhere",
+         "12*4",
+         "Heel veld",
+         {"010101  Sleuf graven", "  1234  Graafmachine groot", "010102  Put graven",
+          "  X12304Y  Patroon"}},
+        {"a question mark alone is a character",
+         "A?B",
+         "Gedeelte van het veld",
+         {"010102  Put graven", "  A?B  Vraag"}},
+        {"a question mark in a pattern is any character",
+         "A?C*",
+         "Gedeelte van het veld",
+         {"010102  Put graven", "  abc  Klein"}},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(search(c.text, "Elementnummer", c.place), c.nodes);
+    }
+    // A text with "*" switched the place to the first of the list.
+    EXPECT_EQ(box_->getpanezoeken()->cboWaar->currentText(), "Gedeelte van het veld");
+}
+
+TEST_F(bestek_panes, the_pattern_helper_matches_characters_not_bytes)
+{
+    EXPECT_TRUE(tarnok::pattern_matches("FINANCIËLE", "FIN?NCI?LE"));
+    EXPECT_FALSE(tarnok::pattern_matches("AB", "A?B"));
+    EXPECT_TRUE(tarnok::pattern_matches("X12304Y", tarnok::as_pattern("12*4")));
+    EXPECT_FALSE(tarnok::search_matches("1234", "123", "Heel veld"));
+}
+
+TEST_F(bestek_panes, surcharge_elements_are_listed_with_their_four_lines)
+{
+    const std::string by_elements = "A" + std::string(21, ' ') + "?" + std::string(21, ' ') + "12";
+    make({{"23", "", 1, "x"},
+          {"23", "01010100", 0, "Sleuf"},
+          {"23", "010101CC", 1, "", "999900199",
+           "aard_regel=O;hoeveelhd=1234.5;tekstrtf={\\rtf1 Risico};postrange=010101 010109 7.5"},
+          {"23", "010102CC", 1, "", "999900299",
+           "aard_regel=O;hoeveelhd=10;tekstrtf={\\rtf1 Winst};opslagtype=2;postrange=" +
+               by_elements}});
+    tarnok::bestekstructuurkelm& box = *box_;
+    box.zoekopslagelementen();
+    EXPECT_EQ(shown(), (strings{"Risico", "  Van 010101 t/m 010109 ", "  Opslagpercentage: 7,5%",
+                                "  Bedrag: 1234,50", "  In bestekspost: 010101", "Winst",
+                                "  Van A t/m ?                     ", "  Opslagpercentage: 12,0%",
+                                "  Bedrag: 10,00", "  In bestekspost: 010102"}));
+    tarnok::bestektree* t = box.gettvresultaat();
+    EXPECT_TRUE(t->is_expanded(t->topLevelItem(0)));
+    EXPECT_NE(t->fore_colour(t->topLevelItem(0)->child(0)), QColor(255, 0, 0));
+    EXPECT_EQ(t->fore_colour(t->topLevelItem(1)->child(0)), QColor(255, 0, 0));
+    EXPECT_EQ(t->image(t->topLevelItem(0)), "min");
+    EXPECT_EQ(t->image(t->topLevelItem(0)->child(0)), "");
+    // A text narrows the listing on the shown description.
+    EXPECT_EQ(search("winst", "Opslagelementen").front(), "Winst");
+    EXPECT_EQ(shown().size(), 5u);
+}
+
+TEST_F(bestek_panes, descriptions_group_their_hits_under_numbered_head_rows)
+{
+    make({{"23", "", 1, "x"},
+          {"23", "01010100", 0, "Graven {sleuf}"},
+          {"23", "01010100", 1, "Graven"},
+          {"23", "01010100", 2, "Zand\tgraven"},
+          {"30", "01020000", 0, "", "", "opmaakcode=L"},
+          {"30", "01020000", 0, "Werkterrein"},
+          {"30", "01020000", 1, "Zand aanvoeren"},
+          {"44", "01020000", 0, "Plan"},
+          {"44", "01020000", 1, "zand storten"},
+          {"48", "02000000", 0, "Keuring"},
+          {"48", "02000000", 1, "zand keuren"},
+          {"22", "01000000", 1, "Zand nooit"},
+          {"80", "CC000001", 1, "Zandwagen"}});
+    EXPECT_EQ(search("zand", "Omschrijving"),
+              (strings{"010101  Graven  sleuf", "  Zand   graven", "01.02  Werkterrein",
+                       "  Zand aanvoeren", "1.2  Plan", "  zand storten", "B  Keuring",
+                       "  zand keuren", "Zandwagen"}));
+}
+
+TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
+{
+    make(priced);
+    search("ABC", "Omschrijving");
+    search("abd", "Omschrijving");
+    search("AB", "Omschrijving");
+    EXPECT_EQ(box_->getpanezoeken()->history(), (strings{"AB"}));
+    search("graaf", "Omschrijving");
+    search("graaf", "Omschrijving");
+    EXPECT_EQ(box_->getpanezoeken()->history(), (strings{"graaf", "AB"}));
+    // An empty text leaves the results.
+    const strings before = shown();
+    search("", "Omschrijving");
+    EXPECT_EQ(shown(), before);
+    // Rows the view hides are not found, and the record stays.
+    xbase::table& t = *s_.find("bestek1");
+    t.set_filter([&t] { return t.get("hoofdcode").as_string().substr(0, 4) != "1234"; });
+    t.go(2);
+    EXPECT_EQ(search("123", "Elementnummer", "Begin van het veld"),
+              (strings{"010101  Sleuf graven", "  123  Graafmachine", "010103", "  123  Wees"}));
+    EXPECT_EQ(t.recno(), 2);
+}
+
+TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_record)
+{
+    make(priced);
+    make({{"23", "", 1, "x"}, {"23", "07070700", 0, "Ander werk"}}, false, "bestek2");
+    tarnok::locals other_locals(s_, document_, settings_);
+    recording_window other(s_, other_locals);
+    other.alias = "bestek2";
+    navpane::loader other_classes;
+    tarnok::add_bestek_panes(other_classes, other, &images_);
+    navpane::navigation_pane other_pane(other_classes);
+    other_pane.add_button("btnCalendar", "Zoeken", {}, "_panezoeken");
+    bestekstructuurkelm other_box(other_pane);
+    other_box.zoektarief("123");
+    EXPECT_EQ(other_box.gettvresultaat()->topLevelItemCount(), 0);
+    EXPECT_EQ(search("werk", "Omschrijving"), strings{});
+    EXPECT_EQ(search("graven", "Omschrijving").front(), "010101  Sleuf graven");
+    other_box.getpanezoeken()->set_text("werk");
+    other_box.getpanezoeken()->set_field("Omschrijving");
+    other_box.getpanezoeken()->cmdZoeken->click();
+    EXPECT_EQ(other_box.gettvresultaat()->text(other_box.gettvresultaat()->topLevelItem(0)),
+              "070707  Ander werk");
+
+    // A hit whose row has become a free row leaves the record where it was.
+    xbase::table& t = *s_.find("bestek1");
+    tarnok::bestektree* results = box_->gettvresultaat();
+    node* hit = results->topLevelItem(0);
+    t.go(std::stol(results->tag(hit)));
+    t.set("bestekdeel", std::string());
+    t.go(1);
+    results->select(hit);
+    results->spring();
+    EXPECT_EQ(t.recno(), 1);
+    EXPECT_TRUE(window_.selected.empty());
+}
+
+TEST_F(bestek_panes, choosing_surcharge_elements_lists_them_at_once)
+{
+    make({{"23", "", 1, "x"},
+          {"23", "010101CC", 1, "", "999900199",
+           "aard_regel=O;tekstrtf={\\rtf1 Risico};postrange=010101 010109 5"}});
+    pane_->select("btnCalendar");
+    QComboBox* field = box_->getpanezoeken()->cboZoekenIn;
+    emit field->activated(field->findText("Opslagelementen"));
+    EXPECT_EQ(shown().front(), "Risico");
+}
+
+TEST_F(bestek_panes, main_codes_compare_the_code_as_stored)
+{
+    make({{"23", "", 1, "x"},
+          {"23", "01010100", 0, "Eerste", "AB1000"},
+          {"23", "01010200", 0, "Tweede", "ab2000"}});
+    EXPECT_EQ(search("ab", "Hoofdcodenummer"), (strings{"010101  Eerste"}));
+}
+
+TEST_F(bestek_panes, zoektarief_sets_the_choices_and_a_click_selects_the_word)
+{
+    make(priced);
+    EXPECT_EQ(box_->gettvinhoud(), nullptr);
+    pane_->select("btnInhoud");
+    EXPECT_NE(box_->gettvinhoud(), nullptr);
+    EXPECT_EQ(box_->gettvresultaat(), nullptr);
+    EXPECT_EQ(box_->getpanezoeken(), nullptr);
+    box_->zoektarief("1234");
+    tarnok::_paneitemzoeken* z = box_->getpanezoeken();
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->cboZoekenIn->currentText(), "Elementnummer");
+    EXPECT_EQ(z->cboWaar->currentText(), "Heel veld");
+    EXPECT_EQ(shown(), (strings{"010101  Sleuf graven", "  1234  Graafmachine groot"}));
+    EXPECT_EQ(z->history(), (strings{"1234"}));
+    // Enter on a group jumps to its first child's row; the number is not in its text.
+    tarnok::bestektree* t = box_->gettvresultaat();
+    t->select(t->topLevelItem(0));
+    int key = 13;
+    t->KeyDown(key);
+    EXPECT_EQ(window_.shown, (std::vector<long>{4}));
+    EXPECT_TRUE(window_.selected.empty());
+    // A hit of the description search selects the searched word in its row.
+    EXPECT_EQ(search("groot", "Omschrijving"),
+              (strings{"010101  Sleuf graven", "  1234  Graafmachine groot"}));
+    EXPECT_EQ(t->searched, "GROOT");
+    t->select(t->topLevelItem(0)->child(0));
+    ASSERT_EQ(t->selected(), t->topLevelItem(0)->child(0));
+    window_.shown.clear();
+    key = 13;
+    t->KeyDown(key);
+    EXPECT_TRUE(window_.shown.empty());
+    EXPECT_EQ(window_.selected, (std::vector<recording_window::selection>{{4, 13, 5}}));
+}
+
+TEST_F(bestek_panes, the_contents_tree_is_refreshed_through_the_container)
+{
+    xbase::table& t = make({{"23", "", 1, "x"}, {"23", "01    00", 0, "Grond"}});
+    pane_->select("btnInhoud");
+    tarnok::bestektree* tree = box_->gettvinhoud();
+    ASSERT_NE(tree, nullptr);
+    tree->set_expanded(tree->find("23_"), true);
+    t.append_blank();
+    t.set("bestekdeel", std::string("23"));
+    t.set("indicatief", std::string("02    00"));
+    t.set("tekst", std::string("Weg"));
+    box_->bijwerken();
+    EXPECT_EQ(texts(tree->find("23_")), (strings{"01  GROND", "02  WEG"}));
+}
+
+TEST_F(bestek_panes, the_search_text_gives_the_shortcuts_back_when_it_loses_the_focus)
+{
+    make(priced);
+    auto* shortcut = new QShortcut(QKeySequence("Ctrl+F3"), &top_);
+    pane_->select("btnCalendar");
+    QLineEdit* edit = box_->getpanezoeken()->cboZoeken->lineEdit();
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &in);
+    EXPECT_FALSE(shortcut->isEnabled());
+    QApplication::sendEvent(edit, &out);
+    EXPECT_TRUE(shortcut->isEnabled());
+}
+
+} // namespace
+} // namespace explorer_test

@@ -1,0 +1,410 @@
+#include "bestek_fixture.h"
+
+#include <fstream>
+
+namespace explorer_test {
+namespace {
+
+using tarnok::bestektree;
+using treeview::node;
+using strings = std::vector<std::string>;
+
+class bestektree_test : public bestek_fixture
+{
+protected:
+    bestektree& tree()
+    {
+        tree_ = std::make_unique<bestektree>(window_, "tvInhoud");
+        tree_->set_images(&images_);
+        tree_->Init();
+        return *tree_;
+    }
+    node* open(const std::string& key)
+    {
+        node* n = tree_->find(key);
+        EXPECT_NE(n, nullptr) << key;
+        if (n) tree_->set_expanded(n, true);
+        return n;
+    }
+    strings keys(const node* parent) const
+    {
+        strings out;
+        for (int i = 0; i < parent->childCount(); ++i)
+            out.push_back(treeview::tree_view::key(parent->child(i)));
+        return out;
+    }
+    std::unique_ptr<bestektree> tree_;
+};
+
+const std::vector<row> all_parts{{"05", "", 1, "Vrij voor"},
+                                 {"06", "", 1, "Eigen deel 06"},
+                                 {"10", "", 1, "- Deel tien"},
+                                 {"11", "", 1, "Deel elf"},
+                                 {"21", "", 1, "x"},
+                                 {"22", "", 1, "x"},
+                                 {"23", "", 1, "x"},
+                                 {"27", "", 1, "x"},
+                                 {"27", "D0000001", 1, "Meerwerk"},
+                                 {"29", "", 1, "x"},
+                                 {"30", "", 1, "x"},
+                                 {"32", "", 1, "x"},
+                                 {"38", "", 1, "x"},
+                                 {"39", "", 1, "x"},
+                                 {"40", "", 1, "x"},
+                                 {"42", "", 1, "- Ontwerp"},
+                                 {"44", "", 1, "Uitvoering"},
+                                 {"46", "", 1, "Derde"},
+                                 {"48", "", 1, "Vierde"},
+                                 {"50", "", 1, "x"},
+                                 {"68", "", 1, "x"},
+                                 {"80", "", 1, "Tarieflijst"}};
+
+TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_module)
+{
+    struct case_
+    {
+        const char* name;
+        int year;
+        bool calc_only;
+        const char* module;
+        strings texts;
+    };
+    const strings vg_on{"Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2"};
+    const case_ cases[] = {
+        {"a 2000 document has no part 11 and calls part 10 part 1",
+         2000,
+         false,
+         "BSTK",
+         {"Vrije gedeelte voor bestek", "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens",
+          "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen",
+          "Vrije gedeelte na bestek", "Vrije gedeelte voor inschrijvingsdocumenten",
+          "Voorblad inschrijvingsstaat", "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan",
+          "Bijdrageformulier", "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
+        {"a 2010 document has parts 0 and 1",
+         2010,
+         false,
+         "BSTK",
+         {"Vrije gedeelte voor bestek", "Deel 0. Totstandkoming overeenkomst", "Deel 1. Algemeen",
+          "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving",
+          "Deel 3. Bepalingen", "Vrije gedeelte na bestek",
+          "Vrije gedeelte voor inschrijvingsdocumenten", "Voorblad inschrijvingsstaat",
+          "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan", "Bijdrageformulier",
+          "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
+        {"a calculation-only document shows its part 06 and the estimate's names",
+         2010,
+         true,
+         "CALC",
+         {"Vrije gedeelte voor begroting", "Eigen deel 06", "Deel 0. Totstandkoming overeenkomst",
+          "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2", "Begroting",
+          "Deel 3. Bepalingen", "Vrije gedeelte na bestek", "Vrije gedeelte na begroting",
+          "Voorblad inschrijvingsstaat", "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan",
+          "Bijdrageformulier", "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
+        {"the administration adds claims and discounts",
+         2000,
+         false,
+         "ADMI",
+         {"Vrije gedeelte voor bestek", "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens",
+          "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving", "Extra declaraties", "Kortingen",
+          "Deel 3. Bepalingen", "Vrije gedeelte na bestek",
+          "Vrije gedeelte voor inschrijvingsdocumenten", "Voorblad inschrijvingsstaat",
+          "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan", "Bijdrageformulier",
+          "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(all_parts, c.calc_only);
+        locals_.s_versie = c.year;
+        locals_.fold_mode = c.module;
+        bestektree& t = tree();
+        const node* root = t.find("root");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(texts(root), c.texts);
+        // Parts 39, 40 and 50 cannot be expanded; "Documenten" always can.
+        EXPECT_EQ(t.find("39_")->childCount(), 0);
+        EXPECT_EQ(t.image(t.find("50_")), "Doc");
+        EXPECT_EQ(t.find("DC_")->childCount(), 1);
+        if (locals_.fold_mode == "ADMI") {
+            node* claims = open("27_");
+            EXPECT_EQ(texts(claims), strings{"Meerwerk"});
+            EXPECT_EQ(keys(claims), strings{"27D0000001_"});
+        }
+    }
+}
+
+TEST_F(bestektree_test, the_plan_node_holds_the_four_plan_parts_and_documenten_may_stay_empty)
+{
+    make(all_parts);
+    tree();
+    node* vg = open("VG_");
+    EXPECT_EQ(texts(vg), (strings{"Ontwerp", "Uitvoering", "Derde", "Vierde"}));
+    EXPECT_EQ(keys(vg), (strings{"42_", "44_", "46_", "48_"}));
+    node* dc = open("DC_");
+    EXPECT_EQ(dc->childCount(), 0);
+}
+
+TEST_F(bestektree_test, item_headings_and_items_take_their_case_and_length_from_the_code)
+{
+    const std::string long_title(70, 'k');
+    make({{"23", "", 1, "x"},
+          {"23", "01    00", 0, "Grondwerk"},
+          {"23", "0101  00", 0, "Ontgraven"},
+          {"23", "01010100", 0, long_title},
+          {"23", "010101CC", 1, "regel", "ABC"},
+          {"23", "01010200", 0, "Tweede post"},
+          {"23", "01010300", 0, "Gewijzigd", "", "versie_rb=*"},
+          {"23", "02    00", 0, "Verharding"}});
+    locals_.fold_mode = "ADMI";
+    tree();
+    node* items = open("23_");
+    EXPECT_EQ(texts(items), (strings{"01  GRONDWERK", "02  VERHARDING", "Bestekswijzigingen"}));
+    EXPECT_EQ(tree_->image(items->child(0)), "ClsdFold");
+    node* h = open("2301_");
+    EXPECT_EQ(texts(h), (strings{"0101  Ontgraven"}));
+    node* h2 = open("230101_");
+    EXPECT_EQ(texts(h2), (strings{"010101  " + std::string(50, 'k'), "010102  Tweede post"}));
+    EXPECT_EQ(tree_->image(h2->child(0)), "Doc");
+    EXPECT_EQ(tree_->image(h), "OpenFold");
+    // A variation item stands only under "Bestekswijzigingen".
+    EXPECT_EQ(texts(items).back(), "Bestekswijzigingen");
+    node* variations = open("23*_");
+    EXPECT_EQ(texts(variations), (strings{"010103  Gewijzigd"}));
+    EXPECT_EQ(keys(variations), (strings{"23*010103_"}));
+}
+
+TEST_F(bestektree_test, a_paragraph_group_holds_the_paragraphs_that_continue_it)
+{
+    make({{"30", "", 1, "x"},
+          {"30", "01000000", 0, "", "", "opmaakcode=L"},
+          {"30", "01000000", 0, "Hoofdstuk een"},
+          {"30", "011 0000", 0, "", "", "opmaakcode=L"},
+          {"30", "011 0000", 0, "Groep"},
+          {"30", "01110000", 0, "Elf"},
+          {"30", "01120000", 0, "Twaalf"},
+          {"30", "01200000", 0, "Twintig"},
+          {"30", "01200100", 0, "Artikel"}});
+    tree();
+    node* chapters = open("30_");
+    EXPECT_EQ(texts(chapters), (strings{"01  Hoofdstuk een"}));
+    node* chapter = open("3001_");
+    EXPECT_EQ(texts(chapter), (strings{"01.1   Groep", "01.20  Twintig"}));
+    node* group = open("30011 _");
+    EXPECT_EQ(texts(group), (strings{"01.11  Elf", "01.12  Twaalf"}));
+    node* paragraph = open("300120_");
+    EXPECT_EQ(texts(paragraph), (strings{"01.20.01  Artikel"}));
+}
+
+TEST_F(bestektree_test, attached_entries_show_their_kind_and_missing_ones_are_grey)
+{
+    const fs::path docs = fs::path(dir_.path().toStdString()) / "bijlagen";
+    fs::create_directories(docs / "sub");
+    for (const char* f : {"a.pdf", "b.XLS", "c.doc", "d.bst", "e.zip", "f.txt", "g.dwg"})
+        std::ofstream(docs / f) << "x";
+    std::ofstream(docs / "sub" / "in.pdf") << "x";
+    // The document lies in the folder the relative path starts from.
+    window_.file = (fs::path(dir_.path().toStdString()) / "werk.bst").string();
+    std::vector<row> rows{{"03", "", 1, "x"}};
+    int n = 0;
+    auto entry = [&](const std::string& text, bool folder = false) {
+        rows.push_back({"03", "DC", 1, text, std::to_string(++n), folder ? "code_hvh=M" : ""});
+    };
+    for (const char* f : {"a.pdf", "b.XLS", "c.doc", "d.bst", "e.zip", "f.txt", "g.dwg"})
+        entry((docs / f).string());
+    entry("/nergens/weg.pdf");
+    entry("/oud/pad/a.pdf*bijlagen\\a.pdf");
+    entry(docs.string() + "/sub", true);
+    entry("/nergens/map", true);
+    make(rows);
+    tree();
+    node* dc = open("DC_");
+    ASSERT_EQ(dc->childCount(), 11);
+    struct want
+    {
+        const char *key, *text, *image;
+        bool grey;
+    };
+    const want wanted[] = {{"DC10_", "sub", "ClsdFold", false},
+                           {"DC11_", "map", "ClsdFold", true},
+                           {"DC8_", "weg.pdf", "DocPDF", true},
+                           {"DC2_", "b.XLS", "DocXLS", false}};
+    for (const want& w : wanted) {
+        node* c = tree_->find(w.key);
+        ASSERT_NE(c, nullptr) << w.key;
+        EXPECT_EQ(tree_->text(c), w.text);
+        EXPECT_EQ(tree_->image(c), w.image);
+        EXPECT_EQ(tree_->fore_colour(c) == QColor(128, 128, 128), w.grey) << w.key;
+    }
+    const std::vector<std::pair<std::string, std::string>> images{
+        {"DC1_", "DocPDF"}, {"DC2_", "DocXLS"}, {"DC3_", "DocWord"}, {"DC4_", "DocRAW"},
+        {"DC5_", "DocZip"}, {"DC6_", "Doc"},    {"DC7_", "DocAcad"}, {"DC8_", "DocPDF"}};
+    for (const auto& [key, image] : images)
+        EXPECT_EQ(tree_->image(tree_->find(key)), image) << key;
+    EXPECT_EQ(tree_->fore_colour(tree_->find("DC8_")), QColor(128, 128, 128));
+    // The relative path resolves: that file is shown and used.
+    node* moved = tree_->find("DC9_");
+    EXPECT_EQ(tree_->tag(moved), (docs / "a.pdf").string());
+    EXPECT_NE(tree_->fore_colour(moved), QColor(128, 128, 128));
+    // A folder's entries join its number and their place; "." and ".." count.
+    node* sub = open("DC10_");
+    EXPECT_EQ(keys(sub), (strings{"DC10.3_"}));
+    EXPECT_EQ(tree_->find("DC11_")->childCount(), 0);
+
+    // Delete reaches `deldocument` for a stored entry, and nothing inside a folder.
+    tree_->select(tree_->find("DC1_"));
+    int key = 46;
+    tree_->KeyDown(key);
+    tree_->select(tree_->find("DC10.3_"));
+    key = 46;
+    tree_->KeyDown(key);
+    EXPECT_EQ(window_.calls, (strings{"del a.pdf 1"}));
+    // A double click on a missing file says so; on a present one opens it.
+    tree_->select(tree_->find("DC8_"));
+    tree_->DblClick();
+    tree_->select(tree_->find("DC1_"));
+    tree_->DblClick();
+    ASSERT_EQ(window_.calls.size(), 3u);
+    EXPECT_EQ(window_.calls[1], "/nergens/weg.pdf\nBestand niet gevonden.");
+    EXPECT_EQ(window_.calls[2], "open " + (docs / "a.pdf").string());
+}
+
+TEST_F(bestektree_test, registration_workbooks_are_found_by_name_only)
+{
+    const fs::path folder = fs::path(dir_.path().toStdString()) / "Registratieformulieren";
+    fs::create_directories(folder);
+    for (const char* f : {"R12 Keuring v001.xls", "R12 keuring v002.xls", "R12 Meting v001.xls",
+                          "R13 Keuring v001.xls", "R12 Los.txt"})
+        std::ofstream(folder / f) << "x";
+    make({{"60", "", 1, "x"}, {"60", "05000000", 0, "Form 05"}, {"60", "05000000", 1, "Aanhef"}});
+    locals_.isregistratie2 = true;
+    struct case_
+    {
+        const char* id;
+        strings forms;
+    };
+    const case_ cases[] = {{"R12", {"Aanhef", "keuring", "meting"}},
+                           {"r12", {"Aanhef", "keuring", "meting"}},
+                           {"R1*", {"Aanhef"}},
+                           {"../R12", {"Aanhef"}},
+                           {"", {"Aanhef"}}};
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.id);
+        locals_.regformid = c.id;
+        tree();
+        EXPECT_EQ(tree_->find("60_"), nullptr);
+        EXPECT_EQ(texts(open("RF_")), c.forms);
+    }
+    locals_.regformid = "R12";
+    tree();
+    open("RF_");
+    node* keuring = open("RF1_");
+    EXPECT_EQ(texts(keuring), (strings{"versie 001", "versie 002"}));
+    EXPECT_EQ(tree_->image(keuring->child(0)), "DocXLS");
+    tree_->select(keuring->child(1));
+    tree_->DblClick();
+    EXPECT_EQ(window_.calls,
+              (strings{"open " + (folder / "R12 keuring v002.xls").string() + " reg"}));
+}
+
+TEST_F(bestektree_test, refreshes_keep_the_open_nodes_and_retitles_change_one_node)
+{
+    xbase::table& t = make({{"23", "", 1, "x"},
+                            {"23", "01    00", 0, "Grondwerk"},
+                            {"23", "0101  00", 0, "Ontgraven"},
+                            {"23", "01010100", 0, "Sleuf"},
+                            {"23", "01010100", 1, "Sleuf"},
+                            {"23", "02    00", 0, "Verharding"},
+                            {"27", "", 1, "x"},
+                            {"30", "", 1, "x"},
+                            {"30", "01000000", 0, "", "", "opmaakcode=L"},
+                            {"30", "01000000", 0, "Algemeen"}});
+    locals_.besteknummer = "B-17  ";
+    tree();
+    EXPECT_EQ(tree_->text(tree_->find("root")), "B-17");
+    open("23_");
+    open("2301_");
+    open("230101_");
+    // A pasted item shows after a refresh, inside the nodes that stay open.
+    t.append_blank();
+    t.set("bestekdeel", std::string("23"));
+    t.set("indicatief", std::string("01010200"));
+    t.set("tekst", std::string("Geplakt"));
+    tree_->bijwerken();
+    EXPECT_TRUE(tree_->is_expanded(tree_->find("2301_")));
+    EXPECT_TRUE(tree_->is_expanded(tree_->find("230101_")));
+    EXPECT_EQ(texts(tree_->find("230101_")), (strings{"010101  Sleuf", "010102  Geplakt"}));
+    // A refresh leaves the keyboard with the document.
+    EXPECT_EQ(window_.enabled, 0);
+
+    // Typing retitles the item's node without a rebuild.
+    node* item = tree_->find("230101_");
+    ASSERT_TRUE(t.seek(xbase::value(std::string("230101  00"))));
+    const std::string rich = "{\\rtf1 Afgraven}";
+    tree_->bijwerken(1, &rich);
+    EXPECT_EQ(tree_->text(item), "0101  Afgraven");
+    EXPECT_EQ(tree_->find("230101_"), item);
+
+    // Mode 2 in the administration rebuilds with the claims and the variations.
+    locals_.fold_mode = "ADMI";
+    tree_->bijwerken(2);
+    EXPECT_NE(tree_->find("27_"), nullptr);
+    EXPECT_TRUE(tree_->is_expanded(tree_->find("230101_")));
+    EXPECT_EQ(texts(tree_->find("23_")).back(), "Bestekswijzigingen");
+    EXPECT_EQ(tree_->selected(), nullptr);
+
+    // Mode 3 after saving under a new name without a number.
+    locals_.besteknummer.clear();
+    window_.file = "/data/Nieuw project.bst";
+    tree_->bijwerken(3);
+    EXPECT_EQ(tree_->text(tree_->find("root")), "Nieuw project.bst");
+}
+
+TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
+{
+    xbase::table& t = make({{"05", "", 1, "x"},
+                            {"05", "01000000", 0, "Vrij"},
+                            {"23", "", 1, "x"},
+                            {"23", "01    00", 0, "Grondwerk"},
+                            {"23", "01    00", 1, "Grondwerk"},
+                            {"30", "", 1, "x"}});
+    tree();
+    node* items = open("23_");
+    ASSERT_EQ(items->childCount(), 1);
+    // The view filter and the record stay through expansion.
+    t.set_filter([&t] { return t.get("bestekdeel").as_string() != "30"; });
+    t.go(2);
+    open("05_");
+    EXPECT_EQ(t.recno(), 2);
+    EXPECT_TRUE(t.has_filter());
+
+    tree_->select(items->child(0));
+    int key = 'A';
+    tree_->KeyDown(key);
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(window_.shown.empty());
+    key = 40;
+    tree_->KeyDown(key);
+    EXPECT_EQ(key, 40);
+    EXPECT_TRUE(window_.shown.empty());
+    key = 13;
+    tree_->KeyDown(key);
+    // The row after the heading's head row is current.
+    EXPECT_EQ(window_.shown, (std::vector<long>{5}));
+
+    // A press on a row enables the pane, selects the node and jumps; on the root it opens
+    // the properties.
+    tree_->resize(300, 400);
+    tree_->show();
+    QApplication::processEvents();
+    window_.shown.clear();
+    const QRect item = tree_->visualItemRect(items->child(0));
+    tree_->MouseDown(Qt::LeftButton, item.right() + 20, item.center().y());
+    EXPECT_EQ(tree_->selected(), items->child(0));
+    EXPECT_EQ(window_.shown, (std::vector<long>{5}));
+    EXPECT_GT(window_.enabled, 0);
+    const QRect root = tree_->visualItemRect(tree_->find("root"));
+    tree_->MouseDown(Qt::LeftButton, root.center().x(), root.center().y());
+    EXPECT_EQ(window_.calls, (strings{"eigenschappen"}));
+    EXPECT_EQ(t.recno(), 5) << "the jump moved the record; the properties leave it";
+}
+
+} // namespace
+} // namespace explorer_test
