@@ -33,6 +33,7 @@ class QTimer;
 
 namespace tarnok {
 
+class admi_days;
 class application;
 class bestek_content;
 class cboversie;
@@ -168,6 +169,17 @@ public:
     void menubewerk();
     // The document context menu for the current line and column, at the pointer.
     void menu_popup();
+    // The wheel: direction below 0 towards the end of the document. Five lines a notch,
+    // the caret kept on its document line while that stays visible; at the end or start
+    // of the document the caret steps one line instead. A changed figure in its cell is
+    // stored first and the view stays.
+    void MouseWheel(int direction);
+    // The layout once a move or size of the window has ended: `formresize`'s answer, 0
+    // without a grid.
+    int onresize();
+    // The context menu's "Kopiëren van de tekst van deficode": the texts of the current
+    // row's deficode to the clipboard, plain and rich, and as the program's own last copy.
+    void copydeficode();
     // The print operation: a print copy of the document's rows (and in the administration
     // module of its administration) opened as `zp` (and `admi`), the print procedure with
     // the report kind and the view code, the copies removed; the window's table, order,
@@ -308,6 +320,8 @@ private:
     class sheet_input;
     class menu_face;
     friend class menu_face;
+    class admi_face;
+    friend class admi_face;
 
     bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
@@ -347,6 +361,10 @@ private:
     void bind_methods();
     void bind_menu_methods();
     void bind_content_methods();
+    // The commands of the wheel, context menu and administration day members; the
+    // administration member made for the opened document.
+    void bind_event_methods();
+    void make_admi();
     void Destroy();
 
     application& app_;
@@ -370,11 +388,14 @@ private:
     // The commands of the screen manager (`scm`) the toolbars call.
     command_table scm_methods_;
     command_table undo_methods_;
+    command_table admi_methods_;
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<content_face> content_face_;
     std::unique_ptr<bestek_content> bestek_;
+    std::unique_ptr<admi_face> admi_face_;
+    std::unique_ptr<admi_days> admi_;
     std::unique_ptr<grid_face> grid_;
     std::unique_ptr<menu_face> menus_;
     std::unique_ptr<zptooltip> zptooltip_;
