@@ -180,6 +180,9 @@ public:
     // The context menu's "Kopiëren van de tekst van deficode": the texts of the current
     // row's deficode to the clipboard, plain and rich, and as the program's own last copy.
     void copydeficode();
+    // "Koptekst...": the header-lines editor on this document; nothing in a read-only
+    // document or while a cell editor stays open.
+    void koptekst();
     // The print operation: a print copy of the document's rows (and in the administration
     // module of its administration) opened as `zp` (and `admi`), the print procedure with
     // the report kind and the view code, the copies removed; the window's table, order,

@@ -81,7 +81,8 @@ int real_program::end()
     menu_item(0, -1);
     for (int asked = 0; asked < 10 && !p_.waitForFinished(1000) && answer_save_question(2000);)
         ++asked;
-    if (!p_.waitForFinished(60000)) return -1;
+    // A process that has ended answers false to another wait.
+    if (p_.state() != QProcess::NotRunning && !p_.waitForFinished(60000)) return -1;
     return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
 }
 
