@@ -675,6 +675,7 @@ void frmbestek::Destroy()
     if (oapp != &app_) return;
     if (app_.activebestek == name_) app_.activebestek.clear();
     tarnok::zetmessage();
+    tarnok::statusbarzetplaatstekst("");
     if (started_) {
         // Gone without its close request: the table is let go, the files stay behind for
         // the recovery at the next open.

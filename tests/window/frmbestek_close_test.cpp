@@ -5,6 +5,7 @@
 
 #include "document/lock_file.h"
 #include "menus/kelm.h"
+#include "menus/statusbar.h"
 
 #include <QApplication>
 
@@ -241,9 +242,14 @@ TEST_F(frmbestek_close_test, another_users_lock_stays_and_the_last_window_hides_
     EXPECT_TRUE(menus_->omenupad(2)->visible());
     EXPECT_TRUE(fs::exists(tarnok::lock_path(docs_ / "twee.bst")));
 
+    tarnok::statusbar* bar = menus_->status();
+    ASSERT_NE(bar, nullptr);
+    bar->set_panel_text(bar->panelplaats, "Regel 3");
     EXPECT_TRUE(second->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(menus_->omenupad(2)->visible());
+    // The position panel is emptied with the window.
+    EXPECT_TRUE(bar->panel_text(bar->panelplaats).isEmpty());
     EXPECT_FALSE(fs::exists(tarnok::lock_path(docs_ / "twee.bst")));
 }
 
