@@ -41,6 +41,7 @@
 #include "platform/navpane/navigation_pane.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
+#include "window/frmbestek_admi_p.h"
 #include "window/frmbestek_input_p.h"
 #include "window/frmbestek_menus_p.h"
 #include "window/frmbestek_p.h"
@@ -115,6 +116,7 @@ frmbestek::frmbestek(application& app, QWidget* parent)
     grid_ = std::make_unique<grid_face>(*this);
     menus_ = std::make_unique<menu_face>(*this);
     bind_methods();
+    bind_event_methods();
 }
 
 frmbestek::~frmbestek()
@@ -235,6 +237,7 @@ const command_table* frmbestek::member(std::string_view name) const
     if (member == "SCM") return &scm_methods_;
     if (member == "UNDO") return &undo_methods_;
     if (member == "CALC") return &calc_methods_;
+    if (member == "ADMI") return &admi_methods_;
     return nullptr;
 }
 
@@ -488,6 +491,7 @@ void frmbestek::make_members()
     window_locals().Init();
     content_face_ = std::make_unique<content_face>(*this);
     bestek_ = std::make_unique<bestek_content>(session(), *this, *locals_, *content_face_);
+    make_admi();
     if (grid_->hdc) sheet_ = std::make_unique<tarnok::sheet>(*grid_);
     vscroll_ = new QScrollBar(Qt::Vertical, this);
     hscroll_ = new QScrollBar(Qt::Horizontal, this);
@@ -632,22 +636,27 @@ void frmbestek::closeEvent(QCloseEvent* event)
 bool frmbestek::QueryUnload()
 {
     if (!started_) return true;
+    if (testforeditobject()) return false;
+    grid_->ignoreonpaint = true;
+    if (isMinimized()) showNormal();
     xbase::session& s = session();
     const bool read_only = locals_ && (locals_->isreadonly || locals_->readonlygeopend);
-    if (ischanged() && !read_only) {
+    const bool always = app_.global && app_.global->isaltijdbewaren;
+    if (!read_only && s.used(name_) && (ischanged() || always)) {
         const std::string stem = fs::path(originalfilename()).stem().string();
         const std::string a = xakkoord(
             "Wilt u de wijzigingen in " +
                 (is_new_document(originalfilename()) ? originalfilename() : stem) + " opslaan?",
             "Opslaan", 35);
-        if (a == " ") return false;
-        if (a == "J" && !savebestek(*this)) return false;
+        if (a == " " || (a == "J" && !savebestek(*this))) {
+            grid_->ignoreonpaint = false;
+            return false;
+        }
     }
     release_members();
-    if (locals_ && s.used(name_)) {
-        s.select(name_);
-        locals_->save();
-    }
+    admi_.reset();
+    // The settings are not written back: after "Nee" a document opened in place keeps
+    // what it had.
     locals_.reset();
     for (const char* companion : {"", "admi", "versie", "wrap"})
         s.close(name_ + companion);
@@ -677,6 +686,7 @@ void frmbestek::Destroy()
     if (oapp != &app_) return;
     if (app_.activebestek == name_) app_.activebestek.clear();
     tarnok::zetmessage();
+    tarnok::statusbarzetplaatstekst("");
     if (started_) {
         // Gone without its close request: the table is let go, the files stay behind for
         // the recovery at the next open.
@@ -827,8 +837,8 @@ std::string frmbestek::getnewbestek()
 
 void frmbestek::setwindowcaption()
 {
-    // In the administration module the administration sets the caption; until it exists
-    // the file name serves there too.
+    // In the administration module the administration sets it, with its status line.
+    if (admi_ && locals_ && locals_->fold_mode == "ADMI") return admi_->setwindowcaption();
     caption_facts facts;
     if (session().used(name_)) {
         const xbase::table& t = session().get(name_);

@@ -38,6 +38,7 @@ class navigation_pane;
 
 namespace tarnok {
 
+class admi_days;
 class application;
 class bestek_content;
 class bestekstructuurkelm;
@@ -181,6 +182,20 @@ public:
     void menubewerk();
     // The document context menu for the current line and column, at the pointer.
     void menu_popup();
+    // The wheel: direction below 0 towards the end of the document. Five lines a notch,
+    // the caret kept on its document line while that stays visible; at the end or start
+    // of the document the caret steps one line instead. A changed figure in its cell is
+    // stored first and the view stays.
+    void MouseWheel(int direction);
+    // The layout once a move or size of the window has ended: `formresize`'s answer, 0
+    // without a grid.
+    int onresize();
+    // The context menu's "Kopiëren van de tekst van deficode": the texts of the current
+    // row's deficode to the clipboard, plain and rich, and as the program's own last copy.
+    void copydeficode();
+    // "Koptekst...": the header-lines editor on this document; nothing in a read-only
+    // document or while a cell editor stays open.
+    void koptekst();
     // The print operation: a print copy of the document's rows (and in the administration
     // module of its administration) opened as `zp` (and `admi`), the print procedure with
     // the report kind and the view code, the copies removed; the window's table, order,
@@ -323,6 +338,8 @@ private:
     friend class menu_face;
     class tree_face;
     friend class tree_face;
+    class admi_face;
+    friend class admi_face;
 
     bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
@@ -367,6 +384,10 @@ private:
     void bind_menu_methods();
     void bind_content_methods();
     void bind_tree_methods();
+    // The commands of the wheel, context menu and administration day members; the
+    // administration member made for the opened document.
+    void bind_event_methods();
+    void make_admi();
     void Destroy();
 
     application& app_;
@@ -392,11 +413,14 @@ private:
     command_table undo_methods_;
     // The calculation's commands that the navigation pane answers.
     command_table calc_methods_;
+    command_table admi_methods_;
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<content_face> content_face_;
     std::unique_ptr<bestek_content> bestek_;
+    std::unique_ptr<admi_face> admi_face_;
+    std::unique_ptr<admi_days> admi_;
     std::unique_ptr<grid_face> grid_;
     std::unique_ptr<menu_face> menus_;
     std::unique_ptr<zptooltip> zptooltip_;

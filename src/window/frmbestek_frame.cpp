@@ -434,7 +434,7 @@ void frmbestek::resizeEvent(QResizeEvent* event)
             size_rests_->setSingleShot(true);
             size_rests_->setInterval(150);
             connect(size_rests_, &QTimer::timeout, this, [this] {
-                if (started_) formresize();
+                if (started_) onresize();
             });
         }
         size_rests_->start();
@@ -482,12 +482,7 @@ void frmbestek::onmousewheel(int delta)
 {
     if (delta == 0 || testforeditobject() || !scm_) return;
     if (control_) control_->setFocus();
-    // A changed cell outside the text column is finished first.
-    if (sheet_ && sheet_->invoerkolomnr > 0 && sheet_->invoerkolomnr != sheet_->tekstkolom)
-        KeyPress(13, 0);
-    doc();
-    for (int i = 0; i < 5; ++i)
-        delta < 0 ? scm_->cursoromlaag() : scm_->cursoromhoog();
+    MouseWheel(delta < 0 ? -1 : 1);
 }
 
 bool frmbestek::event(QEvent* e)
@@ -712,6 +707,7 @@ void frmbestek::mychangefoldmode(const std::string& module)
         toolbar_calculatie(*goKelm, true, &menu_view());
     }
     tarnok::zetmessage();
+    if (!isinitializing) setwindowcaption();
     publish_properties();
 }
 

@@ -58,6 +58,7 @@ public:
     xbase::table& document_table() override { return w_.session().select(w_.name_); }
     bool readonly() const override { return w_.locals_ && w_.locals_->isreadonly; }
     xbase::table* admi_table() override { return w_.session().find(w_.name_ + "admi"); }
+    tarnok::admi& getadmi() override;
     tarnok::bestek* getbestek() override { return w_.content(); }
     tarnok::master_data& getdata() override
     {

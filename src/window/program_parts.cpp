@@ -220,6 +220,11 @@ void register_document_window(application& app)
         if (w) w->frmhernummeren();
         return argument(w != nullptr);
     });
+    c.bind("frmkopregels", [&app](const std::vector<argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        if (w) w->koptekst();
+        return argument(w != nullptr);
+    });
     c.bind("oapp.tooncatalogus", [&app](const std::vector<argument>& a) {
         tooncatalogus(app, commandbar::text_argument(a, 0));
         // The explorer item's check mark follows the explorer.

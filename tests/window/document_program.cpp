@@ -5,6 +5,8 @@
 #include "app/commands/state.h"
 #include "app/errorwindow/program_errors.h"
 #include "app/procedures/error_resume.h"
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
 #include "app/shell/qt_form_host.h"
 #include "app/startup/program_version.h"
 #include "app/startup/startup.h"
@@ -31,6 +33,11 @@ int main(int argc, char* argv[])
         args.emplace_back(argv[i]);
     tarnok::startup_hooks hooks;
     tarnok::add_document_window(hooks);
+    // This run's user has "always ask to save on close" off: only changes are asked about.
+    hooks.register_forms = [before = std::move(hooks.register_forms)](tarnok::application& a) {
+        if (before) before(a);
+        if (a.global) a.global->isaltijdbewaren = false;
+    };
     hooks.observe = [log = files::temp_folder() / "handover.log"](const std::string& line) {
         std::ofstream(log, std::ios::app) << line << '\n';
     };

@@ -118,7 +118,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
     EXPECT_EQ(waiting,
               (std::set<std::string>{"exp_rawacad",
                                      "frmaannemingssom",
-                                     "frmkopregels",
                                      "frmlettertype",
                                      "frmondertekeningadmi",
                                      "frmvoetregelsadmi",
@@ -138,9 +137,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.admi.invullendagweekrapport",
                                      "window.admi.opmerking",
                                      "window.admi.setafgerond",
-                                     "window.admi.setgereed",
-                                     "window.admi.setnextday",
-                                     "window.admi.setprevday",
                                      "window.bestek.aantekeninginvoegen",
                                      "window.bestek.addbepaling",
                                      "window.bestek.addbestekspost",
@@ -170,7 +166,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.tariefuitstam",
                                      "window.calc.tarievenlijstopschonen",
                                      "window.calc.verplaatselement",
-                                     "window.copydeficode",
                                      "window.edit.selectieplakken",
                                      "window.paste",
                                      "window.scm.kieslettertype",
@@ -200,14 +195,14 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         // The framework status asks whether to change it.
         if (target == "window.bestek.raamovereenkomststatus") prompts_.answer(ui::button::no);
         w->set_ischanged(true);
-        // The repair's options, the properties and the renumbering dialogs are cancelled as
-        // they open.
+        // The repair's options, the properties, the renumbering and the header-lines
+        // dialogs are cancelled as they open.
         QTimer cancel;
         QObject::connect(&cancel, &QTimer::timeout, [] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
         });
         if (target == "window.eigenschappen" || target == "window.bestek.herbouwen" ||
-            target == "frmhernummeren")
+            target == "frmhernummeren" || target == "frmkopregels")
             cancel.start(10);
         if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen" ||
             i->name() == "mnuVerwijderenAdmi") {

@@ -7,6 +7,7 @@
 #include "app/commands/state.h"
 #include "app/errorwindow/program_errors.h"
 #include "app/procedures/error_resume.h"
+#include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/shell/qt_form_host.h"
 #include "app/startup/program_version.h"
@@ -36,6 +37,11 @@ inline int road_main(int argc, char* argv[], road_watch watch, std::function<voi
     tarnok::gcStatehandler = &dispatcher;
     tarnok::startup_hooks hooks;
     tarnok::add_document_window(hooks);
+    // This run's user has "always ask to save on close" off: only changes are asked about.
+    hooks.register_forms = [before = std::move(hooks.register_forms)](tarnok::application& a) {
+        if (before) before(a);
+        if (a.global) a.global->isaltijdbewaren = false;
+    };
     hooks.observe = [start, ended](const std::string& line) {
         if (line == "listening") QTimer::singleShot(500, start);
         if (line == "ended") ended();

@@ -225,6 +225,7 @@ TEST_P(program_road, shown_from_a_relative_path_and_through_the_open_dialog)
     expect_document_shown(view());
 
     p.menu_item(0, 2); // "Sluiten"
+    p.answer_save_question();
     EXPECT_TRUE(eventually([&] {
         return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
     })) << "still shown after Sluiten";
@@ -384,6 +385,7 @@ TEST_P(edit_road, a_typed_word_is_shown_journalled_saved_and_shown_after_a_reope
     p.menu_item(0, 3); // "Opslaan"
     EXPECT_TRUE(comes_to_hold(work / "docs/voorbeeld.bst", "Woord "));
     p.menu_item(0, 2); // "Sluiten"
+    p.answer_save_question();
     EXPECT_TRUE(eventually(
         [&] { return screen_judge::judge(base_, x_screen::settled()).header.height() < 10; }));
 

@@ -69,10 +69,20 @@ void real_program::menu_item(int pad, int n)
     }
 }
 
+bool real_program::answer_save_question(int max_ms)
+{
+    if (!window_shown("Opslaan", max_ms)) return false;
+    x_screen::press({"Return"});
+    return true;
+}
+
 int real_program::end()
 {
     menu_item(0, -1);
-    if (!p_.waitForFinished(60000)) return -1;
+    for (int asked = 0; asked < 10 && !p_.waitForFinished(1000) && answer_save_question(2000);)
+        ++asked;
+    // A process that has ended answers false to another wait.
+    if (p_.state() != QProcess::NotRunning && !p_.waitForFinished(60000)) return -1;
     return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
 }
 

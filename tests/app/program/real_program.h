@@ -25,7 +25,11 @@ public:
     bool window_shown(const QString& title, int max_ms = 30000);
     // Waits for a second visible top-level window of the program (a dialog).
     bool dialog_shown(int max_ms = 30000);
-    // "Bestand" › "Afsluiten" and the exit code; -1 when it did not end within 60 s.
+    // The question whether to save a closing document (title "Opslaan") answered with its
+    // default button "Ja" when it shows within `max_ms`; false when none showed.
+    bool answer_save_question(int max_ms = 3000);
+    // "Bestand" › "Afsluiten", each save question answered, and the exit code; -1 when it
+    // did not end within 60 s.
     int end();
     bool running() const { return p_.state() == QProcess::Running; }
     qint64 pid() const { return p_.processId(); }

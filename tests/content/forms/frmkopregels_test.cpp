@@ -1,0 +1,231 @@
+// The header-lines editor and its copier (offscreen) on a document table: which text each
+// part shows, what storing writes and removes, copying to parts, pasting, and closing.
+#include "../content_fixture.h"
+#include "content/forms/frmkopregels.h"
+#include "content/header_lines.h"
+#include "platform/rtf/reader.h"
+#include "platform/ui/clipboard/clipboard.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include "forms_app.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class kopregels : public ::testing::Test
+{
+protected:
+    kopregels()
+    {
+        forms_app();
+        // Title rows of parts 10, 23, 30, 42, one "Zelfstandig" and 39.
+        for (const auto& [part, title] :
+             std::vector<std::pair<const char*, const char*>>{{"10", "DEEL 0 - Algemeen"},
+                                                              {"23", "Werkbeschrijving"},
+                                                              {"30", "Bepalingen"},
+                                                              {"42", "Kennisgeving"},
+                                                              {"32", "Zelfstandig deel"},
+                                                              {"39", "Staat"}})
+            f.add(
+                {{"bestekdeel", part}, {"indicatief", ""}, {"regelnr", 1.0}, {"tekstrtf", title}});
+        whole = header("00", "20010000", "Kop van het bestek");
+    }
+
+    long header(const char* part, const char* key, const char* text)
+    {
+        return f.add(
+            {{"bestekdeel", part}, {"indicatief", key}, {"regelnr", 0.0}, {"tekstrtf", text}});
+    }
+
+    // The header rows present: "part key plain text".
+    std::vector<std::string> headers()
+    {
+        std::vector<std::string> out;
+        xbase::table& t = *f.doc;
+        const xbase::position_guard keep(t);
+        t.set_order("");
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string key = text::alltrim(t.get("indicatief").as_string());
+            if (!key.starts_with("20") && !key.starts_with("21")) continue;
+            out.push_back(t.get("bestekdeel").as_string() + " " + key + " " +
+                          text::alltrim(rtf::rtf2tekst(t.get("tekstrtf").as_string())));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    static std::string shown(const tarnok::frmkopregels& e)
+    {
+        return e.rtfkopregels->toPlainText().toStdString();
+    }
+
+    static QAction* part_entry(tarnok::frmkopregels& e, const std::string& name)
+    {
+        for (QAction* a : e.besteksdeel->menu()->actions())
+            if (a->text().toStdString() == name) return a;
+        return nullptr;
+    }
+
+    static std::vector<std::string> entries(tarnok::frmkopregels& e)
+    {
+        std::vector<std::string> out;
+        for (QAction* a : e.besteksdeel->menu()->actions())
+            out.push_back(a->isSeparator() ? "-"
+                                           : a->data().toString().toStdString() + " " +
+                                                 a->text().toStdString());
+        return out;
+    }
+
+    content_fixture f{2015};
+    long whole = 0;
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter use{prompts};
+};
+
+TEST_F(kopregels, the_part_list_of_the_editor_and_of_the_copier)
+{
+    f.loc->isvgplan = true;
+    tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
+    EXPECT_EQ(entries(e),
+              (std::vector<std::string>{
+                  "00 Gehele bestek", "-", "10 DEEL 0 Algemeen", "23 Werkbeschrijving",
+                  "30 Bepalingen", "39 Inschrijvingsstaat", "-", "42 Kennisgevingsformulier",
+                  "44 Veiligheids- en gezondheidsplan", "46 Veiligheids- en gezondheidsdossier"}));
+    EXPECT_EQ(e.windowTitle().toStdString(), "Koptekst - Gehele bestek");
+    EXPECT_EQ(e.huidigekey(), "0020010000");
+    EXPECT_NE(e.kopierennaar_item, nullptr);
+
+    // The copier offers 39 only with its title row.
+    std::vector<std::string> copier;
+    for (const tarnok::header_part& p : tarnok::header_parts(*f.doc, true))
+        copier.push_back(p.code + " " + p.name);
+    EXPECT_EQ(copier, (std::vector<std::string>{"10 DEEL 0 Algemeen", "23 Werkbeschrijving",
+                                                "30 Bepalingen", "39 Inschrijvingsstaat"}));
+    tarnok::frmkopregelskopieren d(tarnok::header_parts(*f.doc, true));
+    d.olelist->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(d.answer(), "10,30,39,");
+}
+
+TEST_F(kopregels, a_part_without_its_own_header_shows_and_then_gets_one)
+{
+    tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
+    EXPECT_EQ(shown(e), "Kop van het bestek");
+    part_entry(e, "Werkbeschrijving")->trigger();
+    EXPECT_EQ(e.huidigekey(), "0020510000");
+    EXPECT_EQ(shown(e), "Kop van het bestek");
+    EXPECT_FALSE(e.gewijzigd());
+    e.rtfkopregels->setPlainText("Kop van deel 2.2");
+    EXPECT_TRUE(e.gewijzigd());
+    // Switching stores without asking.
+    part_entry(e, "Bepalingen")->trigger();
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(headers(), (std::vector<std::string>{"00 20010000 Kop van het bestek",
+                                                   "00 20510000 Kop van deel 2.2"}));
+    part_entry(e, "Werkbeschrijving")->trigger();
+    EXPECT_EQ(shown(e), "Kop van deel 2.2");
+}
+
+TEST_F(kopregels, storing_the_whole_document_header_asks_to_overwrite_the_parts)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        header("00", "20510000", "Eigen 23");
+        header("00", "20610000", "Eigen 30");
+        header("00", "21010000", "Eigen 42");
+        header("00", "21410000", "Eigen 50");
+        tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
+        e.rtfkopregels->setPlainText("Nieuwe kop");
+        prompts.answer(yes ? ui::button::yes : ui::button::no);
+        e.schrijven();
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(
+            prompts.questions[0].text,
+            "Wilt u kopregels die zijn ingevoerd bij\rde aparte besteksdelen overschrijven?");
+        EXPECT_EQ(prompts.questions[0].title, "Kopregels");
+        std::vector<std::string> expected = {"00 20010000 Nieuwe kop", "00 21010000 Eigen 42",
+                                             "00 21410000 Eigen 50"};
+        if (!yes) {
+            expected.insert(expected.begin() + 1, "00 20510000 Eigen 23");
+            expected.insert(expected.begin() + 2, "00 20610000 Eigen 30");
+        }
+        EXPECT_EQ(headers(), expected);
+        EXPECT_FALSE(e.gewijzigd());
+        prompts.questions.clear();
+        // Back to one header of the whole document for the next case.
+        tarnok::remove_part_headers(*f.doc);
+        for (const auto& k : {"21010000", "21410000"})
+            for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+                if (text::alltrim(f.doc->get("indicatief").as_string()) == k) f.doc->remove();
+        tarnok::write_header(*f.doc, "0020010000", "Kop van het bestek");
+    }
+}
+
+TEST_F(kopregels, the_administration_has_its_own_header)
+{
+    f.loc->fold_mode = "ADMI";
+    tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
+    EXPECT_EQ(entries(e), (std::vector<std::string>{"03 Administratie"}));
+    EXPECT_EQ(e.kopierennaar_item, nullptr);
+    EXPECT_EQ(e.huidigekey(), "0320010000");
+    EXPECT_EQ(shown(e), "Kop van het bestek");
+    e.rtfkopregels->setPlainText("Kop administratie");
+    e.schrijven();
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(headers(), (std::vector<std::string>{"00 20010000 Kop van het bestek",
+                                                   "03 20010000 Kop administratie"}));
+}
+
+TEST_F(kopregels, copying_to_parts_keeps_the_shown_change_asked_on_close)
+{
+    tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
+    part_entry(e, "Bepalingen")->trigger();
+    e.rtfkopregels->setPlainText("Gedeelde kop");
+    e.choose_parts = [] { return std::string("10,23,"); };
+    e.kopierennaar();
+    EXPECT_EQ(headers(),
+              (std::vector<std::string>{"00 20010000 Kop van het bestek",
+                                        "00 20210000 Gedeelde kop", "00 20510000 Gedeelde kop"}));
+    EXPECT_TRUE(e.gewijzigd());
+    EXPECT_TRUE(f.host.ischanged());
+    // Cancelled, it copies nothing.
+    e.choose_parts = [] { return std::string(); };
+    e.kopierennaar();
+    EXPECT_EQ(headers().size(), 3u);
+
+    prompts.answer(ui::button::yes);
+    e.sluiten();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "De kopregels zijn gewijzigd.\rWilt u de wijzigingen bewaren?");
+    EXPECT_EQ(headers().size(), 4u);
+    EXPECT_EQ(headers()[3], "00 20610000 Gedeelde kop");
+}
+
+TEST_F(kopregels, copy_and_paste_go_through_the_clipboard)
+{
+    tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
+    e.kopieren();
+    const std::string copied = ui::clipboard::plain_text();
+    EXPECT_TRUE(rtf::is_rtf(copied)) << copied;
+    EXPECT_EQ(text::alltrim(rtf::rtf2tekst(copied)), "Kop van het bestek");
+
+    // Plain text of another program shows plain and is stored as rich text.
+    ui::clipboard::set_text("Kop uit een ander programma");
+    e.plakken();
+    EXPECT_EQ(shown(e), "Kop uit een ander programma");
+    EXPECT_TRUE(e.gewijzigd());
+    e.schrijven("0020210000");
+    EXPECT_TRUE(e.gewijzigd()); // another key than the shown one
+    const std::string stored = tarnok::header_text(*f.doc, "0020210000");
+    EXPECT_TRUE(rtf::is_rtf(stored));
+    EXPECT_EQ(text::alltrim(rtf::rtf2tekst(stored)), "Kop uit een ander programma");
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// The administration's day commands through the `admi` member of a real document window
+// (offscreen): completion of an item on the report date, the next and previous report
+// date, and the caption with the status line.
+
+#include "open_window_fixture.h"
+
+#include "grid/lineaal.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+text::date day(int d, int m, int y)
+{
+    return text::date::from_ymd(y, m, d);
+}
+
+class frmbestek_admi_test : public open_window_test
+{
+protected:
+    tarnok::frmbestek& open_admi()
+    {
+        tarnok::frmbestek& w = open();
+        // The fixture's second item as a variation, and the tail item 919990.
+        xbase::table& t = table(w);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (text::alltrim(t.get("indicatief").as_string()) == "01000200")
+                t.set("versie_rb", xbase::value(std::string("*")));
+        }
+        for (double r : {0.0, 1.0}) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(std::string("91999000")));
+            t.set("regelnr", xbase::value(r));
+            t.set("tekstrtf", xbase::value(std::string("Post")));
+        }
+        w.window_locals().fold_mode = "ADMI";
+        w.window_locals().s_admin = true;
+        return w;
+    }
+
+    xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
+
+    void dated_row(tarnok::frmbestek& w, const std::string& item, text::date d)
+    {
+        xbase::table& a = admi(w);
+        a.append_blank();
+        a.set("post", xbase::value(item));
+        a.set("datum", xbase::value(d));
+        app_->session().select(w.name());
+    }
+
+    // The undated rows of the administration: "post wijziging gereed dategereed".
+    std::vector<std::string> undated(tarnok::frmbestek& w)
+    {
+        xbase::table& a = admi(w);
+        const xbase::position_guard keep(a);
+        std::vector<std::string> out;
+        for (long n = 1; n <= a.reccount(); ++n) {
+            a.go(n);
+            if (a.deleted() || !a.get("datum").as_date().empty()) continue;
+            out.push_back(text::rtrim(
+                a.get("post").as_string() + " " +
+                text::padr(text::alltrim(a.get("wijziging").as_string()), 1) + " " +
+                (a.get("gereed").as_logical() ? "T" : "F") + " " +
+                (a.get("dategereed").as_date().empty() ? std::string()
+                                                       : a.get("dategereed").as_date().dmy())));
+        }
+        return out;
+    }
+
+    // The document table on the row of part 23, in physical order (variation rows may be
+    // out of the view's filter).
+    void at_row(tarnok::frmbestek& w, const std::string& key, double line)
+    {
+        xbase::table& t = table(w);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (text::alltrim(t.get("indicatief").as_string()) == key &&
+                t.get("regelnr").as_number() == line)
+                return;
+        }
+        ADD_FAILURE() << key << " " << line;
+    }
+
+    void run(tarnok::frmbestek& w, const std::string& command)
+    {
+        const tarnok::command_table* member = w.member("admi");
+        ASSERT_NE(member, nullptr);
+        ASSERT_TRUE(member->run(command)) << command;
+    }
+};
+
+TEST_F(frmbestek_admi_test, gereed_sets_lifts_and_refuses_by_the_report_date)
+{
+    tarnok::frmbestek& w = open_admi();
+    struct gereed_case
+    {
+        const char* why;
+        const char* item;
+        double line;
+        text::date on;
+        std::vector<std::string> after;
+        std::string message; // the message shown, empty for none
+        bool changed;
+    };
+    const std::string taken_on = "Deze bestekspost is gereed verklaard op 12-03-2024\n\rU moet "
+                                 "het opheffen op deze datum uitvoeren.";
+    const gereed_case cases[] = {
+        {"declared on 12-03-2024",
+         "01000100",
+         1,
+         day(12, 3, 2024),
+         {"010001   T 12-03-2024"},
+         "",
+         true},
+        {"again on the same date: lifted",
+         "01000100",
+         0,
+         day(12, 3, 2024),
+         {"010001   F"},
+         "",
+         true},
+        {"declared again", "01000100", 1, day(12, 3, 2024), {"010001   T 12-03-2024"}, "", true},
+        {"on another date: refused with the date",
+         "01000100",
+         1,
+         day(19, 3, 2024),
+         {"010001   T 12-03-2024"},
+         taken_on,
+         false},
+        {"a variation item gets its own marked row",
+         "01000200",
+         1,
+         day(12, 3, 2024),
+         {"010001   T 12-03-2024", "010002 * T 12-03-2024"},
+         "",
+         true},
+        {"the variation item lifted",
+         "01000200",
+         0,
+         day(12, 3, 2024),
+         {"010001   T 12-03-2024", "010002 * F"},
+         "",
+         true},
+        {"a tail item may not",
+         "91999000",
+         1,
+         day(12, 3, 2024),
+         {"010001   T 12-03-2024", "010002 * F"},
+         "Deze bestekspost mag niet gereed verklaard worden.",
+         false},
+    };
+    for (const gereed_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        at_row(w, c.item, c.line);
+        w.window_locals().fold_datum = c.on;
+        w.set_ischanged(false);
+        prompts_.questions.clear();
+        if (!c.message.empty()) prompts_.answer(ui::button::ok);
+        run(w, "setgereed()");
+        EXPECT_EQ(undated(w), c.after);
+        EXPECT_EQ(w.ischanged(), c.changed);
+        ASSERT_EQ(prompts_.questions.size(), c.message.empty() ? 0u : 1u);
+        if (!c.message.empty()) {
+            EXPECT_EQ(prompts_.questions[0].text, c.message);
+            EXPECT_EQ(prompts_.questions[0].title, "Gereed verklaren");
+        }
+        // The document table is selected again, on the item's row.
+        EXPECT_EQ(app_->session().selected_alias(), w.name());
+    }
+
+    // Without a report date only a passing notice.
+    at_row(w, "01000100", 1);
+    w.window_locals().fold_datum = {};
+    prompts_.statuses.clear();
+    prompts_.questions.clear();
+    run(w, "setgereed()");
+    EXPECT_TRUE(prompts_.questions.empty());
+    ASSERT_FALSE(prompts_.statuses.empty());
+    EXPECT_EQ(prompts_.statuses.back(), "Geen datum bekend...");
+}
+
+TEST_F(frmbestek_admi_test, next_and_previous_report_dates)
+{
+    tarnok::frmbestek& w = open_admi();
+    go_row(w, "23", "01000100", 1);
+    // No dated rows: the report date stays empty.
+    run(w, "setnextday()");
+    EXPECT_TRUE(w.window_locals().fold_datum.empty());
+    for (const text::date d : {day(4, 3, 2024), day(11, 3, 2024), day(18, 3, 2024)}) {
+        dated_row(w, "010001", d);
+        dated_row(w, "010002", d);
+    }
+    struct day_case
+    {
+        const char* why;
+        text::date from;
+        const char* command;
+        text::date to;
+    };
+    const day_case cases[] = {
+        {"next from the first", day(4, 3, 2024), "setnextday()", day(11, 3, 2024)},
+        {"next on the last stays", day(18, 3, 2024), "setnextday()", day(18, 3, 2024)},
+        {"next from a date without rows: the last", day(6, 3, 2024), "setnextday()",
+         day(18, 3, 2024)},
+        {"previous from the last", day(18, 3, 2024), "setprevday()", day(11, 3, 2024)},
+        {"previous on the first stays", day(4, 3, 2024), "setprevday()", day(4, 3, 2024)},
+        {"previous from a date without rows: the first", day(13, 3, 2024), "setprevday()",
+         day(4, 3, 2024)},
+    };
+    for (const day_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        w.window_locals().fold_datum = c.from;
+        run(w, c.command);
+        EXPECT_EQ(w.window_locals().fold_datum, c.to);
+        EXPECT_EQ(app_->session().selected_alias(), w.name());
+        EXPECT_EQ(admi(w).order(), "dp");
+    }
+    // A change of date shows in the status line.
+    w.window_locals().admi_startdatum = day(4, 3, 2024);
+    w.window_locals().fold_datum = day(4, 3, 2024);
+    run(w, "setnextday()");
+    ASSERT_NE(w.sheetlineaal(), nullptr);
+    EXPECT_EQ(w.sheetlineaal()->lblAdmi->text().toStdString(),
+              "Weeknummer: 2  |  Datum: 11-03-2024  |  Week: 2024 11");
+}
+
+TEST_F(frmbestek_admi_test, caption_and_status_line)
+{
+    tarnok::frmbestek& w = open_admi();
+    tarnok::locals& l = w.window_locals();
+    l.admi_startdatum = day(1, 1, 2020);
+    struct caption_case
+    {
+        const char* why;
+        bool definitive;
+        text::date on;
+        bool read_only;
+        std::string status;
+    };
+    const caption_case cases[] = {
+        {"not definitive", false, day(30, 12, 2024), false,
+         "Administratie is nog niet definitief"},
+        {"definitive without a date",
+         true,
+         {},
+         false,
+         "Administratie is definitief  |  Nog geen week geopend"},
+        {"ISO week 1 of the next year", true, day(30, 12, 2024), false,
+         "Weeknummer: 262  |  Datum: 30-12-2024  |  Week: 2025 1"},
+        {"ISO week 53 of the year before", true, day(1, 1, 2021), true,
+         "Weeknummer: 53  |  Datum: 01-01-2021  |  Week: 2020 53"},
+    };
+    for (const caption_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        l.s_admin = c.definitive;
+        l.fold_datum = c.on;
+        l.readonlygeopend = c.read_only;
+        run(w, "setwindowcaption()");
+        EXPECT_EQ(w.windowTitle().toStdString(),
+                  std::string("werk.bst") + (c.read_only ? " (alleen-lezen)" : ""));
+        EXPECT_EQ(w.sheetlineaal()->lblAdmi->text().toStdString(), c.status);
+    }
+}
+
+} // namespace

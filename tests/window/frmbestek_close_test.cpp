@@ -1,0 +1,274 @@
+// Closing a document window on its real working files: the save question, what it
+// removes and keeps, and the menus after the last window.
+
+#include "open_window_fixture.h"
+
+#include "document/lock_file.h"
+#include "menus/kelm.h"
+#include "menus/statusbar.h"
+
+#include <QApplication>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_close_test : public open_window_test
+{
+protected:
+    void SetUp() override
+    {
+        open_window_test::SetUp();
+        // The recycle bin of the test's own.
+        ::setenv("XDG_DATA_HOME", (root_ / "share").c_str(), 1);
+        trash_ = root_ / "share" / "Trash" / "files";
+    }
+    void TearDown() override
+    {
+        open_window_test::TearDown();
+        ::unsetenv("XDG_DATA_HOME");
+    }
+
+    tarnok::frmbestek* open_doc(const std::string& stem)
+    {
+        const fs::path doc = make_document(stem);
+        app_->doform("bestek1", {doc.string()});
+        tarnok::frmbestek* w = active();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    // The working files of one window in the temp folder.
+    std::vector<std::string> working_files(const std::string& work) const
+    {
+        std::vector<std::string> out;
+        const std::string stem = fs::path(work).filename().string();
+        for (const auto& e : fs::directory_iterator(temp_))
+            if (e.path().filename().string().rfind(stem, 0) == 0)
+                out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    std::size_t in_trash() const
+    {
+        if (!fs::exists(trash_)) return 0;
+        return std::size_t(
+            std::distance(fs::directory_iterator(trash_), fs::directory_iterator()));
+    }
+
+    // A row that the save would write to the document file.
+    void change(tarnok::frmbestek& w)
+    {
+        xbase::table& t = app_->session().select(w.name());
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("10001000")));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("tekstrtf", xbase::value(std::string("Gewijzigde regel")));
+        w.set_ischanged(true);
+    }
+
+    bool holds_change(const fs::path& doc)
+    {
+        app_->doform("bestek1", {doc.string()});
+        tarnok::frmbestek* w = active();
+        if (!w) return false;
+        xbase::table& t = app_->session().select(w->name());
+        bool found = false;
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (!t.deleted() && t.get("tekstrtf").as_string() == "Gewijzigde regel") found = true;
+        }
+        w->set_ischanged(false);
+        app_->global->isaltijdbewaren = false;
+        EXPECT_TRUE(w->close());
+        return found;
+    }
+
+    fs::path trash_;
+};
+
+TEST_F(frmbestek_close_test, the_question_its_answers_and_what_the_close_leaves)
+{
+    struct close_case
+    {
+        const char* why;
+        bool changed, always, read_only, trash;
+        std::optional<ui::button> answer; // none: no question expected
+        bool closes;
+        bool saved; // the document file holds the change afterwards
+    };
+    const close_case cases[] = {
+        {"unchanged, not always asked", false, false, false, true, {}, true, false},
+        {"unchanged, always asked, No", false, true, false, true, ui::button::no, true, false},
+        {"unchanged, always asked, Cancel", false, true, false, false, ui::button::cancel, false,
+         false},
+        {"changed and read-only: never asked", true, true, true, false, {}, true, false},
+        {"changed, No: not saved", true, false, false, false, ui::button::no, true, false},
+        {"changed, Cancel: kept open", true, false, false, true, ui::button::cancel, false, false},
+        {"changed, Yes: saved in place", true, false, false, true, ui::button::yes, true, true},
+    };
+    int n = 0;
+    for (const close_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string stem = "sluit" + std::to_string(++n);
+        tarnok::frmbestek* w = open_doc(stem);
+        ASSERT_NE(w, nullptr);
+        const fs::path doc = docs_ / (stem + ".bst");
+        const std::string work = w->temporyfilename();
+        ASSERT_FALSE(working_files(work).empty());
+        const fs::path backup = docs_ / (stem + " (Reservekopie).zpr");
+        std::ofstream(backup) << "kopie";
+        app_->global->isaltijdbewaren = c.always;
+        app_->global->isprullenbak = c.trash;
+        w->window_locals().isreadonly = c.read_only;
+        if (c.changed) change(*w);
+        const std::size_t trashed = in_trash();
+        prompts_.questions.clear();
+        if (c.answer) prompts_.answer(*c.answer);
+
+        EXPECT_EQ(w->close(), c.closes);
+        ASSERT_EQ(prompts_.questions.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(prompts_.questions[0].text,
+                      "Wilt u de wijzigingen in " + stem + " opslaan?");
+            EXPECT_EQ(prompts_.questions[0].title, "Opslaan");
+        }
+        if (!c.closes) {
+            // Fully working: table open, working copy, lock and backup kept, painting on.
+            EXPECT_EQ(active(), w);
+            EXPECT_TRUE(app_->session().used(w->name()));
+            EXPECT_FALSE(working_files(work).empty());
+            EXPECT_TRUE(fs::exists(tarnok::lock_path(doc)));
+            EXPECT_TRUE(fs::exists(backup));
+            EXPECT_FALSE(w->grid().ignoreonpaint);
+            w->set_ischanged(false);
+            app_->global->isaltijdbewaren = false;
+            ASSERT_TRUE(w->close());
+            continue;
+        }
+        EXPECT_EQ(active(), nullptr);
+        EXPECT_TRUE(working_files(work).empty()) << working_files(work).front();
+        EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
+        EXPECT_FALSE(fs::exists(backup));
+        // The working copy's table, memo, index and administration companion.
+        if (c.trash)
+            EXPECT_GE(in_trash(), trashed + 4);
+        else
+            EXPECT_EQ(in_trash(), trashed);
+        if (c.changed) EXPECT_EQ(holds_change(doc), c.saved);
+    }
+}
+
+// Yes for a document without a file goes to save-as; its cancel keeps the window.
+TEST_F(frmbestek_close_test, yes_then_a_cancelled_save_as_keeps_the_window_open)
+{
+    tarnok::frmbestek* w = open_doc("nieuw");
+    ASSERT_NE(w, nullptr);
+    const std::string work = w->temporyfilename();
+    w->set_originalfilename("NIEUW: 3");
+    change(*w);
+    prompts_.answer(ui::button::yes);
+    prompts_.answer_file(std::nullopt);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text, "Wilt u de wijzigingen in NIEUW: 3 opslaan?");
+    EXPECT_EQ(active(), w);
+    EXPECT_TRUE(w->ischanged());
+    EXPECT_TRUE(app_->session().used(w->name()));
+    EXPECT_FALSE(working_files(work).empty());
+    EXPECT_FALSE(w->grid().ignoreonpaint);
+    w->set_ischanged(false);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(working_files(work).empty());
+}
+
+// Opened in place: nothing is deleted but the undo journal's tables and the backup.
+TEST_F(frmbestek_close_test, direct_access_deletes_only_the_journal_and_the_backup)
+{
+    app_->global->isdirectaccess = true;
+    const fs::path doc = docs_ / "plaats.bst";
+    for (const char* ext : {".dbf", ".fpt"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
+                      docs_ /
+                          (std::string("plaats") + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    const fs::path backup = docs_ / "plaats (Reservekopie).zpr";
+    std::ofstream(backup) << "kopie";
+    // A lock file beside it that is not this window's to remove.
+    std::ofstream(tarnok::lock_path(doc)) << "x";
+    const auto journal = [](const fs::path& p) {
+        const std::string f = text::lower(p.filename().string());
+        return f.find("bst1") != std::string::npos || f.find("bst2") != std::string::npos;
+    };
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(docs_))
+        if (e.path() != backup && !journal(e.path())) kept.push_back(e.path());
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(fs::exists(backup));
+    for (const fs::path& f : kept)
+        EXPECT_TRUE(fs::exists(f)) << f;
+    for (const fs::path& folder : {docs_, temp_})
+        for (const auto& e : fs::directory_iterator(folder))
+            EXPECT_FALSE(journal(e.path())) << e.path();
+}
+
+TEST_F(frmbestek_close_test, another_users_lock_stays_and_the_last_window_hides_the_menus)
+{
+    tarnok::frmbestek* first = open_doc("een");
+    tarnok::frmbestek* second = open_doc("twee");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    menus_->menusvisible(true);
+    ASSERT_TRUE(menus_->omenupad(2)->visible());
+    // Someone else took over the lock of the first document meanwhile.
+    const fs::path een = docs_ / "een.bst";
+    tarnok::remove_lock(een);
+    ASSERT_EQ(tarnok::write_lock(een, {"ANDERPC", "ABCpiet", "_ANDERS"}),
+              tarnok::lock_outcome::written);
+
+    EXPECT_TRUE(first->close());
+    QApplication::processEvents();
+    const auto lock = tarnok::read_lock(een);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->username, "ABCpiet");
+    // One of two closed: the document menus stay.
+    EXPECT_TRUE(menus_->omenupad(2)->visible());
+    EXPECT_TRUE(fs::exists(tarnok::lock_path(docs_ / "twee.bst")));
+
+    tarnok::statusbar* bar = menus_->status();
+    ASSERT_NE(bar, nullptr);
+    bar->set_panel_text(bar->panelplaats, "Regel 3");
+    EXPECT_TRUE(second->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menus_->omenupad(2)->visible());
+    // The position panel is emptied with the window.
+    EXPECT_TRUE(bar->panel_text(bar->panelplaats).isEmpty());
+    EXPECT_FALSE(fs::exists(tarnok::lock_path(docs_ / "twee.bst")));
+}
+
+// At the program's exit a Cancel stops the exit; the windows not yet asked stay open.
+TEST_F(frmbestek_close_test, cancel_at_the_exit_keeps_the_windows_not_yet_asked)
+{
+    tarnok::frmbestek* first = open_doc("eerste");
+    tarnok::frmbestek* second = open_doc("tweede");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    change(*first);
+    change(*second);
+    prompts_.answer(ui::button::cancel);
+    EXPECT_FALSE(app_->cleanup());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_TRUE(app_->session().used(first->name()));
+    EXPECT_TRUE(app_->session().used(second->name()));
+    first->set_ischanged(false);
+    second->set_ischanged(false);
+}
+
+} // namespace
