@@ -323,11 +323,14 @@ TEST_F(explorer_window, a_catalogue_generation_change_rebuilds_the_list)
 
 TEST_F(explorer_window, closing_keeps_the_search_history_and_the_open_nodes)
 {
+    globals_.verkenner_zoeken = {"", "oud", "", "zand"};
     catalogus& w = open();
+    EXPECT_EQ(w.history(), (strings{"oud", "zand"})); // empty entries stay behind
     w.tree().set_expanded(w.tree().find("71_"), true);
-    globals_.verkenner_zoeken = {"oud"};
+    w.search_box().setEditText("klei ");
+    w.cmdzoeken();
     w.close();
-    EXPECT_EQ(globals_.verkenner_zoeken, (strings{""}));
+    EXPECT_EQ(globals_.verkenner_zoeken, (strings{"klei", "oud", "zand"}));
     EXPECT_EQ(globals_.verkenner_treecat.at(1), "71_");
 }
 
