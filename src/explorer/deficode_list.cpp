@@ -65,8 +65,9 @@ deficode_row deficode_list::row_of_cat()
     return r;
 }
 
-void deficode_list::adddeficode9(std::size_t row, const std::string& position)
+void deficode_list::adddeficode9(std::size_t row, const std::string& given)
 {
+    const std::string position = given; // may be a row of the list itself
     if (alstarray.size() < row) alstarray.resize(row);
     deficode_row& r = alstarray[row - 1];
     r = {};

@@ -175,6 +175,7 @@ void buildup_view(olelist& pane, const info_env& env, double set, const std::str
                        {"Deelpr.", 55, right_aligned}});
     if (!env.data.zoekkoppeling(set, level, number)) return;
     xbase::table& pm = env.session.get("pm");
+    if (pm.has_tag("pmn")) pm.set_order("pmn");
     xbase::table& tari = env.session.get("tari");
     for (; !pm.eof() && text::rtrim(field(pm, "wpakket")) == number &&
            field_number(pm, "calcset") == set && field(pm, "nivo") == level;
@@ -197,7 +198,7 @@ void buildup_view(olelist& pane, const info_env& env, double set, const std::str
         row* r = pane.add_row("", n, "checked");
         treeview::report_view::set_sub_item(r, 1, n, {}, n);
         treeview::report_view::set_sub_item(r, 2, description, {}, description);
-        treeview::report_view::set_sub_item(r, 3, field(tari, "eenheid_c"));
+        treeview::report_view::set_sub_item(r, 3, text::rtrim(field(tari, "eenheid_c")));
         treeview::report_view::set_sub_item(r, 4, nformat(field_number(pm, "prod_kader"), 8, 2));
         treeview::report_view::set_sub_item(r, 5, nformat(production, 8, 2));
         treeview::report_view::set_sub_item(r, 6, nformat(price, 8, 2));
