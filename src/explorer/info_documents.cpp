@@ -88,8 +88,8 @@ void tariff_list(olelist& pane, doc& d)
         lines.push_back(
             {text::alltrim(text::str(set, 10)), text::rtrim(d.code() + field(d.t, "wpakket")),
              text::rtrim(text::strtran(text::strtran(d.row_text(), "\r", ""), "\n", "")),
-             field(d.t, "eenheid"), field_number(d.t, "hoeveelhd"), field_number(d.t, "perc1"),
-             set, field(d.t, "nivo"), field(d.t, "code_aanw") == "1"});
+             text::rtrim(field(d.t, "eenheid")), field_number(d.t, "hoeveelhd"),
+             field_number(d.t, "perc1"), set, field(d.t, "nivo"), field(d.t, "code_aanw") == "1"});
     }
     xbase::position_guard keep(d.env.session, {"tari"});
     for (const line_t& l : lines) {
@@ -142,7 +142,7 @@ void buildup(olelist& pane, doc& d, const std::string& item)
         report_view::set_sub_item(r, 1, s, colour);
         if (!first) continue;
         const double quantity = field_number(d.t, "hoeveelhd");
-        report_view::set_sub_item(r, 2, field(d.t, "eenheid"), colour);
+        report_view::set_sub_item(r, 2, text::rtrim(field(d.t, "eenheid")), colour);
         if (!work)
             report_view::set_sub_item(
                 r, 3, text::alltrim(text::strtran(field(d.t, "prod_norm"), ".", ",")), colour);
@@ -193,12 +193,12 @@ void deficodes(olelist& pane, doc& d, const std::string& item)
             report_view::set_sub_item(
                 r, k - 1, text::alltrim(deficode_digit(pos, inh, k, d.line() == 1)), colour);
         report_view::set_sub_item(r, 6, s, colour, s);
-        report_view::set_sub_item(r, 7, field(d.t, "eenheid"), colour);
+        report_view::set_sub_item(r, 7, text::rtrim(field(d.t, "eenheid")), colour);
         const double quantity = field_number(d.t, "hoeveelhd");
         if (pos == "00" && d.line() == 1) {
             if (quantity != 0) report_view::set_sub_item(r, 8, nformat(quantity, 12, 2), colour);
             report_view::set_sub_item(r, 9, field(d.t, "code_hvh"), colour);
-        } else if (quantity != 0 && !text::alltrim(field(d.t, "eenheid")).empty()) {
+        } else if (quantity != 0 && !text::alltrim(text::rtrim(field(d.t, "eenheid"))).empty()) {
             report_view::set_sub_item(r, 10, nformat(quantity, 12, 2), colour);
             report_view::set_sub_item(r, 11, field(d.t, "code_hvh"), colour);
         }
@@ -220,7 +220,7 @@ void document_view(olelist& pane, const info_env& env, const std::string& alias,
     auto begins = [](const std::string& s, const std::string& prefix) {
         return s.compare(0, prefix.size(), prefix) == 0;
     };
-    if (k == "80") return tariff_list(pane, d);
+    if (begins(k, "80")) return tariff_list(pane, d);
     if (p == "39" || p == "40" || p == "50") {
         pane.add_column("Omschrijving", 300);
         for (t->go_top(); !t->eof(); t->skip())
