@@ -136,6 +136,10 @@ void catalogus::build_layout()
         tree_->zoek.clear();
         zetinfo(n);
     });
+    // Moving by keys chooses a node as a click does.
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
+        if (n && initialised) zetinfo(n);
+    });
     pages_->addWidget(tree_);
     auto* search = new QWidget(pages_);
     search->setObjectName("cntZoeken");
