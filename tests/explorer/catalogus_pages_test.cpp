@@ -1,11 +1,17 @@
 #include "explorer/lstzoeken.h"
 #include "explorer/olelist.h"
+#include "masterdata/data.h"
 
 #include "window_fixture.h"
 
+#include <fstream>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QTextEdit>
 
 namespace {
 
@@ -247,6 +253,72 @@ TEST_F(explorer_pages, the_tree_picker_types_ahead)
     QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
     QApplication::sendEvent(&t->tree(), &home);
     EXPECT_EQ(t->prompt()->text(), "Kies een andere hoofdcode:");
+}
+
+TEST_F(explorer_pages, extra_info_follows_the_element)
+{
+    xbase::table& tari = s_.get("tari");
+    tari.set_order("");
+    auto set = [&](const char* number, const char* uitleg, const char* foto) {
+        for (tari.go_top(); !tari.eof(); tari.skip())
+            if (tari.get("nummer").as_string().rfind(number, 0) == 0) {
+                tari.set("uitleg", std::string(uitleg));
+                tari.set("fotopad", std::string(foto));
+            }
+    };
+    fs::create_directories(data_ / "Fotos");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((data_ / "Fotos" / "kraan.png").string())));
+    std::ofstream(data_ / "Fotos" / "geen.png") << "geen plaatje";
+    set("T100", "Grondwerker per uur", "");
+    set("T200", "", "Fotos\\KRAAN.png"); // a Windows path from data, any case
+    set("T300", "", "Fotos\\geen.png");  // not a picture: nothing shown
+    tari.flush();
+    tarnok::data lookup(s_, data_);
+    tarnok::explorer_env env{s_, globals_, lookup, data_, ICONS_DIR};
+    auto w = std::make_unique<catalogus>(std::move(env));
+    ASSERT_TRUE(w->Init({"xx", "elementen"}));
+    w->show();
+    auto node_of = [&](const char* number) -> treeview::node* {
+        for (int round = 0; round < 3; ++round) {
+            strings keys; // expanding replaces placeholders: walk by key
+            for (treeview::node* n : w->tree().nodes())
+                keys.push_back(oletree2::key(n));
+            for (const std::string& k : keys)
+                if (treeview::node* n = w->tree().find(k)) {
+                    if (oletree2::tag(n).find(number) == 6) return n;
+                    w->tree().set_expanded(n, true);
+                }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(node_of("T100"));
+    EXPECT_EQ(w->source_code(), "ELEMENTEN");
+    EXPECT_TRUE(lookup.zoekelement(0, "00", "T100", false));
+    EXPECT_EQ(w->tree().getparentnivo(node_of("T100")), "00");
+    w->zetinfo(node_of("T100"));
+    ASSERT_TRUE(w->has_info_page());
+    QWidget* page = w->findChild<QStackedWidget*>("pfVerkenner")->widget(2);
+    EXPECT_EQ(page->findChild<QTextEdit*>("edtUitleg")->toPlainText(), "Grondwerker per uur");
+    EXPECT_FALSE(page->findChild<QLabel*>("imgFoto")->isVisibleTo(page));
+    w->zetinfo(node_of("T200"));
+    ASSERT_TRUE(w->has_info_page());
+    page = w->findChild<QStackedWidget*>("pfVerkenner")->widget(2);
+    EXPECT_TRUE(page->findChild<QLabel*>("imgFoto")->isVisibleTo(page));
+    EXPECT_FALSE(page->findChild<QTextEdit*>("edtUitleg")->isVisibleTo(page)); // picture alone
+    w->zetinfo(node_of("T300"));
+    EXPECT_FALSE(w->has_info_page());
+    // With the pane switched off the page still follows the element.
+    globals_.verkennerlistview = false;
+    tarnok::explorer_env env2{s_, globals_, lookup, data_, ICONS_DIR};
+    auto off = std::make_unique<catalogus>(std::move(env2));
+    ASSERT_TRUE(off->Init({"xx", "elementen"}));
+    EXPECT_EQ(off->info(), nullptr);
+    w = std::move(off);
+    w->zetinfo(node_of("T100"));
+    EXPECT_TRUE(w->has_info_page());
+    EXPECT_EQ(globals_.deficodesgeselecteerd, "XX");
 }
 
 } // namespace
