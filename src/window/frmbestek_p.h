@@ -54,6 +54,8 @@ public:
     bool readonly() const override { return w_.locals_ && w_.locals_->isreadonly; }
     xbase::table* admi_table() override { return w_.session().find(w_.name_ + "admi"); }
     tarnok::bestek* getbestek() override { return w_.content(); }
+    // The document year's catalogue, as the content operations open it.
+    xbase::table* catalogue() override { return w_.session().find("cat"); }
     std::string catalogusmodal(const std::string& source, const std::string& start,
                                const std::string& extra) override
     {
