@@ -238,6 +238,62 @@ TEST_F(explorer_pages, catalogue_pickers_cancel_and_the_covered_explorer)
     EXPECT_TRUE(explorer.isVisible());
 }
 
+TEST_F(explorer_pages, work_kinds_and_suppliers_from_the_tree_and_the_search_page)
+{
+    s_.open(data_ / "werksrt.dbf", "werksrt");
+    s_.open(data_ / "reken.dbf", "reken");
+    struct
+    {
+        const char* source;
+        const char* text;
+        const char* found;
+    } cases[] = {
+        {"werksrt", "bestrating", "2    Bestrating"},
+        {"reken", "proefstede", "LEV002    Bouwstoffen Proefstede"},
+    };
+    for (const auto& c : cases) {
+        auto p = picker(catalogus::picker::modal, {"xx", c.source, ""});
+        ASSERT_TRUE(p->tree().topLevelItem(0)) << c.source;
+        p->tree().select(p->tree().topLevelItem(0));
+        const std::string node = oletree2::text(p->tree().topLevelItem(0));
+        p->cmdakkoord();
+        EXPECT_EQ(p->hoofdcode_, node) << c.source; // the tree: the node's text
+        p = picker(catalogus::picker::modal, {"xx", c.source, ""});
+        p->tree().select(p->tree().topLevelItem(0));
+        search(*p, c.text);
+        ASSERT_EQ(p->results().count(), 1) << c.source;
+        p->cmdakkoord();
+        EXPECT_EQ(p->hoofdcode_, c.found) << c.source;
+    }
+}
+
+TEST_F(explorer_pages, the_tree_pickers_modes)
+{
+    tarnok::explorer_env env{s_, globals_, data_lookup_, data_, ICONS_DIR};
+    catalogus w(std::move(env));
+    w.make_picker(catalogus::picker::tree, nullptr);
+    struct
+    {
+        const char* mode;
+        const char* source;
+        const char* prompt;
+    } cases[] = {
+        {"hoofdcode", "cat", "Kies een andere hoofdcode:"},
+        {"printbegin", "aktieve bestek", "Kies beginpositie voor het afdrukken:"},
+        {"printeinde", "aktieve bestek", "Kies eindpositie voor het afdrukken:"},
+        {"medew", "medew", "Kies een medewerker:"},
+        {"tari", "tari", "Kies een tarief:"},
+        {"uitv", "uitv", "Kies een ploeg:"},
+        {"Hoofdcode", "Hoofdcode", "Maak een keuze:"}, // compared exactly
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(w.picker_parameters({"doc", c.mode}), (strings{"doc", c.source})) << c.mode;
+        EXPECT_EQ(w.prompt()->text().toStdString(), c.prompt) << c.mode;
+    }
+    EXPECT_EQ(w.picker_parameters({"doc", "hoofdcode", "x"}),
+              (strings{"doc", "hoofdcode", "x"})); // more parameters pass unchanged
+}
+
 TEST_F(explorer_pages, the_tree_picker_types_ahead)
 {
     auto t = picker(catalogus::picker::tree, {"xx", "hoofdcode"});
