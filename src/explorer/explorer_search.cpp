@@ -71,27 +71,31 @@ search_outcome search_catalogue(xbase::session& s, const search_choices& c)
             break;
         }
     const bool number = c.zoeken_in == "Nummer";
+    const text_matcher matches(c.text);
     if (number || c.waar == "Titels") {
         cat->set_order("cat_h");
         for (cat->go_top(); !cat->eof(); cat->skip()) {
             const std::string code = trimmed(*cat, "hoofdcode");
-            const bool hit = number
-                                 ? starts(code, c.text)
-                                 : contains_or_matches(text::upper(field(*cat, "tekst")), c.text);
+            const bool hit =
+                number ? starts(code, c.text) : matches(text::upper(field(*cat, "tekst")));
             if (hit) out.rows.push_back({code, title_with_unit(*cat), code});
         }
         return out;
     }
     std::vector<std::string> codes;
-    std::set<std::string> seen;
     cat->set_order("cat_d");
+    // Every line of the catalogue: read the code from the record, the text only while
+    // its main code has not been found yet (a main code's lines stand together here).
+    const int code_field = cat->require_field("hoofdcode");
+    const int text_field = cat->require_field("tekst");
+    std::string line;
     for (cat->go_top(); !cat->eof(); cat->skip()) {
-        const std::string code = trimmed(*cat, "hoofdcode");
-        if (code.empty() || seen.count(code)) continue;
-        if (contains_or_matches(text::upper(field(*cat, "tekst")), c.text)) {
-            seen.insert(code);
-            codes.push_back(code);
-        }
+        std::string_view code = cat->raw(code_field);
+        while (!code.empty() && code.back() == ' ')
+            code.remove_suffix(1);
+        if (code.empty() || (!codes.empty() && codes.back() == code)) continue;
+        cat->get_text(text_field, line);
+        if (matches(text::upper(line))) codes.emplace_back(code);
     }
     cat->set_order("cat_h");
     for (const std::string& code : codes) {
@@ -145,6 +149,7 @@ search_outcome search_document(xbase::session& s, const search_choices& c)
     xbase::table* t = s.find(c.document_alias);
     if (!t) return out;
     xbase::position_guard keep(*t);
+    const text_matcher matches(c.text);
     std::map<std::string, long> heads;
     std::vector<std::string> groups;
     std::set<std::string> seen;
@@ -158,7 +163,7 @@ search_outcome search_document(xbase::session& s, const search_choices& c)
         if (part < "05" || part == "22" || part == "39" || part == "40") continue;
         if (seen.count(group)) continue;
         // The visible text, not the markup: "PAR" would otherwise find every group.
-        if (contains_or_matches(text::upper(plain_of(*t)), c.text)) {
+        if (matches(text::upper(plain_of(*t)))) {
             seen.insert(group);
             groups.push_back(group);
         }
@@ -224,13 +229,10 @@ search_outcome search_imag(xbase::session& s, const search_choices& c)
     return out;
 }
 
-bool element_field_matches(const std::string& f, std::string t, const std::string& waar)
+bool element_field_matches(const std::string& f, std::string t, const std::string& waar,
+                           const text_matcher& part)
 {
-    if (waar == "Gedeelte van het veld") {
-        if (!starts(t, "*")) t = "*" + t;
-        if (!ends(t, "*")) t += "*";
-        return pattern_match(f, t);
-    }
+    if (waar == "Gedeelte van het veld") return part(f);
     t = text::strtran(t, "*", "");
     if (waar == "Heel veld") return text::rtrim(f) == t;
     if (waar == "Begin van het veld") return starts(f, t);
@@ -244,6 +246,10 @@ search_outcome search_elements(xbase::session& s, const search_choices& c)
     out.waar = c.text.find('*') != std::string::npos ? "Gedeelte van het veld" : c.waar;
     xbase::table* t = s.find("tari");
     if (!t) return out;
+    std::string part = c.text;
+    if (!starts(part, "*")) part = "*" + part;
+    if (!ends(part, "*")) part += "*";
+    const text_matcher in_part(part, false);
     xbase::position_guard keep(*t);
     t->set_order("");
     for (t->go_top(); !t->eof(); t->skip()) {
@@ -259,7 +265,7 @@ search_outcome search_elements(xbase::session& s, const search_choices& c)
         }
         const std::string f =
             c.zoeken_in == "Nummer" ? shown : text::upper(field(*t, "opmerking"));
-        if (!element_field_matches(f, c.text, out.waar)) continue;
+        if (!element_field_matches(f, c.text, out.waar, in_part)) continue;
         const double amount = t->has_field("bedrag") ? t->get("bedrag").as_number() : 0;
         const std::string desc = text::rtrim(text::left(field(*t, "opmerking"), 100)) + ",   " +
                                  text::strtran(text::str(amount, 12, 2), ".", ",") + " / " +

@@ -2,12 +2,16 @@
 
 #include "platform/text/strings.h"
 
-#include <string>
-#include <vector>
-
 namespace tarnok {
 
 namespace {
+
+bool ascii(std::string_view s)
+{
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
 
 std::u32string chars(std::string_view s)
 {
@@ -18,38 +22,40 @@ std::u32string chars(std::string_view s)
     return out;
 }
 
-bool segment_at(const std::u32string& f, std::size_t at, const std::u32string& seg)
+template <class F, class S> bool segment_at(const F& f, std::size_t at, const S& seg)
 {
     if (at + seg.size() > f.size()) return false;
     for (std::size_t i = 0; i < seg.size(); ++i)
-        if (seg[i] != U'?' && seg[i] != f[at + i]) return false;
+        if (seg[i] != '?' && seg[i] != f[at + i]) return false;
     return true;
 }
 
-} // namespace
-
-bool pattern_match(std::string_view field, std::string_view pattern)
+template <class S> std::vector<S> split_at_stars(const S& p)
 {
-    const std::u32string f = chars(field);
-    const std::u32string p = chars(pattern);
-    std::vector<std::u32string> segments(1);
-    for (char32_t c : p)
-        if (c == U'*')
+    std::vector<S> segments(1);
+    for (auto c : p)
+        if (c == '*')
             segments.emplace_back();
         else
             segments.back().push_back(c);
-    if (segments.size() == 1) return f.size() == p.size() && segment_at(f, 0, p);
-    // Between stars the earliest place of each piece is the best one, so one pass
-    // left to right decides.
-    const std::u32string& first = segments.front();
-    const std::u32string& last = segments.back();
+    return segments;
+}
+
+// Between stars the earliest place of each piece is the best one, so one pass left to
+// right decides.
+template <class F, class S> bool match_segments(const F& f, const std::vector<S>& segments)
+{
+    if (segments.size() == 1)
+        return f.size() == segments[0].size() && segment_at(f, 0, segments[0]);
+    const S& first = segments.front();
+    const S& last = segments.back();
     if (!segment_at(f, 0, first)) return false;
     std::size_t at = first.size();
     if (f.size() < at + last.size()) return false;
     const std::size_t end = f.size() - last.size();
     if (!segment_at(f, end, last)) return false;
     for (std::size_t s = 1; s + 1 < segments.size(); ++s) {
-        const std::u32string& seg = segments[s];
+        const S& seg = segments[s];
         while (at + seg.size() <= end && !segment_at(f, at, seg))
             ++at;
         if (at + seg.size() > end) return false;
@@ -58,11 +64,33 @@ bool pattern_match(std::string_view field, std::string_view pattern)
     return true;
 }
 
+} // namespace
+
+text_matcher::text_matcher(std::string_view text, bool anywhere)
+    : text_(text), pattern_(text.find('*') != std::string_view::npos || !anywhere)
+{
+    if (!pattern_) return;
+    const std::string p = anywhere ? "*" + text_ + "*" : text_;
+    ascii_ = ascii(p);
+    if (ascii_) bytes_ = split_at_stars(p);
+    chars_ = split_at_stars(chars(p));
+}
+
+bool text_matcher::operator()(std::string_view field) const
+{
+    if (!pattern_) return field.find(text_) != std::string_view::npos;
+    if (ascii_ && ascii(field)) return match_segments(field, bytes_);
+    return match_segments(chars(field), chars_);
+}
+
+bool pattern_match(std::string_view field, std::string_view pattern)
+{
+    return text_matcher(pattern, false)(field);
+}
+
 bool contains_or_matches(std::string_view field, std::string_view text)
 {
-    if (text.find('*') != std::string_view::npos)
-        return pattern_match(field, "*" + std::string(text) + "*");
-    return field.find(text) != std::string_view::npos;
+    return text_matcher(text)(field);
 }
 
 } // namespace tarnok
