@@ -91,8 +91,8 @@ TEST_F(explorer_pages, the_choices_follow_the_source)
 
 TEST_F(explorer_pages, a_result_fills_the_pane_and_is_inserted)
 {
-    recording_document spec("BSTK", 2015);
-    document_ = &spec;
+    recording_document bestek("BSTK", 2015);
+    document_ = &bestek;
     catalogus& w = open();
     search(w, "grondsoort");
     ASSERT_GE(w.results().count(), 1);
@@ -103,8 +103,8 @@ TEST_F(explorer_pages, a_result_fills_the_pane_and_is_inserted)
     ASSERT_TRUE(w.info());
     EXPECT_GT(w.info()->row_count(), 5);
     w.cmdok();
-    ASSERT_EQ(spec.handed.size(), 1u);
-    EXPECT_EQ(spec.handed[0].substr(0, 5), "list:");
+    ASSERT_EQ(bestek.handed.size(), 1u);
+    EXPECT_EQ(bestek.handed[0].substr(0, 5), "list:");
     EXPECT_EQ(w.history(), strings{"grondsoort"});
     search(w, "bestaat niet");
     EXPECT_EQ(w.results().count(), 0);
@@ -140,8 +140,8 @@ TEST_F(explorer_pages, the_same_node_twice_keeps_the_marks)
 
 TEST_F(explorer_pages, the_deficode_list_inserts_and_moves_on)
 {
-    recording_document spec("BSTK", 2015);
-    document_ = &spec;
+    recording_document bestek("BSTK", 2015);
+    document_ = &bestek;
     catalogus& w = open({"Deficodes", "711010", "10", "02", "010010"});
     EXPECT_TRUE(w.deficode_mode());
     EXPECT_TRUE(w.deficode_view().isVisibleTo(&w));
@@ -152,12 +152,12 @@ TEST_F(explorer_pages, the_deficode_list_inserts_and_moves_on)
     EXPECT_EQ(w.deficode_view().indexOfTopLevelItem(w.deficode_view().currentItem()), 1);
     EXPECT_EQ(report_view::text(w.deficode_view().row_at(1), 6), "* grondsoort: zand");
     w.cmdok();
-    ASSERT_EQ(spec.handed.size(), 1u);
-    EXPECT_EQ(spec.handed[0], "deficodes:10:02");
+    ASSERT_EQ(bestek.handed.size(), 1u);
+    EXPECT_EQ(bestek.handed[0], "deficodes:10:02");
     EXPECT_EQ(w.defipos(), "2"); // the next position
     EXPECT_EQ(w.deficode_view().row_count(), 3);
     // A drag that the drop took moves on too; one it did not take stays.
-    spec.on_drop = nullptr;
+    bestek.on_drop = nullptr;
     w.deficode_drag = [&] { w.set_dragok(false); };
     w.deficode_dragged(2);
     EXPECT_EQ(w.defipos(), "20");
