@@ -1,9 +1,12 @@
 // Speed of the explorer's catalogue tree on a generated catalogue of 50,000 rows (20
 // chapters, 40 paragraphs each, main codes and text rows below): the top level (target:
-// under 100 ms) and the first expansion of a chapter (target: under 50 ms).
+// under 100 ms) and the first expansion of a chapter (target: under 50 ms); and the search
+// page over every line with "Gehele hoofdcodeteksten", plainly and with a five-star
+// pattern (target: under 100 ms each).
 
 #include "app/settings/rawglobals.h"
 #include "document/master_data.h"
+#include "explorer/explorer_search.h"
 #include "explorer/oletree2.h"
 #include "explorer/tree_host.h"
 #include "explorer/treeimageskelm.h"
@@ -40,7 +43,8 @@ struct catalogue
         fs::create_directories(dir);
         xbase::table::create(
             dir / "cat.dbf",
-            xbase::parse_field_list("soortregel C(2); hoofdcode C(6); tekst M; eenheid C(4) null"),
+            xbase::parse_field_list(
+                "soortregel C(2); hoofdcode C(6); defi_pos C(2); tekst M; eenheid C(4) null"),
             xbase::table_variant::visual_foxpro);
         xbase::table& t = s.open(dir / "cat.dbf", "cat");
         auto row = [&t](const char* kind, const std::string& code, const std::string& text) {
@@ -70,6 +74,7 @@ struct catalogue
         t.add_tag({"cat_t", "soortregel+hoofdcode", "INLIST(soortregel,\"40\",\"41\")"});
         t.add_tag({"cat_p", "hoofdcode", "soortregel=\"42\""});
         t.add_tag({"cat_h", "hoofdcode", "soortregel=\"43\""});
+        t.add_tag({"cat_d", "hoofdcode+defi_pos"});
         t.flush();
     }
     ~catalogue()
@@ -123,6 +128,16 @@ void chapter(benchmark::State& state)
     }
 }
 BENCHMARK(chapter)->Unit(benchmark::kMillisecond);
+
+void search(benchmark::State& state, const char* text)
+{
+    fixture& f = shared();
+    const tarnok::search_choices c{.code = "CAT", .text = text, .waar = "Gehele hoofdcodeteksten"};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tarnok::run_search(f.cat.s, c).rows.size());
+}
+BENCHMARK_CAPTURE(search, whole_texts, "TEKSTREGEL 4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, five_stars, "T*K*S*R*G*4")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

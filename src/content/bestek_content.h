@@ -59,6 +59,9 @@ public:
                           const std::string& text);
     void removedeficodes(bool current_item = false) override;
     void selecteerdeficode() override;
+    // The explorer on the deficode choices of the current item row; on other rows the
+    // explorer plainly.
+    void showdeficodes() override;
     void postklappen() override;
 
     // `addfromcatalogus`: the rows of a catalogue main code's own text (position "00") or

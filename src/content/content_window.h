@@ -8,6 +8,7 @@
 #include "document/undo_interface.h"
 
 #include <string>
+#include <vector>
 
 namespace tarnok {
 
@@ -29,7 +30,7 @@ public:
     virtual bool iseerstedeficodes() const { return true; }
     virtual std::string& deficodesgeselecteerd() = 0;
     // `catalogusmodaltree("cat", "hoofdcode")`: the chosen node's text (code, two blanks,
-    // title); empty, cancelled, until the explorer lands.
+    // title); empty when cancelled.
     virtual std::string catalogusmodaltree() { return {}; }
     // The new-item command's dialogs and window steps, each answering "cancelled" or doing
     // nothing until the window has them: `oapp.global.ispostnummervragen`; the number
@@ -58,6 +59,12 @@ public:
     {
         return {};
     }
+    // `bestek.showdeficodes`'s window part: whether the input column may be edited on the
+    // current row (`sheet.invoerkolomnr` above 0 and `sheet.wijzigbaar`); the explorer
+    // on the deficode list with the five parameters (an open one made anew), or, without
+    // parameters, the explorer opened when it is not open.
+    virtual bool invoerkolom_wijzigbaar() { return false; }
+    virtual void toon_verkenner(const std::vector<std::string>& /*params*/) {}
     // `frmbestek.testforeditobject`: true while an in-place cell editor stays open.
     virtual bool testforeditobject() { return false; }
     // `setwindowcaption`: the window's caption made again.

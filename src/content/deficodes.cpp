@@ -223,6 +223,24 @@ void bestek_content::selecteerdeficode()
     w_.mypaint();
 }
 
+void bestek_content::showdeficodes()
+{
+    w_.getundo().nieuwafsluiten();
+    xbase::table& t = doc();
+    const std::string ind = field(t, "indicatief");
+    const std::string main = text::alltrim(field(t, "hoofdcode"));
+    const bool item = field(t, "bestekdeel") == "23" && text::substr(ind, 6, 1) != " " &&
+                      !text::alltrim(text::left(ind, 6)).empty();
+    const bool real_code = !main.empty() && main != "000000" && text::substr(main, 5, 2) != "99";
+    if (item && real_code && l_.fold_all == 1 && !l_.s_admin) {
+        if (w_.invoerkolom_wijzigbaar())
+            w_.toon_verkenner({"Deficodes", main, text::right(ind, 2), field(t, "defi_inh"),
+                               document::item_number(ind)});
+        return;
+    }
+    w_.toon_verkenner({});
+}
+
 void bestek_content::postklappen()
 {
     xbase::table& t = doc();

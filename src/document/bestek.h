@@ -63,8 +63,8 @@ public:
         return false;
     }
     // `legeregelsinvoegen`: the filler rows generated again; `setbedrijfsonderdeel`: the
-    // current item takes over its company unit; `showdeficodes`: the deficode choice of
-    // the current row's item. They do nothing yet.
+    // current item takes over its company unit; `showdeficodes`: the explorer on the
+    // deficode choice of the current row's item. Nothing here; the content object does it.
     virtual void legeregelsinvoegen() {}
     virtual void setbedrijfsonderdeel() {}
     virtual void showdeficodes() {}

@@ -6,9 +6,11 @@
 #include "app/settings/recent_files.h"
 #include "app/shell/window_state.h"
 #include "document/document_host.h"
+#include "explorer/explorer_drag.h"
 #include "explorer/lstzoeken.h"
 #include "explorer/olelist.h"
 #include "explorer/oletree2.h"
+#include "explorer/tree_fields.h"
 #include "explorer/treeimageskelm.h"
 #include "platform/commandbar/command_bars.h"
 #include "platform/text/number.h"
@@ -70,7 +72,7 @@ int year_of(QWidget* document)
 
 catalogus::catalogus(explorer_env env, QWidget* parent)
     : QMainWindow(parent), env_(std::move(env)),
-      images_(std::make_unique<treeimageskelm>(env_.icons_folder))
+      images_(std::make_unique<treeimageskelm>(env_.icons_folder)), defi_(env_.session)
 {
     setObjectName("_catalogus");
     setWindowTitle("Verkenner");
@@ -110,7 +112,8 @@ void catalogus::bind_commands()
         cmdakkoord();
         return commandbar::argument(true);
     });
-    commands_.bind("toonalles", [](const std::vector<commandbar::argument>&) {
+    commands_.bind("toonalles", [this](const std::vector<commandbar::argument>&) {
+        toonalles();
         return commandbar::argument(true);
     });
 }
@@ -133,18 +136,38 @@ void catalogus::build_layout()
         tree_->zoek.clear();
         zetinfo(n);
     });
+    // Moving by keys chooses a node as a click does.
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
+        if (n && initialised) zetinfo(n);
+    });
     pages_->addWidget(tree_);
     auto* search = new QWidget(pages_);
     search->setObjectName("cntZoeken");
-    auto* search_box = new QVBoxLayout(search);
-    results_ = new lstzoeken(search);
-    results_->setObjectName("lstResultaat");
-    results_->drag_cursor = images_->drag_cursor();
-    results_->clear_dragdata = [this] { env_.globals.dragdata.clear(); };
-    search_box->addWidget(results_);
+    build_search_page(search);
     pages_->addWidget(search);
-    deficodes_ = new QListWidget(central);
+    labhoofdcode_ = new QLabel(central);
+    labhoofdcode_->setObjectName("labhoofdcode");
+    labhoofdcodetekst_ = new QLabel(central);
+    labhoofdcodetekst_->setObjectName("labHoofdcodeTekst");
+    labhoofdcodetekst_->setWordWrap(true);
+    deficodes_ = new treeview::report_view(central);
     deficodes_->setObjectName("List1");
+    deficodes_->set_headers_visible(false);
+    deficodes_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (int k = 1; k <= 6; ++k)
+        deficodes_->add_column(std::to_string(k), 10);
+    deficodes_->add_column("Omschrijving", 500);
+    connect(deficodes_, &treeview::report_view::double_clicked, this, [this] { cmdok(); });
+    connect(deficodes_, &treeview::report_view::mouse_moved, this,
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers, int, int) {
+                if (b & Qt::LeftButton)
+                    deficode_dragged(1);
+                else if (b & Qt::RightButton)
+                    deficode_dragged(2);
+            });
+    deficode_drag = [this] { run_explorer_drag(*deficodes_, images_->drag_cursor()); };
+    labhoofdcode_->hide();
+    labhoofdcodetekst_->hide();
     deficodes_->hide();
 
     const bool beside = env_.globals.verkennerinfonaast;
@@ -152,19 +175,10 @@ void catalogus::build_layout()
     splitter_->setObjectName("lblSplitter");
     splitter_->setChildrenCollapsible(false);
     splitter_->addWidget(pages_);
-    if (env_.globals.verkennerlistview) {
-        info_ = new olelist(&env_.globals, splitter_);
-        info_->setObjectName("lvInfo");
-        info_->set_images(images_.get());
-        info_->drag_cursor = images_->drag_cursor();
-        info_->set_headers_visible(false);
-        splitter_->addWidget(info_);
-        const int whole = 1000;
-        const int first = static_cast<int>(whole * env_.globals.verkennersplit / 100);
-        splitter_->setSizes({first, whole - first});
-        splitter_->handle(1)->installEventFilter(this);
-    }
+    if (env_.globals.verkennerlistview) make_info();
     box->addWidget(splitter_);
+    box->addWidget(labhoofdcode_);
+    box->addWidget(labhoofdcodetekst_);
     box->addWidget(deficodes_);
     setCentralWidget(central);
 }
@@ -229,15 +243,26 @@ bool catalogus::Init(const std::vector<std::string>& params)
     oform = document;
     setWindowIcon(QApplication::windowIcon());
     pages_->setCurrentIndex(0);
-    deficodes_->hide();
+    show_deficode_list(false);
     afiles = load_sources(sources_context());
     aliststartcount = afiles.size();
     fill_selector();
     refresh_source_list();
     row_ = choose_start_row(params);
     selector_->setCurrentIndex(row_ - 1);
+    if (picker_ != picker::none) selector_->setEnabled(false);
+    const bool deficodes = params.size() == 5;
+    if (deficodes) {
+        defi_.hoofdcode = params[1];
+        defi_.defipos = params[2];
+        defi_.defiinh = params[3];
+        defipostnr = params[4];
+        for (std::size_t i = 0; i < afiles.size(); ++i)
+            if (afiles[i].caption == "Deficodes") row_ = static_cast<int>(i) + 1;
+        selector_->setCurrentIndex(row_ - 1);
+    }
     tree_->show();
-    tree_->Init(source_code(), row_);
+    tree_->Init(deficodes ? std::string("CAT") : source_code(), row_);
     if (params.size() >= 3 && !params[2].empty()) position_on_start(source_code(), params[2]);
     if (params.size() >= 2 && text::lower(params[1]) == "tarievenlijst")
         for (node* n : tree_->nodes())
@@ -248,12 +273,20 @@ bool catalogus::Init(const std::vector<std::string>& params)
             }
     zetmessage();
     initinfo();
+    zoeken_->clear();
+    for (const std::string& h : env_.globals.verkenner_zoeken)
+        if (!h.empty()) zoeken_->addItem(QString::fromStdString(h));
+    zoeken_->setCurrentIndex(-1);
+    zoeken_->setEditText({});
     initialised = true;
     remember_source();
     env_.globals.deficodesgeselecteerd = "XX";
     zetinfo(nullptr);
     initzoeken();
+    zoeken_in_->setCurrentIndex(0);
+    waar_->setCurrentIndex(0);
     lookup();
+    if (deficodes) show_deficodes();
     if (!lvalidwhenfunctie) tree_->setFocus();
     return true;
 }
@@ -423,10 +456,22 @@ void catalogus::choose_source(int row)
     if (auto* alles = bars_->find_toolbar("cmdBar")->find("cmdAlles")) alles->set_visible(false);
     const bool deficode_row = afiles[row - 1].caption == "Deficodes";
     if (deficode_row) {
-        // The deficode list comes with the search page's work; the tree stays.
+        QWidget* document = env_.active_document ? env_.active_document() : nullptr;
+        auto* host = dynamic_cast<document_host*>(document);
+        xbase::table* t = host ? env_.session.find(host->name()) : nullptr;
+        defi_.hoofdcode = "999999";
+        if (t && t->has_field("hoofdcode") &&
+            text::substr(tree_fields::field(*t, "indicatief"), 6, 1) != " " &&
+            tree_fields::field(*t, "bestekdeel") == "23")
+            defi_.hoofdcode = text::alltrim(tree_fields::field(*t, "hoofdcode"));
+        defi_.defipos = "1";
+        defi_.defiinh = "1";
+        if (t) defipostnr = text::left(tree_fields::field(*t, "indicatief"), 6);
+        show_deficodes();
+        lookup();
         return;
     }
-    deficodes_->hide();
+    show_deficode_list(false);
     pages_->show();
     tree_->show();
     tree_->Init(source_code(), row_);
@@ -526,11 +571,6 @@ void catalogus::lookup_click()
     host->scm_verversen();
 }
 
-void catalogus::initzoeken()
-{
-    results_->currentalias = tree_->currentalias;
-}
-
 void catalogus::clearselection()
 {
     for (node* n : tree_->nodes())
@@ -553,6 +593,13 @@ void catalogus::getselection()
 
 void catalogus::insert(bool from_window)
 {
+    if (picker_ != picker::none) {
+        if (!tree_->selected()) return;
+        hoofdcode_ = picker_result();
+        close();
+        return;
+    }
+    if (deficode_mode()) return deficode_ok();
     QWidget* document = env_.active_document ? env_.active_document() : nullptr;
     if (!document) return;
     if (auto* host = dynamic_cast<document_host*>(document))
@@ -623,6 +670,7 @@ void catalogus::walk_digits()
 
 void catalogus::tree_key(QKeyEvent* event)
 {
+    if (type_ahead(event)) return;
     const int key = event->key();
     const bool catalogue = tree_->currentalias == "CAT";
     if (catalogue && key >= Qt::Key_0 && key <= Qt::Key_9) {
@@ -644,6 +692,7 @@ void catalogus::tree_key(QKeyEvent* event)
 
 void catalogus::keyPressEvent(QKeyEvent* event)
 {
+    if (type_ahead(event)) return;
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
@@ -703,6 +752,7 @@ void catalogus::closeEvent(QCloseEvent* event)
 {
     Destroy();
     QMainWindow::closeEvent(event);
+    if (closed) closed();
 }
 
 void catalogus::Destroy()
@@ -711,7 +761,8 @@ void catalogus::Destroy()
     destroyed_ = true;
     tree_->nodx = nullptr;
     tree_->Destroy();
-    env_.globals.verkenner_zoeken.assign(1, "");
+    env_.globals.verkenner_zoeken = history();
+    if (picker_ != picker::none) picker_closed();
     QWidget* document = env_.active_document ? env_.active_document() : nullptr;
     if (auto* host = dynamic_cast<document_host*>(document))
         if (env_.session.used(host->name())) env_.session.select(host->name());

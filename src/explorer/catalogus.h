@@ -5,13 +5,17 @@
 // entry goes to the active document window's drop; while that drop is not there an
 // insertion reaches nothing. One free window exists at a time, as the form `_catalogus`.
 //
-// The search page, the deficode list, the info pane's contents and the pickers are neutral
-// here: they show nothing until their own work lands.
+// The search page searches the current source, the deficode list replaces the tree for
+// one main code, and the info pane shows the details of the chosen entry with the marks
+// that the drop reads. Made as a picker (`make_picker`), the same window hands back a code
+// instead of inserting.
 
 #include "document/explorer_source.h"
+#include "explorer/deficode_list.h"
 #include "explorer/explorer_sources.h"
 #include "explorer/tree_host.h"
 #include "platform/commandbar/bound_commands.h"
+#include "platform/treeview/report_view.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
@@ -82,9 +88,8 @@ public:
 
     std::vector<source_row> afiles;
     std::size_t aliststartcount = 0;
-    std::string hoofdcode_ = "999999";
-    std::string defipos_ = "1";
-    std::string defiinh_ = "1";
+    // A picker's result; empty until OK.
+    std::string hoofdcode_;
     std::string defipostnr;
     bool dragok = false;
     bool hidelookup = false;
@@ -110,9 +115,58 @@ public:
     void lookup_click();
     void clearselection();
     void initzoeken();
-    void initinfo() {}
-    void zetinfo(treeview::node*) override {}
+    // The search page: `cmdZoeken`, `cmdPlakken`, the sort of element results.
+    void cmdzoeken();
+    void cmdplakken();
+    void sorteerzoeken(int mode);
+    int sorteermodezoeken = 0;
+    QComboBox& search_box() { return *zoeken_; }
+    QComboBox& zoeken_in() { return *zoeken_in_; }
+    QComboBox& waar() { return *waar_; }
+    QComboBox& waar2() { return *waar2_; }
+    std::vector<std::string> history() const;
+
+    // The deficode list (`List1`) and its buttons.
+    deficode_list& defi() { return defi_; }
+    bool deficode_mode() const;
+    void setlist();
+    void getdefi(const std::string& position, std::optional<std::string> content = {});
+    void getalldefi();
+    void cmdnext();
+    void cmdprevious();
+    void toonalles();
+    // A drag of the deficode list's current row with that button (1 left, 2 right).
+    void deficode_dragged(int button);
+    treeview::report_view& deficode_view() { return *deficodes_; }
+    // Runs the deficode list's drag; the drop sets `dragok`. Tests may replace it.
+    std::function<void()> deficode_drag;
+    QLabel& labhoofdcode() { return *labhoofdcode_; }
+    QLabel& labhoofdcodetekst() { return *labhoofdcodetekst_; }
+
+    // The info pane.
+    void initinfo();
+    void zetinfo(treeview::node* n) override;
+    void resetinfo();
+    std::string infopost = "xx";
     void addbestek() {}
+
+    // The modal pickers: "catalogusmodal" (the element and catalogue picker) and
+    // "catalogusmodaltree" (the tree picker); `Init` follows with the caller's parameters.
+    enum class picker { none, modal, tree };
+    void make_picker(picker kind, catalogus* explorer);
+    // The tree picker's parameters after its mode is translated (and the prompt set).
+    std::vector<std::string> picker_parameters(const std::vector<std::string>& params);
+    picker picker_kind() const { return picker_; }
+    // What OK hands back for the chosen node or result.
+    std::string picker_result();
+    // Opens at the explorer's place and hides it (nothing without one).
+    void take_place_of(catalogus* explorer);
+    // Shows the replaced explorer again; the result stays in `hoofdcode_`.
+    void picker_closed();
+    // Called when the window closes (the pickers' event loop ends on it).
+    std::function<void()> closed;
+    QPointer<catalogus> catform;
+    QLabel* prompt() { return prompt_; }
     // Insertion: the window OK (focus back here after) and the command-bar OK.
     void cmdok();
     void cmdakkoord();
@@ -148,9 +202,9 @@ public:
     std::string nodx_tag() const override;
     bool nodx_expanded() const override;
     std::string getparentnivo() const override;
-    std::string hoofdcode() const override { return hoofdcode_; }
-    std::string defipos() const override { return defipos_; }
-    std::string defiinh() const override { return defiinh_; }
+    std::string hoofdcode() const override { return defi_.hoofdcode; }
+    std::string defipos() const override { return defi_.defipos; }
+    std::string defiinh() const override { return defi_.defiinh; }
     int button() const override { return button_; }
     void set_dragok(bool ok) override { dragok = ok; }
     void getselection() override;
@@ -167,6 +221,18 @@ private:
     int choose_start_row(const std::vector<std::string>& params);
     void position_on_start(const std::string& code, const std::string& start);
     void tree_key(QKeyEvent* event);
+    bool type_ahead(QKeyEvent* event);
+    void build_search_page(QWidget* page);
+    void fill_choices(QComboBox& box, const std::vector<std::string>& choices);
+    void search_choice_changed();
+    void show_deficode_list(bool on);
+    void deficode_ok();
+    void show_deficodes();
+    std::string info_key(treeview::node* n, bool search_page);
+    void make_info();
+    void remove_info_page();
+    void extra_info(treeview::node* n);
+    std::string czoek;
     void tree_double_click();
     void walk_digits();
     void insert(bool from_window);
@@ -187,7 +253,18 @@ private:
     oletree2* tree_ = nullptr;
     lstzoeken* results_ = nullptr;
     olelist* info_ = nullptr;
-    QListWidget* deficodes_ = nullptr;
+    treeview::report_view* deficodes_ = nullptr;
+    QLabel* labhoofdcode_ = nullptr;
+    QLabel* labhoofdcodetekst_ = nullptr;
+    QLabel* prompt_ = nullptr;
+    QComboBox* zoeken_ = nullptr;
+    QComboBox* zoeken_in_ = nullptr;
+    QComboBox* waar_ = nullptr;
+    QComboBox* waar2_ = nullptr;
+    QLabel* label_zoeken_in_ = nullptr;
+    QLabel* label_waar_ = nullptr;
+    deficode_list defi_;
+    picker picker_ = picker::none;
     QComboBox* selector_ = nullptr;
     QToolButton* lookup_button_ = nullptr;
     QAction* lookup_action_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // The private copy of a document that the explorer's tree reads: every row and column of
 // the document table, written into the temp folder under the program's name, its process
-// number and the source code, and opened in the session under the source code in lower case, ordered part, key,
-// version flag, then sequence or work package and main code, then line number.
+// number and the source code, and opened in the session under the source code in lower case,
+// ordered part, key, version flag, then sequence or work package and main code, then line number.
 //
 // The document is read shared through a table of its own, so a window that has it open
 // keeps its position; a container is unpacked to a temporary copy that is removed after.

@@ -11,6 +11,23 @@ lstzoeken::lstzoeken(QWidget* parent) : QListWidget(parent)
     start_drag = [this] { run_explorer_drag(*this, drag_cursor); };
 }
 
+void lstzoeken::add_result(const std::vector<std::string>& columns, int width)
+{
+    QStringList all;
+    for (const std::string& c : columns)
+        all << QString::fromStdString(c);
+    const QString first = all.value(0);
+    auto* item = new QListWidgetItem(first.leftJustified(width) + "  " + all.value(1), this);
+    item->setData(Qt::UserRole, all);
+}
+
+std::string lstzoeken::column(int r, int c) const
+{
+    const QListWidgetItem* it = item(r);
+    if (!it || c < 1) return {};
+    return it->data(Qt::UserRole).toStringList().value(c - 1).toStdString();
+}
+
 bool lstzoeken::drags_with(Qt::MouseButtons buttons) const
 {
     return (buttons & Qt::LeftButton) || ((buttons & Qt::RightButton) && currentalias == "CAT");

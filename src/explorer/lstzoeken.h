@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarnok {
 
@@ -28,6 +29,14 @@ public:
 
     // The rule of the mouse move: whether these held buttons start a drag.
     bool drags_with(Qt::MouseButtons buttons) const;
+
+    // A result row: the first two columns shown (the first in `width` characters), the
+    // others kept hidden.
+    void add_result(const std::vector<std::string>& columns, int width);
+    // Column `c` (1-based) of row `r` (0-based); empty when absent.
+    std::string column(int r, int c) const;
+    // Of the current row.
+    std::string column(int c) const { return column(currentRow(), c); }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -29,6 +29,8 @@ public:
     std::string currentalias;
     bool slepen = false;
     bool selecteereen = false;
+    // The key a drag of the whole pane carries ("80", "23" and an item number).
+    std::string drag_tag;
     double ntreefactorx = 15;
     double ntreefactory = 15;
     QPixmap drag_cursor;

@@ -5,9 +5,13 @@
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
+#include "document/explorer_pickers.h"
 #include "document/master_data.h"
 #include "explorer/catalogus.h"
 #include "platform/text/number.h"
+#include "platform/text/strings.h"
+
+#include <QEventLoop>
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -31,9 +35,8 @@ std::vector<std::string> texts_of(const std::vector<form_argument>& args)
     return out;
 }
 
-QWidget* open_explorer(application& app, const std::vector<form_argument>& args, bool outside)
+explorer_env make_env(application& app)
 {
-    if (!app.global) return nullptr;
     static neutral_master_data nothing;
     explorer_env env{app.session(), *app.global, app.data ? *app.data : nothing,
                      app.global->datadirectory, app.program_folder() / "icons"};
@@ -51,7 +54,13 @@ QWidget* open_explorer(application& app, const std::vector<form_argument>& args,
     env.noactivatecat = &app.noactivatecat;
     env.settings = app.settings.get();
     env.main_window = &app.mainwindow();
-    auto* w = new catalogus(std::move(env), outside ? nullptr : &app.mainwindow());
+    return env;
+}
+
+QWidget* open_explorer(application& app, const std::vector<form_argument>& args, bool outside)
+{
+    if (!app.global) return nullptr;
+    auto* w = new catalogus(make_env(app), outside ? nullptr : &app.mainwindow());
     if (!w->Init(texts_of(args))) {
         delete w;
         return nullptr;
@@ -59,10 +68,37 @@ QWidget* open_explorer(application& app, const std::vector<form_argument>& args,
     return w;
 }
 
+// The picker runs modally until OK or Cancel closes it.
+std::string run_picker(application& app, catalogus::picker kind, std::vector<std::string> params)
+{
+    if (!app.global) return {};
+    catalogus w(make_env(app), &app.mainwindow());
+    auto* explorer = dynamic_cast<catalogus*>(app.isformactive("_catalogus"));
+    w.make_picker(kind, nullptr);
+    if (kind == catalogus::picker::tree) params = w.picker_parameters(params);
+    if (!w.Init(params)) return {};
+    if (kind == catalogus::picker::modal && params.size() >= 2 && text::lower(params[1]) == "cat")
+        w.setWindowTitle("Verkenner - Hoofdcode selecteren");
+    w.lookup();
+    w.take_place_of(explorer);
+    QEventLoop loop;
+    w.closed = [&loop] { loop.quit(); };
+    w.show();
+    loop.exec();
+    return w.hoofdcode_;
+}
+
 } // namespace
 
 void register_explorer(application& app)
 {
+    set_explorer_pickers(
+        [&app](const std::vector<std::string>& p) {
+            return run_picker(app, catalogus::picker::modal, p);
+        },
+        [&app](const std::vector<std::string>& p) {
+            return run_picker(app, catalogus::picker::tree, p);
+        });
     app.register_form("catalogus", [&app](const std::vector<form_argument>& args) {
         return open_explorer(app, args, false);
     });

@@ -2,51 +2,95 @@
 
 #include "platform/text/strings.h"
 
-#include <vector>
-
 namespace tarnok {
 
 namespace {
 
-std::u32string wide(std::string_view s)
+bool ascii(std::string_view s)
+{
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+std::u32string chars(std::string_view s)
 {
     std::u32string out;
-    for (std::size_t i = 1, n = text::len(s); i <= n; ++i) {
-        const std::string c = text::substr(s, static_cast<long>(i), 1);
-        char32_t cp = 0;
-        const auto b = static_cast<unsigned char>(c[0]);
-        cp = b < 0x80 ? b : b < 0xE0 ? b & 0x1F : b < 0xF0 ? b & 0x0F : b & 0x07;
-        for (std::size_t k = 1; k < c.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(c[k]) & 0x3F);
-        out.push_back(cp);
-    }
+    std::size_t at = 0;
+    while (at < s.size())
+        out.push_back(text::decode_utf8(s, at));
     return out;
+}
+
+template <class F, class S> bool segment_at(const F& f, std::size_t at, const S& seg)
+{
+    if (at + seg.size() > f.size()) return false;
+    for (std::size_t i = 0; i < seg.size(); ++i)
+        if (seg[i] != '?' && seg[i] != f[at + i]) return false;
+    return true;
+}
+
+template <class S> std::vector<S> split_at_stars(const S& p)
+{
+    std::vector<S> segments(1);
+    for (auto c : p)
+        if (c == '*')
+            segments.emplace_back();
+        else
+            segments.back().push_back(c);
+    return segments;
+}
+
+// Between stars the earliest place of each piece is the best one, so one pass left to
+// right decides.
+template <class F, class S> bool match_segments(const F& f, const std::vector<S>& segments)
+{
+    if (segments.size() == 1)
+        return f.size() == segments[0].size() && segment_at(f, 0, segments[0]);
+    const S& first = segments.front();
+    const S& last = segments.back();
+    if (!segment_at(f, 0, first)) return false;
+    std::size_t at = first.size();
+    if (f.size() < at + last.size()) return false;
+    const std::size_t end = f.size() - last.size();
+    if (!segment_at(f, end, last)) return false;
+    for (std::size_t s = 1; s + 1 < segments.size(); ++s) {
+        const S& seg = segments[s];
+        while (at + seg.size() <= end && !segment_at(f, at, seg))
+            ++at;
+        if (at + seg.size() > end) return false;
+        at += seg.size();
+    }
+    return true;
 }
 
 } // namespace
 
-bool pattern_matches(std::string_view field, std::string_view pattern)
+text_matcher::text_matcher(std::string_view text, bool anywhere)
+    : text_(text), pattern_(text.find('*') != std::string_view::npos || !anywhere)
 {
-    const std::u32string f = wide(field), p = wide(pattern);
-    // Greedy matching with one remembered star: linear in practice, never recursive.
-    std::size_t fi = 0, pi = 0, star = std::u32string::npos, mark = 0;
-    while (fi < f.size()) {
-        if (pi < p.size() && (p[pi] == U'?' || p[pi] == f[fi])) {
-            ++fi;
-            ++pi;
-        } else if (pi < p.size() && p[pi] == U'*') {
-            star = pi++;
-            mark = fi;
-        } else if (star != std::u32string::npos) {
-            pi = star + 1;
-            fi = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == U'*')
-        ++pi;
-    return pi == p.size();
+    if (!pattern_) return;
+    const std::string p = anywhere ? "*" + text_ + "*" : text_;
+    ascii_ = ascii(p);
+    if (ascii_) bytes_ = split_at_stars(p);
+    chars_ = split_at_stars(chars(p));
+}
+
+bool text_matcher::operator()(std::string_view field) const
+{
+    if (!pattern_) return field.find(text_) != std::string_view::npos;
+    if (ascii_ && ascii(field)) return match_segments(field, bytes_);
+    return match_segments(chars(field), chars_);
+}
+
+bool pattern_match(std::string_view field, std::string_view pattern)
+{
+    return text_matcher(pattern, false)(field);
+}
+
+bool contains_or_matches(std::string_view field, std::string_view text)
+{
+    return text_matcher(text)(field);
 }
 
 std::string as_pattern(std::string_view text)
@@ -63,8 +107,7 @@ bool search_matches(std::string_view field, std::string_view text, std::string_v
     if (place == "Heel veld") return text::rtrim(field) == text;
     if (place == "Begin van het veld") return field.starts_with(text);
     if (place == "Einde van het veld") return std::string_view(text::rtrim(field)).ends_with(text);
-    if (text.find('*') != std::string_view::npos) return pattern_matches(field, as_pattern(text));
-    return field.find(text) != std::string_view::npos;
+    return contains_or_matches(field, text);
 }
 
 } // namespace tarnok

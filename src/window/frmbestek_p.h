@@ -7,6 +7,7 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "content/content_window.h"
+#include "document/explorer_pickers.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
 #include "grid/rtfedit.h"
@@ -60,6 +61,15 @@ public:
     xbase::table* admi_table() override { return w_.session().find(w_.name_ + "admi"); }
     tarnok::admi& getadmi() override;
     tarnok::bestek* getbestek() override { return w_.content(); }
+    // The document year's catalogue, as the content operations open it.
+    xbase::table* catalogue() override { return w_.session().find("cat"); }
+    std::string catalogusmodal(const std::string& source, const std::string& start,
+                               const std::string& extra) override
+    {
+        std::vector<std::string> params{"xx", source, start};
+        if (!extra.empty()) params.push_back(extra);
+        return tarnok::catalogusmodal(params);
+    }
     tarnok::master_data& getdata() override
     {
         return w_.app_.data ? *w_.app_.data : document_window::getdata();
@@ -175,6 +185,32 @@ public:
         return frmomnummervraag(question, "nieuwepost", &w_).vraag();
     }
     std::string catalogusmodal() override { return w_.grid_->catalogusmodal("cat", "", ""); }
+    std::string catalogusmodaltree() override
+    {
+        return tarnok::catalogusmodaltree({"cat", "hoofdcode"});
+    }
+    bool invoerkolom_wijzigbaar() override
+    {
+        sheet* sh = w_.sheet_.get();
+        if (!sh || sh->invoerkolomnr <= 0 ||
+            sh->invoerkolomnr >= static_cast<int>(sh->kolom.size()) ||
+            !sh->kolom[sh->invoerkolomnr])
+            return false;
+        return sh->wijzigbaar(*sh->kolom[sh->invoerkolomnr]);
+    }
+    void toon_verkenner(const std::vector<std::string>& params) override
+    {
+        application& app = w_.app_;
+        QWidget* open = app.isformactive("_catalogus");
+        if (params.empty()) {
+            if (!open) app.doform("catalogus");
+            return;
+        }
+        // An open explorer is made anew on the list.
+        if (open) open->close();
+        std::vector<form_argument> args(params.begin(), params.end());
+        app.doform("catalogus", args);
+    }
     // The item-number cell of the line the content object made current.
     void nieuwe_postregels(const std::string& proposal) override
     {

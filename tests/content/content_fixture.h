@@ -52,6 +52,14 @@ public:
     }
     void setwindowcaption() override { ++captions; }
     void nieuwe_postregels(const std::string& proposal) override { new_rows.push_back(proposal); }
+    bool invoerkolom_wijzigbaar() override { return editable; }
+    void toon_verkenner(const std::vector<std::string>& params) override
+    {
+        std::string joined;
+        for (const std::string& p : params)
+            joined += (joined.empty() ? "" : ",") + p;
+        explorers.push_back(joined);
+    }
 
     tarnok::undo_interface& undo;
     tarnok::neutral_admi administration;
@@ -68,7 +76,8 @@ public:
     long line_start = -1;
     std::string abb = "****";
     int captions = 0;
-    std::vector<std::string> proposals, questions, inserts, new_rows;
+    bool editable = true;
+    std::vector<std::string> proposals, questions, inserts, new_rows, explorers;
 };
 
 class content_fixture : public journal_fixture

@@ -147,4 +147,25 @@ TEST(deficodes_2005, old_documents_get_plain_text_made_rich_with_its_fill_in_len
     EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "grondsoort: klei");
 }
 
+TEST_F(deficodes, the_explorer_opens_on_the_deficodes_of_the_current_row)
+{
+    f.go("2322001010");
+    f.bestek->showdeficodes();
+    EXPECT_EQ(f.window_face.explorers, rows{"Deficodes,711010,10,02,220010"});
+    // Not editable here: nothing; under the administration, or on a free main code or a
+    // row outside part 23: the explorer plainly.
+    f.window_face.explorers.clear();
+    f.window_face.editable = false;
+    f.bestek->showdeficodes();
+    EXPECT_TRUE(f.window_face.explorers.empty());
+    f.window_face.editable = true;
+    f.loc->s_admin = true;
+    f.bestek->showdeficodes();
+    f.loc->s_admin = false;
+    f.item("220020", "711099", {});
+    f.go("2322002000");
+    f.bestek->showdeficodes();
+    EXPECT_EQ(f.window_face.explorers, (rows{"", ""}));
+}
+
 } // namespace

@@ -119,9 +119,9 @@ TEST_F(bestek_panes, element_numbers_match_as_the_place_choice_says)
 
 TEST_F(bestek_panes, the_pattern_helper_matches_characters_not_bytes)
 {
-    EXPECT_TRUE(tarnok::pattern_matches("FINANCIËLE", "FIN?NCI?LE"));
-    EXPECT_FALSE(tarnok::pattern_matches("AB", "A?B"));
-    EXPECT_TRUE(tarnok::pattern_matches("X12304Y", tarnok::as_pattern("12*4")));
+    EXPECT_TRUE(tarnok::pattern_match("FINANCIËLE", "FIN?NCI?LE"));
+    EXPECT_FALSE(tarnok::pattern_match("AB", "A?B"));
+    EXPECT_TRUE(tarnok::pattern_match("X12304Y", tarnok::as_pattern("12*4")));
     EXPECT_FALSE(tarnok::search_matches("1234", "123", "Heel veld"));
 }
 

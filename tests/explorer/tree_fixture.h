@@ -13,6 +13,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "tables.h"
 #include "test_app.h"
 
 #include <QTemporaryDir>
@@ -30,7 +31,6 @@
 namespace explorer_test {
 
 namespace fs = std::filesystem;
-using cells = std::vector<xbase::value>;
 
 struct recording_host : tarnok::tree_host
 {
@@ -93,21 +93,9 @@ protected:
     xbase::table* make(const std::string& stem, const std::string& fields,
                        std::vector<xbase::tag_def> tags, std::vector<cells> rows, bool open = true)
     {
-        const fs::path file = folder_ / (stem + ".dbf");
-        if (s_.used(stem)) s_.close(stem);
-        xbase::table::create(file, xbase::parse_field_list(fields),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table& t = s_.open(file, stem);
-        for (const auto& def : tags)
-            t.add_tag(def);
-        for (const cells& row : rows) {
-            t.append_blank();
-            for (std::size_t i = 0; i < row.size(); ++i)
-                if (!row[i].is_null()) t.set(static_cast<int>(i), row[i]);
-        }
-        t.flush();
+        make_table(s_, folder_, stem, fields, std::move(tags), std::move(rows), stem);
         if (!open) s_.close(stem);
-        return open ? &t : nullptr;
+        return open ? s_.find(stem) : nullptr;
     }
 
     void make_catalogue(const std::string& header)

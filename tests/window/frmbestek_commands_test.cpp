@@ -1,5 +1,6 @@
 // The window's commands beside its keys and clicks, and what the application asks of
 // every document window.
+#include "document/explorer_pickers.h"
 #include "open_window_fixture.h"
 
 #include "app/shell/application.h"
@@ -163,6 +164,43 @@ TEST_F(frmbestek_commands, the_explorer_key_in_an_items_main_code_cell_sends_the
         // No entry is chosen (the picker is not there): the main code stays.
         EXPECT_EQ(t.get("hoofdcode").as_string(), code);
     }
+}
+
+TEST_F(frmbestek_commands, f3_in_an_items_main_code_cell_writes_the_picked_main_code)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 1);
+    const std::string before = text::alltrim(table(w).get("hoofdcode").as_string());
+    // Another main code of the document's catalogue, as the picker's node text has it.
+    std::string other;
+    xbase::table& cat = app_->session().get("cat");
+    for (cat.go_top(); !cat.eof() && other.empty(); cat.skip())
+        if (cat.get("soortregel").as_string() == "43" &&
+            text::alltrim(cat.get("hoofdcode").as_string()) != before &&
+            !text::alltrim(cat.get("hoofdcode").as_string()).ends_with("99"))
+            other = text::alltrim(cat.get("hoofdcode").as_string());
+    ASSERT_FALSE(other.empty());
+    std::vector<std::vector<std::string>> asked;
+    tarnok::set_explorer_pickers(
+        [&](const std::vector<std::string>& p) {
+            asked.push_back(p);
+            return other + "  Gekozen hoofdcode";
+        },
+        {});
+    go_row(w, "23", "01000100", 1);
+    tarnok::sheet& g = *w.grid_sheet();
+    tarnok::kolom* k = g.getkolom("posthoofdcode");
+    ASSERT_NE(k, nullptr);
+    open_cell(w, k->kolomnr);
+    g.invoer(-2); // F3
+    g.opslaan();
+    g.startedit("xx");
+    tarnok::set_explorer_pickers({}, {});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].at(0), "xx");
+    EXPECT_EQ(asked[0].at(1), "cat");
+    go_row(w, "23", "01000100", 1);
+    EXPECT_EQ(text::alltrim(table(w).get("hoofdcode").as_string()), other);
 }
 
 TEST_F(frmbestek_commands, the_project_store_save_writes_only_a_document_of_its_own_file)

@@ -1,5 +1,7 @@
 #include "masterdata/forms/catalogusmodaltree.h"
 
+#include "document/explorer_pickers.h"
+
 namespace tarnok {
 
 namespace {
@@ -14,7 +16,8 @@ catalogus_picker& installed()
 
 std::string catalogusmodaltree(const std::string& display, const std::string& alias)
 {
-    return installed() ? installed()(display, alias) : std::string();
+    return installed() ? installed()(display, alias)
+                       : tarnok::catalogusmodaltree({display, alias});
 }
 
 void set_catalogusmodaltree(catalogus_picker picker)

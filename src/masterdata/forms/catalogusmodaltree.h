@@ -1,7 +1,7 @@
 #pragma once
 // `catalogusmodaltree`, the explorer's modal tree picker over a master table, as the
-// look-up boxes call it. The explorer installs its picker when it is built; until then
-// the stand-in answers no choice (an empty text), as a cancelled picker does.
+// look-up boxes call it: the explorer's picker (document/explorer_pickers.h), unless a
+// test installs its own here.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 // The explorer of the shipped program as a user meets it, judged from the X server's
-// pixels: Ctrl+F3 without a document opens the window "Verkenner" on the catalogue, and
-// Ctrl+F3 again closes it.
+// pixels: Ctrl+F3 without a document opens the window "Verkenner" on the catalogue, a click
+// on a chapter lists its sub-works in the info pane below the tree, and Ctrl+F3 again
+// closes it.
 
 #include "real_program.h"
 #include "screen_judge.h"
@@ -49,6 +50,17 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
     const QRect explorer(0, 0, 320, 500);
     EXPECT_GT(screen_judge::changed_share(before, shown, explorer), 0.3)
         << "the screen shows no explorer";
+
+    // The info pane lies under the tree, from about two thirds of the window down.
+    const QRect pane(0, 360, 320, 130);
+    x_screen::click(140, 77); // the first chapter: its sub-works
+    QThread::msleep(1500);
+    const QImage walked = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        walked.save(QString(keep) + "/explorer_info.png");
+    // One row of text: "7110" and its title.
+    EXPECT_GT(screen_judge::changed_share(shown, walked, pane), 0.002)
+        << "the info pane shows no sub-works";
 
     x_screen::press({"ctrl+F3"});
     QThread::msleep(1000);

@@ -1,0 +1,212 @@
+#include "app/settings/rawglobals.h"
+#include "explorer/info_views.h"
+#include "explorer/olelist.h"
+#include "masterdata/data.h"
+
+#include "tables.h"
+#include "test_app.h"
+
+namespace {
+
+using explorer_test::cells;
+using strings = std::vector<std::string>;
+using treeview::report_view;
+
+struct app_first
+{
+    app_first() { test_app(); }
+};
+
+// part, code, line, text, unit, quantity, hvh, aanw, kind, layout, wpakket, set, level,
+// perc1, norm, content, defisel
+// A build-up text with its unit price in hundredths in characters 36 to 45.
+std::string priced(const std::string& name, const std::string& hundredths)
+{
+    return name + std::string(35 - name.size(), ' ') + hundredths;
+}
+
+cells row(const char* part, const char* code, double line, const std::string& text,
+          const char* unit = "", double quantity = 0, const char* hvh = "", const char* aanw = "",
+          const char* kind = "", const char* layout = "")
+{
+    return {std::string(part),
+            std::string(code),
+            line,
+            text,
+            std::string(unit),
+            quantity,
+            std::string(hvh),
+            std::string(aanw),
+            std::string(kind),
+            std::string(layout)};
+}
+
+const char* const layout =
+    "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100); "
+    "eenheid C(4); hoeveelhd N(12,2); code_hvh C(1); code_aanw C(1); "
+    "aard_regel C(1); opmaakcode C(1); wpakket C(12); calcset N(6); "
+    "nivo C(2); perc1 N(10,5); prod_norm C(15); defi_inh C(2); defisel N(1)";
+
+class info_documents : public ::testing::Test, protected app_first, protected explorer_test::tables
+{
+protected:
+    info_documents() : globals_("ABCjan", {}), data_(s, folder) {}
+
+    strings view(const std::string& k, bool calc = false)
+    {
+        pane_.clear_rows();
+        pane_.clear_columns();
+        pane_.slepen = false;
+        pane_.drag_tag.clear();
+        tarnok::document_view(pane_, {s, globals_, data_, folder}, "BESTEK1", k, calc);
+        strings out;
+        for (int i = 0; i < pane_.row_count(); ++i) {
+            const auto* r = pane_.row_at(i);
+            std::string line = report_view::tag(r).empty() ? "" : report_view::tag(r) + ":";
+            for (int c = 0; c < pane_.columnCount(); ++c)
+                line += (c ? "|" : "") + report_view::text(r, c);
+            out.push_back(line);
+        }
+        return out;
+    }
+    xbase::table& document(std::vector<cells> rows, const std::string& extra = {})
+    {
+        return make("bestek1", std::string(layout) + extra, {}, std::move(rows), "BESTEK1");
+    }
+
+    tarnok::rawglobals globals_;
+    tarnok::data data_;
+    tarnok::olelist pane_{&globals_};
+};
+
+TEST_F(info_documents, tariff_list_own_and_master_prices)
+{
+    make("calcsets", "nummer N(6); actief L", {{"nummer", "STR(nummer,6)"}}, {{5.0, true}});
+    make("tari", "calcset N(6); nivo C(2); nummer C(22); bedrag N(16,6)",
+         {{"tari_n", "STR(calcset,6)+nivo+nummer"}},
+         {{5.0, "00", "T1", 20.0}, {5.0, "00", "T2", 30.0}});
+    xbase::table& t = document({});
+    const auto tariff = [&](const char* code, double own, const char* kept, double perc) {
+        t.append_blank();
+        t.set("bestekdeel", "80");
+        t.set("indicatief", code);
+        t.set("tekst", "Tarief " + std::string(code));
+        t.set("eenheid", "uur");
+        t.set("hoeveelhd", own);
+        t.set("code_aanw", kept);
+        t.set("calcset", 5.0);
+        t.set("nivo", "00");
+        t.set("perc1", perc);
+    };
+    tariff("T1", 12, "1", 0); // kept in the document: its own price
+    tariff("T2", 25, "", 10); // the master price, with the surcharge
+    tariff("T9", 7, "", 0);   // not in the master data: its own price
+    t.flush();
+    EXPECT_EQ(view("80"),
+              (strings{"5|T1|Tarief T1|uur|12,00| |12,00", "5|T2|Tarief T2|uur|30,00|10,000|33,00",
+                       "5|T9|Tarief T9|uur|7,00| |7,00"}));
+    EXPECT_EQ(pane_.drag_tag, "80");
+    EXPECT_TRUE(pane_.slepen);
+    EXPECT_EQ(view("80500T1"), view("80")); // every tariff node shows the whole list
+}
+
+TEST_F(info_documents, item_build_up_with_marks_and_prices)
+{
+    document({row("23", "01001000", 0, "Riolering {...}"),
+              row("23", "01001000", 1, "Riolering leggen", "m1", 10, "V"),
+              row("23", "010010CC", 1, "Werkpakket riool", "m1", 10, "", "", "W"),
+              row("23", "010010CC", 1, priced("Graafmachine", "0000001250"), "uur", 4),
+              row("23", "010010CC", 1, priced("Buis", "geen getal"), "m1", 10),
+              row("23", "010010CC", 1, "Pakket twee", "st", 1, "", "", "W"),
+              row("23", "010010CC", 1, "Zand", "m3", 2), row("23", "01002000", 0, "Ander")});
+    const strings rows = view("23010010", true);
+    EXPECT_EQ(rows, (strings{
+                        "|Riolering  ...|||||",
+                        "W3:|Werkpakket riool|m1||10,00||",
+                        "T4:|Graafmachine|uur||4,00|12,50|50,00",
+                        "T5:|Buis|m1||10,00|0,00|0,00", // no number in the text counts 0
+                        "W6:|Pakket twee|st||1,00||",
+                        "T7:|Zand|m3||2,00|0,00|0,00",
+                    }));
+    EXPECT_EQ(pane_.drag_tag, "23010010");
+    EXPECT_TRUE(pane_.slepen);
+    // Unmarking a work package unmarks its lines up to the next work package.
+    pane_.currentalias = "BESTEK1";
+    pane_.selecteren(pane_.row_at(1));
+    EXPECT_EQ(globals_.tarievennietgeselecteerd, "W3|T4|T5|");
+    EXPECT_EQ(report_view::image(pane_.row_at(4)), "checked");
+    pane_.selecteren(pane_.row_at(7 - 2)); // the last line alone
+    EXPECT_EQ(globals_.tarievennietgeselecteerd, "W3|T4|T5|T7|");
+}
+
+TEST_F(info_documents, a_layered_build_up_shows_its_top_layer_only)
+{
+    xbase::table& t =
+        document({row("23", "01001000", 0, "Kop"), row("23", "010010CC", 1, "Boven", "st", 1),
+                  row("23", "010010CC", 1, "Onder", "st", 1)},
+                 "; level N(2); prijs N(16,6)");
+    t.go(3);
+    t.set("level", 1.0);
+    t.go(2);
+    t.set("prijs", 8.0);
+    t.flush();
+    const strings rows = view("23010010", true);
+    EXPECT_EQ(rows, (strings{"|Kop|||||", "T2:|Boven|st||1,00|8,00|8,00"}));
+    EXPECT_EQ(pane_.row_at(1)->foreground(1).color(),
+              tarnok::windows_colour(globals_.fcwerkpakket));
+}
+
+TEST_F(info_documents, item_deficodes_outside_the_calculation)
+{
+    xbase::table& t =
+        document({row("23", "01001000", 0, "Kop"),
+                  row("23", "01001000", 1, "Ontgraven f ....", "m3", 100, "V"),
+                  row("23", "01001010", 1, "klei"), row("23", "01001020", 1, "niet gekozen"),
+                  row("23", "01001030", 1, "Aanwijzing", "m3", 5, "N", "A"),
+                  row("23", "010010CC", 1, "Bouwlijn")});
+    t.go(3);
+    t.set("defi_inh", "02");
+    t.go(4);
+    t.set("defisel", 2.0);
+    t.flush();
+    EXPECT_EQ(view("23010010"), (strings{"||||||Ontgraven EUR ....|m3|100,00|V||",
+                                         "2||||||klei|||||", "||||||Aanwijzing|m3|||5,00|N"}));
+    EXPECT_EQ(pane_.row_at(2)->foreground(6).color(),
+              tarnok::windows_colour(globals_.fcaanwijzing));
+    EXPECT_FALSE(pane_.slepen);
+}
+
+TEST_F(info_documents, part_30_by_its_levels_and_item_headings)
+{
+    document({row("23", "01    00", 0, "grondwerk"), row("23", "0101  00", 0, "ontgraven"),
+              row("23", "010110", 0, "item"), row("30", "01000000", 0, "Algemeen"),
+              row("30", "01010000", 0, "Paragraaf een"),
+              row("30", "01020000", 0, "Weggelaten", "", 0, "", "", "", "L"),
+              row("30", "01010100", 0, "Bepaling"), row("30", "01010101", 1, "Het eerste lid"),
+              row("30", "01010101", 2, "gaat door"), row("30", "01010102", 1, "@Tweede lid")});
+    EXPECT_EQ(view("30"), strings{"01|ALGEMEEN"});
+    EXPECT_EQ(view("3001"), strings{"01.01|PARAGRAAF EEN"}); // layout "L" left out
+    EXPECT_EQ(view("300101"), strings{"01.01.01|BEPALING"});
+    EXPECT_EQ(view("30010101"), (strings{"01|Het eerste lid", "|gaat door", "02|@Tweede lid"}));
+    EXPECT_EQ(view("3001010101"), (strings{"Het eerste lid", "gaat door"}));
+    EXPECT_EQ(view("23"), (strings{"01    |GRONDWERK", "0101  |ONTGRAVEN"}));
+    EXPECT_EQ(view("2301"), strings{"0101  |ontgraven"}); // capitals by the fourth character
+    EXPECT_TRUE(view("230101x").empty());                 // seven characters fit no view
+}
+
+TEST_F(info_documents, a_notice_leaves_out_rows_with_0_as_seventh_character)
+{
+    make("bestek1",
+         "bestekdeel C(2); indicatief C(9); regelnr N(6,2); tekst C(100); eenheid C(4); "
+         "hoeveelhd N(12,2); code_hvh C(1); code_aanw C(1); defi_inh C(2)",
+         {},
+         {{"23", "010010000", 1.0, "Kop van de post"},
+          {"23", "010010110", 1.0, "gekozen"},
+          {"23", "010010010", 1.0, "niet in de nota"}},
+         "BESTEK1");
+    const strings rows = view("23010010");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].find("gekozen"), std::string::npos);
+}
+
+} // namespace

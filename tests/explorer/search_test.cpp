@@ -1,0 +1,269 @@
+#include "explorer/explorer_search.h"
+#include "explorer/search_match.h"
+
+#include "tables.h"
+
+#include <chrono>
+
+namespace {
+
+using explorer_test::cells;
+using strings = std::vector<std::string>;
+
+TEST(pattern_match, asterisks_and_question_marks_over_characters)
+{
+    struct
+    {
+        const char* field;
+        const char* text;
+        bool hit;
+    } cases[] = {
+        {"ONTGRAVEN VAN GROND IN DEN DROGE", "GROND*DROGE", true},
+        {"ONTGRAVEN VAN GROND IN DEN DROGE", "DROGE*GROND", false}, // order counts
+        {"GRONDSOORT: ZAND", "GR?NDSOORT*ZAND", true},
+        {"GRONDSOORT: ZAND", "GR?NDSOORT", false}, // no asterisk: "?" is a character
+        {"GR?NDSOORT", "GR?NDSOORT", true},        // contained as typed
+        {"FINANCIËLE ZAKEN", "FINANCI?LE*", true}, // one character, two bytes
+        {"AB", "A*B*", true},                      // a star may stand for nothing
+        {"AAAB", "*A*A*A*B", true},
+        {"AAAA", "*A*A*A*B", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tarnok::contains_or_matches(c.field, c.text), c.hit)
+            << c.field << " / " << c.text;
+    EXPECT_TRUE(tarnok::pattern_match("ABC", "A?C"));
+    EXPECT_FALSE(tarnok::pattern_match("ABCD", "A?C")); // the whole field
+}
+
+TEST(pattern_match, a_many_star_pattern_over_a_long_memo_is_quick)
+{
+    const std::string memo(200000, 'A');
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(tarnok::contains_or_matches(memo, "*A*A*A*A*B"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(search_history, a_search_keeps_case_a_paste_does_not)
+{
+    strings h;
+    tarnok::put_in_history(h, "KLEI", false);
+    tarnok::put_in_history(h, "ZAND", false);
+    tarnok::put_in_history(h, "KLEI", false);
+    EXPECT_EQ(h, (strings{"KLEI", "ZAND"}));
+    tarnok::put_in_history(h, "klei", false); // a search in other case adds one
+    EXPECT_EQ(h, (strings{"klei", "KLEI", "ZAND"}));
+    tarnok::put_in_history(h, "Zan", true); // a paste drops what begins with it, any case
+    EXPECT_EQ(h, (strings{"Zan", "klei", "KLEI"}));
+    tarnok::put_in_history(h, "KL", false); // later entries beginning with it go
+    EXPECT_EQ(h, (strings{"KL", "Zan", "klei"}));
+}
+
+class explorer_search : public ::testing::Test, protected explorer_test::tables
+{
+protected:
+    tarnok::search_outcome run(tarnok::search_choices c)
+    {
+        c.data_folder = folder;
+        return tarnok::run_search(s, c);
+    }
+    static strings column(const tarnok::search_outcome& o, std::size_t i)
+    {
+        strings out;
+        for (const auto& r : o.rows)
+            out.push_back(r.at(i));
+        return out;
+    }
+};
+
+TEST_F(explorer_search, catalogue_cases)
+{
+    make_catalogue();
+    struct
+    {
+        const char* why;
+        const char* text;
+        const char* in;
+        const char* where;
+        strings codes;
+    } cases[] = {
+        {"a main code once, whichever of its lines hold the text",
+         "KLEI",
+         "Omschrijving",
+         "Gehele hoofdcodeteksten",
+         {"221010", "221020", "221040"}},
+        {"a pattern across a line",
+         "GROND*ZAND",
+         "Omschrijving",
+         "Gehele hoofdcodeteksten",
+         {"221010"}},
+        {"titles only", "AFVOEREN", "Omschrijving", "Titels", {"221020"}},
+        {"a title pattern", "A?VOEREN*", "Omschrijving", "Titels", {"221020"}},
+        {"numbers that begin with the digits",
+         "2210",
+         "Nummer",
+         "Titels",
+         {"221010", "221020", "221030", "221040", "221050"}},
+        {"one number", "22102", "Nummer", "Gehele hoofdcodeteksten", {"221020"}},
+        {"nothing", "BETON", "Omschrijving", "Gehele hoofdcodeteksten", {}},
+    };
+    for (const auto& c : cases) {
+        const auto o = run({.code = "CAT", .text = c.text, .zoeken_in = c.in, .waar = c.where});
+        EXPECT_EQ(column(o, 0), c.codes) << c.why;
+        EXPECT_EQ(column(o, 2), c.codes) << c.why;
+    }
+    const auto titled = run({.code = "CAT", .text = "STORT", .waar = "Gehele hoofdcodeteksten"});
+    ASSERT_EQ(titled.rows.size(), 1u);
+    // The title, not the line that matched; the guilder unit shown as euro.
+    EXPECT_EQ(titled.rows[0][1], "Afvoeren  (EUR)");
+    const auto plain = run({.code = "CAT", .text = "ZONDER", .waar = "Titels"});
+    EXPECT_EQ(column(plain, 1), strings{"Zonder deficodes"});
+}
+
+TEST_F(explorer_search, a_catalogue_before_2010_is_not_searched)
+{
+    make_catalogue("2005 Oude catalogus");
+    const auto o = run({.code = "CAT", .text = "KLEI", .waar = "Gehele hoofdcodeteksten"});
+    EXPECT_EQ(o.message, "Deze catalogus is niet beschikbaar in versie 8.");
+    EXPECT_TRUE(o.rows.empty());
+}
+
+TEST_F(explorer_search, document_parts_in_their_plain_text)
+{
+    const auto r = [](const char* part, const char* key, double line, const char* rich) {
+        return cells{std::string(part), std::string(key), line, std::string(), std::string(rich)};
+    };
+    std::vector<cells> rows{
+        r("03", "010000", 0, "{\\rtf1 Grond in deel drie}"),
+        r("05", "01000000", 0, "{\\rtf1\\fs20 Inleiding\\par}"),
+        r("05", "01000000", 1, "{\\rtf1\\fs20 Het werk omvat grondwerk\\par}"),
+        r("22", "01000000", 0, "{\\rtf1 Grondwerk in deel 22}"),
+        r("23", "01001000", 0, "{\\rtf1\\fs20 Ontgraven\\par}"),
+        r("23", "01001000", 1, "{\\rtf1\\fs20 Ontgraven van grond\\par}"),
+        r("23", "01002000", 1, "{\\rtf1 Grond zonder kop}"),
+        r("30", "01020300", 0, "{\\rtf1 Keuring}"),
+        r("30", "01020301", 1, "{\\rtf1 De grond wordt gekeurd}"),
+        r("30", "01000000", 0, "{\\rtf1 Algemeen}"),
+        r("30", "01000001", 1, "{\\rtf1 Grond algemeen}"),
+        r("39", "010000", 1, "{\\rtf1 Grond in deel 39}"),
+        r("40", "010000", 1, "{\\rtf1 Grond in deel 40}"),
+    };
+    make("bestek1", "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100); tekstrtf M",
+         {}, rows, "BESTEK1");
+    const auto o = run({.code = "BESTEK1", .text = "GROND", .document_alias = "BESTEK1"});
+    // Parts before 05 and 22, 39, 40 never; a group without a head row gives nothing.
+    EXPECT_EQ(column(o, 0), (strings{"01", "010010", "01.02.03", "01"}));
+    EXPECT_EQ(column(o, 1), (strings{"INLEIDING", "Ontgraven", "KEURING", "ALGEMEEN"}));
+    EXPECT_EQ(column(o, 2), (strings{"05010000", "23010010", "30010203", "30010000"}));
+    // The markup is not searched: "PAR" and "FS" lie only in it.
+    EXPECT_TRUE(run({.code = "BESTEK1", .text = "PAR", .document_alias = "BESTEK1"}).rows.empty());
+    EXPECT_TRUE(run({.code = "BESTEK1", .text = "FS", .document_alias = "BESTEK1"}).rows.empty());
+}
+
+TEST_F(explorer_search, master_tables_risks_and_time_norms)
+{
+    make("medew", "nummer N(4); omschrijf C(60)", {},
+         {{12.0, "Jansen, uitvoerder"}, {7.0, "Jansen, uitvoerder"}, {3.0, "Pietersen"}});
+    const auto people = run({.code = "MEDEW", .text = "JANSEN"});
+    // One row for a shared description, with the lowest number.
+    ASSERT_EQ(people.rows.size(), 1u);
+    EXPECT_EQ(people.rows[0][0], "7");
+    make("vgplan31", "nummer C(16); knelpunt M; maatregel M; fase C(1)", {},
+         {{"1.1", "Instorten van de sleuf  ", "Talud onder helling", "U"},
+          {"1.2", "Vallen", "Sleuf afzetten", "U"}});
+    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "SLEUF", .waar = "Knelpunten"}), 0),
+              strings{"1.1"});
+    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "SLEUF", .waar = "Maatregelen"}), 0),
+              strings{"1.2"});
+    const auto both =
+        run({.code = "VGPLAN", .text = "SLEUF", .waar = "Knelpunten en maatregelen"});
+    EXPECT_EQ(column(both, 0), (strings{"1.1", "1.2"}));
+    EXPECT_EQ(both.rows[0][1], "Instorten van de sleuf");
+    EXPECT_TRUE(s.used("vgplan"));
+    make("imag", "nummer C(10); omschrijf C(40)", {},
+         {{"102", "Straten van klinkers"}, {"101", "Ontgraven klinkerbed"}, {"9", "Graven"}});
+    // The description even under "Nummer"; by number or by description.
+    const auto norms = run({.code = "IMAG", .text = "KLINKER", .zoeken_in = "Nummer"});
+    EXPECT_EQ(column(norms, 0), (strings{"101", "102"}));
+    const auto sorted = run({.code = "IMAG", .text = "KLINKER", .sort = 1});
+    EXPECT_EQ(column(sorted, 0), (strings{"101", "102"}));
+    EXPECT_EQ(column(run({.code = "IMAG", .text = "GRAVEN", .sort = 1}), 0),
+              (strings{"9", "101"}));
+}
+
+TEST_F(explorer_search, element_cases)
+{
+    const auto e = [](double set, const char* level, const char* number, const char* remark,
+                      double price, const char* unit) {
+        return cells{set,   std::string(level), std::string(number), std::string(remark),
+                     price, std::string(unit),  std::string("01")};
+    };
+    make("tari",
+         "calcset N(6); nivo C(2); nummer C(22); opmerking M; bedrag N(16,6); "
+         "eenheid_c C(4); elementsoo C(2)",
+         {},
+         {e(5, "00", "B31", "Kipper groot", 40, "uur"), e(5, "00", "B4", "Shovel", 55, "uur"),
+          e(5, "00", "A1", "Zandkipper", 12.5, "uur"),
+          e(5, "02", "B32", "Kipper klein", 30, "uur"),
+          e(6, "00", "B33", "Kipper andere set", 1, "uur")});
+    struct
+    {
+        const char* why;
+        tarnok::search_choices c;
+        strings numbers;
+        const char* waar;
+    } cases[] = {
+        {"part of the field",
+         {.code = "TARI", .text = "KIPPER", .waar = "Gedeelte van het veld", .calcset = 5},
+         {"A1", "B31", "B32"},
+         "Gedeelte van het veld"},
+        {"a star switches the whole field to part of it",
+         {.code = "TARI", .text = "KIP*GROOT", .waar = "Heel veld", .calcset = 5},
+         {"B31"},
+         "Gedeelte van het veld"},
+        {"the whole field",
+         {.code = "TARI", .text = "SHOVEL", .waar = "Heel veld", .calcset = 5},
+         {"B4"},
+         "Heel veld"},
+        {"the number's beginning",
+         {.code = "TARI",
+          .text = "B3",
+          .zoeken_in = "Nummer",
+          .waar = "Begin van het veld",
+          .calcset = 5},
+         {"B31", "B32"},
+         "Begin van het veld"},
+        {"the field's end",
+         {.code = "TARI", .text = "KLEIN", .waar = "Eind van het veld", .calcset = 5},
+         {"B32"},
+         "Eind van het veld"},
+        {"the selected group on its level",
+         {.code = "TARI",
+          .text = "KIPPER",
+          .waar = "Gedeelte van het veld",
+          .in_group = true,
+          .level = "00",
+          .group_number = "B3",
+          .calcset = 5},
+         {"B31"},
+         "Gedeelte van het veld"},
+        {"sorted by the composed description",
+         {.code = "TARI",
+          .text = "KIPPER",
+          .waar = "Gedeelte van het veld",
+          .calcset = 5,
+          .sort = 1},
+         {"B31", "B32", "A1"},
+         "Gedeelte van het veld"},
+    };
+    for (const auto& c : cases) {
+        const auto o = run(c.c);
+        EXPECT_EQ(column(o, 0), c.numbers) << c.why;
+        EXPECT_EQ(o.waar, c.waar) << c.why;
+    }
+    const auto one = run({.code = "TARI", .text = "SHOVEL", .waar = "Heel veld", .calcset = 5});
+    ASSERT_EQ(one.rows.size(), 1u);
+    EXPECT_EQ(one.rows[0],
+              (strings{"B4", "Shovel,          55,00 / uur ", "B4", "     5", "00", "01"}));
+}
+
+} // namespace
