@@ -189,6 +189,9 @@ public:
     std::filesystem::path mail_save_folder;
     // The spelling check, when the spelling control is there.
     void spelling();
+    // The width in pixels of a text of the current row as the grid draws it: from the tab
+    // stop of the row's indentation, each tab to the next stop (every 1.5 cm).
+    int mytextwidth(const std::string& ctext);
 
     // Keys and mouse, in the view control's codes and pixels.
     void KeyPress(int code, int shift = 0);

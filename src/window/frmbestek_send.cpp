@@ -1,5 +1,6 @@
-// The window commands that hand the document on: the print copy of the administration
-// reports and the mail of the document, its exchange file or a PDF print.
+// The window commands that hand the document on (the print copy of the administration
+// reports, the mail of the document, its exchange file or a PDF print) and the text
+// width of a row as the grid draws it.
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/print_entry.h"
@@ -13,10 +14,12 @@
 #include "document/save_document.h"
 #include "grid/rtfedit.h"
 #include "platform/files/folders.h"
+#include "platform/gdi/device_context.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "rawexchange/rsuinspring.h"
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
 #include "window/views/row_filter.h"
@@ -292,6 +295,17 @@ void frmbestek::verzenden(const std::string& lcactie, const std::string& lcbesta
         xakkoord(sent.error, "Verzenden", 48);
     else if (sent.how == mail::outcome::saved)
         zetmessage("Het bericht is bewaard als " + sent.eml.string());
+}
+
+int frmbestek::mytextwidth(const std::string& ctext)
+{
+    if (!sheet_ || !session().used(name_)) return 0;
+    xbase::table& t = doc();
+    const int level = t.eof() || !t.has_field("inspring") ? 0 : int(t.get("inspring").as_number());
+    const rsuinspring stops(
+        [this](std::string_view piece) { return double(sheet_->textwidth(std::string(piece))); },
+        gdi::device_context::logpixelsx);
+    return int(std::lround(stops.mytextwidth(ctext, level)));
 }
 
 } // namespace tarnok

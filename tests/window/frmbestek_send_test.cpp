@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -239,6 +240,25 @@ TEST_F(frmbestek_send, every_kind_of_mail_has_its_attachments_and_subject_and_le
     EXPECT_NE(eml.find("Bestek werk.bst"), std::string::npos);
     EXPECT_EQ(temp_listing(), before);
     EXPECT_FALSE(w.ischanged()) << "a mail copy is no save";
+}
+
+TEST_F(frmbestek_send, a_text_width_starts_at_the_row_s_indentation_and_goes_by_tab_stops)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 2);
+    xbase::table& t = table(w);
+    tarnok::sheet& g = *w.grid_sheet();
+    const double stop = 1.5 * 96 / 2.54; // a stop every 1.5 cm
+    const int a = g.textwidth("a"), b = g.textwidth("b"), abc = g.textwidth("abc");
+    ASSERT_GT(a, 0);
+    t.set("inspring", xbase::value(2.0));
+    EXPECT_NEAR(w.mytextwidth("abc"), abc + 2 * stop, 1);
+    t.set("inspring", xbase::value(0.0));
+    EXPECT_EQ(w.mytextwidth("abc"), abc);
+    EXPECT_NEAR(w.mytextwidth("a\tb"), stop + b, 1) << "the first stop past a";
+    const std::string wide(40, 'm');
+    const int stops_past = int(std::ceil((g.textwidth(wide) + 1) / stop));
+    EXPECT_NEAR(w.mytextwidth(wide + "\tb"), stops_past * stop + b, 1);
 }
 
 TEST_F(frmbestek_send, the_exchange_files_go_under_the_document_s_name)
