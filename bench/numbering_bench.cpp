@@ -12,11 +12,11 @@
 
 namespace {
 
-// 5,000 main items of ten rows each.
-void fill(journal_fixture& f)
+// Main items of ten rows each: 5,000 make 50,000 rows.
+void fill(journal_fixture& f, int items = 5000)
 {
     char key[16];
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < items; ++i)
         for (int line = 0; line < 10; ++line) {
             std::snprintf(key, sizeof key, "%06d00", 100000 + i * 10);
             f.add({{"bestekdeel", "23"},
@@ -33,7 +33,7 @@ void renumber_every_item(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<journal_fixture>();
-        fill(*f);
+        fill(*f, int(state.range(0)));
         f->go("23");
         tarnok::renumbering_list list(*f->doc, *f->loc);
         for (auto& e : list.entries) {
@@ -49,7 +49,13 @@ void renumber_every_item(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(renumber_every_item)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 500 and 1,000 items show how the time grows with the document.
+BENCHMARK(renumber_every_item)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(5000);
 
 void search_through_50000_rows(benchmark::State& state)
 {
