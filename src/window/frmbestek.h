@@ -22,10 +22,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace mail {
+class launcher;
+}
 
 class QFrame;
 class QScrollBar;
@@ -201,6 +206,20 @@ public:
     // the report kind and the view code, the copies removed; the window's table, order,
     // filter and record stay. Nothing while a cell editor stays open.
     void printbestek(const std::string& kind, const std::string& view);
+    // The mail of the document ("mapizip", "mapi"), of its exchange file ("mapirsx",
+    // "mapizsx") or of the preview's PDF `file` under `title` ("mapipdf"); the mail copy
+    // is removed from the temp folder afterwards.
+    void verzenden(const std::string& action, const std::string& file = {},
+                   const std::string& title = {});
+    // The mail layer's launcher and the folder of a message no mail program takes; empty:
+    // the system's and the document folder.
+    mail::launcher* mail_launcher = nullptr;
+    std::filesystem::path mail_save_folder;
+    // The spelling check, when the spelling control is there.
+    void spelling();
+    // The width in pixels of a text of the current row as the grid draws it: from the tab
+    // stop of the row's indentation, each tab to the next stop (every 1.5 cm).
+    int mytextwidth(const std::string& ctext);
 
     // Keys and mouse, in the view control's codes and pixels.
     void KeyPress(int code, int shift = 0);
@@ -278,6 +297,7 @@ public:
     long bestekcode() const override { return bestekcode_; }
     void set_bestekcode(long code) override { bestekcode_ = code; }
     std::string frmkiesbestek() override;
+    std::string mapifilename() const override { return mapifilename_; }
 
     // The dispatcher's document window.
     const command_table& methods() const override { return methods_; }
@@ -393,7 +413,7 @@ private:
     application& app_;
     file_settings files_;
     document_settings settings_;
-    std::string name_, temporyfilename_;
+    std::string name_, temporyfilename_, mapifilename_;
     bool uitversie7_ = false, opslaanalsviaopslaan_ = false, sjabloongebruikt_ = false;
     bool started_ = false, closed_ = false;
     open_trace trace_;

@@ -41,16 +41,6 @@ std::optional<std::string> text_field(const xbase::table& t, const char* name)
     return t.get(name).as_string();
 }
 
-// A print copy opened under its alias with the orders of the table it copies.
-void open_print_copy(xbase::session& s, const fs::path& copy, const char* alias,
-                     const xbase::table& source)
-{
-    xbase::open_options ex;
-    ex.mode = xbase::open_mode::exclusive;
-    xbase::table& t = s.open(copy, alias, ex);
-    t.replace_tags(source.tags());
-}
-
 std::optional<double> number_field(const xbase::table& t, const char* name)
 {
     if (!t.has_field(name)) return std::nullopt;
@@ -226,6 +216,15 @@ void frmbestek::bind_menu_methods()
         printbestek(commandbar::text_argument(a, 0), commandbar::text_argument(a, 1));
         return argument(true);
     });
+    methods_.bind("verzenden", [this](const std::vector<argument>& a) {
+        verzenden(commandbar::text_argument(a, 0), commandbar::text_argument(a, 1),
+                  commandbar::text_argument(a, 2));
+        return argument(true);
+    });
+    methods_.bind("spelling", [this](const std::vector<argument>&) {
+        spelling();
+        return argument(true);
+    });
     methods_.bind("myselect", [this](const std::vector<argument>&) {
         grid_->myselect();
         return argument(true);
@@ -257,54 +256,6 @@ void frmbestek::bind_menu_methods()
         scm_->invoeropmaak(int(number_argument(a, 0)), extra);
         return argument(true);
     });
-}
-
-void frmbestek::printbestek(const std::string& kind, const std::string& view)
-{
-    if (!locals_ || !session().used(name_) || testforeditobject()) return;
-    xbase::session& s = session();
-    const xbase::position_guard keep(s, {name_});
-    xbase::table& t = doc();
-    // The print copies lie in the temp folder under names of their own.
-    const fs::path copy = files::temp_folder() / ("_zp" + name_ + ".dbf");
-    const fs::path admi_copy = files::temp_folder() / ("_zpadmi" + name_ + ".dbf");
-    const bool admi = locals_->fold_mode == "ADMI" && s.used(name_ + "admi");
-    {
-        t.set_filter(nullptr);
-        xbase::copy_options rows;
-        rows.condition = [&t] { return !text::alltrim(t.get("bestekdeel").as_string()).empty(); };
-        xbase::copy_to(t, copy, rows);
-        if (admi) {
-            xbase::table& a = s.select(name_ + "admi");
-            const xbase::position_guard keep_admi(a);
-            a.set_filter(nullptr);
-            xbase::copy_to(a, admi_copy);
-        }
-    }
-    auto remove_copies = [&] {
-        for (const char* alias : {"zp", "admi"})
-            if (s.used(alias)) s.close(alias);
-        std::error_code ec;
-        for (const fs::path& p : {copy, admi_copy})
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                fs::remove(fs::path(p).replace_extension(ext), ec);
-    };
-    try {
-        open_print_copy(s, copy, "zp", t);
-        if (admi) open_print_copy(s, admi_copy, "admi", s.select(name_ + "admi"));
-        print_context context;
-        context.session = &s;
-        context.fold_mode = locals_->fold_mode;
-        if (app_.frmafdrukraw)
-            context.frmafdrukraw = [this](const std::string& k, const std::string& v) {
-                app_.frmafdrukraw(v, k);
-            };
-        print(context, kind, view);
-    } catch (...) {
-        remove_copies();
-        throw;
-    }
-    remove_copies();
 }
 
 const menu_window& frmbestek::menu_view() const

@@ -38,6 +38,8 @@
 #include "window/exchange_formats.h"
 #include "window/frmbestek.h"
 #include "window/frmbestek_menus_p.h"
+#include "window/frmlettertype.h"
+#include "window/frmsymbool.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -224,6 +226,21 @@ void register_document_window(application& app)
         auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
         if (w) w->koptekst();
         return argument(w != nullptr);
+    });
+    // The Format menu's forms work on the active document window.
+    c.bind("frmlettertype", [&app](const std::vector<argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        if (!w || !w->session().used(w->name())) return argument(false);
+        frmlettertype form(*w, app.global && app.global->iscodepageactivated, w->window());
+        form.exec();
+        return argument(true);
+    });
+    c.bind("frmsymbool", [&app](const std::vector<argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        frmsymbool form(w && w->session().used(w->name()) ? w : nullptr,
+                        w ? w->window() : nullptr);
+        form.exec();
+        return argument(true);
     });
     c.bind("oapp.tooncatalogus", [&app](const std::vector<argument>& a) {
         tooncatalogus(app, commandbar::text_argument(a, 0));

@@ -230,15 +230,16 @@ TEST_F(frmbestek_menus_test, termijnstaat_in_the_preview_popup_prints_through_th
               "gcStatehandler.execute2(\"printbestek('termijnstaat2', 'preview')\")");
 
     xbase::table& t = table(w);
-    const long record = t.recno();
+    // The rebuild of the tags packs the table: the row comes back by its key.
+    const std::string key = t.key_bytes("zp1");
     const std::string order = t.order();
     app_->commands().run(termijnstaat->command());
     EXPECT_EQ(dialogs, std::vector<std::string>{"preview termijnstaat zp"});
     EXPECT_FALSE(app_->session().used("zp"));
-    EXPECT_EQ(t.recno(), record);
-    EXPECT_EQ(t.order(), order);
+    EXPECT_EQ(table(w).key_bytes("zp1"), key);
+    EXPECT_EQ(text::upper(table(w).order()), text::upper(order));
     for (const auto& e : fs::directory_iterator(temp_))
-        EXPECT_EQ(e.path().filename().string().rfind("_zp", 0), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().find("tmp.tmp"), std::string::npos) << e.path();
 
     // A report the dialog opens directly passes its kind as the item gives it.
     const commandbar::item& prices = *menus_->omenuafdrukken[2]->items()[0];

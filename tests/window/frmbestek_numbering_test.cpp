@@ -649,3 +649,45 @@ TEST_F(frmbestek_numbering, the_dialog_is_refused_while_the_administration_is_de
 }
 
 } // namespace
+
+namespace {
+
+// The paragraphs of parts 10 and 21 through the dialog: the rows go with their number,
+// one undo gives every row back as it was and redo the renumbered document.
+TEST_F(frmbestek_numbering, paragraphs_of_parts_10_and_21_renumbered_by_the_dialog_undo_and_redo)
+{
+    struct paragraph_case
+    {
+        const char *part, *from, *to;
+    };
+    const paragraph_case cases[] = {{"10", "13", "14"}, {"21", "03", "04"}};
+    tarnok::frmbestek& w = open([&cases](xbase::table& t) {
+        for (const auto& c : cases) {
+            add_row(t, {c.part, std::string(c.from) + "01", 0, "Paragraaf"});
+            add_row(t,
+                    {c.part, std::string(c.from) + "01", 1, std::string("Tekst van ") + c.part});
+        }
+    });
+    xbase::table& t = table(w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        const auto before = document_snapshot(t);
+        go_row(w, c.part, std::string(c.from) + "01", 1);
+        ui::scripted_prompter script;
+        const ui::scoped_prompter installed(script);
+        renumber_in_dialog(w,
+                           [&c](tarnok::frmhernummeren& f) { f.typed(row_of(f, c.from), c.to); });
+        EXPECT_TRUE(script.questions.empty());
+        EXPECT_EQ(field_at(t, c.part, std::string(c.to) + "01", 1, "tekstrtf"),
+                  std::string("Tekst van ") + c.part);
+        EXPECT_EQ(field_at(t, c.part, std::string(c.from) + "01", 1, "tekstrtf"), "(geen)");
+        const auto after = document_snapshot(t);
+        undo();
+        EXPECT_TRUE(document_snapshot(t) == before);
+        redo();
+        EXPECT_TRUE(document_snapshot(t) == after);
+        undo();
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // Every command the menus store, run through the dispatcher as a click runs it: with a
 // document window open, and again without one.
 
+#include "mail_program.h"
 #include "window_fixture.h"
 
 #include "app/commands/command_text.h"
@@ -107,6 +108,10 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
     app_->doform("bestek1", {doc.string()});
     tarnok::frmbestek* w = active();
     ASSERT_NE(w, nullptr);
+    // The mail items hand their mail to a mail program of the test's own.
+    mail_program mails;
+    w->mail_launcher = &mails;
+    w->mail_save_folder = root_ / "mails";
 
     // What is not bound yet is exactly what later subsystems bring.
     std::set<std::string> waiting;
@@ -118,7 +123,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
     EXPECT_EQ(waiting,
               (std::set<std::string>{"exp_rawacad",
                                      "frmaannemingssom",
-                                     "frmlettertype",
                                      "frmondertekeningadmi",
                                      "frmvoetregelsadmi",
                                      "imp_zpcalculatie",
@@ -168,9 +172,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.verplaatselement",
                                      "window.edit.selectieplakken",
                                      "window.paste",
-                                     "window.scm.kieslettertype",
-                                     "window.spelling",
-                                     "window.verzenden"}));
+                                     "window.scm.kieslettertype"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
@@ -202,8 +204,13 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
         });
         if (target == "window.eigenschappen" || target == "window.bestek.herbouwen" ||
-            target == "frmhernummeren" || target == "frmkopregels")
+            target == "frmhernummeren" || target == "frmkopregels" || target == "frmlettertype" ||
+            i->command().find("mapizsx") != std::string::npos)
             cancel.start(10);
+        // Without the spelling control the check says so; the empty document's exchange
+        // file is refused with the writer's list of problems.
+        if (target == "window.spelling" || i->command().find("mapirsx") != std::string::npos)
+            prompts_.answer(ui::button::ok);
         if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen" ||
             i->name() == "mnuVerwijderenAdmi") {
             // Adding and deleting may ask first: no.

@@ -12,6 +12,7 @@
 #include "window/numbering/numbering_p.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -27,6 +28,33 @@ bool refuse(const std::string& message = "Ongeldig nummer.")
 {
     xakkoord(message, box_title, 64);
     return false;
+}
+
+// Every run of exactly six digits in the texts of parts "23" and "30": the item numbers
+// a reference may name.
+std::set<std::string> numbers_in_texts(xbase::table& t)
+{
+    std::set<std::string> out;
+    xbase::position_guard keep(t);
+    t.clear_filter();
+    const int part = t.require_field("bestekdeel"), rtf = t.require_field("tekstrtf");
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string p = t.get(part).as_string();
+        if (p != "23" && p != "30") continue;
+        const std::string s = t.get(rtf).as_string();
+        for (std::size_t at = 0; at < s.size();) {
+            if (!std::isdigit(static_cast<unsigned char>(s[at]))) {
+                ++at;
+                continue;
+            }
+            std::size_t end = at;
+            while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end])))
+                ++end;
+            if (end - at == 6) out.insert(s.substr(at, 6));
+            at = end;
+        }
+    }
+    return out;
 }
 
 std::string description(const std::string& rtf)
@@ -132,7 +160,8 @@ bool renumbering_list::set_new(std::size_t i, const std::string& typed)
             return refuse("Een bestekspost kan niet naar een staartpost omgenummerd worden.");
         if ((old_length == 6) != (n.size() == 6) || n.size() == 5) return refuse();
         if (n.size() < 6 && n.size() == p.size() &&
-            xakkoord("Alle posten die beginnen met " + p + " ook hernummeren", box_title, 33) == "J") {
+            xakkoord("Alle posten die beginnen met " + p + " ook hernummeren", box_title, 33) ==
+                "J") {
             for (renumber_entry& other : entries)
                 if (other.nieuw.starts_with(p))
                     other.nieuw = text::padr(n + text::substr(other.nieuw, long(p.size()) + 1),
@@ -236,18 +265,25 @@ bool renumbering_list::apply(numbering_context& c)
                 prefixes[key_prefix(part_, e.origineel)] = key_prefix(part_, e.nieuw);
         const bool chapters = part_ == "30";
         std::vector<std::pair<long, std::string>> keys;
+        // The first entry in the map's order whose prefix the key has is the shortest one,
+        // so the key's own prefixes are looked up from the shortest (a chapter's row of
+        // zeros, which sorts before them, first).
+        auto entry_of = [&](const std::string& key) -> const std::string* {
+            if (chapters && text::substr(key, 3, 4) == "0000") {
+                const auto it = prefixes.find(text::left(key, 2) + "  00");
+                if (it != prefixes.end()) return &it->first;
+            }
+            for (std::size_t n = 1; n <= key.size(); ++n) {
+                const auto it = prefixes.find(key.substr(0, n));
+                if (it != prefixes.end()) return &it->first;
+            }
+            return nullptr;
+        };
         for (long r : rows_where(t, part_, [](const std::string&) { return true; })) {
             t.go(r);
             const std::string key = key_of(t);
-            for (const auto& [from, to] : prefixes) {
-                const bool chapter_zeros =
-                    chapters && from.size() == 6 && text::substr(from, 3, 2) == "  " &&
-                    text::left(key, 2) == text::left(from, 2) && text::substr(key, 3, 4) == "0000";
-                if (key.starts_with(from) || chapter_zeros) {
-                    keys.emplace_back(r, to + text::substr(key, long(from.size()) + 1));
-                    break;
-                }
-            }
+            if (const std::string* from = entry_of(key))
+                keys.emplace_back(r, prefixes[*from] + text::substr(key, long(from->size()) + 1));
         }
         for (const auto& [r, key] : keys) {
             t.go(r);
@@ -267,9 +303,16 @@ bool renumbering_list::apply(numbering_context& c)
         for (const auto& e : entries)
             if (e.nieuw != e.origineel && is_item(e.origineel))
                 moved.emplace_back(text::left(e.origineel, 6), text::left(e.nieuw, 6));
-        for (std::size_t i = 0; i < moved.size(); ++i)
-            follow_references(c, moved[i].first, "~" + digits(long(i), 5));
+        // Only numbers that some text names need the rewrite's walk over the document.
+        const std::set<std::string> named = numbers_in_texts(t);
         for (std::size_t i = 0; i < moved.size(); ++i) {
+            if (named.count(moved[i].first))
+                follow_references(c, moved[i].first, "~" + digits(long(i), 5));
+            else
+                c.calc.opslagelementencheck(moved[i].first);
+        }
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            if (!named.count(moved[i].first)) continue;
             int mode = verwijzing_vragen;
             xbase::position_guard at(t);
             t.clear_filter();

@@ -1,0 +1,311 @@
+// The print copy and the mail of a real document window: the rows a report reads under
+// `zp` (and `admi`), the current row after the index rebuild, and for every kind of mail
+// the attachments and subject the mail program gets, with no file left in the temp folder.
+
+#include "command_window_fixture.h"
+#include "mail_program.h"
+
+#include "document/document_table.h"
+#include "platform/ui/scripted_prompter.h"
+#include "rawexchange/forms/frmzsx.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_send : public command_window_test
+{
+protected:
+    std::set<std::string> temp_listing() const
+    {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(temp_))
+            if (e.path().extension() != ".bmp") out.insert(e.path().filename().string());
+        return out;
+    }
+    static std::string row_of(const xbase::table& t)
+    {
+        return text::alltrim(t.get("bestekdeel").as_string()) + " " +
+               text::alltrim(t.get("indicatief").as_string()) + " " +
+               text::rtrim(t.get("tekst").as_string());
+    }
+    static std::vector<std::string> names(const std::vector<std::string>& paths)
+    {
+        std::vector<std::string> out;
+        for (const auto& p : paths)
+            out.push_back(fs::path(p).filename().string());
+        return out;
+    }
+};
+
+TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_back_by_key)
+{
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        auto add = [&t](const char* key, double line, const char* tekst, const char* aanw,
+                        const char* versie) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(std::string(key)));
+            t.set("regelnr", xbase::value(line));
+            t.set("tekst", xbase::value(std::string(tekst)));
+            t.set("code_aanw", xbase::value(std::string(aanw)));
+            t.set("versie_rb", xbase::value(std::string(versie)));
+        };
+        add("01000100", 3, "{", " ", " ");
+        add("01000100", 4, "{meer}", " ", " ");
+        add("01000100", 100, "aanwijzing", "A", " ");
+        add("01000100", 5, "gewijzigd", " ", "*");
+        add("01000100", 6, "weg", " ", " ");
+    });
+    xbase::table& t = table(w);
+    const long gone = recno_of(w, "23", "01000100", 6);
+    t.go(gone);
+    t.remove();
+    const long count = t.reccount();
+    go_row(w, "23", "01000200", 1);
+    const std::string key = t.key_bytes(tarnok::document::tag_zp1);
+
+    std::vector<std::string> printed;
+    std::vector<std::string> dialogs;
+    bool admi_copy = false;
+    app_->frmafdrukraw = [&](const std::string& view, const std::string& kind) {
+        dialogs.push_back(kind + "/" + view);
+        xbase::table& zp = app_->session().select("zp");
+        EXPECT_EQ(zp.order(), "zp1");
+        for (zp.go_top(); !zp.eof(); zp.skip())
+            if (text::alltrim(zp.get("bestekdeel").as_string()) == "23" &&
+                text::substr(zp.get("indicatief").as_string(), 7, 2) == "00")
+                printed.push_back(row_of(zp));
+        admi_copy = app_->session().used("admi");
+    };
+    w.printbestek("postenboek", "");
+    EXPECT_EQ(dialogs, std::vector<std::string>{"postenboek/preview"});
+    EXPECT_EQ(printed,
+              (std::vector<std::string>{"23 01000100 Grondwerk", "23 01000100 Grondwerk",
+                                        "23 01000100 Ontgraven tot 0,5 m", "23 01000100 {meer}",
+                                        "23 01000200 Straatwerk", "23 01000200 Straatwerk",
+                                        "23 9     00 ", "23 9     00 "}));
+    EXPECT_FALSE(admi_copy) << "only in the administration module";
+    EXPECT_FALSE(app_->session().used("zp"));
+    EXPECT_LT(t.reccount(), count) << "the rebuild swept the deleted rows away";
+    EXPECT_EQ(t.key_bytes(tarnok::document::tag_zp1), key);
+    {
+        const xbase::position_guard keep(t);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            EXPECT_NE(text::rtrim(t.get("tekst").as_string()), "weg");
+        }
+    }
+    (void)gone;
+    for (const auto& f : temp_listing())
+        EXPECT_EQ(f.find("tmp."), std::string::npos) << f;
+
+    // A kind the print procedure does not know opens nothing; a settings row as the
+    // current row gives way to the first row of part 05.
+    dialogs.clear();
+    ASSERT_TRUE(tarnok::document::seek_row(t, "0010"));
+    w.printbestek("onbekend", "print");
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "05");
+}
+
+TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_administration)
+{
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("03")));
+        t.set("indicatief", xbase::value(std::string("020005")));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("tekst", xbase::value(std::string(22, ' ') + "01-01-2024"));
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("01000100")));
+        t.set("regelnr", xbase::value(5.0));
+        t.set("tekst", xbase::value(std::string("gewijzigd")));
+        t.set("versie_rb", xbase::value(std::string("*")));
+    });
+    tarnok::locals& l = w.window_locals();
+    l.fold_mode = "ADMI";
+    l.admi_wekenpertermijn = 4;
+    go_row(w, "23", "01000100", 1);
+    std::string weeks;
+    bool admi_copy = false, changed_version = false, content = false;
+    app_->frmafdrukraw = [&](const std::string&, const std::string&) {
+        xbase::table& zp = app_->session().select("zp");
+        for (zp.go_top(); !zp.eof(); zp.skip()) {
+            const std::string part = text::alltrim(zp.get("bestekdeel").as_string());
+            if (part == "05" || part == "21") content = true;
+            if (zp.get("versie_rb").as_string() == "*") changed_version = true;
+        }
+        if (tarnok::document::seek_row(zp, "03020007"))
+            weeks = text::substr(zp.get("tekst").as_string(), 27, 1);
+        admi_copy = app_->session().used("admi");
+    };
+    w.printbestek("termijnstaat2", "preview");
+    EXPECT_EQ(weeks, "4");
+    EXPECT_TRUE(admi_copy);
+    EXPECT_TRUE(changed_version) << "the administration prints changed versions";
+    EXPECT_FALSE(content) << "only items and settings";
+    EXPECT_FALSE(app_->session().used("admi"));
+}
+
+TEST_F(frmbestek_send, every_kind_of_mail_has_its_attachments_and_subject_and_leaves_no_file)
+{
+    tarnok::frmbestek& w = open();
+    mail_program launcher;
+    w.mail_launcher = &launcher;
+    w.mail_save_folder = root_ / "mails";
+    const std::set<std::string> before = temp_listing();
+    ui::scripted_prompter script;
+    const ui::scoped_prompter installed(script);
+
+    struct mail_case
+    {
+        const char* action;
+        std::vector<std::string> attached;
+        const char* subject;
+    };
+    const mail_case cases[] = {
+        {"mapizip", {"werk.bst"}, "Bestek werk.bst"},
+        {"mapi",
+         {"werk.bst", "werk.cdx", "werk.fpt", "werkadmi.bwk", "werkadmi.cdx", "werkadmi.fpt"},
+         "Bestek werk.bst"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const int started = launcher.started;
+        w.verzenden(c.action);
+        ASSERT_EQ(launcher.started, started + 1);
+        EXPECT_EQ(launcher.subject, c.subject);
+        EXPECT_EQ(names(launcher.attached), c.attached);
+        for (const auto& a : launcher.attached)
+            EXPECT_GT(fs::file_size(a), 0u) << "the mail program can still read " << a;
+        EXPECT_EQ(temp_listing(), before);
+    }
+    EXPECT_TRUE(w.mapifilename().empty());
+
+    // The exchange writer refuses this document (its parts are empty): no mail copy, so
+    // nothing is sent, and nothing stays behind.
+    script.answer(ui::button::ok);
+    const int before_refusal = launcher.started;
+    w.verzenden("mapirsx");
+    EXPECT_EQ(launcher.started, before_refusal);
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_NE(script.questions[0].text.find("De volgende problemen zijn geconstateerd"),
+              std::string::npos);
+    EXPECT_EQ(temp_listing(), before);
+
+    // The preview's PDF goes under the document's name and its title, and is removed.
+    const fs::path pdf = temp_ / "_pdfprint.pdf";
+    std::ofstream(pdf) << "%PDF-1.4";
+    w.verzenden("mapipdf", pdf.string(), "Termijnstaat 12   ");
+    EXPECT_EQ(launcher.subject, "Termijnstaat 12");
+    EXPECT_EQ(names(launcher.attached), std::vector<std::string>{"werk.pdf"});
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(temp_listing(), before);
+
+    // An old catalogue has no exchange file: said, nothing sent.
+    w.window_locals().s_versie = 2005;
+    script.answer(ui::button::ok);
+    const int started = launcher.started;
+    w.verzenden("mapirsx");
+    EXPECT_EQ(launcher.started, started);
+    ASSERT_FALSE(script.questions.empty());
+    EXPECT_EQ(script.questions.back().text,
+              "Dit bestek is gemaakt met RAW-catalogus 2005 of eerder. Hiervan kan geen "
+              "RSX-bestand gemaakt worden.");
+    EXPECT_EQ(script.questions.back().title, "Verzenden");
+    w.window_locals().s_versie = 2010;
+
+    // Without a mail program the message is kept as a file, its attachment inside.
+    launcher.present = false;
+    w.verzenden("mapizip");
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(root_ / "mails"))
+        kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0]);
+    const std::string eml((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(eml.find("werk.bst"), std::string::npos);
+    EXPECT_NE(eml.find("Bestek werk.bst"), std::string::npos);
+    EXPECT_EQ(temp_listing(), before);
+    EXPECT_FALSE(w.ischanged()) << "a mail copy is no save";
+}
+
+TEST_F(frmbestek_send, a_text_width_starts_at_the_row_s_indentation_and_goes_by_tab_stops)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 2);
+    xbase::table& t = table(w);
+    tarnok::sheet& g = *w.grid_sheet();
+    const double stop = 1.5 * 96 / 2.54; // a stop every 1.5 cm
+    const int a = g.textwidth("a"), b = g.textwidth("b"), abc = g.textwidth("abc");
+    ASSERT_GT(a, 0);
+    t.set("inspring", xbase::value(2.0));
+    EXPECT_NEAR(w.mytextwidth("abc"), abc + 2 * stop, 1);
+    t.set("inspring", xbase::value(0.0));
+    EXPECT_EQ(w.mytextwidth("abc"), abc);
+    EXPECT_NEAR(w.mytextwidth("a\tb"), stop + b, 1) << "the first stop past a";
+    const std::string wide(40, 'm');
+    const int stops_past = int(std::ceil((g.textwidth(wide) + 1) / stop));
+    EXPECT_NEAR(w.mytextwidth(wide + "\tb"), stops_past * stop + b, 1);
+}
+
+TEST_F(frmbestek_send, the_exchange_files_go_under_the_document_s_name)
+{
+    fs::copy(RSX_SOURCE_DIR, root_ / "RSX", fs::copy_options::recursive);
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("Voorbeeldbestek") + ext),
+                      docs_ / (std::string("Werk") + ext));
+    app_->doform("bestek1", {(docs_ / "Werk.bst").string()});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    mail_program launcher;
+    w->mail_launcher = &launcher;
+    const std::set<std::string> before = temp_listing();
+    ui::scripted_prompter script;
+    const ui::scoped_prompter installed(script);
+    w->verzenden("mapirsx");
+    ASSERT_EQ(launcher.started, 1) << (script.questions.empty() ? "" : script.questions[0].text);
+    EXPECT_EQ(launcher.subject, "RSX-bestand Werk.RSX");
+    EXPECT_EQ(names(launcher.attached), std::vector<std::string>{"Werk.RSX"});
+    EXPECT_GT(fs::file_size(launcher.attached[0]), 0u);
+    EXPECT_EQ(temp_listing(), before);
+
+    // The schedule: its amounts question first; Cancel writes nothing and sends nothing.
+    bool with_amounts = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&with_amounts] {
+        auto* d = qobject_cast<tarnok::frmzsx*>(QApplication::activeModalWidget());
+        if (!d) return;
+        if (!with_amounts) {
+            d->reject();
+            return;
+        }
+        d->with_amounts()->setChecked(true);
+        d->accept();
+    });
+    answer.start(10);
+    w->verzenden("mapizsx");
+    EXPECT_EQ(launcher.started, 1);
+    EXPECT_EQ(temp_listing(), before);
+    with_amounts = true;
+    w->verzenden("mapizsx");
+    answer.stop();
+    ASSERT_EQ(launcher.started, 2);
+    EXPECT_EQ(launcher.subject, "ZSX-bestand Werk.ZSX");
+    EXPECT_EQ(names(launcher.attached), std::vector<std::string>{"Werk.ZSX"});
+    EXPECT_EQ(temp_listing(), before);
+}
+
+} // namespace
