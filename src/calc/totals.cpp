@@ -256,7 +256,7 @@ void calc::recalc(double old_amount, double new_amount)
         window_->redraw_item();
     }
     window_->refresh_toolbar();
-    recalcopslagelementen();
+    recalcopslagelementen(item);
 }
 
 void calc::recalcadmi(double old_amount, double new_amount)
@@ -433,7 +433,5 @@ void calc::invoegenbudget(bool no_paint)
     }
     if (!no_paint) window_->repaint();
 }
-
-void calc::recalcopslagelementen() {}
 
 } // namespace tarnok

@@ -178,6 +178,7 @@ void frmbestek::bind_methods()
     });
     bind_menu_methods();
     bind_content_methods();
+    bind_calc_methods();
 }
 
 void frmbestek::bind_content_methods()
@@ -226,6 +227,7 @@ const command_table* frmbestek::member(std::string_view name) const
     if (member == "BESTEK") return &bestek_methods_;
     if (member == "SCM") return &scm_methods_;
     if (member == "UNDO") return &undo_methods_;
+    if (member == "CALC") return &calc_methods_;
     return nullptr;
 }
 

@@ -370,6 +370,9 @@ private:
     // The commands of the screen manager (`scm`) the toolbars call.
     command_table scm_methods_;
     command_table undo_methods_;
+    // The commands of the calculation engine (`calc`) the menus call.
+    command_table calc_methods_;
+    void bind_calc_methods();
 
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;

@@ -155,7 +155,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.bestek.kopiekpregel",
                                      "window.bestek.ledenopeenvolgendnummeren",
                                      "window.calc.IndexerenInschrijfprijzen",
-                                     "window.calc.addopslagelement",
                                      "window.calc.bewerkeindprijs",
                                      "window.calc.fixeren",
                                      "window.calc.indexerentarieven",
@@ -167,11 +166,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.matchen",
                                      "window.calc.openelement",
                                      "window.calc.openformule",
-                                     "window.calc.postenbijtarief",
-                                     "window.calc.tariefuitstam",
-                                     "window.calc.tarievenlijstopschonen",
                                      "window.calc.verplaatselement",
-                                     "window.calc.zoekopslagelementen",
                                      "window.copydeficode",
                                      "window.edit.selectieplakken",
                                      "window.paste",
@@ -201,6 +196,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (recent) prompts_.answer(ui::button::ok);
         // The framework status asks whether to change it.
         if (target == "window.bestek.raamovereenkomststatus") prompts_.answer(ui::button::no);
+        // The tariff list's clean-up asks first: no.
+        if (target == "window.calc.tarievenlijstopschonen") prompts_.answer(ui::button::no);
         w->set_ischanged(true);
         // The repair's options, the properties and the renumbering dialogs are cancelled as
         // they open.
@@ -209,7 +206,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
         });
         if (target == "window.eigenschappen" || target == "window.bestek.herbouwen" ||
-            target == "frmhernummeren")
+            target == "frmhernummeren" || target == "window.calc.addopslagelement")
             cancel.start(10);
         if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen" ||
             i->name() == "mnuVerwijderenAdmi") {
