@@ -285,7 +285,11 @@ public:
     void zoekopslagelementen();
     // The surcharge-element rows are found again from the table (after rows came in that
     // the engine did not write).
-    void forget_surcharge_elements() { elements_.clear(); }
+    void forget_surcharge_elements()
+    {
+        elements_.clear();
+        elements_count_ = -1;
+    }
 
     // The copy buffer `_rawcopytemp` completed against its source table.
     void controlekopiebuffer(bool seek, const std::string& source) override;

@@ -345,8 +345,9 @@ void calc::opslagelementencheck(const std::string& item_in)
         const surcharge_row e = read_element(t);
         if (!between(text::padr(item, 6), text::padr(e.lower, 6), text::padr(e.upper, 6)))
             continue;
-        t.set("postrange",
-              text::stuff(text::padr(t.get("postrange").as_string(), 14), 14, 1, "?"));
+        std::string range = text::rtrim(t.get("postrange").as_string());
+        if (text::len(range) < 14) range = text::padr(range, 14);
+        t.set("postrange", text::stuff(range, 14, 1, "?"));
     }
 }
 
