@@ -446,6 +446,10 @@ private:
     long elements_count_ = -1;
     std::vector<long> visiting_;
     int visit_depth_ = 0;
+    // While items are priced in bulk, the items whose item-range elements wait.
+    int defer_elements_ = 0;
+    std::vector<std::string> pending_items_;
+    void recalc_item_ranges(std::vector<std::string> items);
 };
 
 } // namespace tarnok

@@ -12,6 +12,7 @@
 #include "platform/xbase/session.h"
 
 #include <algorithm>
+#include <map>
 
 namespace tarnok {
 
@@ -239,13 +240,32 @@ void calc::addopslagelement(bool nieuw)
 
 void calc::recalcopslagelementen(const std::string& item_in)
 {
+    std::string item = item_in;
+    if (item.empty()) {
+        table& t = document();
+        if (t.eof()) return;
+        item = item_of(t);
+    }
+    if (text::len(item) < 6) return;
+    if (defer_elements_ > 0) {
+        pending_items_.push_back(item);
+        return;
+    }
+    recalc_item_ranges({item});
+}
+
+void calc::recalc_item_ranges(std::vector<std::string> items)
+{
     xbase::position_guard keep(s_, {alias_});
     table& t = s_.select(alias_);
-    if (t.eof() && item_in.empty()) return;
-    const std::string item = item_in.empty() ? item_of(t) : item_in;
-    if (text::len(item) < 6) return;
     std::vector<long> rows = element_rows(t);
     if (rows.empty()) return;
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    const auto any_between = [&](const std::string& lower, const std::string& upper) {
+        const auto it = std::lower_bound(items.begin(), items.end(), lower);
+        return it != items.end() && *it <= upper;
+    };
     visit_scope scope(visit_depth_, visiting_);
     const auto filter = t.filter();
     hide_tabs(t);
@@ -254,7 +274,7 @@ void calc::recalcopslagelementen(const std::string& item_in)
         if (!is_element_row(t) || trimmed_text(t, "opslagtype") == "2") continue;
         const surcharge_row e = read_element(t);
         if (e.marked || e.percentage == 0) continue;
-        if (!between(item, text::padr(e.lower, 6), text::padr(e.upper, 6))) continue;
+        if (!any_between(text::padr(e.lower, 6), text::padr(e.upper, 6))) continue;
         // An element reached again within one change: its range holds its own chain.
         if (std::find(visiting_.begin(), visiting_.end(), r) != visiting_.end()) continue;
         visiting_.push_back(r);
@@ -300,24 +320,53 @@ void calc::recalcopslagelemententarief(const std::string& tariff)
         t.set_filter(filter);
         return;
     }
-    // One pass over the build-up lines sums every range at once.
+    // One pass over the build-up lines sums every range at once; a tariff's price is asked
+    // once per pass for the lines that share its set, level, supplier and own price.
     t.set_order("");
+    t.clear_filter();
+    std::map<std::string, double> prices;
+    // The pass reads the row codes by field number: it visits every row of the document.
+    const int f_part = t.field_index("bestekdeel"), f_ind = t.field_index("indicatief");
+    const int f_code = t.field_index("hoofdcode"), f_line = t.field_index("regelnr");
+    const int f_kind = t.field_index("aard_regel"), f_set = t.field_index("calcset");
+    const int f_level = t.field_index("nivo"), f_supplier = t.field_index("levnr");
+    const int f_price = t.field_index("prijs"), f_quantity = t.field_index("hoeveelhd");
+    const int f_p1 = t.field_index("perc1"), f_p2 = t.field_index("perc2");
+    const auto num = [&t](int f) { return f < 0 || t.is_null(f) ? 0.0 : t.get(f).as_number(); };
+    const auto raw_trimmed = [&t](int f) {
+        std::string_view v = f < 0 ? std::string_view() : t.raw(f);
+        while (!v.empty() && v.back() == ' ')
+            v.remove_suffix(1);
+        return v;
+    };
     for (t.go_top(); !t.eof(); t.skip(1)) {
-        if (!is_build_up_line(t) || is_package_head(t) || trimmed_text(t, "aard_regel") == "O" ||
-            item_of(t) == "919990")
+        if (raw_trimmed(f_part) != "23" || !raw_trimmed(f_ind).ends_with("CC")) continue;
+        const std::string_view raw_code = raw_trimmed(f_code);
+        const bool ascii = std::all_of(raw_code.begin(), raw_code.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        });
+        const std::string code =
+            text::padr(ascii ? std::string(raw_code) : t.get(f_code).as_string(), 22);
+        bool inside = false;
+        for (const range& r : ranges)
+            inside = inside || between(code, r.lower, r.upper);
+        if (!inside || num(f_line) != 1 || raw_trimmed(f_kind) == "W" ||
+            raw_trimmed(f_kind) == "O" || raw_trimmed(f_ind).starts_with("919990") || is_tabs(t))
             continue;
-        const std::string code = text::padr(t.get("hoofdcode").as_string(), 22);
-        double share = 0;
-        bool priced = false;
-        for (range& r : ranges) {
-            if (!between(code, r.lower, r.upper)) continue;
-            if (!priced) {
-                share = line_share(t);
-                priced = true;
-            }
-            r.sum += mills(text::round(share / 100 * r.e.percentage, 2));
-        }
+        std::string key = code;
+        for (int f : {f_set, f_level, f_supplier, f_price})
+            if (f >= 0) key.append(t.raw(f)).push_back('|');
+        auto price = prices.find(key);
+        if (price == prices.end()) price = prices.emplace(key, gettariefbedrag2()).first;
+        const double share =
+            text::round(price->second * (1 + num(f_p1) / 100) * (1 + num(f_p2) / 100),
+                        price_decimals()) *
+            num(f_quantity);
+        for (range& r : ranges)
+            if (between(code, r.lower, r.upper))
+                r.sum += mills(text::round(share / 100 * r.e.percentage, 2));
     }
+    hide_tabs(t);
     geenrecalcopslagelementen = true;
     try {
         for (const range& r : ranges) {

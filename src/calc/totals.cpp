@@ -181,7 +181,7 @@ void calc::recompute(table& t, const ledger& L)
     const bool split = framework();
     const framework_split within = split ? split_work(t, heads, L) : framework_split{};
     berekenkramelopslagen();
-    if (!geenrecalcopslagelementen) recalcopslagelemententarief("");
+    if (!L.admin && !geenrecalcopslagelementen) recalcopslagelemententarief("");
     heads = main_heads(t);
 
     long long base = work, one_off = 0, tail = 0;
