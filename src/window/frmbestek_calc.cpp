@@ -82,6 +82,9 @@ public:
         return tarnok::frmopslagelement::ask(w_.session(), w_.name(), item, nieuw, values, &w_);
     }
     void show_structure_pane() override { w_.initbestektree(true); }
+    void zoektarief(const std::string& number) override { w_.grid().zoektarief(number); }
+    void zoekopslagelementen() override { w_.grid().zoekopslagelementen(); }
+    void zetpositie() override { w_.grid().zetpositie(); }
 
 private:
     rawglobals* global() const { return global_; }

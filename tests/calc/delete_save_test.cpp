@@ -179,6 +179,22 @@ TEST_F(delete_save, another_user_of_the_shared_tables_sees_the_new_package)
     EXPECT_TRUE(link);
 }
 
+TEST_F(delete_save, a_link_table_that_cannot_be_written_leaves_no_element_behind)
+{
+    s_.close("pm");
+    xbase::open_options read_only;
+    read_only.read_only = true;
+    s_.open(data_ / "_koppeling.dbf", "pm", read_only).set_order("pmn");
+    const long head = add_item("220100", 1, {{"hoofdcode", "440101"}});
+    add_line("220100", "T100", 1, {{"prod_norm", "10"}});
+    at(head);
+    calc().bewaarwerkpakket();
+    EXPECT_FALSE(data_lookup_->zoekelement(0.0, "01", "440101"));
+    EXPECT_TRUE(window.opened.empty());
+    EXPECT_EQ(window.told.back(), "Werkpakket bewaren: Het werkpakket 440101 kon niet in de "
+                                  "stamgegevens worden bewaard.");
+}
+
 TEST_F(delete_save, saving_outside_an_item_is_refused)
 {
     at(add_row({{"bestekdeel", "23"}, {"indicatief", "2201  00"}, {"regelnr", 0}}));
