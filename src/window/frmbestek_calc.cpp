@@ -24,9 +24,8 @@ class window_calc : private neutral_data, public calc_window, public calc
 {
 public:
     window_calc(frmbestek& w, xbase::session& s, locals& l, master_data* data,
-                calc_settings settings, rawglobals* g)
-        : calc(s, w.name(), l, data ? *data : neutral, std::move(settings), this), w_(w),
-          global_(g)
+                calc_settings settings, application& app)
+        : calc(s, w.name(), l, data ? *data : neutral, std::move(settings), this), w_(w), app_(app)
     {
     }
     void repaint() override { w_.scm_verversen(); }
@@ -73,7 +72,7 @@ public:
     }
     void open_element(double set, const std::string& number, const std::string& level) override
     {
-        (void)set, (void)number, (void)level;
+        app_.doform("frmelementen2", {set, number, level});
     }
     std::optional<surcharge_element_values>
     frmopslagelement(const std::string& item, bool nieuw,
@@ -87,9 +86,9 @@ public:
     void zetpositie() override { w_.grid().zetpositie(); }
 
 private:
-    rawglobals* global() const { return global_; }
+    rawglobals* global() const { return app_.global.get(); }
     frmbestek& w_;
-    rawglobals* global_;
+    application& app_;
 };
 
 calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data_folder)
@@ -116,9 +115,9 @@ calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data
 
 void frmbestek::make_calc(tarnok::locals& l)
 {
-    auto engine = std::make_unique<window_calc>(
-        *this, session(), l, app_.data.get(), settings_of(app_.global.get(), files_.datadirectory),
-        app_.global.get());
+    auto engine =
+        std::make_unique<window_calc>(*this, session(), l, app_.data.get(),
+                                      settings_of(app_.global.get(), files_.datadirectory), app_);
     if (!calc_engine_ || calc_engine_ == engine_.get()) calc_engine_ = engine.get();
     engine_ = std::move(engine);
 }

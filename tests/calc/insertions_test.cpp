@@ -300,6 +300,22 @@ TEST_F(insertions, a_selection_of_the_explorer_limits_the_lines)
     EXPECT_FALSE(window.selection().tarievenselectie) << "cleared after use";
 }
 
+TEST_F(insertions, a_layered_document_ignores_the_selection)
+{
+    add_composite("P5");
+    for (const char* t : {"T100", "T200", "T300"})
+        add_link("P5", t, 10, 0);
+    tarnok::explorer_selection sel;
+    sel.tarievenselectie = true;
+    sel.tarievengeselecteerd = "T200|";
+    window.set_selection(sel);
+    add_item("220100", 10);
+    calc().converteernaarlagen(false);
+    at(1);
+    calc().addfromelement(0, "01", "P5", "220100", 0, "");
+    EXPECT_EQ(lines("220100").size(), 4u) << "the element and all three lines";
+}
+
 TEST_F(insertions, refusals_and_missing_master_data)
 {
     locals().s_overeenkomst = true;
