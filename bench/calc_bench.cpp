@@ -1,8 +1,10 @@
 // Speed of the calculation engine on a generated document of 5,000 items (every third a
 // sub-item, work packages, ten build-up lines each, 400 document tariffs, percentage tail
-// items) over 1,000 elements. Targets (Release): the full recalculation (every item taken
-// over from its build-up without undo, then `recalcall`) under 500 ms, `recalcall` alone
-// under 50 ms, one typed build-up quantity with automatic take-over under 2 ms.
+// items, ten surcharge elements over item ranges and ten over tariff ranges) over 1,000
+// elements. Targets (Release): the full recalculation (every item taken over from its
+// build-up without undo, then `recalcall`) under 500 ms, `recalcall` alone under 50 ms,
+// one typed build-up quantity with automatic take-over, its tariff (E7) inside a tariff
+// range, under 20 ms.
 
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
@@ -141,6 +143,34 @@ struct document
                 row(t, std::string(item) + "00", r);
                 t.set("calcperc", perc);
             }
+        }
+        for (int k = 0; k < 10; ++k) {
+            const std::string holder = "7000" + std::to_string(k) + "0";
+            for (int r : {0, 1}) {
+                row(t, holder + "00", r);
+                t.set("hoeveelhd", 1.0);
+            }
+            const auto element = [&](int n, const std::string& type, const std::string& range) {
+                row(t, holder + "CC", 1);
+                char number[10];
+                std::snprintf(number, sizeof number, "9999%03d99", n);
+                t.set("aard_regel", "O");
+                t.set("hoofdcode", number);
+                t.set("wpakket", number);
+                t.set("eenheid", "EUR");
+                t.set("prijs", 1.0);
+                t.set("opslagtype", type);
+                t.set("postrange", range);
+            };
+            char items[32];
+            std::snprintf(items, sizeof items, "%-7s%-7s%s", item_number(k * 450).c_str(),
+                          item_number(k * 450 + 300).c_str(), "2.5");
+            element(1, "1", items);
+            char tariffs[64];
+            std::snprintf(tariffs, sizeof tariffs, "%-22s%-22s%s",
+                          ("E" + std::to_string(k)).c_str(),
+                          ("E" + std::to_string(k) + "5").c_str(), "1.5");
+            element(2, "2", tariffs);
         }
         for (int n = 0; n < 400; ++n) {
             t.append_blank();

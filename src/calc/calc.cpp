@@ -26,11 +26,4 @@ xbase::table& calc::document() const
     return s_.get(alias_);
 }
 
-void calc::recalcopslagelemententarief(const std::string&) {}
-
-void calc::addfromelement(int, std::string_view, std::string_view, std::string_view, double,
-                          std::string_view)
-{
-}
-
 } // namespace tarnok

@@ -37,6 +37,32 @@ struct calc_settings
     bool isvolgpostaanpassen = true; // read; sub-items always follow their main item
     int decimalenproductie = 5;
     std::filesystem::path data_folder; // where `tsoort` is opened from when not open
+    // A new document tariff keeps the element's own surcharge as `perc1`.
+    bool tariefovernemenmetopslag = false;
+    // A tariff dropped on an item's head row becomes an item of its own.
+    bool iscopytariefaspost = false;
+    // Copied lines take their source's document tariffs along (else their prices).
+    bool kopierenmetopslag = false;
+    bool stamgegevenswijzigen = false;
+    std::string defaultcode_aanw = "V";
+    // Position codes of the special rows.
+    std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
+};
+
+// The explorer's selection as `oapp.global` holds it: whether tariffs were checked, and
+// their numbers (each followed by "|"); the supplier chosen in the explorer.
+struct explorer_selection
+{
+    bool tarievenselectie = false;
+    std::string tarievengeselecteerd, verkennerselect;
+};
+
+// What the surcharge-element dialog shows and hands back: the type ("1" items, "2"
+// tariffs), the description, the bounds and the percentage.
+struct surcharge_element_values
+{
+    std::string type = "1", description, lower, upper;
+    double percentage = 0;
 };
 
 // What the engine asks of its window; the defaults do nothing.
@@ -59,6 +85,52 @@ public:
     virtual void message(const std::string& /*text*/) {}
     // Today, for the VAT rate (tests inject it).
     virtual int today_yyyymmdd() const;
+
+    // A message under a title, OK only (`xakkoord` with the icon: 64 information, 48
+    // warning).
+    virtual void inform(const std::string& /*text*/, const std::string& /*title*/,
+                        int /*icon*/ = 64)
+    {
+    }
+    // The explorer's selection, read and written back (`oapp.global`).
+    virtual explorer_selection selection() const { return selection_; }
+    virtual void set_selection(const explorer_selection& s) { selection_ = s; }
+    // `scope(0)`: the view filter rebuilt after the build-up lines were shown.
+    virtual void scope() {}
+    // `scrollbarv.zetpositie`, the busy pointer, `ischanged`.
+    virtual void zetpositie() {}
+    virtual void set_busy(bool /*busy*/) {}
+    virtual void set_changed() {}
+    // The progress window: rows done of count under a text; closed.
+    virtual void progress(long /*done*/, long /*count*/, const std::string& /*text*/) {}
+    virtual void progress_done() {}
+    // `bestek.postnaarrtf("23", item)`: the rich text of the item's rows from their text.
+    virtual void postnaarrtf(const std::string& /*item*/) {}
+    // The element form `frmelementen2` on an element; the explorer's tree rebuilt when it
+    // shows a work-package source.
+    virtual void open_element(double /*set*/, const std::string& /*number*/,
+                              const std::string& /*level*/)
+    {
+    }
+    virtual void packages_changed() {}
+    // The dialog `frmopslagelement`; nothing when cancelled.
+    virtual std::optional<surcharge_element_values>
+    frmopslagelement(const std::string& /*item*/, bool /*nieuw*/,
+                     const surcharge_element_values& /*values*/)
+    {
+        return std::nullopt;
+    }
+    // The text cell of the current line opened for editing (`sheet.startedit`).
+    virtual void start_text_edit() {}
+    // The navigation pane: shown (`initbestektree(.t.)` when off or narrow), its
+    // contents tree rebuilt, its searches for a tariff and for surcharge elements.
+    virtual void show_structure_pane() {}
+    virtual void structure_changed() {}
+    virtual void zoektarief(const std::string& /*number*/) {}
+    virtual void zoekopslagelementen() {}
+
+private:
+    explorer_selection selection_;
 };
 
 class calc : public calc_interface
@@ -142,11 +214,85 @@ public:
     bool istariefonderbouwd() override;
     void tarieventussenvoegen(const std::string& item, bool append, double third);
 
-    void recalcopslagelemententarief(const std::string& tariff) override;
-    // The item-range surcharge elements whose range holds the current item.
-    void recalcopslagelementen();
+    // The document's tariff list (part "80"). A missing set is `calcset` of `locals`;
+    // a free tariff (ending in "99") is never stored.
+    using calc_interface::bewaartariefinbestek2;
+    void bewaartariefinbestek(const std::string& number, const std::string& tekst,
+                              const std::string& unit, double price) override;
+    void bewaartariefinbestek(const std::string& number, const std::string& tekst,
+                              const std::string& unit, double price, std::optional<double> set,
+                              const std::string& level, bool change, const std::string& supplier);
+    void bewaartariefinbestek2(const std::string& number, const std::string& calcset,
+                               const std::string& level) override;
+    void bewaartariefinbestek2(const std::string& number, const std::string& tekst,
+                               const std::string& unit, double price_ex, double price,
+                               double surcharge, double calcset, const std::string& level,
+                               bool change) override;
+    void bewaartariefinbestek2(const std::string& number, const std::string& tekst,
+                               const std::string& unit, double price_ex, double price,
+                               double surcharge, std::optional<double> calcset,
+                               const std::string& level, bool change, const std::string& supplier);
+    void settariefbedrag(xbase::table& line, double price, bool as_surcharge) override;
+    void bewaartariefinproject(double set, const std::string& level, const std::string& number,
+                               double price);
+    void delstamregel() override;
+    void tarievenlijstopschonen();
+    void tariefuitstam();
+    void postenbijtarief();
+
+    // Completing a new build-up line: its work kind, ERP activity and price-index code.
+    void setwerksoort(const std::string& alias);
+    void setsapactiv(const std::string& alias, double set);
+    int bepaalprijsindex(int code);
+    // The table of tariffs of the document, one row per build-up line, written as the free
+    // table `name` in `folder` and left open under that name; false (nothing written) for
+    // a name that is not a plain table name.
+    bool maaktabeltarievenuitbestek(const std::filesystem::path& folder, const std::string& name,
+                                    bool uitgebreid = false);
+
+    // Inserting tariffs, elements and work packages under an item.
+    struct tariff_insertion
+    {
+        double calcset = 0;
+        std::string level = "00", number, item;
+        double quantity = 0, regelnr = 0;
+        std::string wpakket, prod_norm;
+        double aant_norm = 1, prod_kader = 1, hvrtarief = 0;
+        bool no_paint = false;
+    };
+    void addfromtarieven(const std::string& calcset, const std::string& level,
+                         const std::string& number, const std::string& item, double quantity,
+                         double regelnr, const std::string& wpakket, const std::string& prod_norm,
+                         double aant_norm, double prod_kader, double hvrtarief) override;
+    void addfromtarieven(const tariff_insertion& insertion);
     void addfromelement(int calcset, std::string_view level, std::string_view element,
                         std::string_view item, double line, std::string_view tekst) override;
+    void addmaatregelen(double set, const std::string& item, const std::string& element,
+                        const std::string& target = {}, const std::string& level = "00",
+                        int layer = 0, std::optional<std::string> wpakket = std::nullopt);
+
+    // Deleting build-up lines and saving an item's build-up as a work package.
+    void deltarief() override;
+    void delwerkpakket() override;
+    void bewaarwerkpakket();
+
+    // Surcharge elements: added or edited through the dialog, recomputed over item
+    // ranges (the current item's number when empty) and tariff ranges, marked.
+    void addopslagelement(bool nieuw) override;
+    void recalcopslagelemententarief(const std::string& tariff) override;
+    void recalcopslagelementen(const std::string& item = {});
+    void opslagelementencheck(const std::string& item) override;
+    void zoekopslagelementen();
+    // The surcharge-element rows are found again from the table (after rows came in that
+    // the engine did not write).
+    void forget_surcharge_elements()
+    {
+        elements_.clear();
+        elements_count_ = -1;
+    }
+
+    // The copy buffer `_rawcopytemp` completed against its source table.
+    void controlekopiebuffer(bool seek, const std::string& source) override;
     // The customer surcharges per company unit into `opslagen` of `locals` and the company
     // units' tail items; the sum of the item amounts taken, 0 with the switch off.
     // `print`: on the selected table, into the print columns; `totals_only`: the bases.
@@ -260,6 +406,50 @@ private:
     bool project_price(double set, const std::string& number, double& price);
     bool find_list_row(xbase::table& list, double set, const std::string& number,
                        const std::string& supplier, bool supplier_counts);
+    bool find_document_tariff(xbase::table& t, const std::string& number);
+    bool has_list_header(xbase::table& t);
+
+    struct element_source;
+    std::string package_code(xbase::table& t, const std::string& item,
+                             const std::string& element) const;
+    bool framework_refuses(const std::string& item);
+    void fill_line_from_element(xbase::table& t, xbase::table* tari, const std::string& number);
+    // The element table put back on the element after other look-ups moved it.
+    void zoekelement_again(double set, const std::string& level, const std::string& number);
+    void explode(double set, const std::string& item, const std::string& element,
+                 const std::string& target, const std::string& level, int layer,
+                 const std::string& wpakket, std::vector<std::string>& path);
+    void new_element_item(xbase::table& t, xbase::table& target, double set,
+                          const std::string& level, const std::string& element,
+                          const std::string& item, std::string_view tekst, bool found, bool import,
+                          int& landing);
+    void delete_rows(xbase::table& t, const std::vector<long>& rows);
+    void after_line_delete(bool tariff_line, const std::string& number);
+    // The item's price taken over from its build-up when prices follow it (or the document
+    // is layered), with the undo journal switched off.
+    void follow_build_up(bool after_delete);
+
+    struct surcharge_row
+    {
+        long recno;
+        bool tariffs;
+        std::string lower, upper;
+        double percentage;
+        bool marked;
+    };
+    std::vector<long>& element_rows(xbase::table& t);
+    static surcharge_row read_element(const xbase::table& t);
+    double items_amount(xbase::table& t, const std::string& lower, const std::string& upper,
+                        double percentage);
+    double line_share(xbase::table& t);
+    std::vector<long> elements_;
+    long elements_count_ = -1;
+    std::vector<long> visiting_;
+    int visit_depth_ = 0;
+    // While items are priced in bulk, the items whose item-range elements wait.
+    int defer_elements_ = 0;
+    std::vector<std::string> pending_items_;
+    void recalc_item_ranges(std::vector<std::string> items);
 };
 
 } // namespace tarnok

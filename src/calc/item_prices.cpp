@@ -228,10 +228,23 @@ bool calc::refresh_items(const std::string& first, const std::string& last, bool
             rows.push_back({t.recno(), item, trimmed_text(t, "wpakket"), head, line});
         }
         const bool record = undo && tariff.empty();
-        if (l_.level || l_.subpostafprijzen)
-            wrote = refresh_by_item(t, rows, record, after_delete);
-        else
-            wrote = refresh_single_layer(t, rows, record, after_delete);
+        // The item-range surcharge elements follow once, after all items are priced.
+        ++defer_elements_;
+        try {
+            if (l_.level || l_.subpostafprijzen)
+                wrote = refresh_by_item(t, rows, record, after_delete);
+            else
+                wrote = refresh_single_layer(t, rows, record, after_delete);
+        } catch (...) {
+            --defer_elements_;
+            throw;
+        }
+        --defer_elements_;
+    }
+    if (defer_elements_ == 0 && !pending_items_.empty()) {
+        std::vector<std::string> items;
+        items.swap(pending_items_);
+        recalc_item_ranges(items);
     }
     if (undo) undo->nieuwafsluiten();
     berekenkramelopslagen();

@@ -52,6 +52,22 @@ void set_if(xbase::table& t, std::string_view field, const xbase::value& v);
 
 // Money in whole thousandths, so that sums are exact to the last stored decimal.
 long long mills(double amount);
+
+// A tariff number split after the width of `indicatief`: the padded base and the rest.
+struct tariff_key
+{
+    std::string base, rest;
+};
+tariff_key split_tariff(const xbase::table& t, const std::string& number);
+// A free tariff: its number ends in "99".
+bool free_tariff(const std::string& number);
+// The number of the document tariff on the current row (`indicatief` + `wpakket`).
+std::string list_number(const xbase::table& t);
+// The document price of a document tariff (`prijs`, else `hoeveelhd`), and both written.
+double document_price(const xbase::table& t);
+void set_document_price(xbase::table& t, double price);
+// The row's text as plain text: `tekstrtf` read, else `tekst`.
+std::string plain_text_of(const xbase::table& t);
 double from_mills(long long m);
 
 } // namespace tarnok::calc_rows

@@ -181,7 +181,7 @@ void calc::recompute(table& t, const ledger& L)
     const bool split = framework();
     const framework_split within = split ? split_work(t, heads, L) : framework_split{};
     berekenkramelopslagen();
-    if (!geenrecalcopslagelementen) recalcopslagelemententarief("");
+    if (!L.admin && !geenrecalcopslagelementen) recalcopslagelemententarief("");
     heads = main_heads(t);
 
     long long base = work, one_off = 0, tail = 0;
@@ -256,7 +256,7 @@ void calc::recalc(double old_amount, double new_amount)
         window_->redraw_item();
     }
     window_->refresh_toolbar();
-    recalcopslagelementen();
+    recalcopslagelementen(item);
 }
 
 void calc::recalcadmi(double old_amount, double new_amount)
@@ -433,7 +433,5 @@ void calc::invoegenbudget(bool no_paint)
     }
     if (!no_paint) window_->repaint();
 }
-
-void calc::recalcopslagelementen() {}
 
 } // namespace tarnok

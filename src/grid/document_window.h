@@ -212,6 +212,11 @@ public:
     virtual void frmkolommen() {}
     // `cntZoeken.bijwerken(kind, text)`: the structure pane's current node retitled.
     virtual void zoeken_bijwerken(int /*kind*/, const std::string& /*text*/) {}
+    // `cntZoeken.zoektarief(number)` and `cntZoeken.zoekopslagelementen`: the structure
+    // pane lists the items that use a tariff, or every surcharge element; nothing until
+    // the pane has its searches.
+    virtual void zoektarief(const std::string& /*number*/) {}
+    virtual void zoekopslagelementen() {}
     // The document's file name (`originalfilename`).
     virtual std::string originalfilename() const { return {}; }
     // `goKelm.toolbar_opmaak`, `goKelm.knoppen_kopierenplakken`.

@@ -59,8 +59,8 @@ double head_quantity(xbase::table& source)
 }
 
 // The unit price without surcharges of the tariff (`calcset`, `hoofdcode`, `nivo`) that
-// `row` names, asked while the source is selected. The row's own price is the start
-// value, which stands until the calculation engine is there.
+// `row` names, asked of the engine while the source is selected; the row's own price
+// stands when neither the source's tariff list nor the master data knows the tariff.
 double bare_price(calc_interface& calc, const xbase::table& row)
 {
     calc.geentoeslagen = true;

@@ -187,7 +187,7 @@ void frmbestek::bind_methods()
     });
     bind_menu_methods();
     bind_content_methods();
-    bind_tree_methods();
+    bind_calc_methods();
 }
 
 void frmbestek::bind_content_methods()

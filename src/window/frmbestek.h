@@ -179,6 +179,9 @@ public:
     treeimageskelm* OleImageList() const noexcept { return oleimagelist_.get(); }
     // `cntZoeken.bijwerken` with the mode and, for mode 1, the new text of the line.
     void cntzoeken_bijwerken(int mode, const std::string* text = nullptr);
+    // The structure pane's searches for the items of a tariff and for surcharge elements.
+    void pane_zoektarief(const std::string& number);
+    void pane_zoekopslagelementen();
     // The insert/overwrite panel of the status bar.
     void zetstatusovr();
     // What the menus and toolbars read of the window; the View and Edit refreshes for it.
@@ -403,7 +406,6 @@ private:
     void bind_methods();
     void bind_menu_methods();
     void bind_content_methods();
-    void bind_tree_methods();
     // The commands of the wheel, context menu and administration day members; the
     // administration member made for the opened document.
     void bind_event_methods();
@@ -431,8 +433,9 @@ private:
     // The commands of the screen manager (`scm`) the toolbars call.
     command_table scm_methods_;
     command_table undo_methods_;
-    // The calculation's commands that the navigation pane answers.
+    // The commands of the calculation engine (`calc`) the menus call.
     command_table calc_methods_;
+    void bind_calc_methods();
     command_table admi_methods_;
 
     std::unique_ptr<zipfll> zip_;

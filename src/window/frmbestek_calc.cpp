@@ -1,9 +1,12 @@
 #include "window/frmbestek.h"
 
+#include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "calc/calc.h"
+#include "calc/dialogs/frmopslagelement.h"
+#include "content/bestek_content.h"
 #include "document/master_data.h"
 #include "window/journal/undo.h"
 
@@ -21,8 +24,8 @@ class window_calc : private neutral_data, public calc_window, public calc
 {
 public:
     window_calc(frmbestek& w, xbase::session& s, locals& l, master_data* data,
-                calc_settings settings)
-        : calc(s, w.name(), l, data ? *data : neutral, std::move(settings), this), w_(w)
+                calc_settings settings, application& app)
+        : calc(s, w.name(), l, data ? *data : neutral, std::move(settings), this), w_(w), app_(app)
     {
     }
     void repaint() override { w_.scm_verversen(); }
@@ -33,9 +36,59 @@ public:
         return xakkoord(question, title, 4 + 32) == "J";
     }
     undo_interface* undo() override { return w_.journal(); }
+    void inform(const std::string& text, const std::string& title, int icon) override
+    {
+        xakkoord(text, title, icon);
+    }
+    explorer_selection selection() const override
+    {
+        explorer_selection s;
+        if (const rawglobals* g = global()) {
+            s.tarievenselectie = g->tarievenselectie;
+            s.tarievengeselecteerd = g->tarievengeselecteerd;
+            s.verkennerselect = g->verkennerselect;
+        }
+        return s;
+    }
+    void set_selection(const explorer_selection& s) override
+    {
+        if (rawglobals* g = global()) {
+            g->tarievenselectie = s.tarievenselectie;
+            g->tarievengeselecteerd = s.tarievengeselecteerd;
+            g->verkennerselect = s.verkennerselect;
+        }
+    }
+    void scope() override { w_.scope(0); }
+    void set_changed() override { w_.set_ischanged(true); }
+    void progress(long done, long count, const std::string& text) override
+    {
+        tarnok::progress(static_cast<double>(done), static_cast<double>(count), text);
+    }
+    void progress_done() override { tarnok::progress(1, 1); }
+    void postnaarrtf(const std::string& item) override
+    {
+        if (auto* content = dynamic_cast<bestek_content*>(w_.content()))
+            content->postnaarrtf("23", item);
+    }
+    void open_element(double set, const std::string& number, const std::string& level) override
+    {
+        app_.doform("frmelementen2", {set, number, level});
+    }
+    std::optional<surcharge_element_values>
+    frmopslagelement(const std::string& item, bool nieuw,
+                     const surcharge_element_values& values) override
+    {
+        return tarnok::frmopslagelement::ask(w_.session(), w_.name(), item, nieuw, values, &w_);
+    }
+    void show_structure_pane() override { w_.initbestektree(true); }
+    void zoektarief(const std::string& number) override { w_.grid().zoektarief(number); }
+    void zoekopslagelementen() override { w_.grid().zoekopslagelementen(); }
+    void zetpositie() override { w_.grid().zetpositie(); }
 
 private:
+    rawglobals* global() const { return app_.global.get(); }
     frmbestek& w_;
+    application& app_;
 };
 
 calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data_folder)
@@ -49,6 +102,12 @@ calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data
     c.ishoeveelhedenonderbouwing3cijfers = g->ishoeveelhedenonderbouwing3cijfers;
     c.isvolgpostaanpassen = g->isvolgpostaanpassen;
     c.decimalenproductie = g->decimalenproductie;
+    c.tariefovernemenmetopslag = g->tariefovernemenmetopslag;
+    c.iscopytariefaspost = g->iscopytariefaspost;
+    c.kopierenmetopslag = g->kopierenmetopslag;
+    c.stamgegevenswijzigen = g->stamgegevenswijzigen;
+    c.defaultcode_aanw = g->defaultcode_aanw;
+    c.regelsoort = g->regelsoort;
     return c;
 }
 
@@ -58,9 +117,37 @@ void frmbestek::make_calc(tarnok::locals& l)
 {
     auto engine =
         std::make_unique<window_calc>(*this, session(), l, app_.data.get(),
-                                      settings_of(app_.global.get(), files_.datadirectory));
+                                      settings_of(app_.global.get(), files_.datadirectory), app_);
     if (!calc_engine_ || calc_engine_ == engine_.get()) calc_engine_ = engine.get();
     engine_ = std::move(engine);
+}
+
+void frmbestek::bind_calc_methods()
+{
+    using commandbar::argument;
+    // Each runs on the window's own engine; without one (no document) nothing happens.
+    const auto bind = [this](const char* name,
+                             std::function<void(tarnok::calc&, const std::vector<argument>&)> f) {
+        calc_methods_.bind(name, [this, f](const std::vector<argument>& a) {
+            auto* engine = dynamic_cast<tarnok::calc*>(engine_.get());
+            if (!engine || calc_engine_ != engine_.get()) return argument(false);
+            f(*engine, a);
+            return argument(true);
+        });
+    };
+    bind("addopslagelement", [](tarnok::calc& c, const std::vector<argument>& a) {
+        c.addopslagelement(commandbar::logical_argument(a, 0, true));
+    });
+    bind("tarievenlijstopschonen",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.tarievenlijstopschonen(); });
+    bind("tariefuitstam",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.tariefuitstam(); });
+    bind("postenbijtarief",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.postenbijtarief(); });
+    bind("zoekopslagelementen",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.zoekopslagelementen(); });
+    bind("bewaarwerkpakket",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.bewaarwerkpakket(); });
 }
 
 calc_interface& frmbestek::calc_engine()

@@ -48,6 +48,8 @@ public:
         w_.cntzoeken_bijwerken(kind, &text);
     }
     void bijwerken_structuur() override { w_.cntzoeken_bijwerken(0); }
+    void zoektarief(const std::string& number) override { w_.pane_zoektarief(number); }
+    void zoekopslagelementen() override { w_.pane_zoekopslagelementen(); }
     bool zoekvenster_actief() const override { return w_.pane_has_input(); }
     bool has_locals() const override { return w_.locals_ != nullptr; }
     bool has_table() const override { return w_.session().used(w_.name_); }

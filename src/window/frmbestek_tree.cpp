@@ -148,33 +148,20 @@ void frmbestek::cntzoeken_bijwerken(int mode, const std::string* text)
         cntzoeken_->bijwerken(mode);
 }
 
-void frmbestek::bind_tree_methods()
+// The engine names the tariff; the pane lists its items. Both first show the structure
+// pane when it is off or collapsed.
+void frmbestek::pane_zoektarief(const std::string& number)
 {
-    using commandbar::argument;
-    // Both first show the structure pane when it is off or collapsed.
-    auto show_pane = [this] {
-        if (!locals_->bestektree || locals_->kantlijn < 45) initbestektree(true);
-    };
-    calc_methods_.bind("postenbijtarief", [this, show_pane](const std::vector<argument>&) {
-        if (!locals_ || !session().used(name_) || !cntzoeken_) return argument(true);
-        xbase::table& t = doc();
-        const std::string part = document::field_text(t, "bestekdeel");
-        const std::string code = document::field_text(t, "indicatief");
-        if ((part != "23" && part != "80") || code.empty()) return argument(true);
-        const std::string number =
-            part == "23"
-                ? document::field_text(t, "hoofdcode")
-                : text::rtrim(t.get("indicatief").as_string() + t.get("wpakket").as_string());
-        show_pane();
-        cntzoeken_->zoektarief(number);
-        return argument(true);
-    });
-    calc_methods_.bind("zoekopslagelementen", [this, show_pane](const std::vector<argument>&) {
-        if (!locals_ || !cntzoeken_) return argument(true);
-        show_pane();
-        cntzoeken_->zoekopslagelementen();
-        return argument(true);
-    });
+    if (!locals_ || !cntzoeken_) return;
+    if (!locals_->bestektree || locals_->kantlijn < 45) initbestektree(true);
+    cntzoeken_->zoektarief(number);
+}
+
+void frmbestek::pane_zoekopslagelementen()
+{
+    if (!locals_ || !cntzoeken_) return;
+    if (!locals_->bestektree || locals_->kantlijn < 45) initbestektree(true);
+    cntzoeken_->zoekopslagelementen();
 }
 
 } // namespace tarnok

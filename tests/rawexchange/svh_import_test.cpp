@@ -2,7 +2,13 @@
 
 #include "fixture.h"
 
+#include "calc/calc.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "masterdata/data.h"
 #include "rawexchange/document_rows.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -207,6 +213,58 @@ TEST_F(svh_import, CursorRecordAndTheCatalogueAlias)
     EXPECT_EQ(
         tarnok::raw::find_setting(session_.select("WERK"), "01", "10")->hoofdcode.substr(0, 6),
         "    42");
+}
+
+} // namespace
+
+namespace {
+
+// With the calculation engine itself, an element record of the bill puts the element's
+// work package under the item of the imported table.
+class svh_import_engine : public svh_import
+{
+};
+
+TEST_F(svh_import_engine, an_element_is_exploded_under_its_item_in_import_mode)
+{
+    for (const char* stem : {"_element", "_koppeling", "calcsets"})
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext)))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),
+                              data_ / (std::string(stem) + ext),
+                              fs::copy_options::overwrite_existing);
+    session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+    session_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
+    session_.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");
+    from_template("dbstk", "WERK");
+    session_.select("WERK");
+    tarnok::fixed_document_host host;
+    host.alias = "WERK";
+    tarnok::locals l(session_, host, tarnok::document_settings{});
+    tarnok::data lookup(session_, data_);
+    tarnok::calc_settings settings;
+    settings.data_folder = data_;
+    tarnok::calc engine(session_, "WERK", l, lookup, settings);
+    const fs::path file = path("rekening.svh");
+    write_bytes(file, "#versie: 3\r\n" + svh({{1, "H"}, {3, "31"}, {9, "Verharding"}}) + "\r\n" +
+                          svh({{1, "B"}, {3, "310020"}}) + "\r\n" +
+                          d_record("310000", "00", "00", " 0", "m3", "10", "Ontgraven") + "\r\n" +
+                          d_record("310000", "00", "00", " 1", "m3", "10", "Ontgraven") + "\r\n" +
+                          svh({{1, "C"}, {14, "W100"}}) + "\r\n");
+    if (!session_.used("cat")) session_.open(data_ / "cat2010.dbf", "cat");
+    session_.select("WERK");
+    bool calculated = false;
+    ASSERT_TRUE(tarnok::raw::imp_isis(context(), file, path("WERK"), engine, calculated));
+    EXPECT_TRUE(calculated);
+    std::vector<std::string> lines;
+    xbase::table& t = session_.get("WERK");
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "310020CC")
+            lines.push_back(text::rtrim(t.get("aard_regel").as_string()) + ":" +
+                            text::rtrim(t.get("wpakket").as_string()) + ":" +
+                            text::rtrim(t.get("hoofdcode").as_string()));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{":W100:T100", ":W100:T200", "W:W100:"}));
 }
 
 } // namespace

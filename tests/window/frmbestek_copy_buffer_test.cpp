@@ -246,4 +246,27 @@ TEST_F(frmbestek_copy_buffer, without_a_buffer_nothing_changes)
     w.set_calc(nullptr);
 }
 
+// With the window's own engine a copied line takes its source's document price without
+// the list's surcharges, not its own price.
+TEST_F(frmbestek_copy_buffer, the_engine_gives_the_source_tariff_price_without_surcharges)
+{
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        add_build_up(t);
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("80")));
+        t.set("indicatief", xbase::value(std::string("B2")));
+        t.set("versie_rb", xbase::value(std::string("0")));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("prijs", xbase::value(12.0));
+        t.set("hoeveelhd", xbase::value(12.0));
+        t.set("perc1", xbase::value(10.0));
+        t.set("code_aanw", xbase::value(std::string("1")));
+    });
+    make_buffer(w, {{"010001CC", 1, "B2", "P1", "E", 0, 4, 3}});
+    w.checkkopiebuffer(w.name(), 2010);
+    const auto rows = buffer_rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.begin()->second.rfind("B2/1 12 ", 0), 0u) << rows.begin()->second;
+}
+
 } // namespace

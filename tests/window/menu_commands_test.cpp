@@ -155,7 +155,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.bestek.kopiekpregel",
                                      "window.bestek.ledenopeenvolgendnummeren",
                                      "window.calc.IndexerenInschrijfprijzen",
-                                     "window.calc.addopslagelement",
                                      "window.calc.bewerkeindprijs",
                                      "window.calc.fixeren",
                                      "window.calc.indexerentarieven",
@@ -167,8 +166,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.matchen",
                                      "window.calc.openelement",
                                      "window.calc.openformule",
-                                     "window.calc.tariefuitstam",
-                                     "window.calc.tarievenlijstopschonen",
                                      "window.calc.verplaatselement",
                                      "window.edit.selectieplakken",
                                      "window.paste",
@@ -196,6 +193,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (recent) prompts_.answer(ui::button::ok);
         // The framework status asks whether to change it.
         if (target == "window.bestek.raamovereenkomststatus") prompts_.answer(ui::button::no);
+        // The tariff list's clean-up asks first: no.
+        if (target == "window.calc.tarievenlijstopschonen") prompts_.answer(ui::button::no);
         w->set_ischanged(true);
         // The repair's options, the properties, the renumbering and the header-lines
         // dialogs are cancelled as they open.
@@ -205,6 +204,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         });
         if (target == "window.eigenschappen" || target == "window.bestek.herbouwen" ||
             target == "frmhernummeren" || target == "frmkopregels" || target == "frmlettertype" ||
+            target == "window.calc.addopslagelement" ||
             i->command().find("mapizsx") != std::string::npos)
             cancel.start(10);
         // Without the spelling control the check says so; the empty document's exchange

@@ -1,0 +1,92 @@
+// Copied build-up lines completed against their source: the source's document price, or
+// the source's document tariffs taken along.
+
+#include "calc_fixture.h"
+
+#include "document/locals.h"
+
+namespace calc_test {
+namespace {
+
+class copy_buffer : public calc_fixture
+{
+public:
+    // The clipboard table with copies of the given document rows.
+    xbase::table& buffer_of(const std::vector<long>& rows)
+    {
+        xbase::table& t = doc();
+        const fs::path file = data_ / "_rawcopytemp.dbf";
+        xbase::table::create(file, t.fields(), t.variant());
+        xbase::table& b = s_.open(file, "_rawcopytemp");
+        for (long r : rows) {
+            t.go(r);
+            b.append_blank();
+            for (int f = 0; f < t.field_count(); ++f)
+                b.set(f, t.get(f));
+        }
+        s_.select(host_.alias);
+        return b;
+    }
+    std::vector<double> prices(xbase::table& b)
+    {
+        std::vector<double> out;
+        for (b.go_top(); !b.eof(); b.skip(1))
+            if (text::rtrim(b.get("bestekdeel").as_string()) == "23")
+                out.push_back(b.get("prijs").as_number());
+        return out;
+    }
+    long tariff_rows(xbase::table& b)
+    {
+        long n = 0;
+        for (b.go_top(); !b.eof(); b.skip(1))
+            if (text::rtrim(b.get("bestekdeel").as_string()) == "80") ++n;
+        return n;
+    }
+};
+
+TEST_F(copy_buffer, option_off_carries_the_source_price)
+{
+    add_item("220100", 1);
+    add_tariff("TT1", 12);
+    const long line = add_line("220100", "TT1", 1, {{"prijs", 10.0}});
+    const long free = add_line("220100", "TT199", 1, {{"prijs", 7.0}});
+    const long head =
+        add_line("220100", "", 3, {{"aard_regel", "W"}, {"wpakket", "P"}, {"prijs", 5.0}});
+    xbase::table& b = buffer_of({line, free, head});
+    calc().controlekopiebuffer(false, host_.alias);
+    EXPECT_EQ(prices(b), (std::vector<double>{12, 7, 5}))
+        << "a free tariff and a package head keep their own";
+    EXPECT_EQ(s_.selected_alias(), "_rawcopytemp");
+}
+
+TEST_F(copy_buffer, option_on_takes_one_tariff_row_along)
+{
+    settings_.kopierenmetopslag = true;
+    make_engine();
+    add_item("220100", 1);
+    add_tariff("TT1", 12, {{"perc1", 5.0}});
+    std::vector<long> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(add_line("220100", "TT1", 1, {{"prijs", 10.0}}));
+    xbase::table& b = buffer_of(rows);
+    calc().controlekopiebuffer(false, host_.alias);
+    EXPECT_EQ(tariff_rows(b), 1);
+    EXPECT_EQ(prices(b), (std::vector<double>{10, 10, 10}));
+    b.go_bottom();
+    EXPECT_EQ(b.get("perc1").as_number(), 5);
+}
+
+TEST_F(copy_buffer, searched_through_orders_or_row_by_row)
+{
+    add_item("220100", 1);
+    add_tariff("TT1", 12, {{"calcset", 1.0}});
+    const long line = add_line("220100", "TT1", 1, {{"prijs", 10.0}});
+    xbase::table& b = buffer_of({line});
+    calc().controlekopiebuffer(false, host_.alias);
+    EXPECT_EQ(prices(b), (std::vector<double>{10})) << "row by row: only the line's own set";
+    calc().controlekopiebuffer(true, host_.alias);
+    EXPECT_EQ(prices(b), (std::vector<double>{12})) << "by order: whatever its set";
+}
+
+} // namespace
+} // namespace calc_test

@@ -1,0 +1,207 @@
+// Build-up lines and work packages deleted from an item; an item's build-up saved as a new
+// work package of the master data.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+#include "document/locals.h"
+
+namespace calc_test {
+namespace {
+
+class delete_save : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        make_engine(&window);
+    }
+    long count(const std::string& indicatief)
+    {
+        long n = 0;
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("indicatief").as_string()) == indicatief) ++n;
+        return n;
+    }
+    long packages(const std::string& code)
+    {
+        long n = 0;
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("wpakket").as_string()) == code) ++n;
+        return n;
+    }
+    void add_master(const std::string& number, const std::string& level)
+    {
+        add_element(number, 1, 1, 0);
+        s_.get("tari").set("nivo", level);
+    }
+    std::vector<std::string> links_of(const std::string& number)
+    {
+        std::vector<std::string> out;
+        xbase::table& pm = s_.get("pm");
+        xbase::position_guard keep(pm);
+        for (pm.go_top(); !pm.eof(); pm.skip(1))
+            if (text::rtrim(pm.get("wpakket").as_string()) == number)
+                out.push_back(text::rtrim(pm.get("tarief").as_string()) + " " +
+                              text::alltrim(text::str(pm.get("productie").as_number(), 10, 2)));
+        return out;
+    }
+    recording_window window;
+};
+
+TEST_F(delete_save, a_tariff_line_goes_with_its_continuation_rows)
+{
+    locals().iscalcauto = 2;
+    const long head = add_item("220100", 1);
+    const long line = add_line("220100", "T100", 2, {{"prijs", 45.0}});
+    add_line("220100", "T100", 0, {{"regelnr", 2}});
+    add_line("220100", "T100", 0, {{"regelnr", 3}});
+    at(line);
+    calc().prijsovernemen(0, false, true, false);
+    EXPECT_EQ(number(head, "calcbedrag"), 90);
+
+    window.answers = {false};
+    at(line);
+    calc().deltarief();
+    EXPECT_EQ(count("220100CC"), 3) << "No keeps the line";
+    EXPECT_EQ(window.asked.back(), "Verwijderen: Tarief T100 verwijderen?");
+
+    window.answers = {true};
+    at(line);
+    calc().deltarief();
+    EXPECT_EQ(count("220100CC"), 0);
+    EXPECT_EQ(number(head, "calcbedrag"), 0) << "the item follows to 0";
+    EXPECT_EQ(window.journal.log, (std::vector<std::string>{"nieuw Tarief T100 verwijderen?",
+                                                            "WISCC 23 220100", "afsluiten"}));
+}
+
+TEST_F(delete_save, a_work_package_goes_and_another_stays)
+{
+    add_item("220100", 10);
+    add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "220101"}});
+    add_line("220100", "T100", 1, {{"wpakket", "220101"}});
+    const long second = add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "22010a"}});
+    add_line("220100", "T100", 1, {{"wpakket", "22010a"}});
+    add_line("220100", "T200", 1, {{"wpakket", "22010a"}});
+    window.answers = {true};
+    at(second);
+    calc().delwerkpakket();
+    EXPECT_EQ(packages("22010a"), 0);
+    EXPECT_EQ(packages("220101"), 2);
+    EXPECT_EQ(window.asked.back(), "Verwijderen: Werkpakket 22010a verwijderen?");
+    EXPECT_EQ(window.journal.log.front(), "nieuw Werkpakket 22010a wissen");
+}
+
+TEST_F(delete_save, saving_numbers_the_new_package_after_the_existing_ones)
+{
+    struct row_case
+    {
+        const char* why;
+        std::vector<std::string> existing;
+        std::string expected, status;
+    };
+    const row_case cases[] = {
+        {"two packages exist",
+         {"220101", "220101E01", "220101E02"},
+         "220101E03",
+         "Werkpakket 220101.E03 aangemaakt"},
+        {"only the main code", {"220101"}, "220101E01", "Werkpakket 220101.E01 aangemaakt"},
+        {"nothing yet", {}, "220101", "Werkpakket 220101. aangemaakt"}};
+    for (const row_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        fs::remove_all(data_);
+        SetUp();
+        for (const auto& n : c.existing)
+            add_master(n, "01");
+        const long head = add_item("220100", 12, {{"hoofdcode", "220101"}, {"eenheid", "m3"}});
+        add_row({{"bestekdeel", "23"},
+                 {"indicatief", "22010001"},
+                 {"regelnr", 1},
+                 {"tekst", "Ontgraven {grond}"}});
+        add_line("220100", "T100", 3, {{"prod_norm", "T"}, {"aant_norm", 4}});
+        add_line("220100", "T200", 2, {{"prod_norm", "20"}});
+        add_line("220100", "Q199", 1);
+        at(head);
+        calc().bewaarwerkpakket();
+        EXPECT_EQ(window.opened.back(), c.expected + " 01");
+        EXPECT_EQ(window.statuses.back(), c.status);
+        EXPECT_EQ(links_of(c.expected), (std::vector<std::string>{"T100 4.00", "T200 20.00"}));
+        ASSERT_FALSE(window.told.empty());
+        EXPECT_NE(window.told.back().find("heeft 1 vrije tarieven aangetroffen!"),
+                  std::string::npos);
+        ASSERT_TRUE(data_lookup_->zoekelement(0.0, "01", c.expected));
+        xbase::table& tari = s_.get("tari");
+        EXPECT_EQ(tari.get("opmerking").as_string(), "post 220100\r\nOntgraven  grond \r\n")
+            << "the item's text rows, braces as blanks";
+        EXPECT_EQ(tari.get("hoeveelhd").as_number(), 12);
+    }
+}
+
+TEST_F(delete_save, a_used_up_sequence_writes_nothing)
+{
+    add_master("220101", "01");
+    add_master("220101E99", "01");
+    const long head = add_item("220100", 1, {{"hoofdcode", "220101"}});
+    add_line("220100", "T100", 1);
+    const long elements = s_.get("tari").reccount(), links = s_.get("pm").reccount();
+    at(head);
+    calc().bewaarwerkpakket();
+    EXPECT_EQ(s_.get("tari").reccount(), elements);
+    EXPECT_EQ(s_.get("pm").reccount(), links);
+    EXPECT_TRUE(window.opened.empty());
+    EXPECT_EQ(window.told.back(), "Werkpakket bewaren: Er is geen volgnummer meer vrij voor een "
+                                  "werkpakket van 220101; er is niets bewaard.");
+}
+
+TEST_F(delete_save, another_user_of_the_shared_tables_sees_the_new_package)
+{
+    xbase::session other;
+    xbase::table& tari = other.open(data_ / "_element.dbf", "tari");
+    xbase::table& pm = other.open(data_ / "_koppeling.dbf", "pm");
+    const long head = add_item("220100", 1, {{"hoofdcode", "330101"}});
+    add_line("220100", "T100", 1, {{"prod_norm", "10"}});
+    at(head);
+    calc().bewaarwerkpakket();
+    tari.refresh();
+    pm.refresh();
+    bool element = false, link = false;
+    for (tari.go_top(); !tari.eof(); tari.skip(1))
+        element = element || text::rtrim(tari.get("nummer").as_string()) == "330101";
+    for (pm.go_top(); !pm.eof(); pm.skip(1))
+        link = link || text::rtrim(pm.get("wpakket").as_string()) == "330101";
+    EXPECT_TRUE(element);
+    EXPECT_TRUE(link);
+}
+
+TEST_F(delete_save, a_link_table_that_cannot_be_written_leaves_no_element_behind)
+{
+    s_.close("pm");
+    xbase::open_options read_only;
+    read_only.read_only = true;
+    s_.open(data_ / "_koppeling.dbf", "pm", read_only).set_order("pmn");
+    const long head = add_item("220100", 1, {{"hoofdcode", "440101"}});
+    add_line("220100", "T100", 1, {{"prod_norm", "10"}});
+    at(head);
+    calc().bewaarwerkpakket();
+    EXPECT_FALSE(data_lookup_->zoekelement(0.0, "01", "440101"));
+    EXPECT_TRUE(window.opened.empty());
+    EXPECT_EQ(window.told.back(), "Werkpakket bewaren: Het werkpakket 440101 kon niet in de "
+                                  "stamgegevens worden bewaard.");
+}
+
+TEST_F(delete_save, saving_outside_an_item_is_refused)
+{
+    at(add_row({{"bestekdeel", "23"}, {"indicatief", "2201  00"}, {"regelnr", 0}}));
+    calc().bewaarwerkpakket();
+    EXPECT_EQ(window.told.back(), "Werkpakket bewaren: De cursor moet voor een bestekspost staan "
+                                  "om een werkpakket toe te voegen...");
+}
+
+} // namespace
+} // namespace calc_test

@@ -1,0 +1,390 @@
+// Tariffs, elements and work packages inserted under an item: the rows written, the
+// tariff list, the item amount and the undo steps.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+#include "document/locals.h"
+
+#include <algorithm>
+
+namespace calc_test {
+namespace {
+
+struct line_state
+{
+    std::string code, package, norm, kind;
+    double quantity, price, aant_norm, frame, reference;
+};
+
+class insertions : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        make_engine(&window);
+    }
+    void add_composite(const std::string& number, const std::string& unit = "m3",
+                       const std::string& level = "01")
+    {
+        add_element(number, 0, 0, 0, 0, unit);
+        xbase::table& t = s_.get("tari");
+        t.set("nivo", level);
+    }
+    void add_link(const std::string& composite, const std::string& component, double production,
+                  double quantity, const std::string& kind = "", double frame = 1,
+                  const std::string& level = "01", const std::string& component_level = "00")
+    {
+        xbase::table& pm = s_.get("pm");
+        pm.append_blank();
+        pm.set("calcset", 0);
+        pm.set("nivo", level);
+        pm.set("wpakket", composite);
+        pm.set("tcalcset", 0);
+        pm.set("tnivo", component_level);
+        pm.set("tarief", component);
+        pm.set("productie", production);
+        pm.set("hoeveelhd", quantity);
+        pm.set("prodtype", kind);
+        pm.set("prod_kader", frame);
+        pm.set("aant_norm", 1);
+    }
+    std::vector<line_state> lines(const std::string& item)
+    {
+        std::vector<line_state> out;
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip(1)) {
+            if (text::rtrim(t.get("indicatief").as_string()) != item + "CC") continue;
+            out.push_back({text::rtrim(t.get("hoofdcode").as_string()),
+                           text::rtrim(t.get("wpakket").as_string()),
+                           text::rtrim(t.get("prod_norm").as_string()),
+                           text::rtrim(t.get("aard_regel").as_string()),
+                           t.get("hoeveelhd").as_number(), t.get("prijs").as_number(),
+                           t.get("aant_norm").as_number(), t.get("prod_kader").as_number(),
+                           t.get("hvrtarief").as_number()});
+        }
+        return out;
+    }
+    long count_items(const std::string& item)
+    {
+        long n = 0;
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "00") ++n;
+        return n;
+    }
+    double head(const std::string& item, const char* field)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "00" &&
+                t.get("regelnr").as_number() == 0)
+                return t.get(field).as_number();
+        return -1;
+    }
+    std::string head_text(const std::string& item, const char* field)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "00" &&
+                t.get("regelnr").as_number() == 0)
+                return text::rtrim(t.get(field).as_string());
+        return "?";
+    }
+    long list_rows(const std::string& number)
+    {
+        long n = 0;
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
+                text::rtrim(t.get("indicatief").as_string()) == number)
+                ++n;
+        return n;
+    }
+    void drop_tariff(const std::string& number, const std::string& item, double quantity = 0,
+                     double line = 0, const std::string& norm = "")
+    {
+        calc().addfromtarieven("0", "00", number, item, quantity, line, "", norm, 1, 1, 0);
+    }
+    recording_window window;
+};
+
+TEST_F(insertions, the_same_package_three_times_gets_letters)
+{
+    add_composite("220101");
+    add_link("220101", "T100", 20, 0.05);
+    const long head_row = add_item("220100", 100);
+    for (int i = 0; i < 3; ++i) {
+        at(head_row);
+        calc().addfromelement(0, "01", "220101", "220100", 0, "");
+    }
+    const auto l = lines("220100");
+    std::vector<std::string> heads, packages;
+    for (const auto& x : l) {
+        if (x.kind == "W") heads.push_back(x.package);
+        if (x.kind.empty()) packages.push_back(x.package);
+    }
+    EXPECT_EQ(heads, (std::vector<std::string>{"220101", "22010a", "22010b"}));
+    EXPECT_EQ(packages, (std::vector<std::string>{"220101", "22010a", "22010b"}));
+    for (const auto& x : l)
+        if (x.kind.empty()) EXPECT_EQ(x.quantity, 5) << "100 / 20";
+    EXPECT_EQ(list_rows("T100"), 1);
+    EXPECT_EQ(window.journal.log.front(), "nieuw Element 220101 toevoegen");
+    EXPECT_EQ(window.journal.log[1], "NIEUWTARIEF 23 220100");
+}
+
+TEST_F(insertions, a_tariff_on_the_head_row_or_on_a_line)
+{
+    const long head_row = add_item("220100", 100);
+    at(head_row);
+    drop_tariff("T100", "220100");
+    auto l = lines("220100");
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].quantity, 0);
+    EXPECT_EQ(l[0].norm, "   0.000");
+    EXPECT_EQ(l[0].price, 45);
+    EXPECT_EQ(list_rows("T100"), 1);
+    EXPECT_EQ(window.journal.log,
+              (std::vector<std::string>{"nieuw Tarief T100 toevoegen", "NIEUWTARIEF 23 220100",
+                                        "NIEUW80TARIEF 80 T100", "afsluiten"}));
+
+    const long line = add_line("220100", "T200", 5, {{"prod_norm", "20"}});
+    at(line);
+    calc().addfromtarieven("0", "00", "T300", "220100", 5, 1, "", "20", 2, 3, 4);
+    l = lines("220100");
+    const auto t300 = std::find_if(l.begin(), l.end(), [](auto& x) { return x.code == "T300"; });
+    ASSERT_NE(t300, l.end());
+    EXPECT_EQ(t300->quantity, 5);
+    EXPECT_EQ(t300->norm, "20");
+    EXPECT_EQ(t300->aant_norm, 2);
+    EXPECT_EQ(t300->frame, 3);
+    EXPECT_EQ(t300->reference, 4);
+}
+
+TEST_F(insertions, item_prices_follow_the_build_up_after_an_insertion)
+{
+    locals().iscalcauto = 2;
+    add_composite("W9");
+    add_link("W9", "T100", 20, 0.05);
+    add_link("W9", "T300", 10, 0.05);
+    const long head_row = add_item("220100", 100);
+    at(head_row);
+    calc().addfromelement(0, "01", "W9", "220100", 0, "");
+    // 5 x 45 + 10 x 17.95 = 404.50, a unit price of 4.045 rounded to 4.05 for 100
+    EXPECT_EQ(head("220100", "calcbedrag"), 405);
+    calc().recalcall();
+    EXPECT_EQ(locals().s_totaal, 405);
+}
+
+TEST_F(insertions, copy_as_item_main_codes_and_numbering)
+{
+    settings_.iscopytariefaspost = true;
+    make_engine(&window);
+    add_element("220110", 10, 10, 0);
+    add_element("910010", 20, 20, 0);
+    add_element("123410", 30, 30, 0);
+    const long head_row = add_item("300100", 0);
+    tarnok::explorer_selection sel;
+    sel.tarievenselectie = true;
+    sel.tarievengeselecteerd = "220110|910010|123410|";
+    window.set_selection(sel);
+    at(head_row);
+    drop_tariff("220110", "400100");
+    EXPECT_EQ(head_text("400100", "hoofdcode"), "220199");
+    EXPECT_EQ(head_text("400110", "hoofdcode"), "999999") << "a 9 among the first four";
+    EXPECT_EQ(head_text("400120", "hoofdcode"), "123499");
+    EXPECT_EQ(head("400110", "hoeveelhd"), 1);
+    EXPECT_EQ(head("400120", "calcbedrag"), 30);
+    EXPECT_EQ(count_items("400120"), 2);
+    EXPECT_EQ(window.journal.log.front(), "nieuw Tarieven toevoegen");
+    EXPECT_NE(
+        std::find(window.journal.log.begin(), window.journal.log.end(), "NIEUWPOST 23 400110"),
+        window.journal.log.end());
+    calc().recalcall();
+    EXPECT_EQ(locals().s_totaal, 60);
+}
+
+TEST_F(insertions, elements_copied_as_new_items)
+{
+    settings_.iscopytariefaspost = true;
+    make_engine(&window);
+    add_composite("5000", "EUR");
+    add_composite("5100", "m2");
+    add_link("5100", "T100", 20, 1);
+    struct row_case
+    {
+        const char* why;
+        std::string element, item;
+        double quantity;
+        std::string code;
+    };
+    const row_case cases[] = {{"a lump sum outside the tail", "5000", "220100", 0, "N"},
+                              {"a lump sum as a provisional sum", "5000", "950010", 0, "V"},
+                              {"an ordinary unit", "5100", "220200", 1, "V"}};
+    add_item("100000", 0);
+    for (const row_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        at(1);
+        calc().addfromelement(0, "01", c.element, c.item, 0, "");
+        EXPECT_EQ(head(c.item, "hoeveelhd"), c.quantity);
+        EXPECT_EQ(head_text(c.item, "code_hvh"), c.code);
+        EXPECT_EQ(head_text(c.item, "hoofdcode"),
+                  text::left(c.element, 4) == "5000" ? "500099" : "510099");
+    }
+    const auto l = lines("220200");
+    ASSERT_EQ(l.size(), 1u) << "the build-up without a package head";
+    EXPECT_EQ(l[0].package, "5100");
+    EXPECT_NE(std::find(window.journal.log.begin(), window.journal.log.end(),
+                        "nieuw Werkpakket 510099 toevoegen"),
+              window.journal.log.end());
+}
+
+TEST_F(insertions, link_rows_by_production_type)
+{
+    add_composite("P1");
+    add_link("P1", "T100", 0, 3, "L");
+    add_link("P1", "T200", 0, 1, "T");
+    add_link("P1", "T300", 0, 0);
+    add_link("P1", "T100", 8, 0, "", 0);
+    const long head_row = add_item("220100", 40);
+    at(head_row);
+    calc().addfromelement(0, "01", "P1", "220100", 0, "");
+    const auto l = lines("220100");
+    ASSERT_EQ(l.size(), 4u) << "head and three lines; production and quantity 0: left out";
+    const auto by_norm = [&](const std::string& norm) {
+        return *std::find_if(l.begin(), l.end(), [&](auto& x) { return x.norm == norm; });
+    };
+    const line_state produced = by_norm("   8.00000"), length = by_norm("L"), count = by_norm("T");
+    EXPECT_EQ(produced.frame, 1) << "a frame of 0 reads as 1";
+    EXPECT_EQ(produced.quantity, 5);
+    EXPECT_EQ(length.quantity, 3);
+    EXPECT_EQ(length.aant_norm, 1);
+    EXPECT_EQ(length.reference, 0);
+    EXPECT_EQ(count.code, "T200");
+    EXPECT_EQ(count.quantity, 1);
+    // The shared link table is not written by an insertion.
+    xbase::table& pm = s_.get("pm");
+    bool zero_frame_kept = false;
+    for (pm.go_top(); !pm.eof(); pm.skip(1))
+        if (text::rtrim(pm.get("wpakket").as_string()) == "P1" &&
+            pm.get("productie").as_number() == 8)
+            zero_frame_kept = pm.get("prod_kader").as_number() == 0;
+    EXPECT_TRUE(zero_frame_kept);
+}
+
+TEST_F(insertions, a_selection_of_the_explorer_limits_the_lines)
+{
+    add_composite("P5");
+    for (const char* t : {"T100", "T200", "T300", "X1", "X2"}) {
+        if (t[0] == 'X') add_element(t, 1, 1, 0);
+        add_link("P5", t, 10, 0);
+    }
+    tarnok::explorer_selection sel;
+    sel.tarievenselectie = true;
+    sel.tarievengeselecteerd = "T200|X2|";
+    window.set_selection(sel);
+    const long head_row = add_item("220100", 10);
+    at(head_row);
+    calc().addfromelement(0, "01", "P5", "220100", 0, "");
+    const auto l = lines("220100");
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[1].code, "T200");
+    EXPECT_EQ(l[2].code, "X2");
+    EXPECT_FALSE(window.selection().tarievenselectie) << "cleared after use";
+}
+
+TEST_F(insertions, a_layered_document_ignores_the_selection)
+{
+    add_composite("P5");
+    for (const char* t : {"T100", "T200", "T300"})
+        add_link("P5", t, 10, 0);
+    tarnok::explorer_selection sel;
+    sel.tarievenselectie = true;
+    sel.tarievengeselecteerd = "T200|";
+    window.set_selection(sel);
+    add_item("220100", 10);
+    calc().converteernaarlagen(false);
+    at(1);
+    calc().addfromelement(0, "01", "P5", "220100", 0, "");
+    EXPECT_EQ(lines("220100").size(), 4u) << "the element and all three lines";
+}
+
+TEST_F(insertions, refusals_and_missing_master_data)
+{
+    locals().s_overeenkomst = true;
+    locals().s_versie = 2015;
+    const long tail = add_item("910010", 1);
+    add_line("910010", "T300", 2);
+    at(tail);
+    drop_tariff("T100", "910010");
+    EXPECT_EQ(lines("910010").size(), 1u) << "the earlier line stays, nothing added";
+    EXPECT_EQ(window.told.back(), "Tarief invoegen: In een raamovereenkomst of deelopdracht is "
+                                  "het niet mogelijk deze post te onderbouwen");
+
+    const long head_row = add_item("220100", 10);
+    at(head_row);
+    drop_tariff("Q777", "220100");
+    at(head_row);
+    calc().addfromtarieven("1", "00", "T100", "220100", 0, 0, "", "", 1, 1, 0);
+    const auto l = lines("220100");
+    ASSERT_EQ(l.size(), 2u);
+    for (const auto& x : l)
+        EXPECT_EQ(x.price, 0) << x.code << ": not found, or its set is inactive";
+    xbase::table& t = doc();
+    for (t.go_top(); !t.eof(); t.skip(1))
+        if (text::rtrim(t.get("hoofdcode").as_string()) == "Q777") {
+            EXPECT_EQ(t.get("tsoort").as_number(), -1);
+            EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "");
+        }
+}
+
+TEST_F(insertions, a_package_code_with_every_letter_taken_is_refused)
+{
+    add_composite("W5");
+    add_link("W5", "T100", 20, 1);
+    const long head_row = add_item("220100", 10);
+    add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "W5"}});
+    for (char c = 'a'; c <= 'z'; ++c)
+        add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", std::string(1, 'W') + c}});
+    const auto before = lines("220100").size();
+    at(head_row);
+    calc().addfromelement(0, "01", "W5", "220100", 0, "");
+    EXPECT_EQ(lines("220100").size(), before);
+    EXPECT_EQ(
+        window.told.back(),
+        "Element toevoegen: Alle werkpakketcodes van W5 zijn in bestekspost 220100 al gebruikt.");
+}
+
+TEST_F(insertions, a_layered_element_that_holds_itself_stops_there)
+{
+    add_composite("C1", "st", "02");
+    add_composite("C2", "st", "01");
+    add_link("C1", "C2", 1, 1, "", 1, "02", "01");
+    add_link("C2", "C1", 1, 1, "", 1, "01", "02");
+    add_link("C2", "T100", 2, 1, "", 1, "01", "00");
+    add_item("220100", 10);
+    calc().converteernaarlagen(false);
+    ASSERT_TRUE(locals().level);
+    at(1);
+    calc().addfromelement(0, "02", "C1", "220100", 0, "");
+    const auto l = lines("220100");
+    std::vector<std::string> codes;
+    for (const auto& x : l)
+        codes.push_back(x.code);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::string>{"C1", "C1", "C2", "T100"}))
+        << "the element, its component, the component's lines; the repeat not opened";
+    ASSERT_FALSE(window.told.empty());
+    EXPECT_EQ(window.told.back(), "Element toevoegen: Element C1 bevat zichzelf; de onderbouwing "
+                                  "daarvan is niet verder ingevoegd.");
+}
+
+} // namespace
+} // namespace calc_test

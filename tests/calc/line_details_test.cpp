@@ -1,0 +1,85 @@
+// A new build-up line completed from its surroundings, and the table of tariffs.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+#include "document/locals.h"
+
+namespace calc_test {
+namespace {
+
+class line_details : public calc_fixture
+{
+public:
+    double werksoort_after(long line)
+    {
+        at(line);
+        calc().setwerksoort(host_.alias);
+        return number(line, "werksoort");
+    }
+};
+
+TEST_F(line_details, the_work_kind_comes_from_package_item_or_heading)
+{
+    add_row({{"bestekdeel", "23"}, {"indicatief", "2201  00"}, {"regelnr", 0}});
+    add_row({{"bestekdeel", "23"}, {"indicatief", "2201  00"}, {"regelnr", 1}, {"werksoort", 7}});
+    add_item("220100", 1);
+    add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P1"}, {"werksoort", 12}});
+    const long in_package = add_line("220100", "T100", 1, {{"wpakket", "P1"}});
+    const long loose = add_line("220100", "T200", 1);
+    EXPECT_EQ(werksoort_after(in_package), 12) << "the package's head line";
+    EXPECT_EQ(werksoort_after(loose), 7) << "the nearest heading with a work kind";
+    EXPECT_EQ(doc().recno(), loose);
+
+    add_item("330100", 1, {{"werksoort", 0}});
+    const long none = add_line("330100", "T100", 1, {{"werksoort", 3}});
+    EXPECT_EQ(werksoort_after(none), 3) << "nothing found: the line keeps its own";
+}
+
+TEST_F(line_details, a_price_index_the_table_lacks_becomes_minus_one)
+{
+    xbase::table& idx = s_.open(data_ / "prijsidx.dbf", "prijsidx");
+    idx.append_blank();
+    idx.set("nummer", 31);
+    EXPECT_EQ(calc().bepaalprijsindex(31), 31);
+    EXPECT_EQ(calc().bepaalprijsindex(4711), -1);
+}
+
+TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
+{
+    add_item("220100", 1);
+    add_line("220100", "T100", 2,
+             {{"prijs", 40.0}, {"tekst", std::string(60, 'x')}, {"perc1", 10.0}});
+    add_line("220100", "999900199", 5, {{"aard_regel", "O"}, {"prijs", 1.0}});
+    add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    const fs::path folder = data_;
+    for (bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic);
+        locals().s_tari_aut = automatic;
+        ASSERT_TRUE(calc().maaktabeltarievenuitbestek(folder, "tarieven"));
+        xbase::table& out = s_.get("tarieven");
+        std::vector<std::string> numbers;
+        for (out.go_top(); !out.eof(); out.skip(1))
+            numbers.push_back(text::rtrim(out.get("nummer").as_string()));
+        EXPECT_EQ(numbers, (std::vector<std::string>{"999900199", "T100"}))
+            << "surcharge elements in, package heads out";
+        out.go_bottom();
+        if (automatic) {
+            EXPECT_EQ(text::rtrim(out.get("omschrijf").as_string()), "Grondwerker");
+            EXPECT_EQ(out.get("bedrag").as_number(), 49.5) << "45 with the line's 10 %";
+            EXPECT_NE(out.get("prijsindex").as_number(), -99);
+        } else {
+            EXPECT_EQ(text::rtrim(out.get("omschrijf").as_string()), std::string(50, 'x'));
+            EXPECT_EQ(out.get("bedrag").as_number(), 40);
+            EXPECT_EQ(out.get("prijsindex").as_number(), -99);
+        }
+        EXPECT_EQ(out.get("btw_code").as_number(), 4);
+        EXPECT_EQ(out.get("type").as_number(), 7);
+    }
+    for (const char* bad : {"../tarieven", "sub/tarieven", "a\\b", ""})
+        EXPECT_FALSE(calc().maaktabeltarievenuitbestek(folder, bad)) << bad;
+    EXPECT_FALSE(fs::exists(data_.parent_path() / "tarieven.dbf"));
+}
+
+} // namespace
+} // namespace calc_test

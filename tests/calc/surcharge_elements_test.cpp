@@ -1,0 +1,206 @@
+// Surcharge elements: numbering, amounts over item and tariff ranges, recomputation after
+// changes, marks, and chains of elements that hold each other's items.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+#include "document/locals.h"
+
+namespace calc_test {
+namespace {
+
+class surcharge_elements : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        make_engine(&window);
+    }
+    // Adds an element through the dialog (answered) on the item's head row.
+    long add_through_dialog(long on_row, const std::string& type, const std::string& lower,
+                            const std::string& upper, double percentage)
+    {
+        tarnok::surcharge_element_values v;
+        v.type = type;
+        v.description = "Opslag";
+        v.lower = lower;
+        v.upper = upper;
+        v.percentage = percentage;
+        window.dialog_answer = v;
+        at(on_row);
+        calc().addopslagelement(true);
+        return doc().recno();
+    }
+    std::string text_of(long recno, const char* field)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.go(recno);
+        return text::rtrim(t.get(field).as_string());
+    }
+    long item_with_amount(const std::string& item, double amount)
+    {
+        const long head = add_item(item, 1);
+        doc().go(head);
+        doc().set("calcbedrag", amount);
+        return head;
+    }
+    recording_window window;
+};
+
+TEST_F(surcharge_elements, numbers_follow_the_greatest_of_the_item)
+{
+    const long holder = item_with_amount("300100", 0);
+    item_with_amount("220100", 50);
+    const long first = add_through_dialog(holder, "1", "220100", "220100", 10);
+    const long second = add_through_dialog(holder, "1", "220100", "220100", 10);
+    EXPECT_EQ(text_of(first, "hoofdcode"), "999900199");
+    EXPECT_EQ(text_of(second, "hoofdcode"), "999900299");
+    EXPECT_EQ(text_of(second, "postrange"), "220100 220100 10.0");
+    EXPECT_EQ(text_of(second, "eenheid"), "EUR");
+    EXPECT_EQ(number(second, "prijs"), 1);
+    EXPECT_EQ(number(second, "hoeveelhd"), 5);
+    EXPECT_TRUE(window.dialog_new);
+    doc().go(first);
+    doc().remove();
+    calc().forget_surcharge_elements();
+    const long third = add_through_dialog(holder, "1", "220100", "220100", 10);
+    EXPECT_EQ(text_of(third, "hoofdcode"), "999900399") << "the greatest plus one";
+}
+
+TEST_F(surcharge_elements, item_ranges_round_per_item_and_take_main_items_only)
+{
+    struct row_case
+    {
+        const char* why;
+        std::vector<std::pair<std::string, double>> items;
+        double expected;
+    };
+    const row_case cases[] = {
+        {"two items of 0.04 at 10 %: each rounds to 0.00",
+         {{"220100", 0.04}, {"220200", 0.04}},
+         0},
+        {"a sub-item and a heading add nothing",
+         {{"2201  ", 7}, {"220100", 10}, {"220101", 5}, {"220200", 20}},
+         3},
+        {"the one-off total is left out", {{"220100", 10}, {"919990", 100}}, 1}};
+    for (const row_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        fs::remove_all(data_);
+        SetUp();
+        const long holder = item_with_amount("100100", 0);
+        for (const auto& [item, amount] : c.items)
+            item_with_amount(item, amount);
+        const long e = add_through_dialog(holder, "1", "220100", "999999", 10);
+        EXPECT_EQ(number(e, "hoeveelhd"), c.expected);
+    }
+}
+
+TEST_F(surcharge_elements, tariff_ranges_take_lines_of_every_item_but_no_elements_or_heads)
+{
+    const long holder = item_with_amount("100100", 0);
+    add_item("220100", 1);
+    add_line("220100", "T100", 2, {{"prijs", 10.0}});
+    add_line("220100", "T100", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    add_item("910010", 1);
+    add_line("910010", "T100", 3, {{"prijs", 10.0}});
+    add_item("919990", 1);
+    add_line("919990", "T100", 100, {{"prijs", 10.0}});
+    add_line("220100", "T300", 5, {{"prijs", 10.0}});
+    const long e = add_through_dialog(holder, "2", "T100", "T200", 10);
+    // (2 + 3) x 45 (the master price of T100) x 10 %
+    EXPECT_EQ(number(e, "hoeveelhd"), 22.5);
+    EXPECT_EQ(text_of(e, "opslagtype"), "2");
+    EXPECT_EQ(text::substr(text_of(e, "postrange"), 45), "10.0");
+
+    // A changed quantity inside the range carries through.
+    xbase::table& t = doc();
+    for (t.go_top(); !t.eof(); t.skip(1))
+        if (text::rtrim(t.get("indicatief").as_string()) == "910010CC") break;
+    t.set("hoeveelhd", 5.0);
+    calc().recalcopslagelemententarief("T100");
+    EXPECT_EQ(number(e, "hoeveelhd"), 31.5);
+    calc().geenrecalcopslagelementen = true;
+    t.go(e + 0);
+    for (t.go_top(); !t.eof(); t.skip(1))
+        if (text::rtrim(t.get("indicatief").as_string()) == "910010CC") break;
+    t.set("hoeveelhd", 1.0);
+    calc().recalcall();
+    EXPECT_EQ(number(e, "hoeveelhd"), 31.5) << "left alone while the switch is on";
+}
+
+TEST_F(surcharge_elements, marks_zero_percentages_and_editing)
+{
+    const long holder = item_with_amount("100100", 0);
+    const long item = item_with_amount("220100", 100);
+    const long e = add_through_dialog(holder, "1", "220100", "220200", 10);
+    const long zero = add_through_dialog(holder, "1", "220100", "220200", 0);
+    const long tariffs = add_through_dialog(holder, "2", "220100", "220200", 10);
+    EXPECT_EQ(number(e, "hoeveelhd"), 10);
+    EXPECT_EQ(number(zero, "hoeveelhd"), 0);
+
+    calc().opslagelementencheck("220100");
+    EXPECT_EQ(text_of(e, "postrange"), "220100 220200?10.0");
+    EXPECT_EQ(text_of(tariffs, "postrange").find('?'), std::string::npos)
+        << "tariff ranges are never marked";
+    at(item);
+    calc().setinschrijfbedrag(doc(), 200.0);
+    EXPECT_EQ(number(e, "hoeveelhd"), 10) << "a marked element is left alone";
+    EXPECT_EQ(number(zero, "hoeveelhd"), 0) << "0 % is never recomputed";
+
+    // Editing through the dialog rewrites the range and clears the mark.
+    tarnok::surcharge_element_values v;
+    v.type = "1";
+    v.description = "Opslag";
+    v.lower = "220100";
+    v.upper = "220200";
+    v.percentage = 10;
+    window.dialog_answer = v;
+    at(e);
+    calc().addopslagelement(false);
+    EXPECT_FALSE(window.dialog_new);
+    EXPECT_EQ(window.dialog_in.lower, "220100");
+    EXPECT_EQ(window.dialog_in.percentage, 10);
+    EXPECT_EQ(text_of(e, "postrange"), "220100 220200 10.0");
+    EXPECT_EQ(number(e, "hoeveelhd"), 20);
+}
+
+TEST_F(surcharge_elements, elements_holding_each_others_items_settle_and_end)
+{
+    locals().iscalcauto = 2;
+    const long a = add_item("300100", 1);
+    add_line("300100", "Q199", 100, {{"prijs", 1.0}});
+    const long b = add_item("400100", 1);
+    add_line("400100", "Q299", 50, {{"prijs", 1.0}});
+    at(a);
+    calc().prijsovernemen(0, false, true, false);
+    at(b);
+    calc().prijsovernemen(0, false, true, false);
+    add_through_dialog(a, "1", "400100", "400100", 10);
+    add_through_dialog(b, "1", "300100", "300100", 10);
+    // A change in one of them runs round the pair once and stops: each element is
+    // recomputed once (B's from A's new amount, A's from B's amount before that).
+    xbase::table& t = doc();
+    for (t.go_top(); !t.eof(); t.skip(1))
+        if (text::rtrim(t.get("hoofdcode").as_string()) == "Q299") break;
+    calc().sethoeveelheid(t, 50, 60, "60");
+    EXPECT_EQ(number(b, "calcbedrag"), 70.71);
+    EXPECT_EQ(number(a, "calcbedrag"), 107.06);
+}
+
+TEST_F(surcharge_elements, the_thousandth_element_is_refused)
+{
+    const long holder = item_with_amount("100100", 0);
+    add_line("100100", "999999999", 0, {{"aard_regel", "O"}});
+    const auto before = doc().reccount();
+    calc().forget_surcharge_elements();
+    add_through_dialog(holder, "1", "220100", "220100", 10);
+    EXPECT_EQ(doc().reccount(), before);
+    EXPECT_EQ(window.told.back(),
+              "Opslagelement toevoegen: Deze bestekspost heeft al 999 opslagelementen.");
+}
+
+} // namespace
+} // namespace calc_test
