@@ -7,6 +7,8 @@
 
 #include "grid/rtfedit.h"
 
+#include "bench/item_rows.h"
+
 #include <QApplication>
 #include <QScrollBar>
 
@@ -26,14 +28,7 @@ constexpr int row_count = 50000;
 void fill(xbase::table& t)
 {
     auto add = [&](const std::string& code, double regelnr, const std::string& text) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(code));
-        t.set("regelnr", xbase::value(regelnr));
-        t.set("tekst", xbase::value(text));
-        t.set("tekstrtf", xbase::value(text));
-        t.set("opmaakcode", xbase::value(std::string(" ")));
-        t.set("aard_regel", xbase::value(std::string("9")));
+        bench::append_item_row(t, code, regelnr, text);
     };
     const std::string words = "Ontgraven van grond voor de nieuwe riolering, tot de diepte "
                               "die de tekeningen aangeven, met het in depot zetten van de "

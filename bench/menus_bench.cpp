@@ -1,0 +1,95 @@
+// The menus and toolbars of the program refreshed for a document window on a 50,000-row
+// document: what a caret move runs (the copy and paste buttons, the calculation toolbar,
+// the format toolbar) and what an activation runs (the View menu's refresh with the
+// Insert, Format, print, Window and File menus it refreshes, and the Edit menu).
+
+#include "tests/window/program_menus_fixture.h"
+
+#include "bench/item_rows.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int row_count = 50000;
+
+void fill(xbase::table& t)
+{
+    auto add = [&](const std::string& code, double regelnr, const std::string& text) {
+        bench::append_item_row(t, code, regelnr, text);
+    };
+    for (int i = 0; t.reccount() < row_count; ++i) {
+        const std::string item = std::to_string(200000 + i);
+        add(item + "00", 0, "Post " + item);
+        add(item + "00", 1, "Ontgraven van grond voor de nieuwe riolering");
+        add(item + "01", 1, "Grondsoort: zand");
+    }
+}
+
+// The program's menus over a real window, its document opened once.
+class menus_window : public window_test::program_menus_test
+{
+public:
+    menus_window()
+    {
+        SetUp();
+        window = &open(fill);
+        go_row(*window, "23", "20800000", 1);
+    }
+    ~menus_window() override { TearDown(); }
+    void TestBody() override {}
+
+    tarnok::frmbestek* window = nullptr;
+};
+
+menus_window* made = nullptr;
+
+menus_window& the_window()
+{
+    if (!made) made = new menus_window;
+    return *made;
+}
+
+// The three refreshes the caret's move to another line runs.
+void caret_move_refresh(benchmark::State& state)
+{
+    menus_window& w = the_window();
+    tarnok::document_window& g = w.window->grid();
+    for (auto _ : state) {
+        g.knoppen_kopierenplakken();
+        g.toolbar_calculatie();
+        g.toolbar_opmaak(0, true);
+    }
+}
+BENCHMARK(caret_move_refresh)->Unit(benchmark::kMicrosecond);
+
+// The View menu's refresh (which refreshes Insert, Format, the eight print popups, Window
+// and File) and the Edit menu's, as an activation runs them.
+void activation_refresh(benchmark::State& state)
+{
+    menus_window& w = the_window();
+    for (auto _ : state) {
+        w.window->menubeeld();
+        w.window->menubewerk();
+    }
+}
+BENCHMARK(activation_refresh)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    test_application();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete made;
+    return 0;
+}
