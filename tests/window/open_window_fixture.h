@@ -114,10 +114,11 @@ protected:
     }
 
     // Opens the fixture document in a window of 800 by 600 and activates it; `more` adds
-    // fields or rows to the document's table first.
-    tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {})
+    // fields or rows to the document's table first; `stem` names the document.
+    tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {},
+                            const std::string& stem = "werk")
     {
-        const fs::path doc = make_document("werk", [&more](xbase::table& t) {
+        const fs::path doc = make_document(stem, [&more](xbase::table& t) {
             for (const fixture_row& r : document_rows()) {
                 t.append_blank();
                 t.set("bestekdeel", xbase::value(std::string(r.part)));

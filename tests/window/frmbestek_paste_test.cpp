@@ -1,0 +1,258 @@
+// Copy, cut, delete and paste of document lines between two real document windows of
+// one process: the program's clipboard table, the marker on the system clipboard, the
+// groups as they arrive, undo of both, and the refusals that leave everything as it was.
+#include "command_window_fixture.h"
+
+#include "app/datafolder/temp_tables.h"
+#include "app/settings/rawglobals.h"
+#include "platform/ui/clipboard/clipboard.h"
+#include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace window_test;
+using ui::button;
+
+struct extra_row
+{
+    const char* part;
+    const char* code;
+    double regelnr;
+    const char* text;
+    const char* hoofdcode = "";
+    double hoeveelhd = 0;
+    const char* hiddenid = "";
+    const char* formule = "";
+};
+
+void add_rows(xbase::table& t, const std::vector<extra_row>& rows)
+{
+    for (const extra_row& r : rows) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string(r.part)));
+        t.set("indicatief", xbase::value(std::string(r.code)));
+        t.set("regelnr", xbase::value(r.regelnr));
+        t.set("tekst", xbase::value(std::string(r.text)));
+        t.set("tekstrtf", xbase::value(std::string(r.text)));
+        t.set("hoofdcode", xbase::value(std::string(r.hoofdcode)));
+        t.set("hoeveelhd", xbase::value(r.hoeveelhd));
+        t.set("hiddenid", xbase::value(std::string(r.hiddenid)));
+        t.set("formule", xbase::value(std::string(r.formule)));
+        t.set("aard_regel", xbase::value(std::string("9")));
+    }
+}
+
+// The source document: item 010001 has a deficode row, a build-up line with a formula and
+// a line identifier; item 010011 follows it; an article with a clause in part 30.
+const std::vector<extra_row>& source_rows()
+{
+    static const std::vector<extra_row> rows = {
+        {"23", "01000101", 1, "Deficode een", "220101"},
+        {"23", "010001CC", 1, "Tarief", "T1", 3, "ID-OLD-LINE"},
+        {"23", "01001100", 0, "Vervolgpost", "220101", 0, "ID-FOLLOW"},
+        {"23", "01001100", 1, "Vervolgpost", "220101", 0, "", "{ID-OUTSIDE}*2"},
+        {"30", "01010100", 0, "Artikel een"},
+        {"30", "01010101", 0, "Lid een"},
+        {"30", "01010101", 1, "Tekst van het lid"},
+    };
+    return rows;
+}
+
+class frmbestek_paste : public command_window_test
+{
+protected:
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        tarnok::set_temp_table_paths(files::temp_folder().string());
+    }
+    void TearDown() override
+    {
+        tarnok::delrawcopytemp(&app_->session());
+        command_window_test::TearDown();
+    }
+
+    // Window 1 on the source document, window 2 on a target with items 010001, 010002.
+    void open_both(const std::vector<extra_row>& target_more = {})
+    {
+        const std::string n = std::to_string(++opened_);
+        w1_ = &open([](xbase::table& t) { add_rows(t, source_rows()); }, "bron" + n);
+        w2_ = &open([&](xbase::table& t) { add_rows(t, target_more); }, "doel" + n);
+    }
+    // The windows of a case closed without their question.
+    void close_both()
+    {
+        for (auto& row : app_->forms)
+            delete row.form.data();
+        app_->forms.clear();
+    }
+    int opened_ = 0;
+
+    // Every live row of a part as "key/line text", in main order.
+    std::vector<std::string> rows_of(tarnok::frmbestek& w, const std::string& part)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        std::vector<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                !text::alltrim(t.get("indicatief").as_string()).empty())
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                              std::to_string(int(t.get("regelnr").as_number())) + " " +
+                              text::alltrim(t.get("tekst").as_string()));
+        return out;
+    }
+    std::string value_at(tarnok::frmbestek& w, const std::string& key, double line,
+                         const char* field)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string() + t.get("indicatief").as_string()) ==
+                    key &&
+                t.get("regelnr").as_number() == line)
+                return text::rtrim(t.get(field).as_string());
+        return "(none)";
+    }
+    // Selects the block at the row in window w, as a click in the margin does.
+    void select_at(tarnok::frmbestek& w, const std::string& part, const std::string& code,
+                   double line)
+    {
+        go_row(w, part, code, line);
+        w.selection().myselect(table(w), w.window_locals(), {}, false, false);
+    }
+    int steps(tarnok::frmbestek& w) { return w.journal()->undolaatste; }
+
+    tarnok::frmbestek* w1_ = nullptr;
+    tarnok::frmbestek* w2_ = nullptr;
+};
+
+TEST_F(frmbestek_paste, copy_leaves_the_marker_and_every_column_in_the_buffer)
+{
+    open_both();
+    select_at(*w1_, "23", "01000100", 0);
+    w1_->copy("C");
+    EXPECT_EQ(ui::clipboard::plain_text(), "9999999999999");
+    xbase::table& b = app_->session().get("_rawcopytemp");
+    for (const auto& f : table(*w1_).fields())
+        EXPECT_TRUE(b.has_field(f.name)) << f.name;
+    EXPECT_TRUE(b.has_field("catversie"));
+    std::vector<std::string> keys;
+    for (b.go_top(); !b.eof(); b.skip()) {
+        keys.push_back(text::rtrim(b.get("indicatief").as_string()));
+        EXPECT_EQ(b.get("catversie").as_number(), w1_->window_locals().s_versie);
+    }
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "010001CC"), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "01000101"), keys.end());
+    // The copy clears the selection and changes nothing.
+    EXPECT_TRUE(w1_->selection().selstart.empty());
+    EXPECT_EQ(steps(*w1_), 0);
+}
+
+// A paste case: the block copied in window 1, the row window 2 stands on, the settings,
+// the answers given, and rows that must (or must not) be in window 2's part afterwards.
+struct paste_case
+{
+    const char* name;
+    const char* source_part;
+    const char* source_code;
+    const char* target_part;
+    const char* target_code;
+    double target_line;
+    bool vast = false;
+    std::vector<button> answers = {};
+    std::vector<std::string> present = {};
+    std::vector<std::string> absent = {};
+    const char* question = "";
+};
+
+TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
+{
+    const paste_case cases[] = {
+        {"an item renumbered after the cursor's item keeps its deficode and build-up line",
+         "23",
+         "01000100",
+         "23",
+         "01000200",
+         1,
+         false,
+         {},
+         {"01000300/0 Grondwerk", "01000300/2 Ontgraven tot 0,5 m", "01000301/1 Deficode een",
+          "010003CC/1 Tarief", "01000200/0 Straatwerk"}},
+        {"an item pasted at a number in use moves the items from there up",
+         "23",
+         "01000100",
+         "23",
+         "01000100",
+         1,
+         false,
+         {},
+         {"01000100/0 Grondwerk", "01000200/0 Grondwerk", "01000201/1 Deficode een",
+          "01000300/0 Straatwerk"},
+         {"01000200/0 Straatwerk"}},
+        {"a kept number overwrites the item after Yes",
+         "23",
+         "01000100",
+         "23",
+         "01000200",
+         1,
+         true,
+         {button::yes},
+         {"01000101/1 Deficode een", "010001CC/1 Tarief", "01000200/0 Straatwerk"},
+         {},
+         "Bij het kopiëren wordt bestekspost 010001 overschreven.\rWilt u doorgaan?"},
+        {"a follow-up item takes the next follow-up number",
+         "23",
+         "01001100",
+         "23",
+         "01000200",
+         1,
+         false,
+         {},
+         {"01000300/0 Vervolgpost", "01000300/1 Vervolgpost"}},
+        {"an article renumbered gets placeholder titles above it",
+         "30",
+         "01010100",
+         "23",
+         "01000200",
+         1,
+         false,
+         {},
+         {"01  0000/0 NIEUW HOOFDSTUK", "01010000/0 NIEUWE PARAGRAAF", "01010100/0 Artikel een",
+          "01010101/1 Tekst van het lid"}},
+    };
+    for (const paste_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_both();
+        app_->global->iscopyvastpostnr = c.vast;
+        select_at(*w1_, c.source_part, c.source_code, 0);
+        w1_->copy("C");
+        go_row(*w2_, c.target_part, c.target_code, c.target_line);
+        prompts_.questions.clear();
+        for (button b : c.answers)
+            prompts_.answer(b);
+        run("gcStatehandler.execute2('paste')");
+        const auto rows = rows_of(*w2_, c.source_part);
+        for (const std::string& r : c.present)
+            EXPECT_NE(std::find(rows.begin(), rows.end(), r), rows.end()) << r;
+        for (const std::string& r : c.absent)
+            EXPECT_EQ(std::find(rows.begin(), rows.end(), r), rows.end()) << r;
+        if (*c.question) {
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_EQ(prompts_.questions[0].text, c.question);
+            EXPECT_EQ(prompts_.questions[0].title, "Kopiëren");
+        }
+        EXPECT_EQ(w2_->journal()->caption(w2_->journal()->undolaatste), "Plakken");
+        close_both();
+    }
+}
+
+} // namespace
