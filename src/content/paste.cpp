@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace tarnok {
 
@@ -194,12 +195,40 @@ bool years_agree(context& c, xbase::table& buffer)
     return true;
 }
 
+// The buffer as it was, for the conversion may rewrite it.
+void back_up_buffer(xbase::session& s, xbase::table& buffer)
+{
+    delrawcopytemp2(&s);
+    if (_rawcopytemp2.empty()) return;
+    const xbase::position_guard keep(buffer);
+    buffer.clear_filter();
+    xbase::copy_to(buffer, _rawcopytemp2 + ".dbf");
+}
+
+void restore_buffer(xbase::session& s)
+{
+    if (_rawcopytemp2.empty() || !std::filesystem::exists(_rawcopytemp2 + ".dbf")) return;
+    delrawcopytemp(&s);
+    {
+        xbase::table& backup = s.open(_rawcopytemp2 + ".dbf", "_rawcopytemp2");
+        xbase::copy_to(backup, _rawcopytemp + ".dbf");
+    }
+    delrawcopytemp2(&s);
+    xbase::open_options exclusive;
+    exclusive.mode = xbase::open_mode::exclusive;
+    s.open(_rawcopytemp + ".dbf", "_rawcopytemp", exclusive);
+}
+
 bool rows_from_buffer(context& c, row_set& rows)
 {
     xbase::session& s = c.w.session();
     xbase::table* buffer = s.find("_rawcopytemp");
     if (!buffer || !has_document_rows(*buffer)) return false;
+    back_up_buffer(s, *buffer);
+    c.buffer_saved = true;
     if (!years_agree(c, *buffer)) return false;
+    buffer = s.find("_rawcopytemp");
+    if (!buffer) return false;
     s.select(c.w.alias());
     c.from_notice = buffer->field(buffer->require_field("indicatief")).width == 9;
     rows = read_rows(*buffer);
@@ -596,6 +625,7 @@ bool paste_rows(clipboard_window& w, const paste_args& args)
         w.set_changed();
     }
     if (opened) pasted ? w.getundo().nieuwafsluiten() : w.getundo().nieuwwissen();
+    if (c.buffer_saved) restore_buffer(s);
     doc.set_filter(filter);
     if (doc.eof() && c.target <= doc.reccount()) doc.go(c.target);
     if (args.type != "R") {

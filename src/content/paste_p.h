@@ -73,9 +73,10 @@ struct context
     xbase::table& doc;
     tarnok::locals& l;
     paste_args args;
-    long target = 0;          // the record the paste started on
-    bool from_notice = false; // the rows came from a notice of information
-    bool from_raw = false;    // the rows were read from RAW text
+    long target = 0;           // the record the paste started on
+    bool from_notice = false;  // the rows came from a notice of information
+    bool from_raw = false;     // the rows were read from RAW text
+    bool buffer_saved = false; // `_rawcopytemp2` holds the buffer to put back
     bool renumbered_heading = false;
     bool kept_numbers = false;
     std::string landing;     // part + key of the group's first row

@@ -255,4 +255,206 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
     }
 }
 
+// Every live row of every part as "part key/line text", in main order.
+std::vector<std::string> all_rows(xbase::table& t)
+{
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    t.set_order(t.has_tag("zp1") ? "zp1" : "");
+    std::vector<std::string> out;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (!text::alltrim(t.get("bestekdeel").as_string()).empty())
+            out.push_back(t.get("bestekdeel").as_string() + " " +
+                          text::rtrim(t.get("indicatief").as_string()) + "/" +
+                          std::to_string(int(t.get("regelnr").as_number())) + " " +
+                          text::alltrim(t.get("tekst").as_string()) + " " +
+                          text::rtrim(t.get("hoofdcode").as_string()));
+    return out;
+}
+
+TEST_F(frmbestek_paste, pasting_twice_pastes_twice_and_undo_restores_the_target_exactly)
+{
+    open_both();
+    select_at(*w1_, "23", "01000100", 0);
+    w1_->copy("C");
+    const auto before = all_rows(table(*w2_));
+    go_row(*w2_, "23", "01000200", 1);
+    run("gcStatehandler.execute2('paste')");
+    const auto once = all_rows(table(*w2_));
+    run("gcStatehandler.execute2('paste')");
+    const auto rows = rows_of(*w2_, "23");
+    for (const char* item : {"01000300/0 Grondwerk", "01000400/0 Grondwerk",
+                             "01000301/1 Deficode een", "01000401/1 Deficode een"})
+        EXPECT_NE(std::find(rows.begin(), rows.end(), item), rows.end()) << item;
+    // The clipboard still holds what was copied, and the marker.
+    EXPECT_EQ(ui::clipboard::plain_text(), "9999999999999");
+    EXPECT_GT(app_->session().get("_rawcopytemp").reccount(), 0);
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_EQ(all_rows(table(*w2_)), once);
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_EQ(all_rows(table(*w2_)), before);
+}
+
+TEST_F(frmbestek_paste,
+       pasted_lines_get_fresh_identifiers_and_formulas_outside_follow_the_zero_item)
+{
+    open_both();
+    select_at(*w1_, "23", "01001100", 0);
+    w1_->copy("C");
+    go_row(*w2_, "23", "01000200", 1);
+    w2_->paste();
+    // The pasted follow-up item 010003 names a line outside the paste; the target has no
+    // zero item 010000, so its formula goes.
+    const std::string id = value_at(*w2_, "2301000300", 0, "hiddenid");
+    EXPECT_EQ(text::len(id), 32);
+    EXPECT_NE(id, "ID-FOLLOW");
+    EXPECT_EQ(value_at(*w2_, "2301000300", 1, "formule"), "");
+    EXPECT_EQ(value_at(*w2_, "2301000300", 0, "code_hvh"), "I");
+}
+
+TEST_F(frmbestek_paste, a_formula_outside_the_paste_points_at_the_target_s_zero_item)
+{
+    open_both({{"23", "01000000", 0, "Nulpost", "220101", 5, "ID-ZERO"},
+               {"23", "01000000", 1, "Nulpost", "220101", 5}});
+    select_at(*w1_, "23", "01001100", 0);
+    w1_->copy("C");
+    go_row(*w2_, "23", "01000200", 1);
+    w2_->paste();
+    EXPECT_EQ(value_at(*w2_, "2301000300", 1, "formule"), "{ID-ZERO}*2");
+}
+
+TEST_F(frmbestek_paste, a_cut_frees_the_rows_undo_brings_them_back_and_the_buffer_still_pastes)
+{
+    open_both();
+    const auto before = all_rows(table(*w1_));
+    select_at(*w1_, "23", "01000100", 0);
+    w1_->copy("X");
+    auto rows = rows_of(*w1_, "23");
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& r) { return r.starts_with("010001"); }),
+              0);
+    EXPECT_EQ(w1_->journal()->caption(w1_->journal()->undolaatste), "Selectie wissen");
+    EXPECT_TRUE(w1_->selection().selstart.empty());
+    w1_->journal()->maakongedaan();
+    EXPECT_EQ(all_rows(table(*w1_)), before);
+    go_row(*w2_, "23", "01000200", 1);
+    EXPECT_TRUE(w2_->paste());
+    rows = rows_of(*w2_, "23");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "01000301/1 Deficode een"), rows.end());
+}
+
+TEST_F(frmbestek_paste, a_cut_item_named_in_another_text_turns_into_stars_after_one_question)
+{
+    open_both();
+    xbase::table& t = table(*w1_);
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "01000200" &&
+            t.get("regelnr").as_number() == 1)
+            t.set("tekstrtf", xbase::value(std::string("Zie post 010001 en 010001")));
+    select_at(*w1_, "23", "01000100", 0);
+    prompts_.answer(button::yes);
+    w1_->copy("X");
+    EXPECT_EQ(value_at(*w1_, "2301000200", 1, "tekstrtf"), "Zie post ****** en ******");
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("sterretjes"), std::string::npos);
+}
+
+TEST_F(frmbestek_paste, delete_frees_the_selection_without_copying_it)
+{
+    open_both();
+    w1_->copy("C");
+    select_at(*w2_, "23", "01000200", 0);
+    w2_->copy("del");
+    const auto rows = rows_of(*w2_, "23");
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), "01000200/0 Straatwerk"), rows.end());
+    // Delete empties the system clipboard but leaves the buffer as it was.
+    EXPECT_EQ(ui::clipboard::plain_text(), "");
+}
+
+// A refusal: what is set on window 2 (or asked) before the paste, and the message.
+struct refusal_case
+{
+    const char* name;
+    std::function<void(tarnok::frmbestek&, tarnok::rawglobals&)> set;
+    const char* text;
+    const char* title;
+    std::vector<button> answers = {};
+    const char* source = "01000100";
+    const char* new_key = "";
+};
+
+TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal_as_they_were)
+{
+    const std::vector<extra_row> sums = {{"23", "95001000", 0, "Stelpost", "610501"},
+                                         {"23", "95001000", 1, "Stelpost", "610501"}};
+    const refusal_case cases[] = {
+        {"fixed estimate", [](auto& w, auto&) { w.window_locals().s_tari_aut = false; },
+         "Dit bestek is gefixeerd.", "Tarnok"},
+        {"protected", [](auto& w, auto&) { w.window_locals().isreadonly = true; },
+         "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.", "Plakken"},
+        {"administration", [](auto& w, auto&) { w.window_locals().s_admin = true; },
+         "Administratie is actief. U kunt dit bestek niet wijzigen.", "Plakken"},
+        {"catalogue years before 2000", [](auto& w, auto&) { w.window_locals().s_versie = 95; },
+         "De bestekken zijn met verschillende catalogi gemaakt.\rKopiëren tussen verschillende "
+         "jaarversies mag niet.",
+         "Kopiëren"},
+        {"overwrite answered No",
+         [](auto&, auto& g) { g.iscopyvastpostnr = true; },
+         "Bij het kopiëren wordt bestekspost 010001 overschreven.\rWilt u doorgaan?",
+         "Kopiëren",
+         {button::no}},
+        {"provisional sum outside 95",
+         [](auto&, auto&) {},
+         "Het bestekspostnummer van een stelpost moet met \"95\" beginnen.",
+         "Toevoegen",
+         {},
+         "95001000"},
+        {"heading to the tail",
+         [](auto&, auto&) {},
+         "Tussenposten kunnen niet naar de staart worden gekopieerd.\r(Gekopieerd tussenpost "
+         "begin met '9')",
+         "Kopiëren",
+         {},
+         "01    00",
+         "92"},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(++opened_);
+        w1_ = &open(
+            [&](xbase::table& t) {
+                add_rows(t, source_rows());
+                add_rows(t, sums);
+                add_rows(t,
+                         {{"23", "01    00", 0, "Hoofdstuk"}, {"23", "01    00", 1, "Hoofdstuk"}});
+            },
+            "bron" + n);
+        w2_ = &open({}, "doel" + n);
+        app_->global->iscopyvastpostnr = false;
+        // A heading asks whether its items come along.
+        if (std::string(c.source).find(' ') != std::string::npos) prompts_.answer(button::yes);
+        select_at(*w1_, "23", c.source, 0);
+        w1_->copy("C");
+        const auto source = all_rows(table(*w1_));
+        const auto target = all_rows(table(*w2_));
+        const auto buffer = all_rows(app_->session().get("_rawcopytemp"));
+        const int journal = steps(*w2_);
+        c.set(*w2_, *app_->global);
+        go_row(*w2_, "23", "01000200", 1);
+        prompts_.questions.clear();
+        for (button b : c.answers)
+            prompts_.answer(b);
+        if (c.answers.empty()) prompts_.answer(button::ok);
+        EXPECT_FALSE(w2_->paste("", "", c.new_key));
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text, c.text);
+        EXPECT_EQ(prompts_.questions[0].title, c.title);
+        EXPECT_EQ(all_rows(table(*w1_)), source);
+        EXPECT_EQ(all_rows(table(*w2_)), target);
+        EXPECT_EQ(all_rows(app_->session().get("_rawcopytemp")), buffer);
+        EXPECT_EQ(steps(*w2_), journal);
+        close_both();
+    }
+}
+
 } // namespace
