@@ -5,6 +5,7 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
+#include "content/program_clipboard.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
@@ -455,6 +456,50 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
         EXPECT_EQ(steps(*w2_), journal);
         close_both();
     }
+}
+
+TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
+{
+    open_both();
+    // The whole of parts 23 and 30 of the source selected.
+    xbase::table& t = table(*w1_);
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+        const std::string code = text::alltrim(t.get("indicatief").as_string());
+        t.set("selected", xbase::value((part == "23" || part == "30") && !code.empty() &&
+                                       code.rfind("01", 0) == 0));
+    }
+    w1_->selection().selstart = "2301000100";
+    w1_->copy("U");
+    const std::string raw = ui::clipboard::plain_text();
+    // The clipboard header record: "990000", then "0313".
+    EXPECT_TRUE(raw.starts_with("9900000313")) << raw.substr(0, 20);
+    EXPECT_TRUE(tarnok::structured_text(raw));
+    // The buffer is not touched and the selection is cleared.
+    EXPECT_FALSE(app_->session().used("_rawcopytemp"));
+    go_row(*w2_, "23", "01000200", 1);
+    EXPECT_TRUE(w2_->paste());
+    const auto items = rows_of(*w2_, "23");
+    const auto provisions = rows_of(*w2_, "30");
+    EXPECT_FALSE(provisions.empty());
+    EXPECT_NE(std::find_if(items.begin(), items.end(),
+                           [](const std::string& r) { return r.starts_with("010003"); }),
+              items.end());
+    EXPECT_EQ(w2_->journal()->caption(w2_->journal()->undolaatste), "Plakken");
+}
+
+TEST_F(frmbestek_paste, plain_text_goes_to_the_line_and_a_bare_marker_pastes_nothing)
+{
+    open_both();
+    const auto before = all_rows(table(*w2_));
+    go_row(*w2_, "23", "01000200", 1);
+    ui::clipboard::set_text("9999999999999");
+    tarnok::delrawcopytemp(&app_->session());
+    EXPECT_FALSE(w2_->paste());
+    EXPECT_EQ(all_rows(table(*w2_)), before);
+    EXPECT_TRUE(tarnok::structured_text("1234 567 890123"));
+    EXPECT_FALSE(tarnok::structured_text("12345"));
+    EXPECT_FALSE(tarnok::structured_text("Gewoon tekst van de regel"));
 }
 
 } // namespace
