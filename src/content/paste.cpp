@@ -378,8 +378,22 @@ void append_group(context& c, const row_set& g)
         if (it != g.index.end()) source[std::size_t(i)] = it->second;
     }
     d.clear_filter();
+    // The free rows are found once: a seek after every append would sort the new keys in
+    // each time.
+    std::vector<long> free_rows;
+    {
+        const xbase::position_guard keep(d);
+        d.set_order(document::tag_zp1);
+        for (d.go_top(); !d.eof() && document::is_free_row(d) && free_rows.size() < g.rows.size();
+             d.skip())
+            free_rows.push_back(d.recno());
+    }
+    std::size_t next_free = 0;
     for (const auto& row : g.rows) {
-        document::take_free_row(d);
+        if (next_free < free_rows.size())
+            d.go(free_rows[next_free++]);
+        else
+            d.append_blank();
         d.blank();
         for (int i = 0; i < d.field_count(); ++i)
             if (source[std::size_t(i)] >= 0) put(d, i, row[std::size_t(source[std::size_t(i)])]);
