@@ -22,9 +22,7 @@
 
 namespace tarnok {
 
-namespace {
-
-raw::exchange_context context_of(application& app)
+raw::exchange_context exchange_context_of(application& app)
 {
     raw::exchange_context c{app.session()};
     if (const rawglobals* g = app.global.get()) {
@@ -45,6 +43,8 @@ raw::exchange_context context_of(application& app)
     };
     return c;
 }
+
+namespace {
 
 frmbestek* window_of(backup_host& host)
 {
@@ -106,7 +106,7 @@ bool read_ccb(application& app, backup_host& host, frmbestek& w, const std::stri
         return false;
     }
     replace_working_copy(host, raw::ccb_template(part->root()));
-    raw::exchange_context c = context_of(app);
+    raw::exchange_context c = exchange_context_of(app);
     bool llsucces = read_rsx(app, host, w, c, part->file());
     raw::imp_ccb(c, w, w.calc_engine(), file, llsucces);
     return llsucces;
@@ -119,7 +119,7 @@ void register_exchange_formats(application& app)
     register_format("imp_rsu", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);
         if (!w) return false;
-        raw::exchange_context c = context_of(app);
+        raw::exchange_context c = exchange_context_of(app);
         // The reader makes its own copy of the kind's template.
         host.session().close(host.name());
         const raw::rsu_read_result r = raw::open_rsu(c, file, host.temporyfilename());
@@ -129,14 +129,14 @@ void register_exchange_formats(application& app)
     register_format("exp_rsu", [&app](backup_host& host, const std::string& target) {
         frmbestek* w = window_of(host);
         if (!w) return false;
-        raw::exchange_context c = context_of(app);
+        raw::exchange_context c = exchange_context_of(app);
         host.session().select(host.name());
         return raw::save_as_rsu(c, *w, target).has_value();
     });
     register_format("imp_rsx", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);
         if (!w) return false;
-        raw::exchange_context c = context_of(app);
+        raw::exchange_context c = exchange_context_of(app);
         return read_rsx(app, host, *w, c, file);
     });
     register_format("imp_ccb", [&app](backup_host& host, const std::string& file) {

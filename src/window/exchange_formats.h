@@ -4,10 +4,16 @@
 // both ways, and the CCB estimates read. They work on the document window that the open
 // or save-as names.
 
+#include "rawexchange/exchange_context.h"
+
 namespace tarnok {
 
 class application;
 
 void register_exchange_formats(application& app);
+
+// The exchange's context for the application: its session, data folder, licence code,
+// the ZSU dialog, the clipboard and the further-part file dialog.
+raw::exchange_context exchange_context_of(application& app);
 
 } // namespace tarnok

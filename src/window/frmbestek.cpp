@@ -11,6 +11,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/view_components.h"
 #include "content/bestek_content.h"
+#include "content/clipboard_window.h"
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/database_store.h"
@@ -184,6 +185,11 @@ void frmbestek::bind_methods()
     bestek_methods_.bind("copy", [this](const std::vector<argument>& a) {
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);
+    });
+    // Duplicating an inspection-plan row: selected, copied and pasted.
+    bestek_methods_.bind("kopiekpregel", [this](const std::vector<argument>&) {
+        copy("C");
+        return argument(paste());
     });
     bind_menu_methods();
     bind_content_methods();

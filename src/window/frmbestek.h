@@ -49,6 +49,7 @@ class bestek_content;
 class bestekstructuurkelm;
 class bestektree_host;
 class treeimageskelm;
+class clipboard_window;
 class cboversie;
 class editor;
 class grid_input;
@@ -114,20 +115,27 @@ public:
     // The toolbar's Save in project-store mode: a new document without a VISI transaction
     // goes to the project store, any other to its file. False: not saved.
     bool savebestekselect();
-    // The copy command, "C" copy and "X" cut: a text selection in a line goes to the
-    // clipboard as plain and rich text (and with "X" out of the line). Copying rows comes
-    // with the content operations: until then a copy without a text selection does
-    // nothing.
+    // The copy command: "C" copy and "X" cut of the row selection (or of a text selection
+    // in a line) into the program's clipboard, "del" the selection freed, "U" the rows as
+    // RAW text for other programs.
     void copy(const std::string& type);
     // The delete command (Ctrl+Del): its guards, the row selection, and the row at the
     // caret handed to its subsystem's delete or to `tverw`.
     void delete_command();
     // The paste. Type "U" puts the rows of the work table `_rawtemp` in place of the rows
     // they stand for, exactly as they are, and recalculates; it asks nothing and records
-    // nothing. Refused (false, with a message) in a fixed estimate, a protected document
-    // and while the administration is active. The other types come with the content
-    // operations: until then they paste nothing.
-    bool paste(const std::string& type = {});
+    // nothing. The other types paste what the clipboard holds (the program's clipboard
+    // table, RAW text, or plain text for the line editor) in one undo step; a drag passes
+    // its source alias and the key it chose. Refused (false, with a message) in a fixed
+    // estimate, a protected document and while the administration is active.
+    bool paste(const std::string& type = {}, const std::string& source = {},
+               const std::string& new_key = {}, bool spreadsheet = false);
+    // Set by callers that filled `_rawcopytemp` themselves, and by a drag within the window.
+    bool ispostenkopieren = false;
+    bool copybinnenbestek = false;
+    // The titles above a pasted provision; a free heading number of `length` digits.
+    void checktitles(const std::string& key, const std::string& source = {});
+    std::string getnewtussenpostnr(int length);
     // The message the paste would refuse with now; empty when it would paste.
     std::string paste_refusal() const;
     // The numbering of items and provisions (`window/numbering/numbering.h`). `insertpost`'s
@@ -354,6 +362,8 @@ private:
     class grid_face;
     friend class grid_face;
     class content_face;
+    class clipboard_face;
+    friend class clipboard_face;
     class edit_face;
     friend class edit_face;
     class sheet_input;
@@ -410,6 +420,9 @@ private:
     // administration member made for the opened document.
     void bind_event_methods();
     void make_admi();
+    clipboard_window& program_clipboard();
+    bool paste_lines(const std::string& type, const std::string& source,
+                     const std::string& new_key, bool spreadsheet);
     void Destroy();
 
     application& app_;
@@ -444,6 +457,7 @@ private:
     std::unique_ptr<bestek_content> bestek_;
     std::unique_ptr<admi_face> admi_face_;
     std::unique_ptr<admi_days> admi_;
+    std::unique_ptr<clipboard_window> clipboard_;
     std::unique_ptr<grid_face> grid_;
     std::unique_ptr<menu_face> menus_;
     std::unique_ptr<zptooltip> zptooltip_;

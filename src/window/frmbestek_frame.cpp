@@ -340,25 +340,6 @@ bool frmbestek::savebestekselect()
     return savebestek(*this);
 }
 
-void frmbestek::copy(const std::string& type)
-{
-    if (!locals_ || !scm_ || !session().used(name_)) return;
-    if (!locals_->s_tari_aut && type == "X") {
-        xakkoord("Dit bestek is gefixeerd.", "", 64);
-        return;
-    }
-    grid_->wiscursor();
-    if (grid_->cursor.sellength == 0 || (type != "C" && type != "X")) {
-        // The rows' copy is not there yet: the caret comes back where it was.
-        grid_->zetcursor();
-        return;
-    }
-    scm_->tekstkopieren(type == "X");
-    // The program's own copy is the application's, so that every window pastes it
-    // formatted.
-    app_.cliptext = grid_->global.cliptext;
-}
-
 // --- layout and paint ----------------------------------------------------------------
 
 int frmbestek::formresize()

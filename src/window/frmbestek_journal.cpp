@@ -29,11 +29,11 @@ std::string frmbestek::paste_refusal() const
     return {};
 }
 
-bool frmbestek::paste(const std::string& type)
+bool frmbestek::paste(const std::string& type, const std::string& source,
+                      const std::string& new_key, bool spreadsheet)
 {
-    // The other kinds of paste come with the content operations.
-    if (type != "U" || !locals_ || !session().used(name_) || !session().used("_rawtemp"))
-        return false;
+    if (type != "U") return paste_lines(type, source, new_key, spreadsheet);
+    if (!locals_ || !session().used(name_) || !session().used("_rawtemp")) return false;
     if (const std::string refusal = paste_refusal(); !refusal.empty()) {
         xakkoord(refusal, "Plakken", 64);
         return false;

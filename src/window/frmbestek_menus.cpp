@@ -208,6 +208,7 @@ void frmbestek::bind_menu_methods()
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);
     });
+    methods_.bind("paste", [this](const std::vector<argument>&) { return argument(paste()); });
     methods_.bind("zoeken", [this](const std::vector<argument>& a) {
         open_search(commandbar::text_argument(a, 0, "Z"));
         return argument(true);

@@ -152,7 +152,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.bestek.invoegenravendul",
                                      "window.bestek.invoegenrawautocad",
                                      "window.bestek.invoegenvgplan",
-                                     "window.bestek.kopiekpregel",
                                      "window.bestek.ledenopeenvolgendnummeren",
                                      "window.calc.IndexerenInschrijfprijzen",
                                      "window.calc.bewerkeindprijs",
@@ -168,7 +167,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.openformule",
                                      "window.calc.verplaatselement",
                                      "window.edit.selectieplakken",
-                                     "window.paste",
                                      "window.scm.kieslettertype"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
@@ -212,8 +210,9 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (target == "window.spelling" || i->command().find("mapirsx") != std::string::npos)
             prompts_.answer(ui::button::ok);
         if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen" ||
-            i->name() == "mnuVerwijderenAdmi") {
-            // Adding and deleting may ask first: no.
+            i->name() == "mnuVerwijderenAdmi" ||
+            i->command().find("copy('X')") != std::string::npos) {
+            // Adding, deleting and cutting may ask first: no.
             ui::scripted_prompter refuse;
             for (int n = 0; n < 3; ++n)
                 refuse.answer(ui::button::no);

@@ -114,12 +114,13 @@ protected:
     }
 
     // Opens the fixture document in a window of 800 by 600 and activates it; `more` adds
-    // fields or rows to the document's table first, `templ` names its empty document.
+    // fields or rows to the document's table first, `templ` names its empty document and
+    // `name` the document (a second one of the same test gets a name of its own).
     tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {},
-                            const std::string& templ = "dbstk2010")
+                            const std::string& templ = "dbstk2010", const std::string& name = {})
     {
-        // A second document of the same test gets a name of its own.
-        const std::string stem = opened_++ ? "werk" + std::to_string(opened_) : "werk";
+        const std::string stem =
+            !name.empty() ? name : opened_++ ? "werk" + std::to_string(opened_) : "werk";
         const fs::path doc = make_document(
             stem,
             [&more](xbase::table& t) {

@@ -1,0 +1,147 @@
+// Copying 1,000 items with their texts and build-up lines and pasting them, renumbered
+// and recorded in the journal, into a document of 50,000 rows.
+
+#include "app/datafolder/temp_tables.h"
+#include "content/program_clipboard.h"
+#include "tests/window/journal/journal_fixture.h"
+#include "window/deletion/tverw.h"
+#include "window/numbering/numbering.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+// The window as the clipboard sees it, over the journal fixture's document.
+class bench_window : public tarnok::clipboard_window
+{
+public:
+    explicit bench_window(journal_fixture& f) : f_(f) {}
+    std::string alias() const override { return f_.host.alias; }
+    xbase::session& session() override { return f_.session; }
+    tarnok::locals& window_locals() override { return *f_.loc; }
+    tarnok::undo_interface& getundo() override { return *f_.journal; }
+    tarnok::calc_interface& getcalc() override { return calc_; }
+    std::string clipboard_text() override { return clipboard_; }
+    void set_clipboard_text(const std::string& t) override { clipboard_ = t; }
+    void clear_cliptext() override {}
+    long sellength() override { return 0; }
+    void tekstkopieren(bool) override {}
+    std::string& selstart() override { return selstart_; }
+    std::string& selend() override { return selend_; }
+    void myselect(bool) override {}
+    void clear_selection() override { selstart_.clear(); }
+    void statusbar(const std::string&) override {}
+    void checkkopiebuffer(const std::string&, int) override {}
+    bool copy_raw_text() override { return false; }
+    bool read_raw_text(const std::string&) override { return false; }
+    bool conversion2015(int) override { return true; }
+    void selectieplakken() override {}
+    bool testforeditobject() override { return false; }
+    std::string getnewpostnr(bool follow_on) override
+    {
+        auto c = numbering();
+        return tarnok::getnewpostnr(c, follow_on);
+    }
+    bool insertpost(const std::string& start, int step) override
+    {
+        auto c = numbering();
+        return tarnok::insertpost(c, start, step);
+    }
+    std::string getnewbepalingnr() override { return {}; }
+    bool insertbepaling(const std::string&, int) override { return false; }
+    bool insertlid(const std::string&, int) override { return false; }
+    std::string getnewtussenbepalingnr(const std::string&) override { return {}; }
+    bool tverw_silent() override
+    {
+        tarnok::tverw_context c{*f_.doc, *f_.loc, *f_.journal, calc_};
+        return tarnok::tverw(c, "no");
+    }
+    std::string createguid() override
+    {
+        char id[40];
+        std::snprintf(id, sizeof id, "%032d", ++guid_);
+        return id;
+    }
+
+private:
+    tarnok::numbering_context numbering() { return {*f_.doc, *f_.loc, *f_.journal, calc_}; }
+    journal_fixture& f_;
+    tarnok::no_calc calc_;
+    std::string clipboard_, selstart_ = "2301000000", selend_;
+    int guid_ = 0;
+};
+
+// Appends a row without flushing each one, which would sort every key in at once.
+void add(journal_fixture& f, const journal_fixture::row& values)
+{
+    f.doc->append_blank();
+    for (const auto& [field, v] : values)
+        f.doc->set(field, v);
+}
+
+void add_item(journal_fixture& f, const std::string& number, bool selected)
+{
+    const std::string texts[] = {"Grondwerk", "Ontgraven tot 0,5 m"};
+    for (int line = 0; line < 3; ++line)
+        add(f, {{"bestekdeel", "23"},
+                {"indicatief", number + "00"},
+                {"regelnr", line},
+                {"tekst", texts[line == 2]},
+                {"tekstrtf", "{\\rtf1 " + texts[line == 2] + "}"},
+                {"hoofdcode", "220101"},
+                {"selected", selected}});
+    add(f, {{"bestekdeel", "23"},
+            {"indicatief", number + "CC"},
+            {"regelnr", 1},
+            {"hoofdcode", "T1"},
+            {"hoeveelhd", 3.0},
+            {"selected", selected}});
+    add(f, {{"bestekdeel", "23"},
+            {"indicatief", number + "CC"},
+            {"regelnr", 2},
+            {"tekst", "Tarief"},
+            {"selected", selected}});
+}
+
+void BM_copy_and_paste_1000_items(benchmark::State& state)
+{
+    journal_fixture f;
+    tarnok::set_temp_table_paths(f.dir.path().toStdString());
+    char number[8];
+    // 1,000 selected items to copy, then 9,000 more: 50,000 rows.
+    for (int i = 0; i < 10000; ++i) {
+        std::snprintf(number, sizeof number, "%06d", 10000 + i * 10);
+        add_item(f, number, i < 1000);
+    }
+    f.doc->flush();
+    bench_window w(f);
+    for (auto _ : state) {
+        w.selstart() = "2301000000";
+        f.go("2301000000");
+        tarnok::copy_rows(w, "C");
+        // After the last item's text line: the pasted items take free numbers.
+        f.go("23" + std::string(number));
+        f.doc->skip();
+        const bool pasted = tarnok::paste_rows(w);
+        state.PauseTiming();
+        long live = 0;
+        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+            live += f.doc->get("bestekdeel").as_string() == "23";
+        state.counters["pasted"] = double(live - 50000);
+        if (!pasted) state.counters["pasted"] = -1;
+        f.journal->maakongedaan();
+        // The copied rows selected again for the next round.
+        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip()) {
+            const std::string key = f.doc->get("indicatief").as_string();
+            f.doc->set("selected", xbase::value(key >= "010000" && key < "019990"));
+        }
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(f.doc->reccount());
+    tarnok::delrawcopytemp(&f.session);
+}
+BENCHMARK(BM_copy_and_paste_1000_items)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

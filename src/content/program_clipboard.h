@@ -1,0 +1,47 @@
+#pragma once
+// The program's own clipboard of document lines: the table `_rawcopytemp` that keeps
+// every column of the copied rows, with the marker "9999999999999" on the system
+// clipboard; the copy, cut and delete of the row selection; and the paste of whatever
+// the clipboard holds (the table, RAW text, or plain text for the line editor) group by
+// group into the window's document.
+//
+// What callers rely on: a copy replaces the table as a whole; a paste leaves the table
+// as it found it, so the same rows paste again; a paste is one undo step "Plakken"
+// (a refusal in a later group closes the step over the groups already pasted), a cut
+// or delete one step "Selectie wissen". Refusals are said and change nothing more.
+
+#include "content/clipboard_window.h"
+
+#include <string>
+
+namespace tarnok {
+
+// `frmbestek.copy`: "C" copy, "X" cut, "del" delete, "U" the rows as RAW text.
+void copy_rows(clipboard_window& w, const std::string& type = "C");
+
+// The arguments of `frmbestek.paste` other than type "U" (which undo and redo use).
+struct paste_args
+{
+    std::string type;    // empty, or "R" with the rows already in `_rawtemp`
+    std::string source;  // the alias a drag came from
+    std::string new_key; // the key a drag chose for the first group
+    bool spreadsheet = false;
+};
+
+// `frmbestek.paste`: true when any rows were pasted.
+bool paste_rows(clipboard_window& w, const paste_args& args = {});
+
+// Whether a paste of this clipboard text is structured: the marker, or thirteen digits
+// and blanks.
+bool structured_text(const std::string& text);
+
+// `frmbestek.checktitles`: the chapter, paragraph and article titles above the provision
+// with key `key` inserted where missing, their text from the source, the general bestek
+// file, or a placeholder.
+void checktitles(clipboard_window& w, const std::string& key, const std::string& source = {});
+
+// `frmbestek.getnewtussenpostnr`: a free heading number of `length` digits, empty when
+// none (said) or cancelled.
+std::string getnewtussenpostnr(clipboard_window& w, int length);
+
+} // namespace tarnok

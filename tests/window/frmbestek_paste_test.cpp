@@ -1,0 +1,504 @@
+// Copy, cut, delete and paste of document lines between two real document windows of
+// one process: the program's clipboard table, the marker on the system clipboard, the
+// groups as they arrive, undo of both, and the refusals that leave everything as it was.
+#include "command_window_fixture.h"
+
+#include "app/datafolder/temp_tables.h"
+#include "app/settings/rawglobals.h"
+#include "content/program_clipboard.h"
+#include "platform/ui/clipboard/clipboard.h"
+#include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace window_test;
+using ui::button;
+
+struct extra_row
+{
+    const char* part;
+    const char* code;
+    double regelnr;
+    const char* text;
+    const char* hoofdcode = "";
+    double hoeveelhd = 0;
+    const char* hiddenid = "";
+    const char* formule = "";
+};
+
+void add_rows(xbase::table& t, const std::vector<extra_row>& rows)
+{
+    for (const extra_row& r : rows) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string(r.part)));
+        t.set("indicatief", xbase::value(std::string(r.code)));
+        t.set("regelnr", xbase::value(r.regelnr));
+        t.set("tekst", xbase::value(std::string(r.text)));
+        t.set("tekstrtf", xbase::value(std::string(r.text)));
+        t.set("hoofdcode", xbase::value(std::string(r.hoofdcode)));
+        t.set("hoeveelhd", xbase::value(r.hoeveelhd));
+        t.set("hiddenid", xbase::value(std::string(r.hiddenid)));
+        t.set("formule", xbase::value(std::string(r.formule)));
+        t.set("aard_regel", xbase::value(std::string("9")));
+    }
+}
+
+// The source document: item 010001 has a deficode row, a build-up line with a formula and
+// a line identifier; item 010011 follows it; an article with a clause in part 30.
+const std::vector<extra_row>& source_rows()
+{
+    static const std::vector<extra_row> rows = {
+        {"23", "01000101", 1, "Deficode een", "220101"},
+        {"23", "010001CC", 1, "Tarief", "T1", 3, "ID-OLD-LINE"},
+        {"23", "01001100", 0, "Vervolgpost", "220101", 0, "ID-FOLLOW"},
+        {"23", "01001100", 1, "Vervolgpost", "220101", 0, "", "{ID-OUTSIDE}*2"},
+        {"30", "01010100", 0, "Artikel een"},
+        {"30", "01010101", 0, "Lid een"},
+        {"30", "01010101", 1, "Tekst van het lid"},
+    };
+    return rows;
+}
+
+class frmbestek_paste : public command_window_test
+{
+protected:
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        tarnok::set_temp_table_paths(files::temp_folder().string());
+    }
+    void TearDown() override
+    {
+        tarnok::delrawcopytemp(&app_->session());
+        command_window_test::TearDown();
+    }
+
+    // Window 1 on the source document, window 2 on a target with items 010001, 010002.
+    void open_both(const std::vector<extra_row>& target_more = {})
+    {
+        const std::string n = std::to_string(++opened_);
+        w1_ = &open([](xbase::table& t) { add_rows(t, source_rows()); }, "dbstk2010", "bron" + n);
+        w2_ = &open([&](xbase::table& t) { add_rows(t, target_more); }, "dbstk2010", "doel" + n);
+    }
+    // The windows of a case closed without their question.
+    void close_both()
+    {
+        for (auto& row : app_->forms)
+            delete row.form.data();
+        app_->forms.clear();
+    }
+
+    // Every live row of a part as "key/line text", in main order.
+    std::vector<std::string> rows_of(tarnok::frmbestek& w, const std::string& part)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        std::vector<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                !text::alltrim(t.get("indicatief").as_string()).empty())
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                              std::to_string(int(t.get("regelnr").as_number())) + " " +
+                              text::alltrim(t.get("tekst").as_string()));
+        return out;
+    }
+    std::string value_at(tarnok::frmbestek& w, const std::string& key, double line,
+                         const char* field)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string() + t.get("indicatief").as_string()) ==
+                    key &&
+                t.get("regelnr").as_number() == line)
+                return text::rtrim(t.get(field).as_string());
+        return "(none)";
+    }
+    // Selects the block at the row in window w, as a click in the margin does.
+    void select_at(tarnok::frmbestek& w, const std::string& part, const std::string& code,
+                   double line)
+    {
+        go_row(w, part, code, line);
+        w.selection().myselect(table(w), w.window_locals(), {}, false, false);
+    }
+    int steps(tarnok::frmbestek& w) { return w.journal()->undolaatste; }
+
+    tarnok::frmbestek* w1_ = nullptr;
+    tarnok::frmbestek* w2_ = nullptr;
+};
+
+TEST_F(frmbestek_paste, copy_leaves_the_marker_and_every_column_in_the_buffer)
+{
+    open_both();
+    select_at(*w1_, "23", "01000100", 0);
+    w1_->copy("C");
+    EXPECT_EQ(ui::clipboard::plain_text(), "9999999999999");
+    xbase::table& b = app_->session().get("_rawcopytemp");
+    for (const auto& f : table(*w1_).fields())
+        EXPECT_TRUE(b.has_field(f.name)) << f.name;
+    EXPECT_TRUE(b.has_field("catversie"));
+    std::vector<std::string> keys;
+    for (b.go_top(); !b.eof(); b.skip()) {
+        keys.push_back(text::rtrim(b.get("indicatief").as_string()));
+        EXPECT_EQ(b.get("catversie").as_number(), w1_->window_locals().s_versie);
+    }
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "010001CC"), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "01000101"), keys.end());
+    // The copy clears the selection and changes nothing.
+    EXPECT_TRUE(w1_->selection().selstart.empty());
+    EXPECT_EQ(steps(*w1_), 0);
+}
+
+// A paste case: the block copied in window 1, the row window 2 stands on, the settings,
+// the answers given, and rows that must (or must not) be in window 2's part afterwards.
+struct paste_case
+{
+    const char* name;
+    const char* source_part;
+    const char* source_code;
+    const char* target_part;
+    const char* target_code;
+    double target_line;
+    bool vast = false;
+    std::vector<button> answers = {};
+    std::vector<std::string> present = {};
+    std::vector<std::string> absent = {};
+    const char* question = "";
+};
+
+TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
+{
+    const paste_case cases[] = {
+        {"an item renumbered after the cursor's item keeps its deficode and build-up line",
+         "23",
+         "01000100",
+         "23",
+         "01000200",
+         1,
+         false,
+         {},
+         {"01000300/0 Grondwerk", "01000300/2 Ontgraven tot 0,5 m", "01000301/1 Deficode een",
+          "010003CC/1 Tarief", "01000200/0 Straatwerk"}},
+        {"an item pasted at a number in use moves the items from there up",
+         "23",
+         "01000100",
+         "23",
+         "01000100",
+         1,
+         false,
+         {},
+         {"01000100/0 Grondwerk", "01000200/0 Grondwerk", "01000201/1 Deficode een",
+          "01000300/0 Straatwerk"},
+         {"01000200/0 Straatwerk"}},
+        {"a kept number overwrites the item after Yes",
+         "23",
+         "01000100",
+         "23",
+         "01000200",
+         1,
+         true,
+         {button::yes},
+         {"01000101/1 Deficode een", "010001CC/1 Tarief", "01000200/0 Straatwerk"},
+         {},
+         "Bij het kopiëren wordt bestekspost 010001 overschreven.\rWilt u doorgaan?"},
+        {"a follow-up item takes the next follow-up number",
+         "23",
+         "01001100",
+         "23",
+         "01000200",
+         1,
+         false,
+         {},
+         {"01000300/0 Vervolgpost", "01000300/1 Vervolgpost"}},
+        {"an article renumbered gets placeholder titles above it",
+         "30",
+         "01010100",
+         "23",
+         "01000200",
+         1,
+         false,
+         {},
+         {"01  0000/0 NIEUW HOOFDSTUK", "01010000/0 NIEUWE PARAGRAAF", "01010100/0 Artikel een",
+          "01010101/1 Tekst van het lid"}},
+    };
+    for (const paste_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_both();
+        app_->global->iscopyvastpostnr = c.vast;
+        select_at(*w1_, c.source_part, c.source_code, 0);
+        w1_->copy("C");
+        go_row(*w2_, c.target_part, c.target_code, c.target_line);
+        prompts_.questions.clear();
+        for (button b : c.answers)
+            prompts_.answer(b);
+        run("gcStatehandler.execute2('paste')");
+        const auto rows = rows_of(*w2_, c.source_part);
+        for (const std::string& r : c.present)
+            EXPECT_NE(std::find(rows.begin(), rows.end(), r), rows.end()) << r;
+        for (const std::string& r : c.absent)
+            EXPECT_EQ(std::find(rows.begin(), rows.end(), r), rows.end()) << r;
+        if (*c.question) {
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_EQ(prompts_.questions[0].text, c.question);
+            EXPECT_EQ(prompts_.questions[0].title, "Kopiëren");
+        }
+        EXPECT_EQ(w2_->journal()->caption(w2_->journal()->undolaatste), "Plakken");
+        close_both();
+    }
+}
+
+// Every live row of every part as "part key/line text", in main order.
+std::vector<std::string> all_rows(xbase::table& t)
+{
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    t.set_order(t.has_tag("zp1") ? "zp1" : "");
+    std::vector<std::string> out;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (!text::alltrim(t.get("bestekdeel").as_string()).empty())
+            out.push_back(t.get("bestekdeel").as_string() + " " +
+                          text::rtrim(t.get("indicatief").as_string()) + "/" +
+                          std::to_string(int(t.get("regelnr").as_number())) + " " +
+                          text::alltrim(t.get("tekst").as_string()) + " " +
+                          text::rtrim(t.get("hoofdcode").as_string()));
+    return out;
+}
+
+TEST_F(frmbestek_paste, pasting_twice_pastes_twice_and_undo_restores_the_target_exactly)
+{
+    open_both();
+    select_at(*w1_, "23", "01000100", 0);
+    w1_->copy("C");
+    const auto before = all_rows(table(*w2_));
+    go_row(*w2_, "23", "01000200", 1);
+    run("gcStatehandler.execute2('paste')");
+    const auto once = all_rows(table(*w2_));
+    run("gcStatehandler.execute2('paste')");
+    const auto rows = rows_of(*w2_, "23");
+    for (const char* item : {"01000300/0 Grondwerk", "01000400/0 Grondwerk",
+                             "01000301/1 Deficode een", "01000401/1 Deficode een"})
+        EXPECT_NE(std::find(rows.begin(), rows.end(), item), rows.end()) << item;
+    // The clipboard still holds what was copied, and the marker.
+    EXPECT_EQ(ui::clipboard::plain_text(), "9999999999999");
+    EXPECT_GT(app_->session().get("_rawcopytemp").reccount(), 0);
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_EQ(all_rows(table(*w2_)), once);
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_EQ(all_rows(table(*w2_)), before);
+}
+
+TEST_F(frmbestek_paste,
+       pasted_lines_get_fresh_identifiers_and_formulas_outside_follow_the_zero_item)
+{
+    open_both();
+    select_at(*w1_, "23", "01001100", 0);
+    w1_->copy("C");
+    go_row(*w2_, "23", "01000200", 1);
+    w2_->paste();
+    // The pasted follow-up item 010003 names a line outside the paste; the target has no
+    // zero item 010000, so its formula goes.
+    const std::string id = value_at(*w2_, "2301000300", 0, "hiddenid");
+    EXPECT_EQ(text::len(id), 32);
+    EXPECT_NE(id, "ID-FOLLOW");
+    EXPECT_EQ(value_at(*w2_, "2301000300", 1, "formule"), "");
+    EXPECT_EQ(value_at(*w2_, "2301000300", 0, "code_hvh"), "I");
+}
+
+TEST_F(frmbestek_paste, a_formula_outside_the_paste_points_at_the_target_s_zero_item)
+{
+    open_both({{"23", "01000000", 0, "Nulpost", "220101", 5, "ID-ZERO"},
+               {"23", "01000000", 1, "Nulpost", "220101", 5}});
+    select_at(*w1_, "23", "01001100", 0);
+    w1_->copy("C");
+    go_row(*w2_, "23", "01000200", 1);
+    w2_->paste();
+    EXPECT_EQ(value_at(*w2_, "2301000300", 1, "formule"), "{ID-ZERO}*2");
+}
+
+TEST_F(frmbestek_paste, a_cut_frees_the_rows_undo_brings_them_back_and_the_buffer_still_pastes)
+{
+    open_both();
+    const auto before = all_rows(table(*w1_));
+    select_at(*w1_, "23", "01000100", 0);
+    w1_->copy("X");
+    auto rows = rows_of(*w1_, "23");
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& r) { return r.starts_with("010001"); }),
+              0);
+    EXPECT_EQ(w1_->journal()->caption(w1_->journal()->undolaatste), "Selectie wissen");
+    EXPECT_TRUE(w1_->selection().selstart.empty());
+    w1_->journal()->maakongedaan();
+    EXPECT_EQ(all_rows(table(*w1_)), before);
+    go_row(*w2_, "23", "01000200", 1);
+    EXPECT_TRUE(w2_->paste());
+    rows = rows_of(*w2_, "23");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "01000301/1 Deficode een"), rows.end());
+}
+
+TEST_F(frmbestek_paste, a_cut_item_named_in_another_text_turns_into_stars_after_one_question)
+{
+    open_both();
+    xbase::table& t = table(*w1_);
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "01000200" &&
+            t.get("regelnr").as_number() == 1)
+            t.set("tekstrtf", xbase::value(std::string("Zie post 010001 en 010001")));
+    select_at(*w1_, "23", "01000100", 0);
+    prompts_.answer(button::yes);
+    w1_->copy("X");
+    EXPECT_EQ(value_at(*w1_, "2301000200", 1, "tekstrtf"), "Zie post ****** en ******");
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("sterretjes"), std::string::npos);
+}
+
+TEST_F(frmbestek_paste, delete_frees_the_selection_without_copying_it)
+{
+    open_both();
+    w1_->copy("C");
+    select_at(*w2_, "23", "01000200", 0);
+    w2_->copy("del");
+    const auto rows = rows_of(*w2_, "23");
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), "01000200/0 Straatwerk"), rows.end());
+    // Delete empties the system clipboard but leaves the buffer as it was.
+    EXPECT_EQ(ui::clipboard::plain_text(), "");
+}
+
+// A refusal: what is set on window 2 (or asked) before the paste, and the message.
+struct refusal_case
+{
+    const char* name;
+    std::function<void(tarnok::frmbestek&, tarnok::rawglobals&)> set;
+    const char* text;
+    const char* title;
+    std::vector<button> answers = {};
+    const char* source = "01000100";
+    const char* new_key = "";
+};
+
+TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal_as_they_were)
+{
+    const std::vector<extra_row> sums = {{"23", "95001000", 0, "Stelpost", "610501"},
+                                         {"23", "95001000", 1, "Stelpost", "610501"}};
+    const refusal_case cases[] = {
+        {"fixed estimate", [](auto& w, auto&) { w.window_locals().s_tari_aut = false; },
+         "Dit bestek is gefixeerd.", "Tarnok"},
+        {"protected", [](auto& w, auto&) { w.window_locals().isreadonly = true; },
+         "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.", "Plakken"},
+        {"administration", [](auto& w, auto&) { w.window_locals().s_admin = true; },
+         "Administratie is actief. U kunt dit bestek niet wijzigen.", "Plakken"},
+        {"catalogue years before 2000", [](auto& w, auto&) { w.window_locals().s_versie = 95; },
+         "De bestekken zijn met verschillende catalogi gemaakt.\rKopiëren tussen verschillende "
+         "jaarversies mag niet.",
+         "Kopiëren"},
+        {"overwrite answered No",
+         [](auto&, auto& g) { g.iscopyvastpostnr = true; },
+         "Bij het kopiëren wordt bestekspost 010001 overschreven.\rWilt u doorgaan?",
+         "Kopiëren",
+         {button::no}},
+        {"provisional sum outside 95",
+         [](auto&, auto&) {},
+         "Het bestekspostnummer van een stelpost moet met \"95\" beginnen.",
+         "Toevoegen",
+         {},
+         "95001000"},
+        {"heading to the tail",
+         [](auto&, auto&) {},
+         "Tussenposten kunnen niet naar de staart worden gekopieerd.\r(Gekopieerd tussenpost "
+         "begin met '9')",
+         "Kopiëren",
+         {},
+         "01    00",
+         "92"},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(++opened_);
+        w1_ = &open(
+            [&](xbase::table& t) {
+                add_rows(t, source_rows());
+                add_rows(t, sums);
+                add_rows(t,
+                         {{"23", "01    00", 0, "Hoofdstuk"}, {"23", "01    00", 1, "Hoofdstuk"}});
+            },
+            "dbstk2010", "bron" + n);
+        w2_ = &open({}, "dbstk2010", "doel" + n);
+        app_->global->iscopyvastpostnr = false;
+        // A heading asks whether its items come along.
+        if (std::string(c.source).find(' ') != std::string::npos) prompts_.answer(button::yes);
+        select_at(*w1_, "23", c.source, 0);
+        w1_->copy("C");
+        const auto source = all_rows(table(*w1_));
+        const auto target = all_rows(table(*w2_));
+        const auto buffer = all_rows(app_->session().get("_rawcopytemp"));
+        const int journal = steps(*w2_);
+        c.set(*w2_, *app_->global);
+        go_row(*w2_, "23", "01000200", 1);
+        prompts_.questions.clear();
+        for (button b : c.answers)
+            prompts_.answer(b);
+        if (c.answers.empty()) prompts_.answer(button::ok);
+        EXPECT_FALSE(w2_->paste("", "", c.new_key));
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text, c.text);
+        EXPECT_EQ(prompts_.questions[0].title, c.title);
+        EXPECT_EQ(all_rows(table(*w1_)), source);
+        EXPECT_EQ(all_rows(table(*w2_)), target);
+        EXPECT_EQ(all_rows(app_->session().get("_rawcopytemp")), buffer);
+        EXPECT_EQ(steps(*w2_), journal);
+        close_both();
+    }
+}
+
+TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
+{
+    open_both();
+    // The whole of parts 23 and 30 of the source selected.
+    xbase::table& t = table(*w1_);
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+        const std::string code = text::alltrim(t.get("indicatief").as_string());
+        t.set("selected", xbase::value((part == "23" || part == "30") && !code.empty() &&
+                                       code.rfind("01", 0) == 0));
+    }
+    w1_->selection().selstart = "2301000100";
+    w1_->copy("U");
+    const std::string raw = ui::clipboard::plain_text();
+    // The clipboard header record: "990000", then "0313".
+    EXPECT_TRUE(raw.starts_with("9900000313")) << raw.substr(0, 20);
+    EXPECT_TRUE(tarnok::structured_text(raw));
+    // The buffer is not touched and the selection is cleared.
+    EXPECT_FALSE(app_->session().used("_rawcopytemp"));
+    go_row(*w2_, "23", "01000200", 1);
+    EXPECT_TRUE(w2_->paste());
+    const auto items = rows_of(*w2_, "23");
+    const auto provisions = rows_of(*w2_, "30");
+    EXPECT_FALSE(provisions.empty());
+    EXPECT_NE(std::find_if(items.begin(), items.end(),
+                           [](const std::string& r) { return r.starts_with("010003"); }),
+              items.end());
+    EXPECT_EQ(w2_->journal()->caption(w2_->journal()->undolaatste), "Plakken");
+}
+
+TEST_F(frmbestek_paste, plain_text_goes_to_the_line_and_a_bare_marker_pastes_nothing)
+{
+    open_both();
+    const auto before = all_rows(table(*w2_));
+    go_row(*w2_, "23", "01000200", 1);
+    ui::clipboard::set_text("9999999999999");
+    tarnok::delrawcopytemp(&app_->session());
+    EXPECT_FALSE(w2_->paste());
+    EXPECT_EQ(all_rows(table(*w2_)), before);
+    EXPECT_TRUE(tarnok::structured_text("1234 567 890123"));
+    EXPECT_FALSE(tarnok::structured_text("12345"));
+    EXPECT_FALSE(tarnok::structured_text("Gewoon tekst van de regel"));
+}
+
+} // namespace
