@@ -181,6 +181,8 @@ void calc::bewaartariefinbestek2(const std::string& number_in, const std::string
     }
 
     if (l_.fold_mode != "ADMI" && !has_list_header(t)) {
+        // Undoing the step takes the new header away too.
+        if (undo) undo->nieuweactie("NIEUW80KOP", "80", "");
         for (int line : {0, 1}) {
             t.append_blank();
             t.set("bestekdeel", "80");

@@ -441,6 +441,7 @@ void part80_titles(context& c)
         }
         if (!any || title) return;
     }
+    c.w.getundo().nieuweactie("NIEUW80KOP", "80", "");
     for (double n : {0.0, 1.0}) {
         document::take_free_row(d);
         d.blank();

@@ -153,7 +153,7 @@ TEST_F(insertions, a_tariff_on_the_head_row_or_on_a_line)
     EXPECT_EQ(list_rows("T100"), 1);
     EXPECT_EQ(window.journal.log,
               (std::vector<std::string>{"nieuw Tarief T100 toevoegen", "NIEUWTARIEF 23 220100",
-                                        "NIEUW80TARIEF 80 T100", "afsluiten"}));
+                                        "NIEUW80KOP 80 ", "NIEUW80TARIEF 80 T100", "afsluiten"}));
 
     const long line = add_line("220100", "T200", 5, {{"prod_norm", "20"}});
     at(line);

@@ -289,10 +289,16 @@ TEST_F(frmbestek_paste, pasting_twice_pastes_twice_and_undo_restores_the_target_
     // The clipboard still holds what was copied, and the marker.
     EXPECT_EQ(ui::clipboard::plain_text(), "9999999999999");
     EXPECT_GT(app_->session().get("_rawcopytemp").reccount(), 0);
+    const auto twice = all_rows(table(*w2_));
     run("gcStatehandler.execute2('undo.maakongedaan')");
     EXPECT_EQ(all_rows(table(*w2_)), once);
     run("gcStatehandler.execute2('undo.maakongedaan')");
+    // The tariff list's header the first paste made goes with it.
     EXPECT_EQ(all_rows(table(*w2_)), before);
+    run("gcStatehandler.execute2('undo.opnieuw')");
+    EXPECT_EQ(all_rows(table(*w2_)), once);
+    run("gcStatehandler.execute2('undo.opnieuw')");
+    EXPECT_EQ(all_rows(table(*w2_)), twice);
 }
 
 TEST_F(frmbestek_paste,

@@ -119,8 +119,9 @@ protected:
     tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {},
                             const std::string& templ = "dbstk2010", const std::string& name = {})
     {
-        const std::string stem =
-            !name.empty() ? name : opened_++ ? "werk" + std::to_string(opened_) : "werk";
+        const std::string stem = !name.empty() ? name
+                                 : opened_++   ? "werk" + std::to_string(opened_)
+                                               : "werk";
         const fs::path doc = make_document(
             stem,
             [&more](xbase::table& t) {

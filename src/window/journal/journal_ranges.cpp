@@ -104,7 +104,7 @@ row_rule rule_for(const xbase::table& doc, std::string_view kind, std::string_vi
 bool has_before_image(std::string_view kind)
 {
     return kind != "NIEUWPOST" && kind != "NIEUWLID" && kind != "NIEUWDEFICODE" &&
-           kind != "NIEUW80TARIEF" && kind != "OMNUMMERPOST";
+           kind != "NIEUW80TARIEF" && kind != "NIEUW80KOP" && kind != "OMNUMMERPOST";
 }
 
 std::string before_image(xbase::table& doc, std::string_view kind, std::string_view part,

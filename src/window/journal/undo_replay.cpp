@@ -51,11 +51,24 @@ bool is_key_list_kind(std::string_view kind)
 }
 bool is_added_kind(std::string_view kind)
 {
-    return is_kind(kind, {"NIEUWPOST", "NIEUWLID", "NIEUWDEFICODE", "NIEUW80TARIEF"});
+    return is_kind(kind,
+                   {"NIEUWPOST", "NIEUWLID", "NIEUWDEFICODE", "NIEUW80TARIEF", "NIEUW80KOP"});
 }
 bool is_recalculation_kind(std::string_view kind)
 {
     return is_kind(kind, {"DOORREKENEN", "ALLESDOORREKENEN"});
+}
+
+// The two header rows of the tariff list: part 80 with a blank key, first in its part.
+std::vector<long> tariff_list_header(xbase::table& doc)
+{
+    std::vector<long> out;
+    if (!document::seek_row(doc, "80")) return out;
+    for (; !doc.eof() && document::field_text(doc, "bestekdeel") == "80"; doc.skip()) {
+        if (!document::field_text(doc, "indicatief").empty()) break;
+        out.push_back(doc.recno());
+    }
+    return out;
 }
 
 // Whether undoing (or redoing) the kind puts rows back through the paste.
@@ -347,6 +360,13 @@ std::string undo::redo_image(std::string_view kind, const std::string& inhoud)
         if (tariff_row(doc, inhoud)) journal::append_row_image(doc, out);
         return out;
     }
+    if (kind == "NIEUW80KOP") {
+        for (long r : tariff_list_header(doc)) {
+            doc.go(r);
+            journal::append_row_image(doc, out);
+        }
+        return out;
+    }
     if (is_added_kind(kind)) {
         const std::string part = text::left(inhoud, 2);
         const long n = journal::is_free_text_part(part) ? 4 : 8 + (width - 8);
@@ -485,6 +505,10 @@ void undo::remove_added(std::string_view kind, const std::string& inhoud)
     filter_lifted lifted(doc);
     if (kind == "NIEUW80TARIEF") {
         if (tariff_row(doc, inhoud)) blank_rows({doc.recno()});
+        return;
+    }
+    if (kind == "NIEUW80KOP") {
+        blank_rows(tariff_list_header(doc));
         return;
     }
     const int extra = key_width(doc) - 8;
