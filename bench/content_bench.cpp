@@ -1,8 +1,10 @@
 // Copying 1,000 items with their texts and build-up lines and pasting them, renumbered
-// and recorded in the journal, into a document of 50,000 rows.
+// and recorded in the journal, into a document of 50,000 rows; one catalogue item with its
+// default deficodes inserted into such a document.
 
 #include "app/datafolder/temp_tables.h"
 #include "content/program_clipboard.h"
+#include "tests/content/content_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 #include "window/deletion/tverw.h"
 #include "window/numbering/numbering.h"
@@ -135,13 +137,42 @@ void BM_copy_and_paste_1000_items(benchmark::State& state)
         // The copied rows selected again for the next round.
         for (f.doc->go_top(); !f.doc->eof(); f.doc->skip()) {
             const std::string key = f.doc->get("indicatief").as_string();
-            f.doc->set("selected", xbase::value(key >= "010000" && key < "019990"));
+            f.doc->set("selected", xbase::value(key >= "010000" && key < "020000"));
         }
         state.ResumeTiming();
     }
     state.counters["rows"] = double(f.doc->reccount());
     tarnok::delrawcopytemp(&f.session);
 }
-BENCHMARK(BM_copy_and_paste_1000_items)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_copy_and_paste_1000_items)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One main code of the 2015 catalogue inserted as a new item, as the new-item command
+// does it in its own undo step, into a document of 50,000 rows; undone between rounds.
+void BM_insert_catalogue_item(benchmark::State& state)
+{
+    content_fixture f(2015);
+    char number[8];
+    for (int i = 0; i < 10000; ++i) {
+        std::snprintf(number, sizeof number, "%06d", 10000 + i * 10);
+        add_item(f, number, false);
+    }
+    f.doc->flush();
+    long rows = 0;
+    for (auto _ : state) {
+        f.journal->nieuw("Bestekspost 220010 toevoegen");
+        f.journal->nieuweactie("NIEUWPOST", "23", "220010");
+        const bool done = f.bestek->insertbestekspost("220010", "711010", "");
+        f.journal->nieuwafsluiten();
+        state.PauseTiming();
+        if (!done) state.SkipWithError("the item was not inserted");
+        rows = 0;
+        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+            rows += f.doc->get("indicatief").as_string().starts_with("220010");
+        f.journal->maakongedaan();
+        state.ResumeTiming();
+    }
+    state.counters["item rows"] = double(rows);
+}
+BENCHMARK(BM_insert_catalogue_item)->Unit(benchmark::kMillisecond);
 
 } // namespace

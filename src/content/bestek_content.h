@@ -42,6 +42,8 @@ public:
     // Every filler row of part "23" made again: one "ZZ" row after each head row of an
     // item or heading. Record and filter stay.
     void legeregelsinvoegen() override;
+    // The same for one item only: what the whole rebuild gives that item's rows.
+    void legeregelsinvoegen(const std::string& item);
     // With the ERP switch on: the item's head and text row take the `sapbo` of the
     // heading above it. The current record stays.
     void setbedrijfsonderdeel(const std::string& item);

@@ -270,7 +270,7 @@ bool bestek_content::insertbestekspost(const std::string& item, const std::strin
     const int step = w_.undonummer();
     if (!addfromcatalogus(code, "00", "00", item, tekst, {}, step)) return true;
     default_deficodes(code, item);
-    legeregelsinvoegen();
+    legeregelsinvoegen(item);
     setbedrijfsonderdeel(document::item_number(item));
     return true;
 }

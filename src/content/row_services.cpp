@@ -11,6 +11,20 @@ using content::field;
 using content::head_row;
 using content::in_part;
 
+namespace {
+
+// The filler row that closes an item with a head row.
+void append_filler(xbase::table& t, const std::string& item)
+{
+    t.append_blank();
+    t.set("bestekdeel", "23");
+    t.set("indicatief", item + "ZZ");
+    t.set("hoofdcode", "ZZZZZZ");
+    t.set("regelnr", 99.0);
+}
+
+} // namespace
+
 void bestek_content::legeregelsinvoegen()
 {
     xbase::position_guard keep(s_, {host_.name()});
@@ -27,13 +41,38 @@ void bestek_content::legeregelsinvoegen()
         else if (head_row(t))
             heads.push_back(text::left(field(t, "indicatief"), width));
     }
-    for (const std::string& key : heads) {
-        t.append_blank();
-        t.set("bestekdeel", "23");
-        t.set("indicatief", key + "ZZ");
-        t.set("hoofdcode", "ZZZZZZ");
-        t.set("regelnr", 99.0);
+    for (const std::string& key : heads)
+        append_filler(t, key);
+    t.flush();
+}
+
+void bestek_content::legeregelsinvoegen(const std::string& item)
+{
+    xbase::position_guard keep(s_, {host_.name()});
+    xbase::table& t = s_.select(host_.name());
+    t.clear_filter();
+    t.set_order(document::tag_zp1);
+    const int width = content::item_width(t);
+    // A notice's keys carry a digit after the number the caller names.
+    if (text::len(item) != width) return legeregelsinvoegen();
+    const std::string own = item;
+    bool head = false;
+    std::vector<long> fillers;
+    if (document::seek_row(t, "23" + own))
+        for (; !t.eof() && in_part(t, "23") && text::left(field(t, "indicatief"), width) == own;
+             t.skip()) {
+            const std::string position =
+                document::position_code(text::rtrim(field(t, "indicatief")));
+            if (position == "QQ" || position == "ZZ")
+                fillers.push_back(t.recno());
+            else if (head_row(t))
+                head = true;
+        }
+    for (long r : fillers) {
+        t.go(r);
+        t.remove();
     }
+    if (head) append_filler(t, own);
     t.flush();
 }
 

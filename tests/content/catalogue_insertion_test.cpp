@@ -261,3 +261,21 @@ TEST(catalogue_insertion_2005, old_documents_get_their_text_made_rich)
 }
 
 } // namespace
+
+namespace {
+
+// An insertion rebuilds the filler rows of its own item only; the whole rebuild after it
+// changes nothing, also beside items that were there before.
+TEST_F(catalogue_insertion, the_item_s_own_filler_rows_are_those_of_a_whole_rebuild)
+{
+    for (const auto& [item, code] : std::vector<std::pair<std::string, std::string>>{
+             {"220010", "711010"}, {"220020", "711010"}, {"220015", "711010"}}) {
+        ASSERT_TRUE(insert(item, code)) << item;
+        const auto after = document_snapshot(*f.doc);
+        f.bestek->legeregelsinvoegen();
+        EXPECT_EQ(document_snapshot(*f.doc), after) << item;
+    }
+    EXPECT_EQ(codes("220015").back().substr(0, 8), "220015ZZ");
+}
+
+} // namespace
