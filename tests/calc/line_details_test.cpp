@@ -83,3 +83,58 @@ TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
 
 } // namespace
 } // namespace calc_test
+
+namespace calc_test {
+namespace {
+
+// With the ERP link's fields, a new line takes its activity from the first four digits of
+// its item's head text, and the activity's text from the set's tariff that carries it.
+TEST_F(line_details, the_erp_activity_comes_from_the_head_text_and_the_set_s_tariff)
+{
+    using xbase::field_def;
+    using xbase::field_type;
+    doc().add_field(field_def{"sapactiv", field_type::character, 4});
+    doc().add_field(field_def{"saptekst", field_type::character, 40});
+    s_.close("tari");
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& tari = s_.open(data_ / "_element.dbf", "tari", o);
+    tari.add_field(field_def{"sapactiv", field_type::character, 4});
+    tari.add_field(field_def{"saptekst", field_type::character, 40});
+    tari.append_blank();
+    tari.set("calcset", 5);
+    tari.set("sapactiv", "1234");
+    tari.set("saptekst", "Grondwerk in een andere set");
+    tari.append_blank();
+    tari.set("calcset", 0);
+    tari.set("sapactiv", "1234");
+    tari.set("saptekst", "Grondwerk");
+    tari.flush();
+
+    struct erp_case
+    {
+        const char* why;
+        const char* head_text;
+        const char* activity;
+        const char* activity_text;
+    } cases[] = {
+        {"four digits at the head", "1234 Ontgraven", "1234", "Grondwerk"},
+        {"an activity no tariff of the set carries", "4321 Ontgraven", "4321", ""},
+        {"a head text without digits leaves the line as it was", "Ontgraven", "", ""},
+    };
+    int n = 0;
+    for (const erp_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string item = std::to_string(220100 + 10 * n++);
+        add_item(item, 1, {{"tekst", std::string(c.head_text)}});
+        const long line = add_line(item, "T100", 1);
+        at(line);
+        calc().setsapactiv(host_.alias, 0);
+        xbase::table& t = at(line);
+        EXPECT_EQ(text::rtrim(t.get("sapactiv").as_string()), c.activity);
+        EXPECT_EQ(text::rtrim(t.get("saptekst").as_string()), c.activity_text);
+    }
+}
+
+} // namespace
+} // namespace calc_test
