@@ -143,3 +143,60 @@ TEST_F(frmbestek_undo, ctrl_delete_removes_the_item_at_the_caret_and_undo_brings
 }
 
 } // namespace
+
+namespace {
+
+void add_text_row(xbase::table& t, const char* part, const char* code, double line,
+                  const char* text)
+{
+    t.append_blank();
+    t.set("bestekdeel", xbase::value(std::string(part)));
+    t.set("indicatief", xbase::value(std::string(code)));
+    t.set("regelnr", xbase::value(line));
+    t.set("tekst", xbase::value(std::string(text)));
+    t.set("tekstrtf", xbase::value(std::string(text)));
+    t.set("aard_regel", xbase::value(std::string("9")));
+}
+
+// Ctrl+Del on a deficode row and on an item, answered Yes: the delete changes the
+// document, one undo gives back every row as it was, and redo the rows after the delete.
+TEST_F(frmbestek_undo, a_deleted_deficode_or_item_is_undone_and_redone_row_for_row)
+{
+    tarnok::frmbestek& w =
+        open([](xbase::table& t) { add_text_row(t, "23", "01000101", 1, "Deficode een"); });
+    xbase::table& t = table(w);
+    struct delete_case
+    {
+        const char* what;
+        const char* part;
+        const char* code;
+        double line;
+    } cases[] = {
+        {"a deficode row", "23", "01000101", 1},
+        {"an item", "23", "01000100", 1},
+    };
+    for (const delete_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = document_snapshot(t);
+        const int steps = w.journal()->undonummer;
+        {
+            ui::scripted_prompter script;
+            for (int i = 0; i < 4; ++i)
+                script.answer(ui::button::yes);
+            const ui::scoped_prompter installed(script);
+            go_row(w, c.part, c.code, c.line);
+            press(w, Qt::Key_Delete, Qt::ControlModifier);
+        }
+        const auto after = document_snapshot(t);
+        ASSERT_TRUE(after != before) << "nothing was deleted";
+        ASSERT_EQ(w.journal()->undonummer, steps + 1);
+        run("gcStatehandler.execute2('undo.maakongedaan')");
+        EXPECT_TRUE(document_snapshot(t) == before);
+        run("gcStatehandler.execute2('undo.opnieuw')");
+        EXPECT_TRUE(document_snapshot(t) == after);
+        run("gcStatehandler.execute2('undo.maakongedaan')");
+        EXPECT_TRUE(document_snapshot(t) == before);
+    }
+}
+
+} // namespace
