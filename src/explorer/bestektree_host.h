@@ -27,7 +27,7 @@ public:
     virtual std::string originalfilename() const = 0;
     // `oapp.global.bestekdirectory`.
     virtual std::filesystem::path bestekdirectory() const = 0;
-    // `oapp.global.v_isbestek`: the specification functions are there.
+    // `oapp.global.v_isbestek`: the bestek functions are there.
     virtual bool v_isbestek() const { return true; }
 
     // `sheet.startedit("xx")`: any cell editing ended.

@@ -29,7 +29,7 @@ struct spelling_places
 {
     std::filesystem::path data_folder;    // the main and user dictionaries, first
     std::filesystem::path program_folder; // else these
-    bool v_isbestek = true;               // the specification functions are there
+    bool v_isbestek = true;               // the bestek functions are there
     std::string* zoek_vervang = nullptr;  // the program's last replacement text
 };
 

@@ -84,8 +84,8 @@ TEST_F(explorer_window, the_module_and_the_parameters_choose_the_source)
     // A remembered element source is not restored.
     globals_.cataloguscombovalue = "ELEMENTEN";
     globals_.cataloguscombolistindex = 4;
-    recording_document spec("BSTK", 2015);
-    document_ = &spec;
+    recording_document bestek("BSTK", 2015);
+    document_ = &bestek;
     EXPECT_EQ(open().source_code(), "CAT");
 }
 
@@ -152,8 +152,8 @@ TEST_F(explorer_window, checked_tariffs_are_collected_and_cleared)
 
 TEST_F(explorer_window, digits_walk_down_the_catalogue_and_insert_the_main_code)
 {
-    recording_document spec("BSTK", 2015);
-    document_ = &spec;
+    recording_document bestek("BSTK", 2015);
+    document_ = &bestek;
     catalogus& w = open();
     ASSERT_EQ(w.tree().currentalias, "CAT");
     w.tree().select(nullptr);
@@ -169,11 +169,11 @@ TEST_F(explorer_window, digits_walk_down_the_catalogue_and_insert_the_main_code)
     EXPECT_EQ(oletree2::key(w.tree().selected()), "71_");
     type("10");
     EXPECT_EQ(oletree2::key(w.tree().selected()), "7110_");
-    EXPECT_TRUE(spec.drops.empty());
+    EXPECT_TRUE(bestek.drops.empty());
     type("10");
     EXPECT_EQ(oletree2::key(w.tree().selected()), "711010_");
-    ASSERT_EQ(spec.drops.size(), 1u);
-    EXPECT_EQ(spec.drops[0].substr(0, 12), "CAT:711010  ");
+    ASSERT_EQ(bestek.drops.size(), 1u);
+    EXPECT_EQ(bestek.drops[0].substr(0, 12), "CAT:711010  ");
     EXPECT_FALSE(noactivatecat_);
 }
 

@@ -40,13 +40,7 @@ protected:
         return open([](xbase::table& t) {
             auto add = [&t](const char* part, const char* key, double line, const char* tekst,
                             const char* opmaak = " ") {
-                t.append_blank();
-                t.set("bestekdeel", xbase::value(std::string(part)));
-                t.set("indicatief", xbase::value(std::string(key)));
-                t.set("regelnr", xbase::value(line));
-                t.set("tekst", xbase::value(std::string(tekst)));
-                t.set("tekstrtf", xbase::value(std::string(tekst)));
-                t.set("opmaakcode", xbase::value(std::string(opmaak)));
+                add_text_row(t, part, key, line, tekst, {}, opmaak);
             };
             add("05", "02", 0, "Over de pagina");
             add("05", "02", 1, "Nieuwe bladzijde", "1");

@@ -55,13 +55,7 @@ protected:
         return open([](xbase::table& t) {
             auto add = [&t](const char* part, const char* key, double line, const char* tekst,
                             const char* aard = "9") {
-                t.append_blank();
-                t.set("bestekdeel", xbase::value(std::string(part)));
-                t.set("indicatief", xbase::value(std::string(key)));
-                t.set("regelnr", xbase::value(line));
-                t.set("tekst", xbase::value(std::string(tekst)));
-                t.set("tekstrtf", xbase::value(std::string(tekst)));
-                t.set("aard_regel", xbase::value(std::string(aard)));
+                add_text_row(t, part, key, line, tekst, aard);
             };
             add("05", "02", 1, "De tekts is goed");
             add("05", "02", 2, "hier staat staat iets");

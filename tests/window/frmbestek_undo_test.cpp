@@ -146,18 +146,6 @@ TEST_F(frmbestek_undo, ctrl_delete_removes_the_item_at_the_caret_and_undo_brings
 
 namespace {
 
-void add_text_row(xbase::table& t, const char* part, const char* code, double line,
-                  const char* text)
-{
-    t.append_blank();
-    t.set("bestekdeel", xbase::value(std::string(part)));
-    t.set("indicatief", xbase::value(std::string(code)));
-    t.set("regelnr", xbase::value(line));
-    t.set("tekst", xbase::value(std::string(text)));
-    t.set("tekstrtf", xbase::value(std::string(text)));
-    t.set("aard_regel", xbase::value(std::string("9")));
-}
-
 // Ctrl+Del on a deficode row and on an item, answered Yes: the delete changes the
 // document, one undo gives back every row as it was, and redo the rows after the delete.
 TEST_F(frmbestek_undo, a_deleted_deficode_or_item_is_undone_and_redone_row_for_row)

@@ -78,6 +78,22 @@ struct fixture_row
     const char* opmaak = " ";
 };
 
+// Appends a text row with its plain and rich text; an empty `aard` or `opmaak` leaves that
+// field as the blank row has it.
+inline void add_text_row(xbase::table& t, const std::string& part, const std::string& key,
+                         double line, const std::string& text, const std::string& aard = "9",
+                         const std::string& opmaak = {})
+{
+    t.append_blank();
+    t.set("bestekdeel", xbase::value(part));
+    t.set("indicatief", xbase::value(key));
+    t.set("regelnr", xbase::value(line));
+    t.set("tekst", xbase::value(text));
+    t.set("tekstrtf", xbase::value(text));
+    if (!opmaak.empty()) t.set("opmaakcode", xbase::value(opmaak));
+    if (!aard.empty()) t.set("aard_regel", xbase::value(aard));
+}
+
 inline const std::vector<fixture_row>& document_rows()
 {
     static const std::vector<fixture_row> rows = {
@@ -125,16 +141,8 @@ protected:
         const fs::path doc = make_document(
             stem,
             [&more](xbase::table& t) {
-                for (const fixture_row& r : document_rows()) {
-                    t.append_blank();
-                    t.set("bestekdeel", xbase::value(std::string(r.part)));
-                    t.set("indicatief", xbase::value(std::string(r.code)));
-                    t.set("regelnr", xbase::value(r.regelnr));
-                    t.set("tekst", xbase::value(std::string(r.text)));
-                    t.set("tekstrtf", xbase::value(std::string(r.text)));
-                    t.set("opmaakcode", xbase::value(std::string(r.opmaak)));
-                    t.set("aard_regel", xbase::value(std::string("9")));
-                }
+                for (const fixture_row& r : document_rows())
+                    add_text_row(t, r.part, r.code, r.regelnr, r.text, "9", r.opmaak);
                 if (more) more(t);
             },
             templ);

@@ -23,12 +23,7 @@ namespace fs = std::filesystem;
 
 TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "program_road_tests";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
-    }
+    ensure_core_application();
     sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -168,15 +168,7 @@ std::vector<QPoint> boxes_in_column(const QImage& img, int x, int from_y, int to
 class master_data_road : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "program_road_tests";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { ensure_core_application(); }
 
     void SetUp() override
     {

@@ -4,6 +4,7 @@
 
 #include "x11/user_session.h"
 
+#include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -89,4 +90,13 @@ int real_program::end()
 fs::path real_program::temp_folder() const
 {
     return root_ / "cache/tarnok/temp";
+}
+
+void ensure_core_application()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "program_road_tests";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
 }

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 
+// The road tests' own QCoreApplication, made by the first test that needs one.
+void ensure_core_application();
+
 class real_program
 {
 public:

@@ -49,12 +49,7 @@ QImage open_settings(real_program& p)
 
 TEST(settings_dialog_road, it_reopens_on_the_page_left_and_the_bars_wait_meanwhile)
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "program_road_tests";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
-    }
+    ensure_core_application();
     sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -23,12 +23,7 @@ namespace fs = std::filesystem;
 
 TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_back)
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "program_road_tests";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
-    }
+    ensure_core_application();
     sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -97,14 +97,14 @@ TEST_F(bestek_pages_test, cancelled_reference_edits_are_dropped)
 TEST_F(bestek_pages_test, the_first_line_switch_shows_on_both_pages_and_stores_once)
 {
     open_pages();
-    auto& spec = on<tarnok::chkdefault>("pgBestek", "chkIs00GelijkAan01");
+    auto& bestek_page = on<tarnok::chkdefault>("pgBestek", "chkIs00GelijkAan01");
     auto& calc = on<tarnok::chkdefault>("calculatie", "chkIs00GelijkAan01");
-    ASSERT_NE(&spec, &calc);
+    ASSERT_NE(&bestek_page, &calc);
     calc.setChecked(true);
-    EXPECT_TRUE(spec.isChecked());
-    spec.setChecked(false);
+    EXPECT_TRUE(bestek_page.isChecked());
+    bestek_page.setChecked(false);
     EXPECT_FALSE(calc.isChecked());
-    spec.setChecked(true);
+    bestek_page.setChecked(true);
     dialog_->ok();
     EXPECT_TRUE(app_->global->is00gelijkaan01);
     EXPECT_EQ(stored("ABCjan", "Is00GelijkAan01", "L"), value(true));
