@@ -33,9 +33,7 @@
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "grid/zpwindow.h"
-#include "menus/file_menus.h"
 #include "menus/kelm.h"
-#include "menus/tab_bar.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
 #include "platform/files/properties.h"
@@ -47,6 +45,7 @@
 #include "window/frmbestek_menus_p.h"
 #include "window/frmbestek_p.h"
 #include "window/journal/undo.h"
+#include "window/menu_protocol.h"
 #include "window/selection/line_selection.h"
 
 #include <QCloseEvent>
@@ -110,7 +109,7 @@ int field_width(const xbase::table& t, const char* name)
 } // namespace
 
 frmbestek::frmbestek(application& app, QWidget* parent)
-    : QWidget(parent), app_(app), files_(settings_of(app))
+    : QWidget(parent), app_(app), files_(settings_of(app)), protocol_(&kelm_protocol())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     if (app.global) settings_ = document_settings_of(*app.global);
@@ -149,12 +148,10 @@ void frmbestek::bind_methods()
         if (saved) {
             setwindowcaption();
             publish_properties();
-            if (goKelm) {
-                const tarnok::locals& l = window_locals();
-                menu_bestand(*goKelm, true, file_menu_window{l.s_overeenkomst, l.s_versie});
-                menu_venster(*goKelm);
-                toolbar_bestanden(*goKelm, 0);
-            }
+            const tarnok::locals& l = window_locals();
+            protocol_->menu_bestand(file_menu_window{l.s_overeenkomst, l.s_versie});
+            protocol_->menu_venster();
+            protocol_->toolbar_bestanden(0);
         }
         return argument(saved);
     });
@@ -305,7 +302,7 @@ bool frmbestek::start(const std::string& parbestek, bool tluitverkenner)
     }
     setObjectName(QString::fromStdString(name_));
     if (!file_there(files_.isdirectaccess ? temporyfilename_ : table)) {
-        if (goKelm) goKelm->menusvisible(false);
+        protocol_->menusvisible(false);
         discard_start();
         return false;
     }
@@ -394,7 +391,7 @@ bool frmbestek::start_table(bool nieuw)
     setUpdatesEnabled(false);
     make_members();
     step(20);
-    if (goKelm) toolbar_bestanden(*goKelm, 2);
+    protocol_->toolbar_bestanden(2);
     tarnok::locals& l = window_locals();
     make_calc(l);
     l.readonlygeopend = readonlygeopend();
@@ -627,10 +624,8 @@ void frmbestek::closeEvent(QCloseEvent* event)
         // No longer a document of the program's lists, though not yet deleted.
         setProperty("locals", false);
         if (app_.activebestek == name_) app_.activebestek.clear();
-        if (goKelm) {
-            menu_venster(*goKelm);
-            toolbar_bestanden(*goKelm, 0);
-        }
+        protocol_->menu_venster();
+        protocol_->toolbar_bestanden(0);
         event->accept();
         // The frame in the document area goes with its window.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
@@ -702,11 +697,11 @@ void frmbestek::Destroy()
     bool other = false;
     for (const auto& row : app_.forms)
         if (row.form && row.form != this && application::is_document(row.form)) other = true;
-    if (!other && goKelm) {
-        goKelm->menusvisible(false);
-        goKelm->plaatstoolbars();
+    if (!other) {
+        protocol_->menusvisible(false);
+        protocol_->plaatstoolbars();
     }
-    if (goKelm) toolbar_bestanden(*goKelm, 0);
+    protocol_->toolbar_bestanden(0);
 }
 
 // --- the host's answers --------------------------------------------------------------

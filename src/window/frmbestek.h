@@ -54,6 +54,7 @@ class cboversie;
 class editor;
 class grid_input;
 class line_selection;
+class menu_protocol;
 struct numbering_context;
 struct selection_view;
 class rtfedit;
@@ -260,6 +261,10 @@ public:
     void set_calc(calc_interface* engine) { calc_engine_ = engine; }
     // The engine the window's members call: the one set, or the neutral one.
     calc_interface& calc_engine();
+    // Where the window reports its changes to the menus; nullptr puts back the program's
+    // builder (tests record the calls).
+    void set_menu_protocol(menu_protocol* protocol);
+    menu_protocol& menus() const noexcept { return *protocol_; }
 
     // document_host
     std::string name() const override { return name_; }
@@ -438,6 +443,7 @@ private:
     void make_calc(tarnok::locals& l);
     no_calc calc_;
     calc_interface* calc_engine_ = nullptr;
+    menu_protocol* protocol_;
     std::unique_ptr<calc_interface> engine_;
     mutable document_locals dispatch_locals_;
     command_table methods_;

@@ -16,7 +16,6 @@
 #include "grid/sheet.h"
 #include "grid/zpwindow.h"
 #include "menus/kelm.h"
-#include "menus/toolbars.h"
 #include "platform/files/lookup.h"
 #include "platform/gdi/colours.h"
 #include "platform/gdi/fonts.h"
@@ -28,6 +27,7 @@
 #include "window/frmbestek_input_p.h"
 #include "window/frmbestek_p.h"
 #include "window/journal/undo.h"
+#include "window/menu_protocol.h"
 #include "window/scroll_bar_link.h"
 #include "window/selection/line_selection.h"
 #include "window/views/row_filter.h"
@@ -162,12 +162,10 @@ bool frmbestek::Activate()
     if (locals_->bestektree && olbpane_ && olbpane_->selected() == "btnInhoud") show_tree(true);
     if (!isinitializing && files_.v_isbestek) open_catalogue_of_year();
     xbase::table& t = doc();
-    if (goKelm) {
-        goKelm->menusvisible(true);
-        menubeeld();
-        menubewerk();
-        toolbar_bestekdelen(*goKelm, menu_view());
-    }
+    protocol_->menusvisible(true);
+    menubeeld();
+    menubewerk();
+    if (locals_) protocol_->toolbar_bestekdelen(menu_view());
     if (isinitializing) {
         // The start drew off-screen; from here the window shows what the grid draws.
         setUpdatesEnabled(true);
@@ -190,7 +188,7 @@ bool frmbestek::Activate()
     bestekfocus();
     grid_->zetcursor();
     zetstatusonderdeel(*this);
-    if (goKelm) goKelm->plaatstoolbars();
+    protocol_->plaatstoolbars();
     if (scm_) scm_->bitmapweg();
     savewindowstate = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
     if (sheet_) {
@@ -217,6 +215,7 @@ bool frmbestek::Deactivate()
     grid_->wiscursor();
     if (testforeditobject()) return false;
     app_.forms2bitmap(0);
+    protocol_->isbestekactive();
     return true;
 }
 
@@ -683,10 +682,8 @@ void frmbestek::mychangefoldmode(const std::string& module)
     if (!isinitializing && l.bestektree && (old == "ADMI") != (module == "ADMI"))
         cntzoeken_bijwerken(2);
     menubewerk();
-    if (goKelm) {
-        goKelm->plaatstoolbars();
-        toolbar_calculatie(*goKelm, true, &menu_view());
-    }
+    protocol_->plaatstoolbars();
+    protocol_->toolbar_calculatie(menu_view());
     tarnok::zetmessage();
     if (!isinitializing) setwindowcaption();
     publish_properties();

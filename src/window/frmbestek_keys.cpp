@@ -139,6 +139,7 @@ void frmbestek::undo_close()
 void frmbestek::KeyPress(int code, int shift)
 {
     if (!locals_ || !sheet_ || !edit_ || !session().used(name_)) return;
+    if (kr::is_alt_key(code, shift)) return;
     if (grid_->schermkopie && scm_) scm_->bitmapweg();
     if (pane_has_input()) return;
     bestekfocus();

@@ -24,6 +24,7 @@
 #include "window/frmbestek_menus_p.h"
 #include "window/frmbestek_p.h"
 #include "window/journal/undo.h"
+#include "window/menu_protocol.h"
 #include "window/selection/line_selection.h"
 
 #include <QClipboard>
@@ -266,46 +267,50 @@ const menu_window& frmbestek::menu_view() const
 
 void frmbestek::menubeeld()
 {
-    if (goKelm && locals_) menu_beeld(*goKelm, menus_.get());
+    if (locals_) protocol_->menu_beeld(*menus_);
 }
 
 void frmbestek::menubewerk()
 {
-    if (goKelm && locals_) menu_bewerken(*goKelm, menus_.get());
+    if (locals_) protocol_->menu_bewerken(*menus_);
 }
 
 void frmbestek::menu_popup()
 {
-    if (goKelm && locals_ && session().used(name_)) tarnok::menu_popup(*goKelm, *menus_);
+    if (locals_ && session().used(name_)) protocol_->menu_popup(*menus_);
+}
+
+void frmbestek::set_menu_protocol(menu_protocol* protocol)
+{
+    protocol_ = protocol ? protocol : &kelm_protocol();
 }
 
 void frmbestek::grid_face::knoppen_kopierenplakken()
 {
-    if (goKelm && w_.locals_) tarnok::knoppen_kopierenplakken(*goKelm, *w_.menus_);
+    if (w_.locals_) w_.protocol_->knoppen_kopierenplakken(*w_.menus_);
 }
 
 void frmbestek::edit_face::menu_bewerken_undo()
 {
-    if (goKelm && w_.locals_) tarnok::menu_bewerken_undo(*goKelm, *w_.menus_);
+    if (w_.locals_) w_.protocol_->menu_bewerken_undo(*w_.menus_);
 }
 
 void frmbestek::grid_face::toolbar_opmaak(int mode, bool enabled)
 {
-    if (!goKelm) return;
     if (mode == 1)
-        toolbar_opmaak_font(*goKelm, w_.scm_ ? w_.scm_->forceopmaakfontname : std::string());
+        w_.protocol_->toolbar_opmaak_font(w_.scm_ ? w_.scm_->forceopmaakfontname : std::string());
     else
-        tarnok::toolbar_opmaak(*goKelm, enabled, w_.menus_.get());
+        w_.protocol_->toolbar_opmaak(enabled, *w_.menus_);
 }
 
 void frmbestek::grid_face::toolbar_calculatie()
 {
-    if (goKelm) tarnok::toolbar_calculatie(*goKelm, true, w_.menus_.get());
+    w_.protocol_->toolbar_calculatie(*w_.menus_);
 }
 
 void frmbestek::grid_face::knopaanpassen(const std::string& name)
 {
-    if (goKelm) tarnok::knopaanpassen(*goKelm, name, *w_.menus_);
+    w_.protocol_->knopaanpassen(name, *w_.menus_);
 }
 
 } // namespace tarnok

@@ -83,6 +83,20 @@ TEST_F(frmbestek_keys, each_key_reaches_the_input_its_line_and_column_ask_for)
     EXPECT_TRUE(w.isVisible());
 }
 
+TEST_F(frmbestek_keys, alt_alone_on_its_way_to_the_menu_bar_moves_nothing)
+{
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 1);
+    const long row = table(w).recno();
+    input_.calls.clear();
+    // The view control reports the Alt key itself as 18 with Alt: the code of PgUp.
+    w.KeyPress(18, 4);
+    EXPECT_TRUE(input_.calls.empty());
+    EXPECT_EQ(table(w).recno(), row);
+    w.KeyPress(18, 0);
+    EXPECT_EQ(input_.calls, (std::vector<std::string>{"move 18/0"}));
+}
+
 TEST_F(frmbestek_keys, typing_opens_one_typing_step_in_the_journal)
 {
     tarnok::frmbestek& w = open();

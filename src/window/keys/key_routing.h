@@ -65,6 +65,12 @@ int leaving_code(int code, bool in_text_column, bool window_editor, const std::s
 // A row selection turns Delete into Ctrl+Delete; any key but Up, Down, Page Up, Page Down
 // and Ctrl+Delete clears it first (true: the caller clears it).
 bool row_selection_step(int& code, int& shift, bool row_selection);
+// The Alt key pressed alone: the view control reports it as 18 with Alt, the code of PgUp.
+// It is the user's way to the menu bar, not a key for the document.
+constexpr bool is_alt_key(int code, int shift)
+{
+    return code == 18 && shift == 4;
+}
 
 // The first matching row of the dispatch table.
 action dispatch(const key_context& k);

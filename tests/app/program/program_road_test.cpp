@@ -51,17 +51,6 @@ fs::path program_folder(control_build b, const fs::path& root)
     return copy;
 }
 
-bool eventually(const std::function<bool()>& holds, int max_ms = 30000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!holds()) {
-        if (waited.elapsed() > max_ms) return false;
-        QThread::msleep(200);
-    }
-    return true;
-}
-
 class program_road : public ::testing::TestWithParam<control_build>
 {
 protected:
@@ -124,21 +113,6 @@ protected:
         // Under load the header can come before the ruler and the lines: wait for all.
         const document_view v = screen_judge::judge(base_, now);
         return v.header.height() >= 10 && v.text_lines >= 10 && v.ruler_ticks >= 15;
-    }
-
-    // The file dialog answered with a path, as a user types it into its name field.
-    static void answer_file_dialog(real_program& p, const QString& title, const fs::path& file)
-    {
-        ASSERT_TRUE(p.window_shown(title)) << title.toStdString();
-        QThread::msleep(700);
-        x_screen::type(QString::fromStdString(file.string()));
-        x_screen::press({"Return"});
-        // The name field's completer list, when it came up, takes the first Enter.
-        for (int i = 0; i < 3; ++i) {
-            QThread::msleep(1000);
-            if (!p.window_shown(title, 200)) break;
-            x_screen::press({"Return"});
-        }
     }
 
     // What a click on the start of the last line of text in `colour` right of the code
@@ -230,7 +204,8 @@ TEST_P(program_road, shown_from_a_relative_path_and_through_the_open_dialog)
         return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
     })) << "still shown after Sluiten";
     p.menu_item(0, 1); // "Openen..."
-    answer_file_dialog(p, "Kies een besteksbestand", work / "docs/voorbeeld.bst");
+    ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
+    p.answer_file_dialog("Kies een besteksbestand", work / "docs/voorbeeld.bst");
     expect_document_shown(view());
     EXPECT_EQ(p.end(), 0);
 }
@@ -390,7 +365,8 @@ TEST_P(edit_road, a_typed_word_is_shown_journalled_saved_and_shown_after_a_reope
         [&] { return screen_judge::judge(base_, x_screen::settled()).header.height() < 10; }));
 
     p.menu_item(0, 1);
-    answer_file_dialog(p, "Kies een besteksbestand", work / "docs/voorbeeld.bst");
+    ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
+    p.answer_file_dialog("Kies een besteksbestand", work / "docs/voorbeeld.bst");
     view();
     const QImage again = x_screen::settled();
     EXPECT_LT(screen_judge::changed_share(typed, again, line_rect), 0.002)

@@ -5,6 +5,7 @@
 #include "x11/user_session.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -77,6 +78,20 @@ bool real_program::answer_save_question(int max_ms)
     return true;
 }
 
+void real_program::answer_file_dialog(const QString& title, const fs::path& file)
+{
+    if (!window_shown(title)) return;
+    QThread::msleep(700);
+    x_screen::type(QString::fromStdString(file.string()));
+    x_screen::press({"Return"});
+    // The name field's completer list, when it came up, takes the first Enter.
+    for (int i = 0; i < 3; ++i) {
+        QThread::msleep(1000);
+        if (!window_shown(title, 200)) break;
+        x_screen::press({"Return"});
+    }
+}
+
 int real_program::end()
 {
     menu_item(0, -1);
@@ -90,6 +105,17 @@ int real_program::end()
 fs::path real_program::temp_folder() const
 {
     return root_ / "cache/tarnok/temp";
+}
+
+bool eventually(const std::function<bool()>& holds, int max_ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!holds()) {
+        if (waited.elapsed() > max_ms) return false;
+        QThread::msleep(200);
+    }
+    return true;
 }
 
 void ensure_core_application()

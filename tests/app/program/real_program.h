@@ -8,9 +8,12 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 
 // The road tests' own QCoreApplication, made by the first test that needs one.
 void ensure_core_application();
+// Whether `holds` comes true within `max_ms`, asked every 200 ms.
+bool eventually(const std::function<bool()>& holds, int max_ms = 30000);
 
 class real_program
 {
@@ -28,6 +31,8 @@ public:
     bool window_shown(const QString& title, int max_ms = 30000);
     // Waits for a second visible top-level window of the program (a dialog).
     bool dialog_shown(int max_ms = 30000);
+    // The file dialog `title` answered with a path, as a user types it into its name field.
+    void answer_file_dialog(const QString& title, const std::filesystem::path& file);
     // The question whether to save a closing document (title "Opslaan") answered with its
     // default button "Ja" when it shows within `max_ms`; false when none showed.
     bool answer_save_question(int max_ms = 3000);
