@@ -3,6 +3,7 @@
 
 #include "program_menus_fixture.h"
 
+#include "grid/forms/frmkolommen.h"
 #include "grid/rtfedit.h"
 #include "menus/context_menu.h"
 #include "menus/toolbars.h"
@@ -10,6 +11,8 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,78 @@ TEST_F(frmbestek_menus_test, a_right_click_on_a_line_pops_up_the_menu_of_that_li
     EXPECT_FALSE(shown("mnuToevoegen"));
     EXPECT_FALSE(shown("mnuKopieren"));
     EXPECT_TRUE(shown("mnuWeekrapport"));
+}
+
+// A right button pressed on the view control at (x, y) of it, the pointer there.
+void right_press(tarnok::frmbestek& w, int x, int y)
+{
+    const QPointF at(x, y);
+    QCursor::setPos(w.view_widget()->mapToGlobal(at.toPoint()));
+    QMouseEvent down(QEvent::MouseButtonPress, at, w.view_widget()->mapToGlobal(at),
+                     Qt::RightButton, Qt::RightButton, {});
+    QApplication::sendEvent(w.view_widget(), &down);
+}
+
+TEST_F(frmbestek_menus_test,
+       a_right_click_offers_what_the_line_holds_and_the_header_chooses_columns)
+{
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        // The bestek's note on item 010001, and an extra claim of the administration.
+        add_text_row(t, "23", "010001OB", 1, "Notitie bij de post");
+        add_text_row(t, "27", "00000100", 1, "Extra werk");
+    });
+    ASSERT_TRUE(w.Activate());
+    commandbar::pad& popup = *menus_->omenupad(9);
+    const int x = left_of(w, w.grid_sheet()->tekstkolom) + 10;
+    struct line_case
+    {
+        const char* why;
+        const char* module;
+        const char* part;
+        const char* code;
+        const char* item;
+        const char* caption;
+    };
+    const line_case cases[] = {
+        {"the bestek's note on the item", "BSTK", "23", "01000100", "mnuNotitie",
+         "Notitie verwijderen"},
+        {"the estimate has no note of its own there", "CALC", "23", "01000100", "mnuNotitie",
+         "Notitie toevoegen"},
+        {"an extra claim in the administration", "ADMI", "27", "00000100", "mnuVerwijderenAdmi",
+         "Extra declaratie verwijderen..."},
+    };
+    for (const line_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        w.mychangefoldmode(c.module);
+        ASSERT_EQ(w.window_locals().fold_mode, c.module);
+        go_row(w, c.part, c.code, 1);
+        const long row = recno_of(w, c.part, c.code, 1);
+        right_press(w, x, y_of(w, row));
+        EXPECT_EQ(table(w).recno(), row);
+        ASSERT_TRUE(popup.menu()->isVisible());
+        popup.menu()->close();
+        const commandbar::item* i = popup.find(c.item);
+        ASSERT_NE(i, nullptr);
+        EXPECT_TRUE(i->visible());
+        EXPECT_EQ(i->caption(), c.caption);
+    }
+
+    // On the column header of the estimate's items the column chooser opens.
+    w.mychangefoldmode("CALC");
+    go_row(w, "23", "01000100", 1);
+    std::string opened;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* form = dynamic_cast<tarnok::frmkolommen*>(QApplication::activeModalWidget())) {
+            opened = "frmkolommen";
+            form->reject();
+        }
+    });
+    closer.start();
+    right_press(w, x, w.grid().bestektop / 2);
+    EXPECT_EQ(opened, "frmkolommen");
+    EXPECT_FALSE(popup.menu()->isVisible());
 }
 
 // The Edit menu and the document menu on the real window: what its settings values and
