@@ -174,6 +174,13 @@ public:
     double gethoeveelhd(std::string_view field, bool own_reference) override;
     // The current line's quantity again after its norm, number of norms or frame changed.
     void sethvhtarief();
+    // Quantity formulas: a line's quantity under its tie to its main item; the variable
+    // formulas that name a line identifier or a parameter evaluated and carried on (the
+    // current line's identifier when empty); identifiers made unique after a paste.
+    double berekenformule(const std::string& excelname, const std::string& formule, double old,
+                          double new_quantity, double quantity) override;
+    void berekenformule2(const std::string& text, bool no_repaint) override;
+    void checkformules() override;
     // A quantity set on the current row of `t`, carried through the item.
     void sethoeveelheid(xbase::table& t, double old, double new_quantity,
                         const std::string& typed) override;
@@ -311,6 +318,8 @@ protected:
     calc_settings settings_;
     calc_window* window_;
     calc_window no_window_;
+    // The rows whose variable formula is being evaluated, outermost first.
+    std::vector<long> evaluating_;
 
 private:
     // The amounts and totals one recomputation works on: the estimate's or the

@@ -155,6 +155,9 @@ public:
     // parameter's name or a line identifier) computed again; nothing until the engine
     // is there.
     virtual void berekenformule2(const std::string& /*text*/, bool /*no_repaint*/) {}
+    // `calc.checkformules`: line identifiers made unique again after a paste; nothing
+    // until the engine is there.
+    virtual void checkformules() {}
     // `calc.opslagelementencheck`: the surcharge lines whose range holds the item marked
     // (`postrange`) after the item was renumbered; nothing until the engine is there.
     virtual void opslagelementencheck(const std::string& /*item*/) {}

@@ -1,0 +1,162 @@
+// Quantity formulas on the document: the informative-quantity tie, the variable formulas
+// carried from line to line, and identifiers kept unique.
+
+#include "calc/calc.h"
+#include "calc/formula.h"
+#include "calc/rows_p.h"
+#include "document/document_table.h"
+#include "document/locals.h"
+#include "document/properties_lists.h"
+#include "platform/files/properties.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+
+#include <algorithm>
+#include <map>
+
+namespace tarnok {
+
+using namespace calc_rows;
+using xbase::table;
+
+namespace {
+
+// The rows of part "23" in the document's main order.
+template <class F> void each_line(table& t, F&& f)
+{
+    t.set_order(document::tag_zp1);
+    if (!document::seek_row(t, "23")) return;
+    for (; !t.eof() && part(t) == "23"; t.skip())
+        f();
+}
+
+std::string new_identifier()
+{
+    return text::left(text::upper(files::new_guid()), 32);
+}
+
+} // namespace
+
+double calc::berekenformule(const std::string& excelname, const std::string& formule, double old,
+                            double new_quantity, double quantity)
+{
+    return formula::informative_quantity(excelname, formule, old, new_quantity, quantity);
+}
+
+void calc::berekenformule2(const std::string& text_, bool no_repaint)
+{
+    table& t = document();
+    std::string id = text::rtrim(text_);
+    if (id.empty() && !t.eof() && t.has_field("hiddenid")) {
+        id = trimmed_text(t, "hiddenid");
+        if (id.empty() && position(t) == "00" && regelnr(t) == 1) {
+            const xbase::position_guard keep(t);
+            const std::string item = item_of(t);
+            t.skip(-1);
+            if (!t.bof() && item_of(t) == item && regelnr(t) == 0)
+                id = trimmed_text(t, "hiddenid");
+        }
+    }
+    if (id.empty() || !t.has_field("formule")) return;
+    {
+        xbase::position_guard keep(s_, {alias_});
+        s_.select(alias_);
+        t.clear_filter();
+        std::map<std::string, std::string> parameters;
+        for (const keyed_entry& e : read_parameters(t))
+            parameters.emplace(text::rtrim(e.kenmerk), e.inhoud);
+        std::map<std::string, long> lines;
+        std::vector<long> targets;
+        each_line(t, [&] {
+            if (t.has_field("hiddenid"))
+                if (const std::string own = trimmed_text(t, "hiddenid"); !own.empty())
+                    lines.emplace(own, t.recno());
+            if (t.get("formule").as_string().find(id) != std::string::npos)
+                targets.push_back(t.recno());
+        });
+        const formula::sources sources{[&](const std::string& name) -> std::optional<std::string> {
+                                           const auto p = parameters.find(name);
+                                           if (p == parameters.end()) return std::nullopt;
+                                           return p->second;
+                                       },
+                                       [&](const std::string& line) -> std::optional<double> {
+                                           const auto l = lines.find(line);
+                                           if (l == lines.end()) return std::nullopt;
+                                           const xbase::position_guard at(t);
+                                           t.go(l->second);
+                                           return numeric(t, "hoeveelhd");
+                                       }};
+        for (long rec : targets) {
+            // A line still being evaluated further up this propagation is not entered
+            // again: a cycle of formulas ends there.
+            if (std::find(evaluating_.begin(), evaluating_.end(), rec) != evaluating_.end())
+                continue;
+            evaluating_.push_back(rec);
+            try {
+                t.go(rec);
+                const double v = formula::variable_quantity(t.get("formule").as_string(),
+                                                            trimmed_text(t, "formulea"), sources);
+                t.go(rec);
+                const bool line = position(t) == "CC";
+                sethoeveelheid(t, numeric(t, "hoeveelhd"), v, {}, true);
+                if (line && (l_.iscalcauto == 2 || l_.level)) {
+                    t.go(rec);
+                    prijsovernemen(0, false, true, true);
+                }
+            } catch (const std::exception&) {
+                // A failure makes only this formula invalid; the pass goes on.
+                t.go(rec);
+                t.set("hoeveelhd", 0.0);
+            }
+            evaluating_.pop_back();
+        }
+    }
+    if (!no_repaint) window_->repaint();
+}
+
+void calc::checkformules()
+{
+    table& t = document();
+    if (!t.has_field("hiddenid") || !t.has_field("formule")) return;
+    xbase::position_guard keep(s_, {alias_});
+    s_.select(alias_);
+    t.clear_filter();
+    std::map<std::string, std::vector<long>> holders;
+    each_line(t, [&] {
+        if (const std::string id = trimmed_text(t, "hiddenid"); !id.empty())
+            holders[id].push_back(t.recno());
+    });
+    for (const auto& [id, rows] : holders) {
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            t.go(rows[i]);
+            const std::string item = item_of(t);
+            // The formulas of the row's own item that name the identifier.
+            std::vector<long> naming;
+            {
+                const xbase::position_guard at(t);
+                each_line(t, [&] {
+                    if (item_of(t) == item &&
+                        t.get("formule").as_string().find(id) != std::string::npos)
+                        naming.push_back(t.recno());
+                });
+            }
+            std::string fresh;
+            if (!naming.empty()) {
+                fresh = new_identifier();
+                for (long r : naming) {
+                    t.go(r);
+                    std::string f = t.get("formule").as_string();
+                    for (std::size_t at = f.find(id); at != std::string::npos;
+                         at = f.find(id, at + fresh.size()))
+                        f.replace(at, id.size(), fresh);
+                    t.set("formule", f);
+                }
+            }
+            t.go(rows[i]);
+            t.set("hiddenid", fresh);
+        }
+    }
+}
+
+} // namespace tarnok

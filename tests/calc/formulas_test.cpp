@@ -1,0 +1,235 @@
+// Quantity formulas: the evaluator, the tie of a line to its main item, and variable
+// formulas carried from line to line over a document the tests build.
+
+#include "calc_fixture.h"
+
+#include "calc/formula.h"
+#include "document/properties_lists.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace calc_test;
+namespace formula = tarnok::formula;
+
+TEST(formula_evaluator, reads_arithmetic_and_refuses_everything_else)
+{
+    struct evaluator_case
+    {
+        const char* text;
+        std::optional<double> value;
+    };
+    // clang-format off
+    const evaluator_case cases[] = {
+        {"2+3*4", 14}, {"(2+3)*4", 20}, {"10-4-3", 3}, {"12/4/3", 1}, {".5*4", 2},
+        {"5--3.000", 8}, {"-(2+1)", -3}, {"2*-3", -6}, {" 1 + 2 ", 3}, {"+4", 4}, {"5.", 5},
+        {"", std::nullopt}, {"   ", std::nullopt}, {"abc", std::nullopt}, {"sqrt(4)", std::nullopt},
+        {"2**3", std::nullopt}, {"2 3", std::nullopt}, {"(1+2", std::nullopt}, {"1+2)", std::nullopt},
+        {"1.2.3", std::nullopt}, {".", std::nullopt}, {"1/0", std::nullopt}, {"1/(2-2)", std::nullopt},
+        {"2^3", std::nullopt}, {"1,5", std::nullopt}, {"<1>*2", std::nullopt}, {"e3", std::nullopt},
+    };
+    // clang-format on
+    for (const evaluator_case& c : cases) {
+        const std::optional<double> v = formula::evaluate(c.text);
+        EXPECT_EQ(v.has_value(), c.value.has_value()) << '"' << c.text << '"';
+        if (v && c.value) EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+    }
+    // Deep nesting and huge numbers end as invalid, not as a crash or infinity.
+    EXPECT_FALSE(formula::evaluate(std::string(100000, '(') + "1" + std::string(100000, ')')));
+    EXPECT_FALSE(formula::evaluate(std::string(100000, '-') + "1"));
+    EXPECT_FALSE(formula::evaluate(std::string(400, '9') + "*" + std::string(400, '9')));
+}
+
+TEST(formula_evaluator, the_tie_to_the_main_item)
+{
+    struct tie_case
+    {
+        const char* why;
+        const char* excelname;
+        const char* formule;
+        double old_base, new_base, quantity, expected;
+    };
+    // clang-format off
+    const tie_case cases[] = {
+        {"half of the main item, whole number: 3.5 rounds up", "<hr>*0,5|1", "", 6, 7, 3, 4},
+        {"proportional", "", "", 10, 15, 3, 4.5},
+        {"proportional from a zero base: only rounded", "", "", 0, 15, 3.456, 3.46},
+        {"proportional, whole number", "|1", "", 10, 15, 3, 5},
+        {"proportional, one decimal", "|2", "", 3, 1, 1, 0.3},
+        {"not tied", "N", "", 10, 15, 3.456, 3.456},
+        {"not tied, lower case and any text behind", "nee", "", 10, 15, 3.456, 3.456},
+        {"a variable formula governs the line", "<HR>*2", "{ABC}", 10, 15, 7, 7},
+        {"an expression, two decimals", "<HR>/3", "", 1, 10, 0, 3.33},
+        {"a negative result stands", "<HR>-20", "", 1, 10, 0, -10},
+        {"exactly the limit stands", "999999999+<HR>*0", "", 1, 1, 0, 999999999},
+        {"above the limit: 0", "999999999.01+<HR>*0", "", 1, 1, 0, 0},
+        {"invalid: 0", "<HR>*breedte", "", 1, 10, 5, 0},
+        {"a negative base joins as a sign", "2*<HR>", "", 1, -3, 0, -6},
+    };
+    // clang-format on
+    for (const tie_case& c : cases)
+        EXPECT_DOUBLE_EQ(formula::informative_quantity(c.excelname, c.formule, c.old_base,
+                                                       c.new_base, c.quantity),
+                         c.expected)
+            << c.why;
+}
+
+TEST(formula_evaluator, variable_formulas_fill_in_their_references_as_text)
+{
+    const formula::sources s{[](const std::string& name) -> std::optional<std::string> {
+                                 if (name == "breedte") return "2,5  ";
+                                 if (name == "min") return "-1";
+                                 return std::nullopt;
+                             },
+                             [](const std::string& id) -> std::optional<double> {
+                                 if (id == "A") return 4;
+                                 return std::nullopt;
+                             }};
+    struct variable_case
+    {
+        const char* formule;
+        const char* formulea;
+        double expected;
+    };
+    // clang-format off
+    const variable_case cases[] = {
+        {"2,5*{A}", "", 10},
+        {"pi*2", "1", 6},
+        {"pi", "4", 3.142},
+        {"pi", "", 3.14},
+        {"[Pbreedte]*{A}", "", 10},
+        {"[Pbreedte]*2", "2", 5},
+        {"[Plengte]*2", "", 0},          // the missing parameter leaves "*2"
+        {"[Plengte]+2", "", 2},
+        {"1{A}", "", 14},                // behind a digit a reference joins the number
+        {"3*[Pmin]", "", -3},
+        {"{GONE}+1", "", 1},
+        {"[Pbreedte*2", "", 0},          // no closing bracket
+        {"{A*2", "", 0},
+        {"<1>*2", "", 0},                // a placeholder the dialog left
+        {"[Pbreedte]/([Pmin]+1)", "", 0}, // a division by zero
+    };
+    // clang-format on
+    for (const variable_case& c : cases)
+        EXPECT_DOUBLE_EQ(formula::variable_quantity(c.formule, c.formulea, s), c.expected)
+            << c.formule;
+}
+
+class formulas : public calc_fixture
+{
+protected:
+    // Gives the row an identifier and answers it.
+    std::string identify(long recno, const std::string& id)
+    {
+        at(recno).set("hiddenid", id);
+        return id;
+    }
+    void set_formula(long recno, const std::string& f, const std::string& rounding = {})
+    {
+        at(recno).set("formule", f);
+        at(recno).set("formulea", rounding);
+    }
+    void add_parameter(const std::string& name, const std::string& value)
+    {
+        add_row({{"bestekdeel", "03"},
+                 {"indicatief", "para0000"},
+                 {"hoofdcode", name},
+                 {"tekst", value}});
+    }
+};
+
+TEST_F(formulas, a_chain_of_lines_follows_a_changed_item_depth_first)
+{
+    // Item 101010 (quantity 10) feeds a build-up line of item 102010, which feeds a
+    // sub-item's quantity row and a deficode row of item 103010.
+    const long source = add_item("101010", 10);
+    identify(source, "SRC");
+    add_item("102010", 1);
+    const long line = add_line("102010", "T100", 0);
+    identify(line, "LINE");
+    set_formula(line, "{SRC}*2");
+    add_item("103010", 1);
+    const long sub = add_item("103011", 0);
+    set_formula(sub + 1, "{LINE}+1");
+    const long deficode = add_row({{"bestekdeel", "23"},
+                                   {"indicatief", "10301101"},
+                                   {"regelnr", 1},
+                                   {"eenheid", "m2"},
+                                   {"hoeveelhd", 0.0}});
+    set_formula(deficode, "{LINE}/3", "4");
+
+    calc().sethoeveelheid(at(source + 1), 10, 12, "12");
+    EXPECT_DOUBLE_EQ(number(source, "hoeveelhd"), 12);
+    EXPECT_DOUBLE_EQ(number(line, "hoeveelhd"), 24);
+    EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 25);
+    EXPECT_DOUBLE_EQ(number(sub, "hoeveelhd"), 25); // the head row carries the quantity too
+    EXPECT_DOUBLE_EQ(number(deficode, "hoeveelhd"), 8);
+    EXPECT_EQ(doc().recno(), source + 1);
+}
+
+TEST_F(formulas, a_cycle_of_two_lines_ends_with_both_stored)
+{
+    add_item("101010", 1);
+    const long a = add_line("101010", "T100", 1);
+    const long b = add_line("101010", "T200", 1);
+    identify(a, "A");
+    identify(b, "B");
+    set_formula(a, "{B}+1");
+    set_formula(b, "{A}+1");
+    doc().go(a);
+    calc().berekenformule2("A", true);
+    // B follows A (2); A follows B (3) and is not entered again, so B stays at 2.
+    EXPECT_DOUBLE_EQ(number(b, "hoeveelhd"), 2);
+    EXPECT_DOUBLE_EQ(number(a, "hoeveelhd"), 3);
+}
+
+TEST_F(formulas, an_edited_parameter_recomputes_the_formulas_that_name_it)
+{
+    add_parameter("breedte", "2,5");
+    add_item("101010", 1);
+    const long sub = add_item("101011", 0);
+    set_formula(sub + 1, "[Pbreedte]*4");
+    const long other = add_item("101020", 7);
+    set_formula(other + 1, "[Plengte]*4");
+
+    xbase::table& t = doc();
+    std::vector<tarnok::keyed_entry> params = tarnok::read_parameters(t);
+    ASSERT_EQ(params.size(), 1u);
+    params[0].inhoud = "3";
+    tarnok::write_parameters(t, params, true, sub + 1, calc());
+    EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 12);
+    EXPECT_DOUBLE_EQ(number(other + 1, "hoeveelhd"), 7); // names no edited parameter
+
+    // A parameter removed: its formulas lose the value.
+    tarnok::write_parameters(t, {}, true, sub + 1, calc());
+    EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 0);
+}
+
+TEST_F(formulas, after_a_paste_the_first_holder_keeps_an_identifier)
+{
+    // A build-up line with its identifier pasted into two other items: the first keeps
+    // it; of the copies, the one whose own item names it gets a new one, the other none.
+    add_item("101010", 1);
+    const long first = add_line("101010", "T100", 4);
+    identify(first, "DUP");
+    add_item("102010", 1);
+    const long named = add_line("102010", "T100", 4);
+    identify(named, "DUP");
+    const long user = add_line("102010", "T200", 0);
+    set_formula(user, "{DUP}*2");
+    add_item("103010", 1);
+    const long unnamed = add_line("103010", "T100", 4);
+    identify(unnamed, "DUP");
+
+    calc().checkformules();
+    auto id_of = [&](long r) { return text::rtrim(at(r).get("hiddenid").as_string()); };
+    EXPECT_EQ(id_of(first), "DUP");
+    EXPECT_EQ(id_of(unnamed), "");
+    const std::string fresh = id_of(named);
+    EXPECT_EQ(fresh.size(), 32u);
+    EXPECT_NE(fresh, "DUP");
+    EXPECT_EQ(text::rtrim(at(user).get("formule").as_string()), "{" + fresh + "}*2");
+}
+
+} // namespace
