@@ -128,6 +128,9 @@ public:
     virtual void structure_changed() {}
     virtual void zoektarief(const std::string& /*number*/) {}
     virtual void zoekopslagelementen() {}
+    // The formula dialog of the current line: `frmformuletarief2` with its variables, or
+    // `frmformule` for the tie to the main item.
+    virtual void formula_dialog(bool /*with_variables*/) {}
 
 private:
     explorer_selection selection_;
@@ -181,6 +184,9 @@ public:
                           double new_quantity, double quantity) override;
     void berekenformule2(const std::string& text, bool no_repaint) override;
     void checkformules() override;
+    void openformule() override { window_->formula_dialog(true); }
+    void frmformuletarief2() override { window_->formula_dialog(true); }
+    void frmformule() override { window_->formula_dialog(false); }
     // A quantity set on the current row of `t`, carried through the item.
     void sethoeveelheid(xbase::table& t, double old, double new_quantity,
                         const std::string& typed) override;

@@ -5,6 +5,8 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "calc/calc.h"
+#include "calc/dialogs/frmformule.h"
+#include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmopslagelement.h"
 #include "content/bestek_content.h"
 #include "document/master_data.h"
@@ -84,6 +86,15 @@ public:
     void zoektarief(const std::string& number) override { w_.grid().zoektarief(number); }
     void zoekopslagelementen() override { w_.grid().zoekopslagelementen(); }
     void zetpositie() override { w_.grid().zetpositie(); }
+    void formula_dialog(bool with_variables) override
+    {
+        if (with_variables)
+            frmformuletarief2::run(w_.session(), w_.name(), *this, w_.window_locals(),
+                                   global() && global()->ishoeveelhedenonderbouwing3cijfers, &w_);
+        else
+            tarnok::frmformule::run(w_.session(), w_.name(), *this, &w_);
+        w_.scm_verversen();
+    }
 
 private:
     rawglobals* global() const { return app_.global.get(); }
@@ -148,6 +159,7 @@ void frmbestek::bind_calc_methods()
          [](tarnok::calc& c, const std::vector<argument>&) { c.zoekopslagelementen(); });
     bind("bewaarwerkpakket",
          [](tarnok::calc& c, const std::vector<argument>&) { c.bewaarwerkpakket(); });
+    bind("openformule", [](tarnok::calc& c, const std::vector<argument>&) { c.openformule(); });
 }
 
 calc_interface& frmbestek::calc_engine()

@@ -164,7 +164,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.invoegenreferentiebegroting",
                                      "window.calc.matchen",
                                      "window.calc.openelement",
-                                     "window.calc.openformule",
                                      "window.calc.verplaatselement",
                                      "window.edit.selectieplakken",
                                      "window.scm.kieslettertype"}));
@@ -202,7 +201,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         });
         if (target == "window.eigenschappen" || target == "window.bestek.herbouwen" ||
             target == "frmhernummeren" || target == "frmkopregels" || target == "frmlettertype" ||
-            target == "window.calc.addopslagelement" ||
+            target == "window.calc.addopslagelement" || target == "window.calc.openformule" ||
             i->command().find("mapizsx") != std::string::npos)
             cancel.start(10);
         // Without the spelling control the check says so; the empty document's exchange

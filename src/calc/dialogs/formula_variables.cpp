@@ -1,0 +1,232 @@
+#include "calc/dialogs/formula_variables.h"
+
+#include "app/procedures/amounts.h"
+#include "calc/formula.h"
+#include "document/document_table.h"
+#include "document/properties_lists.h"
+#include "platform/files/properties.h"
+#include "platform/rtf/reader.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/table.h"
+
+#include <algorithm>
+
+namespace tarnok::formula {
+
+namespace {
+
+std::string field(const xbase::table& t, const char* name)
+{
+    return t.has_field(name) ? text::rtrim(t.get(name).as_string()) : std::string();
+}
+double number(const xbase::table& t, const char* name)
+{
+    return t.has_field(name) ? t.get(name).as_number() : 0;
+}
+std::string part(const xbase::table& t)
+{
+    return text::alltrim(t.get("bestekdeel").as_string());
+}
+std::string item_of(const xbase::table& t)
+{
+    return text::alltrim(text::left(t.get("indicatief").as_string(), 6));
+}
+std::string position(const xbase::table& t)
+{
+    return text::right(text::rtrim(t.get("indicatief").as_string()), 2);
+}
+
+// Visits the rows of part "23" in main order until `f` answers true; the position stays.
+template <class F> void each_line(xbase::table& t, F&& f)
+{
+    const xbase::position_guard keep(t);
+    t.set_order(document::tag_zp1);
+    if (!document::seek_row(t, "23")) return;
+    for (; !t.eof() && part(t) == "23"; t.skip())
+        if (f()) return;
+}
+
+bool is_package(const xbase::table& t)
+{
+    return field(t, "aard_regel") == "W";
+}
+
+// The key of the row that carries the identifier, or empty.
+std::string key_of_identifier(xbase::table& doc, const std::string& id)
+{
+    std::string key;
+    each_line(doc, [&] {
+        if (field(doc, "hiddenid") != id) return false;
+        const std::string item = item_of(doc);
+        if (position(doc) == "CC")
+            key = (is_package(doc) ? "M" + item + field(doc, "wpakket")
+                                   : "T" + item + field(doc, "hoofdcode"));
+        else
+            key = "W" + item;
+        return true;
+    });
+    return key;
+}
+
+std::string placeholder(std::size_t n)
+{
+    return "<" + std::to_string(n) + ">";
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string dutch(double v, int decimals)
+{
+    return text::alltrim(maakgetal(v, true, decimals));
+}
+
+} // namespace
+
+display to_display(xbase::table& doc, const std::string& formule, const std::string& main_item)
+{
+    display d;
+    std::string f = text::rtrim(formule);
+    auto number_of = [&](const std::string& key) {
+        auto at = std::find(d.keys.begin(), d.keys.end(), key);
+        if (at == d.keys.end()) {
+            d.keys.push_back(key);
+            return d.keys.size();
+        }
+        return static_cast<std::size_t>(at - d.keys.begin()) + 1;
+    };
+    for (std::size_t open = f.find('['); open != std::string::npos; open = f.find('[', open)) {
+        const std::size_t close = f.find(']', open);
+        if (close == std::string::npos) break;
+        const std::string p = placeholder(number_of(f.substr(open + 1, close - open - 1)));
+        f.replace(open, close - open + 1, p);
+        open += p.size();
+    }
+    for (std::size_t open = f.find('{'); open != std::string::npos; open = f.find('{', open)) {
+        const std::size_t close = f.find('}', open);
+        if (close == std::string::npos) break;
+        const std::string key = key_of_identifier(doc, f.substr(open + 1, close - open - 1));
+        const std::string p = key.empty() ? std::string() : placeholder(number_of(key));
+        f.replace(open, close - open + 1, p);
+        open += p.size();
+    }
+    d.text = f;
+    if (d.text.empty() && d.keys.empty() && !main_item.empty()) {
+        d.keys.push_back("W" + main_item);
+        d.text = "<1>";
+    }
+    return d;
+}
+
+std::optional<long> row_of(xbase::table& doc, const std::string& key)
+{
+    if (key.size() < 7) return std::nullopt;
+    const char kind = key.front();
+    const std::string item = key.substr(1, 6);
+    const std::string code = key.substr(7);
+    std::optional<long> found;
+    each_line(doc, [&] {
+        if (item_of(doc) != item) return false;
+        const bool head = position(doc) == "00" && number(doc, "regelnr") == 0;
+        const bool line = position(doc) == "CC" && number(doc, "regelnr") == 1;
+        if ((kind == 'W' && head) ||
+            (kind == 'T' && line && !is_package(doc) && field(doc, "hoofdcode") == code) ||
+            (kind == 'M' && line && is_package(doc) && field(doc, "wpakket") == code))
+            found = doc.recno();
+        return found.has_value();
+    });
+    return found;
+}
+
+shown_variable describe(xbase::table& doc, const std::string& key)
+{
+    shown_variable v;
+    if (key.empty()) return v;
+    if (key.front() == 'P') {
+        v.description = key.substr(1);
+        for (const keyed_entry& e : read_parameters(doc))
+            if (text::rtrim(e.kenmerk) == v.description) {
+                v.value = e.inhoud;
+                break;
+            }
+        return v;
+    }
+    const std::optional<long> row = row_of(doc, key);
+    if (!row) return v;
+    const xbase::position_guard keep(doc);
+    doc.go(*row);
+    if (key.front() == 'W') {
+        const std::string rich = field(doc, "tekstrtf");
+        v.description = key.substr(1, 6) + "  " +
+                        text::alltrim(rich.empty() ? field(doc, "tekst") : rtf::rtf2tekst(rich));
+        v.value = dutch(number(doc, "hoeveelhd"), 2);
+    } else {
+        v.description = key.substr(7) + "  " + text::left(text::alltrim(field(doc, "tekst")), 50);
+        v.value = dutch(number(doc, "hoeveelhd"), 3);
+    }
+    return v;
+}
+
+double compute(const std::string& text, const std::vector<std::string>& values, int decimals)
+{
+    std::string f = replaced(text, ",", ".");
+    for (std::size_t i = 0; i < values.size(); ++i)
+        f = replaced(f, placeholder(i + 1), replaced(text::rtrim(values[i]), ",", "."));
+    f = replaced(f, "pi", "3.1415926536");
+    const std::optional<double> v = evaluate(f);
+    if (!v || *v > largest) return 0;
+    return text::round(*v, decimals);
+}
+
+std::string to_stored(xbase::table& doc, const std::string& text,
+                      const std::vector<std::string>& keys)
+{
+    std::string f = text::alltrim(text);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string& key = keys[i];
+        std::string reference;
+        if (key.front() == 'P') {
+            reference = "[" + key + "]";
+        } else if (const std::optional<long> row = row_of(doc, key)) {
+            const xbase::position_guard keep(doc);
+            doc.go(*row);
+            std::string id = field(doc, "hiddenid");
+            if (id.empty()) {
+                id = text::left(text::upper(files::new_guid()), 32);
+                doc.set("hiddenid", id);
+            }
+            reference = "{" + id + "}";
+        } else {
+            continue;
+        }
+        f = replaced(f, placeholder(i + 1), reference);
+    }
+    return f;
+}
+
+std::string without_variable(const std::string& text, std::size_t index, std::size_t count)
+{
+    std::string f = replaced(text, placeholder(index + 1), "<0>");
+    for (std::size_t n = index + 2; n <= count; ++n)
+        f = replaced(f, placeholder(n), placeholder(n - 1));
+    return f;
+}
+
+std::string main_item_above(xbase::table& doc)
+{
+    const xbase::position_guard keep(doc);
+    doc.set_order(document::tag_zp1);
+    for (; !doc.bof() && !doc.eof(); doc.skip(-1)) {
+        const std::string item = item_of(doc);
+        if (part(doc) == "23" && item.size() == 6 && item[5] == '0') return item;
+    }
+    return {};
+}
+
+} // namespace tarnok::formula

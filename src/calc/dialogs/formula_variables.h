@@ -1,0 +1,57 @@
+#pragma once
+// What the formula dialogs show of a variable formula: the text with numbered
+// placeholders ("<1>") in place of its references, and the variables they stand for,
+// each named by a key: "P" and a parameter's name, "W" and an item number, "T" an item
+// number and a tariff code, "M" an item number and a work-package code.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xbase {
+class table;
+}
+
+namespace tarnok::formula {
+
+struct display
+{
+    std::string text;
+    std::vector<std::string> keys;
+};
+
+// The stored formula of a line as the dialog shows it; references to no line are left
+// out. `main_item` is the group's main item, offered as variable 1 when the formula is
+// empty (none when empty).
+display to_display(xbase::table& doc, const std::string& formule, const std::string& main_item);
+
+// The row a key stands for in `doc` (an item's head row, a build-up line); nullopt for a
+// parameter or when there is none.
+std::optional<long> row_of(xbase::table& doc, const std::string& key);
+
+// The description and value columns of a variable.
+struct shown_variable
+{
+    std::string description, value;
+};
+shown_variable describe(xbase::table& doc, const std::string& key);
+
+// The dialog's formula with each placeholder 1 … n replaced by its variable's value,
+// evaluated and rounded to `decimals`; 0 when invalid or too large.
+double compute(const std::string& text, const std::vector<std::string>& values, int decimals);
+
+// The formula to store: each placeholder replaced by its variable's reference, a line
+// without identifier given a new one; a placeholder whose line is gone stays.
+std::string to_stored(xbase::table& doc, const std::string& text,
+                      const std::vector<std::string>& keys);
+
+// Variable `index` (from 0) removed: the placeholders above it move down one so that
+// each still names its variable; those of the removed one become "<0>", which names
+// nothing and makes the formula invalid until it is edited.
+std::string without_variable(const std::string& text, std::size_t index, std::size_t count);
+
+// The nearest main item at or above the current row of `doc` (six characters, sixth
+// digit "0"); empty when none.
+std::string main_item_above(xbase::table& doc);
+
+} // namespace tarnok::formula

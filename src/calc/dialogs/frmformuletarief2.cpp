@@ -1,0 +1,252 @@
+#include "calc/dialogs/frmformuletarief2.h"
+
+#include "app/procedures/amounts.h"
+#include "app/procedures/questions.h"
+#include "calc/calc.h"
+#include "calc/dialogs/formula_variables.h"
+#include "calc/dialogs/frmvariabeletoevoegen.h"
+#include "calc/formula.h"
+#include "document/locals.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace tarnok {
+
+namespace {
+
+std::string field(const xbase::table& t, const char* name)
+{
+    return t.has_field(name) ? text::rtrim(t.get(name).as_string()) : std::string();
+}
+std::string position(const xbase::table& t)
+{
+    return text::right(field(t, "indicatief"), 2);
+}
+std::string item_of(const xbase::table& t)
+{
+    return text::alltrim(text::left(t.get("indicatief").as_string(), 6));
+}
+
+} // namespace
+
+frmformuletarief2::frmformuletarief2(xbase::session& s, std::string alias, calc& engine, locals& l,
+                                     bool three_decimals, QWidget* parent)
+    : QDialog(parent), s_(s), alias_(std::move(alias)), engine_(engine), l_(l)
+{
+    setWindowTitle("Hoeveelheid");
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    pick = [this](xbase::table& t) { return frmvariabeletoevoegen::ask(t, this); };
+    auto* grid = new QGridLayout(this);
+    chkKoppeling = new QCheckBox(
+        "Koppeling tussen de hoeveelheid en de hoeveelheid resultaatsverplichting", this);
+    optVerhouding = new QRadioButton("Verhoudingsgewijs", this);
+    optFormule = new QRadioButton(this);
+    auto* caption = new QLabel("Formule:", this);
+    txtFormule = new QLineEdit(this);
+    txtFormule->setMaxLength(100);
+    lstVariabelen = new QTreeWidget(this);
+    lstVariabelen->setHeaderLabels({"Nr", "Omschrijving", "Waarde"});
+    lstVariabelen->setRootIsDecorated(false);
+    cmdToevoegen = new QPushButton("Toevoegen", this);
+    cmdVerwijderen = new QPushButton("Verwijderen", this);
+    cboAfronding = new QComboBox(this);
+    cboAfronding->addItems({"Geheel getal", "Eén decimaal", "Twee decimalen"});
+    lblResultaat = new QLabel(this);
+    cmdOK = new QPushButton("OK", this);
+    cmdAnnuleren = new QPushButton("Annuleren", this);
+    grid->addWidget(chkKoppeling, 0, 0, 1, 3);
+    grid->addWidget(optVerhouding, 1, 0);
+    grid->addWidget(optFormule, 2, 0);
+    grid->addWidget(caption, 2, 1);
+    grid->addWidget(txtFormule, 2, 2);
+    grid->addWidget(new QLabel("Variabelen:", this), 3, 0);
+    grid->addWidget(lstVariabelen, 4, 0, 1, 3);
+    grid->addWidget(cmdToevoegen, 5, 1);
+    grid->addWidget(cmdVerwijderen, 5, 2);
+    grid->addWidget(new QLabel("Afronding:", this), 6, 0);
+    grid->addWidget(cboAfronding, 6, 1, 1, 2);
+    grid->addWidget(new QLabel("Hoeveelheid:", this), 7, 0);
+    grid->addWidget(lblResultaat, 7, 1);
+    grid->addWidget(cmdOK, 8, 1);
+    grid->addWidget(cmdAnnuleren, 8, 2);
+
+    xbase::table& t = doc();
+    row_ = t.recno();
+    old_ = t.get("hoeveelhd").as_number();
+    result_ = old_;
+    if (build_up_line()) {
+        chkKoppeling->setEnabled(false);
+        if (three_decimals) cboAfronding->addItem("Drie decimalen");
+    }
+    chkKoppeling->setChecked(true);
+    const std::string formule = field(t, "formule");
+    const formula::display d = formula::to_display(
+        t, formule, build_up_line() ? std::string() : formula::main_item_above(t));
+    keys_ = d.keys;
+    txtFormule->setText(QString::fromStdString(d.text));
+    refresh_list();
+    const int rounding = formula::decimals_of(field(t, "formulea")) + 1;
+    cboAfronding->setCurrentIndex(std::clamp(rounding - 1, 0, cboAfronding->count() - 1));
+    (formule.empty() ? optVerhouding : optFormule)->setChecked(true);
+    if (!build_up_line() && text::upper(field(t, "excelname")).starts_with("N")) {
+        chkKoppeling->setChecked(false);
+        optVerhouding->setChecked(true);
+        cboAfronding->setCurrentIndex(2);
+    }
+    opening_ = false;
+    compute();
+
+    connect(chkKoppeling, &QCheckBox::toggled, this, [this] { compute(); });
+    connect(optVerhouding, &QRadioButton::toggled, this, [this] { compute(); });
+    connect(txtFormule, &QLineEdit::textChanged, this, [this] { compute(); });
+    connect(cboAfronding, &QComboBox::currentIndexChanged, this, [this] { compute(); });
+    connect(cmdToevoegen, &QPushButton::clicked, this, [this] { add_variable(pick(doc())); });
+    connect(cmdVerwijderen, &QPushButton::clicked, this, [this] { remove_selected(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { akkoord(); });
+    connect(cmdAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmformuletarief2::run(xbase::session& s, const std::string& alias, calc& engine, locals& l,
+                            bool three_decimals, QWidget* parent)
+{
+    frmformuletarief2 dialog(s, alias, engine, l, three_decimals, parent);
+    dialog.exec();
+}
+
+xbase::table& frmformuletarief2::doc() const
+{
+    return s_.get(alias_);
+}
+
+bool frmformuletarief2::build_up_line() const
+{
+    xbase::table& t = doc();
+    const xbase::position_guard keep(t);
+    t.go(row_);
+    return position(t) == "CC";
+}
+
+void frmformuletarief2::refresh_list()
+{
+    lstVariabelen->clear();
+    values_.clear();
+    xbase::table& t = doc();
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const formula::shown_variable v = formula::describe(t, keys_[i]);
+        values_.push_back(v.value);
+        new QTreeWidgetItem(lstVariabelen,
+                            {QString::number(i + 1), QString::fromStdString(v.description),
+                             QString::fromStdString(v.value)});
+    }
+}
+
+void frmformuletarief2::compute()
+{
+    if (opening_) return;
+    const bool tied = chkKoppeling->isChecked();
+    const bool by_formula = tied && optFormule->isChecked();
+    txtFormule->setEnabled(by_formula);
+    cboAfronding->setEnabled(tied);
+    optVerhouding->setEnabled(tied);
+    optFormule->setEnabled(tied);
+    result_ = by_formula ? formula::compute(txtFormule->text().toStdString(), values_,
+                                            cboAfronding->currentIndex())
+                         : old_;
+    lblResultaat->setText(QString::fromStdString(
+        text::alltrim(maakgetal(result_, true, std::max(2, cboAfronding->currentIndex())))));
+}
+
+void frmformuletarief2::add_variable(const std::string& key)
+{
+    if (key.empty() || key == "Params") return;
+    if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) {
+        xakkoord("Dit item bestaat al", "Variabele toevoegen", 64);
+        return;
+    }
+    keys_.push_back(key);
+    if (txtFormule->text().trimmed().isEmpty()) txtFormule->setText("<1>");
+    refresh_list();
+    compute();
+}
+
+void frmformuletarief2::remove_selected()
+{
+    QTreeWidgetItem* chosen = lstVariabelen->currentItem();
+    if (!chosen) return;
+    const std::size_t index = static_cast<std::size_t>(lstVariabelen->indexOfTopLevelItem(chosen));
+    if (index >= keys_.size()) return;
+    const std::string renumbered =
+        formula::without_variable(txtFormule->text().toStdString(), index, keys_.size());
+    keys_.erase(keys_.begin() + static_cast<long>(index));
+    refresh_list();
+    txtFormule->setText(QString::fromStdString(renumbered));
+    compute();
+}
+
+void frmformuletarief2::akkoord()
+{
+    xbase::table& t = doc();
+    t.go(row_);
+    std::string stored = optVerhouding->isChecked()
+                             ? std::string()
+                             : formula::to_stored(t, txtFormule->text().toStdString(), keys_);
+    t.go(row_);
+    const double result = stored.empty() ? old_ : result_;
+    t.set("formule", stored);
+    t.set("formulea", std::to_string(cboAfronding->currentIndex() + 1));
+    const bool tied = chkKoppeling->isChecked();
+    if (!tied) {
+        t.set("excelname", "N");
+        t.set("formule", "");
+    }
+    t.set("hoeveelhd", result);
+    const std::string pos = position(t);
+    const std::string item = item_of(t);
+    if (pos == "00" && t.get("regelnr").as_number() == 1) {
+        if (item.size() == 6 && item[5] != '0') {
+            const xbase::position_guard keep(t);
+            t.skip(-1);
+            if (!t.bof() && item_of(t) == item && t.get("regelnr").as_number() == 0)
+                t.set("hoeveelhd", result);
+        }
+        t.go(row_);
+        engine_.sethoeveelheid(t, result, result, {});
+    } else if (pos == "CC") {
+        // Always carried on, also when the result did not change.
+        engine_.sethoeveelheid(t, -1, result, {});
+        t.go(row_);
+        if (field(t, "aard_regel") != "W") {
+            engine_.sethvhtarief();
+        } else {
+            const std::string package = field(t, "wpakket");
+            const int automatic = l_.iscalcauto;
+            l_.iscalcauto = automatic == 2 ? 1 : automatic;
+            for (; !t.eof() && item_of(t) == item && field(t, "wpakket") == package; t.skip()) {
+                const std::string norm = text::upper(text::alltrim(field(t, "prod_norm")));
+                if (norm == "P" || norm == "N" || norm == "T") engine_.sethvhtarief();
+            }
+            l_.iscalcauto = automatic;
+            t.go(row_);
+            if (automatic == 2) engine_.prijsovernemen(0, false, false, false);
+        }
+    } else if (tied) {
+        t.set("excelname", "");
+    }
+    t.go(row_);
+    accept();
+}
+
+} // namespace tarnok

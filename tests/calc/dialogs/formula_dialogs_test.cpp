@@ -1,0 +1,226 @@
+// The formula dialogs over a document the tests build, with the real engine: the tie to
+// the main item, variables with their placeholders, and what OK stores and carries on.
+
+#include "tests/app/qt_app.h"
+#include "tests/calc/calc_fixture.h"
+
+#include "calc/dialogs/frmformule.h"
+#include "calc/dialogs/frmformuletarief2.h"
+#include "calc/dialogs/frmvariabeletoevoegen.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace calc_test;
+
+// The engine with the old values its quantity changes were given.
+class recording_calc : public tarnok::calc
+{
+public:
+    using tarnok::calc::calc;
+    using tarnok::calc::sethoeveelheid;
+    void sethoeveelheid(xbase::table& t, double old, double q, const std::string& typed) override
+    {
+        olds.push_back(old);
+        tarnok::calc::sethoeveelheid(t, old, q, typed);
+    }
+    std::vector<double> olds;
+};
+
+class formula_dialogs : public calc_fixture
+{
+protected:
+    void SetUp() override
+    {
+        test_application();
+        calc_fixture::SetUp();
+        engine =
+            std::make_unique<recording_calc>(s_, host_.alias, locals(), *data_lookup_, settings_);
+        main = add_item("101010", 7);
+        sub = add_item("101011", 2);
+        add_item("102010", 1);
+        line = add_line("102010", "T100", 3, {{"tekst", "Graafmachine"}});
+    }
+    std::string text_of(long recno, const char* field)
+    {
+        return text::rtrim(at(recno).get(field).as_string());
+    }
+    static std::string shown(const QLabel* l) { return l->text().toStdString(); }
+    void add_parameter_rows()
+    {
+        add_row({{"bestekdeel", "03"},
+                 {"indicatief", "para0000"},
+                 {"hoofdcode", "breedte"},
+                 {"tekst", "2,5"}});
+        add_row({{"bestekdeel", "03"},
+                 {"indicatief", "para0001"},
+                 {"hoofdcode", "lengte"},
+                 {"tekst", "5"}});
+    }
+
+    std::unique_ptr<recording_calc> engine;
+    long main = 0, sub = 0, line = 0;
+    ui::scripted_prompter prompts;
+    const ui::scoped_prompter use{prompts};
+};
+
+TEST_F(formula_dialogs, the_tie_opens_on_its_formula_and_ok_carries_the_result)
+{
+    at(sub + 1).set("excelname", "<hr>*0,5|2");
+    doc().go(sub + 1);
+    tarnok::frmformule d(s_, host_.alias, *engine);
+    EXPECT_EQ(d.windowTitle().toStdString(), "Hoeveelheid ter inlichting");
+    EXPECT_EQ(shown(d.lblBasis), "7,00");
+    EXPECT_TRUE(d.chkKoppeling->isChecked());
+    EXPECT_TRUE(d.optFormule->isChecked());
+    EXPECT_EQ(d.txtFormule->text().toStdString(), "<hr>*0,5");
+    EXPECT_EQ(d.cboAfronding->currentText().toStdString(), "Eén decimaal");
+    EXPECT_EQ(shown(d.lblResultaat), "3,50");
+
+    d.cboAfronding->setCurrentIndex(0);
+    EXPECT_EQ(shown(d.lblResultaat), "4,00") << "3.5 to a whole number";
+    d.chkKoppeling->setChecked(false);
+    EXPECT_EQ(d.formula_text(), "N");
+    EXPECT_FALSE(d.txtFormule->isEnabled());
+    d.chkKoppeling->setChecked(true);
+    d.akkoord();
+    EXPECT_EQ(text_of(sub + 1, "excelname"), "<hr>*0,5|1");
+    EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 4);
+    EXPECT_DOUBLE_EQ(number(sub, "hoeveelhd"), 4) << "a sub-item's head row follows";
+    EXPECT_EQ(engine->olds, (std::vector<double>{2}));
+}
+
+TEST_F(formula_dialogs, a_proportional_tie_prepares_the_ratio)
+{
+    doc().go(sub + 1);
+    tarnok::frmformule d(s_, host_.alias, *engine);
+    EXPECT_TRUE(d.optVerhouding->isChecked());
+    EXPECT_EQ(d.cboAfronding->currentText().toStdString(), "Twee decimalen");
+    EXPECT_EQ(d.txtFormule->text().toStdString(), "<hr> * 0,286");
+    EXPECT_FALSE(d.txtFormule->isEnabled());
+    EXPECT_EQ(shown(d.lblResultaat), "2,00");
+}
+
+TEST_F(formula_dialogs, a_sub_item_offers_its_main_item_and_ok_stores_the_reference)
+{
+    doc().go(sub + 1);
+    tarnok::frmformuletarief2 d(s_, host_.alias, *engine, locals(), false);
+    EXPECT_EQ(d.windowTitle().toStdString(), "Hoeveelheid");
+    ASSERT_EQ(d.keys(), (std::vector<std::string>{"W101010"}));
+    EXPECT_EQ(d.txtFormule->text().toStdString(), "<1>");
+    EXPECT_TRUE(d.optVerhouding->isChecked());
+    EXPECT_EQ(d.lstVariabelen->topLevelItem(0)->text(2).toStdString(), "7,00");
+    EXPECT_DOUBLE_EQ(d.result(), 2) << "proportional keeps the quantity";
+
+    d.optFormule->setChecked(true);
+    EXPECT_DOUBLE_EQ(d.result(), 7);
+    // The same variable twice is refused; another one is added.
+    prompts.answer(ui::button::ok);
+    d.add_variable("W101010");
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Dit item bestaat al");
+    EXPECT_EQ(prompts.questions[0].title, "Variabele toevoegen");
+    d.add_variable("T102010T100");
+    EXPECT_EQ(d.lstVariabelen->topLevelItem(1)->text(1).toStdString(), "T100  Graafmachine");
+    d.txtFormule->setText("<1>*2+<2>");
+    EXPECT_DOUBLE_EQ(d.result(), 17);
+    d.akkoord();
+
+    // Both lines got identifiers the stored formula names.
+    const std::string head_id = text_of(main, "hiddenid");
+    const std::string line_id = text_of(line, "hiddenid");
+    EXPECT_EQ(head_id.size(), 32u);
+    EXPECT_EQ(line_id.size(), 32u);
+    EXPECT_EQ(text_of(sub + 1, "formule"), "{" + head_id + "}*2+{" + line_id + "}");
+    EXPECT_EQ(text_of(sub + 1, "formulea"), "3");
+    EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 17);
+
+    // The stored formula opens again as placeholders, and follows the main item.
+    doc().go(sub + 1);
+    tarnok::frmformuletarief2 again(s_, host_.alias, *engine, locals(), false);
+    EXPECT_EQ(again.txtFormule->text().toStdString(), "<1>*2+<2>");
+    EXPECT_EQ(again.keys(), (std::vector<std::string>{"W101010", "T102010T100"}));
+    EXPECT_TRUE(again.optFormule->isChecked());
+    engine->sethoeveelheid(at(main + 1), 7, 10, "10");
+    EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 23);
+}
+
+TEST_F(formula_dialogs, removing_a_variable_keeps_each_placeholder_on_its_own)
+{
+    add_parameter_rows();
+    doc().go(sub + 1);
+    tarnok::frmformuletarief2 d(s_, host_.alias, *engine, locals(), false);
+    d.optFormule->setChecked(true);
+    d.add_variable("Pbreedte");
+    d.add_variable("Plengte");
+    d.txtFormule->setText("<2>*<3>");
+    EXPECT_DOUBLE_EQ(d.result(), 12.5);
+    d.lstVariabelen->setCurrentItem(d.lstVariabelen->topLevelItem(0));
+    d.remove_selected();
+    EXPECT_EQ(d.txtFormule->text().toStdString(), "<1>*<2>");
+    EXPECT_DOUBLE_EQ(d.result(), 12.5);
+    d.lstVariabelen->setCurrentItem(d.lstVariabelen->topLevelItem(0));
+    d.remove_selected();
+    EXPECT_EQ(d.txtFormule->text().toStdString(), "<0>*<1>");
+    EXPECT_DOUBLE_EQ(d.result(), 0) << "the removed variable's placeholder names nothing";
+}
+
+TEST_F(formula_dialogs, untied_stores_n_and_a_build_up_line_is_always_carried_on)
+{
+    at(sub + 1).set("formule", "3");
+    doc().go(sub + 1);
+    {
+        tarnok::frmformuletarief2 d(s_, host_.alias, *engine, locals(), false);
+        d.chkKoppeling->setChecked(false);
+        EXPECT_DOUBLE_EQ(d.result(), 2);
+        d.akkoord();
+    }
+    EXPECT_EQ(text_of(sub + 1, "excelname"), "N");
+    EXPECT_EQ(text_of(sub + 1, "formule"), "");
+    EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 2);
+
+    engine->olds.clear();
+    doc().go(line);
+    tarnok::frmformuletarief2 d(s_, host_.alias, *engine, locals(), true);
+    EXPECT_FALSE(d.chkKoppeling->isEnabled());
+    EXPECT_EQ(d.cboAfronding->count(), 4) << "three decimals for build-up quantities";
+    EXPECT_TRUE(d.keys().empty()) << "no main item is offered on a build-up line";
+    d.akkoord();
+    EXPECT_EQ(engine->olds, (std::vector<double>{-1}));
+    EXPECT_DOUBLE_EQ(number(line, "hoeveelhd"), 3);
+}
+
+TEST_F(formula_dialogs, the_picker_lists_parameters_items_and_their_lines_once)
+{
+    add_parameter_rows();
+    add_line("102010", "T100", 9); // the same code twice in one item: listed once
+    tarnok::frmvariabeletoevoegen d(doc());
+    EXPECT_EQ(d.windowTitle().toStdString(), "Variabele toevoegen");
+    std::vector<std::string> tree;
+    for (int i = 0; i < d.tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* root = d.tree->topLevelItem(i);
+        tree.push_back(root->data(0, Qt::UserRole).toString().toStdString() + " " +
+                       root->text(0).toStdString());
+        for (int j = 0; j < root->childCount(); ++j)
+            tree.push_back("  " + root->child(j)->data(0, Qt::UserRole).toString().toStdString() +
+                           " " + root->child(j)->text(0).toStdString());
+    }
+    EXPECT_EQ(tree, (std::vector<std::string>{"Params Parameters", "  Pbreedte breedte  (2,5)",
+                                              "  Plengte lengte  (5)",
+                                              "W101010 101010  post 101010  (7,00 )",
+                                              "W101011 101011  post 101011  (2,00 )",
+                                              "W102010 102010  post 102010  (1,00 )",
+                                              "  T102010T100 T100  Graafmachine  (3,00 )"}));
+    EXPECT_EQ(d.key(), "");
+    d.tree->setCurrentItem(d.tree->topLevelItem(3)->child(0));
+    EXPECT_EQ(d.key(), "T102010T100");
+}
+
+} // namespace
