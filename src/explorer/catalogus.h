@@ -148,6 +148,10 @@ public:
     void zetinfo(treeview::node* n) override;
     void resetinfo();
     std::string infopost = "xx";
+    // The explorer settings changed: the window stays above others while
+    // `verkennerontop` holds, the tree takes the explorer font, and the info pane is laid
+    // out again and filled for the selected node.
+    void follow_settings();
     void addbestek() {}
 
     // The modal pickers: "catalogusmodal" (the element and catalogue picker) and

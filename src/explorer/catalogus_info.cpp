@@ -117,6 +117,22 @@ void catalogus::initinfo()
     remove_info_page();
 }
 
+void catalogus::follow_settings()
+{
+    const rawglobals& g = env_.globals;
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != g.verkennerontop) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, g.verkennerontop);
+        // A changed flag hides a shown window.
+        if (shown) show();
+    }
+    tree_->setFont(QFont(QString::fromStdString(g.verkennerfontname.empty() ? std::string("Tahoma")
+                                                                            : g.verkennerfontname),
+                         static_cast<int>(g.verkennerfontsize > 0 ? g.verkennerfontsize : 8)));
+    initinfo();
+    zetinfo(nullptr);
+}
+
 void catalogus::resetinfo()
 {
     if (!info_) return;

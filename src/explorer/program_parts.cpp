@@ -99,6 +99,10 @@ void register_explorer(application& app)
         [&app](const std::vector<std::string>& p) {
             return run_picker(app, catalogus::picker::tree, p);
         });
+    app.explorer_settings_changed = [&app] {
+        if (auto* w = dynamic_cast<catalogus*>(app.isformactive("_catalogus")))
+            w->follow_settings();
+    };
     app.register_form("catalogus", [&app](const std::vector<form_argument>& args) {
         return open_explorer(app, args, false);
     });

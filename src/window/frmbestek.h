@@ -17,6 +17,7 @@
 #include "document/open_document.h"
 #include "grid/document_window.h"
 #include "platform/commandbar/bound_commands.h"
+#include "print/engine/print_host.h"
 #include "rawexchange/exchange_context.h"
 
 #include <QPointer>
@@ -85,7 +86,8 @@ class menu_window;
 class frmbestek : public QWidget,
                   public backup_host,
                   public dispatch_document,
-                  public raw::exchange_window
+                  public raw::exchange_window,
+                  public print_host
 {
     Q_OBJECT
 public:
@@ -104,6 +106,10 @@ public:
     bool Activate();
     bool Deactivate();
     int formresize();
+    // The command bars' theme changed: the grid's header colours, the header and content
+    // drawn again, the caption, the structure pane and ruler strip on the theme's colour
+    // (colour 4 under visual themes 2 and 4, else 2).
+    void follow_theme();
     // The grid's screen copy: 0 made, 1 dropped, 2 put back.
     void screen_copy(int action);
     // `tooncatalogus`'s picker key: an open, editable main-code cell of an item gets the
@@ -327,6 +333,14 @@ public:
     tarnok::locals& locals() override { return window_locals(); }
     raw::registration registration_values() const override { return registration_; }
     void set_registration_values(const raw::registration& r) override { registration_ = r; }
+
+    // The print job's document window: the view control's font, the document's values,
+    // its table under the window's name and its catalogue's version letters.
+    std::string view_font_name() const override { return fontname(); }
+    print_document_values values() const override;
+    xbase::session* document_session() const override;
+    std::string document_alias() const override { return name_; }
+    std::string versiehoofdcode(const std::string& hoofdcode) const override;
 
     // The members, as far as their subsystems exist; nullptr before they are made.
     tarnok::sheet* grid_sheet() const noexcept { return sheet_.get(); }

@@ -93,6 +93,35 @@ bool frmbestek::picker_key()
     return true;
 }
 
+void frmbestek::follow_theme()
+{
+    if (!goKelm) return;
+    const kelm& k = *goKelm;
+    // A colour scheme is the bars' visual theme 7.
+    grid_->global.visualtheme = k.theme.colour_scheme ? 7 : k.theme.number;
+    grid_->global.customtheme = k.customtheme;
+    const int visualtheme = grid_->global.visualtheme;
+    const QColor strip =
+        gdi::colour(k.scheme_colour(visualtheme == 2 || visualtheme == 4 ? 4 : 2));
+    for (QWidget* w : {static_cast<QWidget*>(shpliniaal_), olbzoeken_}) {
+        if (!w) continue;
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, strip);
+        w->setPalette(palette);
+        w->setAutoFillBackground(true);
+    }
+    if (sheet_) {
+        sheet_->initkleur();
+        if (session().used(name_)) {
+            sheet_->kopafdrukken();
+            mypaint();
+        }
+    }
+    if (locals_ && locals_->fold_mode == "ADMI") setwindowcaption();
+    if (sheet_) sheet_->updatewindow();
+    update();
+}
+
 void frmbestek::make_screen()
 {
     shpliniaal_ = new QFrame(this);

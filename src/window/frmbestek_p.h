@@ -39,7 +39,10 @@ public:
             global.fcaanwijzing = g->fcaanwijzing;
             global.fclines = g->fclines;
         }
-        if (goKelm) global.customtheme = goKelm->customtheme;
+        if (goKelm) {
+            global.visualtheme = goKelm->theme.colour_scheme ? 7 : goKelm->theme.number;
+            global.customtheme = goKelm->customtheme;
+        }
     }
 
     viewctl::zpwindow* view() override { return control; }

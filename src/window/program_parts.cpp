@@ -199,6 +199,9 @@ void register_document_window(application& app)
         d->grid_sheet()->initkleur();
         d->update();
     };
+    calls.theme_changed = [](QWidget& w) {
+        if (auto* d = qobject_cast<frmbestek*>(&w)) d->follow_theme();
+    };
     app.set_document_window_calls(std::move(calls));
     app.register_form("bestek1",
                       [&app](const std::vector<form_argument>& a) { return open_window(app, a); });

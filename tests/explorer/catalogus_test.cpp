@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "explorer/olelist.h"
+
 namespace {
 
 using namespace explorer_window_test;
@@ -117,6 +119,29 @@ TEST_F(explorer_window, tabs_info_page_and_look_up_button)
     w.hidelookup = true;
     w.lookup();
     EXPECT_FALSE(w.lookup_shown());
+}
+
+TEST_F(explorer_window, new_explorer_settings_reach_the_open_window)
+{
+    catalogus& w = open();
+    globals_.verkennerfontname = "DejaVu Sans";
+    globals_.verkennerfontsize = 14;
+    globals_.verkennerontop = true;
+    globals_.verkennerlistview = true;
+    w.follow_settings();
+    EXPECT_EQ(w.tree().font().family(), "DejaVu Sans");
+    EXPECT_EQ(w.tree().font().pointSize(), 14);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_NE(w.info(), nullptr);
+    EXPECT_TRUE(w.info()->isVisible()) << "the catalogue's detail pane";
+
+    globals_.verkennerontop = false;
+    globals_.verkennerlistview = false;
+    w.follow_settings();
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.info()->isVisible());
 }
 
 TEST_F(explorer_window, checked_tariffs_are_collected_and_cleared)

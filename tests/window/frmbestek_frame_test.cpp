@@ -1,5 +1,8 @@
 #include "open_window_fixture.h"
 
+#include "app/settingsdialog/pages.h"
+#include "platform/gdi/colours.h"
+
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QScrollBar>
@@ -155,6 +158,35 @@ TEST_F(frmbestek_frame, the_structure_pane_moves_the_view_and_a_collapsed_pane_o
     EXPECT_EQ(w.view_widget()->x(), 0);
     EXPECT_EQ(w.grid_sheet()->kantlijn, 0);
     EXPECT_FALSE(w.structure_pane()->isVisibleTo(&w));
+}
+
+TEST_F(frmbestek_frame, a_theme_change_recolours_the_open_window_as_a_new_window_gets_it)
+{
+    tarnok::frmbestek& w = open();
+    struct row
+    {
+        const char* why;
+        int position;
+        int strip_colour; // of the bars' scheme
+    };
+    const row rows[] = {
+        {"visual theme 2", 3, 4},   {"visual theme 4", 5, 4},   {"visual theme 0", 1, 2},
+        {"colour scheme 4", 11, 2}, {"colour scheme 7", 14, 2}, {"visual theme 1", 2, 2},
+    };
+    for (const row& r : rows) {
+        tarnok::zetvisualtheme(*app_, r.position);
+        const QColor strip = gdi::colour(tarnok::goKelm->scheme_colour(r.strip_colour));
+        EXPECT_EQ(w.ruler()->palette().color(QPalette::Window), strip) << r.why;
+        EXPECT_EQ(w.structure_pane()->palette().color(QPalette::Window), strip) << r.why;
+        tarnok::frmbestek& fresh = open({}, "dbstk2010", "nieuw" + std::to_string(r.position));
+        EXPECT_EQ(w.grid_sheet()->kopachtergrond, fresh.grid_sheet()->kopachtergrond) << r.why;
+        EXPECT_EQ(w.grid_sheet()->koplijnkleur, fresh.grid_sheet()->koplijnkleur) << r.why;
+    }
+    // The strip's colour differs between the two groups of themes.
+    tarnok::zetvisualtheme(*app_, 3);
+    const QColor dark = w.ruler()->palette().color(QPalette::Window);
+    tarnok::zetvisualtheme(*app_, 2);
+    EXPECT_NE(w.ruler()->palette().color(QPalette::Window), dark);
 }
 
 } // namespace

@@ -104,6 +104,7 @@ public:
             g.verkennerfontsize = text::val(sizes_->currentText().toStdString());
             app.settings->setdefaultvalue("VerkennerFontName", xbase::value(g.verkennerfontname));
             app.settings->setdefaultvalue("VerkennerFontSize", xbase::value(g.verkennerfontsize));
+            if (app.explorer_settings_changed) app.explorer_settings_changed();
         } else if (step == ok_step::references) {
             for (std::size_t n = 1; n <= g.refs.size(); ++n)
                 app.settings->deletedefaultvalue("refs" + std::to_string(n));

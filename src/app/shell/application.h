@@ -232,6 +232,9 @@ public:
     // The print dialog `frmafdrukraw` (view code, dialog kind); empty until it is built,
     // and a print then opens nothing.
     std::function<void(const std::string& view, const std::string& kind)> frmafdrukraw;
+    // The open explorer window takes the explorer settings of `global` (font, stay on top,
+    // info pane); set by the explorer's library, and with no explorer it does nothing.
+    std::function<void()> explorer_settings_changed;
     // The auto-correct pairs (text to replace, replacement), sorted; at least one row.
     std::vector<std::pair<std::string, std::string>> acl{{}};
     main_window_memory remembered;

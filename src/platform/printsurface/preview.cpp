@@ -1,5 +1,6 @@
 #include "platform/printsurface/preview.h"
 
+#include "platform/printsurface/print_control.h"
 #include "platform/printsurface/replay.h"
 
 #include <QKeyEvent>
@@ -42,6 +43,17 @@ void paint_pages(const document& doc, QPrinter& printer, int first, int last)
         painter.restore();
     }
     painter.end();
+}
+
+void show_in(preview& view, print_control& control)
+{
+    view.set_document(&control.pages());
+    control.show_page = [&view](int page) {
+        if (view.current_page() != page) view.set_current_page(page);
+    };
+    view.on_page_changed = [&control](int page, int) {
+        if (page > 0) control.user_page(page);
+    };
 }
 
 preview::preview(QWidget* parent)

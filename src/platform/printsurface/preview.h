@@ -45,6 +45,12 @@ private:
     const document* doc_ = nullptr;
 };
 
+class print_control;
+
+// The preview shows the control's pages: the control's previewed page is the one shown,
+// and a move inside the preview is the control's user move. Both must outlive the link.
+void show_in(preview& view, print_control& control);
+
 // Replays the pages onto a printer, pages first to last (1-based, clamped).
 void paint_pages(const document& doc, QPrinter& printer, int first, int last);
 

@@ -50,7 +50,21 @@ void print_control::end_overlay()
 
 void print_control::set_preview_page(int n)
 {
-    if (ready_ == 2) current_ = std::clamp(n, 1, std::max(1, doc_.page_count()));
+    if (ready_ != 2) return;
+    current_ = std::clamp(n, 1, std::max(1, doc_.page_count()));
+    if (show_page) show_page(current_);
+}
+
+void print_control::user_page(int n)
+{
+    if (ready_ != 2) return;
+    current_ = std::clamp(n, 1, std::max(1, doc_.page_count()));
+    if (on_user_page) on_user_page();
+}
+
+bool print_control::print(int first, int last)
+{
+    return ready_ == 2 && print_pages && print_pages(first, last);
 }
 
 void print_control::move_pages(int from, int to)

@@ -33,7 +33,10 @@ public:
     int page_count() const { return doc_.page_count(); }
     // The page being drawn, or after `end_doc` the previewed page.
     int current_page() const { return current_; }
+    // Shows page n, kept within the count, in the preview showing these pages.
     void set_preview_page(int n);
+    // The user moved to page n inside the preview: the page is kept and `on_user_page` runs.
+    void user_page(int n);
     void move_pages(int from, int to);
     const document& pages() const { return doc_; }
 
@@ -68,6 +71,13 @@ public:
     void draw_rich_line(rich_line l);
 
     std::function<void()> on_end_page;
+    std::function<void()> on_user_page;
+    // The preview that shows these pages, and the printer: set by the widget layer
+    // (preview.h, printing.h); without them nothing is shown or printed.
+    std::function<void(int page)> show_page;
+    std::function<bool(int first, int last)> print_pages;
+    // Pages first to last on the printer; false when nothing was printed.
+    bool print(int first, int last);
 
 private:
     page* target();

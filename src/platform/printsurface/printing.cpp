@@ -1,6 +1,7 @@
 #include "platform/printsurface/printing.h"
 
 #include "platform/printsurface/preview.h"
+#include "platform/printsurface/print_control.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -40,6 +41,19 @@ bool print_document(const document& doc, const print_request& request, QWidget* 
     }
     paint_pages(doc, printer, first, to);
     return true;
+}
+
+void print_on(print_control& control, print_request request, QWidget* parent)
+{
+    control.print_pages = [&control, request, parent](int first, int last) {
+        print_request r = request;
+        r.first = first;
+        r.last = last;
+        r.device = control.device;
+        r.default_device = control.default_device;
+        r.duplex = control.duplex;
+        return print_document(control.pages(), r, parent);
+    };
 }
 
 } // namespace printsurface

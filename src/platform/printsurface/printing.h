@@ -24,4 +24,10 @@ struct print_request
 // False when the user cancelled the dialog or the printer is not valid.
 bool print_document(const document& doc, const print_request& request, QWidget* parent = nullptr);
 
+class print_control;
+
+// The control prints on `request`'s printer (or file), with the control's page range,
+// printer name, default-printer switch and duplex; the control must outlive the link.
+void print_on(print_control& control, print_request request, QWidget* parent = nullptr);
+
 } // namespace printsurface

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextItem>
 
+#include <optional>
+
 namespace printsurface {
 
 namespace {
@@ -40,35 +42,64 @@ QPen pen_of(const line& l)
     return pen;
 }
 
+bool same_font(const font_spec& a, const font_spec& b)
+{
+    return a.points == b.points && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.name == b.name;
+}
+
+// Replays operations in order; a long report sets the same font and colour thousands of
+// times, so a change reaches the painter only when it is one.
 struct drawer
 {
     QPainter& painter;
+    std::optional<font_spec> font;
+    const QFont* rich_font = nullptr;
+    std::optional<QPen> pen;
 
-    void operator()(const text_run& t) const
+    void set_font(const QFont& f)
     {
-        painter.setFont(print_font(t.font));
-        painter.setPen(colour_of(t.colour));
+        painter.setFont(f);
+        font.reset();
+        rich_font = nullptr;
+    }
+    void set_pen(const QPen& p)
+    {
+        if (pen && *pen == p) return;
+        painter.setPen(p);
+        pen = p;
+    }
+    void set_text_colour(colorref c) { set_pen(QPen(colour_of(c))); }
+
+    void operator()(const text_run& t)
+    {
+        if (!font || !same_font(*font, t.font)) {
+            set_font(print_font(t.font));
+            font = t.font;
+        }
+        set_text_colour(t.colour);
         painter.drawText(QPointF(t.x, t.y + text_ascent(t.font)), QString::fromStdString(t.text));
     }
-    void operator()(const line& l) const
+    void operator()(const line& l)
     {
-        painter.setPen(pen_of(l));
+        set_pen(pen_of(l));
         painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
     }
-    void operator()(const rectangle& r) const
+    void operator()(const rectangle& r)
     {
-        painter.setPen(pen_of(r.pen));
+        set_pen(pen_of(r.pen));
         painter.setBrush(r.filled ? QBrush(colour_of(r.fill)) : QBrush(Qt::NoBrush));
         painter.drawRect(QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2)));
         painter.setBrush(Qt::NoBrush);
     }
-    void operator()(const picture& p) const
+    void operator()(const picture& p)
     {
         painter.drawImage(QRectF(p.x, p.y, p.width, p.height), p.image);
     }
-    void operator()(const rich_line& l) const
+    void operator()(const rich_line& l)
     {
-        painter.save();
+        // Cheaper than save() and restore(), which copy the whole painter state.
+        const QTransform page = painter.transform();
         painter.translate(l.x, l.y);
         painter.scale(l.scale, l.scale);
         for (const fragment& f : l.fragments) {
@@ -77,11 +108,14 @@ struct drawer
                                  colour_of(f.colour));
                 continue;
             }
-            painter.setFont(f.font);
-            painter.setPen(colour_of(f.colour));
+            if (!rich_font || !(*rich_font == f.font)) {
+                set_font(f.font);
+                rich_font = &f.font;
+            }
+            set_text_colour(f.colour);
             painter.drawText(f.baseline, f.text);
         }
-        painter.restore();
+        painter.setTransform(page);
     }
 };
 
@@ -180,7 +214,7 @@ void scale_to_twips(QPainter& painter, const QPaintDevice& device)
 void replay(const page& p, QPainter& painter)
 {
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const drawer d{painter};
+    drawer d{painter};
     for (const operation& op : p.operations)
         std::visit(d, op);
 }

@@ -339,6 +339,12 @@ int rich_edit::line_count() const
     return layout().line_count();
 }
 
+double rich_edit::line_height(int line) const
+{
+    if (line < 0 || line >= line_count()) return 0;
+    return layout().extent(line).height();
+}
+
 long rich_edit::line_index(int line) const
 {
     if (line < 0 || line >= line_count()) return -1;

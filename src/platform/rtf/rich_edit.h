@@ -117,6 +117,8 @@ public:
     long line_length_at(long pos) const; // of the line holding pos
     int line_from_char(long pos) const;
     double x_from_char(long pos) const; // left edge, from the left of the layout
+    // Pixels; 0 beyond the last line and for a line of hidden text only.
+    double line_height(int line) const;
     std::string line_text(int line) const;
 
     // Draws display line `line` with the layout's left edge at rect.left() and the line's

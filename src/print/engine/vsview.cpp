@@ -1,10 +1,15 @@
 #include "print/engine/vsview.h"
 
 #include "platform/printsurface/pdf_file.h"
+#include "platform/printsurface/replay.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
 
 #include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace tarnok {
 
@@ -32,6 +37,9 @@ double twips_of(int dots, int dots_per_metre)
 vsview::vsview(print_job* job) : job_(job)
 {
     vsprint.on_end_page = [this] { endpage(); };
+    vsprint.on_user_page = [this] {
+        if (job_) job_->zetpaginanummer();
+    };
 }
 
 double vsview::currentx() const
@@ -42,6 +50,35 @@ double vsview::currentx() const
 void vsview::currentx(double x)
 {
     vsprint.current_x = x + vsprint.margin_left;
+}
+
+void vsview::textrtf(std::string_view rtf)
+{
+    rtf::rich_edit edit;
+    edit.set_rtf(rtf);
+    const double x = vsprint.current_x;
+    const double width = std::max(1.0, vsprint.page_width() - vsprint.margin_right - x);
+    edit.set_wrap_width(width / twipsperpixelx);
+    const double bottom = vsprint.page_height() - vsprint.margin_bottom;
+    for (int n = 0; n < edit.line_count(); ++n) {
+        const double height = edit.line_height(n);
+        const double twips = height * twipsperpixely;
+        // A line taller than the whole page stays on the page it begins.
+        if (vsprint.current_y + twips > bottom && vsprint.current_y > vsprint.margin_top) {
+            newpage();
+            vsprint.current_y = vsprint.margin_top;
+        }
+        printsurface::rich_line line;
+        line.x = x;
+        line.y = vsprint.current_y;
+        line.scale = twipsperpixelx;
+        line.fragments = printsurface::record_fragments([&](QPainter& p) {
+            edit.draw_line(p, n, QRectF(0, 0, width / twipsperpixelx, height), 1.0);
+        });
+        vsprint.draw_rich_line(std::move(line));
+        vsprint.current_y += twips;
+    }
+    vsprint.current_x = x;
 }
 
 void vsview::currenty(double y)

@@ -30,6 +30,10 @@ public:
     void currenty(double y);
     void text(std::string_view s);
     const std::string& text() const { return vsprint.last_text; }
+    // Draws a rich text from the drawing position, wrapped between it and the right margin,
+    // a new page begun where a line would pass the bottom margin; y ends below the last
+    // line and x stands where it began. Not recorded as report cells.
+    void textrtf(std::string_view rtf);
     double pagewidth() const { return vsprint.page_width(); }
     double pageheight() const { return vsprint.page_height() + vsprint.margin_top; }
     double marginleft() const { return vsprint.margin_left; }
@@ -107,6 +111,9 @@ public:
     double picturewidth(const std::string& file) const;
     double pictureheight(const std::string& file) const;
     void movepages(int from, int to) { vsprint.move_pages(from, to); }
+    // Pages first to last on the printer the preview window gave the control (its dialog
+    // first); false when nothing was printed.
+    bool printpages2(int first, int last) { return vsprint.print(first, last); }
     void settabname();
     // Saves the whole document as a PDF file; an empty text on success, else the failure.
     std::string savepdf(const std::string& file, const std::string& title,

@@ -123,7 +123,12 @@ TEST_F(bestek_pages_test, the_control_amount_and_the_explorer_font)
 
     open_pages();
     on<QComboBox>("Verkenner", "CboVerkennerFontSize").setCurrentText("12");
+    double explorer_saw = 0;
+    app_->explorer_settings_changed = [this, &explorer_saw] {
+        explorer_saw = app_->global->verkennerfontsize;
+    };
     dialog_->ok();
+    EXPECT_EQ(explorer_saw, 12) << "the open explorer follows the stored font";
     EXPECT_EQ(stored("ABCjan", "CalcControleBedrag", "N"), value(1234.5));
     EXPECT_EQ(stored("ABCjan", "VerkennerFontSize", "N"), value(12.0));
     EXPECT_EQ(app_->global->verkennerfontsize, 12);

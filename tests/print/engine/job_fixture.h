@@ -35,6 +35,12 @@ struct job_fixture
             if (auto* t = std::get_if<printsurface::rich_line>(&op)) out.push_back(*t);
         return out;
     }
+    // Draws a plain text and gives the font it was drawn in.
+    printsurface::font_spec next_text_font(int page)
+    {
+        s.text("daarna");
+        return texts(page).back().font;
+    }
     // The current row of the print table.
     print_row& row(print_row r)
     {

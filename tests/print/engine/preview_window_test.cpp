@@ -2,14 +2,18 @@
 // The screenshot is kept beside the test for review; nothing compares its pixels.
 
 #include "platform/printsurface/preview.h"
+#include "platform/printsurface/printing.h"
 #include "print/engine/print_job.h"
+#include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/engine/document_double.h"
 #include "tests/print/engine/host_double.h"
+#include "tests/print/engine/job_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tarnok {
@@ -97,6 +101,56 @@ TEST(preview_window, the_bestek_job_shows_its_header_heading_and_item_lines)
         for (int x = 0; x < shot.width(); x += 2)
             dark += qGray(shot.pixel(x, y)) < 80;
     EXPECT_GT(dark, 100) << "the page shows its logo, rules and texts";
+}
+
+TEST(preview_window, a_three_page_job_shows_the_page_asked_within_its_count_and_prints_a_range)
+{
+    application();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+    job_fixture f;
+    vsview& s = f.s;
+    s.marginleft(1134);
+    s.startdoc();
+    for (int n = 1; n <= 3; ++n) {
+        if (n > 1) s.newpage();
+        s.currentx(0);
+        s.currenty(0);
+        s.text("Pagina" + std::to_string(n));
+    }
+    s.enddoc();
+
+    printsurface::preview preview;
+    preview.resize(800, 600);
+    printsurface::show_in(preview, s.vsprint);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    QApplication::processEvents();
+    EXPECT_EQ(preview.page_count(), 3);
+
+    s.currentpage(50);
+    EXPECT_EQ(preview.current_page(), 3);
+    EXPECT_EQ(s.currentpage(), 3);
+    EXPECT_EQ(f.job.statusbar, "Pagina 3 van 3");
+    EXPECT_EQ(f.job.toolbarpagina, "3/3");
+    // A move inside the preview is the surface's page too.
+    preview.set_current_page(2);
+    QApplication::processEvents();
+    EXPECT_EQ(s.currentpage(), 2);
+    EXPECT_EQ(f.job.statusbar, "Pagina 2 van 3");
+
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/afdruk.pdf").toStdString();
+    EXPECT_FALSE(s.printpages2(2, 3)) << "no printer given yet";
+    printsurface::print_request to_file;
+    to_file.dialog = false;
+    to_file.output_file = file;
+    printsurface::print_on(s.vsprint, to_file);
+    ASSERT_TRUE(s.printpages2(2, 3));
+    EXPECT_EQ(pdf_tools::info(file)["Pages"], "2");
+    const auto words = pdf_tools::words(file);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].text, "Pagina2");
+    EXPECT_EQ(words[1].text, "Pagina3");
 }
 
 } // namespace

@@ -241,6 +241,15 @@ TEST(renderer, a_drawn_line_stands_at_its_x_and_the_surface_y_and_is_recorded_5_
     EXPECT_EQ(f.cells.rows[0].xkolom, 2);
     EXPECT_EQ(f.cells.rows[0].tab_name, "deel 2.1");
     EXPECT_EQ(f.cells.rows[0].ypos, 3000);
+
+    // A line in its own large bold face leaves the surface's font for the next text.
+    f.r.zetrtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs32\\b Vet\\par}", "21",
+               "01010000", 2);
+    f.r.afdrukken(0, f.s.marginleft());
+    const printsurface::font_spec font = f.next_text_font(1);
+    EXPECT_EQ(font.name, "Arial");
+    EXPECT_EQ(font.points, 9);
+    EXPECT_FALSE(font.bold);
 }
 
 TEST(renderer, lines_past_the_last_are_empty)

@@ -236,6 +236,74 @@ TEST(surface, the_preview_shows_at_most_the_last_page_and_reports_it)
     EXPECT_EQ(f.job.statusbar, "Pagina 3 van 3");
 }
 
+TEST(surface, rich_text_flows_from_the_position_over_pages_unrecorded_and_leaves_the_font)
+{
+    job_fixture f;
+    f.cells.open = true;
+    f.rows.open = true; // a plain text would be recorded now
+    f.s.marginleft(1134);
+    f.s.marginright(1134);
+    f.s.margintop(1000);
+    f.s.marginbottom(1000);
+    f.s.startdoc();
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs28\\b ";
+    for (int n = 1; n <= 80; ++n)
+        rtf += "Regel " + std::to_string(n) + "\\par ";
+    rtf += "}";
+    f.s.currentx(500);
+    f.s.currenty(2000);
+    f.s.textrtf(rtf);
+
+    ASSERT_EQ(f.s.pagecount(), 2) << "80 lines of 14 points do not fit one page";
+    const double bottom = a4_long - 1000;
+    double y = 2000;
+    int lines = 0;
+    for (int page = 1; page <= 2; ++page) {
+        const auto on_page = f.rich_lines(page);
+        ASSERT_FALSE(on_page.empty()) << page;
+        EXPECT_NEAR(on_page.front().y, page == 1 ? 2000 : 1000, 1e-6) << page;
+        for (const auto& l : on_page) {
+            EXPECT_NEAR(l.x, 1134 + 500, 1) << "from the position, not the margin";
+            EXPECT_GE(l.y, y - 1e-6) << "downwards";
+            EXPECT_LT(l.y, bottom);
+            y = l.y;
+        }
+        lines += int(on_page.size());
+        y = 0;
+    }
+    EXPECT_EQ(lines, 80) << "one line a paragraph";
+    EXPECT_GT(f.s.currenty(), 1000);
+    EXPECT_NEAR(f.s.currentx(), 500, 1);
+    EXPECT_TRUE(f.cells.rows.empty()) << "rich text is not a report cell";
+
+    // The rich text's own bold 14-point face is not left as the surface's font.
+    const printsurface::font_spec font = f.next_text_font(2);
+    EXPECT_EQ(font.name, "Arial");
+    EXPECT_EQ(font.points, 9);
+    EXPECT_FALSE(font.bold);
+}
+
+TEST(surface, rich_text_wraps_between_the_position_and_the_right_margin)
+{
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int n = 0; n < 60; ++n)
+        rtf += "woord ";
+    rtf += "}";
+    auto lines_from = [&](double x) {
+        job_fixture f;
+        f.s.marginleft(1134);
+        f.s.marginright(1134);
+        f.s.startdoc();
+        f.s.currentx(x);
+        f.s.currenty(0);
+        f.s.textrtf(rtf);
+        return f.rich_lines(1).size();
+    };
+    const std::size_t wide = lines_from(0), narrow = lines_from(5000);
+    EXPECT_GE(wide, 2u);
+    EXPECT_GT(narrow, wide);
+}
+
 TEST(surface, savepdf_writes_the_author_without_the_login_prefix)
 {
     struct row

@@ -1,0 +1,51 @@
+// What a print job reads of the document window it prints.
+
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "content/bestek_content.h"
+#include "document/locals.h"
+#include "grid/sheet.h"
+#include "window/frmbestek.h"
+
+namespace tarnok {
+
+print_document_values frmbestek::values() const
+{
+    print_document_values v;
+    if (app_.global) v.isvaluta = app_.global->isvaluta;
+    if (sheet_ && sheet_->pixelspercm > 0) v.pixelspercm = sheet_->pixelspercm;
+    // A window that never made its locals has the start values of a fresh document.
+    if (!locals_) return v;
+    const tarnok::locals& l = *locals_;
+    v.s_versie = l.jaarversie;
+    v.fontsizeoverig = l.fontsizeoverig;
+    v.kolommenbstkbreedte = l.kolommenbstkbreedte;
+    v.breedtetekstkolom = l.breedtetekstkolom;
+    v.s_deelopdracht = l.s_deelopdracht;
+    v.s_overeenkomst = l.s_overeenkomst;
+    v.s_open = l.s_open;
+    v.level = l.level;
+    v.admi_isrisicoraam = l.admi_isrisicoraam;
+    v.s_totaalbinnen = l.s_totaalbinnen;
+    v.s_totaalbuiten = l.s_totaalbuiten;
+    v.besteknummer = l.besteknummer;
+    v.valuta_short = l.valuta_short;
+    v.valuta_koers = l.valuta_koers;
+    v.prijs_decimals = l.prijs_decimals;
+    v.admi_ondertekeningweekrapport = l.admi_ondertekeningweekrapport;
+    v.admi_ondertekeningtermijnstaat = l.admi_ondertekeningtermijnstaat;
+    v.admi_ondertekeningafrekenstaat = l.admi_ondertekeningafrekenstaat;
+    return v;
+}
+
+xbase::session* frmbestek::document_session() const
+{
+    return &app_.session();
+}
+
+std::string frmbestek::versiehoofdcode(const std::string& hoofdcode) const
+{
+    return bestek_ ? bestek_->versiehoofdcode(app_.session(), hoofdcode) : std::string();
+}
+
+} // namespace tarnok
