@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -260,6 +261,9 @@ public:
     void set_calc(calc_interface* engine) { calc_engine_ = engine; }
     // The engine the window's members call: the one set, or the neutral one.
     calc_interface& calc_engine();
+    // A step of the open that needs the window's own engine (an exchange file's tariffs
+    // and build-up lines), run once as soon as the engine is made; false fails the open.
+    void after_calc(std::function<bool(calc_interface&)> step) { after_calc_ = std::move(step); }
 
     // document_host
     std::string name() const override { return name_; }
@@ -439,6 +443,7 @@ private:
     no_calc calc_;
     calc_interface* calc_engine_ = nullptr;
     std::unique_ptr<calc_interface> engine_;
+    std::function<bool(calc_interface&)> after_calc_;
     mutable document_locals dispatch_locals_;
     command_table methods_;
     // The commands of the `bestek` and `undo` members the menus call.
