@@ -38,6 +38,10 @@ protected:
             t.set("hoeveelhd", xbase::value(2.0));
             t.set("prijs", xbase::value(12.50));
             t.set("eenheid", xbase::value(std::string("uur")));
+            // A second line without quantity, in the same (empty) work package.
+            add_text_row(t, "23", "020010CC", 1, "Vrachtwagen", "");
+            t.set("hoofdcode", xbase::value(std::string("T2")));
+            t.set("prijs", xbase::value(40.0));
             item("02002000", 0, 1, 100);
             item("02002000", 1, 1, 100);
         });
@@ -163,6 +167,27 @@ TEST_F(frmbestek_calc_sheet, ctrl_d_and_the_menu_s_repricing_are_undo_steps_and_
     }
     undo();
     EXPECT_TRUE(document_snapshot(t) == stale);
+}
+
+// With tariffs not kept sorted, the calculation toolbar's "Verplaats omlaag" reaches the
+// engine through the window: the line and the one below it exchange their fields.
+TEST_F(frmbestek_calc_sheet, a_build_up_line_moves_down_by_its_command_when_tariffs_are_unsorted)
+{
+    app_->global->tariefsort = false;
+    tarnok::frmbestek& w = open_priced();
+    xbase::table& t = table(w);
+    go_row(w, "23", "020010CC", 1);
+    const long first = t.recno();
+    ASSERT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "T1");
+    ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.verplaatselement(1)')"));
+    const auto code_at = [&t](long recno) {
+        t.go(recno);
+        return text::rtrim(t.get("hoofdcode").as_string());
+    };
+    EXPECT_EQ(code_at(first), "T2");
+    EXPECT_DOUBLE_EQ(t.get("prijs").as_number(), 40.0);
+    EXPECT_EQ(code_at(first + 1), "T1") << "the line below, appended after it";
+    EXPECT_DOUBLE_EQ(amount(w, "02001000"), 25.00) << "the item's amount stays";
 }
 
 } // namespace
