@@ -44,6 +44,8 @@ struct calc_settings
     // Copied lines take their source's document tariffs along (else their prices).
     bool kopierenmetopslag = false;
     bool stamgegevenswijzigen = false;
+    // Build-up lines are kept sorted by tariff number: they cannot be moved.
+    bool tariefsort = true;
     std::string defaultcode_aanw = "V";
     // Position codes of the special rows.
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
@@ -221,11 +223,18 @@ public:
     // Layered build-up: the document (or the paste buffer `_rawtemp`) put into layers; the
     // amount of the current row from its build-up, storing composite lines' prices; whether
     // the current line has lines below it; layered rows of `_rawtemp` merged into an item
-    // (`append` false: only prepared, `third` the quantity above them).
+    // (`append` false: only prepared, `third` the quantity above them); the layered rows of
+    // `_rawtemp` made single-layer, two levels kept, the first as work packages.
     void converteernaarlagen(bool scratch) override;
+    void converteernaareenlaag();
     double doorrekenen();
     bool istariefonderbouwd() override;
     void tarieventussenvoegen(const std::string& item, bool append, double third);
+    // A layered line deleted with the lines below it, after the question; a single-layer
+    // line exchanged with its neighbour (-1 above, 1 below) in the same work package,
+    // the current record following it; false when nothing moved.
+    void delelement() override;
+    bool verplaatselement(int richting);
 
     // The document's tariff list (part "80"). A missing set is `calcset` of `locals`;
     // a free tariff (ending in "99") is never stored.
@@ -360,7 +369,8 @@ private:
     void contributions(xbase::table& t, const std::vector<head_row>& heads, const ledger& L,
                        long long work, long long& tail);
     int high_rate(const xbase::table& t) const;
-    void recompute(xbase::table& t, const ledger& L);
+    void recompute(xbase::table& t, const ledger& L, std::vector<head_row>& heads);
+    void administration_pass(bool refresh, std::vector<head_row>& heads);
     void follow_change(xbase::table& t, const ledger& L, const std::string& item, long long old,
                        long long fresh);
     void back_calculate(xbase::table& t, double d);
@@ -439,6 +449,8 @@ private:
                           const std::string& item, std::string_view tekst, bool found, bool import,
                           int& landing);
     void delete_rows(xbase::table& t, const std::vector<long>& rows);
+    // The undo step of a deletion under its caption: the item's rows before it.
+    void record_delete(const std::string& caption, const std::string& item);
     void after_line_delete(bool tariff_line, const std::string& number);
     // The item's price taken over from its build-up when prices follow it (or the document
     // is layered), with the undo journal switched off.

@@ -55,6 +55,15 @@ void calc::delete_rows(table& t, const std::vector<long>& rows)
     elements_count_ = -1;
 }
 
+void calc::record_delete(const std::string& caption, const std::string& item)
+{
+    if (undo_interface* undo = window_->undo()) {
+        undo->nieuw(caption);
+        undo->nieuweactie("WISCC", "23", item);
+        undo->nieuwafsluiten();
+    }
+}
+
 void calc::follow_build_up(bool after_delete)
 {
     if (l_.iscalcauto != 2 && !l_.level) return;
@@ -85,12 +94,7 @@ void calc::deltarief()
         element ? "Opslagelement " + one_line(plain_text_of(t)) + " verwijderen?"
                 : "Tarief " + number + " verwijderen?";
     if (!window_->ask_yes_no(question, "Verwijderen")) return;
-    const std::string item = item_of(t);
-    if (undo_interface* undo = window_->undo()) {
-        undo->nieuw(question);
-        undo->nieuweactie("WISCC", "23", item);
-        undo->nieuwafsluiten();
-    }
+    record_delete(question, item_of(t));
     const long line = t.recno();
     const std::string ind = t.get("indicatief").as_string();
     t.skip(-1);
@@ -116,12 +120,7 @@ void calc::delwerkpakket()
     const std::string code = text::alltrim(t.get("wpakket").as_string());
     if (code.empty()) return;
     if (!window_->ask_yes_no("Werkpakket " + code + " verwijderen?", "Verwijderen")) return;
-    const std::string item = item_of(t);
-    if (undo_interface* undo = window_->undo()) {
-        undo->nieuw("Werkpakket " + code + " wissen");
-        undo->nieuweactie("WISCC", "23", item);
-        undo->nieuwafsluiten();
-    }
+    record_delete("Werkpakket " + code + " wissen", item_of(t));
     const std::string ind = t.get("indicatief").as_string();
     const auto in_package = [&] {
         return part(t) == "23" && t.get("indicatief").as_string() == ind &&

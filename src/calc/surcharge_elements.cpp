@@ -339,32 +339,48 @@ void calc::recalcopslagelemententarief(const std::string& tariff)
             v.remove_suffix(1);
         return v;
     };
+    const int f_text = t.field_index("tekst");
+    const bool plain_text = f_text >= 0 && t.field(f_text).type == xbase::field_type::character;
+    // A line's unit price with its own two surcharges, rounded, by tariff key and those two.
+    std::map<std::string, double> units;
+    std::string code, key;
+    std::vector<range*> holding;
     for (t.go_top(); !t.eof(); t.skip(1)) {
         if (raw_trimmed(f_part) != "23" || !raw_trimmed(f_ind).ends_with("CC")) continue;
         const std::string_view raw_code = raw_trimmed(f_code);
         const bool ascii = std::all_of(raw_code.begin(), raw_code.end(), [](char c) {
             return static_cast<unsigned char>(c) < 0x80;
         });
-        const std::string code =
-            text::padr(ascii ? std::string(raw_code) : t.get(f_code).as_string(), 22);
-        bool inside = false;
-        for (const range& r : ranges)
-            inside = inside || between(code, r.lower, r.upper);
-        if (!inside || num(f_line) != 1 || raw_trimmed(f_kind) == "W" ||
-            raw_trimmed(f_kind) == "O" || raw_trimmed(f_ind).starts_with("919990") || is_tabs(t))
+        if (ascii) {
+            code.assign(raw_code);
+            code.resize(22, ' ');
+        } else {
+            code = text::padr(t.get(f_code).as_string(), 22);
+        }
+        holding.clear();
+        for (range& r : ranges)
+            if (between(code, r.lower, r.upper)) holding.push_back(&r);
+        if (holding.empty() || num(f_line) != 1 || raw_trimmed(f_kind) == "W" ||
+            raw_trimmed(f_kind) == "O" || raw_trimmed(f_ind).starts_with("919990") ||
+            (plain_text ? t.raw(f_text).starts_with("TABS") : is_tabs(t)))
             continue;
-        std::string key = code;
+        key = code;
         for (int f : {f_set, f_level, f_supplier, f_price})
             if (f >= 0) key.append(t.raw(f)).push_back('|');
         auto price = prices.find(key);
         if (price == prices.end()) price = prices.emplace(key, gettariefbedrag2()).first;
-        const double share =
-            text::round(price->second * (1 + num(f_p1) / 100) * (1 + num(f_p2) / 100),
-                        price_decimals()) *
-            num(f_quantity);
-        for (range& r : ranges)
-            if (between(code, r.lower, r.upper))
-                r.sum += mills(text::round(share / 100 * r.e.percentage, 2));
+        for (int f : {f_p1, f_p2})
+            if (f >= 0) key.append(t.raw(f)).push_back('|');
+        auto unit = units.find(key);
+        if (unit == units.end())
+            unit = units
+                       .emplace(key, text::round(price->second * (1 + num(f_p1) / 100) *
+                                                     (1 + num(f_p2) / 100),
+                                                 price_decimals()))
+                       .first;
+        const double share = unit->second * num(f_quantity);
+        for (range* r : holding)
+            r->sum += mills(text::round(share / 100 * r->e.percentage, 2));
     }
     hide_tabs(t);
     geenrecalcopslagelementen = true;

@@ -8,6 +8,7 @@
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tarnok {
@@ -54,17 +55,63 @@ bool calc::framework() const
     return (l_.s_overeenkomst || l_.s_deelopdracht) && l_.s_versie >= 2015;
 }
 
+namespace {
+
+std::string_view raw_trimmed(const table& t, int f)
+{
+    std::string_view v = f < 0 ? std::string_view() : t.raw(f);
+    while (!v.empty() && v.back() == ' ')
+        v.remove_suffix(1);
+    return v;
+}
+
+// The first key after every key of the item (its six bytes as stored), or empty when the
+// item's bytes leave no plain successor.
+std::string after_item(std::string_view item)
+{
+    if (item.size() != 6) return {};
+    for (char c : item)
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7d)
+            return {};
+    std::string next(item);
+    ++next.back();
+    return next;
+}
+
+} // namespace
+
+// The head rows of the main items in document order. The walk reads the row codes as
+// stored and, with item numbers of eight characters, leaves an item as soon as it is past
+// every row its head can be.
 std::vector<calc::head_row> calc::main_heads(table& t, bool tail_only)
 {
     std::vector<head_row> heads;
     if (!t.has_tag("zp1")) return heads;
     t.set_order("zp1");
+    const int f_part = t.field_index("bestekdeel"), f_ind = t.field_index("indicatief");
+    const int f_text = t.field_index("tekst");
+    const bool plain_text = f_text >= 0 && t.field(f_text).type == xbase::field_type::character;
+    const bool jumps = t.field(f_ind).width == 8;
     xbase::seek_options near;
     near.near = true;
-    for (t.seek(value(tail_only ? "239" : "23"), near); !t.eof() && part(t) == "23"; t.skip(1)) {
-        if (regelnr(t) != 0 || position(t) != "00" || is_variation(t) || is_tabs(t)) continue;
-        const std::string item = item_of(t);
-        if (is_main_item(item)) heads.push_back({t.recno(), item});
+    for (t.seek(value(tail_only ? "239" : "23"), near);
+         !t.eof() && raw_trimmed(t, f_part) == "23";) {
+        const std::string_view ind = raw_trimmed(t, f_ind);
+        const std::string_view item = ind.substr(0, std::min<std::size_t>(6, ind.size()));
+        const bool main = item.size() == 6 && item[5] == '0';
+        if (main && ind.ends_with("00")) {
+            if (regelnr(t) == 0 && !is_variation(t) &&
+                !(plain_text ? t.raw(f_text).starts_with("TABS") : is_tabs(t)))
+                heads.push_back({t.recno(), item_of(t)});
+        } else if (jumps && item.size() == 6 && item[5] != ' ' &&
+                   t.raw(f_ind) > std::string(item) + "00") {
+            // No row of this item after this one ends in "00".
+            if (const std::string next = after_item(item); !next.empty()) {
+                t.seek(value("23" + next), near);
+                continue;
+            }
+        }
+        t.skip(1);
     }
     return heads;
 }
@@ -148,30 +195,40 @@ void calc::recalcall()
 
 void calc::recalcall(bool refresh)
 {
+    std::vector<head_row> heads;
     {
         xbase::position_guard keep(s_, {alias_});
         table& t = s_.select(alias_);
-        recompute(t, estimate_ledger());
+        recompute(t, estimate_ledger(), heads);
     }
     if (refresh) window_->refresh_toolbar();
-    recalcalladmi(refresh);
+    administration_pass(refresh, heads);
 }
 
 void calc::recalcalladmi(bool refresh)
+{
+    std::vector<head_row> heads;
+    administration_pass(refresh, heads);
+}
+
+void calc::administration_pass(bool refresh, std::vector<head_row>& heads)
 {
     {
         xbase::position_guard keep(s_, {alias_});
         table& t = s_.select(alias_);
         if (!t.has_field("admibedrag")) return;
-        recompute(t, administration_ledger());
+        recompute(t, administration_ledger(), heads);
     }
     if (refresh) window_->refresh_toolbar();
 }
 
-void calc::recompute(table& t, const ledger& L)
+// `heads`, when not empty, are the main items' head rows as a walk of this table found
+// them with nothing written since; the walk is made again only after rows came in.
+void calc::recompute(table& t, const ledger& L, std::vector<head_row>& heads)
 {
     t.clear_filter();
-    std::vector<head_row> heads = main_heads(t);
+    if (heads.empty()) heads = main_heads(t);
+    const long rows = t.reccount();
     long long work = 0;
     for (const head_row& h : heads) {
         if (h.item.starts_with("9")) continue;
@@ -182,7 +239,7 @@ void calc::recompute(table& t, const ledger& L)
     const framework_split within = split ? split_work(t, heads, L) : framework_split{};
     berekenkramelopslagen();
     if (!L.admin && !geenrecalcopslagelementen) recalcopslagelemententarief("");
-    heads = main_heads(t);
+    if (t.reccount() != rows) heads = main_heads(t);
 
     long long base = work, one_off = 0, tail = 0;
     for (const head_row& h : heads) {

@@ -107,9 +107,16 @@ bool read_ccb(application& app, backup_host& host, frmbestek& w, const std::stri
     }
     replace_working_copy(host, raw::ccb_template(part->root()));
     raw::exchange_context c = exchange_context_of(app);
-    bool llsucces = read_rsx(app, host, w, c, part->file());
-    raw::imp_ccb(c, w, w.calc_engine(), file, llsucces);
-    return llsucces;
+    if (!read_rsx(app, host, w, c, part->file())) return false;
+    // The tariffs go into the document's tariff list, which only the window's own engine
+    // keeps: it is made later in the open.
+    w.after_calc([&app, &w, file](calc_interface& calc) {
+        raw::exchange_context ctx = exchange_context_of(app);
+        bool llsucces = true;
+        raw::imp_ccb(ctx, w, calc, file, llsucces);
+        return llsucces;
+    });
+    return true;
 }
 
 } // namespace

@@ -358,6 +358,7 @@ void frmbestek::discard_start()
     }
     release_members();
     locals_.reset();
+    after_calc_ = nullptr;
     progress(1, 1, "");
 }
 
@@ -394,6 +395,16 @@ bool frmbestek::start_table(bool nieuw)
     protocol_->toolbar_bestanden(2);
     tarnok::locals& l = window_locals();
     make_calc(l);
+    if (after_calc_) {
+        const auto pending = std::move(after_calc_);
+        after_calc_ = nullptr;
+        if (!pending(calc_engine())) {
+            progress(1, 1, "");
+            remove_lock(lock_document(*this));
+            trace_.lock_of.clear();
+            return false;
+        }
+    }
     l.readonlygeopend = readonlygeopend();
     set_readonlygeopend(false);
     if (t.has_tag("zp1")) t.set_order("zp1");

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -271,6 +272,9 @@ public:
     // builder (tests record the calls).
     void set_menu_protocol(menu_protocol* protocol);
     menu_protocol& menus() const noexcept { return *protocol_; }
+    // A step of the open that needs the window's own engine (an exchange file's tariffs
+    // and build-up lines), run once as soon as the engine is made; false fails the open.
+    void after_calc(std::function<bool(calc_interface&)> step) { after_calc_ = std::move(step); }
 
     // document_host
     std::string name() const override { return name_; }
@@ -459,6 +463,7 @@ private:
     calc_interface* calc_engine_ = nullptr;
     menu_protocol* protocol_;
     std::unique_ptr<calc_interface> engine_;
+    std::function<bool(calc_interface&)> after_calc_;
     mutable document_locals dispatch_locals_;
     command_table methods_;
     // The commands of the `bestek` and `undo` members the menus call.

@@ -10,6 +10,8 @@
 #include "calc/dialogs/frmopslagelement.h"
 #include "content/bestek_content.h"
 #include "document/master_data.h"
+#include "menus/kelm.h"
+#include "menus/toolbars.h"
 #include "window/journal/undo.h"
 
 namespace tarnok {
@@ -33,6 +35,12 @@ public:
     void repaint() override { w_.scm_verversen(); }
     void redraw_item() override { w_.scm_verversen(); }
     void status(const std::string& message) override { zetmessage(message); }
+    // The calculation toolbar shows the active document's total.
+    void refresh_toolbar() override
+    {
+        if (goKelm && app_.activebestek == w_.name())
+            toolbar_calculatie(*goKelm, true, &w_.menu_view());
+    }
     bool ask_yes_no(const std::string& question, const std::string& title) override
     {
         return xakkoord(question, title, 4 + 32) == "J";
@@ -117,6 +125,7 @@ calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data
     c.iscopytariefaspost = g->iscopytariefaspost;
     c.kopierenmetopslag = g->kopierenmetopslag;
     c.stamgegevenswijzigen = g->stamgegevenswijzigen;
+    c.tariefsort = g->tariefsort;
     c.defaultcode_aanw = g->defaultcode_aanw;
     c.regelsoort = g->regelsoort;
     return c;
@@ -160,6 +169,21 @@ void frmbestek::bind_calc_methods()
     bind("bewaarwerkpakket",
          [](tarnok::calc& c, const std::vector<argument>&) { c.bewaarwerkpakket(); });
     bind("openformule", [](tarnok::calc& c, const std::vector<argument>&) { c.openformule(); });
+    // Without arguments (the menu's "Inschrijfprijzen volgens tarieven..."): after the
+    // question, every item; with them, the items from the first to the last.
+    bind("inschrijfprijzenrefresh", [](tarnok::calc& c, const std::vector<argument>& a) {
+        if (a.empty()) {
+            c.inschrijfprijzenrefresh();
+            return;
+        }
+        c.inschrijfprijzenrefresh(
+            commandbar::text_argument(a, 0), commandbar::text_argument(a, 1, "999999"),
+            commandbar::logical_argument(a, 2), commandbar::text_argument(a, 3),
+            commandbar::logical_argument(a, 4));
+    });
+    bind("verplaatselement", [](tarnok::calc& c, const std::vector<argument>& a) {
+        c.verplaatselement(int(commandbar::number_argument(a, 0)));
+    });
 }
 
 calc_interface& frmbestek::calc_engine()

@@ -4,11 +4,11 @@
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "content/bestek_content.h"
 #include "grid/schermmanager.h"
 #include "grid/scrollbar.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
-#include "content/bestek_content.h"
 #include "window/editor/editor.h"
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
@@ -94,6 +94,7 @@ public:
     std::string work_table_path() const override;
     bool paste_u() override;
     void recalc(double old_amount, double new_amount) override;
+    void recalcall() override;
     void replay_done(int cursortop) override;
     void zetmessage(const std::string& text) override;
 

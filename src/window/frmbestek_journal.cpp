@@ -139,6 +139,11 @@ void frmbestek::edit_face::recalc(double old_amount, double new_amount)
     w_.grid_->getcalc().recalc(old_amount, new_amount);
 }
 
+void frmbestek::edit_face::recalcall()
+{
+    w_.grid_->getcalc().recalcall();
+}
+
 void frmbestek::edit_face::replay_done(int cursortop)
 {
     w_.grid_->menubewerk();

@@ -2,6 +2,7 @@
 // under a line.
 
 #include "calc_fixture.h"
+#include "recording_window.h"
 
 #include "document/document_table.h"
 
@@ -31,8 +32,9 @@ public:
                            text::rtrim(t.get("wpakket").as_string()),
                            text::rtrim(t.get("aard_regel").as_string())});
         }
-        std::sort(out.begin(), out.end(),
-                  [](const line_state& a, const line_state& b) { return a.volgnr < b.volgnr; });
+        std::stable_sort(out.begin(), out.end(), [](const line_state& a, const line_state& b) {
+            return a.volgnr < b.volgnr;
+        });
         return out;
     }
     // A layered document: the layer fields added, the setting on.
@@ -157,6 +159,192 @@ TEST_F(layers, merged_rows_go_after_the_lines_subtree)
     xbase::table& left = s_.get("_rawtemp");
     left.go_top();
     EXPECT_TRUE(left.eof());
+}
+
+// A line of a layered item goes with its continuation row and every deeper line after it,
+// up to the next line of its own level or above; the item is priced again.
+TEST_F(layers, a_deleted_line_takes_its_subtree_and_nothing_after_it)
+{
+    struct delete_case
+    {
+        const char* why;
+        const char* line;
+        bool yes;
+        std::vector<std::string> left;
+        double amount;
+    };
+    const delete_case cases[] = {
+        {"answered No", "K", false, {"A", "K", "K", "L1", "L2", "L3", "B"}, 0},
+        {"a composite line", "K", true, {"A", "B"}, 5.00},
+        {"a line of level 1 stops at its sibling", "L1", true, {"A", "K", "K", "L3", "B"}, 8.00},
+        {"the last line", "B", true, {"A", "K", "K", "L1", "L2", "L3"}, 7.00},
+    };
+    for (const delete_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        fs::remove_all(data_);
+        SetUp();
+        recording_window window;
+        window.answers.push_back(c.yes);
+        make_engine(&window);
+        make_layered();
+        locals().iscalcauto = 2;
+        const long head = add_item("101010", 1);
+        std::map<std::string, long> rec;
+        rec["A"] = layered_line("101010", "A", 0, 1, 1, 1.00);
+        rec["K"] = layered_line("101010", "K", 0, 2, 1, 0);
+        add_line("101010", "K", 0, {{"level", 0}, {"volgnr", 2.0}, {"regelnr", 2}, {"status", 0}});
+        rec["L1"] = layered_line("101010", "L1", 1, 3, 2, 2.00);
+        rec["L2"] = layered_line("101010", "L2", 2, 4, 1, 3.00);
+        rec["L3"] = layered_line("101010", "L3", 1, 5, 1, 3.00);
+        rec["B"] = layered_line("101010", "B", 0, 6, 1, 4.00);
+        for (const char* composite : {"K", "L1"}) {
+            doc().go(rec[composite]);
+            doc().set("status", 1);
+        }
+        at(rec[c.line]);
+        calc().delelement();
+        ASSERT_EQ(window.asked.size(), 1u);
+        EXPECT_EQ(window.asked[0],
+                  std::string("Verwijderen: Element ") + c.line + " verwijderen?");
+        std::vector<std::string> left;
+        for (const line_state& l : tree("101010"))
+            left.push_back(l.code);
+        EXPECT_EQ(left, c.left);
+        if (!c.yes) {
+            EXPECT_TRUE(window.journal.log.empty());
+            continue;
+        }
+        EXPECT_EQ(window.journal.log,
+                  (std::vector<std::string>{std::string("nieuw Element ") + c.line + " wissen",
+                                            "WISCC 23 101010", "afsluiten"}));
+        EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), c.amount);
+        EXPECT_FALSE(doc().deleted());
+        EXPECT_NE(doc().recno(), rec[c.line]) << "the caret stands on the row before";
+    }
+}
+
+// A build-up line changes places with its neighbour only when tariffs are not kept sorted
+// and both are lines of the same work package of the item: the records exchange their
+// fields and the current record is the line's new one.
+TEST_F(layers, a_line_moves_past_its_neighbour_in_its_own_package_only)
+{
+    struct move_case
+    {
+        const char* why;
+        bool sorted;
+        const char* line;
+        int direction;
+        bool moves;
+    };
+    const move_case cases[] = {
+        {"down within the package", false, "C", 1, true},
+        {"up within the package", false, "D", -1, true},
+        {"up onto the package's head line", false, "C", -1, false},
+        {"down out of the package onto the next item", false, "D", 1, false},
+        {"tariffs kept sorted", true, "C", 1, false},
+    };
+    for (const move_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        fs::remove_all(data_);
+        SetUp();
+        settings_.tariefsort = c.sorted;
+        make_engine();
+        add_item("101010", 1);
+        add_line("101010", "E", 1);
+        add_line("101010", "", 1, {{"aard_regel", "W"}, {"wpakket", "P1"}});
+        std::map<std::string, long> rec;
+        rec["C"] = add_line("101010", "C", 2, {{"wpakket", "P1"}, {"prijs", 3.0}});
+        rec["D"] = add_line("101010", "D", 5, {{"wpakket", "P1"}, {"prijs", 7.0}});
+        add_item("101020", 1);
+        add_line("101020", "F", 1, {{"wpakket", "P1"}});
+        const long other = c.line == std::string("C") ? rec["D"] : rec["C"];
+        at(rec[c.line]);
+        EXPECT_EQ(calc().verplaatselement(c.direction), c.moves);
+        const auto code_at = [this](long recno) {
+            xbase::table& t = doc();
+            t.go(recno);
+            return text::rtrim(t.get("hoofdcode").as_string());
+        };
+        const long now = doc().recno();
+        if (c.moves) {
+            EXPECT_EQ(now, other) << "the current record follows the line";
+            EXPECT_EQ(code_at(other), c.line);
+            EXPECT_EQ(code_at(rec[c.line]), c.line == std::string("C") ? "D" : "C");
+            EXPECT_DOUBLE_EQ(number(rec["C"], "hoeveelhd"), 5) << "every field goes along";
+            EXPECT_DOUBLE_EQ(number(rec["C"], "prijs"), 7);
+        } else {
+            EXPECT_EQ(now, rec[c.line]);
+            EXPECT_EQ(code_at(rec["C"]), "C");
+            EXPECT_EQ(code_at(rec["D"]), "D");
+        }
+    }
+}
+
+// Layered lines in the paste buffer become single-layer ones: a line of level 0 with lines
+// of level 1 below it a work package of its number, deeper lines gone, and a line's price
+// kept in its text, in cents after the 35th character.
+TEST_F(layers, a_layered_buffer_keeps_two_levels_as_work_packages)
+{
+    make_layered();
+    const auto fields = doc().fields();
+    tarnok::document::create_document_table(data_ / "_rawtemp.dbf", fields);
+    xbase::table& temp = s_.open(data_ / "_rawtemp.dbf", "_rawtemp");
+    struct source
+    {
+        const char* code;
+        int level, volgnr, regelnr;
+        double price;
+        const char* aard;
+    };
+    const source rows[] = {
+        {"K", 0, 1, 1, 10.00, ""}, {"L1", 1, 2, 1, 2.50, ""}, {"L2", 2, 3, 1, 1.00, ""},
+        {"L3", 1, 4, 1, 0.10, ""}, {"A", 0, 5, 1, 1.234, ""}, {"", 0, 5, 2, 0, ""},
+        {"O", 0, 6, 1, 0, "O"},
+    };
+    // Stored out of their tree order: the sequence numbers give it.
+    for (int i = int(std::size(rows)) - 1; i >= 0; --i) {
+        const source& r = rows[i];
+        temp.append_blank();
+        temp.set("bestekdeel", "23");
+        temp.set("indicatief", "101010CC");
+        temp.set("hoofdcode", r.code);
+        temp.set("level", r.level);
+        temp.set("volgnr", r.volgnr);
+        temp.set("regelnr", r.regelnr);
+        temp.set("prijs", r.price);
+        temp.set("aard_regel", r.aard);
+        temp.set("tekst", std::string("regel ") + r.code);
+    }
+    calc().converteernaareenlaag();
+    EXPECT_EQ(s_.selected_alias(), "_rawtemp");
+    xbase::table& converted = s_.get("_rawtemp");
+    struct result
+    {
+        std::string code, wpakket, aard, tekst;
+        bool operator==(const result&) const = default;
+    };
+    std::vector<std::pair<double, result>> found;
+    for (converted.go_top(); !converted.eof(); converted.skip(1))
+        found.push_back({converted.get("volgnr").as_number(),
+                         {text::rtrim(converted.get("hoofdcode").as_string()),
+                          text::rtrim(converted.get("wpakket").as_string()),
+                          text::rtrim(converted.get("aard_regel").as_string()),
+                          text::rtrim(converted.get("tekst").as_string())}});
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto priced = [](const std::string& text, const std::string& cents) {
+        return text::padr(text, 35) + text::padl(cents, 8);
+    };
+    const std::vector<std::pair<double, result>> expected = {
+        {1, {"", "K", "W", "regel K"}},
+        {2, {"L1", "K", "", priced("regel L1", "250")}},
+        {4, {"L3", "K", "", priced("regel L3", "10")}},
+        {5, {"A", "", "", priced("regel A", "123")}},
+        {6, {"O", "", "O", priced("regel O", "0")}},
+    };
+    EXPECT_EQ(found, expected);
 }
 
 } // namespace

@@ -100,7 +100,8 @@ protected:
 };
 
 // The working copy is made from the template that fits the RAW part's root, read by the
-// RAW XML reader, and the estimate's links become calculation lines of their items.
+// RAW XML reader; the estimate's tariffs go into the document's tariff list and its links
+// become calculation lines of their items, priced by them.
 TEST_F(exchange_formats_test, a_ccb_opens_on_the_template_of_its_raw_part)
 {
     general_bestek_file();
@@ -110,6 +111,7 @@ TEST_F(exchange_formats_test, a_ccb_opens_on_the_template_of_its_raw_part)
         std::string raw;
         std::string template_kind; // the beginning of record "0130"
         std::vector<double> lines;
+        double total = 0;
         // The notice reader brings the tender parts, which the opening of a notice drops
         // and says so.
         bool dropped_parts_said = false;
@@ -118,15 +120,18 @@ TEST_F(exchange_formats_test, a_ccb_opens_on_the_template_of_its_raw_part)
         {"a bestek, its link a line of the item",
          raw_root("raw.bestek", contract_info("raw.contractinfo"), item("100010")),
          "dbstk2010",
-         {5.0}},
+         {5.0},
+         62.50},
         {"a bid form",
          raw_root("raw.inschrijvingsstaat", contract_info("raw.contractinfo.orig"), ""),
          "dinschr",
-         {}},
+         {},
+         0},
         {"a notice",
          raw_root("raw.nvi", contract_info("raw.contractinfo.orig"), "<dl2.compleet.nvi/>"),
          "dnota",
          {},
+         0,
          true},
     };
     for (const ccb_case& c : cases) {
@@ -150,6 +155,10 @@ TEST_F(exchange_formats_test, a_ccb_opens_on_the_template_of_its_raw_part)
         EXPECT_EQ(
             rows("23", "100010CC", [](xbase::table& t) { return t.get("hoeveelhd").as_number(); }),
             c.lines);
+        EXPECT_EQ(rows("80", "T1", text_of("eenheid")), std::vector<std::string>{"uur"});
+        EXPECT_EQ(rows("80", "T1", [](xbase::table& t) { return t.get("prijs").as_number(); }),
+                  std::vector<double>{12.50});
+        EXPECT_DOUBLE_EQ(active()->window_locals().s_totaal, c.total);
         EXPECT_TRUE(active()->close());
         prompts_.questions.clear();
     }

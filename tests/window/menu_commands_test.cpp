@@ -157,14 +157,12 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.bewerkeindprijs",
                                      "window.calc.fixeren",
                                      "window.calc.indexerentarieven",
-                                     "window.calc.inschrijfprijzenRefresh",
                                      "window.calc.invoegenbudget",
                                      "window.calc.invoegeninschrijfstaat",
                                      "window.calc.invoegeninschrijvingsbiljet",
                                      "window.calc.invoegenreferentiebegroting",
                                      "window.calc.matchen",
                                      "window.calc.openelement",
-                                     "window.calc.verplaatselement",
                                      "window.edit.selectieplakken",
                                      "window.scm.kieslettertype"}));
 
@@ -192,6 +190,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (target == "window.bestek.raamovereenkomststatus") prompts_.answer(ui::button::no);
         // The tariff list's clean-up asks first: no.
         if (target == "window.calc.tarievenlijstopschonen") prompts_.answer(ui::button::no);
+        // Re-pricing every item asks first: no.
+        if (target == "window.calc.inschrijfprijzenRefresh") prompts_.answer(ui::button::no);
         w->set_ischanged(true);
         // The repair's options, the properties, the renumbering and the header-lines
         // dialogs are cancelled as they open.

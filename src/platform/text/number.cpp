@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace text {
@@ -86,7 +85,8 @@ double round(double x, int decimals)
         return 0.0;
     std::memcpy(p, d.digits, static_cast<std::size_t>(keep));
     p += keep;
-    p += std::snprintf(p, 8, "e%d", -decimals);
+    *p++ = 'e';
+    p = std::to_chars(p, out + sizeof out, -decimals).ptr;
     double result = 0;
     if (std::from_chars(out, p, result).ec != std::errc()) return x; // beyond the range
     return result;

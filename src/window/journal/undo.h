@@ -65,6 +65,8 @@ public:
     virtual bool paste_u() { return false; }
     // `calc.recalc` (old amount, new amount) at the document's current row.
     virtual void recalc(double, double) {}
+    // `calc.recalcall`: the totals again after item amounts were written back in place.
+    virtual void recalcall() {}
     // The end of an undo or redo: the Edit menu, scroll bar, repaint and the caret in the
     // text column at position 1 (`cursortop` of the redo position on a redo, else -1).
     virtual void replay_done(int cursortop)

@@ -407,6 +407,8 @@ void undo::reverse_action(std::string_view kind, const std::string& inhoud, cons
         remove_added(kind, inhoud);
     } else if (is_recalculation_kind(kind)) {
         write_back(inhoud);
+        // The amounts put back are in the totals only after a recomputation.
+        window_.recalcall();
     } else {
         if (kind == "HERNUMMER23") {
             const auto rows = journal::image_rows(inhoud);
@@ -426,6 +428,7 @@ void undo::replay_action(std::string_view kind, const std::string& inhoud,
         remove_listed(redoinhoud);
     } else if (is_recalculation_kind(kind)) {
         write_back(redoinhoud);
+        window_.recalcall();
     } else {
         if (kind == "HERNUMMER23") {
             const auto rows = journal::image_rows(redoinhoud);

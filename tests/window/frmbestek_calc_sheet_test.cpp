@@ -1,0 +1,193 @@
+// The calculation through the real window and its sheet: a build-up quantity typed in its
+// cell, Ctrl+D and the Edit menu's "Inschrijfprijzen volgens tarieven...", each with the
+// item amounts, the totals, the calculation toolbar's caption and the undo journal.
+
+#include "program_menus_fixture.h"
+#include "tests/window/journal/journal_fixture.h"
+
+#include "document/locals.h"
+#include "grid/kolom.h"
+#include "platform/ui/scripted_prompter.h"
+#include "window/journal/undo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_calc_sheet : public program_menus_test
+{
+protected:
+    // Item 020010 priced by its build-up (2 x 12.50, stored as 25.00, or `stored` when the
+    // test wants a stale amount), item 020020 with a typed amount of 100.00 and no build-up.
+    tarnok::frmbestek& open_priced(double stored = 25.00)
+    {
+        tarnok::frmbestek& w = open([stored](xbase::table& t) {
+            const auto item = [&t](const std::string& key, double line, double quantity,
+                                   double amount) {
+                add_text_row(t, "23", key, line, "post " + key, "0");
+                t.set("eenheid", xbase::value(std::string("m3")));
+                t.set("hoeveelhd", xbase::value(quantity));
+                t.set("calcbedrag", xbase::value(amount));
+            };
+            item("02001000", 0, 10, stored);
+            item("02001000", 1, 10, stored);
+            add_text_row(t, "23", "020010CC", 1, "Graafmachine", "");
+            t.set("hoofdcode", xbase::value(std::string("T1")));
+            t.set("hoeveelhd", xbase::value(2.0));
+            t.set("prijs", xbase::value(12.50));
+            t.set("eenheid", xbase::value(std::string("uur")));
+            // A second line without quantity, in the same (empty) work package.
+            add_text_row(t, "23", "020010CC", 1, "Vrachtwagen", "");
+            t.set("hoofdcode", xbase::value(std::string("T2")));
+            t.set("prijs", xbase::value(40.0));
+            item("02002000", 0, 1, 100);
+            item("02002000", 1, 1, 100);
+        });
+        tarnok::locals& l = w.window_locals();
+        l.iscalcauto = 2;
+        w.mychangefoldmode("CALC");
+        l.fold_calc = 1;
+        w.scope();
+        return w;
+    }
+    double amount(tarnok::frmbestek& w, const std::string& key)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(recno_of(w, "23", key, 0));
+        return t.get("calcbedrag").as_number();
+    }
+    std::string caption() { return menus_->otoolbarcalculatie->find("mnuOverzicht")->caption(); }
+    std::string last_step(tarnok::frmbestek& w)
+    {
+        return w.journal()->caption(w.journal()->undonummer);
+    }
+    void undo()
+    {
+        ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('undo.maakongedaan')"));
+    }
+    void type(tarnok::frmbestek& w, const char* digits)
+    {
+        for (const char* d = digits; *d; ++d)
+            press(w, Qt::Key_0 + (*d - '0'), Qt::NoModifier, QString(QChar(*d)));
+    }
+};
+
+// With amounts following the build-up, a quantity typed into a build-up line's cell prices
+// the item again and moves the totals and the toolbar's total; one undo step puts all back.
+TEST_F(frmbestek_calc_sheet, a_typed_build_up_quantity_moves_item_totals_and_caption_in_one_step)
+{
+    tarnok::frmbestek& w = open_priced();
+    const tarnok::locals& l = w.window_locals();
+    xbase::table& t = table(w);
+    EXPECT_DOUBLE_EQ(l.s_totaal, 125.00);
+    const auto before = document_snapshot(t);
+    const int steps = w.journal()->undonummer;
+
+    go_row(w, "23", "020010CC", 1);
+    tarnok::sheet& g = *w.grid_sheet();
+    tarnok::kolom* k = g.getkolom("posthoeveelheid");
+    ASSERT_NE(k, nullptr);
+    const long line = recno_of(w, "23", "020010CC", 1);
+    click(w, left_of(w, k->kolomnr) + int(k->width) / 2, y_of(w, line));
+    ASSERT_EQ(g.invoerkolomnr, k->kolomnr) << "the quantity cell of the build-up line opens";
+    EXPECT_EQ(caption(), "125,00");
+    type(w, "4");
+    press(w, Qt::Key_Return, Qt::NoModifier, "\r");
+
+    t.go(line);
+    EXPECT_DOUBLE_EQ(t.get("hoeveelhd").as_number(), 4);
+    EXPECT_DOUBLE_EQ(amount(w, "02001000"), 50.00);
+    EXPECT_DOUBLE_EQ(l.s_totaal, 150.00);
+    EXPECT_EQ(caption(), "150,00");
+    EXPECT_EQ(w.journal()->undonummer, steps + 1);
+    EXPECT_EQ(last_step(w), "Intypen");
+
+    undo();
+    EXPECT_TRUE(document_snapshot(t) == before);
+    EXPECT_DOUBLE_EQ(l.s_totaal, 125.00);
+    EXPECT_EQ(caption(), "125,00");
+}
+
+// Ctrl+D on an item takes its amount over from its build-up as the step "Inschrijfprijzen
+// aanpassen"; the menu's re-pricing of every item asks first, and No changes nothing.
+TEST_F(frmbestek_calc_sheet, ctrl_d_and_the_menu_s_repricing_are_undo_steps_and_no_changes_nothing)
+{
+    tarnok::frmbestek& w = open_priced(30.00);
+    const tarnok::locals& l = w.window_locals();
+    xbase::table& t = table(w);
+    EXPECT_DOUBLE_EQ(l.s_totaal, 130.00);
+    const auto stale = document_snapshot(t);
+
+    go_row(w, "23", "02001000", 1);
+    press(w, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(amount(w, "02001000"), 25.00);
+    EXPECT_DOUBLE_EQ(l.s_totaal, 125.00);
+    EXPECT_EQ(last_step(w), "Inschrijfprijzen aanpassen");
+    EXPECT_EQ(caption(), "125,00");
+    undo();
+    EXPECT_TRUE(document_snapshot(t) == stale);
+    EXPECT_DOUBLE_EQ(l.s_totaal, 130.00);
+
+    commandbar::item* menu = menus_->omenupad(2)->find("mnuVolgensTarieven");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->caption(), "Inschrijfprijzen volgens tarieven...");
+    const int steps = w.journal()->undonummer;
+    struct answer_case
+    {
+        const char* why;
+        ui::button answer;
+        double priced, typed, total;
+    };
+    const answer_case cases[] = {
+        {"No", ui::button::no, 30.00, 100.00, 130.00},
+        // An item without build-up keeps its typed amount.
+        {"Yes", ui::button::yes, 25.00, 100.00, 125.00},
+    };
+    for (const answer_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        prompts_.questions.clear();
+        prompts_.answer(c.answer);
+        ASSERT_TRUE(menu->run());
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text, "Alle inschrijfprijzen aanpassen aan de tarieven?");
+        EXPECT_EQ(prompts_.questions[0].title, "Inschrijfprijzen");
+        EXPECT_DOUBLE_EQ(amount(w, "02001000"), c.priced);
+        EXPECT_DOUBLE_EQ(amount(w, "02002000"), c.typed);
+        EXPECT_DOUBLE_EQ(l.s_totaal, c.total);
+        if (c.answer == ui::button::no) {
+            EXPECT_TRUE(document_snapshot(t) == stale);
+            EXPECT_EQ(w.journal()->undonummer, steps);
+        } else {
+            EXPECT_EQ(w.journal()->undonummer, steps + 1);
+            EXPECT_EQ(last_step(w), "Inschrijfprijzen aanpassen");
+        }
+    }
+    undo();
+    EXPECT_TRUE(document_snapshot(t) == stale);
+}
+
+// With tariffs not kept sorted, the calculation toolbar's "Verplaats omlaag" reaches the
+// engine through the window: the line and the one below it exchange their fields.
+TEST_F(frmbestek_calc_sheet, a_build_up_line_moves_down_by_its_command_when_tariffs_are_unsorted)
+{
+    app_->global->tariefsort = false;
+    tarnok::frmbestek& w = open_priced();
+    xbase::table& t = table(w);
+    go_row(w, "23", "020010CC", 1);
+    const long first = t.recno();
+    ASSERT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "T1");
+    ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.verplaatselement(1)')"));
+    const auto code_at = [&t](long recno) {
+        t.go(recno);
+        return text::rtrim(t.get("hoofdcode").as_string());
+    };
+    EXPECT_EQ(code_at(first), "T2");
+    EXPECT_DOUBLE_EQ(t.get("prijs").as_number(), 40.0);
+    EXPECT_EQ(code_at(first + 1), "T1") << "the line below, appended after it";
+    EXPECT_DOUBLE_EQ(amount(w, "02001000"), 25.00) << "the item's amount stays";
+}
+
+} // namespace
