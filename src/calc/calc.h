@@ -212,7 +212,7 @@ public:
     void converteernaarlagen(bool scratch) override;
     double doorrekenen();
     bool istariefonderbouwd() override;
-    void tarieventussenvoegen(const std::string& item, bool append, double third);
+    void tarieventussenvoegen(const std::string& item, bool append, double third) override;
 
     // The document's tariff list (part "80"). A missing set is `calcset` of `locals`;
     // a free tariff (ending in "99") is never stored.
