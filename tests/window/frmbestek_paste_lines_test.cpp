@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -232,6 +233,79 @@ TEST_F(frmbestek_paste_lines, a_tariff_at_another_price_is_overwritten_only_afte
         }
         close_all();
     }
+}
+
+} // namespace
+
+namespace {
+
+// In a layered estimate the pasted lines are fitted into the build-up below the line at
+// the caret: after that line's own lines, a level below it, the later lines moved on.
+TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_the_caret)
+{
+    tarnok::frmbestek& w = open_with({});
+    // The document put into layers while open: the window's view filter is set anew on
+    // the table the conversion reopened.
+    w.grid().getcalc().converteernaarlagen(false);
+    ASSERT_TRUE(w.window_locals().level);
+    xbase::table& t = table(w);
+    t.clear_filter();
+    w.scope(0);
+    ASSERT_TRUE(t.has_field("volgnr"));
+    auto layered = [](xbase::table& to, const char* code, double level, double volgnr) {
+        to.append_blank();
+        to.set("bestekdeel", xbase::value(std::string("23")));
+        to.set("indicatief", xbase::value(std::string("010001CC")));
+        to.set("regelnr", xbase::value(1.0));
+        to.set("hoofdcode", xbase::value(std::string(code)));
+        to.set("hoeveelhd", xbase::value(1.0));
+        to.set("level", xbase::value(level));
+        to.set("volgnr", xbase::value(volgnr));
+    };
+    layered(t, "A", 0, 1);
+    layered(t, "B", 1, 2);
+    layered(t, "D", 0, 3);
+    t.flush();
+    const auto before = document_snapshot(t);
+    // The caret on line B.
+    go_row(w, "23", "01000200", 1);
+    const auto filter = t.filter();
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("hoofdcode").as_string()) == "B") break;
+    const long b = t.recno();
+    t.set_filter(filter);
+    t.go(b);
+
+    xbase::session& s = app_->session();
+    tarnok::delrawcopytemp(&s);
+    xbase::table::create(tarnok::_rawcopytemp + ".dbf", t.fields());
+    xbase::table& buffer = s.open(tarnok::_rawcopytemp + ".dbf", "_rawcopytemp");
+    layered(buffer, "X", 4, 1);
+    layered(buffer, "Y", 5, 2);
+    s.select(w.name());
+    w.ispostenkopieren = true;
+    EXPECT_TRUE(w.paste());
+    w.ispostenkopieren = false;
+
+    struct line
+    {
+        std::string code;
+        double level, volgnr;
+        bool operator==(const line&) const = default;
+    };
+    std::vector<line> lines;
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "010001CC")
+            lines.push_back({text::rtrim(t.get("hoofdcode").as_string()),
+                             t.get("level").as_number(), t.get("volgnr").as_number()});
+    std::sort(lines.begin(), lines.end(),
+              [](const line& x, const line& y) { return x.volgnr < y.volgnr; });
+    EXPECT_EQ(lines, (std::vector<line>{
+                         {"A", 0, 1}, {"B", 1, 2}, {"X", 2, 3}, {"Y", 3, 4}, {"D", 0, 5}}));
+    undo();
+    EXPECT_TRUE(document_snapshot(t) == before);
 }
 
 } // namespace
