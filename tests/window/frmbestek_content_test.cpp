@@ -161,6 +161,20 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          {"01000300 0 00 0 Ontgraven van proefgrond",
           "01000300 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}."},
          "Bestekspost 010003 toevoegen"},
+        {"the heading of the provisional sums, as the new-item command makes it",
+         "23",
+         "01000200",
+         1,
+         [](tarnok::frmbestek& w) {
+             w.journal()->nieuw("Tussenpost 95 toevoegen");
+             w.journal()->nieuweactie("NIEUWPOST", "23", "95");
+             EXPECT_TRUE(w.content()->addtussenhoofd("95"));
+             EXPECT_FALSE(w.content()->addtussenhoofd("95"));
+             w.journal()->nieuwafsluiten();
+         },
+         "23",
+         {"95    00 0  0 STELPOSTEN", "95    00 1  0 STELPOSTEN"},
+         "Tussenpost 95 toevoegen"},
         {"an offered deficode chosen",
          "23",
          "22001000",
