@@ -161,22 +161,22 @@ void BM_copy_and_paste_1000_items(benchmark::State& state)
 }
 BENCHMARK(BM_copy_and_paste_1000_items)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same 1,000 items pasted onto a number in use, the second item's: the 9,000 items
-// from there up make room for them.
+// The same 1,000 items pasted onto a number in use, the last item's, which makes room
+// for them.
 void BM_paste_1000_items_on_a_taken_number(benchmark::State& state)
 {
     journal_fixture f;
     tarnok::set_temp_table_paths(f.dir.path().toStdString());
-    add_items(f, 1000);
+    const std::string last = add_items(f, 1000);
     bench_window w(f);
     w.selstart() = "2301000000";
     f.go("2301000000");
     tarnok::copy_rows(w, "C");
     for (auto _ : state) {
-        // On the first item's text line: the proposal is the next item's number.
+        // At the last item's number, as a drag onto it chooses.
         f.go("2301000000");
         f.doc->skip();
-        const bool pasted = tarnok::paste_rows(w);
+        const bool pasted = tarnok::paste_rows(w, {"", "", last + "00"});
         state.PauseTiming();
         if (!pasted) state.SkipWithError("nothing was pasted");
         f.journal->maakongedaan();
@@ -185,7 +185,7 @@ void BM_paste_1000_items_on_a_taken_number(benchmark::State& state)
     state.counters["rows"] = double(f.doc->reccount());
     tarnok::delrawcopytemp(&f.session);
 }
-BENCHMARK(BM_paste_1000_items_on_a_taken_number)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_paste_1000_items_on_a_taken_number)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One main code of the 2015 catalogue inserted as a new item, as the new-item command
 // does it in its own undo step, into a document of 50,000 rows; undone between rounds.

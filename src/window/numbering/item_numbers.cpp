@@ -240,14 +240,19 @@ bool insertposts(numbering_context& c, const std::vector<std::pair<std::string, 
     }
     const std::set<std::string> named = numbers_in_texts(t);
     // From the highest number down, as `insertpost` moves: each lands on a free number.
+    // The table is written out once at the end, not after every item.
     for (auto m = moves.rbegin(); m != moves.rend(); ++m) {
         c.journal.nieuweactie("OMNUMMERPOST", "23", m->first + m->second);
-        give_number(t, rows.at(m->first), m->second);
+        for (long r : rows.at(m->first)) {
+            t.go(r);
+            t.set("indicatief", xbase::value(m->second + text::substr(key_of(t), 7)));
+        }
         if (named.contains(m->first))
             follow_references(c, m->first, m->second);
         else
             c.calc.opslagelementencheck(m->first);
     }
+    t.flush();
     return true;
 }
 
