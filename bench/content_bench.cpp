@@ -1,6 +1,7 @@
 // Copying 1,000 items with their texts and build-up lines and pasting them, renumbered
-// and recorded in the journal, into a document of 50,000 rows; one catalogue item with its
-// default deficodes inserted into such a document.
+// and recorded in the journal, into a document of 50,000 rows, after its items and onto
+// a number in use; one catalogue item with its default deficodes inserted into such a
+// document.
 
 #include "app/datafolder/temp_tables.h"
 #include "content/program_clipboard.h"
@@ -51,6 +52,13 @@ public:
         auto c = numbering();
         return tarnok::insertpost(c, start, step);
     }
+    bool insertposts(const std::vector<std::pair<std::string, int>>& places) override
+    {
+        auto c = numbering();
+        return tarnok::insertposts(c, places);
+    }
+    void set_ispostenkopieren(bool) override {}
+    void set_kopierenmetopslag(bool) override {}
     std::string getnewbepalingnr() override { return {}; }
     bool insertbepaling(const std::string&, int) override { return false; }
     bool insertlid(const std::string&, int) override { return false; }
@@ -107,24 +115,31 @@ void add_item(journal_fixture& f, const std::string& number, bool selected)
             {"selected", selected}});
 }
 
+// 10,000 items, 50,000 rows, the first `selected` of them selected; the last number.
+std::string add_items(journal_fixture& f, int selected)
+{
+    char number[8];
+    for (int i = 0; i < 10000; ++i) {
+        std::snprintf(number, sizeof number, "%06d", 10000 + i * 10);
+        add_item(f, number, i < selected);
+    }
+    f.doc->flush();
+    return number;
+}
+
 void BM_copy_and_paste_1000_items(benchmark::State& state)
 {
     journal_fixture f;
     tarnok::set_temp_table_paths(f.dir.path().toStdString());
-    char number[8];
-    // 1,000 selected items to copy, then 9,000 more: 50,000 rows.
-    for (int i = 0; i < 10000; ++i) {
-        std::snprintf(number, sizeof number, "%06d", 10000 + i * 10);
-        add_item(f, number, i < 1000);
-    }
-    f.doc->flush();
+    // 1,000 selected items to copy, then 9,000 more.
+    const std::string number = add_items(f, 1000);
     bench_window w(f);
     for (auto _ : state) {
         w.selstart() = "2301000000";
         f.go("2301000000");
         tarnok::copy_rows(w, "C");
         // After the last item's text line: the pasted items take free numbers.
-        f.go("23" + std::string(number));
+        f.go("23" + number);
         f.doc->skip();
         const bool pasted = tarnok::paste_rows(w);
         state.PauseTiming();
@@ -146,17 +161,38 @@ void BM_copy_and_paste_1000_items(benchmark::State& state)
 }
 BENCHMARK(BM_copy_and_paste_1000_items)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same 1,000 items pasted onto a number in use, the last item's, which makes room
+// for them.
+void BM_paste_1000_items_on_a_taken_number(benchmark::State& state)
+{
+    journal_fixture f;
+    tarnok::set_temp_table_paths(f.dir.path().toStdString());
+    const std::string last = add_items(f, 1000);
+    bench_window w(f);
+    w.selstart() = "2301000000";
+    f.go("2301000000");
+    tarnok::copy_rows(w, "C");
+    for (auto _ : state) {
+        // At the last item's number, as a drag onto it chooses.
+        f.go("2301000000");
+        f.doc->skip();
+        const bool pasted = tarnok::paste_rows(w, {"", "", last + "00"});
+        state.PauseTiming();
+        if (!pasted) state.SkipWithError("nothing was pasted");
+        f.journal->maakongedaan();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(f.doc->reccount());
+    tarnok::delrawcopytemp(&f.session);
+}
+BENCHMARK(BM_paste_1000_items_on_a_taken_number)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // One main code of the 2015 catalogue inserted as a new item, as the new-item command
 // does it in its own undo step, into a document of 50,000 rows; undone between rounds.
 void BM_insert_catalogue_item(benchmark::State& state)
 {
     content_fixture f(2015);
-    char number[8];
-    for (int i = 0; i < 10000; ++i) {
-        std::snprintf(number, sizeof number, "%06d", 10000 + i * 10);
-        add_item(f, number, false);
-    }
-    f.doc->flush();
+    add_items(f, 0);
     long rows = 0;
     for (auto _ : state) {
         f.journal->nieuw("Bestekspost 220010 toevoegen");

@@ -229,7 +229,7 @@ public:
     void converteernaareenlaag();
     double doorrekenen();
     bool istariefonderbouwd() override;
-    void tarieventussenvoegen(const std::string& item, bool append, double third);
+    void tarieventussenvoegen(const std::string& item, bool append, double third) override;
     // A layered line deleted with the lines below it, after the question; a single-layer
     // line exchanged with its neighbour (-1 above, 1 below) in the same work package,
     // the current record following it; false when nothing moved.

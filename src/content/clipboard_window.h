@@ -10,6 +10,8 @@
 #include "platform/xbase/session.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarnok {
 
@@ -39,6 +41,9 @@ public:
     // drag within this window.
     virtual bool ispostenkopieren() const { return false; }
     virtual bool copybinnenbestek() const { return false; }
+    // Set around a paste of rows the caller prepared.
+    virtual void set_ispostenkopieren(bool on) = 0;
+    virtual void set_kopierenmetopslag(bool on) = 0;
 
     // The caret's text selection in the current cell and the grid's text copy of it.
     virtual long sellength() = 0;
@@ -72,6 +77,8 @@ public:
     // The numbering of the window (each leaves the table on its row).
     virtual std::string getnewpostnr(bool follow_on) = 0;
     virtual bool insertpost(const std::string& start, int step) = 0;
+    // `insertpost` at each (number, step) in turn where an item is in use there then.
+    virtual bool insertposts(const std::vector<std::pair<std::string, int>>& places) = 0;
     virtual std::string getnewbepalingnr() = 0;
     virtual bool insertbepaling(const std::string& start, int step) = 0;
     virtual bool insertlid(const std::string& start, int step) = 0;

@@ -460,6 +460,9 @@ void settle_group(context& c, row_set& g)
     const std::string p = part(g, 0), k = key(g, 0), pos = position(g, 0);
     const bool items = p == "23" && pos == "00";
     const bool lines = p == "23" && pos == "CC";
+    // Plan rows join the item's own, as build-up lines do: a duplicated row is numbered
+    // beside the one it copies.
+    const bool plan_rows = p == "23" && (pos == "KP" || pos == "VG");
     if (c.args.type.empty())
         for (std::size_t r = 0; r < g.rows.size(); ++r)
             g.set(r, "selected", xbase::value(false));
@@ -469,7 +472,7 @@ void settle_group(context& c, row_set& g)
                            !k.starts_with("95") && !k.starts_with("99");
     if (lines)
         number_lines(c, g);
-    else if (p == "23" && (pos == "KP" || pos == "VG"))
+    else if (plan_rows)
         number_plan_rows(c, g);
     else if (items && !tail_item)
         number_items(c, g);
@@ -489,7 +492,7 @@ void settle_group(context& c, row_set& g)
             if (document::field_text(d, "bestekdeel") == p &&
                 !document::field_text(d, "indicatief").empty())
                 d.remove();
-    } else if (!lines)
+    } else if (!lines && !plan_rows)
         remove_same_keys(c, g);
     if (p == "23" && !lines) adapt_items(c, g);
     if (g.rows.empty()) return;
@@ -549,6 +552,12 @@ void closing_prices(context& c)
     if (part_here == "80") calc.inschrijfprijzenrefresh("", "", true, "", false);
     for (const std::string& tariff : c.pasted_tariffs)
         calc.inschrijfprijzenrefresh("", "", true, tariff, false);
+    // A tariff that came along at another price than the document's own amount for it.
+    if (c.args.type.empty() && part_here == "23" && c.l.tarieveninbestek <= 2 &&
+        c.w.kopierenmetopslag())
+        for (const context::tariff& t : c.came_tariffs)
+            if (calc.gettariefbedrag(t.calcset, t.code, t.level, t.price) != t.price)
+                calc.inschrijfprijzenrefresh("", "", true, t.code, false);
     calc.recalcall();
     journal.disabled = false;
 }
@@ -578,7 +587,7 @@ bool paste_rows(clipboard_window& w, const paste_args& args)
     }
     const std::string text = w.clipboard_text();
     const bool own = w.ispostenkopieren();
-    if (!own && text.starts_with("<?xml")) return false; // the XML paste comes later
+    if (!own && text.starts_with("<?xml")) return pastexml(w);
     if (!own && !structured_text(text) && args.type.empty()) {
         w.selectieplakken();
         return false;
@@ -635,6 +644,8 @@ bool paste_rows(clipboard_window& w, const paste_args& args)
         }
     }
     if (pasted) {
+        // Pasted lines that kept a copied identifier give it up to the first holder.
+        w.getcalc().checkformules();
         place_cursor(c);
         if (args.type != "R") closing_prices(c);
         w.set_changed();

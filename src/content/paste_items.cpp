@@ -102,13 +102,6 @@ void go_target(context& c, const std::string& first)
         document::seek_row(d, "23" + text::left(here, 5) + "0");
 }
 
-bool item_exists(context& c, const std::string& number)
-{
-    const xbase::position_guard keep(c.doc);
-    c.doc.clear_filter();
-    return document::seek_row(c.doc, "23" + number);
-}
-
 void number_run(context& c, row_set& g)
 {
     const std::string first = text::left(key(g, 0), 6);
@@ -127,8 +120,9 @@ void number_run(context& c, row_set& g)
             if (std::find(heads.begin(), heads.end(), old) == heads.end()) heads.push_back(old);
         }
     std::map<std::string, std::string> renumber;
+    std::vector<std::pair<std::string, int>> places;
     for (std::size_t i = 0; i < heads.size(); ++i) {
-        if (item_exists(c, number)) c.w.insertpost(number, zero_item(number) ? 10 : 1);
+        places.emplace_back(number, zero_item(number) ? 10 : 1);
         renumber[heads[i]] = number;
         if (i + 1 < heads.size()) {
             if (zero_item(heads[i + 1]))
@@ -137,6 +131,8 @@ void number_run(context& c, row_set& g)
                 number = plus(number, 1);
         }
     }
+    // Room at every new number in use, made in one go.
+    c.w.insertposts(places);
     for (std::size_t r = 0; r < g.rows.size(); ++r) {
         if (part(g, r) != "23") continue;
         const std::string k = key(g, r);

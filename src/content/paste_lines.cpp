@@ -1,11 +1,13 @@
 // Pasted build-up lines and inspection-plan rows taken into the item at the cursor, and
 // pasted tariffs of the document's own tariff list kept without doubling them.
 
+#include "app/datafolder/temp_tables.h"
 #include "app/procedures/questions.h"
 #include "content/paste_p.h"
 #include "document/document_table.h"
 #include "platform/xbase/guard.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnok {
@@ -85,6 +87,50 @@ void shift_packages(context& c, const std::string& item, long top)
     }
 }
 
+// The group fitted into the layered build-up by the calculation engine, through the work
+// table `_rawtemp` (put into layers first when it has none): read back with the levels,
+// fold state, sequence numbers and quantities the engine gave it.
+void fit_layers(context& c, row_set& g, const std::string& item, double reference)
+{
+    xbase::session& s = c.w.session();
+    delrawtemp(&s);
+    if (_rawtemp.empty()) return;
+    xbase::table::create(_rawtemp + ".dbf", g.fields);
+    {
+        xbase::table& t = s.open(_rawtemp + ".dbf", "_rawtemp");
+        for (const auto& row : g.rows) {
+            t.append_blank();
+            for (int i = 0; i < t.field_count(); ++i)
+                if (!row[std::size_t(i)].is_null()) t.set(i, row[std::size_t(i)]);
+        }
+        t.flush();
+    }
+    s.select(c.w.alias());
+    // Lines from a single-layer build-up are put into layers first.
+    if (!g.has("level")) c.w.getcalc().converteernaarlagen(true);
+    s.select(c.w.alias());
+    const xbase::table* work = s.find("_rawtemp");
+    if (work && work->has_field("volgnr")) {
+        c.w.getcalc().tarieventussenvoegen(item, false, reference);
+        g = read_rows(s.get("_rawtemp"));
+    }
+    delrawtemp(&s);
+    s.select(c.w.alias());
+}
+
+// The quantity the fitted lines hang under: on a build-up line that of its first row,
+// elsewhere that of the enclosing item or work package.
+double reference_quantity(context& c)
+{
+    xbase::table& d = c.doc;
+    if (document::position_code(doc_field(d, "indicatief")) != "CC")
+        return c.w.getcalc().getpakkhvh(d);
+    const xbase::position_guard keep(d);
+    while (d.get("regelnr").as_number() > 1 && !d.bof())
+        d.skip(-1);
+    return d.bof() ? 0 : d.get("hoeveelhd").as_number();
+}
+
 } // namespace
 
 void number_lines(context& c, row_set& g)
@@ -99,8 +145,11 @@ void number_lines(context& c, row_set& g)
                 g.set(r, "indicatief", xbase::value(item + text::substr(key(g, r), 7)));
     };
     if (c.l.level) {
-        // The layered fit comes with the calculation engine's `tarieventussenvoegen`.
+        const auto filter = d.filter();
+        d.clear_filter();
+        if (c.args.type != "U") fit_layers(c, g, item, reference_quantity(c));
         take_item();
+        d.set_filter(filter);
         c.landing = "23" + item;
         return;
     }
@@ -165,8 +214,18 @@ void number_plan_rows(context& c, row_set& g)
         text::len(here) < 6)
         throw refused{};
     const std::string item = text::left(here, 6);
+    // The item's rows as they were, so that undo takes the pasted plan rows away.
+    c.w.getundo().nieuweactie("DIVERSE", "23", item);
     for (std::size_t r = 0; r < g.rows.size(); ++r)
         g.set(r, "indicatief", xbase::value(item + text::substr(key(g, r), 7)));
+    // In the order of key, main code and line number.
+    const auto ki = std::size_t(g.index.at("indicatief")),
+               mi = std::size_t(g.index.at("hoofdcode")), li = std::size_t(g.index.at("regelnr"));
+    std::stable_sort(g.rows.begin(), g.rows.end(), [&](const auto& a, const auto& b) {
+        if (a[ki].as_string() != b[ki].as_string()) return a[ki].as_string() < b[ki].as_string();
+        if (a[mi].as_string() != b[mi].as_string()) return a[mi].as_string() < b[mi].as_string();
+        return a[li].as_number() < b[li].as_number();
+    });
     std::string previous;
     long n = 0;
     std::string package;
@@ -255,6 +314,11 @@ void settle_tariffs(context& c, row_set& g)
         }
     std::size_t i = 0;
     drop_rows(g, [&](std::size_t) { return drop[i++]; });
+    for (std::size_t r = 0; r < g.rows.size(); ++r)
+        if (part(g, r) == "80" && !key(g, r).empty())
+            c.came_tariffs.push_back({g.num(r, "calcset"), key(g, r) + g.str(r, "wpakket"),
+                                      g.has("nivo") ? g.str(r, "nivo") : "00",
+                                      g.num(r, "hoeveelhd")});
 }
 
 } // namespace paste

@@ -83,6 +83,14 @@ struct context
     std::string set_package; // item + work package + main code the group set, for the caret
     std::vector<std::string> pasted_items; // six-digit numbers of the last group's texts
     std::set<std::string> pasted_tariffs;  // "calcset|code|level" with their price changed
+    // The tariff rows of part 80 that came with the pasted rows, for the closing check.
+    struct tariff
+    {
+        double calcset = 0;
+        std::string code, level;
+        double price = 0;
+    };
+    std::vector<tariff> came_tariffs;
 
     bool notice() const;           // the target is a notice of information
     bool calculation_only() const; // the target is a calculation-only document

@@ -31,6 +31,12 @@ struct paste_args
 // `frmbestek.paste`: true when any rows were pasted.
 bool paste_rows(clipboard_window& w, const paste_args& args = {});
 
+// `pastexml`: tariffs, or elements with their tariffs, given as XML on the clipboard
+// become build-up lines of the current item, pasted as prepared rows (one undo step). A
+// text that does not load, yields no row, or a current row that is not a full item of
+// part 23 changes nothing. True when rows were pasted.
+bool pastexml(clipboard_window& w);
+
 // Whether a paste of this clipboard text is structured: the marker, or thirteen digits
 // and blanks.
 bool structured_text(const std::string& text);

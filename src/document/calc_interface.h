@@ -165,6 +165,14 @@ public:
     // given the layer columns and its build-up numbered into layers; nothing until the
     // engine is there.
     virtual void converteernaarlagen(bool /*scratch*/) {}
+    // `calc.tarieventussenvoegen`: the layered lines of `_rawtemp` fitted into the item's
+    // build-up below the current line (levels, fold state, sequence numbers; the item's
+    // later lines move up), with `append` also added to the document, their quantities
+    // from `third`, the quantity above them; nothing until the engine is there.
+    virtual void tarieventussenvoegen(const std::string& /*item*/, bool /*append*/,
+                                      double /*third*/)
+    {
+    }
     // `frmafronding`, the question after the rounding step changed: true when it changed
     // prices; until the engine is there it asks nothing and changes nothing.
     virtual bool frmafronding() { return false; }

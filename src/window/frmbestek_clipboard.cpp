@@ -22,6 +22,7 @@
 #include "window/exchange_formats.h"
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
+#include "window/numbering/numbering.h"
 #include "window/selection/line_selection.h"
 
 namespace tarnok {
@@ -56,6 +57,11 @@ public:
     bool kopierenmetopslag() const override { return g() && g()->kopierenmetopslag; }
     bool ispostenkopieren() const override { return w_.ispostenkopieren; }
     bool copybinnenbestek() const override { return w_.copybinnenbestek; }
+    void set_ispostenkopieren(bool on) override { w_.ispostenkopieren = on; }
+    void set_kopierenmetopslag(bool on) override
+    {
+        if (rawglobals* gl = w_.app_.global.get()) gl->kopierenmetopslag = on;
+    }
     bool ispostnummervragen() const override { return g() && g()->ispostnummervragen; }
 
     long sellength() override { return w_.grid_->cursor.sellength; }
@@ -137,6 +143,11 @@ public:
     bool insertpost(const std::string& start, int step) override
     {
         return w_.insertpost(start, step);
+    }
+    bool insertposts(const std::vector<std::pair<std::string, int>>& places) override
+    {
+        numbering_context c = w_.numbering();
+        return tarnok::insertposts(c, places);
     }
     std::string getnewbepalingnr() override { return w_.getnewbepalingnr(); }
     bool insertbepaling(const std::string& start, int step) override

@@ -241,3 +241,30 @@ TEST_F(built_catalogue, a_provisional_sum_and_a_euro_code)
 }
 
 } // namespace
+
+namespace {
+
+// A free code (ending in 99) is no row of the catalogue: the new item takes the user's
+// text, and a catalogue deficode given to it afterwards is appended to that text.
+TEST_F(built_catalogue, a_free_code_takes_the_users_text_and_catalogue_lines_after_it)
+{
+    auto f = document();
+    const auto before = document_snapshot(*f->doc);
+    f->journal->nieuw("Bestekspost 220030 toevoegen");
+    f->journal->nieuweactie("NIEUWPOST", "23", "220030");
+    EXPECT_TRUE(f->bestek->insertbestekspost("220030", "722099", "Eigen omschrijving"));
+    EXPECT_TRUE(f->bestek->addfromcatalogus("610501", "10", "01", "220030"));
+    f->journal->nieuwafsluiten();
+    std::vector<std::string> item;
+    for (const std::string& r : f->part23())
+        if (r.starts_with("220030") && !r.starts_with("220030ZZ")) item.push_back(r);
+    EXPECT_EQ(item, (std::vector<std::string>{"22003000 0 00 0 Eigen omschrijving",
+                                              "22003000 1 00 0 Eigen omschrijving",
+                                              "22003000 2 00 0 uit te voeren door derden"}));
+    f->go("2322003000");
+    EXPECT_EQ(text::rtrim(f->doc->get("hoofdcode").as_string()), "722099");
+    f->journal->maakongedaan();
+    EXPECT_EQ(document_snapshot(*f->doc), before);
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // Copy, cut, delete and paste of document lines between two real document windows of
 // one process: the program's clipboard table, the marker on the system clipboard, the
 // groups as they arrive, undo of both, and the refusals that leave everything as it was.
-#include "command_window_fixture.h"
+#include "clipboard_window_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
@@ -64,33 +64,15 @@ const std::vector<extra_row>& source_rows()
     return rows;
 }
 
-class frmbestek_paste : public command_window_test
+class frmbestek_paste : public clipboard_window_test
 {
 protected:
-    void SetUp() override
-    {
-        command_window_test::SetUp();
-        tarnok::set_temp_table_paths(files::temp_folder().string());
-    }
-    void TearDown() override
-    {
-        tarnok::delrawcopytemp(&app_->session());
-        command_window_test::TearDown();
-    }
-
     // Window 1 on the source document, window 2 on a target with items 010001, 010002.
     void open_both(const std::vector<extra_row>& target_more = {})
     {
         const std::string n = std::to_string(++opened_);
         w1_ = &open([](xbase::table& t) { add_rows(t, source_rows()); }, "dbstk2010", "bron" + n);
         w2_ = &open([&](xbase::table& t) { add_rows(t, target_more); }, "dbstk2010", "doel" + n);
-    }
-    // The windows of a case closed without their question.
-    void close_both()
-    {
-        for (auto& row : app_->forms)
-            delete row.form.data();
-        app_->forms.clear();
     }
 
     // Every live row of a part as "key/line text", in main order.
@@ -251,7 +233,7 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
             EXPECT_EQ(prompts_.questions[0].title, "Kopiëren");
         }
         EXPECT_EQ(w2_->journal()->caption(w2_->journal()->undolaatste), "Plakken");
-        close_both();
+        close_all();
     }
 }
 
@@ -459,7 +441,7 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
         EXPECT_EQ(all_rows(table(*w2_)), target);
         EXPECT_EQ(all_rows(app_->session().get("_rawcopytemp")), buffer);
         EXPECT_EQ(steps(*w2_), journal);
-        close_both();
+        close_all();
     }
 }
 

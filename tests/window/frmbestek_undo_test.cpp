@@ -10,6 +10,7 @@
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/row_image.h"
 #include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,118 @@ TEST_F(frmbestek_undo, a_deleted_deficode_or_item_is_undone_and_redone_row_for_r
         run("gcStatehandler.execute2('undo.maakongedaan')");
         EXPECT_TRUE(document_snapshot(t) == before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The images of the rows that carry a part: a cut leaves the rows it freed blank for
+// later appends, and they hold nothing of the document.
+std::vector<std::string> content_rows(xbase::table& t)
+{
+    std::vector<std::string> out;
+    const std::string free_row("\0BESTEKDEEL=\0", 13);
+    for (std::string& r : document_snapshot(t))
+        if (!r.starts_with(free_row)) out.push_back(std::move(r));
+    return out;
+}
+
+// The commands of the Edit menu that change lines, each run on the real window as the
+// user runs it, undone to every row as it was and redone to every row after it: a text
+// pasted into a line, a cut, and the deletes of a whole part, a provision and a
+// paragraph (Ctrl+Del). The paragraph's rows stand under its body key, as the document's
+// paragraphs do.
+TEST_F(frmbestek_undo, each_line_command_is_undone_and_redone_row_for_row)
+{
+    struct command_case
+    {
+        const char* name;
+        const char* part;
+        const char* code;
+        double line;
+        std::function<void(tarnok::frmbestek&)> act;
+        const char* caption;
+        int yes = 0;
+    };
+    auto ctrl_delete = [this](tarnok::frmbestek& w) {
+        press(w, Qt::Key_Delete, Qt::ControlModifier);
+    };
+    const command_case cases[] = {
+        {"a text pasted into a line", "05", "01", 1,
+         [this](tarnok::frmbestek& w) {
+             ui::clipboard::set_text("geplakt ");
+             app_->cliptext.clear();
+             // The text as it stands, without the question how to paste it.
+             w.line_editor()->plakkeuze = false;
+             open_cell(w, w.grid_sheet()->tekstkolom);
+             w.grid().cursor.xpos = 1;
+             run("gcStatehandler.execute2('paste')");
+             w.grid_rtfedit()->flush();
+         },
+         "Tekst plakken"},
+        {"a cut of an item", "23", "01000200", 0,
+         [this](tarnok::frmbestek& w) {
+             w.selection().myselect(table(w), w.window_locals(), {}, false, false);
+             w.copy("X");
+         },
+         "Selectie wissen"},
+        {"a whole part", "05", "", 1, ctrl_delete, "Vrije ged. voor bestek wissen", 2},
+        {"a provision", "30", "01010101", 1, ctrl_delete, "Bepaling 01010101 wissen", 1},
+        {"a paragraph", "05", "02000000", 1, ctrl_delete, "Paragraaf 02 wissen", 1},
+    };
+    for (const command_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open([](xbase::table& t) {
+            add_text_row(t, "05", "02", 0, "Paragraaf twee");
+            add_text_row(t, "05", "02000000", 0, "PARAGRAAF TWEE");
+            add_text_row(t, "05", "02000000", 1, "Tekst van paragraaf twee");
+            add_text_row(t, "30", "01010100", 0, "Artikel een");
+            add_text_row(t, "30", "01010101", 0, "Lid een");
+            add_text_row(t, "30", "01010101", 1, "Tekst van het lid");
+        });
+        xbase::table& t = table(w);
+        const auto before = content_rows(t);
+        {
+            ui::scripted_prompter script;
+            for (int i = 0; i < c.yes; ++i)
+                script.answer(ui::button::yes);
+            const ui::scoped_prompter installed(script);
+            go_row(w, c.part, c.code, c.line);
+            c.act(w);
+            EXPECT_EQ(script.answers_left(), 0u);
+        }
+        w.journal()->nieuwafsluiten();
+        const auto after = content_rows(t);
+        ASSERT_TRUE(after != before) << "nothing changed";
+        ASSERT_EQ(w.journal()->undonummer, 1);
+        EXPECT_EQ(w.journal()->caption(1), c.caption);
+        run("gcStatehandler.execute2('undo.maakongedaan')");
+        EXPECT_EQ(content_rows(t), before);
+        run("gcStatehandler.execute2('undo.opnieuw')");
+        EXPECT_TRUE(content_rows(t) == after);
+        run("gcStatehandler.execute2('undo.maakongedaan')");
+        EXPECT_TRUE(content_rows(t) == before);
+        for (auto& row : app_->forms)
+            delete row.form.data();
+        app_->forms.clear();
+    }
+}
+
+// A paragraph's title row (a two-character key, so the key ends in a blank) is no line
+// Ctrl+Del deletes: the delete asks nothing and leaves the document and journal alone.
+TEST_F(frmbestek_undo, ctrl_delete_on_a_paragraph_title_row_deletes_nothing)
+{
+    tarnok::frmbestek& w = open();
+    xbase::table& t = table(w);
+    const auto before = content_rows(t);
+    ui::scripted_prompter script;
+    const ui::scoped_prompter installed(script);
+    go_row(w, "05", "01", 1);
+    press(w, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(script.questions.empty());
+    EXPECT_TRUE(content_rows(t) == before);
+    EXPECT_EQ(w.journal()->undolaatste, 0);
 }
 
 } // namespace

@@ -298,6 +298,16 @@ int node::attribute_count() const noexcept
     return n;
 }
 
+std::vector<std::pair<std::string, std::string>> node::attributes() const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    if (n_->type != XML_ELEMENT_NODE) return out;
+    for (const xmlAttr* a = n_->properties; a; a = a->next)
+        out.emplace_back(as_string(a->name),
+                         owned_string(xmlNodeListGetString(n_->doc, a->children, 1)));
+    return out;
+}
+
 std::string node::text() const
 {
     // A text, and an element holding one text, without the copy libxml2 makes.

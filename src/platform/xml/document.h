@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct _xmlNode;
@@ -50,6 +51,8 @@ public:
     // The attribute's value, nothing when the element lacks it.
     std::optional<std::string> attribute(std::string_view name) const;
     int attribute_count() const noexcept;
+    // Every attribute as name and value, in the order the text gives them.
+    std::vector<std::pair<std::string, std::string>> attributes() const;
     // The text of the node and everything under it, in document order.
     std::string text() const;
     // The node written back as XML (the element's own tags included).

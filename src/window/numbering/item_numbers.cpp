@@ -8,6 +8,7 @@
 #include "window/numbering/numbering_p.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace tarnok {
@@ -110,6 +111,148 @@ bool insertpost(numbering_context& c, const std::string& start, int step)
         give_number(t, rows[m->first], m->second);
         follow_references(c, m->first, m->second);
     }
+    return true;
+}
+
+namespace {
+
+// The numbers of part "23" as `insertpost` reads them, in key order: each number with a
+// live row, whether one of its rows is a head row (line number 0), and the number it had
+// before the shifts played on the model. Moved numbers are kept as counts, so a shift
+// of a long run formats no text.
+class number_model
+{
+public:
+    explicit number_model(xbase::table& t)
+    {
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        std::map<std::string, bool> numbers;
+        for (long r : rows_where(t, "23", [](const std::string&) { return true; })) {
+            t.go(r);
+            bool& head = numbers[text::left(key_of(t), 6)];
+            head = head || line_of(t) == 0;
+        }
+        for (const auto& [number, head] : numbers)
+            entries_.push_back({count_of(number), !is_item(number), head, number});
+        std::sort(entries_.begin(), entries_.end(), before);
+    }
+    bool used(const std::string& item) const { return find(count_of(item)) != entries_.end(); }
+
+    // One `insertpost` of an item number played on the numbers; false when it would
+    // refuse.
+    bool shift(const std::string& start, int step)
+    {
+        const auto first = find(count_of(start));
+        if (first == entries_.end() || !first->head) return true;
+        auto end = std::next(first);
+        long previous = first->count;
+        for (; end != entries_.end(); ++end) {
+            if (!end->head) continue;
+            if (end->count - previous > step) break;
+            if (step == 1 && !end->heading && end->count % 10 == 0) break;
+            previous = end->count;
+        }
+        auto moved = [](const entry& e) { return e.head && !e.heading; };
+        auto by = [step](const entry& e) { return step == 1 && e.count % 10 == 9 ? 2 : step; };
+        for (auto e = first; e != end; ++e) {
+            if (!moved(*e)) continue;
+            const auto at = find(e->count + by(*e));
+            const bool in_run = at != entries_.end() && at >= first && at < end && moved(*at);
+            if (at != entries_.end() && !in_run) return false;
+        }
+        for (auto e = first; e != end; ++e)
+            if (moved(*e)) e->count += by(*e);
+        // Nearly in order: headings and numbers without a head row may have been passed.
+        for (auto e = std::next(first); e != entries_.end(); ++e)
+            for (auto f = e; f != first && before(*f, *std::prev(f)); --f)
+                std::iter_swap(f, std::prev(f));
+        return true;
+    }
+    // Every item whose number changed: its first number and its last.
+    std::map<std::string, std::string> moves() const
+    {
+        std::map<std::string, std::string> out;
+        for (const entry& e : entries_)
+            if (!e.heading && e.count != count_of(e.origin)) out[e.origin] = digits(e.count);
+        return out;
+    }
+
+private:
+    struct entry
+    {
+        long count;
+        bool heading;
+        bool head;
+        std::string origin;
+    };
+    // Key order: by count, a heading before the item of its count.
+    static bool before(const entry& a, const entry& b)
+    {
+        if (a.count != b.count) return a.count < b.count;
+        if (a.heading != b.heading) return a.heading;
+        return a.origin < b.origin;
+    }
+    std::vector<entry>::iterator find(long item)
+    {
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), item,
+                                   [](const entry& e, long n) { return e.count < n; });
+        while (it != entries_.end() && it->count == item && it->heading)
+            ++it;
+        return it != entries_.end() && it->count == item ? it : entries_.end();
+    }
+    std::vector<entry>::const_iterator find(long item) const
+    {
+        return const_cast<number_model*>(this)->find(item);
+    }
+    std::vector<entry> entries_;
+};
+
+} // namespace
+
+bool insertposts(numbering_context& c, const std::vector<std::pair<std::string, int>>& places)
+{
+    if (c.editor_open()) return false;
+    xbase::table& t = c.doc;
+    xbase::position_guard keep(t);
+    number_model model(t);
+    bool played = true;
+    for (const auto& [number, step] : places) {
+        played = is_item(number);
+        if (played && model.used(number)) played = model.shift(number, step);
+        if (!played) break;
+    }
+    if (!played) {
+        // A shift that refuses says so where it happens: the shifts are made one by one.
+        for (const auto& [number, step] : places)
+            if (in_use(t, "23", number)) insertpost(c, number, step);
+        return true;
+    }
+    const std::map<std::string, std::string> moves = model.moves();
+    if (moves.empty()) return true;
+    t.clear_filter();
+    std::map<std::string, std::vector<long>> rows;
+    for (long r : rows_where(t, "23", [&moves](const std::string& key) {
+             return moves.contains(text::left(key, 6));
+         })) {
+        t.go(r);
+        rows[text::left(key_of(t), 6)].push_back(r);
+    }
+    const std::set<std::string> named = numbers_in_texts(t);
+    // From the highest number down, as `insertpost` moves: each lands on a free number.
+    // The table is written out once at the end, not after every item.
+    for (auto m = moves.rbegin(); m != moves.rend(); ++m) {
+        c.journal.nieuweactie("OMNUMMERPOST", "23", m->first + m->second);
+        for (long r : rows.at(m->first)) {
+            t.go(r);
+            t.set("indicatief", xbase::value(m->second + text::substr(key_of(t), 7)));
+        }
+        if (named.contains(m->first))
+            follow_references(c, m->first, m->second);
+        else
+            c.calc.opslagelementencheck(m->first);
+    }
+    t.flush();
     return true;
 }
 

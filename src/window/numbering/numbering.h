@@ -16,6 +16,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarnok {
 
@@ -48,6 +50,10 @@ std::string getnewpostnr(numbering_context& c, bool follow_on = false);
 // `insertpost`: room made at `start` by moving the items from there up by `step`. False
 // only while a cell editor stays open.
 bool insertpost(numbering_context& c, const std::string& start, int step);
+// `insertpost` at each (number, step) in turn where some item is in use at the number
+// then, as a paste of a run of items does; the document ends as after those calls, each
+// item moved once from its old number to its last.
+bool insertposts(numbering_context& c, const std::vector<std::pair<std::string, int>>& places);
 // `omnummer`: 1 done (or nothing to do), 2 refused or declined.
 int omnummer(numbering_context& c, bool no_paint, const std::string& old_number,
              const std::string& new_number, const std::string& nota_key = {},

@@ -46,6 +46,10 @@ void give_number(xbase::table& t, const std::vector<long>& rows, std::string_vie
 void follow_references(numbering_context& c, const std::string& old_item,
                        const std::string& new_item);
 
+// Every run of exactly six digits in the texts of parts "23" and "30": the item numbers
+// a reference may name.
+std::set<std::string> numbers_in_texts(xbase::table& t);
+
 // Records the rows of an item once per operation ("DIVERSE"), before they change.
 class item_images
 {

@@ -30,33 +30,6 @@ bool refuse(const std::string& message = "Ongeldig nummer.")
     return false;
 }
 
-// Every run of exactly six digits in the texts of parts "23" and "30": the item numbers
-// a reference may name.
-std::set<std::string> numbers_in_texts(xbase::table& t)
-{
-    std::set<std::string> out;
-    xbase::position_guard keep(t);
-    t.clear_filter();
-    const int part = t.require_field("bestekdeel"), rtf = t.require_field("tekstrtf");
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string p = t.get(part).as_string();
-        if (p != "23" && p != "30") continue;
-        const std::string s = t.get(rtf).as_string();
-        for (std::size_t at = 0; at < s.size();) {
-            if (!std::isdigit(static_cast<unsigned char>(s[at]))) {
-                ++at;
-                continue;
-            }
-            std::size_t end = at;
-            while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end])))
-                ++end;
-            if (end - at == 6) out.insert(s.substr(at, 6));
-            at = end;
-        }
-    }
-    return out;
-}
-
 std::string description(const std::string& rtf)
 {
     std::string plain = rtf::rtf2tekst(rtf);

@@ -69,6 +69,17 @@ TEST(XmlDocument, ElementsByNameAndBlankText)
     EXPECT_NE(dropped.serialise().find("<j/>"), std::string::npos);
 }
 
+TEST(XmlDocument, AttributesInTheirWrittenOrder)
+{
+    auto doc = xml::document::parse_text("<r><c z=\"o4\" a=\"x &amp; y\" m=\"\"/><d/>t</r>");
+    const auto c = doc.root().child("c");
+    ASSERT_TRUE(c);
+    using pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(c->attributes(), (std::vector<pair>{{"z", "o4"}, {"a", "x & y"}, {"m", ""}}));
+    EXPECT_TRUE(doc.root().child("d")->attributes().empty());
+    EXPECT_TRUE(doc.root().children().back().attributes().empty());
+}
+
 // The reason is Dutch and names what is wrong; libxml2's English text is its detail.
 TEST(XmlDocument, ErrorsCarryLineColumnAndDutchReason)
 {
