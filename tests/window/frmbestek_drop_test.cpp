@@ -10,7 +10,6 @@
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 
-#include <QDropEvent>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -138,31 +137,7 @@ protected:
     {
         return std::find(rows.begin(), rows.end(), row) != rows.end();
     }
-    // The drop of data on the view control of w, over the screen line of that row.
-    void drop_on(tarnok::frmbestek& w, QMimeData& data, long recno)
-    {
-        const QPointF at(40, y_of(w, recno));
-        // The pointer enters the control before it lets go, as a real drag does.
-        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton,
-                              {});
-        QApplication::sendEvent(w.view_widget(), &enter);
-        QDropEvent e(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(w.view_widget(), &e);
-    }
     int steps(tarnok::frmbestek& w) { return w.journal()->undolaatste; }
-    std::string value_at(tarnok::frmbestek& w, const std::string& key, double line,
-                         const char* name)
-    {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        t.clear_filter();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("bestekdeel").as_string() + t.get("indicatief").as_string()) ==
-                    key &&
-                t.get("regelnr").as_number() == line)
-                return text::rtrim(t.get(name).as_string());
-        return "(none)";
-    }
 
     tarnok::frmbestek* w1_ = nullptr;
     tarnok::frmbestek* w2_ = nullptr;

@@ -11,7 +11,6 @@
 #include "explorer/program_parts.h"
 #include "window/journal/undo.h"
 
-#include <QDropEvent>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -41,28 +40,11 @@ protected:
         EXPECT_NE(e, nullptr);
         return *e;
     }
-    // The drag data a drag from that control carries, dropped on the line of the row.
+    // The drag data a drag from a control carries, dropped on the line of the row.
     void drop(tarnok::frmbestek& w, QMimeData* data, long recno)
     {
         std::unique_ptr<QMimeData> keep(data);
-        const QPointF at(40, y_of(w, recno));
-        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(w.view_widget(), &enter);
-        QDropEvent e(at, Qt::MoveAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(w.view_widget(), &e);
-    }
-    std::string value_at(tarnok::frmbestek& w, const std::string& key, double line,
-                         const char* name)
-    {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        t.clear_filter();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("bestekdeel").as_string() + t.get("indicatief").as_string()) ==
-                    key &&
-                t.get("regelnr").as_number() == line)
-                return text::rtrim(t.get(name).as_string());
-        return "(none)";
+        drop_on(w, *data, recno);
     }
 };
 
