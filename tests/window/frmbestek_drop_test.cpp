@@ -489,3 +489,204 @@ TEST_F(frmbestek_drop, a_dropped_tender_form_comes_from_the_template_with_the_ru
 }
 
 } // namespace
+
+namespace {
+
+// The engine's insertions as "call set/level/number item line", and the explorer's tariff
+// choice it would read.
+class recording_calc : public tarnok::fields_calc
+{
+public:
+    explicit recording_calc(tarnok::rawglobals& g) : g_(g) {}
+    void addfromtarieven(const std::string& calcset, const std::string& level,
+                         const std::string& number, const std::string& item, double,
+                         double regelnr, const std::string&, const std::string&, double, double,
+                         double) override
+    {
+        calls.push_back("tarief " + text::alltrim(calcset) + "/" + level + "/" + number + " " +
+                        item + " " + std::to_string(int(regelnr)) + " " + g_.tarievengeselecteerd);
+    }
+    void addfromelement(int calcset, std::string_view level, std::string_view element,
+                        std::string_view item, double line, std::string_view) override
+    {
+        calls.push_back("element " + std::to_string(calcset) + "/" + std::string(level) + "/" +
+                        std::string(element) + " " + std::string(item) + " " +
+                        std::to_string(int(line)));
+    }
+    void setimagtijdnorm(const std::string& number) override
+    {
+        calls.push_back("tijdnorm " + number);
+    }
+    std::vector<std::string> calls;
+
+private:
+    tarnok::rawglobals& g_;
+};
+
+// A tariff tree whose two checked tariffs the selection collects.
+class tariff_tree : public explorer_double
+{
+public:
+    void getselection() override
+    {
+        selection_ = "321|322|";
+        if (globals) globals->tarievengeselecteerd = selection_;
+    }
+    std::vector<std::vector<std::string>> results; // cells 1..5 per row
+    std::vector<bool> selected;
+    int current = -1;
+    int list_count() const override { return int(results.size()); }
+    int list_index() const override { return current; }
+    bool list_selected(int r) const override { return selected.at(std::size_t(r)); }
+    std::string list_cell(int r, int c) const override
+    {
+        return results.at(std::size_t(r)).at(std::size_t(c - 1));
+    }
+    std::string getparentnivo() const override { return level; }
+    std::string level = "00";
+    tarnok::rawglobals* globals = nullptr;
+    std::string selection_;
+};
+
+TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
+{
+    struct engine_case
+    {
+        const char* name;
+        const char* alias;
+        const char* control;
+        const char* level;
+        const char* target; // the row dropped on: "text", "head" or "line"
+        bool as_item = false;
+        std::vector<std::string> calls;
+    };
+    const engine_case cases[] = {
+        {"a tariff on an item's text row with the two checked ones",
+         "TARI",
+         "tree",
+         "00",
+         "text",
+         false,
+         {"tarief 5/00/321 010002 1 321|322|"}},
+        {"a tariff on a calculation line",
+         "TARI",
+         "tree",
+         "00",
+         "line",
+         false,
+         {"tarief 5/00/321 010002 1 321|322|"}},
+        {"a tariff on an item's head row without the setting", "TARI", "tree", "00", "head"},
+        // The proposed number is the head's own: the item there moves up to make room.
+        {"a tariff on a head row becomes a new item",
+         "TARI",
+         "tree",
+         "00",
+         "head",
+         true,
+         {"tarief 5/00/321 010002 0 321|322|"}},
+        {"an element of a level",
+         "TARI",
+         "tree",
+         "02",
+         "text",
+         false,
+         {"element 5/02/321 010002 1"}},
+        {"two selected search results, one after the other",
+         "TARI",
+         "list",
+         "02",
+         "text",
+         false,
+         {"element 5/02/E1 010002 1", "element 5/02/E3 010002 1"}},
+        {"a time norm on a calculation line",
+         "IMAG",
+         "tree",
+         "00",
+         "line",
+         false,
+         {"tijdnorm 4711"}},
+        {"a time norm elsewhere", "IMAG", "tree", "00", "text"},
+    };
+    for (const engine_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(++opened_);
+        tarnok::frmbestek& w = open(
+            [](xbase::table& t) {
+                add_text_row(t, "23", "010002CC", 1, "Tarief");
+                t.set("hoofdcode", xbase::value(std::string("100")));
+            },
+            "dbstk2010", "calc" + n);
+        recording_calc calc(*app_->global);
+        w.set_calc(&calc);
+        app_->global->iscopytariefaspost = c.as_item;
+        tariff_tree source;
+        source.globals = app_->global.get();
+        source.alias = c.alias;
+        source.control_ = c.control;
+        source.level = c.level;
+        source.caption_ = std::string(c.alias) == "IMAG" ? "IMAG-tijdnormen" : "Elementen";
+        source.tag = "     5321";
+        source.text = "4711 Sleuf graven";
+        source.results = {{"", "Een", "E1", "5", "02"},
+                          {"", "Twee", "E2", "5", "02"},
+                          {"", "Drie", "E3", "5", "02"}};
+        source.selected = {true, false, true};
+        const std::string target = c.target;
+        go_row(w, "23", "01000200", 0);
+        if (target == "line") {
+            // The view hides the calculation lines: the explorer's OK inserts at the caret's
+            // row.
+            xbase::table& t = table(w);
+            t.clear_filter();
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()) == "010002CC") break;
+            ASSERT_FALSE(t.eof());
+            w.DragDrop(source);
+        } else {
+            const long row = target == "head" ? recno_of(w, "23", "01000200", 0)
+                                              : recno_of(w, "23", "01000200", 1);
+            w.DragDrop(source, std::pair<int, int>{40, y_of(w, row)});
+        }
+        EXPECT_EQ(calc.calls, c.calls);
+        EXPECT_FALSE(app_->global->tarievenselectie);
+        EXPECT_TRUE(app_->global->tarievengeselecteerd.empty());
+        w.set_calc(nullptr);
+        close_all();
+    }
+}
+
+TEST_F(frmbestek_drop, an_item_arrives_without_the_build_up_lines_unchecked_in_the_pane)
+{
+    const std::string n = std::to_string(++opened_);
+    w1_ = &open(
+        [](xbase::table& t) {
+            for (const char* main : {"T1", "T2"}) {
+                add_text_row(t, "23", "010001CC", 1, std::string("Tarief ") + main);
+                t.set("hoofdcode", xbase::value(std::string(main)));
+                t.set("wpakket", xbase::value(std::string("")));
+            }
+        },
+        "dbstk2010", "bron" + n);
+    w2_ = &open({}, "dbstk2010", "doel" + n);
+    const long second = [&] {
+        xbase::table& t = table(*w1_);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("hoofdcode").as_string()) == "T2") return t.recno();
+        return 0L;
+    }();
+    ASSERT_GT(second, 0);
+    app_->global->tarievennietgeselecteerd = "T" + std::to_string(second) + "|";
+    go_row(*w2_, "23", "01000200", 1);
+    EXPECT_TRUE(w2_->OLEDragDrop(w1_->name() + "|23010001", 2, 40,
+                                 y_of(*w2_, recno_of(*w2_, "23", "01000200", 1))));
+    const auto rows = rows_of(*w2_, "23");
+    EXPECT_TRUE(has(rows, "010002CC/1 Tarief T1")) << ::testing::PrintToString(rows);
+    EXPECT_FALSE(has(rows, "010002CC/1 Tarief T2"));
+    // Only the build-up lines come: the item's own rows stay where they are.
+    EXPECT_FALSE(has(rows, "01000300/0 Grondwerk"));
+    app_->global->tarievennietgeselecteerd.clear();
+}
+
+} // namespace
