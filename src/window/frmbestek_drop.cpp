@@ -14,7 +14,6 @@
 #include "window/grid_input.h"
 #include "window/selection/line_selection.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 
 namespace tarnok {
@@ -132,15 +131,14 @@ public:
     void getselection() override {}
 };
 
-// The free explorer window holding the dragged control; nullptr when none shows it.
-explorer_source* explorer_of_control(const std::string& name)
+// The free explorer window holding the dragged control; nullptr when none shows it. A modal
+// picker is never a drag's source.
+explorer_source* explorer_of_control(application& app, const std::string& name)
 {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* source = dynamic_cast<explorer_source*>(top);
-        if (!source || top->isModal() || !top->isVisible()) continue;
-        if (top->findChild<QWidget*>(QString::fromStdString(name))) return source;
-    }
-    return nullptr;
+    QWidget* explorer = app.isformactive("_catalogus");
+    auto* source = dynamic_cast<explorer_source*>(explorer);
+    if (!source || explorer->isModal()) return nullptr;
+    return explorer->findChild<QWidget*>(QString::fromStdString(name)) ? source : nullptr;
 }
 
 } // namespace
@@ -195,7 +193,7 @@ void frmbestek::drop_on_view(const QMimeData* data, float x, float y)
         no_explorer_source none;
         DragDrop(none, at);
     } else if (const auto control = ui::drag::explorer_of(data)) {
-        explorer_source* source = explorer_of_control(*control);
+        explorer_source* source = explorer_of_control(app_, *control);
         if (!source) return;
         source->dragged_from(*control);
         DragDrop(*source, at);
