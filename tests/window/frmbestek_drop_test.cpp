@@ -38,11 +38,13 @@ void add_rows(xbase::table& t, const std::vector<extra_row>& rows)
     }
 }
 
-// The source adds a provision article with a clause to the fixture's two items.
+// The source adds a provision chapter with an article and its clause to the fixture's two
+// items.
 const std::vector<extra_row>& source_rows()
 {
     static const std::vector<extra_row> rows = {
         {"23", "01000101", 1, "Deficode een", "220101", "01"},
+        {"30", "01  0000", 0, "Hoofdstuk een"},
         {"30", "01010100", 0, "Artikel een"},
         {"30", "01010101", 1, "Tekst van het lid"},
     };
@@ -308,11 +310,11 @@ TEST_F(frmbestek_drop, groups_take_their_rows)
          "30010101",
          {},
          {"30 01010100/0 Artikel een", "30 01010101/1 Tekst van het lid"}},
-        {"a clause alone leaves the article's head",
+        // The paste completes the titles above the clause from the source.
+        {"a clause alone",
          "3001010101",
          {},
-         {"30 01010101/1 Tekst van het lid"},
-         {"30 01010100/0 Artikel een"}},
+         {"30 01010101/1 Tekst van het lid", "30 01010100/0 Artikel een"}},
         // Both items overwrite the target's after Yes.
         {"all items keep their numbers",
          "23",
