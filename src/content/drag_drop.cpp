@@ -356,7 +356,7 @@ bool oledragdrop(drop_window& h, const std::string& text, int effect, int x, int
     if (!s.used(w.alias()) || w.testforeditobject()) return false;
     locals& l = w.window_locals();
     if (l.isreadonly) {
-        xakkoord("Dit bestek is beveiligd. U kunt dit bestek niet wijzigen", "", 64);
+        xakkoord("Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.", "", 64);
         return false;
     }
     const drag_string d = parse_drag_string(text);

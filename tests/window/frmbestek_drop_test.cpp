@@ -352,6 +352,16 @@ TEST_F(frmbestek_drop, a_new_number_from_the_number_cell_places_the_copied_item_
     const auto rows = rows_of(*w1_, "23");
     EXPECT_TRUE(has(rows, "01000500/0 Grondwerk")) << ::testing::PrintToString(rows);
     EXPECT_TRUE(has(rows, "01000100/0 Grondwerk"));
+
+    // A protected document refuses the number cell's copy as the view's drop does.
+    w1_->window_locals().isreadonly = true;
+    prompts_.questions.clear();
+    prompts_.answer(button::ok);
+    EXPECT_FALSE(w1_->OLEDragDrop(w1_->name() + "|23010001|010006", 0, 0, 0));
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.");
+    EXPECT_EQ(rows_of(*w1_, "23"), rows);
 }
 
 TEST_F(frmbestek_drop, explorer_entries_land_at_the_line_under_the_drop)
