@@ -124,8 +124,10 @@ void calc::converteernaarlagen(bool scratch)
     table* found = s_.find(alias);
     if (!found) return;
     const auto filter = found->filter();
+    bool rewritten = false;
     try {
         if (!found->has_field("level")) {
+            rewritten = true;
             std::vector<xbase::field_def> fields = found->fields();
             for (const char* name : {"level", "status", "verborgen", "volgnr"}) {
                 const int width = std::string_view(name) == "level"    ? 2
@@ -148,8 +150,11 @@ void calc::converteernaarlagen(bool scratch)
     table& t = s_.select(alias);
     number_layers(t);
     t.set_order("zp1");
-    if (filter) t.set_filter(filter);
+    // A rewritten table is another object: a filter bound to the old one must not come
+    // back; the window builds its view filter anew.
+    if (filter && !rewritten) t.set_filter(filter);
     if (!scratch) l_.level = true;
+    if (filter && rewritten && !scratch) window_->scope();
     if (!selected.empty() && s_.find(selected)) s_.select(selected);
 }
 

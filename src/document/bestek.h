@@ -87,6 +87,13 @@ public:
     virtual void addregistratiemeerminder() {}
     virtual void addregistratieoverdracht() {}
     virtual void addregistratietekening() {}
+    // `addvgplanknelpunt`: a risk of the library open as `vgplan` added to the item (with
+    // its phase); nothing until the plans are there.
+    virtual void addvgplanknelpunt(const std::string& /*risk*/, const std::string& /*item*/,
+                                   const std::string& /*text1*/, const std::string& /*text2*/,
+                                   int /*width*/, const std::string& /*phase*/ = {})
+    {
+    }
     // The delete command's plan rows: a safety-and-health risk, an inspection point, a
     // registration-form row, a note; nothing until the plans are there.
     virtual void delvgplanregel() {}

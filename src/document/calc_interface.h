@@ -137,6 +137,9 @@ public:
                                  double /*aant_norm*/, double /*prod_kader*/, double /*hvrtarief*/)
     {
     }
+    // `calc.setimagtijdnorm`: the time norm of that number on the current calculation line;
+    // nothing until the engine has the time norms.
+    virtual void setimagtijdnorm(const std::string& /*number*/) {}
     // `calc.bewaartariefinbestek2`: a tariff row of that number added to the tariff list.
     virtual void bewaartariefinbestek2(const std::string& /*number*/,
                                        const std::string& /*calcset*/,

@@ -1,6 +1,7 @@
 // The tender form of a repair: parts "39" and "40" replaced by the current template's,
 // with the user's fill-ins carried over.
 #include "document/repair_p.h"
+#include "document/tender_rules.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -97,12 +98,7 @@ std::string tender_rules(run& r)
         }
     }
     if (rules.empty()) rules = "ARW 2005";
-    if (rules.find("ARW") != std::string::npos)
-        return "Aanbestedingsreglement Werken " + text::right(rules, 4);
-    if (rules.find("EG") != std::string::npos) return "Uniform Aanbestedingsreglement EG 1991";
-    if (rules.find("1986") != std::string::npos) return "Uniform Aanbestedingsreglement 1986";
-    if (rules.find("Ander") != std::string::npos) return rules;
-    return "Uniform Aanbestedingsreglement 2001";
+    return tender_rules_name(rules);
 }
 
 void put_fill_ins(run& r, const fill_ins& f)
@@ -147,3 +143,17 @@ void tender_form(run& r)
 }
 
 } // namespace tarnok::repair
+
+namespace tarnok {
+
+std::string tender_rules_name(const std::string& rules)
+{
+    if (rules.find("ARW") != std::string::npos)
+        return "Aanbestedingsreglement Werken " + text::right(rules, 4);
+    if (rules.find("EG") != std::string::npos) return "Uniform Aanbestedingsreglement EG 1991";
+    if (rules.find("1986") != std::string::npos) return "Uniform Aanbestedingsreglement 1986";
+    if (rules.find("Ander") != std::string::npos) return rules;
+    return "Uniform Aanbestedingsreglement 2001";
+}
+
+} // namespace tarnok

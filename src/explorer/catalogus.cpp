@@ -797,7 +797,83 @@ void catalogus::set_busy(bool busy)
 
 std::string catalogus::currentalias() const
 {
-    return control_ == "list" ? results_->currentalias : tree_->currentalias;
+    if (control_ == "list") return results_->currentalias;
+    if (control_ == "info" && info_) return info_->currentalias;
+    return tree_->currentalias;
+}
+
+std::string catalogus::form_name() const
+{
+    return objectName().toStdString();
+}
+
+std::string catalogus::caption() const
+{
+    return selector_->currentText().toStdString();
+}
+
+int catalogus::list_count() const
+{
+    return results_->count();
+}
+
+int catalogus::list_index() const
+{
+    return results_->currentRow();
+}
+
+bool catalogus::list_selected(int row) const
+{
+    const QListWidgetItem* item = results_->item(row);
+    return item && item->isSelected();
+}
+
+std::string catalogus::list_cell(int row, int column) const
+{
+    return results_->column(row, column);
+}
+
+std::string catalogus::lvinfo_tag() const
+{
+    return info_ ? info_->drag_tag : std::string();
+}
+
+bool catalogus::lvinfo_visible() const
+{
+    return info_ && info_->isVisible();
+}
+
+std::string catalogus::lvinfo_text() const
+{
+    const treeview::row* r = info_ ? info_->selected() : nullptr;
+    return r ? treeview::report_view::text(r, 0) : std::string();
+}
+
+std::string catalogus::lvinfo_subitem() const
+{
+    const treeview::row* r = info_ ? info_->selected() : nullptr;
+    return r ? treeview::report_view::text(r, 1) : std::string();
+}
+
+bool catalogus::lvinfo_checked(int entry) const
+{
+    const treeview::row* r = info_ ? info_->row_at(entry) : nullptr;
+    return r && treeview::report_view::image(r) == "checked";
+}
+
+void catalogus::dragged_from(const std::string& control_name)
+{
+    const std::string name = text::upper_ascii(control_name);
+    if (name == "LSTRESULTAAT")
+        control_ = "list";
+    else if (name == "LVINFO")
+        control_ = "info";
+    else if (name == "LIST1")
+        control_ = "deficodes";
+    else {
+        control_ = "tree";
+        if (!tree_->nodx) tree_->nodx = tree_->selected();
+    }
 }
 
 std::string catalogus::nodx_key() const

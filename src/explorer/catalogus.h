@@ -212,6 +212,19 @@ public:
     int button() const override { return button_; }
     void set_dragok(bool ok) override { dragok = ok; }
     void getselection() override;
+    std::string form_name() const override;
+    std::string caption() const override;
+    std::string deficode_item() const override { return defipostnr; }
+    int list_count() const override;
+    int list_index() const override;
+    bool list_selected(int row) const override;
+    std::string list_cell(int row, int column) const override;
+    std::string lvinfo_tag() const override;
+    bool lvinfo_visible() const override;
+    std::string lvinfo_text() const override;
+    std::string lvinfo_subitem() const override;
+    bool lvinfo_checked(int entry) const override;
+    void dragged_from(const std::string& control_name) override;
 
 protected:
     void changeEvent(QEvent* event) override;

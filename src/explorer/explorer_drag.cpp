@@ -7,11 +7,16 @@
 
 namespace tarnok {
 
-void run_explorer_drag(QWidget& source, const QPixmap& cursor)
+QMimeData* explorer_drag_data(const QWidget& source)
 {
     auto* data = new QMimeData;
     data->setData(explorer_drag_format, source.objectName().toUtf8());
-    treeview::run_drag(source, cursor, data);
+    return data;
+}
+
+void run_explorer_drag(QWidget& source, const QPixmap& cursor)
+{
+    treeview::run_drag(source, cursor, explorer_drag_data(source));
 }
 
 } // namespace tarnok

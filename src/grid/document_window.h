@@ -143,6 +143,8 @@ public:
     virtual void dblclick() = 0;
     virtual void dragover(const QMimeData* data, float x, float y, short state) = 0;
     virtual void dragdrop(const QMimeData* data, float x, float y) = 0;
+    // The data of a drag of lines that starts on the control; nullptr starts none.
+    virtual QMimeData* drag_data() { return nullptr; }
     // `goKelm.isshortcut`: runs the menu command of a visible, enabled item whose
     // shortcut the key is; true when it ran one.
     virtual bool isshortcut(short nkeycode, short nshiftaltctrl) = 0;

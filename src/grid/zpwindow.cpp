@@ -1,4 +1,5 @@
 #include "grid/zpwindow.h"
+#include "platform/ui/clipboard/drag.h"
 
 #include <QWidget>
 
@@ -89,10 +90,19 @@ void zpwindow::LostFocus()
     window_.islostfocus = true;
 }
 
-void zpwindow::OLEDragOver2(QMimeData*& oDataObject, long&, short&, short&, float& nXCoord,
+void zpwindow::OLEStartDrag(QMimeData*& oDataObject, long& nEffect)
+{
+    oDataObject = window_.drag_data();
+    nEffect = 2;
+}
+
+void zpwindow::OLEDragOver2(QMimeData*& oDataObject, long& nEffect, short&, short&, float& nXCoord,
                             float& nYCoord, short& nState)
 {
-    window_.dragover(oDataObject, nXCoord, nYCoord, nState);
+    // Only the program's own drags are droppable; they are always moves.
+    const bool own = ui::drag::lines_of(oDataObject) || ui::drag::explorer_of(oDataObject);
+    nEffect = own ? 2 : 0;
+    if (own) window_.dragover(oDataObject, nXCoord, nYCoord, nState);
 }
 
 void zpwindow::OLEDragDrop2(QMimeData*& oDataObject, long&, short&, short&, float& nXCoord,

@@ -42,6 +42,7 @@ public:
     void LostFocus() override;
     // The window takes the wheel from its own wheel events.
     void MouseWheel(short&, short&, float&, float&) override {}
+    void OLEStartDrag(QMimeData*& oDataObject, long& nEffect) override;
     void OLEDragOver2(QMimeData*& oDataObject, long& nEffect, short& nButton, short& nShift,
                       float& nXCoord, float& nYCoord, short& nState) override;
     void OLEDragDrop2(QMimeData*& oDataObject, long& nEffect, short& nButton, short& nShift,

@@ -14,6 +14,7 @@
 #include "app/commands/dispatch_document.h"
 #include "document/backup.h"
 #include "document/calc_interface.h"
+#include "document/explorer_source.h"
 #include "document/open_document.h"
 #include "grid/document_window.h"
 #include "platform/commandbar/bound_commands.h"
@@ -35,6 +36,7 @@ class launcher;
 }
 
 class QFrame;
+class QMimeData;
 class QScrollBar;
 class QTimer;
 
@@ -88,7 +90,8 @@ class frmbestek : public QWidget,
                   public backup_host,
                   public dispatch_document,
                   public raw::exchange_window,
-                  public print_host
+                  public print_host,
+                  public explorer_drop
 {
     Q_OBJECT
 public:
@@ -141,6 +144,19 @@ public:
     // Set by callers that filled `_rawcopytemp` themselves, and by a drag within the window.
     bool ispostenkopieren = false;
     bool copybinnenbestek = false;
+    // Drag and drop. `startdrag` sets `oapp.global.dragdata` to the selection or to the
+    // caret's line and starts the view control's drag of it; `OLEDragDrop` drops a drag
+    // string (true when rows were pasted); `DragDrop` inserts an explorer entry at the view
+    // point, or without one at the caret's line (the explorer's OK); `drop_on_view` is the
+    // view control's drop, which reads only the program's drag formats.
+    void startdrag();
+    bool OLEDragDrop(const std::string& data, int effect, int x, int y);
+    void DragDrop(explorer_source& source, std::optional<std::pair<int, int>> at = std::nullopt);
+    void drop_from_explorer(explorer_source& source) override { DragDrop(source); }
+    void drop_on_view(const QMimeData* data, float x, float y);
+    // Runs a started drag in place of the view control's (tests hand the data on); it
+    // takes the data.
+    std::function<void(QMimeData*)> drag_runner;
     // The titles above a pasted provision; a free heading number of `length` digits.
     void checktitles(const std::string& key, const std::string& source = {});
     std::string getnewtussenpostnr(int length);
@@ -392,6 +408,8 @@ private:
     class sheet_input;
     class menu_face;
     friend class menu_face;
+    class drop_face;
+    friend class drop_face;
     class tree_face;
     friend class tree_face;
     class admi_face;

@@ -128,7 +128,7 @@ void frmbestek::MouseDown(short button, short shift, float x, float y)
     }
     case mr::press_action::drag_selection:
     case mr::press_action::drag_item:
-        // Dragging rows comes with the content operations.
+        startdrag();
         break;
     case mr::press_action::shift_select:
         shift_select();

@@ -137,7 +137,15 @@ public:
     bool has_cell_editor() const override;
     void remove_cell_editor() override;
     void dragover(const QMimeData*, float, float, short) override {}
-    void dragdrop(const QMimeData*, float, float) override {}
+    void dragdrop(const QMimeData* data, float x, float y) override
+    {
+        w_.drop_on_view(data, x, y);
+    }
+    QMimeData* drag_data() override;
+    bool oledragdrop(const std::string& drag_text) override
+    {
+        return w_.OLEDragDrop(drag_text, 0, 0, 0);
+    }
     bool isshortcut(short nkeycode, short nshiftaltctrl) override
     {
         return goKelm && goKelm->isshortcut(nkeycode, nshiftaltctrl);

@@ -92,6 +92,24 @@ TEST_F(layers, conversion_numbers_the_lines_and_prices_the_packages)
     }
 }
 
+TEST_F(layers, the_conversion_leaves_no_filter_of_the_table_it_replaced)
+{
+    recording_window window;
+    make_engine(&window);
+    add_item("101010", 1);
+    add_line("101010", "T100", 1);
+    // The view filter of a window is bound to the table object it was made on.
+    xbase::table* before = &doc();
+    doc().set_filter([before] { return before->get("bestekdeel").as_string() == "23"; });
+    make_layered();
+    EXPECT_FALSE(doc().filter()) << "a filter of the replaced table came back";
+    EXPECT_EQ(window.scoped, 1) << "the window builds its view filter anew";
+    long rows = 0;
+    for (doc().go_top(); !doc().eof(); doc().skip())
+        ++rows;
+    EXPECT_EQ(rows, 4);
+}
+
 TEST_F(layers, a_composite_line_is_priced_from_its_lines_and_passes_its_sum_up)
 {
     make_layered();

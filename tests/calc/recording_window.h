@@ -65,6 +65,7 @@ public:
         opened.push_back(number + " " + level);
     }
     void zoektarief(const std::string& number) override { searched.push_back(number); }
+    void scope() override { ++scoped; }
 
     std::deque<bool> answers;
     std::vector<std::string> asked, told, statuses, steps, opened, searched;
@@ -73,6 +74,7 @@ public:
     tarnok::surcharge_element_values dialog_in;
     std::string dialog_item;
     bool dialog_new = false;
+    int scoped = 0;
 };
 
 } // namespace calc_test

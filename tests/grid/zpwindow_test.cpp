@@ -1,5 +1,6 @@
 // The host classes over a real view control: keys, shortcuts, paint, focus and mouse.
 #include "grid/zpwindow.h"
+#include "platform/ui/clipboard/drag.h"
 #include "recording_window.h"
 
 #include <QCoreApplication>
@@ -140,18 +141,38 @@ TEST_F(host_wrapper, mouse_events_reach_the_window_and_the_wheel_does_not)
 
 TEST_F(host_wrapper, drags_over_and_onto_the_control_reach_the_window)
 {
-    QMimeData data;
-    data.setText("regels");
-    QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QCoreApplication::sendEvent(&window.control(), &enter);
-    QDragMoveEvent over(QPoint(30, 40), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+    struct drag_case
+    {
+        const char* name;
+        bool own; // the program's drag of lines, else foreign text
+        bool accepted;
+        calls reached;
+    };
+    const drag_case cases[] = {
+        {"the program's own drag", true, true, {"dragover", "dragdrop"}},
+        // Foreign data is not droppable; the window's drop reads no other format.
+        {"foreign text", false, false, {"dragdrop"}},
+    };
+    for (const drag_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.calls.clear();
+        QMimeData data;
+        if (c.own)
+            data.setData(ui::drag::lines_format, "werk|23010001");
+        else
+            data.setText("werk|23010001");
+        QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction | Qt::MoveAction, &data,
+                              Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window.control(), &enter);
+        QDragMoveEvent over(QPoint(30, 40), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(&window.control(), &over);
+        EXPECT_EQ(over.isAccepted(), c.accepted);
+        QDropEvent drop(QPointF(30, 40), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                         Qt::NoModifier);
-    QCoreApplication::sendEvent(&window.control(), &over);
-    QDropEvent drop(QPointF(30, 40), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                    Qt::NoModifier);
-    QCoreApplication::sendEvent(&window.control(), &drop);
-    EXPECT_EQ(window.calls, (calls{"dragover", "dragdrop"}));
+        QCoreApplication::sendEvent(&window.control(), &drop);
+        EXPECT_EQ(window.calls, c.reached);
+    }
 }
 
 TEST(zptooltip, the_container_is_invisible)

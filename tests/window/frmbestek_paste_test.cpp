@@ -91,19 +91,6 @@ protected:
                               text::alltrim(t.get("tekst").as_string()));
         return out;
     }
-    std::string value_at(tarnok::frmbestek& w, const std::string& key, double line,
-                         const char* field)
-    {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        t.clear_filter();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("bestekdeel").as_string() + t.get("indicatief").as_string()) ==
-                    key &&
-                t.get("regelnr").as_number() == line)
-                return text::rtrim(t.get(field).as_string());
-        return "(none)";
-    }
     // Selects the block at the row in window w, as a click in the margin does.
     void select_at(tarnok::frmbestek& w, const std::string& part, const std::string& code,
                    double line)

@@ -17,7 +17,9 @@
 #include "window/grid_input.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <functional>
@@ -242,6 +244,30 @@ protected:
                 return t.recno();
         ADD_FAILURE() << part << " " << code;
         return 0;
+    }
+    // A field of the row of part and key `key` and that line, trimmed; "(none)" without one.
+    std::string value_at(tarnok::frmbestek& w, const std::string& key, double line,
+                         const char* name)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string() + t.get("indicatief").as_string()) ==
+                    key &&
+                t.get("regelnr").as_number() == line)
+                return text::rtrim(t.get(name).as_string());
+        return "(none)";
+    }
+    // A drag of `data` let go over the screen line of the row: the pointer enters the view
+    // control first, as in a real drag.
+    void drop_on(tarnok::frmbestek& w, QMimeData& data, long recno)
+    {
+        const QPoint at(40, y_of(w, recno));
+        QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.view_widget(), &enter);
+        QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.view_widget(), &drop);
     }
     // A left click at (x, y) of the view control: press and release.
     void click(tarnok::frmbestek& w, int x, int y, Qt::KeyboardModifiers mods = {})

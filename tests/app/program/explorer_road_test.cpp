@@ -1,13 +1,17 @@
 // The explorer of the shipped program as a user meets it, judged from the X server's
 // pixels: Ctrl+F3 without a document opens the window "Verkenner" on the catalogue, a click
 // on a chapter lists its sub-works in the info pane below the tree, and Ctrl+F3 again
-// closes it.
+// closes it; over a document, a chapter dragged from the tree onto the document's lines
+// becomes an item of its free main code.
 
 #include "real_program.h"
+#include "saved_document.h"
 #include "screen_judge.h"
 #include "x_screen.h"
 
 #include "../sample_data_lock.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -16,10 +20,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// How many items of a saved document have a chapter's free main code (ending in "9999").
+int free_items(const fs::path& document)
+{
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document), "doc", {});
+    int items = 0;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string code = t.get("hoofdcode").as_string();
+        if (t.get("bestekdeel").as_string() == "23" && t.get("regelnr").as_number() == 0 &&
+            code.size() >= 6 && code.substr(2, 4) == "9999")
+            ++items;
+    }
+    return items;
+}
 
 TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
 {
@@ -62,6 +82,61 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
     const QImage closed = x_screen::settled();
     EXPECT_LT(screen_judge::changed_share(before, closed, whole), 0.002) << "still open";
     EXPECT_EQ(p.end(), 0);
+}
+
+TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_becomes_an_item)
+{
+    ensure_core_application();
+    sample_data_lock lock;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    const fs::path work = root / "work";
+    fs::create_directories(work / "docs");
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                      work / "docs" / (std::string("voorbeeld") + ext));
+    const fs::path document = work / "docs" / "voorbeeld.bst";
+    const int before_items = free_items(document);
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
+    ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
+    QThread::msleep(3000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(2000);
+    const QImage shown = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        shown.save(QString(keep) + "/explorer_over_document.png");
+
+    // The first chapter of the tree, dragged to the document's lines right of the explorer:
+    // the drag starts at the first small move over the node, as a hand makes it.
+    x_screen::move_to(140, 77);
+    x_screen::run("xdotool", {"mousedown", "1"});
+    QThread::msleep(300);
+    x_screen::move_to(144, 79);
+    QThread::msleep(300);
+    for (int step = 1; step <= 8; ++step) {
+        x_screen::move_to(144 + (700 - 144) * step / 8, 79 + (400 - 79) * step / 8);
+        QThread::msleep(150);
+    }
+    x_screen::run("xdotool", {"mouseup", "1"});
+    QThread::msleep(2000);
+    const QImage dropped = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        dropped.save(QString(keep) + "/explorer_dropped.png");
+    const QRect lines(340, 100, 680, 480);
+    EXPECT_GT(screen_judge::changed_share(shown, dropped, lines), 0.002)
+        << "the document shows no new lines";
+
+    // The explorer closed, the program ends saving the document.
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(1000);
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(keep) + "/explorer_closed.png");
+    EXPECT_EQ(p.end(), 0);
+    EXPECT_EQ(free_items(document), before_items + 1) << "no new item of a free main code saved";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // document saved under a name; and the first two again with the viewer build alone.
 
 #include "real_program.h"
+#include "saved_document.h"
 #include "screen_judge.h"
 #include "x_screen.h"
 
@@ -12,7 +13,6 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
-#include "platform/zip/archive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -246,20 +246,6 @@ INSTANTIATE_TEST_SUITE_P(builds, program_road,
                          });
 
 using edit_road = program_road;
-
-// The table of a document, a container's unpacked from it.
-fs::path table_of(const fs::path& document)
-{
-    fs::path table = document;
-    if (zipfile::looks_like_zip(document)) {
-        const fs::path members = document.parent_path() / "members";
-        fs::remove_all(members);
-        fs::create_directories(members);
-        for (const fs::path& f : zipfile::unpack_all(document, members).files)
-            if (text::upper(f.extension().string()) == ".BST") table = f;
-    }
-    return table;
-}
 
 // The plain texts of the document's live rows, in physical order.
 std::vector<std::string> row_texts(const fs::path& document)

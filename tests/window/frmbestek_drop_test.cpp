@@ -1,0 +1,704 @@
+// Drag and drop on real document windows of one process: a press on a selected line starts
+// the drag of lines, the other window's view control takes the drop of the program's drag
+// type, the settings and the source come back as they were, and the explorer's entries
+// (catalogue main codes, deficodes, work packages, cost centres) land in the document.
+#include "command_window_fixture.h"
+
+#include "app/datafolder/temp_tables.h"
+#include "app/settings/rawglobals.h"
+#include "platform/ui/clipboard/drag.h"
+#include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
+
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+using ui::button;
+
+struct extra_row
+{
+    const char* part;
+    const char* code;
+    double regelnr;
+    const char* text;
+    const char* hoofdcode = "";
+    const char* defi_inh = "";
+};
+
+void add_rows(xbase::table& t, const std::vector<extra_row>& rows)
+{
+    for (const extra_row& r : rows) {
+        add_text_row(t, r.part, r.code, r.regelnr, r.text);
+        t.set("hoofdcode", xbase::value(std::string(r.hoofdcode)));
+        t.set("defi_inh", xbase::value(std::string(r.defi_inh)));
+    }
+}
+
+// The source adds a provision chapter with an article and its clause to the fixture's two
+// items.
+const std::vector<extra_row>& source_rows()
+{
+    static const std::vector<extra_row> rows = {
+        {"23", "01000101", 1, "Deficode een", "220101", "01"},
+        {"30", "01  0000", 0, "Hoofdstuk een"},
+        {"30", "01010100", 0, "Artikel een"},
+        {"30", "01010101", 1, "Tekst van het lid"},
+    };
+    return rows;
+}
+
+// A stand-in explorer: the values the drop reads, set by each test.
+class explorer_double : public tarnok::explorer_source
+{
+public:
+    std::string control() const override { return control_; }
+    std::string currentalias() const override { return alias; }
+    std::string nodx_key() const override { return key; }
+    std::string nodx_text() const override { return text; }
+    std::string nodx_tag() const override { return tag; }
+    bool nodx_expanded() const override { return false; }
+    std::string getparentnivo() const override { return "00"; }
+    std::string hoofdcode() const override { return main; }
+    std::string defipos() const override { return pos; }
+    std::string defiinh() const override { return inh; }
+    int button() const override { return button_; }
+    void set_button(int b) override { button_ = b; }
+    void set_dragok(bool ok) override { dragok = ok; }
+    void getselection() override {}
+    std::string form_name() const override { return "_catalogus"; }
+    std::string caption() const override { return caption_; }
+    std::string deficode_item() const override { return item; }
+
+    std::string control_ = "tree", alias, key, text, tag, main, pos, inh, caption_, item;
+    int button_ = 1;
+    bool dragok = false;
+};
+
+class frmbestek_drop : public command_window_test
+{
+protected:
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        tarnok::set_temp_table_paths(files::temp_folder().string());
+        app_->global->iscopyvastpostnr = false;
+        app_->global->iscopyvastbepalingnr = true;
+    }
+    void TearDown() override
+    {
+        tarnok::delrawcopytemp(&app_->session());
+        command_window_test::TearDown();
+    }
+
+    void open_both()
+    {
+        const std::string n = std::to_string(++opened_);
+        w1_ = &open(
+            [](xbase::table& t) {
+                add_rows(t, source_rows());
+                // The first item's main code is the deficode's.
+                for (t.go_top(); !t.eof(); t.skip())
+                    if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
+                        t.set("hoofdcode", xbase::value(std::string("220101")));
+            },
+            "dbstk2010", "bron" + n);
+        w2_ = &open({}, "dbstk2010", "doel" + n);
+    }
+    void close_all()
+    {
+        for (auto& row : app_->forms)
+            delete row.form.data();
+        app_->forms.clear();
+    }
+
+    // Every live row with a key of every part as "part key/line text", in main order.
+    std::vector<std::string> rows_of(tarnok::frmbestek& w, const std::string& part = {})
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        std::vector<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string p = text::alltrim(t.get("bestekdeel").as_string());
+            if ((!part.empty() && p != part) ||
+                text::alltrim(t.get("indicatief").as_string()).empty())
+                continue;
+            out.push_back((part.empty() ? p + " " : std::string()) +
+                          text::rtrim(t.get("indicatief").as_string()) + "/" +
+                          std::to_string(int(t.get("regelnr").as_number())) + " " +
+                          text::alltrim(t.get("tekst").as_string()));
+        }
+        return out;
+    }
+    static bool has(const std::vector<std::string>& rows, const std::string& row)
+    {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    }
+    int steps(tarnok::frmbestek& w) { return w.journal()->undolaatste; }
+
+    tarnok::frmbestek* w1_ = nullptr;
+    tarnok::frmbestek* w2_ = nullptr;
+};
+
+TEST_F(frmbestek_drop, a_press_on_a_selected_line_drags_it_and_the_other_window_takes_the_rows)
+{
+    open_both();
+    go_row(*w1_, "23", "01000100", 0);
+    w1_->selection().myselect(table(*w1_), w1_->window_locals(), {}, false, false);
+    std::unique_ptr<QMimeData> dragged;
+    w1_->drag_runner = [&](QMimeData* d) { dragged.reset(d); };
+    const long head = recno_of(*w1_, "23", "01000100", 0);
+    const QPointF at(40, y_of(*w1_, head));
+    QMouseEvent down(QEvent::MouseButtonPress, at, w1_->view_widget()->mapToGlobal(at),
+                     Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w1_->view_widget(), &down);
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(ui::drag::lines_of(dragged.get()).value_or("-"), w1_->name());
+    EXPECT_EQ(app_->global->dragdata, w1_->name());
+
+    const auto source = rows_of(*w1_);
+    drop_on(*w2_, *dragged, recno_of(*w2_, "23", "01000200", 1));
+    const auto rows = rows_of(*w2_, "23");
+    EXPECT_TRUE(has(rows, "01000300/0 Grondwerk")) << ::testing::PrintToString(rows);
+    EXPECT_TRUE(has(rows, "01000300/2 Ontgraven tot 0,5 m"));
+    EXPECT_TRUE(has(rows, "01000301/1 Deficode een"));
+    EXPECT_EQ(rows_of(*w1_), source);
+    EXPECT_TRUE(app_->global->dragdata.empty());
+    EXPECT_FALSE(w2_->ispostenkopieren || w2_->copybinnenbestek);
+    EXPECT_EQ(w2_->journal()->caption(steps(*w2_)), "Plakken");
+}
+
+TEST_F(frmbestek_drop, within_one_window_the_copy_is_renumbered_and_the_settings_come_back)
+{
+    open_both();
+    app_->global->iscopyvastpostnr = true;
+    xbase::table& t = table(*w1_);
+    t.set_filter([&t] { return text::alltrim(t.get("bestekdeel").as_string()) != "30"; });
+    go_row(*w1_, "23", "01000200", 1);
+    const long row = t.recno();
+    const long target = recno_of(*w1_, "23", "01000200", 1);
+    EXPECT_TRUE(w1_->OLEDragDrop(w1_->name() + "|23010001", 0, 40, y_of(*w1_, target)));
+    const auto rows = rows_of(*w1_, "23");
+    EXPECT_TRUE(has(rows, "01000100/0 Grondwerk"));
+    EXPECT_TRUE(has(rows, "01000300/0 Grondwerk")) << ::testing::PrintToString(rows);
+    EXPECT_TRUE(has(rows, "01000301/1 Deficode een"));
+    EXPECT_TRUE(app_->global->iscopyvastpostnr);
+    EXPECT_TRUE(app_->global->iscopyvastbepalingnr);
+    EXPECT_FALSE(w1_->copybinnenbestek);
+    // The view's filter is back; the rows it hid were not copied into part 23.
+    EXPECT_TRUE(t.filter() != nullptr);
+    (void)row;
+}
+
+// A drop that ends before pasting: what it was given, what it asks and answers, and the
+// message it shows; both documents, the settings and the journal stay as they were.
+struct refused_drop
+{
+    const char* name;
+    std::function<void(tarnok::frmbestek& source, tarnok::frmbestek& target)> set;
+    std::function<std::string(tarnok::frmbestek& source)> data;
+    std::vector<button> answers;
+    const char* text; // empty: nothing is asked or said
+    const char* title = "";
+    bool plain_text = false; // dropped as foreign text instead of the program's type
+};
+
+TEST_F(frmbestek_drop, refused_drops_change_nothing)
+{
+    const auto part23 = [](tarnok::frmbestek& s) { return s.name() + "|23"; };
+    const refused_drop cases[] = {
+        {"all items answered No",
+         {},
+         part23,
+         {button::no},
+         "Alle besteksposten kopiëren?",
+         "Kopiëren"},
+        {"all provisions answered No",
+         {},
+         [](auto& s) { return s.name() + "|30"; },
+         {button::no},
+         "Alle bepalingen kopiëren?",
+         "Kopiëren"},
+        {"a read-only target",
+         [](auto&, auto& t) { t.window_locals().isreadonly = true; },
+         part23,
+         {button::ok},
+         "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.",
+         "Tarnok"},
+        {"the administration is active",
+         [](auto&, auto& t) { t.window_locals().s_admin = true; },
+         part23,
+         {button::ok},
+         "Administratie is actief. U kunt dit bestek niet wijzigen.",
+         "Tarnok"},
+        {"catalogue 1995 onto 2010",
+         [](auto& s, auto&) {
+             xbase::table& t = s.session().get(s.name());
+             t.set_order("zp1");
+             t.go_top();
+             t.set("eenheid", xbase::value(std::string("95")));
+         },
+         [](auto& s) { return s.name() + "|23010001"; },
+         {button::ok},
+         "De bestekken zijn met verschillende catalogi gemaakt.\rKopiëren tussen verschillende "
+         "jaarversies mag niet.",
+         "Kopiëren"},
+        {"provisions into a sub-order",
+         [](auto&, auto& t) { t.window_locals().s_deelopdracht = true; },
+         [](auto& s) { return s.name() + "|3001010100"; },
+         {button::ok},
+         "Een deelopdracht bevat geen deel 3.",
+         "Kopiëren"},
+        {"an alias that is no document window",
+         {},
+         [](auto&) { return std::string("cat|23"); },
+         {},
+         ""},
+        {"foreign text naming an alias", {}, part23, {}, "", "", true},
+    };
+    for (const refused_drop& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_both();
+        if (c.set) c.set(*w1_, *w2_);
+        const auto source = rows_of(*w1_);
+        const auto target = rows_of(*w2_);
+        const int journal = steps(*w2_);
+        prompts_.questions.clear();
+        for (button b : c.answers)
+            prompts_.answer(b);
+        QMimeData* data = ui::drag::lines(c.data(*w1_));
+        if (c.plain_text) {
+            delete data;
+            data = new QMimeData;
+            data->setText(QString::fromStdString(c.data(*w1_)));
+        }
+        drop_on(*w2_, *data, recno_of(*w2_, "23", "01000200", 1));
+        delete data;
+        if (*c.text) {
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_EQ(prompts_.questions[0].text, c.text);
+            EXPECT_EQ(prompts_.questions[0].title, c.title);
+        } else
+            EXPECT_TRUE(prompts_.questions.empty());
+        EXPECT_EQ(rows_of(*w1_), source);
+        EXPECT_EQ(rows_of(*w2_), target);
+        EXPECT_EQ(steps(*w2_), journal);
+        EXPECT_FALSE(app_->global->iscopyvastpostnr);
+        EXPECT_TRUE(app_->global->iscopyvastbepalingnr);
+        EXPECT_TRUE(app_->global->dragdata.empty());
+        close_all();
+    }
+}
+
+TEST_F(frmbestek_drop, groups_take_their_rows)
+{
+    struct group_case
+    {
+        const char* name;
+        const char* group;
+        std::vector<button> answers;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const group_case cases[] = {
+        {"an article takes its clause",
+         "30010101",
+         {},
+         {"30 01010100/0 Artikel een", "30 01010101/1 Tekst van het lid"}},
+        // The paste completes the titles above the clause from the source.
+        {"a clause alone",
+         "3001010101",
+         {},
+         {"30 01010101/1 Tekst van het lid", "30 01010100/0 Artikel een"}},
+        // Both items overwrite the target's after Yes.
+        {"all items keep their numbers",
+         "23",
+         {button::yes, button::yes},
+         {"23 01000100/0 Grondwerk", "23 01000101/1 Deficode een"}},
+        {"the calculation lines alone take nothing from an item without them",
+         "23010002",
+         {},
+         {"23 01000200/0 Straatwerk"},
+         {"23 01000300/0 Straatwerk"}},
+    };
+    for (const group_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_both();
+        for (button b : c.answers)
+            prompts_.answer(b);
+        const long target = recno_of(*w2_, "23", "01000200", 1);
+        const bool effect2 = std::string(c.group) == "23010002";
+        go_row(*w2_, "23", "01000200", 1);
+        w2_->OLEDragDrop(w1_->name() + "|" + c.group, effect2 ? 2 : 0, 40, y_of(*w2_, target));
+        const auto rows = rows_of(*w2_);
+        for (const std::string& r : c.present)
+            EXPECT_TRUE(has(rows, r)) << r << "\n" << ::testing::PrintToString(rows);
+        for (const std::string& r : c.absent)
+            EXPECT_FALSE(has(rows, r)) << r;
+        close_all();
+    }
+}
+
+TEST_F(frmbestek_drop, a_new_number_from_the_number_cell_places_the_copied_item_there)
+{
+    open_both();
+    go_row(*w1_, "23", "01000200", 1);
+    EXPECT_TRUE(w1_->OLEDragDrop(w1_->name() + "|23010001|010005", 0, 0, 0));
+    const auto rows = rows_of(*w1_, "23");
+    EXPECT_TRUE(has(rows, "01000500/0 Grondwerk")) << ::testing::PrintToString(rows);
+    EXPECT_TRUE(has(rows, "01000100/0 Grondwerk"));
+
+    // A protected document refuses the number cell's copy as the view's drop does.
+    w1_->window_locals().isreadonly = true;
+    prompts_.questions.clear();
+    prompts_.answer(button::ok);
+    EXPECT_FALSE(w1_->OLEDragDrop(w1_->name() + "|23010001|010006", 0, 0, 0));
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.");
+    EXPECT_EQ(rows_of(*w1_, "23"), rows);
+}
+
+TEST_F(frmbestek_drop, explorer_entries_land_at_the_line_under_the_drop)
+{
+    open_both();
+    tarnok::frmbestek& w = *w2_;
+    const long straatwerk = recno_of(w, "23", "01000200", 1);
+    const std::pair<int, int> at{40, y_of(w, straatwerk)};
+
+    // A work package of the management folder onto an item's text row.
+    explorer_double package;
+    package.alias = "BHRPAKKET";
+    package.text = "WP12 Sleuf graven      m3";
+    w.DragDrop(package, at);
+    auto rows = rows_of(w, "23");
+    EXPECT_TRUE(has(rows, "010002CC/1 Sleuf graven      m3")) << ::testing::PrintToString(rows);
+
+    // A cost centre outside the cost-split view is refused.
+    explorer_double centre;
+    centre.alias = "KOSTPLAATS";
+    centre.text = "4711 Onderhoud";
+    prompts_.questions.clear();
+    prompts_.answer(button::ok);
+    const auto before = rows_of(w);
+    w.DragDrop(centre, at);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "Kostenverdelingsregels kunnen toegevoegd worden in 'Beeld - Kostenverdeling'.");
+    EXPECT_EQ(rows_of(w), before);
+
+    // A provisional sum's main code where the proposed number does not begin with 95.
+    explorer_double sum;
+    sum.alias = "CAT";
+    sum.caption_ = "RAW-Catalogus 2010";
+    sum.text = "610501  Stelpost";
+    prompts_.questions.clear();
+    prompts_.answer(button::ok);
+    w.DragDrop(sum, at);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "Het bestekspostnummer van een stelpost moet met \"95\" beginnen.");
+    EXPECT_EQ(prompts_.questions[0].title, "Toevoegen");
+    EXPECT_EQ(rows_of(w), before);
+
+    // A source form that is not the explorer inserts nothing.
+    struct other_form : explorer_double
+    {
+        std::string form_name() const override { return "frmElementen2"; }
+    } other;
+    other.alias = "BHRPAKKET";
+    other.text = "WP13 Ander pakket      m2";
+    w.DragDrop(other, at);
+    EXPECT_EQ(rows_of(w), before);
+    EXPECT_FALSE(app_->noactivatecat);
+}
+
+TEST_F(frmbestek_drop, a_free_main_code_dropped_becomes_a_new_item_after_the_line)
+{
+    open_both();
+    tarnok::frmbestek& w = *w2_;
+    explorer_double code;
+    code.alias = "CAT";
+    code.caption_ = "RAW-Catalogus 2010";
+    code.text = "22  Verhardingen";
+    const int journal = steps(w);
+    w.DragDrop(code, std::pair<int, int>{40, y_of(w, recno_of(w, "23", "01000200", 1))});
+    // A chapter's node gives the chapter's free main code; its title is the item's text.
+    EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "229999");
+    EXPECT_NE(value_at(w, "2301000300", 1, "tekstrtf").find("Verhardingen"), std::string::npos);
+    EXPECT_EQ(steps(w), journal + 1);
+    EXPECT_EQ(w.journal()->caption(steps(w)), "Bestekspost 010003 toevoegen");
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "(none)");
+}
+
+TEST_F(frmbestek_drop, a_deficode_the_item_has_changes_nothing_and_sets_no_step)
+{
+    open_both();
+    tarnok::frmbestek& w = *w1_;
+    explorer_double list;
+    list.alias = "CAT";
+    list.caption_ = "Deficodes";
+    list.main = "220101";
+    list.pos = "01";
+    list.inh = "01";
+    list.item = "010001";
+    list.control_ = "deficodes";
+    const auto before = rows_of(w);
+    const int journal = steps(w);
+    go_row(w, "23", "01000100", 1);
+    w.DragDrop(list, std::pair<int, int>{40, y_of(w, recno_of(w, "23", "01000100", 1))});
+    EXPECT_EQ(rows_of(w), before);
+    EXPECT_EQ(steps(w), journal);
+    EXPECT_FALSE(list.dragok);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(frmbestek_drop, a_dropped_tender_form_comes_from_the_template_with_the_rules_name)
+{
+    struct tender_case
+    {
+        const char* name;
+        bool without_rules_record;
+        const char* rules;
+    };
+    const tender_case cases[] = {
+        {"the rules of record 03000003", false, "{Aanbestedingsreglement Werken 2016}"},
+        {"no rules record", true, "{Aanbestedingsreglement Werken 2005}"},
+    };
+    for (const tender_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_both();
+        xbase::table& t = table(*w2_);
+        if (c.without_rules_record)
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("bestekdeel").as_string() +
+                                t.get("indicatief").as_string()) == "03000003")
+                    t.remove();
+        prompts_.questions.clear();
+        prompts_.answer(button::yes);
+        go_row(*w2_, "23", "01000200", 1);
+        EXPECT_TRUE(w2_->OLEDragDrop(w1_->name() + "|40", 0, 0, 0));
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text, "Alles van dit bestekdeel kopiëren?");
+        // The template's rows hold their text in the rich-text field only.
+        EXPECT_NE(value_at(*w2_, "4001", 1, "tekstrtf").find("Inschrijvingsbiljet"),
+                  std::string::npos);
+        EXPECT_NE(value_at(*w2_, "4005", 1, "tekstrtf").find(c.rules), std::string::npos)
+            << value_at(*w2_, "4005", 1, "tekstrtf");
+        EXPECT_EQ(w2_->window_locals().biljetversie, "1.5");
+        EXPECT_EQ(value_at(*w2_, "0130", 0, "wpakket"), "1.5");
+        close_all();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The engine's insertions as "call set/level/number item line", and the explorer's tariff
+// choice it would read.
+class recording_calc : public tarnok::fields_calc
+{
+public:
+    explicit recording_calc(tarnok::rawglobals& g) : g_(g) {}
+    void addfromtarieven(const std::string& calcset, const std::string& level,
+                         const std::string& number, const std::string& item, double,
+                         double regelnr, const std::string&, const std::string&, double, double,
+                         double) override
+    {
+        calls.push_back("tarief " + text::alltrim(calcset) + "/" + level + "/" + number + " " +
+                        item + " " + std::to_string(int(regelnr)) + " " + g_.tarievengeselecteerd);
+    }
+    void addfromelement(int calcset, std::string_view level, std::string_view element,
+                        std::string_view item, double line, std::string_view) override
+    {
+        calls.push_back("element " + std::to_string(calcset) + "/" + std::string(level) + "/" +
+                        std::string(element) + " " + std::string(item) + " " +
+                        std::to_string(int(line)));
+    }
+    void setimagtijdnorm(const std::string& number) override
+    {
+        calls.push_back("tijdnorm " + number);
+    }
+    std::vector<std::string> calls;
+
+private:
+    tarnok::rawglobals& g_;
+};
+
+// A tariff tree whose two checked tariffs the selection collects.
+class tariff_tree : public explorer_double
+{
+public:
+    void getselection() override
+    {
+        selection_ = "321|322|";
+        if (globals) globals->tarievengeselecteerd = selection_;
+    }
+    std::vector<std::vector<std::string>> results; // cells 1..5 per row
+    std::vector<bool> selected;
+    int current = -1;
+    int list_count() const override { return int(results.size()); }
+    int list_index() const override { return current; }
+    bool list_selected(int r) const override { return selected.at(std::size_t(r)); }
+    std::string list_cell(int r, int c) const override
+    {
+        return results.at(std::size_t(r)).at(std::size_t(c - 1));
+    }
+    std::string getparentnivo() const override { return level; }
+    std::string level = "00";
+    tarnok::rawglobals* globals = nullptr;
+    std::string selection_;
+};
+
+TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
+{
+    struct engine_case
+    {
+        const char* name;
+        const char* alias;
+        const char* control;
+        const char* level;
+        const char* target; // the row dropped on: "text", "head" or "line"
+        bool as_item = false;
+        std::vector<std::string> calls;
+    };
+    const engine_case cases[] = {
+        {"a tariff on an item's text row with the two checked ones",
+         "TARI",
+         "tree",
+         "00",
+         "text",
+         false,
+         {"tarief 5/00/321 010002 1 321|322|"}},
+        {"a tariff on a calculation line",
+         "TARI",
+         "tree",
+         "00",
+         "line",
+         false,
+         {"tarief 5/00/321 010002 1 321|322|"}},
+        {"a tariff on an item's head row without the setting", "TARI", "tree", "00", "head"},
+        // The proposed number is the head's own: the item there moves up to make room.
+        {"a tariff on a head row becomes a new item",
+         "TARI",
+         "tree",
+         "00",
+         "head",
+         true,
+         {"tarief 5/00/321 010002 0 321|322|"}},
+        {"an element of a level",
+         "TARI",
+         "tree",
+         "02",
+         "text",
+         false,
+         {"element 5/02/321 010002 1"}},
+        {"two selected search results, one after the other",
+         "TARI",
+         "list",
+         "02",
+         "text",
+         false,
+         {"element 5/02/E1 010002 1", "element 5/02/E3 010002 1"}},
+        {"a time norm on a calculation line",
+         "IMAG",
+         "tree",
+         "00",
+         "line",
+         false,
+         {"tijdnorm 4711"}},
+        {"a time norm elsewhere", "IMAG", "tree", "00", "text"},
+    };
+    for (const engine_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(++opened_);
+        tarnok::frmbestek& w = open(
+            [](xbase::table& t) {
+                add_text_row(t, "23", "010002CC", 1, "Tarief");
+                t.set("hoofdcode", xbase::value(std::string("100")));
+            },
+            "dbstk2010", "calc" + n);
+        recording_calc calc(*app_->global);
+        w.set_calc(&calc);
+        app_->global->iscopytariefaspost = c.as_item;
+        tariff_tree source;
+        source.globals = app_->global.get();
+        source.alias = c.alias;
+        source.control_ = c.control;
+        source.level = c.level;
+        source.caption_ = std::string(c.alias) == "IMAG" ? "IMAG-tijdnormen" : "Elementen";
+        source.tag = "     5321";
+        source.text = "4711 Sleuf graven";
+        source.results = {{"", "Een", "E1", "5", "02"},
+                          {"", "Twee", "E2", "5", "02"},
+                          {"", "Drie", "E3", "5", "02"}};
+        source.selected = {true, false, true};
+        const std::string target = c.target;
+        go_row(w, "23", "01000200", 0);
+        if (target == "line") {
+            // The view hides the calculation lines: the explorer's OK inserts at the caret's
+            // row.
+            xbase::table& t = table(w);
+            t.clear_filter();
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()) == "010002CC") break;
+            ASSERT_FALSE(t.eof());
+            w.DragDrop(source);
+        } else {
+            const long row = target == "head" ? recno_of(w, "23", "01000200", 0)
+                                              : recno_of(w, "23", "01000200", 1);
+            w.DragDrop(source, std::pair<int, int>{40, y_of(w, row)});
+        }
+        EXPECT_EQ(calc.calls, c.calls);
+        EXPECT_FALSE(app_->global->tarievenselectie);
+        EXPECT_TRUE(app_->global->tarievengeselecteerd.empty());
+        w.set_calc(nullptr);
+        close_all();
+    }
+}
+
+TEST_F(frmbestek_drop, an_item_arrives_without_the_build_up_lines_unchecked_in_the_pane)
+{
+    const std::string n = std::to_string(++opened_);
+    w1_ = &open(
+        [](xbase::table& t) {
+            for (const char* main : {"T1", "T2"}) {
+                add_text_row(t, "23", "010001CC", 1, std::string("Tarief ") + main);
+                t.set("hoofdcode", xbase::value(std::string(main)));
+                t.set("wpakket", xbase::value(std::string("")));
+            }
+        },
+        "dbstk2010", "bron" + n);
+    w2_ = &open({}, "dbstk2010", "doel" + n);
+    const long second = [&] {
+        xbase::table& t = table(*w1_);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("hoofdcode").as_string()) == "T2") return t.recno();
+        return 0L;
+    }();
+    ASSERT_GT(second, 0);
+    app_->global->tarievennietgeselecteerd = "T" + std::to_string(second) + "|";
+    go_row(*w2_, "23", "01000200", 1);
+    EXPECT_TRUE(w2_->OLEDragDrop(w1_->name() + "|23010001", 2, 40,
+                                 y_of(*w2_, recno_of(*w2_, "23", "01000200", 1))));
+    const auto rows = rows_of(*w2_, "23");
+    EXPECT_TRUE(has(rows, "010002CC/1 Tarief T1")) << ::testing::PrintToString(rows);
+    EXPECT_FALSE(has(rows, "010002CC/1 Tarief T2"));
+    // Only the build-up lines come: the item's own rows stay where they are.
+    EXPECT_FALSE(has(rows, "01000300/0 Grondwerk"));
+    app_->global->tarievennietgeselecteerd.clear();
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The explorer's entries dragged onto a real document window: the explorer opened over
+// the window by its key, a catalogue chapter and a deficode of the deficode list dragged
+// with the explorer's drag data and dropped on the window's view control.
+#include "command_window_fixture.h"
+
+#include "app/settings/rawglobals.h"
+#include "app/shell/main_window_services.h"
+#include "explorer/catalogus.h"
+#include "explorer/explorer_drag.h"
+#include "explorer/oletree2.h"
+#include "explorer/program_parts.h"
+#include "window/journal/undo.h"
+
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_explorer_drop : public command_window_test
+{
+protected:
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        tarnok::register_explorer(*app_);
+    }
+    void TearDown() override
+    {
+        if (QWidget* e = app_->isformactive("_catalogus")) delete e;
+        command_window_test::TearDown();
+    }
+
+    tarnok::catalogus& explorer()
+    {
+        tarnok::tooncatalogus(*app_);
+        auto* e = dynamic_cast<tarnok::catalogus*>(app_->isformactive("_catalogus"));
+        EXPECT_NE(e, nullptr);
+        return *e;
+    }
+    // The drag data a drag from a control carries, dropped on the line of the row.
+    void drop(tarnok::frmbestek& w, QMimeData* data, long recno)
+    {
+        std::unique_ptr<QMimeData> keep(data);
+        drop_on(w, *data, recno);
+    }
+};
+
+TEST_F(frmbestek_explorer_drop, a_chapter_dragged_from_the_catalogue_tree_becomes_a_free_item)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::catalogus& e = explorer();
+    tarnok::oletree2& tree = e.tree();
+    ASSERT_EQ(tree.currentalias, "CAT");
+    treeview::node* chapter = nullptr;
+    for (treeview::node* n : tree.nodes())
+        if (!n->parent() && text::len(tarnok::oletree2::text(n)) > 4 &&
+            std::isdigit(static_cast<unsigned char>(tarnok::oletree2::text(n)[0]))) {
+            chapter = n;
+            break;
+        }
+    ASSERT_NE(chapter, nullptr);
+    const std::string digits = text::left(tarnok::oletree2::text(chapter), 2);
+    // The drag starts from a move with the button held over the node.
+    std::unique_ptr<QMimeData> dragged;
+    tree.start_drag = [&] { dragged.reset(tarnok::explorer_drag_data(tree)); };
+    const QRect r = tree.visualItemRect(chapter);
+    tree.MouseMove(Qt::LeftButton, {}, r.center().x(), r.center().y());
+    ASSERT_TRUE(dragged);
+    drop(w, dragged.release(), recno_of(w, "23", "01000200", 1));
+    EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), digits + "9999");
+    EXPECT_EQ(w.journal()->caption(w.journal()->undolaatste), "Bestekspost 010003 toevoegen");
+    EXPECT_FALSE(app_->noactivatecat);
+}
+
+TEST_F(frmbestek_explorer_drop, a_deficode_dragged_onto_its_item_lands_and_the_list_moves_on)
+{
+    tarnok::frmbestek& w = open();
+    // The item takes the first main code of the catalogue that has deficodes.
+    xbase::table& cat = app_->session().get("cat");
+    std::string code, position;
+    for (cat.go_top(); !cat.eof() && code.empty(); cat.skip())
+        if (cat.get("soortregel").as_string() == "45") {
+            code = text::alltrim(cat.get("hoofdcode").as_string());
+            position = cat.get("defi_pos").as_string();
+        }
+    ASSERT_FALSE(code.empty());
+    xbase::table& t = table(w);
+    // The main code is in the order's key: the rows are changed after the scan.
+    std::vector<long> item_rows;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
+            item_rows.push_back(t.recno());
+    for (long r : item_rows) {
+        t.go(r);
+        t.set("hoofdcode", xbase::value(code));
+    }
+    go_row(w, "23", "01000100", 1);
+    // The explorer on the deficode list of the item, as the item's deficode key opens it.
+    app_->doform("catalogus", {std::string("Deficodes"), code, position, std::string("00"),
+                               std::string("010001")});
+    auto* opened = dynamic_cast<tarnok::catalogus*>(app_->isformactive("_catalogus"));
+    ASSERT_NE(opened, nullptr);
+    tarnok::catalogus& e = *opened;
+    ASSERT_TRUE(e.deficode_mode());
+    ASSERT_FALSE(e.defi().alstarray.empty());
+    const auto first = e.defi().alstarray.front();
+    std::unique_ptr<QMimeData> dragged;
+    e.deficode_drag = [&] {
+        drop(w, tarnok::explorer_drag_data(e.deficode_view()), recno_of(w, "23", "01000100", 1));
+    };
+    e.deficode_view().setCurrentItem(e.deficode_view().row_at(0));
+    e.deficode_dragged(1);
+    EXPECT_TRUE(e.dragok);
+    bool landed = false;
+    for (t.go_top(); !t.eof(); t.skip())
+        landed = landed || (text::rtrim(t.get("indicatief").as_string()) == "010001" + first.pos &&
+                            text::alltrim(t.get("defi_inh").as_string()) == first.inh);
+    EXPECT_TRUE(landed) << first.pos << "/" << first.inh;
+    EXPECT_EQ(w.journal()->caption(w.journal()->undolaatste),
+              "Deficode " + std::to_string(std::atoi(first.inh.c_str())) + " positie " +
+                  first.pos.substr(0, 1) + " toevoegen");
+    // The list went on to the next position.
+    EXPECT_NE(e.defi().defipos, first.pos);
+}
+
+} // namespace
