@@ -67,6 +67,28 @@ struct surcharge_element_values
     double percentage = 0;
 };
 
+// What "Tariefbedragen indexeren" offers on the document's current line: whether the
+// selected tariffs (1) and the current tariff (2) can be raised, the caption of the
+// second and the option chosen on opening.
+struct surcharge_raise_options
+{
+    bool selected = false, current = false;
+    std::string current_caption = "Tarief aanpassen";
+    int preselected = 3;
+};
+
+// One raise: the percentage, which tariffs (1 selected, 2 current, 3 all, 4 by the
+// criteria given) and which surcharge it goes into (1 to 3: `perc1` to `perc3`).
+struct surcharge_raise
+{
+    double percentage = 0;
+    int selectie = 3;
+    int plaats = 1;
+    std::optional<double> calcset;
+    std::optional<std::string> prefix;
+    std::optional<int> tariefsoort, kostentype;
+};
+
 // What the engine asks of its window; the defaults do nothing.
 class calc_window
 {
@@ -133,6 +155,14 @@ public:
     // The formula dialog of the current line: `frmformuletarief2` with its variables, or
     // `frmformule` for the tie to the main item.
     virtual void formula_dialog(bool /*with_variables*/) {}
+    // `testforeditobject`: false while the open cell editor cannot be closed.
+    virtual bool close_cell_editor() { return true; }
+    // The window's `selstart`, the key where the last line selection began.
+    virtual std::string selection_start() const { return {}; }
+    // The dialog `frmindexerentarieven`, modal, raising through `indexeren`.
+    virtual void raise_dialog() {}
+    // The dialog `frmafronding`: the option chosen (1 to 3), 0 when cancelled.
+    virtual int rounding_dialog() { return 0; }
 
 private:
     explorer_selection selection_;
@@ -313,6 +343,20 @@ public:
         elements_count_ = -1;
     }
 
+    // Raising tariff surcharges: the dialog opened (false while the cell editor stays
+    // open), its options on the current line, one raise as one undo step followed by the
+    // re-pricing of every item (false, with nothing changed, when criteria are asked for
+    // but none is given).
+    bool indexerentarieven();
+    surcharge_raise_options indexeren_opties();
+    bool indexeren(const surcharge_raise& raise);
+    // After the rounding step changed: the question, then the unit prices rounded or
+    // the items re-priced (true), or nothing (false).
+    bool frmafronding() override;
+    void eenheidsprijzenafronden();
+    // Every build-up line and the whole tariff list moved to one calculation set.
+    void aanpassencalcset(double set);
+
     // The copy buffer `_rawcopytemp` completed against its source table.
     void controlekopiebuffer(bool seek, const std::string& source) override;
     // The customer surcharges per company unit into `opslagen` of `locals` and the company
@@ -477,6 +521,9 @@ private:
     int defer_elements_ = 0;
     std::vector<std::string> pending_items_;
     void recalc_item_ranges(std::vector<std::string> items);
+
+    struct raise_pass;
+    long list_row_of_line(xbase::table& t);
 };
 
 } // namespace tarnok

@@ -5,14 +5,17 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "calc/calc.h"
+#include "calc/dialogs/frmafronding.h"
 #include "calc/dialogs/frmformule.h"
 #include "calc/dialogs/frmformuletarief2.h"
+#include "calc/dialogs/frmindexerentarieven.h"
 #include "calc/dialogs/frmopslagelement.h"
 #include "content/bestek_content.h"
 #include "document/master_data.h"
 #include "menus/kelm.h"
 #include "menus/toolbars.h"
 #include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
 
 namespace tarnok {
 
@@ -103,6 +106,13 @@ public:
             tarnok::frmformule::run(w_.session(), w_.name(), *this, &w_);
         w_.scm_verversen();
     }
+    bool close_cell_editor() override { return !w_.testforeditobject(); }
+    std::string selection_start() const override { return w_.selection().selstart; }
+    void raise_dialog() override
+    {
+        frmindexerentarieven::run(w_.session(), *this, w_.window_locals().calcset, &w_);
+    }
+    int rounding_dialog() override { return tarnok::frmafronding::ask(&w_); }
 
 private:
     rawglobals* global() const { return app_.global.get(); }
@@ -181,6 +191,8 @@ void frmbestek::bind_calc_methods()
             commandbar::logical_argument(a, 2), commandbar::text_argument(a, 3),
             commandbar::logical_argument(a, 4));
     });
+    bind("indexerentarieven",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.indexerentarieven(); });
     bind("verplaatselement", [](tarnok::calc& c, const std::vector<argument>& a) {
         c.verplaatselement(int(commandbar::number_argument(a, 0)));
     });

@@ -11,6 +11,8 @@
 #include "app/startup/components.h"
 #include "app/startup/startup.h"
 #include "app/startup/view_components.h"
+#include "calc/calc.h"
+#include "calc/dialogs/frmaanpassencalcset.h"
 #include "grid/columns/all_columns.h"
 #include "grid/sheet.h"
 #include "menus/context_menu.h"
@@ -205,6 +207,16 @@ void register_document_window(application& app)
     app.set_document_window_calls(std::move(calls));
     app.register_form("bestek1",
                       [&app](const std::vector<form_argument>& a) { return open_window(app, a); });
+    // The master-data menu's calculation-set dialog works on the active document window.
+    app.register_form("frmaanpassencalcset", [&app](const std::vector<form_argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        if (!w || !w->session().used(w->name()) || w->testforeditobject())
+            return (QWidget*)nullptr;
+        frmaanpassencalcset form(w->session(), dynamic_cast<calc*>(&w->calc_engine()),
+                                 w->window());
+        form.exec();
+        return (QWidget*)nullptr;
+    });
     commandbar::bound_commands& c = app.commands();
     c.bind("oapp.releasebestek", [&app](const std::vector<argument>&) {
         releasebestek(app);

@@ -10,6 +10,14 @@
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/undo.h"
 
+#include "calc/dialogs/frmafronding.h"
+#include "calc/dialogs/frmindexerentarieven.h"
+
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,6 +196,64 @@ TEST_F(frmbestek_calc_sheet, a_build_up_line_moves_down_by_its_command_when_tari
     EXPECT_DOUBLE_EQ(t.get("prijs").as_number(), 40.0);
     EXPECT_EQ(code_at(first + 1), "T1") << "the line below, appended after it";
     EXPECT_DOUBLE_EQ(amount(w, "02001000"), 25.00) << "the item's amount stays";
+}
+
+// "Tariefbedragen indexeren..." through the window: its dialog raises the current line's
+// tariff, which comes into the tariff list, the item is priced again with it, and one
+// undo puts the tariff list, the amount and the totals back.
+TEST_F(frmbestek_calc_sheet, raising_a_line_s_tariff_is_one_undo_step_with_the_prices_it_caused)
+{
+    tarnok::frmbestek& w = open_priced();
+    const tarnok::locals& l = w.window_locals();
+    xbase::table& t = table(w);
+    const auto before = document_snapshot(t);
+    go_row(w, "23", "020010CC", 1);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<tarnok::frmindexerentarieven*>(QApplication::activeModalWidget());
+        if (!d) return;
+        shown = true;
+        EXPECT_EQ(d->optTarief->text().toStdString(), "Tarief T1 indexeren");
+        EXPECT_TRUE(d->optTarief->isChecked());
+        d->spnPercentage->setValue(10);
+        d->cmdAanpassen->click();
+        d->cmdSluiten->click();
+    });
+    ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.indexerentarieven')"));
+    ASSERT_TRUE(shown);
+    EXPECT_DOUBLE_EQ(amount(w, "02001000"), 27.50) << "2 x 12.50 raised by 10%";
+    EXPECT_DOUBLE_EQ(l.s_totaal, 127.50);
+    EXPECT_EQ(last_step(w), "Tarieven indexeren");
+    const long tariff = recno_of(w, "80", "T1", 1);
+    t.go(tariff);
+    EXPECT_DOUBLE_EQ(t.get("perc1").as_number(), 10);
+    undo();
+    EXPECT_DOUBLE_EQ(amount(w, "02001000"), 25.00);
+    EXPECT_DOUBLE_EQ(l.s_totaal, 125.00);
+    EXPECT_TRUE(document_snapshot(t) == before);
+}
+
+// After the rounding step changed, the window's rounding question rounds every item's unit
+// price to the new step when its first option is taken, and the totals follow.
+TEST_F(frmbestek_calc_sheet, the_rounding_question_rounds_the_unit_prices_to_the_new_step)
+{
+    tarnok::frmbestek& w = open_priced();
+    tarnok::locals& l = w.window_locals();
+    l.calc_afronding = 5;
+    l.calc_afrondingboven = true;
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "OK" : "Annuleren");
+        QTimer::singleShot(0, [accept] {
+            auto* d = dynamic_cast<tarnok::frmafronding*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(d->optAfronden->isChecked());
+            (accept ? d->cmdOK : d->cmdAnnuleren)->click();
+        });
+        EXPECT_EQ(w.calc_engine().frmafronding(), accept);
+    }
+    EXPECT_DOUBLE_EQ(amount(w, "02001000"), 50.00) << "2,50 up to 5,00 for 10";
+    EXPECT_DOUBLE_EQ(amount(w, "02002000"), 100.00);
+    EXPECT_DOUBLE_EQ(l.s_totaal, 150.00);
 }
 
 } // namespace

@@ -156,7 +156,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.IndexerenInschrijfprijzen",
                                      "window.calc.bewerkeindprijs",
                                      "window.calc.fixeren",
-                                     "window.calc.indexerentarieven",
                                      "window.calc.invoegenbudget",
                                      "window.calc.invoegeninschrijfstaat",
                                      "window.calc.invoegeninschrijvingsbiljet",
@@ -193,8 +192,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         // Re-pricing every item asks first: no.
         if (target == "window.calc.inschrijfprijzenRefresh") prompts_.answer(ui::button::no);
         w->set_ischanged(true);
-        // The repair's options, the properties, the renumbering and the header-lines
-        // dialogs are cancelled as they open.
+        // The repair's options, the properties, the renumbering, the header-lines, the
+        // tariff-raise and the calculation-set dialogs are cancelled as they open.
         QTimer cancel;
         QObject::connect(&cancel, &QTimer::timeout, [] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
@@ -202,6 +201,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (target == "window.eigenschappen" || target == "window.bestek.herbouwen" ||
             target == "frmhernummeren" || target == "frmkopregels" || target == "frmlettertype" ||
             target == "window.calc.addopslagelement" || target == "window.calc.openformule" ||
+            target == "window.calc.indexerentarieven" ||
+            i->command().find("frmaanpassencalcset") != std::string::npos ||
             i->command().find("mapizsx") != std::string::npos)
             cancel.start(10);
         // Without the spelling control the check says so; the empty document's exchange

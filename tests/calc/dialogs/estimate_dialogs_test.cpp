@@ -1,0 +1,387 @@
+// Adjusting a whole estimate through its dialogs, with the real engine over a document the
+// tests build: raising tariff surcharges, rounding unit prices after the rounding step
+// changed, and moving the estimate to another calculation set.
+
+#include "tests/app/qt_app.h"
+#include "tests/calc/calc_fixture.h"
+#include "tests/calc/recording_window.h"
+
+#include "calc/dialogs/frmaanpassencalcset.h"
+#include "calc/dialogs/frmafronding.h"
+#include "calc/dialogs/frmindexerentarieven.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using namespace calc_test;
+
+class estimate_window : public recording_window
+{
+public:
+    std::string selection_start() const override { return selstart; }
+    int rounding_dialog() override { return rounding_answer; }
+    void repaint() override { ++repaints; }
+    std::string selstart;
+    int rounding_answer = 0, repaints = 0;
+};
+
+class estimate_dialogs : public calc_fixture
+{
+protected:
+    void SetUp() override
+    {
+        test_application();
+        calc_fixture::SetUp();
+        make_engine(&window);
+        heading = add_row({{"bestekdeel", "80"}, {"indicatief", ""}, {"regelnr", 0}});
+        t100 = add_tariff("Q100", 10);
+        t2 = add_tariff("Q2000000AB", 4);
+        item = add_item("101010", 1);
+        line = add_line("101010", "Q100", 2, {{"prijs", 10}});
+        long_line = add_line("101010", "Q2000000AB", 1, {{"prijs", 4}});
+        free_line = add_line("101010", "X99", 1, {{"prijs", 3}, {"perc1", 5}});
+        other = add_item("102010", 1);
+        new_line = add_line("102010", "Q300", 1, {{"prijs", 6}, {"eenheid", "m2"}});
+    }
+    std::unique_ptr<tarnok::frmindexerentarieven> dialog_on(long recno)
+    {
+        at(recno);
+        return std::make_unique<tarnok::frmindexerentarieven>(s_, calc(), 0);
+    }
+    static void adjust(tarnok::frmindexerentarieven& d, double percentage, QRadioButton* place)
+    {
+        d.spnPercentage->setValue(percentage);
+        place->setChecked(true);
+        d.cmdAanpassen->click();
+    }
+    std::vector<std::string>& log() { return window.journal.log; }
+
+    estimate_window window;
+    long heading = 0, t100 = 0, t2 = 0, item = 0, line = 0, long_line = 0, free_line = 0,
+         other = 0, new_line = 0;
+};
+
+TEST_F(estimate_dialogs, the_raise_offers_its_options_by_the_current_line)
+{
+    struct
+    {
+        const char* where;
+        long row;
+        std::string selstart;
+        bool selected, current;
+        std::string caption;
+        int checked;
+    } cases[] = {
+        {"tariff, nothing selected", t100, "", false, true, "Tarief Q100 indexeren", 2},
+        {"tariff with a selection", t2, "80Q2000000", true, true, "Tarief Q2000000AB indexeren",
+         1},
+        {"build-up line, selection in the lines", line, "23101010CC", true, true,
+         "Tarief Q100 indexeren", 1},
+        {"build-up line, selection elsewhere", line, "80Q100", false, true,
+         "Tarief Q100 indexeren", 2},
+        {"item head", item, "23101010CC", true, false, "Tarief aanpassen", 1},
+        {"tariff-list heading", heading, "23101010CC", false, false, "Tarief aanpassen", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        window.selstart = c.selstart;
+        const auto d = dialog_on(c.row);
+        EXPECT_EQ(d->windowTitle().toStdString(), "Tariefbedragen indexeren");
+        EXPECT_EQ(d->optGeselecteerd->isEnabled(), c.selected);
+        EXPECT_EQ(d->optTarief->isEnabled(), c.current);
+        EXPECT_EQ(d->optTarief->text().toStdString(), c.caption);
+        QRadioButton* options[] = {d->optGeselecteerd, d->optTarief, d->optAlle};
+        EXPECT_TRUE(options[c.checked - 1]->isChecked());
+        EXPECT_DOUBLE_EQ(d->spnPercentage->value(), 0);
+    }
+
+    // The percentage steps by a quarter and takes a typed comma.
+    const auto d = dialog_on(t100);
+    d->spnPercentage->stepUp();
+    EXPECT_DOUBLE_EQ(d->spnPercentage->value(), 0.25);
+    d->spnPercentage->selectAll();
+    QTest::keyClicks(d->spnPercentage, "2,5");
+    d->spnPercentage->interpretText();
+    EXPECT_DOUBLE_EQ(d->spnPercentage->value(), 2.5);
+    // Any criterion chooses the criteria option; a typed prefix checks its box.
+    d->chkKostentype->setChecked(true);
+    EXPECT_TRUE(d->optCriteria->isChecked());
+    d->optAlle->setChecked(true);
+    d->txtNummer->setFocus();
+    d->txtNummer->insert("T1");
+    QTest::keyClick(d->txtNummer, Qt::Key_0);
+    EXPECT_TRUE(d->chkNummer->isChecked());
+    EXPECT_TRUE(d->optCriteria->isChecked());
+    EXPECT_EQ(d->raise().prefix, std::optional<std::string>("T10"));
+    EXPECT_EQ(d->raise().kostentype, std::optional<int>(1));
+    EXPECT_FALSE(d->raise().calcset.has_value());
+}
+
+TEST_F(estimate_dialogs, each_adjustment_is_one_step_and_re_prices_the_items)
+{
+    const auto d = dialog_on(line);
+    adjust(*d, 10, d->optPerc1);
+    EXPECT_DOUBLE_EQ(number(t100, "perc1"), 10);
+    EXPECT_EQ(log(),
+              (std::vector<std::string>{"nieuw Tarieven indexeren", "DIVERSE 80 Q100  ",
+                                        "ALLESDOORREKENEN 23 ,101010,102010", "afsluiten"}));
+    // 2 x 11 for the raised tariff, 4 and 3 x 1.05 for the others.
+    EXPECT_NEAR(number(item, "calcbedrag"), 22 + 4 + 3.15, 1e-9);
+    EXPECT_EQ(doc().recno(), line) << "the cursor stays on the line";
+    EXPECT_TRUE(d->optTarief->isChecked()) << "the dialog stays as it was for the next";
+
+    // The third surcharge of the same tariff, then 0 clears the first again.
+    adjust(*d, 5, d->optPerc3);
+    adjust(*d, 0, d->optPerc1);
+    EXPECT_DOUBLE_EQ(number(t100, "perc1"), 0);
+    EXPECT_DOUBLE_EQ(number(t100, "perc3"), 5);
+    EXPECT_EQ(std::count(log().begin(), log().end(), "nieuw Tarieven indexeren"), 3);
+    EXPECT_EQ(std::count(log().begin(), log().end(), "afsluiten"), 3);
+    EXPECT_NEAR(number(item, "calcbedrag"), 21 + 4 + 3.15, 1e-9);
+}
+
+TEST_F(estimate_dialogs, a_line_finds_its_tariff_by_number_and_set_or_adds_it)
+{
+    // A number longer than the item code is found by its code and the rest.
+    auto d = dialog_on(long_line);
+    adjust(*d, 20, d->optPerc2);
+    EXPECT_DOUBLE_EQ(number(t2, "perc2"), 20);
+
+    // A tariff not in the list comes into it with the line's text, unit and price.
+    const long rows = doc().reccount();
+    d = dialog_on(new_line);
+    adjust(*d, 7.5, d->optPerc1);
+    ASSERT_EQ(doc().reccount(), rows + 1);
+    xbase::table& added = at(rows + 1);
+    EXPECT_EQ(text::rtrim(added.get("bestekdeel").as_string()), "80");
+    EXPECT_EQ(text::rtrim(added.get("indicatief").as_string()), "Q300");
+    EXPECT_EQ(text::rtrim(added.get("eenheid").as_string()), "m2");
+    EXPECT_DOUBLE_EQ(added.get("perc1").as_number(), 7.5);
+    EXPECT_NEAR(number(other, "calcbedrag"), 6.45, 1e-9);
+
+    // Of two rows of the tariff, the one of the line's set is raised.
+    const long set3 = add_tariff("Q100", 10, {{"calcset", 3}});
+    at(line).set("calcset", 3);
+    d = dialog_on(line);
+    adjust(*d, 2, d->optPerc1);
+    EXPECT_DOUBLE_EQ(number(set3, "perc1"), 2);
+    EXPECT_DOUBLE_EQ(number(t100, "perc1"), 0);
+}
+
+TEST_F(estimate_dialogs, free_tariff_lines_always_take_the_second_surcharge)
+{
+    struct
+    {
+        int place;
+        const char* field;
+    } cases[] = {{1, "perc1"}, {2, "perc2"}, {3, "perc3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        for (const long row : {t100, t2})
+            for (const char* f : {"perc1", "perc2", "perc3"})
+                at(row).set(f, 0.0);
+        at(free_line).set("perc2", 0.0);
+        log().clear();
+        const auto d = dialog_on(line);
+        QRadioButton* places[] = {d->optPerc1, d->optPerc2, d->optPerc3};
+        d->optAlle->setChecked(true);
+        adjust(*d, 12, places[c.place - 1]);
+        EXPECT_DOUBLE_EQ(number(t100, c.field), 12);
+        EXPECT_DOUBLE_EQ(number(t2, c.field), 12);
+        EXPECT_DOUBLE_EQ(number(free_line, "perc2"), 12);
+        EXPECT_DOUBLE_EQ(number(free_line, "perc1"), 5) << "its own first surcharge stays";
+        EXPECT_EQ(doc().recno(), heading) << "from a line the cursor goes to the tariff list";
+        EXPECT_EQ(log(),
+                  (std::vector<std::string>{"nieuw Tarieven indexeren", "DIVERSE 80 Q100  ",
+                                            "DIVERSE 80 Q20000", "DIVERSE 23 101010",
+                                            "ALLESDOORREKENEN 23 ,101010,102010", "afsluiten"}));
+    }
+}
+
+TEST_F(estimate_dialogs, criteria_choose_the_tariffs_and_none_given_changes_nothing)
+{
+    const auto d = dialog_on(item);
+    d->optCriteria->setChecked(true);
+    adjust(*d, 9, d->optPerc1);
+    EXPECT_EQ(window.told, (std::vector<std::string>{"Tarieven indexeren: Vul een criteria in."}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"nieuw Tarieven indexeren", "wissen"}));
+    for (const long row : {t100, t2})
+        EXPECT_DOUBLE_EQ(number(row, "perc1"), 0);
+
+    // The master data knows Q100 as kind 2, cost type 3; Q2000000AB is not there.
+    add_element("Q100", 10, 10, 0);
+    s_.get("tari").set("type", 2.0);
+    s_.get("tari").set("kostentype", 3.0);
+    at(free_line).set("tsoort", 2.0);
+    at(free_line).set("kostentype", 1.0);
+    tarnok::surcharge_raise r;
+    r.selectie = 4;
+    r.percentage = 9;
+    struct
+    {
+        const char* what;
+        std::function<void(tarnok::surcharge_raise&)> set;
+        double t100, t2, free;
+    } cases[] = {
+        {"prefix", [](auto& x) { x.prefix = "Q2000000A  "; }, 0, 9, 0},
+        {"prefix of the item", [](auto& x) { x.prefix = "1010"; }, 0, 0, 9},
+        {"tariff kind", [](auto& x) { x.tariefsoort = 2; }, 9, 0, 9},
+        {"cost type", [](auto& x) { x.kostentype = 3; }, 9, 0, 0},
+        {"kind and cost type", [](auto& x) { x.tariefsoort = 2, x.kostentype = 1; }, 0, 0, 9},
+        {"calculation set", [](auto& x) { x.calcset = 0; }, 9, 9, 9},
+        {"another set", [](auto& x) { x.calcset = 4; }, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const long row : {t100, t2, free_line})
+            at(row).set(row == free_line ? "perc2" : "perc1", 0.0);
+        tarnok::surcharge_raise x = r;
+        c.set(x);
+        at(item);
+        EXPECT_TRUE(calc().indexeren(x));
+        EXPECT_DOUBLE_EQ(number(t100, "perc1"), c.t100);
+        EXPECT_DOUBLE_EQ(number(t2, "perc1"), c.t2);
+        EXPECT_DOUBLE_EQ(number(free_line, "perc2"), c.free);
+    }
+}
+
+TEST_F(estimate_dialogs, the_selected_lines_or_tariffs_are_raised)
+{
+    for (const long row : {line, new_line, t2})
+        at(row).set("selected", true);
+    window.selstart = "23101010CC";
+    auto d = dialog_on(long_line);
+    ASSERT_TRUE(d->optGeselecteerd->isChecked());
+    adjust(*d, 3, d->optPerc1);
+    EXPECT_DOUBLE_EQ(number(t100, "perc1"), 3);
+    EXPECT_DOUBLE_EQ(number(t2, "perc1"), 0) << "selected in the list, but the lines count";
+    EXPECT_EQ(text::rtrim(at(doc().reccount()).get("indicatief").as_string()), "Q300");
+    EXPECT_DOUBLE_EQ(at(doc().reccount()).get("perc1").as_number(), 3);
+
+    window.selstart = "80Q2000000";
+    d = dialog_on(t100);
+    adjust(*d, 4, d->optPerc2);
+    EXPECT_DOUBLE_EQ(number(t2, "perc2"), 4);
+    EXPECT_DOUBLE_EQ(number(t100, "perc2"), 0);
+}
+
+TEST_F(estimate_dialogs, the_raise_waits_for_the_cell_editor)
+{
+    struct editing_window : estimate_window
+    {
+        bool close_cell_editor() override { return closes; }
+        void raise_dialog() override { ++opened; }
+        bool closes = false;
+        int opened = 0;
+    } w;
+    make_engine(&w);
+    EXPECT_FALSE(calc().indexerentarieven());
+    w.closes = true;
+    EXPECT_TRUE(calc().indexerentarieven());
+    EXPECT_EQ(w.opened, 1);
+}
+
+TEST_F(estimate_dialogs, rounding_unit_prices_follows_the_step)
+{
+    struct
+    {
+        double step;
+        bool up;
+        double quantity, amount, price, stored;
+    } cases[] = {
+        {0.05, false, 3, 100, 33.35, 100.05}, {0.05, true, 3, 100, 33.35, 100.05},
+        {0.05, false, 3, 99, 33, 99},         {0.05, true, 3, 99, 33, 99},
+        {5, true, 1, 101, 105, 105},          {5, false, 1, 101, 100, 100},
+        {0.01, false, 3, 10, 3.33, 9.99},
+    };
+    const long sub = add_item("101011", 2, {{"calcbedrag", 5}});
+    const long tail = add_item("910010", 3, {{"calcbedrag", 100}, {"prijs", 7}});
+    const long empty = add_item("103010", 0, {{"calcbedrag", 12}, {"prijs", 4}});
+    window.rounding_answer = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + (c.up ? " up " : " ") + std::to_string(c.amount));
+        locals().calc_afronding = c.step;
+        locals().calc_afrondingboven = c.up;
+        at(item).set("hoeveelhd", c.quantity);
+        at(item).set("calcbedrag", c.amount);
+        at(sub).set("calcbedrag", 5.0);
+        EXPECT_TRUE(calc().frmafronding());
+        EXPECT_NEAR(number(item, "prijs"), c.price, 1e-9);
+        EXPECT_NEAR(number(item, "calcbedrag"), c.stored, 1e-9);
+        EXPECT_NEAR(number(sub, "calcbedrag"), c.step == 5 ? 10 : 5, 1e-9)
+            << "a sub-item is rounded too";
+    }
+    EXPECT_DOUBLE_EQ(number(tail, "prijs"), 7) << "tail items stay";
+    EXPECT_DOUBLE_EQ(number(empty, "prijs"), 4) << "quantity 0 stays";
+    EXPECT_DOUBLE_EQ(number(empty, "calcbedrag"), 12);
+
+    // Leaving the prices, or cancelling, changes nothing and says so.
+    for (const int answer : {3, 0}) {
+        window.rounding_answer = answer;
+        at(item).set("calcbedrag", 100.0);
+        EXPECT_FALSE(calc().frmafronding());
+        EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 100);
+    }
+    // Re-pricing takes the items from their build-up again.
+    window.rounding_answer = 2;
+    at(item).set("hoeveelhd", 1.0);
+    EXPECT_TRUE(calc().frmafronding());
+    EXPECT_NEAR(number(item, "calcbedrag"), 20 + 4 + 3.15, 1e-9);
+}
+
+TEST_F(estimate_dialogs, the_rounding_dialog_answers_its_option)
+{
+    tarnok::frmafronding d;
+    EXPECT_EQ(d.windowTitle().toStdString(), "Afronding");
+    EXPECT_TRUE(d.optAfronden->isChecked());
+    EXPECT_EQ(d.choice(), 1);
+    d.optDoorrekenen->setChecked(true);
+    EXPECT_EQ(d.choice(), 2);
+    EXPECT_EQ(d.optDoorrekenen->text().toStdString(),
+              "Begroting doorrekenen (inschrijfprijzen volgens tarieven)");
+    d.optNiets->setChecked(true);
+    EXPECT_EQ(d.choice(), 3);
+}
+
+TEST_F(estimate_dialogs, the_calculation_set_moves_every_line_and_the_whole_list)
+{
+    xbase::table& sets = s_.get("calcsets");
+    sets.append_blank();
+    sets.set("nummer", 7.0);
+    sets.set("omschrijf", "Project");
+    const long list_filter_row = t2;
+    // A filter on the window hides the tariff list; the move sees through it.
+    doc().set_filter([this, list_filter_row] { return doc().recno() != list_filter_row; });
+    at(line);
+    {
+        tarnok::frmaanpassencalcset d(s_, &calc());
+        EXPECT_EQ(d.windowTitle().toStdString(), "Aanpassen calculatieset");
+        EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(d.cboCalcset->currentData().toDouble(), 7) << "starts where the table stands";
+        d.cmdAnnuleren->click();
+    }
+    EXPECT_DOUBLE_EQ(number(line, "calcset"), 0);
+    {
+        tarnok::frmaanpassencalcset d(s_, &calc());
+        d.cmdOK->click();
+    }
+    for (const long row : {heading, t100, t2, line, long_line, free_line, new_line})
+        EXPECT_DOUBLE_EQ(number(row, "calcset"), 7) << row;
+    for (const long row : {item, item + 1, other})
+        EXPECT_DOUBLE_EQ(number(row, "calcset"), 0) << row;
+    EXPECT_EQ(doc().recno(), line);
+    EXPECT_TRUE(doc().has_filter());
+    EXPECT_GE(window.repaints, 1);
+}
+
+} // namespace
