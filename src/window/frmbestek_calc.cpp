@@ -40,7 +40,8 @@ public:
     void repaint() override { w_.scm_verversen(); }
     void redraw_item() override { w_.scm_verversen(); }
     void status(const std::string& message) override { zetmessage(message); }
-    void message(const std::string& text) override { xmess(text); }
+    // A failure in a message box, as `xmess` shows an error.
+    void message(const std::string& text) override { xmess("fout," + text); }
     void prepare_entry(bool to_calculation) override
     {
         w_.sheet_startedit("xx");

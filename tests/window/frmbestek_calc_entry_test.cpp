@@ -7,6 +7,8 @@
 #include "app/shell/application.h"
 #include "document/locals.h"
 #include "grid/kolom.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/dbf_format.h"
 #include "window/journal/undo.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,52 @@ TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lin
             }
         EXPECT_TRUE(found);
     }
+}
+
+// The call the explorer's drop makes: the norm's production and quantity on the line, or
+// the message and no change for an item in another unit.
+TEST_F(frmbestek_calc_entry, an_imag_norm_through_the_window_prices_the_line_or_refuses_the_unit)
+{
+    const fs::path file = temp_ / "imag.dbf";
+    const std::vector<xbase::field_def> f{{"nummer", xbase::field_type::character, 10},
+                                          {"eenheid_c", xbase::field_type::character, 8},
+                                          {"tijdnorm", xbase::field_type::numeric, 8, 2}};
+    xbase::table::create(file, f);
+    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
+        for (auto [item, unit] : {std::pair{"010001", "st"}, std::pair{"010002", "m2"}}) {
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::left(t.get("indicatief").as_string(), 6) == item &&
+                    t.get("regelnr").as_number() == 0) {
+                    t.set("eenheid", xbase::value(std::string(unit)));
+                    t.set("hoeveelhd", xbase::value(30.0));
+                }
+            line(t, item, "T1", "", "");
+        }
+    });
+    xbase::table& imag = app_->session().open(file, "imag");
+    imag.append_blank();
+    imag.set("nummer", xbase::value(std::string("12345AB")));
+    imag.set("eenheid_c", xbase::value(std::string("STUK")));
+    imag.set("tijdnorm", xbase::value(12.0));
+    app_->session().select(w.name());
+
+    ui::scripted_prompter script;
+    const ui::scoped_prompter installed(script);
+    go_line(w, "010001", "", "T1");
+    run("gcStatehandler.execute2('calc.setimagtijdnorm(\"12345AB\")')");
+    xbase::table& t = table(w);
+    EXPECT_EQ(t.get("hoeveelhd").as_number(), 6);
+    EXPECT_EQ(text::rtrim(t.get("prod_norm").as_string()), "   5.000");
+    EXPECT_TRUE(script.questions.empty());
+
+    go_line(w, "010002", "", "T1");
+    script.answer(ui::button::ok);
+    run("gcStatehandler.execute2('calc.setimagtijdnorm(\"12345AB\")')");
+    EXPECT_EQ(t.get("hoeveelhd").as_number(), 0);
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0].text,
+              "Eenheden van imag-tijdnorm en bestekspost zijn niet gelijk");
+    EXPECT_EQ(script.questions[0].code, 48);
 }
 
 TEST_F(frmbestek_calc_entry, open_element_names_the_package_or_the_tariff)
