@@ -138,6 +138,8 @@ public:
     // Before a line is added in the sheet: an open cell edit finished and, when asked,
     // the calculation module shown.
     virtual void prepare_entry(bool /*to_calculation*/) {}
+    // The current layered line, folded, unfolded with its direct sub-lines shown.
+    virtual void unfold_line() {}
     // The entry line opened in the number column; the column completes it.
     virtual void open_entry(const sheet_entry_values& /*values*/) {}
     // The navigation pane: shown (`initbestektree(.t.)` when off or narrow), its

@@ -191,7 +191,7 @@ void calc::start_entry(bool tariff)
     if (!tariff) {
         v.below_recno = item_end(t, item);
     } else if (l_.level) {
-        if (numeric(t, "status") == 2) t.set("status", 1);
+        if (numeric(t, "status") == 2) window_->unfold_line();
         int layer = 0;
         long sequence = 0;
         if (build_up(t, item)) {

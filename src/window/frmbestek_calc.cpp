@@ -18,6 +18,7 @@
 #include "menus/toolbars.h"
 #include "platform/xbase/session.h"
 #include "window/journal/undo.h"
+#include "window/views/folding.h"
 
 namespace tarnok {
 
@@ -48,6 +49,11 @@ public:
         if (to_calculation && w_.window_locals().fold_mode != "CALC") w_.mychangefoldmode("CALC");
     }
     void open_entry(const sheet_entry_values& v) override { open_number_entry(v); }
+    void unfold_line() override
+    {
+        views::fold_line(w_.session().get(w_.name()));
+        w_.scope(0);
+    }
     // The caret on the current record's first screen line, typing in its text column.
     void start_text_edit() override
     {

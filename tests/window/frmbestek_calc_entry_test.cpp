@@ -173,7 +173,7 @@ TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lin
     // The table was written anew: the view's filter is made on it again.
     w.scope();
     xbase::table& t = table(w);
-    // Layer and sequence: B (1, 4) bare; C (1, 4) with D and E (2; 5, 6) below it.
+    // Layer and sequence: B (1, 4) bare; C (1, 4) folded, with D and E (2; 5, 6) below it.
     const std::map<std::string, std::pair<double, double>> layers = {
         {"010001 A", {0, 3}}, {"010001 B", {1, 4}}, {"010002 A", {0, 3}},
         {"010002 C", {1, 4}}, {"010002 D", {2, 5}}, {"010002 E", {2, 6}}};
@@ -183,7 +183,8 @@ TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lin
         if (auto it = layers.find(key); it != layers.end()) {
             t.set("level", xbase::value(it->second.first));
             t.set("volgnr", xbase::value(it->second.second));
-            t.set("status", xbase::value(1.0));
+            t.set("status", xbase::value(key == "010002 C" ? 2.0 : 1.0));
+            t.set("verborgen", xbase::value(key == "010002 D" || key == "010002 E" ? 1.0 : 0.0));
         }
     }
     w.scope();
@@ -211,6 +212,12 @@ TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lin
             }
         EXPECT_TRUE(found);
     }
+    // The folded line was unfolded before its child came.
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::left(t.get("indicatief").as_string(), 6) == "010002" &&
+            (text::alltrim(t.get("hoofdcode").as_string()) == "D" ||
+             text::alltrim(t.get("hoofdcode").as_string()) == "E"))
+            EXPECT_EQ(t.get("verborgen").as_number(), 0);
 }
 
 // The call the explorer's drop makes: the norm's production and quantity on the line, or
