@@ -89,6 +89,17 @@ struct surcharge_raise
     std::optional<int> tariefsoort, kostentype;
 };
 
+// An entry line opened in the sheet's tariff/work-package number column: the kind
+// ("Tarief" or "Werkpakket"), the item, the work-package argument (the package code, or
+// in a layered document the layer and the sequence number in three positions each), the
+// calculation set, the current row's `postext`, the row to return to on cancel and the
+// row the entry line opens below.
+struct sheet_entry_values
+{
+    std::string kind, item, wpakket, calcset, postext;
+    long return_recno = 0, below_recno = 0;
+};
+
 // What the engine asks of its window; the defaults do nothing.
 class calc_window
 {
@@ -146,6 +157,13 @@ public:
     }
     // The text cell of the current line opened for editing (`sheet.startedit`).
     virtual void start_text_edit() {}
+    // Before a line is added in the sheet: an open cell edit finished and, when asked,
+    // the calculation module shown.
+    virtual void prepare_entry(bool /*to_calculation*/) {}
+    // The current layered line, folded, unfolded with its direct sub-lines shown.
+    virtual void unfold_line() {}
+    // The entry line opened in the number column; the column completes it.
+    virtual void open_entry(const sheet_entry_values& /*values*/) {}
     // The navigation pane: shown (`initbestektree(.t.)` when off or narrow), its
     // contents tree rebuilt, its searches for a tariff and for surcharge elements.
     virtual void show_structure_pane() {}
@@ -323,6 +341,20 @@ public:
                         const std::string& target = {}, const std::string& level = "00",
                         int layer = 0, std::optional<std::string> wpakket = std::nullopt);
 
+    // Lines added in the sheet: an entry line for a tariff (at the end of the current
+    // work package, or as a child of the current layered line) or a work package (below
+    // the item's lines); a free work package under the current item (numbered
+    // after the nearest free package above, later ones moving up); an IMAG time norm
+    // applied to the current tariff line (nothing for an unknown number, a message and
+    // no change for another unit or a norm of 0); the unit of a time norm as items write
+    // it; the element behind the current line opened in the master-data form.
+    void addvrijwerkpakket() override;
+    void addnieuwtarief() override;
+    void addnieuwwerkpakket() override;
+    void setimagtijdnorm(const std::string& number) override;
+    static std::string converteenheid(const std::string& unit);
+    void openelement();
+
     // Deleting build-up lines and saving an item's build-up as a work package.
     void deltarief() override;
     void delwerkpakket() override;
@@ -499,6 +531,7 @@ private:
     // The item's price taken over from its build-up when prices follow it (or the document
     // is layered), with the undo journal switched off.
     void follow_build_up(bool after_delete);
+    void start_entry(bool tariff);
 
     struct surcharge_row
     {

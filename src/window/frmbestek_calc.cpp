@@ -12,10 +12,16 @@
 #include "calc/dialogs/frmopslagelement.h"
 #include "content/bestek_content.h"
 #include "document/master_data.h"
+#include "grid/columns/item_columns.h"
+#include "grid/kolomkeuze.h"
+#include "grid/schermmanager.h"
+#include "grid/sheet.h"
 #include "menus/kelm.h"
 #include "menus/toolbars.h"
+#include "platform/xbase/session.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
+#include "window/views/folding.h"
 
 namespace tarnok {
 
@@ -38,6 +44,35 @@ public:
     void repaint() override { w_.scm_verversen(); }
     void redraw_item() override { w_.scm_verversen(); }
     void status(const std::string& message) override { zetmessage(message); }
+    // A failure in a message box, as `xmess` shows an error.
+    void message(const std::string& text) override { xmess("fout," + text); }
+    void prepare_entry(bool to_calculation) override
+    {
+        w_.sheet_startedit("xx");
+        if (to_calculation && w_.window_locals().fold_mode != "CALC") w_.mychangefoldmode("CALC");
+    }
+    void open_entry(const sheet_entry_values& v) override { open_number_entry(v); }
+    void unfold_line() override
+    {
+        views::fold_line(w_.session().get(w_.name()));
+        w_.scope(0);
+    }
+    // The caret on the current record's first screen line, typing in its text column.
+    void start_text_edit() override
+    {
+        schermmanager* scm = w_.grid_scm();
+        sheet* g = w_.grid_sheet();
+        if (!scm || !g) return;
+        xbase::table& t = w_.session().get(w_.name());
+        const long rec = t.recno();
+        scm->startpagina();
+        t.go(rec);
+        scm->startpagina();
+        scm->set_regelnummer(1);
+        w_.grid().cursor.top = scm->regels[1].y;
+        g->kolomnr = g->tekstkolom;
+        g->startedit("tekst");
+    }
     // The calculation toolbar shows the active document's total.
     void refresh_toolbar() override
     {
@@ -116,9 +151,56 @@ public:
 
 private:
     rawglobals* global() const { return app_.global.get(); }
+    void open_number_entry(const sheet_entry_values& v);
     frmbestek& w_;
     application& app_;
 };
+
+// The number column switched on when the module's choice lacks it, the caret on a line
+// opened below the row the engine chose, and the column's entry started there.
+void window_calc::open_number_entry(const sheet_entry_values& v)
+{
+    schermmanager* scm = w_.grid_scm();
+    sheet* g = w_.grid_sheet();
+    if (!scm || !g) return;
+    xbase::table& t = w_.session().get(w_.name());
+    g->oldrecno = v.return_recno;
+    g->oldcursortop = w_.grid().cursor.top;
+    const auto column_of = [g] {
+        for (int i = 1; i <= g->kolomaantal; ++i)
+            if (g->kolom[std::size_t(i)]->id == "postwerkpakket") return i;
+        return 0;
+    };
+    if (column_of() == 0) {
+        std::vector<std::string> shown;
+        for (const kolomkeuze_item& i : kolommen_lijst(*g, *scm))
+            if (i.shown || i.id == "postwerkpakket") shown.push_back(i.id);
+        kolommen_ok(*g, *scm, shown);
+    }
+    const int n = column_of();
+    auto* k = n ? dynamic_cast<kolompostwerkpakket*>(g->kolom[std::size_t(n)]) : nullptr;
+    if (!k) return;
+    // The row below which the line opens heads the screen; the entry takes the line after
+    // its last display line.
+    t.go(v.below_recno);
+    scm->startpagina();
+    int last = 1;
+    while (last < scm->regelaantal() && scm->regels[std::size_t(last + 1)].recno == v.below_recno)
+        ++last;
+    scm->set_regelnummer(last);
+    w_.grid().wiscursor();
+    w_.grid().cursor.top = scm->regels[std::size_t(last)].y + g->ypixeltorow;
+    t.go(v.return_recno);
+    k->extrainfo = v.kind;
+    k->extrainfo2 = v.item;
+    k->extrainfo3 = v.wpakket;
+    k->extrainfo4 = v.calcset;
+    k->extrainfo6 = v.postext;
+    k->currrecno = v.return_recno;
+    k->editwerkpakket = false;
+    g->kolomnr = g->invoerkolomnr = n;
+    g->startedit(v.kind == "Tarief" ? "nieuwtarief" : "nieuwwerkpakket");
+}
 
 calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data_folder)
 {
@@ -179,6 +261,10 @@ void frmbestek::bind_calc_methods()
     bind("bewaarwerkpakket",
          [](tarnok::calc& c, const std::vector<argument>&) { c.bewaarwerkpakket(); });
     bind("openformule", [](tarnok::calc& c, const std::vector<argument>&) { c.openformule(); });
+    bind("openelement", [](tarnok::calc& c, const std::vector<argument>&) { c.openelement(); });
+    bind("setimagtijdnorm", [](tarnok::calc& c, const std::vector<argument>& a) {
+        c.setimagtijdnorm(commandbar::text_argument(a, 0));
+    });
     // Without arguments (the menu's "Inschrijfprijzen volgens tarieven..."): after the
     // question, every item; with them, the items from the first to the last.
     bind("inschrijfprijzenrefresh", [](tarnok::calc& c, const std::vector<argument>& a) {

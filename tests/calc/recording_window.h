@@ -45,6 +45,7 @@ public:
         told.push_back(title + ": " + text);
     }
     void status(const std::string& text) override { statuses.push_back(text); }
+    void message(const std::string& text) override { messages.push_back(text); }
     tarnok::undo_interface* undo() override { return &journal; }
     void progress(long done, long count, const std::string& text) override
     {
@@ -66,10 +67,12 @@ public:
     }
     void zoektarief(const std::string& number) override { searched.push_back(number); }
     void scope() override { ++scoped; }
+    void open_entry(const tarnok::sheet_entry_values& v) override { entries.push_back(v); }
 
     std::deque<bool> answers;
-    std::vector<std::string> asked, told, statuses, steps, opened, searched;
+    std::vector<std::string> asked, told, statuses, steps, opened, searched, messages;
     recording_undo journal;
+    std::vector<tarnok::sheet_entry_values> entries;
     std::optional<tarnok::surcharge_element_values> dialog_answer;
     tarnok::surcharge_element_values dialog_in;
     std::string dialog_item;

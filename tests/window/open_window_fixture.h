@@ -185,7 +185,12 @@ protected:
                 t.get("regelnr").as_number() == regelnr)
                 break;
         ASSERT_FALSE(t.eof()) << part << " " << code << " " << regelnr;
-        const long rec = t.recno();
+        show_row(w, t.recno());
+    }
+    // Makes the record the window's current screen line (line 1), the caret on it.
+    void show_row(tarnok::frmbestek& w, long rec)
+    {
+        xbase::table& t = table(w);
         tarnok::schermmanager& scm = *w.grid_scm();
         scm.startpagina();
         t.go(rec);

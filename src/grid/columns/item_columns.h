@@ -54,6 +54,30 @@ private:
     void store_main_code();
 };
 
+// `kolompostwerkpakket` shows a build-up line's work-package code and takes the number of
+// a tariff or work package typed on an entry line that the calculation opened
+// ("nieuwtarief", "nieuwwerkpakket"); an empty entry or Escape goes back to the row the
+// entry started on (`oldrecno` of the sheet) and changes nothing.
+class kolompostwerkpakket : public kolom
+{
+public:
+    kolompostwerkpakket();
+    std::optional<bool> wijzigbaar() override;
+    void startedit(std::string_view word) override;
+    void opslaan() override;
+    void escape() override;
+    void afdrukken(int y) override;
+
+    // What the entry was opened with: the kind ("Tarief" or "Werkpakket"), the item, the
+    // work-package argument, `postext` and the row the entry started on; the set is in
+    // `extrainfo4`, the level in `extrainfo5`.
+    std::string extrainfo, extrainfo2, extrainfo3, extrainfo6;
+    long currrecno = 0;
+
+private:
+    void back();
+};
+
 void register_item_columns();
 
 } // namespace tarnok

@@ -173,6 +173,8 @@ void register_item_columns()
     register_kolom_class("kolompostnr", [] { return std::make_unique<kolompostnr>(); });
     register_kolom_class("kolomposthoofdcode",
                          [] { return std::make_unique<kolomposthoofdcode>(); });
+    register_kolom_class("kolompostwerkpakket",
+                         [] { return std::make_unique<kolompostwerkpakket>(); });
 }
 
 } // namespace tarnok

@@ -1,0 +1,287 @@
+// Build-up lines added in the sheet of a real document window: a free work
+// package, Ctrl+T's entry line in the number column with a typed tariff number (single
+// layer and layered), Escape on the entry, and "Open element".
+
+#include "command_window_fixture.h"
+
+#include "app/shell/application.h"
+#include "document/locals.h"
+#include "grid/kolom.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/dbf_format.h"
+#include "window/journal/undo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_calc_entry : public command_window_test
+{
+protected:
+    static void line(xbase::table& t, const std::string& item, const std::string& number,
+                     const std::string& package, const std::string& kind)
+    {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(item + "CC"));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("hoofdcode", xbase::value(number));
+        t.set("wpakket", xbase::value(package));
+        t.set("aard_regel", xbase::value(kind));
+        t.set("tekst", xbase::value("regel " + number));
+    }
+    tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more)
+    {
+        tarnok::frmbestek& w = open(more);
+        w.mychangefoldmode("CALC");
+        w.window_locals().fold_calc = 1;
+        w.scope();
+        return w;
+    }
+    // The build-up lines of the item in sheet order, as "package code" (or "package").
+    std::vector<std::string> lines(tarnok::frmbestek& w, const std::string& item)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == item + "CC")
+                out.push_back(text::alltrim(text::alltrim(t.get("wpakket").as_string()) + " " +
+                                            text::alltrim(t.get("hoofdcode").as_string())));
+        return out;
+    }
+    // Makes the build-up line of that package and code the current screen line.
+    void go_line(tarnok::frmbestek& w, const std::string& item, const std::string& package,
+                 const std::string& number)
+    {
+        xbase::table& t = table(w);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == item + "CC" &&
+                text::alltrim(t.get("wpakket").as_string()) == package &&
+                text::alltrim(t.get("hoofdcode").as_string()) == number)
+                break;
+        ASSERT_FALSE(t.eof()) << package << " " << number;
+        show_row(w, t.recno());
+    }
+    void type(tarnok::frmbestek& w, const char* digits)
+    {
+        for (const char* d = digits; *d; ++d)
+            press(w, Qt::Key_0 + (*d - '0'), Qt::NoModifier, QString(QChar(*d)));
+    }
+    std::string last_step(tarnok::frmbestek& w)
+    {
+        return w.journal()->caption(w.journal()->undonummer);
+    }
+    std::string open_column(tarnok::frmbestek& w)
+    {
+        const tarnok::sheet& g = *w.grid_sheet();
+        if (g.invoerkolomnr < 1 || g.invoerkolomnr > g.kolomaantal) return {};
+        return g.kolom[std::size_t(g.invoerkolomnr)]->id;
+    }
+};
+
+// The key routing adds a free package on 13 with Ctrl; the keyboard gives that code with
+// Ctrl+M, as Ctrl+Enter gives 10, the hard page break.
+TEST_F(frmbestek_calc_entry, ctrl_m_numbers_free_packages_and_opens_the_text)
+{
+    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
+        line(t, "010002", "", "000000001", "W");
+        line(t, "010002", "T1", "000000001", "");
+        line(t, "010002", "", "000000002", "W");
+        line(t, "010002", "T2", "000000002", "");
+    });
+    go_row(w, "23", "01000100", 1);
+    press(w, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(lines(w, "010001"), std::vector<std::string>{"000000001"});
+    EXPECT_EQ(open_column(w), "posttekst");
+    EXPECT_EQ(last_step(w), "Werkpakket toevoegen");
+    EXPECT_TRUE(w.ischanged());
+
+    go_line(w, "010002", "000000001", "");
+    press(w, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(lines(w, "010002"),
+              (std::vector<std::string>{"000000001", "000000001 T1", "000000002", "000000003",
+                                        "000000003 T2"}));
+    // The new package's head line is the one being described.
+    xbase::table& t = table(w);
+    EXPECT_EQ(text::alltrim(t.get("wpakket").as_string()), "000000002");
+    EXPECT_EQ(text::alltrim(t.get("aard_regel").as_string()), "W");
+
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_EQ(lines(w, "010002"), (std::vector<std::string>{"000000001", "000000001 T1",
+                                                            "000000002", "000000002 T2"}));
+}
+
+TEST_F(frmbestek_calc_entry, ctrl_t_takes_a_typed_tariff_into_the_current_work_package)
+{
+    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
+        line(t, "010002", "T1", "", "");
+        line(t, "010002", "", "220101", "W");
+        line(t, "010002", "T2", "220101", "");
+        line(t, "010002", "", "330101", "W");
+    });
+    go_line(w, "010002", "220101", "T2");
+    press(w, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(open_column(w), "postwerkpakket");
+    type(w, "4711");
+    press(w, Qt::Key_Return);
+    EXPECT_EQ(lines(w, "010002"),
+              (std::vector<std::string>{"T1", "220101", "220101 4711", "220101 T2", "330101"}));
+    EXPECT_EQ(last_step(w), "Tarief 4711 toevoegen");
+}
+
+TEST_F(frmbestek_calc_entry, an_empty_or_escaped_entry_changes_nothing_and_returns)
+{
+    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
+        line(t, "010002", "T1", "220101", "");
+        line(t, "010002", "T2", "220101", "");
+    });
+    const std::vector<std::string> before = lines(w, "010002");
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "empty Enter");
+        go_line(w, "010002", "220101", "T1");
+        const long here = table(w).recno();
+        press(w, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_EQ(open_column(w), "postwerkpakket");
+        if (escape) {
+            type(w, "12");
+            press(w, Qt::Key_Escape);
+        } else {
+            press(w, Qt::Key_Return);
+        }
+        EXPECT_EQ(lines(w, "010002"), before);
+        EXPECT_EQ(table(w).recno(), here);
+    }
+}
+
+TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lines_below)
+{
+    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
+        line(t, "010001", "A", "", "");
+        line(t, "010001", "B", "", "");
+        line(t, "010002", "A", "", "");
+        line(t, "010002", "C", "", "");
+        line(t, "010002", "D", "", "");
+        line(t, "010002", "E", "", "");
+    });
+    w.calc_engine().converteernaarlagen(false);
+    ASSERT_TRUE(w.window_locals().level);
+    // The table was written anew: the view's filter is made on it again.
+    w.scope();
+    xbase::table& t = table(w);
+    // Layer and sequence: B (1, 4) bare; C (1, 4) folded, with D and E (2; 5, 6) below it.
+    const std::map<std::string, std::pair<double, double>> layers = {
+        {"010001 A", {0, 3}}, {"010001 B", {1, 4}}, {"010002 A", {0, 3}},
+        {"010002 C", {1, 4}}, {"010002 D", {2, 5}}, {"010002 E", {2, 6}}};
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string key = text::left(t.get("indicatief").as_string(), 6) + " " +
+                                text::alltrim(t.get("hoofdcode").as_string());
+        if (auto it = layers.find(key); it != layers.end()) {
+            t.set("level", xbase::value(it->second.first));
+            t.set("volgnr", xbase::value(it->second.second));
+            t.set("status", xbase::value(key == "010002 C" ? 2.0 : 1.0));
+            t.set("verborgen", xbase::value(key == "010002 D" || key == "010002 E" ? 1.0 : 0.0));
+        }
+    }
+    w.scope();
+    struct layer_case
+    {
+        const char* item;
+        const char* on;
+        double volgnr;
+    };
+    for (const layer_case& c : {layer_case{"010001", "B", 5}, layer_case{"010002", "C", 7}}) {
+        SCOPED_TRACE(c.on);
+        go_line(w, c.item, "", c.on);
+        press(w, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_EQ(open_column(w), "postwerkpakket");
+        type(w, "4711");
+        press(w, Qt::Key_Return);
+        bool found = false;
+        const xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == std::string(c.item) + "CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == "4711") {
+                found = true;
+                EXPECT_EQ(t.get("level").as_number(), 2);
+                EXPECT_EQ(t.get("volgnr").as_number(), c.volgnr);
+            }
+        EXPECT_TRUE(found);
+    }
+    // The folded line was unfolded before its child came.
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::left(t.get("indicatief").as_string(), 6) == "010002" &&
+            (text::alltrim(t.get("hoofdcode").as_string()) == "D" ||
+             text::alltrim(t.get("hoofdcode").as_string()) == "E"))
+            EXPECT_EQ(t.get("verborgen").as_number(), 0);
+}
+
+// The call the explorer's drop makes: the norm's production and quantity on the line, or
+// the message and no change for an item in another unit.
+TEST_F(frmbestek_calc_entry, an_imag_norm_through_the_window_prices_the_line_or_refuses_the_unit)
+{
+    const fs::path file = temp_ / "imag.dbf";
+    const std::vector<xbase::field_def> f{{"nummer", xbase::field_type::character, 10},
+                                          {"eenheid_c", xbase::field_type::character, 8},
+                                          {"tijdnorm", xbase::field_type::numeric, 8, 2}};
+    xbase::table::create(file, f);
+    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
+        for (auto [item, unit] : {std::pair{"010001", "st"}, std::pair{"010002", "m2"}}) {
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::left(t.get("indicatief").as_string(), 6) == item &&
+                    t.get("regelnr").as_number() == 0) {
+                    t.set("eenheid", xbase::value(std::string(unit)));
+                    t.set("hoeveelhd", xbase::value(30.0));
+                }
+            line(t, item, "T1", "", "");
+        }
+    });
+    xbase::table& imag = app_->session().open(file, "imag");
+    imag.append_blank();
+    imag.set("nummer", xbase::value(std::string("12345AB")));
+    imag.set("eenheid_c", xbase::value(std::string("STUK")));
+    imag.set("tijdnorm", xbase::value(12.0));
+    app_->session().select(w.name());
+
+    ui::scripted_prompter script;
+    const ui::scoped_prompter installed(script);
+    go_line(w, "010001", "", "T1");
+    run("gcStatehandler.execute2('calc.setimagtijdnorm(\"12345AB\")')");
+    xbase::table& t = table(w);
+    EXPECT_EQ(t.get("hoeveelhd").as_number(), 6);
+    EXPECT_EQ(text::rtrim(t.get("prod_norm").as_string()), "   5.000");
+    EXPECT_TRUE(script.questions.empty());
+
+    go_line(w, "010002", "", "T1");
+    script.answer(ui::button::ok);
+    run("gcStatehandler.execute2('calc.setimagtijdnorm(\"12345AB\")')");
+    EXPECT_EQ(t.get("hoeveelhd").as_number(), 0);
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0].text,
+              "Eenheden van imag-tijdnorm en bestekspost zijn niet gelijk");
+    EXPECT_EQ(script.questions[0].code, 48);
+}
+
+TEST_F(frmbestek_calc_entry, open_element_names_the_package_or_the_tariff)
+{
+    std::vector<std::string> opened;
+    app_->register_form("frmelementen2", [&opened](const std::vector<tarnok::form_argument>& a) {
+        opened.push_back(commandbar::text_argument(a, 1));
+        return nullptr;
+    });
+    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
+        line(t, "010002", "", "220101", "W");
+        line(t, "010002", "T2", "220101", "");
+    });
+    go_line(w, "010002", "220101", "");
+    run("gcStatehandler.execute2('calc.openelement')");
+    go_line(w, "010002", "220101", "T2");
+    run("gcStatehandler.execute2('calc.openelement')");
+    EXPECT_EQ(opened, (std::vector<std::string>{"220101", "T2"}));
+}
+
+} // namespace
