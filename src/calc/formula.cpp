@@ -121,13 +121,6 @@ std::string written(double v, int decimals)
     return buf;
 }
 
-std::string replaced(std::string s, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
-
 // The result of a formula as stored: 0 when invalid or too large, else rounded.
 double settled(std::optional<double> v, int decimals)
 {
@@ -144,12 +137,17 @@ std::optional<double> evaluate(std::string_view text)
     return v;
 }
 
+double value_of(std::string text, int decimals)
+{
+    return settled(evaluate(text::strtran(text, "pi", written(pi, 10))), decimals);
+}
+
 double informative_quantity(std::string_view excelname, std::string_view formule, double old_base,
                             double new_base, double quantity)
 {
     if (!text::rtrim(std::string(formule)).empty()) return quantity;
     std::string f = text::upper(text::rtrim(std::string(excelname)));
-    f = replaced(f, ",", ".");
+    f = text::strtran(f, ",", ".");
     int decimals = 2;
     if (const std::size_t bar = f.find('|'); bar != std::string::npos) {
         int n = 0;
@@ -163,7 +161,7 @@ double informative_quantity(std::string_view excelname, std::string_view formule
                              : text::round(quantity, decimals);
     if (f.front() == 'N') return quantity;
     const std::string expression =
-        replaced(f.substr(0, f.find('|')), "<HR>", written(new_base, 2));
+        text::strtran(f.substr(0, f.find('|')), "<HR>", written(new_base, 2));
     return settled(evaluate(expression), decimals);
 }
 
@@ -185,11 +183,11 @@ double variable_quantity(std::string_view formule, std::string_view formulea, co
             text::rtrim(close > open + 2 ? f.substr(open + 2, close - open - 2) : std::string());
         std::string value;
         if (auto v = s.parameter ? s.parameter(name) : std::nullopt)
-            value = replaced(text::rtrim(*v), ",", ".");
+            value = text::strtran(text::rtrim(*v), ",", ".");
         f.replace(open, close - open + 1, value);
         open += value.size();
     }
-    f = replaced(f, ",", ".");
+    f = text::strtran(f, ",", ".");
     for (std::size_t open = f.find('{'); open != std::string::npos; open = f.find('{', open)) {
         const std::size_t close = f.find('}', open);
         if (close == std::string::npos) break;
@@ -200,8 +198,7 @@ double variable_quantity(std::string_view formule, std::string_view formulea, co
         f.replace(open, close - open + 1, value);
         open += value.size();
     }
-    f = replaced(f, "pi", written(pi, 10));
-    return settled(evaluate(f), decimals_of(formulea));
+    return value_of(std::move(f), decimals_of(formulea));
 }
 
 } // namespace tarnok::formula

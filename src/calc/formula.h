@@ -19,6 +19,10 @@ inline constexpr double largest = 999999999;
 // than a fixed bound, divides by zero or gives no finite number.
 std::optional<double> evaluate(std::string_view text);
 
+// A formula text whose references are filled in: "pi" put in, evaluated, 0 when invalid
+// or too large, else rounded to `decimals`.
+double value_of(std::string text, int decimals);
+
 // The quantity of a line under its informative-quantity formula (`excelname`) after the
 // base went from `old_base` to `new_base`; a line with a variable formula keeps
 // `quantity`.

@@ -2,6 +2,7 @@
 
 #include "app/procedures/amounts.h"
 #include "calc/formula.h"
+#include "calc/rows_p.h"
 #include "document/document_table.h"
 #include "document/properties_lists.h"
 #include "platform/files/properties.h"
@@ -15,28 +16,9 @@
 
 namespace tarnok::formula {
 
-namespace {
+using namespace calc_rows;
 
-std::string field(const xbase::table& t, const char* name)
-{
-    return t.has_field(name) ? text::rtrim(t.get(name).as_string()) : std::string();
-}
-double number(const xbase::table& t, const char* name)
-{
-    return t.has_field(name) ? t.get(name).as_number() : 0;
-}
-std::string part(const xbase::table& t)
-{
-    return text::alltrim(t.get("bestekdeel").as_string());
-}
-std::string item_of(const xbase::table& t)
-{
-    return text::alltrim(text::left(t.get("indicatief").as_string(), 6));
-}
-std::string position(const xbase::table& t)
-{
-    return text::right(text::rtrim(t.get("indicatief").as_string()), 2);
-}
+namespace {
 
 // Visits the rows of part "23" in main order until `f` answers true; the position stays.
 template <class F> void each_line(xbase::table& t, F&& f)
@@ -50,7 +32,7 @@ template <class F> void each_line(xbase::table& t, F&& f)
 
 bool is_package(const xbase::table& t)
 {
-    return field(t, "aard_regel") == "W";
+    return trimmed_text(t, "aard_regel") == "W";
 }
 
 // The key of the row that carries the identifier, or empty.
@@ -58,11 +40,11 @@ std::string key_of_identifier(xbase::table& doc, const std::string& id)
 {
     std::string key;
     each_line(doc, [&] {
-        if (field(doc, "hiddenid") != id) return false;
+        if (trimmed_text(doc, "hiddenid") != id) return false;
         const std::string item = item_of(doc);
         if (position(doc) == "CC")
-            key = (is_package(doc) ? "M" + item + field(doc, "wpakket")
-                                   : "T" + item + field(doc, "hoofdcode"));
+            key = (is_package(doc) ? "M" + item + trimmed_text(doc, "wpakket")
+                                   : "T" + item + trimmed_text(doc, "hoofdcode"));
         else
             key = "W" + item;
         return true;
@@ -73,13 +55,6 @@ std::string key_of_identifier(xbase::table& doc, const std::string& id)
 std::string placeholder(std::size_t n)
 {
     return "<" + std::to_string(n) + ">";
-}
-
-std::string replaced(std::string s, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
 }
 
 std::string dutch(double v, int decimals)
@@ -133,11 +108,11 @@ std::optional<long> row_of(xbase::table& doc, const std::string& key)
     std::optional<long> found;
     each_line(doc, [&] {
         if (item_of(doc) != item) return false;
-        const bool head = position(doc) == "00" && number(doc, "regelnr") == 0;
-        const bool line = position(doc) == "CC" && number(doc, "regelnr") == 1;
+        const bool head = position(doc) == "00" && numeric(doc, "regelnr") == 0;
+        const bool line = position(doc) == "CC" && numeric(doc, "regelnr") == 1;
         if ((kind == 'W' && head) ||
-            (kind == 'T' && line && !is_package(doc) && field(doc, "hoofdcode") == code) ||
-            (kind == 'M' && line && is_package(doc) && field(doc, "wpakket") == code))
+            (kind == 'T' && line && !is_package(doc) && trimmed_text(doc, "hoofdcode") == code) ||
+            (kind == 'M' && line && is_package(doc) && trimmed_text(doc, "wpakket") == code))
             found = doc.recno();
         return found.has_value();
     });
@@ -162,26 +137,25 @@ shown_variable describe(xbase::table& doc, const std::string& key)
     const xbase::position_guard keep(doc);
     doc.go(*row);
     if (key.front() == 'W') {
-        const std::string rich = field(doc, "tekstrtf");
-        v.description = key.substr(1, 6) + "  " +
-                        text::alltrim(rich.empty() ? field(doc, "tekst") : rtf::rtf2tekst(rich));
-        v.value = dutch(number(doc, "hoeveelhd"), 2);
+        const std::string rich = trimmed_text(doc, "tekstrtf");
+        v.description =
+            key.substr(1, 6) + "  " +
+            text::alltrim(rich.empty() ? trimmed_text(doc, "tekst") : rtf::rtf2tekst(rich));
+        v.value = dutch(numeric(doc, "hoeveelhd"), 2);
     } else {
-        v.description = key.substr(7) + "  " + text::left(text::alltrim(field(doc, "tekst")), 50);
-        v.value = dutch(number(doc, "hoeveelhd"), 3);
+        v.description =
+            key.substr(7) + "  " + text::left(text::alltrim(trimmed_text(doc, "tekst")), 50);
+        v.value = dutch(numeric(doc, "hoeveelhd"), 3);
     }
     return v;
 }
 
 double compute(const std::string& text, const std::vector<std::string>& values, int decimals)
 {
-    std::string f = replaced(text, ",", ".");
+    std::string f = text::strtran(text, ",", ".");
     for (std::size_t i = 0; i < values.size(); ++i)
-        f = replaced(f, placeholder(i + 1), replaced(text::rtrim(values[i]), ",", "."));
-    f = replaced(f, "pi", "3.1415926536");
-    const std::optional<double> v = evaluate(f);
-    if (!v || *v > largest) return 0;
-    return text::round(*v, decimals);
+        f = text::strtran(f, placeholder(i + 1), text::strtran(text::rtrim(values[i]), ",", "."));
+    return value_of(std::move(f), decimals);
 }
 
 std::string to_stored(xbase::table& doc, const std::string& text,
@@ -196,7 +170,7 @@ std::string to_stored(xbase::table& doc, const std::string& text,
         } else if (const std::optional<long> row = row_of(doc, key)) {
             const xbase::position_guard keep(doc);
             doc.go(*row);
-            std::string id = field(doc, "hiddenid");
+            std::string id = trimmed_text(doc, "hiddenid");
             if (id.empty()) {
                 id = text::left(text::upper(files::new_guid()), 32);
                 doc.set("hiddenid", id);
@@ -205,16 +179,16 @@ std::string to_stored(xbase::table& doc, const std::string& text,
         } else {
             continue;
         }
-        f = replaced(f, placeholder(i + 1), reference);
+        f = text::strtran(f, placeholder(i + 1), reference);
     }
     return f;
 }
 
 std::string without_variable(const std::string& text, std::size_t index, std::size_t count)
 {
-    std::string f = replaced(text, placeholder(index + 1), "<0>");
+    std::string f = text::strtran(text, placeholder(index + 1), "<0>");
     for (std::size_t n = index + 2; n <= count; ++n)
-        f = replaced(f, placeholder(n), placeholder(n - 1));
+        f = text::strtran(f, placeholder(n), placeholder(n - 1));
     return f;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/procedures/amounts.h"
 #include "calc/calc.h"
+#include "calc/rows_p.h"
 #include "document/document_table.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -23,20 +24,14 @@
 
 namespace tarnok {
 
+using namespace calc_rows;
+
 namespace {
 
-std::string item_of(const xbase::table& t)
-{
-    return text::alltrim(text::left(t.get("indicatief").as_string(), 6));
-}
 bool quantity_row(const xbase::table& t)
 {
     return text::right(text::rtrim(t.get("indicatief").as_string()), 2) == "00" &&
            t.get("regelnr").as_number() == 1;
-}
-bool main_item(const std::string& item)
-{
-    return item.size() == 6 && item[5] == '0';
 }
 
 // The quantity of the nearest main item's quantity row at or above the current row.
@@ -46,7 +41,7 @@ double base_above(xbase::table& t)
     t.set_order(document::tag_zp1);
     for (; !t.bof() && !t.eof(); t.skip(-1))
         if (text::alltrim(t.get("bestekdeel").as_string()) == "23" && quantity_row(t) &&
-            main_item(item_of(t)))
+            is_main_item(item_of(t)))
             return text::round(t.get("hoeveelhd").as_number(), 2);
     return 0;
 }
@@ -195,7 +190,7 @@ void frmformule::akkoord()
     t.set("hoeveelhd", shown_);
     if (quantity_row(t)) {
         const std::string item = item_of(t);
-        if (!main_item(item)) {
+        if (!is_main_item(item)) {
             const xbase::position_guard keep(t);
             t.skip(-1);
             if (!t.bof() && item_of(t) == item && t.get("regelnr").as_number() == 0)

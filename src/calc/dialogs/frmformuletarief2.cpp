@@ -6,6 +6,7 @@
 #include "calc/dialogs/formula_variables.h"
 #include "calc/dialogs/frmvariabeletoevoegen.h"
 #include "calc/formula.h"
+#include "calc/rows_p.h"
 #include "document/locals.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -25,20 +26,9 @@
 
 namespace tarnok {
 
-namespace {
+using namespace calc_rows;
 
-std::string field(const xbase::table& t, const char* name)
-{
-    return t.has_field(name) ? text::rtrim(t.get(name).as_string()) : std::string();
-}
-std::string position(const xbase::table& t)
-{
-    return text::right(field(t, "indicatief"), 2);
-}
-std::string item_of(const xbase::table& t)
-{
-    return text::alltrim(text::left(t.get("indicatief").as_string(), 6));
-}
+namespace {
 
 } // namespace
 
@@ -92,16 +82,16 @@ frmformuletarief2::frmformuletarief2(xbase::session& s, std::string alias, calc&
         if (three_decimals) cboAfronding->addItem("Drie decimalen");
     }
     chkKoppeling->setChecked(true);
-    const std::string formule = field(t, "formule");
+    const std::string formule = trimmed_text(t, "formule");
     const formula::display d = formula::to_display(
         t, formule, build_up_line() ? std::string() : formula::main_item_above(t));
     keys_ = d.keys;
     txtFormule->setText(QString::fromStdString(d.text));
     refresh_list();
-    const int rounding = formula::decimals_of(field(t, "formulea")) + 1;
+    const int rounding = formula::decimals_of(trimmed_text(t, "formulea")) + 1;
     cboAfronding->setCurrentIndex(std::clamp(rounding - 1, 0, cboAfronding->count() - 1));
     (formule.empty() ? optVerhouding : optFormule)->setChecked(true);
-    if (!build_up_line() && text::upper(field(t, "excelname")).starts_with("N")) {
+    if (!build_up_line() && text::upper(trimmed_text(t, "excelname")).starts_with("N")) {
         chkKoppeling->setChecked(false);
         optVerhouding->setChecked(true);
         cboAfronding->setCurrentIndex(2);
@@ -228,14 +218,15 @@ void frmformuletarief2::akkoord()
         // Always carried on, also when the result did not change.
         engine_.sethoeveelheid(t, -1, result, {});
         t.go(row_);
-        if (field(t, "aard_regel") != "W") {
+        if (trimmed_text(t, "aard_regel") != "W") {
             engine_.sethvhtarief();
         } else {
-            const std::string package = field(t, "wpakket");
+            const std::string package = trimmed_text(t, "wpakket");
             const int automatic = l_.iscalcauto;
             l_.iscalcauto = automatic == 2 ? 1 : automatic;
-            for (; !t.eof() && item_of(t) == item && field(t, "wpakket") == package; t.skip()) {
-                const std::string norm = text::upper(text::alltrim(field(t, "prod_norm")));
+            for (; !t.eof() && item_of(t) == item && trimmed_text(t, "wpakket") == package;
+                 t.skip()) {
+                const std::string norm = text::upper(text::alltrim(trimmed_text(t, "prod_norm")));
                 if (norm == "P" || norm == "N" || norm == "T") engine_.sethvhtarief();
             }
             l_.iscalcauto = automatic;

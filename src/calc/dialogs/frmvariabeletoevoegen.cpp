@@ -1,6 +1,7 @@
 #include "calc/dialogs/frmvariabeletoevoegen.h"
 
 #include "app/procedures/amounts.h"
+#include "calc/rows_p.h"
 #include "document/document_table.h"
 #include "document/properties_lists.h"
 #include "platform/rtf/reader.h"
@@ -16,17 +17,14 @@
 
 namespace tarnok {
 
-namespace {
+using namespace calc_rows;
 
-std::string field(const xbase::table& t, const char* name)
-{
-    return t.has_field(name) ? text::rtrim(t.get(name).as_string()) : std::string();
-}
+namespace {
 
 std::string amount(const xbase::table& t)
 {
     return "(" + text::alltrim(maakgetal(t.get("hoeveelhd").as_number(), true, 2)) + " " +
-           text::alltrim(field(t, "eenheid")) + ")";
+           text::alltrim(trimmed_text(t, "eenheid")) + ")";
 }
 
 QTreeWidgetItem* node(QTreeWidgetItem* parent, const std::string& key, const std::string& caption)
@@ -65,7 +63,7 @@ frmvariabeletoevoegen::frmvariabeletoevoegen(xbase::table& t, QWidget* parent) :
     QTreeWidgetItem* item = nullptr;
     std::string current;
     for (; !t.eof() && text::alltrim(t.get("bestekdeel").as_string()) == "23"; t.skip()) {
-        const std::string ind = field(t, "indicatief");
+        const std::string ind = trimmed_text(t, "indicatief");
         const std::string number = text::alltrim(text::left(ind, 6));
         const std::string pos = text::right(ind, 2);
         const double regelnr = t.get("regelnr").as_number();
@@ -73,21 +71,22 @@ frmvariabeletoevoegen::frmvariabeletoevoegen(xbase::table& t, QWidget* parent) :
         if (ind.size() == 9 && ind[6] == '0') continue;
         if (number.size() == 6 && pos == "00" && regelnr == 0) {
             if (!keys.insert("W" + number).second) continue;
-            const std::string rich = field(t, "tekstrtf");
+            const std::string rich = trimmed_text(t, "tekstrtf");
             const std::string plain =
-                text::alltrim(rich.empty() ? field(t, "tekst") : rtf::rtf2tekst(rich));
+                text::alltrim(rich.empty() ? trimmed_text(t, "tekst") : rtf::rtf2tekst(rich));
             auto* root = new QTreeWidgetItem(
                 tree, {QString::fromStdString(number + "  " + plain + "  " + amount(t))});
             root->setData(0, Qt::UserRole, QString::fromStdString("W" + number));
             item = root;
             current = number;
         } else if (item && number == current && pos == "CC" && regelnr == 1) {
-            const bool package = field(t, "aard_regel") == "W";
-            const std::string code = package ? field(t, "wpakket") : field(t, "hoofdcode");
+            const bool package = trimmed_text(t, "aard_regel") == "W";
+            const std::string code =
+                package ? trimmed_text(t, "wpakket") : trimmed_text(t, "hoofdcode");
             const std::string key = (package ? "M" : "T") + number + code;
             if (!keys.insert(key).second) continue;
             node(item, key,
-                 code + "  " + text::left(text::alltrim(field(t, "tekst")), 50) + "  " +
+                 code + "  " + text::left(text::alltrim(trimmed_text(t, "tekst")), 50) + "  " +
                      amount(t));
         }
     }
