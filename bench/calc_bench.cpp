@@ -4,7 +4,7 @@
 // elements. Targets (Release): the full recalculation (every item taken over from its
 // build-up without undo, then `recalcall`) under 500 ms, `recalcall` alone under 50 ms,
 // one typed build-up quantity with automatic take-over, its tariff (E7) inside a tariff
-// range, under 20 ms.
+// range, under 2 ms.
 
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"

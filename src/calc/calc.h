@@ -10,6 +10,7 @@
 #include "document/calc_interface.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -436,6 +437,11 @@ private:
     ledger administration_ledger();
     bool framework() const;
     static std::vector<head_row> main_heads(xbase::table& t, bool tail_only = false);
+    // Walks part 23 in item order from `key` on, visiting the rows that may be a main
+    // item's head row and passing the rest of each item where its number allows. `visit`
+    // gets whether the row is such a head and answers false to stop.
+    static void walk_main_heads(xbase::table& t, const std::string& key,
+                                const std::function<bool(bool head)>& visit);
     long long amount_of(const xbase::table& t, const ledger& L) const;
     static void set_amount(xbase::table& t, const ledger& L, long long amount);
     framework_split split_work(xbase::table& t, const std::vector<head_row>& heads,
@@ -548,6 +554,20 @@ private:
     double line_share(xbase::table& t);
     std::vector<long> elements_;
     long elements_count_ = -1;
+    // The build-up lines that tariff ranges sum over, by tariff number when `sorted`.
+    struct tariff_line
+    {
+        std::string code; // padded to 22
+        long recno;
+    };
+    struct tariff_line_index
+    {
+        std::vector<tariff_line> lines;
+        bool sorted = false;
+        std::uint64_t stamp = 0;
+    };
+    const tariff_line_index& tariff_lines(xbase::table& t);
+    tariff_line_index tariff_lines_;
     std::vector<long> visiting_;
     int visit_depth_ = 0;
     // While items are priced in bulk, the items whose item-range elements wait.

@@ -54,6 +54,10 @@ int regelnr(const xbase::table& t)
 
 bool is_tabs(const xbase::table& t)
 {
+    // Every filtered walk asks this of each row: a plain text field is read as stored.
+    const int f = t.field_index("tekst");
+    if (f >= 0 && t.field(f).type == xbase::field_type::character)
+        return t.raw(f).starts_with("TABS");
     return text::left(t.get("tekst").as_string(), 4) == "TABS";
 }
 

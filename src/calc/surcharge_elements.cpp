@@ -99,16 +99,14 @@ double calc::items_amount(table& t, const std::string& lower_in, const std::stri
     const bool one_off = text::rtrim(lower_in) == "919990";
     long long sum = 0;
     xbase::position_guard keep(t);
-    t.set_order("zp1");
-    if (!t.seek(value("23" + lower), {.near = true})) return 0;
-    for (; !t.eof() && part(t) == "23"; t.skip(1)) {
+    walk_main_heads(t, "23" + lower, [&](bool head) {
         const std::string six = text::left(t.get("indicatief").as_string(), 6);
-        if (six > upper) break;
-        if (!is_head_row(t) || !is_main_item(text::rtrim(six)) || six < lower) continue;
-        if (is_variation(t)) continue;
-        if (text::rtrim(six) == "919990" && !one_off) continue;
+        if (six > upper) return false;
+        if (!head || six < lower) return true;
+        if (text::rtrim(six) == "919990" && !one_off) return true;
         sum += mills(text::round(numeric(t, "calcbedrag") / 100 * percentage, 2));
-    }
+        return true;
+    });
     return from_mills(sum);
 }
 
@@ -289,6 +287,60 @@ void calc::recalc_item_ranges(std::vector<std::string> items)
     t.set_filter(filter);
 }
 
+// The lines are found by a walk of the whole table; in exclusive use they are kept, sorted,
+// until a field that chooses or orders them changes, so that a typed quantity sums only
+// the lines of its ranges.
+const calc::tariff_line_index& calc::tariff_lines(table& t)
+{
+    std::uint64_t stamp = t.field_stamp(-1);
+    for (const char* name :
+         {"bestekdeel", "indicatief", "regelnr", "aard_regel", "hoofdcode", "tekst"})
+        if (const int f = t.field_index(name); f >= 0) stamp = std::max(stamp, t.field_stamp(f));
+    if (stamp == tariff_lines_.stamp) return tariff_lines_;
+    tariff_lines_ = {};
+    xbase::position_guard keep(t);
+    const auto filter = t.filter();
+    t.set_order("");
+    t.clear_filter();
+    const int f_part = t.field_index("bestekdeel"), f_ind = t.field_index("indicatief");
+    const int f_code = t.field_index("hoofdcode"), f_line = t.field_index("regelnr");
+    const int f_kind = t.field_index("aard_regel"), f_text = t.field_index("tekst");
+    const bool plain_text = f_text >= 0 && t.field(f_text).type == xbase::field_type::character;
+    const auto raw_trimmed = [&t](int f) {
+        std::string_view v = f < 0 ? std::string_view() : t.raw(f);
+        while (!v.empty() && v.back() == ' ')
+            v.remove_suffix(1);
+        return v;
+    };
+    std::string code;
+    for (t.go_top(); !t.eof(); t.skip(1)) {
+        if (raw_trimmed(f_part) != "23" || !raw_trimmed(f_ind).ends_with("CC")) continue;
+        if (f_line < 0 || t.is_null(f_line) || t.get(f_line).as_number() != 1) continue;
+        const std::string_view kind = raw_trimmed(f_kind);
+        if (kind == "W" || kind == "O" || raw_trimmed(f_ind).starts_with("919990")) continue;
+        if (plain_text ? t.raw(f_text).starts_with("TABS") : is_tabs(t)) continue;
+        const std::string_view raw_code = raw_trimmed(f_code);
+        if (std::all_of(raw_code.begin(), raw_code.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            code.assign(raw_code);
+            code.resize(22, ' ');
+        } else {
+            code = text::padr(t.get(f_code).as_string(), 22);
+        }
+        tariff_lines_.lines.push_back({code, t.recno()});
+    }
+    t.set_filter(filter);
+    if (t.mode() == xbase::open_mode::exclusive) {
+        std::sort(tariff_lines_.lines.begin(), tariff_lines_.lines.end(),
+                  [](const tariff_line& a, const tariff_line& b) {
+                      return a.code != b.code ? a.code < b.code : a.recno < b.recno;
+                  });
+        tariff_lines_.sorted = true;
+        tariff_lines_.stamp = stamp;
+    }
+    return tariff_lines_;
+}
+
 void calc::recalcopslagelemententarief(const std::string& tariff)
 {
     if (geenrecalcopslagelementen) return;
@@ -320,51 +372,22 @@ void calc::recalcopslagelemententarief(const std::string& tariff)
         t.set_filter(filter);
         return;
     }
-    // One pass over the build-up lines sums every range at once; a tariff's price is asked
-    // once per pass for the lines that share its set, level, supplier and own price.
-    t.set_order("");
+    const tariff_line_index& index = tariff_lines(t);
     t.clear_filter();
+    // A tariff's price is asked once per pass for the lines that share its set, level,
+    // supplier and own price.
     std::map<std::string, double> prices;
-    // The pass reads the row codes by field number: it visits every row of the document.
-    const int f_part = t.field_index("bestekdeel"), f_ind = t.field_index("indicatief");
-    const int f_code = t.field_index("hoofdcode"), f_line = t.field_index("regelnr");
-    const int f_kind = t.field_index("aard_regel"), f_set = t.field_index("calcset");
-    const int f_level = t.field_index("nivo"), f_supplier = t.field_index("levnr");
-    const int f_price = t.field_index("prijs"), f_quantity = t.field_index("hoeveelhd");
+    const int f_set = t.field_index("calcset"), f_level = t.field_index("nivo");
+    const int f_supplier = t.field_index("levnr"), f_price = t.field_index("prijs");
+    const int f_quantity = t.field_index("hoeveelhd");
     const int f_p1 = t.field_index("perc1"), f_p2 = t.field_index("perc2");
     const auto num = [&t](int f) { return f < 0 || t.is_null(f) ? 0.0 : t.get(f).as_number(); };
-    const auto raw_trimmed = [&t](int f) {
-        std::string_view v = f < 0 ? std::string_view() : t.raw(f);
-        while (!v.empty() && v.back() == ' ')
-            v.remove_suffix(1);
-        return v;
-    };
-    const int f_text = t.field_index("tekst");
-    const bool plain_text = f_text >= 0 && t.field(f_text).type == xbase::field_type::character;
     // A line's unit price with its own two surcharges, rounded, by tariff key and those two.
     std::map<std::string, double> units;
-    std::string code, key;
-    std::vector<range*> holding;
-    for (t.go_top(); !t.eof(); t.skip(1)) {
-        if (raw_trimmed(f_part) != "23" || !raw_trimmed(f_ind).ends_with("CC")) continue;
-        const std::string_view raw_code = raw_trimmed(f_code);
-        const bool ascii = std::all_of(raw_code.begin(), raw_code.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x80;
-        });
-        if (ascii) {
-            code.assign(raw_code);
-            code.resize(22, ' ');
-        } else {
-            code = text::padr(t.get(f_code).as_string(), 22);
-        }
-        holding.clear();
-        for (range& r : ranges)
-            if (between(code, r.lower, r.upper)) holding.push_back(&r);
-        if (holding.empty() || num(f_line) != 1 || raw_trimmed(f_kind) == "W" ||
-            raw_trimmed(f_kind) == "O" || raw_trimmed(f_ind).starts_with("919990") ||
-            (plain_text ? t.raw(f_text).starts_with("TABS") : is_tabs(t)))
-            continue;
-        key = code;
+    std::string key;
+    const auto add_line = [&](const tariff_line& line, range& r) {
+        t.go(line.recno);
+        key = line.code;
         for (int f : {f_set, f_level, f_supplier, f_price})
             if (f >= 0) key.append(t.raw(f)).push_back('|');
         auto price = prices.find(key);
@@ -379,8 +402,19 @@ void calc::recalcopslagelemententarief(const std::string& tariff)
                                                  price_decimals()))
                        .first;
         const double share = unit->second * num(f_quantity);
-        for (range* r : holding)
-            r->sum += mills(text::round(share / 100 * r->e.percentage, 2));
+        r.sum += mills(text::round(share / 100 * r.e.percentage, 2));
+    };
+    for (range& r : ranges) {
+        auto line = index.sorted
+                        ? std::lower_bound(index.lines.begin(), index.lines.end(), r.lower,
+                                           [](const tariff_line& l, const std::string& v) {
+                                               return l.code < v;
+                                           })
+                        : index.lines.begin();
+        for (; line != index.lines.end(); ++line) {
+            if (index.sorted && line->code > r.upper) break;
+            if (between(line->code, r.lower, r.upper)) add_line(*line, r);
+        }
     }
     hide_tabs(t);
     geenrecalcopslagelementen = true;

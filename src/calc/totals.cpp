@@ -80,39 +80,50 @@ std::string after_item(std::string_view item)
 
 } // namespace
 
-// The head rows of the main items in document order. The walk reads the row codes as
-// stored and, with item numbers of eight characters, leaves an item as soon as it is past
-// every row its head can be.
-std::vector<calc::head_row> calc::main_heads(table& t, bool tail_only)
+void calc::walk_main_heads(table& t, const std::string& key,
+                           const std::function<bool(bool head)>& visit)
 {
-    std::vector<head_row> heads;
-    if (!t.has_tag("zp1")) return heads;
     t.set_order("zp1");
     const int f_part = t.field_index("bestekdeel"), f_ind = t.field_index("indicatief");
     const int f_text = t.field_index("tekst");
     const bool plain_text = f_text >= 0 && t.field(f_text).type == xbase::field_type::character;
+    // With item numbers of eight characters an item is left as soon as the walk is past
+    // every row its head can be.
     const bool jumps = t.field(f_ind).width == 8;
     xbase::seek_options near;
     near.near = true;
-    for (t.seek(value(tail_only ? "239" : "23"), near);
-         !t.eof() && raw_trimmed(t, f_part) == "23";) {
+    for (t.seek(value(key), near); !t.eof() && raw_trimmed(t, f_part) == "23";) {
         const std::string_view ind = raw_trimmed(t, f_ind);
         const std::string_view item = ind.substr(0, std::min<std::size_t>(6, ind.size()));
         const bool main = item.size() == 6 && item[5] == '0';
         if (main && ind.ends_with("00")) {
-            if (regelnr(t) == 0 && !is_variation(t) &&
-                !(plain_text ? t.raw(f_text).starts_with("TABS") : is_tabs(t)))
-                heads.push_back({t.recno(), item_of(t)});
-        } else if (jumps && item.size() == 6 && item[5] != ' ' &&
-                   t.raw(f_ind) > std::string(item) + "00") {
-            // No row of this item after this one ends in "00".
-            if (const std::string next = after_item(item); !next.empty()) {
-                t.seek(value("23" + next), near);
-                continue;
+            if (!visit(regelnr(t) == 0 && !is_variation(t) &&
+                       !(plain_text ? t.raw(f_text).starts_with("TABS") : is_tabs(t))))
+                return;
+        } else {
+            if (!visit(false)) return;
+            if (jumps && item.size() == 6 && item[5] != ' ' &&
+                t.raw(f_ind) > std::string(item) + "00") {
+                // No row of this item after this one ends in "00".
+                if (const std::string next = after_item(item); !next.empty()) {
+                    t.seek(value("23" + next), near);
+                    continue;
+                }
             }
         }
         t.skip(1);
     }
+}
+
+// The head rows of the main items in document order.
+std::vector<calc::head_row> calc::main_heads(table& t, bool tail_only)
+{
+    std::vector<head_row> heads;
+    if (!t.has_tag("zp1")) return heads;
+    walk_main_heads(t, tail_only ? "239" : "23", [&](bool head) {
+        if (head) heads.push_back({t.recno(), item_of(t)});
+        return true;
+    });
     return heads;
 }
 

@@ -84,7 +84,10 @@ TEST_F(surcharge_elements, item_ranges_round_per_item_and_take_main_items_only)
         {"a sub-item and a heading add nothing",
          {{"2201  ", 7}, {"220100", 10}, {"220101", 5}, {"220200", 20}},
          3},
-        {"the one-off total is left out", {{"220100", 10}, {"919990", 100}}, 1}};
+        {"the one-off total is left out", {{"220100", 10}, {"919990", 100}}, 1},
+        {"a lower bound that no item holds still takes the items after it",
+         {{"220000", 50}, {"220200", 10}},
+         1}};
     for (const row_case& c : cases) {
         SCOPED_TRACE(c.why);
         TearDown();
@@ -129,6 +132,36 @@ TEST_F(surcharge_elements, tariff_ranges_take_lines_of_every_item_but_no_element
     t.set("hoeveelhd", 1.0);
     calc().recalcall();
     EXPECT_EQ(number(e, "hoeveelhd"), 31.5) << "left alone while the switch is on";
+}
+
+// The lines of a tariff range are remembered between recomputations; a line that changes
+// its tariff, kind or row, is deleted or blanked, or comes in, is seen at the next one.
+TEST_F(surcharge_elements, a_tariff_range_sees_every_change_of_its_lines)
+{
+    const long holder = item_with_amount("100100", 0);
+    add_item("220100", 1);
+    const long a = add_line("220100", "T100", 2, {{"prijs", 10.0}});
+    const long b = add_line("220100", "T300", 4, {{"prijs", 10.0}});
+    const long c = add_line("220100", "T100", 1, {{"prijs", 10.0}});
+    const long e = add_through_dialog(holder, "2", "T100", "T200", 10);
+    // 45 (the master price of T100) x 10 % per unit of quantity
+    ASSERT_EQ(number(e, "hoeveelhd"), 13.5);
+    xbase::table& t = doc();
+    const auto step = [&](long row, auto change) {
+        t.go(row);
+        change();
+        calc().recalcopslagelemententarief("T100");
+        return number(e, "hoeveelhd");
+    };
+    EXPECT_EQ(step(a, [&] { t.set("hoeveelhd", 3.0); }), 18) << "a quantity";
+    EXPECT_EQ(step(b, [&] { t.set("hoofdcode", "T100"); }), 36) << "a line whose tariff moved in";
+    EXPECT_EQ(step(b, [&] { t.set("aard_regel", "W"); }), 18) << "a line that became a head";
+    EXPECT_EQ(step(c, [&] { t.set("regelnr", 2); }), 13.5) << "a row that is no line any more";
+    EXPECT_EQ(step(a, [&] { t.remove(); }), 0) << "a deleted line";
+    EXPECT_EQ(step(a, [&] { t.recall(); }), 13.5) << "a line recalled";
+    const long d = add_line("220100", "T100", 2, {{"prijs", 10.0}});
+    EXPECT_EQ(step(d, [] {}), 22.5) << "a line that came in";
+    EXPECT_EQ(step(d, [&] { t.blank(); }), 13.5) << "a line blanked as a whole";
 }
 
 TEST_F(surcharge_elements, marks_zero_percentages_and_editing)

@@ -56,6 +56,25 @@ double round(double x, int decimals)
     if (decimals > 330) return x;
     if (decimals < -330) return 0.0;
 
+    // Most amounts are far from a half: scaled, their rounding direction is plain, and an
+    // integer divided by a power of ten is the nearest double to that decimal, as reading
+    // it back would give. Near a half the decimal digits decide.
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals >= 0 && decimals <= 9) {
+        const double scaled = std::fabs(x) * powers[decimals];
+        if (scaled < 1e12) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            // The fifteen digits lie within 5e-15 x scaled of the double.
+            if (std::fabs(fraction - 0.5) > 1e-13 * scaled + 1e-12) {
+                const double r = fraction > 0.5 ? whole + 1 : whole;
+                if (r == 0) return 0.0;
+                const double v = r / powers[decimals];
+                return x < 0 ? -v : v;
+            }
+        }
+    }
+
     decimal d = to_decimal(std::fabs(x), false);
     // Digits before the position of 10^-decimals.
     int keep = d.exp + 1 + decimals;

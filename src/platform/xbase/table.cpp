@@ -791,6 +791,11 @@ void table::drop_all_tags()
     order_->pos = tag::npos;
 }
 
+std::uint64_t table::field_stamp(int field) const
+{
+    return store_->field_stamp(field);
+}
+
 std::vector<tag_def> table::tags() const
 {
     std::vector<tag_def> r;

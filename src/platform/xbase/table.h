@@ -127,6 +127,11 @@ public:
     const std::vector<field_def>& fields() const noexcept;
     int field_count() const noexcept;
     int field_index(std::string_view name) const noexcept; // -1 when absent
+    // Changes whenever this process may have changed the field in any record of the file
+    // (-1: the deleted flag) or records came or went; never repeats, so what was derived
+    // from the fields stays valid while their stamps are those it was made with. In shared
+    // use other users' writes go unseen, so it changes on every call.
+    std::uint64_t field_stamp(int field) const;
     bool has_field(std::string_view name) const noexcept { return field_index(name) >= 0; }
     const field_def& field(int index) const;
     // Throws `err_field_not_found` (12) naming the field.

@@ -7,6 +7,7 @@
 #include "platform/xbase/record_scope_p.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -22,6 +23,12 @@ namespace xbase::detail {
 namespace {
 
 constexpr std::size_t append_flush_bytes = 1024 * 1024;
+
+std::atomic<std::uint64_t> last_stamp{0};
+std::uint64_t next_stamp()
+{
+    return ++last_stamp;
+}
 
 std::mutex registry_mutex;
 std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>>& registry()
@@ -193,8 +200,59 @@ table_store::~table_store()
         registry().erase(it);
 }
 
+std::uint64_t table_store::field_stamp(int f) const
+{
+    if (mode_ == open_mode::shared) return next_stamp();
+    const std::size_t i = static_cast<std::size_t>(f + 1);
+    return i < field_stamps_.size() ? std::max(field_stamps_[i], all_stamp_) : all_stamp_;
+}
+
+void table_store::stamp_all()
+{
+    all_stamp_ = next_stamp();
+}
+
+// Marks the fields a write of record n changes. Without a named field the bytes are
+// compared; memo contents can change behind an unchanged block number, so memo fields
+// count as changed then.
+void table_store::stamp_fields(long n, const std::uint8_t* bytes, int changed_field)
+{
+    if (field_stamps_.size() != layout_.fields.size() + 1)
+        field_stamps_.assign(layout_.fields.size() + 1, 0);
+    const std::uint64_t now = next_stamp();
+    if (changed_field >= 0) {
+        if (static_cast<std::size_t>(changed_field) < layout_.fields.size())
+            field_stamps_[static_cast<std::size_t>(changed_field) + 1] = now;
+        return;
+    }
+    if (n < 1 || n > count_) return;
+    const std::uint8_t* old =
+        n > disk_count_ ? appended_.data() +
+                              static_cast<std::size_t>(n - disk_count_ - 1) * layout_.record_length
+                        : record(n);
+    if (old == bytes) {
+        all_stamp_ = now;
+        return;
+    }
+    if (layout_.nullflags_offset >= 0 &&
+        std::memcmp(old + layout_.nullflags_offset, bytes + layout_.nullflags_offset,
+                    static_cast<std::size_t>(layout_.nullflags_width)) != 0) {
+        all_stamp_ = now;
+        return;
+    }
+    if (old[0] != bytes[0]) field_stamps_[0] = now;
+    for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
+        const field_layout& f = layout_.fields[i];
+        if (f.def.type == field_type::memo || f.def.type == field_type::general ||
+            std::memcmp(old + f.offset, bytes + f.offset, static_cast<std::size_t>(f.def.width)) !=
+                0)
+            field_stamps_[i + 1] = now;
+    }
+}
+
 void table_store::load_layout()
 {
+    stamp_all();
     std::vector<std::uint8_t> head(32);
     std::size_t got = file_.read_at(0, head.data(), 32);
     if (got < 32) throw error(err_not_a_table, "Not a table: " + path_.string());
@@ -311,6 +369,7 @@ void table_store::require_exclusive(const char* what) const
 void table_store::write_record(long n, const std::uint8_t* bytes, int changed_field)
 {
     require_writable();
+    stamp_fields(n, bytes, changed_field);
     // The memos it may point at reach the file first.
     if (n <= disk_count_ && memo_) memo_->flush();
     // In shared use a record is written under its lock: the caller's, or one taken here.
@@ -494,6 +553,7 @@ long table_store::append(const std::uint8_t* bytes, bool keep_locked)
     count_ = n;
     written_ = true;
     ++gen_;
+    stamp_all();
     return n;
 }
 
@@ -602,7 +662,8 @@ std::uint32_t table_store::write_memo(std::uint32_t old_block, std::string_view 
 value table_store::field_value(int field, const std::uint8_t* rec) const
 {
     const field_layout& f = layout_.fields[field];
-    if (f.def.type == field_type::memo || f.def.type == field_type::general) {
+    if (f.def.type == field_type::memo || f.def.type == field_type::general ||
+        f.def.type == field_type::general) {
         if (f.null_bit >= 0 && is_null(layout_, f, rec)) return value();
         std::string b = memo_bytes(f, rec);
         if (f.def.type == field_type::general) return value(std::move(b));
@@ -873,6 +934,7 @@ void table_store::zap()
     if (persisted) write_index(tags_);
     ++gen_;
     ++structure_gen_;
+    stamp_all();
 }
 
 void table_store::pack()

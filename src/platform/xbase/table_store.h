@@ -62,6 +62,11 @@ public:
     std::uint64_t generation() const noexcept { return gen_; }
     // Bumps on a rewrite of the structure (pack, zap, restructure).
     std::uint64_t structure_generation() const noexcept { return structure_gen_; }
+    // Changes whenever this process may have changed field f of any record (f = -1: the
+    // deleted flag), or records came or went. Values never repeat within the process, across
+    // stores too. In shared use another user's write goes unseen, so there it changes on
+    // every call.
+    std::uint64_t field_stamp(int f) const;
 
     // Record n (1..count): valid until the generation changes.
     const std::uint8_t* record(long n);
@@ -287,6 +292,11 @@ private:
     int next_fallback_ = 0;
     std::uint64_t gen_ = 1;
     std::uint64_t structure_gen_ = 1;
+    // By field, the deleted flag first; all_stamp_ counts for every field.
+    std::vector<std::uint64_t> field_stamps_;
+    std::uint64_t all_stamp_ = 0;
+    void stamp_all();
+    void stamp_fields(long n, const std::uint8_t* bytes, int changed_field);
     std::vector<std::shared_ptr<tag>> tags_;
 
     std::filesystem::path cdx_path_;

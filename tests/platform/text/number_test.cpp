@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -142,3 +147,60 @@ TEST(text_val, leading_number_of_a_text)
 }
 
 } // namespace
+
+// Rounding is decimal: the fifteen significant digits of the value, rounded half away
+// from zero at the position asked, read back; values near a half and far from it alike.
+TEST(text_round, agrees_with_rounding_the_fifteen_digit_decimal)
+{
+    // Past the fifteen digits, the shortest digits that read back as the same double.
+    const auto by_digits = [](double x, int decimals) {
+        const auto digits_of = [](double ax, bool shortest, std::string& digits, int& exp) {
+            char buf[64];
+            const auto r =
+                shortest
+                    ? std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific)
+                    : std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 14);
+            digits.clear();
+            const char* p = buf;
+            for (; p < r.ptr && *p != 'e'; ++p)
+                if (*p != '.') digits += *p;
+            exp = std::atoi(p + 1);
+        };
+        std::string digits;
+        int exp = 0;
+        digits_of(std::fabs(x), false, digits, exp);
+        int keep = exp + 1 + decimals;
+        if (keep >= static_cast<int>(digits.size())) {
+            digits_of(std::fabs(x), true, digits, exp);
+            keep = exp + 1 + decimals;
+            if (keep >= static_cast<int>(digits.size())) return x;
+        }
+        if (keep < 0) return 0.0;
+        long long n = keep == 0 ? 0 : std::stoll(digits.substr(0, static_cast<std::size_t>(keep)));
+        if (digits[static_cast<std::size_t>(keep)] >= '5') ++n;
+        if (n == 0) return 0.0;
+        const double v =
+            std::strtod((std::to_string(n) + "e" + std::to_string(-decimals)).c_str(), nullptr);
+        return x < 0 ? -v : v;
+    };
+    std::mt19937_64 random(20261229);
+    std::uniform_int_distribution<int> places(0, 6), magnitude(-3, 11);
+    std::uniform_int_distribution<long long> cents(0, 999999999999LL);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = places(random);
+        double x;
+        switch (i % 3) {
+        case 0: // a typed amount with one more decimal than kept, often a half
+            x = static_cast<double>(cents(random)) / std::pow(10.0, decimals + 1);
+            break;
+        case 1: // an exact half at the position asked
+            x = (static_cast<double>(cents(random) % 1000000) + 0.5) / std::pow(10.0, decimals);
+            break;
+        default: // a product, as prices times quantities are
+            x = std::ldexp(static_cast<double>(random() >> 11), -53) *
+                std::pow(10.0, magnitude(random));
+        }
+        if (i % 2) x = -x;
+        ASSERT_EQ(text::round(x, decimals), by_digits(x, decimals)) << x << " @" << decimals;
+    }
+}

@@ -5,6 +5,7 @@
 #include "platform/text/number.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -504,3 +505,63 @@ TEST_F(file_state, autoincrement_flags_are_read)
 }
 
 } // namespace
+
+// What is derived from some fields stays valid while their stamps stay: every way a field's
+// value can change moves its stamp, and only writes of other fields leave it.
+TEST_F(table_records, a_field_s_stamp_moves_with_every_change_of_that_field)
+{
+    auto p = make("s.dbf", "a C(4); b N(5); m M", {{"x", 1}, {"y", 2}});
+    auto t = open_exclusive(p);
+    struct stamps
+    {
+        std::uint64_t a, b, m, deleted;
+    };
+    const auto now = [&] {
+        return stamps{t->field_stamp(0), t->field_stamp(1), t->field_stamp(2), t->field_stamp(-1)};
+    };
+    struct change
+    {
+        const char* what;
+        std::function<void()> run;
+        bool a, b, m, deleted; // which stamps must move
+    };
+    std::vector<change> changes = {
+        {"a set", [&] { t->go(1), t->set(0, value("z")); }, true, false, false, false},
+        {"b set to its own value", [&] { t->go(1), t->set(1, value(1)); }, false, true, false,
+         false},
+        {"a memo set", [&] { t->go(2), t->set(2, value("text")); }, false, false, true, false},
+        {"deleted", [&] { t->go(2), t->remove(); }, false, false, true, true},
+        {"recalled", [&] { t->go(2), t->recall(); }, false, false, true, true},
+        {"blanked", [&] { t->go(1), t->blank(); }, true, true, true, false},
+        {"a row appended", [&] { t->append_blank(); }, true, true, true, true},
+        {"packed", [&] { t->pack(); }, true, true, true, true},
+        {"zapped", [&] { t->zap(); }, true, true, true, true},
+    };
+    for (const change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const stamps before = now();
+        c.run();
+        const stamps after = now();
+        EXPECT_EQ(after.a != before.a, c.a);
+        EXPECT_EQ(after.b != before.b, c.b);
+        EXPECT_EQ(after.m != before.m, c.m);
+        EXPECT_EQ(after.deleted != before.deleted, c.deleted);
+    }
+    // Buffered changes count once they are written.
+    t->append_blank();
+    t->set_buffering(true);
+    t->go(1);
+    t->set(1, value(7));
+    const stamps held = now();
+    t->commit(true);
+    EXPECT_NE(now().b, held.b);
+    EXPECT_EQ(now().a, held.a);
+    t->set_buffering(false);
+
+    // Stamps never repeat, across tables too; shared use sees no other user's writes.
+    auto other = open_exclusive(make("o.dbf", "a C(4)", {{"x"}}));
+    EXPECT_NE(other->field_stamp(0), t->field_stamp(0));
+    t.reset();
+    auto shared = table::open(p);
+    EXPECT_NE(shared->field_stamp(0), shared->field_stamp(0));
+}
