@@ -101,6 +101,15 @@ struct sheet_entry_values
     long return_recno = 0, below_recno = 0;
 };
 
+// What "Eindtotaal aanpassen" is asked: the total wanted, excluding or including VAT,
+// and the method (1 the one-off costs, 2 profit and risk, 3 the tender prices).
+struct final_total_request
+{
+    double amount = 0;
+    bool including = false;
+    int method = 1;
+};
+
 // What the engine asks of its window; the defaults do nothing.
 class calc_window
 {
@@ -182,6 +191,12 @@ public:
     virtual void raise_dialog() {}
     // The dialog `frmafronding`: the option chosen (1 to 3), 0 when cancelled.
     virtual int rounding_dialog() { return 0; }
+    // The dialogs `frmindexeren` and `frmeindprijs`, modal, working through
+    // `indexereninschrijfprijzen` and `eindtotaalaanpassen`.
+    virtual void index_dialog() {}
+    virtual void final_total_dialog() {}
+    // `bestek.addtussenhoofd`: the heading of a tail group, false when it was there.
+    virtual bool add_heading(const std::string& /*number*/) { return false; }
 
 private:
     explorer_selection selection_;
@@ -390,6 +405,19 @@ public:
     // Every build-up line and the whole tariff list moved to one calculation set.
     void aanpassencalcset(double set);
 
+    // Indexing tender prices: the dialog opened (false while the cell editor stays
+    // open); the totals brought up to date for it; every priced item of the subtotal
+    // scaled by 100 + `change` percent and its unit price rounded to the step, one undo
+    // step (false, with nothing changed, at -100 %).
+    bool indexereninschrijfprijzen();
+    void refresh_totals();
+    bool indexereninschrijfprijzen(double change);
+    // Adjusting the final total: the dialog opened (false while the cell editor stays
+    // open or in an agreement); the estimate brought to the total asked in at most ten
+    // rounds, one undo step (false, with nothing changed, when there is nothing to do).
+    bool bewerkeindprijs();
+    bool eindtotaalaanpassen(const final_total_request& request);
+
     // The copy buffer `_rawcopytemp` completed against its source table.
     void controlekopiebuffer(bool seek, const std::string& source) override;
     // The customer surcharges per company unit into `opslagen` of `locals` and the company
@@ -464,6 +492,10 @@ private:
         bool head, line;
     };
     double rounding_step() const;
+    // A unit price brought to the rounding step (upwards when the document says so) and
+    // to the price decimals.
+    double step_rounded(double unit_price) const;
+    struct final_total_pass;
     std::string head_key(const xbase::table& t, const std::string& item) const;
     void store_amount(xbase::table& caller, double amount, std::optional<double> price);
     void write_amount(xbase::table& head, double amount, double unit_price);

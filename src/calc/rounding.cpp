@@ -28,23 +28,26 @@ bool calc::frmafronding()
     }
 }
 
+double calc::step_rounded(double unit_price) const
+{
+    const double step = rounding_step();
+    const double up = l_.calc_afrondingboven ? 0.49999999 : 0;
+    return text::round(text::round(unit_price / step + up, 0) * step, price_decimals());
+}
+
 void calc::eenheidsprijzenafronden()
 {
     {
         table& t = s_.select(alias_);
         xbase::position_guard keep(t);
         t.clear_filter();
-        const double step = rounding_step();
-        const double up = l_.calc_afrondingboven ? 0.49999999 : 0;
-        const int decimals = price_decimals();
         for (t.go_top(); !t.eof(); t.skip(1)) {
             if (!is_head_row(t)) continue;
             const std::string item = item_of(t);
             if (item.size() < 6 || item[0] >= '9') continue;
             const double q = numeric(t, "hoeveelhd");
             if (q == 0) continue;
-            const double p = text::round(
-                text::round(numeric(t, "calcbedrag") / q / step + up, 0) * step, decimals);
+            const double p = step_rounded(numeric(t, "calcbedrag") / q);
             t.set("prijs", p);
             t.set("calcbedrag", text::round(q * p, 2));
         }

@@ -6,8 +6,10 @@
 #include "app/shell/application.h"
 #include "calc/calc.h"
 #include "calc/dialogs/frmafronding.h"
+#include "calc/dialogs/frmeindprijs.h"
 #include "calc/dialogs/frmformule.h"
 #include "calc/dialogs/frmformuletarief2.h"
+#include "calc/dialogs/frmindexeren.h"
 #include "calc/dialogs/frmindexerentarieven.h"
 #include "calc/dialogs/frmopslagelement.h"
 #include "content/bestek_content.h"
@@ -148,6 +150,13 @@ public:
         frmindexerentarieven::run(w_.session(), *this, w_.window_locals().calcset, &w_);
     }
     int rounding_dialog() override { return tarnok::frmafronding::ask(&w_); }
+    void index_dialog() override { frmindexeren::run(*this, w_.window_locals(), &w_); }
+    void final_total_dialog() override { frmeindprijs::run(*this, w_.window_locals(), &w_); }
+    bool add_heading(const std::string& number) override
+    {
+        auto* content = dynamic_cast<bestek_content*>(w_.content());
+        return content && content->addtussenhoofd(number);
+    }
 
 private:
     rawglobals* global() const { return app_.global.get(); }
@@ -279,6 +288,10 @@ void frmbestek::bind_calc_methods()
     });
     bind("indexerentarieven",
          [](tarnok::calc& c, const std::vector<argument>&) { c.indexerentarieven(); });
+    bind("indexereninschrijfprijzen",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.indexereninschrijfprijzen(); });
+    bind("bewerkeindprijs",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.bewerkeindprijs(); });
     bind("verplaatselement", [](tarnok::calc& c, const std::vector<argument>& a) {
         c.verplaatselement(int(commandbar::number_argument(a, 0)));
     });

@@ -68,6 +68,12 @@ public:
     void zoektarief(const std::string& number) override { searched.push_back(number); }
     void scope() override { ++scoped; }
     void open_entry(const tarnok::sheet_entry_values& v) override { entries.push_back(v); }
+    bool add_heading(const std::string& number) override
+    {
+        headings.push_back(number);
+        return heading_missing;
+    }
+    int today_yyyymmdd() const override { return today ? today : calc_window::today_yyyymmdd(); }
 
     std::deque<bool> answers;
     std::vector<std::string> asked, told, statuses, steps, opened, searched, messages;
@@ -78,6 +84,9 @@ public:
     std::string dialog_item;
     bool dialog_new = false;
     int scoped = 0;
+    std::vector<std::string> headings;
+    bool heading_missing = true;
+    int today = 0;
 };
 
 } // namespace calc_test

@@ -11,11 +11,15 @@
 #include "window/journal/undo.h"
 
 #include "calc/dialogs/frmafronding.h"
+#include "calc/dialogs/frmeindprijs.h"
+#include "calc/dialogs/frmindexeren.h"
 #include "calc/dialogs/frmindexerentarieven.h"
 
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -254,6 +258,65 @@ TEST_F(frmbestek_calc_sheet, the_rounding_question_rounds_the_unit_prices_to_the
     EXPECT_DOUBLE_EQ(amount(w, "02001000"), 50.00) << "2,50 up to 5,00 for 10";
     EXPECT_DOUBLE_EQ(amount(w, "02002000"), 100.00);
     EXPECT_DOUBLE_EQ(l.s_totaal, 150.00);
+}
+
+// The Edit menu's "Inschrijfprijzen indexeren..." and "Eindtotaal aanpassen..." open their
+// dialogs on the window; each adjustment is one undo step that puts every row back,
+// items it inserted included.
+TEST_F(frmbestek_calc_sheet, indexing_and_the_final_total_are_one_undo_step_each)
+{
+    tarnok::frmbestek& w = open_priced();
+    const tarnok::locals& l = w.window_locals();
+    xbase::table& t = table(w);
+    const auto before = document_snapshot(t);
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<tarnok::frmindexeren*>(QApplication::activeModalWidget());
+        if (!d) return;
+        shown = true;
+        EXPECT_EQ(d->txtSubtotaal->text().toStdString(), "125,00");
+        EXPECT_EQ(d->txtEindtotaal->text().toStdString(), "125,00");
+        d->spnPercentage->setValue(10);
+        d->cmdAanpassen->click();
+    });
+    ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.IndexerenInschrijfprijzen')"));
+    ASSERT_TRUE(shown);
+    EXPECT_DOUBLE_EQ(amount(w, "02001000"), 27.50) << "2,75 for 10";
+    EXPECT_DOUBLE_EQ(amount(w, "02002000"), 110.00);
+    EXPECT_DOUBLE_EQ(l.s_totaal, 137.50);
+    EXPECT_EQ(caption(), "137,50");
+    EXPECT_EQ(last_step(w), "Indexeren inschrijfprijzen");
+    undo();
+    EXPECT_DOUBLE_EQ(l.s_totaal, 125.00);
+    EXPECT_TRUE(document_snapshot(t) == before);
+
+    shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<tarnok::frmeindprijs*>(QApplication::activeModalWidget());
+        if (!d) return;
+        shown = true;
+        EXPECT_EQ(d->txtExclusief->text().toStdString(), "125.00");
+        EXPECT_TRUE(d->optExclusief->isChecked());
+        EXPECT_TRUE(d->optEenmalig->isChecked());
+        d->txtExclusief->clear();
+        QTest::keyClicks(d->txtExclusief, "120,50");
+        EXPECT_EQ(d->txtExclusief->text().toStdString(), "120.50") << "a comma is the point";
+        d->cmdAanpassen->click();
+        EXPECT_EQ(d->txtExclusief->text().toStdString(), "120.50") << "the new total shown";
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays for the next";
+        d->cmdSluiten->click();
+    });
+    ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.bewerkeindprijs')"));
+    ASSERT_TRUE(shown);
+    EXPECT_DOUBLE_EQ(amount(w, "91887000"), -4.50);
+    EXPECT_GT(recno_of(w, "23", "91999000", 0), 0);
+    EXPECT_GT(recno_of(w, "23", "91    00", 0), 0) << "the heading of the one-off costs";
+    EXPECT_DOUBLE_EQ(l.s_totaal + l.s_subtot, 120.50);
+    EXPECT_EQ(last_step(w), "Aanpassen eindtotaal");
+    undo();
+    EXPECT_DOUBLE_EQ(l.s_totaal + l.s_subtot, 125.00);
+    EXPECT_TRUE(document_snapshot(t) == before) << "the inserted items are gone again";
 }
 
 } // namespace

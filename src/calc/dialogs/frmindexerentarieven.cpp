@@ -1,6 +1,7 @@
 #include "calc/dialogs/frmindexerentarieven.h"
 
 #include "calc/calc.h"
+#include "calc/dialogs/number_boxes.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -22,23 +23,6 @@
 namespace tarnok {
 
 namespace {
-
-// A percentage box that takes a typed comma as the decimal point.
-class percentage_box : public QDoubleSpinBox
-{
-public:
-    using QDoubleSpinBox::QDoubleSpinBox;
-    QValidator::State validate(QString& input, int& pos) const override
-    {
-        input.replace(',', '.');
-        return QDoubleSpinBox::validate(input, pos);
-    }
-    double valueFromText(const QString& text) const override
-    {
-        QString t = text;
-        return QDoubleSpinBox::valueFromText(t.replace(',', '.'));
-    }
-};
 
 // A master table by alias, opened from the data folder when the program has not.
 xbase::table* master(xbase::session& s, const char* alias)

@@ -8,6 +8,8 @@
 
 #include "calc/dialogs/frmaanpassencalcset.h"
 #include "calc/dialogs/frmafronding.h"
+#include "calc/dialogs/frmeindprijs.h"
+#include "calc/dialogs/frmindexeren.h"
 #include "calc/dialogs/frmindexerentarieven.h"
 
 #include <QCheckBox>
@@ -382,6 +384,48 @@ TEST_F(estimate_dialogs, the_calculation_set_moves_every_line_and_the_whole_list
     EXPECT_EQ(doc().recno(), line);
     EXPECT_TRUE(doc().has_filter());
     EXPECT_GE(window.repaints, 1);
+}
+
+// The indexing dialog shows the totals it recomputed; at -100 % it changes nothing and
+// stays open, otherwise it indexes and closes.
+TEST_F(estimate_dialogs, indexing_stays_open_at_minus_100_and_closes_after_indexing)
+{
+    xbase::table& t = doc();
+    t.go(item);
+    t.set("calcbedrag", 40.0);
+    tarnok::frmindexeren d(calc(), locals());
+    EXPECT_EQ(d.txtSubtotaal->text().toStdString(), "40,00");
+    EXPECT_EQ(d.txtEindtotaal->text().toStdString(), "40,00");
+    d.show();
+    d.spnPercentage->setValue(-100);
+    d.cmdAanpassen->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(window.journal.log.empty());
+    d.spnPercentage->selectAll();
+    QTest::keyClicks(d.spnPercentage, "12,5");
+    d.cmdAanpassen->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 45) << "12,5 % read with its comma";
+    EXPECT_DOUBLE_EQ(d.totaal(), 45);
+}
+
+// Typing into an amount box chooses its option; the method chosen goes with the request.
+TEST_F(estimate_dialogs, the_final_total_asks_what_was_typed_where)
+{
+    tarnok::frmeindprijs d(calc(), locals());
+    d.show();
+    EXPECT_TRUE(d.optExclusief->isChecked());
+    d.txtInclusief->selectAll();
+    QTest::keyClicks(d.txtInclusief, "1234,5");
+    EXPECT_TRUE(d.optInclusief->isChecked());
+    d.optPrijzen->setChecked(true);
+    const tarnok::final_total_request r = d.request();
+    EXPECT_TRUE(r.including);
+    EXPECT_DOUBLE_EQ(r.amount, 1234.5);
+    EXPECT_EQ(r.method, 3);
+    QTest::keyClicks(d.txtExclusief, "7");
+    EXPECT_TRUE(d.optExclusief->isChecked());
+    EXPECT_FALSE(d.request().including);
 }
 
 } // namespace
