@@ -110,6 +110,18 @@ struct final_total_request
     int method = 1;
 };
 
+// One line of the contract-sum overview as it is drawn: the header, a line with code, text
+// and amount (and in the calculation module its cost), or a rule under the amounts.
+struct contract_sum_line
+{
+    enum class kind { header, line, rule };
+    kind what = kind::line;
+    std::string code, text;
+    double amount = 0, cost = 0;
+    bool bold = false;
+    bool with_cost = false; // the cost and margin columns hold something
+};
+
 // What the engine asks of its window; the defaults do nothing.
 class calc_window
 {
@@ -417,6 +429,11 @@ public:
     // rounds, one undo step (false, with nothing changed, when there is nothing to do).
     bool bewerkeindprijs();
     bool eindtotaalaanpassen(const final_total_request& request);
+    // The contract-sum overview after a full recomputation: group and tail lines, the
+    // contract sum, budgets, VAT and the total; costs in the calculation module. The cost
+    // of the items whose number begins with `prefix` (build-up without surcharges).
+    std::vector<contract_sum_line> aannemingssom();
+    double kostprijs(const std::string& prefix);
 
     // The copy buffer `_rawcopytemp` completed against its source table.
     void controlekopiebuffer(bool seek, const std::string& source) override;
@@ -495,6 +512,7 @@ private:
     // A unit price brought to the rounding step (upwards when the document says so) and
     // to the price decimals.
     double step_rounded(double unit_price) const;
+    double cost_of(const std::string& prefix, const std::string& except);
     struct final_total_pass;
     std::string head_key(const xbase::table& t, const std::string& item) const;
     void store_amount(xbase::table& caller, double amount, std::optional<double> price);

@@ -229,9 +229,20 @@ double calc::gettariefbedrag(double calcset, std::string_view number, std::strin
 
 double calc::getkostprijs(const std::string& item)
 {
+    return cost_of(is_main_item(item) ? text::left(item, 5) : text::left(item, 6), {});
+}
+
+double calc::kostprijs(const std::string& prefix)
+{
+    return cost_of(prefix, "919990");
+}
+
+// Quantity times the price without surcharges over the build-up lines of the items whose
+// number begins with `prefix`, those of `except` left out; in layers, layer 0 only.
+double calc::cost_of(const std::string& prefix, const std::string& except)
+{
     xbase::position_guard keep(s_, {alias_});
     table& t = s_.select(alias_);
-    const std::string prefix = is_main_item(item) ? text::left(item, 5) : text::left(item, 6);
     const bool was = geentoeslagen;
     geentoeslagen = true;
     t.clear_filter();
@@ -244,6 +255,7 @@ double calc::getkostprijs(const std::string& item)
                        text::left(indicatief(t), text::len(prefix)) == prefix;
                      t.skip(1)) {
                     if (!is_build_up_line(t) || is_package_head(t)) continue;
+                    if (!except.empty() && item_of(t) == except) continue;
                     if (l_.level && numeric(t, "level") != 0) continue;
                     sum += numeric(t, "hoeveelhd") * gettariefbedrag2();
                 }

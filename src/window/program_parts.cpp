@@ -12,6 +12,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/view_components.h"
 #include "calc/calc.h"
+#include "calc/dialogs/frmaannemingssom.h"
 #include "calc/dialogs/frmaanpassencalcset.h"
 #include "grid/columns/all_columns.h"
 #include "grid/sheet.h"
@@ -236,6 +237,18 @@ void register_document_window(application& app)
         auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
         if (w) w->frmhernummeren();
         return argument(w != nullptr);
+    });
+    // The contract-sum overview of the active document window.
+    c.bind("frmaannemingssom", [&app](const std::vector<argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        auto* engine = w ? dynamic_cast<calc*>(&w->calc_engine()) : nullptr;
+        if (!engine || !w->session().used(w->name())) return argument(false);
+        const locals& l = w->window_locals();
+        const bool agreement = (l.s_overeenkomst || l.s_deelopdracht) && l.s_versie >= 2015;
+        const bool may_change = !l.s_admin && !l.isreadonly && l.s_tari_aut && !agreement;
+        frmaannemingssom form(*engine, l.fold_mode == "CALC", may_change, w->window());
+        form.exec();
+        return argument(true);
     });
     c.bind("frmkopregels", [&app](const std::vector<argument>&) {
         auto* w = qobject_cast<frmbestek*>(app.getactivebestek());

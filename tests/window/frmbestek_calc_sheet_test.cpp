@@ -10,11 +10,13 @@
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/undo.h"
 
+#include "calc/dialogs/frmaannemingssom.h"
 #include "calc/dialogs/frmafronding.h"
 #include "calc/dialogs/frmeindprijs.h"
 #include "calc/dialogs/frmindexeren.h"
 #include "calc/dialogs/frmindexerentarieven.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -317,6 +319,57 @@ TEST_F(frmbestek_calc_sheet, indexing_and_the_final_total_are_one_undo_step_each
     undo();
     EXPECT_DOUBLE_EQ(l.s_totaal + l.s_subtot, 125.00);
     EXPECT_TRUE(document_snapshot(t) == before) << "the inserted items are gone again";
+}
+
+// The contract-sum overview draws the lines of a full recomputation, amounts and costs as
+// the calculation module shows them; "Wijzigen..." adjusts the final total and it is drawn
+// again with the new sum.
+TEST_F(frmbestek_calc_sheet, the_overview_draws_the_recomputed_sum_and_again_after_a_change)
+{
+    tarnok::frmbestek& w = open_priced();
+    std::vector<tarnok::frmaannemingssom::drawn_line> first, second;
+    bool changed = false;
+    QTimer::singleShot(0, [&] {
+        auto* o = dynamic_cast<tarnok::frmaannemingssom*>(QApplication::activeModalWidget());
+        if (!o) return;
+        // Kept beside the test's output, to look at.
+        o->grab().save(QString::fromStdString(
+            (std::filesystem::current_path() / "aannemingssom.png").string()));
+        first = o->drawn();
+        ASSERT_NE(o->cmdWijzigen, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<tarnok::frmeindprijs*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->txtExclusief->setText("200.00");
+            d->cmdAanpassen->click();
+            changed = true;
+            d->cmdSluiten->click();
+        });
+        o->cmdWijzigen->trigger();
+        o->grab();
+        second = o->drawn();
+        o->cmdSluiten->trigger();
+    });
+    ASSERT_TRUE(app_->commands().run("frmaannemingssom()"));
+    ASSERT_TRUE(changed);
+    const auto line = [](const std::vector<tarnok::frmaannemingssom::drawn_line>& lines,
+                         const std::string& code) {
+        for (const auto& l : lines)
+            if (l.code == code) return l.amount + " " + l.cost + " " + l.margin;
+        return std::string("(none)");
+    };
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front().amount, "Inschrijving");
+    EXPECT_EQ(first.front().cost, "Kosten");
+    // Item 020010 costs 2 x 12,50 of its build-up; 020020 has none.
+    EXPECT_EQ(line(first, "0"), "125,00 25,00 400,00%");
+    EXPECT_EQ(line(first, "Subtotaal"), "125,00 25,00 400,00%");
+    EXPECT_EQ(line(first, "Aannemingssom, de omzetbelasting niet inbegrepen"),
+              "125,00 25,00 400,00%");
+    EXPECT_EQ(line(first, "Aannemingssom incl. omzetbelasting"), "151,25  ");
+    EXPECT_EQ(line(second, "Aannemingssom, de omzetbelasting niet inbegrepen"),
+              "200,00 25,00 700,00%");
+    EXPECT_EQ(line(second, "91"), "75,00 0,00 ") << "the rounding item took the difference";
 }
 
 } // namespace

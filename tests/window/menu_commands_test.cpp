@@ -122,7 +122,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
     }
     EXPECT_EQ(waiting,
               (std::set<std::string>{"exp_rawacad",
-                                     "frmaannemingssom",
                                      "frmondertekeningadmi",
                                      "frmvoetregelsadmi",
                                      "imp_zpcalculatie",
@@ -201,7 +200,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             target == "window.calc.addopslagelement" || target == "window.calc.openformule" ||
             target == "window.calc.indexerentarieven" ||
             target == "window.calc.IndexerenInschrijfprijzen" ||
-            target == "window.calc.bewerkeindprijs" ||
+            target == "window.calc.bewerkeindprijs" || target == "frmaannemingssom" ||
             i->command().find("frmaanpassencalcset") != std::string::npos ||
             i->command().find("mapizsx") != std::string::npos)
             cancel.start(10);

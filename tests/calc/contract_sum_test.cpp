@@ -1,0 +1,127 @@
+// The contract-sum overview's lines: groups, tail groups, contract sum, budgets and VAT, with
+// the costs of the calculation module.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+#include "app/procedures/amounts.h"
+#include "document/locals.h"
+#include "platform/text/number.h"
+
+#include <cmath>
+
+namespace calc_test {
+namespace {
+
+class contract_sum : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        window.today = 20261229;
+        make_engine(&window);
+        add_row({{"bestekdeel", "23"},
+                 {"indicatief", "1     00"},
+                 {"regelnr", 0},
+                 {"tekst", "GRONDWERK\r\nEN SLOOP"}});
+        add_item("110010", 1, {{"calcbedrag", 1000.0}});
+        add_line("110010", "X99", 30, {{"prijs", 10.0}});
+        add_item("220010", 1, {{"calcbedrag", 500.0}, {"versie_rb", "*"}});
+        add_item("910010", 1, {{"calcbedrag", 30.0}});
+        add_item("919990", 0);
+        add_item("929990", 0, {{"calcbedrag", 50.0}});
+        add_item("939990", 0, {{"calcbedrag", 52.5}});
+        add_item("950010", 200, {{"calcbedrag", 150.0}});
+        add_row({{"bestekdeel", "23"},
+                 {"indicatief", "99    00"},
+                 {"regelnr", 0},
+                 {"tekst", "BUDGETTEN"}});
+        add_item("990010", 1, {{"calcbedrag", 70.0}});
+    }
+    // Each line as code | text | amount | cost, rules as "-".
+    std::vector<std::string> lines()
+    {
+        std::vector<std::string> out;
+        for (const tarnok::contract_sum_line& l : calc().aannemingssom()) {
+            if (l.what == tarnok::contract_sum_line::kind::rule) {
+                out.push_back(l.with_cost ? "--" : "-");
+                continue;
+            }
+            std::string s =
+                l.code + "|" + l.text + "|" + text::alltrim(text::str(l.amount, 12, 2));
+            if (l.with_cost) s += "|" + text::alltrim(text::str(l.cost, 12, 2));
+            if (l.bold) s += " (bold)";
+            out.push_back(s);
+        }
+        return out;
+    }
+    recording_window window;
+};
+
+TEST_F(contract_sum, the_lines_build_the_sum_from_groups_tail_items_budgets_and_vat)
+{
+    // V1: 1000 + 919990's 30 + 50 + 52.5 + the provisional sum's 150 + the budget's 70.
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{
+                  "|Inschrijving|0.00|0.00 (bold)",
+                  "1|Grondwerken sloop|1000.00|300.00",
+                  "2|Post 220010|0.00|0.00", // the group's first row, a variation
+                  "3||0.00|0.00",
+                  "4||0.00|0.00",
+                  "5||0.00|0.00",
+                  "6||0.00|0.00",
+                  "7||0.00|0.00",
+                  "8||0.00|0.00",
+                  "--",
+                  "Subtotaal||1000.00|300.00 (bold)",
+                  "91|Eenmalige kosten  |30.00|0.00",
+                  "92|Uitvoeringskosten  5%|50.00|0.00",
+                  "93|Algemene kosten  5,250%|52.50|0.00",
+                  "94|Winst en risico  0%|0.00|0.00",
+                  "95|Stelposten|200.00|0.00",
+                  "96|Bijdragen|0.00|0.00",
+                  "--",
+                  "Aannemingssom, de omzetbelasting niet inbegrepen||1332.50|300.00 (bold)",
+                  "99|Budgetten|70.00",
+                  "-",
+                  "Totaal||1402.50",
+                  "Omzetbelasting 21,0% over 1.352,50||284.03",
+                  "-",
+                  "Totaal incl. omzetbelasting||1686.53 (bold)",
+              }));
+}
+
+TEST_F(contract_sum, an_agreement_counts_all_one_off_costs_in_vat_and_labels_its_percentages)
+{
+    locals().s_overeenkomst = true;
+    locals().s_versie = 2015;
+    add_item("918870", 0, {{"calcperc", 2.0}, {"calcbedrag", 20.0}});
+    const std::vector<std::string> l = lines();
+    EXPECT_TRUE(l[11].starts_with("91|Eenmalige kosten  2%|")) << l[11];
+    EXPECT_TRUE(l[12].starts_with("92|Uitvoeringskosten  0%|")) << "the item's own percentage";
+    // Every head row of a main item counts, each of group 91 too.
+    long long base = 0;
+    xbase::table& t = doc();
+    for (t.go_top(); !t.eof(); t.skip(1)) {
+        const std::string ind = text::rtrim(t.get("indicatief").as_string());
+        if (t.get("regelnr").as_number() == 0 && ind.ends_with("000") &&
+            text::rtrim(t.get("versie_rb").as_string()) != "*")
+            base += std::llround(t.get("calcbedrag").as_number() * 100);
+    }
+    EXPECT_EQ(l[l.size() - 3],
+              "Omzetbelasting 21,0% over " +
+                  tarnok::maakgetal(static_cast<double>(base) / 100, true, 2) + "||" +
+                  text::alltrim(
+                      text::str(text::round(static_cast<double>(base) / 100 * 0.21, 2), 12, 2)));
+}
+
+TEST_F(contract_sum, the_administration_shows_tender_amounts_only)
+{
+    locals().fold_mode = "ADMI";
+    for (const tarnok::contract_sum_line& l : calc().aannemingssom())
+        EXPECT_FALSE(l.with_cost) << l.code;
+}
+
+} // namespace
+} // namespace calc_test
