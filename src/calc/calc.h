@@ -181,6 +181,9 @@ public:
     virtual void raise_dialog() {}
     // The dialog `frmafronding`: the option chosen (1 to 3), 0 when cancelled.
     virtual int rounding_dialog() { return 0; }
+    // The take-off sheet `frmmeetstaat`, modal, over the current row; the caret put back
+    // afterwards.
+    virtual void takeoff_sheet() {}
 
 private:
     explorer_selection selection_;
@@ -388,6 +391,22 @@ public:
     void eenheidsprijzenafronden();
     // Every build-up line and the whole tariff list moved to one calculation set.
     void aanpassencalcset(double set);
+
+    // The take-off sheet of the current line (nothing while the cell editor stays open);
+    // the current record is the same afterwards. What the sheet stores on the current
+    // line: the sheet's XML, the total chosen, the formula and the quantity as shown. An
+    // item's quantity row carries the quantity through the item and its formulas; any
+    // other line takes it alone and is untied from its main item. No undo step.
+    void meetstaat();
+    struct takeoff_store
+    {
+        std::string sheet;
+        int choice = 0;
+        std::string formula;
+        double quantity = 0;
+        std::string shown;
+    };
+    void bewaarmeetstaat(const takeoff_store& store);
 
     // The copy buffer `_rawcopytemp` completed against its source table.
     void controlekopiebuffer(bool seek, const std::string& source) override;

@@ -46,7 +46,8 @@ bool looks_like_rtf(std::string_view text)
 
 void empty()
 {
-    if (auto* board = system_clipboard()) board->clear();
+    // An empty owner of our own: clearing alone leaves another program's text in place.
+    if (auto* board = system_clipboard()) board->setMimeData(new QMimeData);
 }
 
 void set_text(std::string_view text)
