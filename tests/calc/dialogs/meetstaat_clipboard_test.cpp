@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -24,6 +25,24 @@ namespace {
 using namespace calc_test;
 
 std::string self;
+
+int print_clipboard(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::fputs(QGuiApplication::clipboard()->text().toUtf8().constData(), stdout);
+    return 0;
+}
+
+// What a third program finds on the clipboard.
+std::string read_elsewhere()
+{
+    QProcess reader;
+    reader.start(QString::fromStdString(self), {"--print"});
+    if (!reader.waitForStarted(5000)) return "(not started)";
+    while (reader.state() != QProcess::NotRunning)
+        QTest::qWait(20);
+    return reader.readAllStandardOutput().toStdString();
+}
 
 int put_on_clipboard(int argc, char** argv)
 {
@@ -62,15 +81,23 @@ TEST_F(meetstaat_clipboard, a_measuring_line_of_another_program_becomes_a_row)
     QProcess writer;
     writer.start(QString::fromStdString(self), {"--put", "TARNOK#Trottoir#A2L12,5O31,25I"});
     ASSERT_TRUE(writer.waitForStarted(5000));
+    // Held back until a third program sees the line, so that its later look counts.
+    d.timer.stop();
+    const std::string line = "TARNOK#Trottoir#A2L12,5O31,25I";
+    for (int i = 0; i < 100 && read_elsewhere() != line; ++i)
+        QTest::qWait(50);
+    ASSERT_EQ(read_elsewhere(), line);
+    d.timer.start(200);
     QTRY_COMPARE_WITH_TIMEOUT(d.grdMeetstaat->rows(), 3, 10000);
     EXPECT_EQ(d.grdMeetstaat->cell_text(2, 1), "Trottoir");
     EXPECT_EQ(d.grdMeetstaat->cell_text(2, 2), "2");
     EXPECT_EQ(d.grdMeetstaat->cell_text(2, 3), "12,5");
     EXPECT_EQ(d.grdMeetstaat->cell_text(2, 4), "31,25");
     EXPECT_EQ(d.grdMeetstaat->cell_text(2, 5), "0");
-    // The sheet emptied the clipboard as this program sees it, so the line is not taken
-    // twice.
+    // The sheet emptied the clipboard, for this program and for others, so the line is
+    // not taken twice.
     EXPECT_EQ(ui::clipboard::plain_text(), "");
+    EXPECT_EQ(read_elsewhere(), "");
     d.tick();
     EXPECT_EQ(d.grdMeetstaat->rows(), 3);
     writer.kill();
@@ -86,6 +113,7 @@ TEST_F(meetstaat_clipboard, a_measuring_line_of_another_program_becomes_a_row)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--put") == 0) return put_on_clipboard(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--print") == 0) return print_clipboard(argc, argv);
     self = argv[0];
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

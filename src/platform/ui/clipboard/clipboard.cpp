@@ -46,8 +46,7 @@ bool looks_like_rtf(std::string_view text)
 
 void empty()
 {
-    // An empty owner of our own: clearing alone leaves another program's text in place.
-    if (auto* board = system_clipboard()) board->setMimeData(new QMimeData);
+    if (auto* board = system_clipboard()) board->clear();
 }
 
 void set_text(std::string_view text)
