@@ -3,6 +3,9 @@
 
 #include "calc/takeoff.h"
 
+#include "calc_fixture.h"
+#include "recording_window.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +123,54 @@ TEST(takeoff, the_caption_names_the_item_and_its_cleaned_text)
     EXPECT_EQ(caption("20201101", long_text), "Meetstaat 202011 " + std::string(50, 'x'));
     EXPECT_EQ(caption("20201101", std::string(49, 'y') + "  z"),
               "Meetstaat 202011 " + std::string(49, 'y'));
+}
+
+// The window's sheet, recording the row it was opened on and moving the record as a
+// dialog that reads other rows would.
+class sheet_window : public calc_test::recording_window
+{
+public:
+    explicit sheet_window(xbase::session& s, std::string alias) : s_(s), alias_(std::move(alias))
+    {
+    }
+    bool close_cell_editor() override { return editor_closes; }
+    void takeoff_sheet() override
+    {
+        xbase::table& t = s_.current();
+        opened_on.push_back(t.alias() == alias_ ? t.recno() : -1);
+        t.go_top();
+        s_.select("tari");
+    }
+    bool editor_closes = true;
+    std::vector<long> opened_on;
+
+private:
+    xbase::session& s_;
+    std::string alias_;
+};
+
+class takeoff_entry : public calc_test::calc_fixture
+{
+};
+
+TEST_F(takeoff_entry, the_sheet_opens_on_the_current_row_and_the_window_returns_to_it)
+{
+    sheet_window w(s_, host_.alias);
+    make_engine(&w);
+    add_item("101010", 1);
+    const long row = add_item("102010", 2) + 1;
+    at(row);
+    s_.select("tari");
+    calc().meetstaat();
+    EXPECT_EQ(w.opened_on, (std::vector<long>{row})) << "on the document's table";
+    EXPECT_EQ(s_.current().alias(), "tari") << "the selected table is put back";
+    s_.select(host_.alias);
+    EXPECT_EQ(doc().recno(), row);
+
+    // While the cell editor stays open the sheet does not open.
+    w.editor_closes = false;
+    calc().meetstaat();
+    EXPECT_EQ(w.opened_on.size(), 1u);
 }
 
 } // namespace
