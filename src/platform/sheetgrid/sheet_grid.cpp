@@ -180,7 +180,8 @@ void grid::set_fixed_cols(int n)
     apply_fixed();
 }
 
-// Fixed cells take no typing and no selection and look like headers.
+// Fixed cells take no typing and no selection and look like headers. Free cells without
+// an item of their own get the view's default flags when typed into.
 void grid::apply_fixed()
 {
     fixed_rows_ = std::min(fixed_rows_, rows());
@@ -190,7 +191,8 @@ void grid::apply_fixed()
     for (int r = 0; r < rows(); ++r)
         for (int c = 0; c < cols(); ++c) {
             const bool fixed = r < fixed_rows_ || c < fixed_cols_;
-            QTableWidgetItem* i = cell(r, c);
+            QTableWidgetItem* i = fixed ? cell(r, c) : item(r, c);
+            if (!i) continue;
             Qt::ItemFlags f = Qt::ItemIsEnabled;
             if (!fixed) f |= Qt::ItemIsSelectable;
             if (!fixed && !i->data(locked_role).toBool()) f |= Qt::ItemIsEditable;

@@ -18,8 +18,8 @@
 
 namespace sheetgrid {
 
-inline constexpr int max_rows = 100000;
-inline constexpr int max_columns = 256;
+inline constexpr int max_rows = 10000;
+inline constexpr int max_columns = 64;
 
 class grid : public QTableWidget
 {

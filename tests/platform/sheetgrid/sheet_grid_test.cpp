@@ -44,7 +44,7 @@ struct sheet_grid_test : ::testing::Test, with_app
 TEST_F(sheet_grid_test, fixed_and_locked_cells_take_no_typing)
 {
     const auto editable = [this](int r, int c) {
-        return bool(g.item(r, c)->flags() & Qt::ItemIsEditable);
+        return bool(g.model()->flags(g.model()->index(r, c)) & Qt::ItemIsEditable);
     };
     EXPECT_FALSE(editable(1, 1)) << "fixed row";
     EXPECT_FALSE(editable(2, 0)) << "fixed column";
@@ -137,6 +137,13 @@ TEST_F(sheet_grid_test, a_saved_sheet_loads_back_whole)
     EXPECT_EQ(back.colour(3, 2), QColor("#ff0000"));
     EXPECT_TRUE(back.item(2, 1)->flags() & Qt::ItemIsEditable) << "free cells stay free";
     EXPECT_FALSE(back.item(1, 1)->flags() & Qt::ItemIsEditable);
+    // The largest sheet a memo may hold loads; its fixed row is a header again.
+    const std::string largest = "<sheet rows='" + std::to_string(sheetgrid::max_rows) +
+                                "' cols='" + std::to_string(sheetgrid::max_columns) +
+                                "' fixedrows='1'/>";
+    ASSERT_TRUE(back.load(largest, &why)) << why;
+    EXPECT_EQ(back.rows() * back.cols(), sheetgrid::max_rows * sheetgrid::max_columns);
+    EXPECT_FALSE(back.item(0, 5)->flags() & Qt::ItemIsEditable);
 }
 
 TEST_F(sheet_grid_test, a_sheet_that_cannot_be_read_leaves_the_grid_as_it_was)
@@ -151,7 +158,8 @@ TEST_F(sheet_grid_test, a_sheet_that_cannot_be_read_leaves_the_grid_as_it_was)
         {"a DOCTYPE with an entity",
          "<!DOCTYPE sheet [<!ENTITY x SYSTEM 'file:///etc/passwd'>]>"
          "<sheet rows='1' cols='1'><cell row='0' col='0'>&x;</cell></sheet>"},
-        {"too many rows", "<sheet rows='100001' cols='1'/>"},
+        {"too many rows", "<sheet rows='10001' cols='1'/>"},
+        {"too many columns", "<sheet rows='1' cols='65'/>"},
         {"negative columns", "<sheet rows='1' cols='-1'/>"},
         {"no size", "<sheet/>"},
         {"a cell outside", "<sheet rows='1' cols='1'><cell row='1' col='0'>x</cell></sheet>"},
@@ -177,7 +185,7 @@ TEST_F(sheet_grid_test, removing_rows_and_selecting_a_range)
     g.set_cell_text(2, 1, "a");
     g.add_row();
     g.select_range(3, 2, 2, 1);
-    EXPECT_EQ(g.selectedItems().size(), 4);
+    EXPECT_EQ(g.selectionModel()->selectedIndexes().size(), 4);
 }
 
 } // namespace
