@@ -8,6 +8,7 @@
 #include "app/shell/application.h"
 #include "calc/dialogs/frmmeetstaat.h"
 #include "platform/ui/clipboard/clipboard.h"
+#include "window/journal/undo.h"
 
 #include <QTimer>
 
@@ -53,6 +54,7 @@ TEST_F(frmbestek_meetstaat, the_command_measures_the_current_line_and_stores_its
     const long line = t.recno();
     ASSERT_TRUE(t.has_field("meetstaat")) << "the document carries the sheet's fields";
 
+    const int steps = w.journal()->undonummer;
     std::string caption;
     int chosen = 0;
     when_open([&](tarnok::frmmeetstaat& d) {
@@ -74,6 +76,7 @@ TEST_F(frmbestek_meetstaat, the_command_measures_the_current_line_and_stores_its
     EXPECT_DOUBLE_EQ(t.get("meetkolom").as_number(), 2);
     EXPECT_FALSE(t.get("meetstaat").as_string().empty());
     EXPECT_EQ(ui::clipboard::plain_text(), "");
+    EXPECT_EQ(w.journal()->undonummer, steps) << "storing records no undo step";
 
     // Opened again it shows both rows; closing unchanged stores nothing new.
     std::vector<std::string> descriptions;
