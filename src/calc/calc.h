@@ -209,6 +209,9 @@ public:
     virtual void final_total_dialog() {}
     // `bestek.addtussenhoofd`: the heading of a tail group, false when it was there.
     virtual bool add_heading(const std::string& /*number*/) { return false; }
+    // The take-off sheet `frmmeetstaat`, modal, over the current row; the caret put back
+    // afterwards.
+    virtual void takeoff_sheet() {}
 
 private:
     explorer_selection selection_;
@@ -434,6 +437,21 @@ public:
     // of the items whose number begins with `prefix` (build-up without surcharges).
     std::vector<contract_sum_line> aannemingssom();
     double kostprijs(const std::string& prefix);
+    // The take-off sheet of the current line (nothing while the cell editor stays open);
+    // the current record is the same afterwards. What the sheet stores on the current
+    // line: the sheet's XML, the total chosen, the formula and the quantity as shown. An
+    // item's quantity row carries the quantity through the item and its formulas; any
+    // other line takes it alone and is untied from its main item. No undo step.
+    void meetstaat();
+    struct takeoff_store
+    {
+        std::string sheet;
+        int choice = 0;
+        std::string formula;
+        double quantity = 0;
+        std::string shown;
+    };
+    void bewaarmeetstaat(const takeoff_store& store);
 
     // The copy buffer `_rawcopytemp` completed against its source table.
     void controlekopiebuffer(bool seek, const std::string& source) override;

@@ -11,6 +11,7 @@
 #include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmindexeren.h"
 #include "calc/dialogs/frmindexerentarieven.h"
+#include "calc/dialogs/frmmeetstaat.h"
 #include "calc/dialogs/frmopslagelement.h"
 #include "content/bestek_content.h"
 #include "document/master_data.h"
@@ -157,6 +158,14 @@ public:
         auto* content = dynamic_cast<bestek_content*>(w_.content());
         return content && content->addtussenhoofd(number);
     }
+    void takeoff_sheet() override
+    {
+        meetstaat_env env;
+        env.icons_folder = (app_.program_folder() / "icons").string();
+        env.moved = [this] { app_.forms2bitmap(2); };
+        frmmeetstaat::run(w_.session(), w_.name(), *this, std::move(env), &w_);
+        w_.grid().zetcursor();
+    }
 
 private:
     rawglobals* global() const { return app_.global.get(); }
@@ -270,6 +279,7 @@ void frmbestek::bind_calc_methods()
     bind("bewaarwerkpakket",
          [](tarnok::calc& c, const std::vector<argument>&) { c.bewaarwerkpakket(); });
     bind("openformule", [](tarnok::calc& c, const std::vector<argument>&) { c.openformule(); });
+    bind("meetstaat", [](tarnok::calc& c, const std::vector<argument>&) { c.meetstaat(); });
     bind("openelement", [](tarnok::calc& c, const std::vector<argument>&) { c.openelement(); });
     bind("setimagtijdnorm", [](tarnok::calc& c, const std::vector<argument>& a) {
         c.setimagtijdnorm(commandbar::text_argument(a, 0));

@@ -30,6 +30,7 @@ void initialise_components(application& app, const components_places& places)
     layers.program_folder = app.program_folder();
     layers.zip = true; // the container layer is built in
     layers.print_surface = layers.pdf = true;
+    layers.sheet_grid = true;
     layers.zpedit = [&app] { return app.viewlib() && app.viewlib()->edit(); };
     testcontrols(*app.global, layers);
     setshortcut({places.program_file, app.search_path_folders(), places.data_home});

@@ -1,0 +1,191 @@
+#include "platform/sheetgrid/sheet_grid.h"
+
+#include "tests/app/qt_app.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sheetgrid::grid;
+
+struct with_app
+{
+    with_app() { test_application(); }
+};
+
+// A sheet of three columns: a hidden first one, a text column and a numeric one with two
+// decimals; a hidden fixed row, a locked header, two rows.
+struct sheet_grid_test : ::testing::Test, with_app
+{
+    sheet_grid_test()
+    {
+        g.set_cols(3);
+        g.set_rows(4);
+        g.set_fixed_rows(2);
+        g.set_fixed_cols(1);
+        g.set_column_width(0, 0);
+        g.set_row_hidden(0, true);
+        g.set_column_width(1, 120);
+        g.set_numeric(2, true, 2);
+        g.set_cell_text(1, 1, "Naam");
+        g.set_locked(1, 1, true);
+        g.set_cell_text(2, 1, "één");
+        g.set_cell_text(2, 2, "12,5");
+        g.set_colour(3, 2, QColor("#ff0000"));
+    }
+    grid g;
+};
+
+TEST_F(sheet_grid_test, fixed_and_locked_cells_take_no_typing)
+{
+    const auto editable = [this](int r, int c) {
+        return bool(g.model()->flags(g.model()->index(r, c)) & Qt::ItemIsEditable);
+    };
+    EXPECT_FALSE(editable(1, 1)) << "fixed row";
+    EXPECT_FALSE(editable(2, 0)) << "fixed column";
+    EXPECT_TRUE(editable(2, 1));
+    g.set_locked(2, 1, true);
+    EXPECT_FALSE(editable(2, 1));
+    EXPECT_TRUE(g.locked(2, 1));
+    g.set_locked(2, 1, false);
+    EXPECT_TRUE(editable(2, 1));
+    // Rows added later are free cells as well.
+    g.add_row();
+    EXPECT_TRUE(editable(4, 2));
+    EXPECT_EQ(g.column_width(0), 0);
+}
+
+TEST_F(sheet_grid_test, a_numeric_column_refuses_text_and_extra_decimals)
+{
+    g.show();
+    g.set_active(3, 2);
+    g.select_text(0, 0);
+    auto* editor = g.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const auto accepts = [editor](const QString& s) {
+        int pos = 0;
+        QString t = s;
+        return editor->validator()->validate(t, pos) == QValidator::Acceptable;
+    };
+    for (const char* ok : {"12", "12,5", "-3.25", ""})
+        EXPECT_TRUE(accepts(ok)) << ok;
+    for (const char* bad : {"abc", "1,234", "1e5", "2 3"})
+        EXPECT_FALSE(accepts(bad)) << bad;
+}
+
+TEST_F(sheet_grid_test, every_change_of_a_cell_is_signalled_once)
+{
+    QSignalSpy spy(&g, &grid::cell_changed);
+    g.set_cell_text(3, 1, "nieuw");
+    g.set_cell_text(3, 2, "4");
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), 3);
+    EXPECT_EQ(spy.at(1).at(1).toInt(), 2);
+    // Colour, lock and new rows are no text changes.
+    g.set_colour(3, 1, Qt::yellow);
+    g.set_locked(3, 1, true);
+    g.add_row();
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(sheet_grid_test, the_text_selection_of_the_active_cell)
+{
+    g.show();
+    g.set_cell_text(3, 1, "Nieuwe meting");
+    g.set_active(3, 1);
+    g.select_text(0, 13);
+    EXPECT_EQ(g.selection_start(), 0);
+    EXPECT_EQ(g.selection_length(), 13);
+    // A fixed cell is not opened.
+    grid other;
+    other.set_cols(2);
+    other.set_rows(1);
+    other.set_fixed_rows(1);
+    other.set_active(0, 1);
+    other.select_text(0, 3);
+    EXPECT_EQ(other.selection_length(), 0);
+}
+
+TEST_F(sheet_grid_test, a_saved_sheet_loads_back_whole)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path file = dir.filePath("blad.xml").toStdString();
+    ASSERT_TRUE(g.save_file(file));
+    grid back;
+    QSignalSpy spy(&back, &grid::cell_changed);
+    std::string why;
+    ASSERT_TRUE(back.load_file(file, &why)) << why;
+    EXPECT_EQ(spy.count(), 0) << "loading is no change";
+    EXPECT_EQ(back.rows(), 4);
+    EXPECT_EQ(back.cols(), 3);
+    EXPECT_EQ(back.fixed_rows(), 2);
+    EXPECT_EQ(back.fixed_cols(), 1);
+    EXPECT_EQ(back.column_width(0), 0);
+    EXPECT_EQ(back.column_width(1), 120);
+    EXPECT_TRUE(back.isRowHidden(0));
+    EXPECT_TRUE(back.numeric(2));
+    EXPECT_EQ(back.decimals(2), 2);
+    EXPECT_EQ(back.cell_text(1, 1), "Naam");
+    EXPECT_TRUE(back.locked(1, 1));
+    EXPECT_EQ(back.cell_text(2, 1), "één");
+    EXPECT_EQ(back.cell_text(2, 2), "12,5");
+    EXPECT_EQ(back.colour(3, 2), QColor("#ff0000"));
+    EXPECT_TRUE(back.item(2, 1)->flags() & Qt::ItemIsEditable) << "free cells stay free";
+    EXPECT_FALSE(back.item(1, 1)->flags() & Qt::ItemIsEditable);
+    // The largest sheet a memo may hold loads; its fixed row is a header again.
+    const std::string largest = "<sheet rows='" + std::to_string(sheetgrid::max_rows) +
+                                "' cols='" + std::to_string(sheetgrid::max_columns) +
+                                "' fixedrows='1'/>";
+    ASSERT_TRUE(back.load(largest, &why)) << why;
+    EXPECT_EQ(back.rows() * back.cols(), sheetgrid::max_rows * sheetgrid::max_columns);
+    EXPECT_FALSE(back.item(0, 5)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(sheet_grid_test, a_sheet_that_cannot_be_read_leaves_the_grid_as_it_was)
+{
+    const struct
+    {
+        const char* why;
+        std::string xml;
+    } cases[] = {
+        {"not XML", "<sheet rows="},
+        {"another root", "<werkblad rows='1' cols='1'/>"},
+        {"a DOCTYPE with an entity",
+         "<!DOCTYPE sheet [<!ENTITY x SYSTEM 'file:///etc/passwd'>]>"
+         "<sheet rows='1' cols='1'><cell row='0' col='0'>&x;</cell></sheet>"},
+        {"too many rows", "<sheet rows='10001' cols='1'/>"},
+        {"too many columns", "<sheet rows='1' cols='65'/>"},
+        {"negative columns", "<sheet rows='1' cols='-1'/>"},
+        {"no size", "<sheet/>"},
+        {"a cell outside", "<sheet rows='1' cols='1'><cell row='1' col='0'>x</cell></sheet>"},
+        {"a column outside", "<sheet rows='1' cols='1'><column index='3' width='5'/></sheet>"},
+        {"a size that is no number", "<sheet rows='1x' cols='1'/>"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(g.load(c.xml, &why)) << c.why;
+        EXPECT_FALSE(why.empty()) << c.why;
+        EXPECT_EQ(g.rows(), 4) << c.why;
+        EXPECT_EQ(g.cell_text(2, 2), "12,5") << c.why;
+    }
+}
+
+TEST_F(sheet_grid_test, removing_rows_and_selecting_a_range)
+{
+    g.remove_row(2);
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cell_text(2, 1), "");
+    g.remove_row(7);
+    EXPECT_EQ(g.rows(), 3);
+    g.set_cell_text(2, 1, "a");
+    g.add_row();
+    g.select_range(3, 2, 2, 1);
+    EXPECT_EQ(g.selectionModel()->selectedIndexes().size(), 4);
+}
+
+} // namespace
