@@ -653,4 +653,91 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
     }
 }
 
+// What the window's operations refuse: each says why in Dutch under its title, leaves the
+// document as it was and keeps no undo step.
+TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
+{
+    struct refusal_case
+    {
+        const char* name;
+        const char *part, *code;
+        double line;
+        const char* command;
+        const char* text;
+        const char* title;
+        // The number the item-number dialog is answered with, the picked main code.
+        const char* number = nullptr;
+        const char* picked = "";
+        std::function<void(xbase::table&)> more = {};
+    };
+    const char* const stelpost =
+        "Het bestekspostnummer van een stelpost moet met \"95\" beginnen.";
+    const refusal_case cases[] = {
+        {"a provisional sum as a new item outside 95", "23", "01000200", 1,
+         "bestek.addbestekspost", stelpost, "Toevoegen", "220020", "610501"},
+        {"a provisional sum as the new main code of an item outside 95", "23", "01000100", 1,
+         "bestek.vervanghoofdcode", stelpost, "Toevoegen", nullptr, "610501"},
+        {"a heading that is there", "23", "01000200", 1, "bestek.addbestekspost",
+         "Deze tussenpost bestaat al.", "Toevoegen", "9"},
+        {"a budget item that is there", "23", "01000200", 1, "bestek.addbestekspost",
+         "Deze budgetpost bestaat al.", "Toevoegen", "990010", "",
+         [](xbase::table& t) {
+             add_text_row(t, "23", "99001000", 0, "Budget");
+             add_text_row(t, "23", "99001000", 1, "Budget");
+         }},
+        {"a paragraph of part 05 after 99", "05", "01", 1, "bestek.insertparagraaf('05')",
+         "Er is geen vrije paragraaf meer met 2 cijfer(s).", "Toevoegen", nullptr, "",
+         [](xbase::table& t) { add_text_row(t, "05", "99", 0, "Paragraaf 99"); }},
+        {"a clause without an article", "30", "05010001", 1, "bestek.insertbepaling(4)",
+         "U moet eerst een artikel invoegen", "Toevoegen", nullptr, "",
+         [](xbase::table& t) {
+             add_text_row(t, "30", "05010000", 0, "Paragraaf 0501");
+             add_text_row(t, "30", "05010001", 1, "Tekst van de paragraaf");
+         }},
+        {"an article in a heading paragraph", "30", "05100101", 1, "bestek.insertbepaling(3)",
+         "De 0 op de 4e positie mag alleen worden gebruikt\rvoor tussenkopjes. U moet eerst een "
+         "paragraaf invoegen\reindigend op een cijfer tussen de 1 en de 7",
+         "Toevoegen", nullptr, "",
+         [](xbase::table& t) {
+             add_text_row(t, "30", "05100000", 0, "Tussenkop 0510");
+             add_text_row(t, "30", "05100101", 1, "Lid");
+         }},
+        {"a paragraph outside the provisions", "23", "01000100", 1, "bestek.insertbepaling(2)",
+         "U moet eerst een hoofdstuk invoegen", "Toevoegen"},
+        {"a paragraph past 0203 in chapter 02", "30", "02030101", 1, "bestek.insertbepaling(2)",
+         "In hoofstuk 2 van de bepalingen kunnen\rgeen paragrafen meer worden toegevoegd.",
+         "Toevoegen", nullptr, "",
+         [](xbase::table& t) {
+             add_text_row(t, "30", "02030000", 0, "Paragraaf 0203");
+             add_text_row(t, "30", "02030101", 1, "Lid");
+         }},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open(c.more);
+        xbase::table& t = table(w);
+        w.journal()->reset();
+        go_row(w, c.part, c.code, c.line);
+        const auto before = document_snapshot(t);
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        app_->global->ispostnummervragen = c.number != nullptr;
+        const std::string node = c.picked;
+        tarnok::set_explorer_pickers([node](const std::vector<std::string>&) { return node; },
+                                     [node](const std::vector<std::string>&) { return node; });
+        if (c.number) answer_number_dialog(c.number);
+        run(tarnok::window_command(c.command).c_str());
+        tarnok::set_explorer_pickers({}, {});
+        app_->global->ispostnummervragen = false;
+        if (c.number) EXPECT_EQ(typed_, c.number) << "the dialog was not answered";
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text, c.text);
+        EXPECT_EQ(prompts_.questions[0].title, c.title);
+        EXPECT_TRUE(document_snapshot(t) == before);
+        EXPECT_EQ(w.journal()->undonummer, 0);
+        EXPECT_EQ(w.journal()->undolaatste, 0);
+        cleanup();
+    }
+}
+
 } // namespace
