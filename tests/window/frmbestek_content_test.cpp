@@ -740,4 +740,39 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
     }
 }
 
+// The caption the window's `bestek` member makes: the file's name and the document's kind,
+// the calculation set in the calculation module, the read-only mark.
+TEST_F(frmbestek_content_operations, the_caption_names_the_file_and_the_kind)
+{
+    struct caption_case
+    {
+        const char* name;
+        std::function<void(tarnok::locals&)> set;
+        const char* kind; // what follows the file name
+    };
+    const caption_case cases[] = {
+        {"a bestek", [](tarnok::locals&) {}, " - bestek"},
+        {"a framework agreement, provisional",
+         [](tarnok::locals& l) { l.s_isbstk = false, l.s_overeenkomst = true, l.s_versie = 2015; },
+         " - raamovereenkomst (nog niet definitief)"},
+        {"a framework agreement in the calculation module, definitive",
+         [](tarnok::locals& l) {
+             l.s_isbstk = false, l.s_overeenkomst = true, l.s_versie = 2015, l.statusraam = 2;
+             l.fold_mode = "CALC";
+         },
+         " - raamovereenkomst (definitief)"},
+        {"opened read-only", [](tarnok::locals& l) { l.readonlygeopend = true; },
+         " - bestek (alleen-lezen)"},
+    };
+    for (const caption_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open();
+        c.set(w.window_locals());
+        ASSERT_TRUE(w.member("bestek")->run("setwindowcaption"));
+        EXPECT_EQ(w.windowTitle().toStdString(),
+                  fs::path(w.originalfilename()).filename().string() + c.kind);
+        cleanup();
+    }
+}
+
 } // namespace
