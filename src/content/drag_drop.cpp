@@ -32,12 +32,41 @@ drag_string parse_drag_string(const std::string& text)
     return d;
 }
 
+namespace {
+
+// To the first row in part and key order (of `part` only when given; eof when none). The
+// explorer's copy of a reference document has no main order, so there it is looked for.
+void go_first_row(xbase::table& source, std::string_view part)
+{
+    const auto in_part = [&] {
+        return part.empty() || text::alltrim(source.get("bestekdeel").as_string()) == part;
+    };
+    if (source.has_tag(document::tag_zp1)) {
+        source.set_order(std::string(document::tag_zp1));
+        for (source.go_top(); !source.eof() && !in_part(); source.skip()) {
+        }
+        return;
+    }
+    source.set_order("");
+    long first = 0;
+    std::string lowest;
+    for (source.go_top(); !source.eof(); source.skip())
+        if (const std::string k =
+                source.get("bestekdeel").as_string() + source.get("indicatief").as_string();
+            in_part() && (first == 0 || k < lowest)) {
+            first = source.recno();
+            lowest = k;
+        }
+    if (first > 0) source.go(first);
+}
+
+} // namespace
+
 int source_catalogue_year(xbase::table& source)
 {
     const xbase::position_guard keep(source);
     source.clear_filter();
-    source.set_order(std::string(document::tag_zp1));
-    source.go_top();
+    go_first_row(source, {});
     const std::string unit =
         source.eof() ? std::string() : text::alltrim(field(source, "eenheid"));
     if (unit.starts_with("90")) return 90;
@@ -340,11 +369,8 @@ bool tail_item_refused(const locals& l, xbase::table& target, xbase::table& buff
 int buffer_year(xbase::table& source)
 {
     const xbase::position_guard keep(source);
-    source.set_order(std::string(document::tag_zp1));
-    for (source.go_top(); !source.eof(); source.skip())
-        if (part_of(source) == "00")
-            return int(text::val(text::alltrim(field(source, "eenheid"))));
-    return 0;
+    go_first_row(source, "00");
+    return source.eof() ? 0 : int(text::val(text::alltrim(field(source, "eenheid"))));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cctype>
+#include <set>
 #include <vector>
 
 namespace tarnok {
@@ -117,7 +118,10 @@ void gelijk60(xbase::table& doc, undo_interface& journal)
                text::left(doc.get("indicatief").as_string(), 2) == code &&
                doc.get("regelnr").as_number() >= 1;
     };
+    std::set<std::string> present;
     for (doc.go_top(); !doc.eof(); doc.skip()) {
+        if (text::rtrim(doc.get("bestekdeel").as_string()) == "60")
+            present.insert(text::rtrim(doc.get("indicatief").as_string()));
         if (in_form(others[0]) || in_form(others[1])) {
             doc.remove();
         } else if (in_form(form)) {
@@ -128,6 +132,15 @@ void gelijk60(xbase::table& doc, undo_interface& journal)
         }
     }
     const int ind_field = doc.require_field("indicatief");
+    // A form that gains a key is also recorded as new (undone: the whole form goes before
+    // its image comes back), since an image only gives back the keys it holds.
+    for (const auto& other : others) {
+        bool gains = false;
+        for (const auto& row : lines)
+            gains = gains || !present.contains(
+                                 text::rtrim(other + text::substr(row[ind_field].as_string(), 3)));
+        if (gains) journal.nieuweactie("NIEUWPOST", "60", other);
+    }
     for (const auto& other : others) {
         for (const auto& row : lines) {
             doc.append_blank();

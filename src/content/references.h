@@ -30,7 +30,8 @@ void verwijzingenomnummeren(xbase::table& doc, undo_interface& journal, std::str
 
 // On a row of form "10", "15" or "20" of part "60": the lines (line number 1 and up) of
 // the other two forms are replaced by copies of this form's lines; their head rows stay.
-// The open undo step records both forms' rows first, so undoing restores all three.
+// The open undo step records both forms' rows first, and a form that gains a line under a
+// new key as a new form, so undoing restores all three.
 // Any other row: nothing.
 void gelijk60(xbase::table& doc, undo_interface& journal);
 

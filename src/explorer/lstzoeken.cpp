@@ -1,6 +1,8 @@
 #include "explorer/lstzoeken.h"
 
 #include "explorer/explorer_drag.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
 
 #include <QMouseEvent>
 
@@ -26,6 +28,32 @@ std::string lstzoeken::column(int r, int c) const
     const QListWidgetItem* it = item(r);
     if (!it || c < 1) return {};
     return it->data(Qt::UserRole).toStringList().value(c - 1).toStdString();
+}
+
+namespace {
+
+int first_selected(const QListWidget& list)
+{
+    for (int r = 0; r < list.count(); ++r)
+        if (list.item(r)->isSelected()) return r;
+    return list.currentRow();
+}
+
+} // namespace
+
+std::string lstzoeken::result_number() const
+{
+    return text::alltrim(column(first_selected(*this), 3));
+}
+
+double lstzoeken::result_set() const
+{
+    return text::val(column(first_selected(*this), 4));
+}
+
+std::string lstzoeken::result_level() const
+{
+    return text::alltrim(column(first_selected(*this), 5));
 }
 
 bool lstzoeken::drags_with(Qt::MouseButtons buttons) const

@@ -4,6 +4,8 @@
 // windows and drags the list with the explorer's drag cursor, so that the document's drop
 // reads the chosen result from it.
 
+#include "masterdata/explorer_drag_source.h"
+
 #include <QListWidget>
 #include <QPixmap>
 
@@ -13,7 +15,8 @@
 
 namespace tarnok {
 
-class lstzoeken : public QListWidget
+// Also what the element window reads of a dragged result: its first selected row.
+class lstzoeken : public QListWidget, public explorer_drag_source
 {
     Q_OBJECT
 
@@ -37,6 +40,15 @@ public:
     std::string column(int r, int c) const;
     // Of the current row.
     std::string column(int c) const { return column(currentRow(), c); }
+
+    std::string source_alias() const override { return currentalias; }
+    bool dragging_node() const override { return false; }
+    std::string node_tag() const override { return {}; }
+    std::string node_level() const override { return {}; }
+    // Columns 3 (number), 4 (calculation set) and 5 (level) of the first selected row.
+    std::string result_number() const override;
+    double result_set() const override;
+    std::string result_level() const override;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

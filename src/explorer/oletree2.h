@@ -8,6 +8,7 @@
 // Every build and expansion leaves the shared tables' selection, orders, records and
 // filters as they were. Generated keys count on for the life of the control.
 
+#include "masterdata/explorer_drag_source.h"
 #include "platform/treeview/tree_view.h"
 
 #include <QPixmap>
@@ -38,7 +39,8 @@ struct tree_context
     std::filesystem::path data_folder;
 };
 
-class oletree2 : public treeview::tree_view
+// Also what the element window reads of a dragged element node.
+class oletree2 : public treeview::tree_view, public explorer_drag_source
 {
     Q_OBJECT
 
@@ -75,6 +77,15 @@ public:
     // The calculation set of the tree: the host's source list at `index`.
     double calcset() const;
     tree_context& context() { return ctx_; }
+
+    // The dragged node (`nodx`): its tag and the level above it.
+    std::string source_alias() const override { return currentalias; }
+    bool dragging_node() const override { return true; }
+    std::string node_tag() const override { return tag(nodx); }
+    std::string node_level() const override { return getparentnivo(nodx); }
+    std::string result_number() const override { return {}; }
+    double result_set() const override { return 0; }
+    std::string result_level() const override { return {}; }
     tree_host& host() { return host_; }
 
 private:

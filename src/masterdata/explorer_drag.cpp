@@ -8,7 +8,7 @@ namespace tarnok {
 
 std::optional<element_key_parts> dragged_element(const explorer_drag_source& source)
 {
-    if (!text::same_nocase(source.currentalias(), "tari", text::trimming::both))
+    if (!text::same_nocase(source.source_alias(), "tari", text::trimming::both))
         return std::nullopt;
     if (source.dragging_node()) {
         const std::string tag = source.node_tag();

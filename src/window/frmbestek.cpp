@@ -12,6 +12,7 @@
 #include "app/startup/view_components.h"
 #include "content/bestek_content.h"
 #include "content/clipboard_window.h"
+#include "content/references.h"
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/database_store.h"
@@ -228,6 +229,65 @@ void frmbestek::bind_content_methods()
     });
     bestek_methods_.bind("legeregelsinvoegen", [this](const std::vector<argument>&) {
         if (bestek_) bestek_->legeregelsinvoegen();
+        return argument(true);
+    });
+    bind_item_methods();
+}
+
+void frmbestek::bind_item_methods()
+{
+    using commandbar::argument;
+    using commandbar::text_argument;
+    auto plain = [this](void (bestek_content::*op)()) {
+        return [this, op](const std::vector<argument>&) {
+            if (bestek_) (bestek_.get()->*op)();
+            return argument(true);
+        };
+    };
+    // As Enter on a filler row does: the step left open by the last command is closed.
+    bestek_methods_.bind("addbestekspost", [this](const std::vector<argument>&) {
+        if (!bestek_) return argument(false);
+        undo_close();
+        bestek_->addbestekspost();
+        return argument(true);
+    });
+    bestek_methods_.bind("selecteerdeficode", plain(&bestek_content::selecteerdeficode));
+    bestek_methods_.bind("showdeficodes", plain(&bestek_content::showdeficodes));
+    bestek_methods_.bind("vervanghoofdcode", plain(&bestek_content::vervanghoofdcode));
+    bestek_methods_.bind("overschrijfmetcatalogustekst",
+                         plain(&bestek_content::overschrijfmetcatalogustekst));
+    bestek_methods_.bind("gelijk60", plain(&bestek_content::gelijk60));
+    bestek_methods_.bind("zetraamovereenkomststatus",
+                         plain(&bestek_content::zetraamovereenkomststatus));
+    bestek_methods_.bind("setwindowcaption", [this](const std::vector<argument>&) {
+        setwindowcaption();
+        return argument(true);
+    });
+    bestek_methods_.bind("checkdubbeleposten", [this](const std::vector<argument>&) {
+        return argument(bestek_ && bestek_->checkdubbeleposten());
+    });
+    bestek_methods_.bind("splitsvrijepost", [this](const std::vector<argument>&) {
+        return argument(bestek_ && bestek_->splitsvrijepost());
+    });
+    bestek_methods_.bind("postnaarrtf", [this](const std::vector<argument>& a) {
+        if (bestek_) bestek_->postnaarrtf(text_argument(a, 0, "23"), text_argument(a, 1));
+        return argument(true);
+    });
+    bestek_methods_.bind("addtussenhoofd", [this](const std::vector<argument>& a) {
+        return argument(bestek_ && bestek_->addtussenhoofd(text_argument(a, 0)));
+    });
+    bestek_methods_.bind("setcodehvh", [this](const std::vector<argument>& a) {
+        return argument(bestek_ && bestek_->setcodehvh(text_argument(a, 0), text_argument(a, 1)));
+    });
+    bestek_methods_.bind("insertbestekspost", [this](const std::vector<argument>& a) {
+        return argument(bestek_ &&
+                        bestek_->insertbestekspost(text_argument(a, 0), text_argument(a, 1),
+                                                   text_argument(a, 2)));
+    });
+    bestek_methods_.bind("verwijzingenomnummeren", [this](const std::vector<argument>& a) {
+        if (locals_)
+            tarnok::verwijzingenomnummeren(doc(), grid_->getundo(), text_argument(a, 0),
+                                           text_argument(a, 1));
         return argument(true);
     });
 }

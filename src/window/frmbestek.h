@@ -457,6 +457,7 @@ private:
     void bind_methods();
     void bind_menu_methods();
     void bind_content_methods();
+    void bind_item_methods();
     // The commands of the wheel, context menu and administration day members; the
     // administration member made for the opened document.
     void bind_event_methods();

@@ -70,6 +70,12 @@ void frmbestek::edit_face::cell_store()
     if (w_.sheet_) w_.sheet_->startedit("xx");
 }
 
+void frmbestek::content_face::clear_selection()
+{
+    if (!w_.selection_->selstart.empty())
+        w_.selection_->myselect(w_.doc(), *w_.locals_, w_.selection_face(), true);
+}
+
 void frmbestek::edit_face::clear_selections()
 {
     if (!w_.selection_->selstart.empty())

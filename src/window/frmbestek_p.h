@@ -15,6 +15,7 @@
 #include "grid/sheet.h"
 #include "menus/kelm.h"
 #include "window/forms/frmomnummervraag.h"
+#include "window/forms/frmpostnummer.h"
 #include "window/frmbestek.h"
 #include "window/journal/undo.h"
 
@@ -197,6 +198,22 @@ public:
     {
         return frmomnummervraag(question, "nieuwepost", &w_).vraag();
     }
+    std::string frmpostnummer(const std::string& proposal) override
+    {
+        tarnok::frmpostnummer form(w_.doc(), w_.window_locals(), proposal, 6, "23",
+                                   w_.grid_->getadmi().bestekswijziging, &w_);
+        return form.vraag();
+    }
+    std::string frmpostnummer_deel(const std::string& proposal, const std::string& part) override
+    {
+        tarnok::frmpostnummer form(w_.doc(), w_.window_locals(), proposal, 0, part, false, &w_);
+        return form.vraag();
+    }
+    bool insertpost(const std::string& number, int step) override
+    {
+        return w_.insertpost(number, step);
+    }
+    void clear_selection() override;
     std::string catalogusmodal() override { return w_.grid_->catalogusmodal("cat", "", ""); }
     std::string catalogusmodaltree() override
     {

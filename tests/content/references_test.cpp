@@ -144,6 +144,7 @@ TEST_F(gelijk60_test, an_edit_of_form_15_is_copied_to_10_and_20)
     f.doc->set("tekst", "nieuw 15");
     f.doc->set("tekstrtf", "{\\rtf nieuw}");
     f.add({{"bestekdeel", "60"}, {"indicatief", "150002"}, {"regelnr", 2}, {"tekst", "tweede"}});
+    const auto before = forms();
     f.go("60150001");
     const long stand = f.doc->recno();
     f.journal->nieuw("Intypen");
@@ -155,11 +156,17 @@ TEST_F(gelijk60_test, an_edit_of_form_15_is_copied_to_10_and_20)
                            "200002:tweede", "470000:kop 47", "470001:oud 47"}));
     f.go("60200001");
     EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "{\\rtf nieuw}");
-    // Both rewritten forms are imaged before they change, head rows included.
-    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE"}));
+    // Both rewritten forms are imaged before they change, head rows included; each gained
+    // a line under a new key, so each is also new to the journal.
+    EXPECT_EQ(f.steps(),
+              (std::vector<std::string>{"Intypen: DIVERSE DIVERSE NIEUWPOST NIEUWPOST"}));
     EXPECT_NE(f.inhoud(1, 1).find("oud 10"), std::string::npos);
     EXPECT_NE(f.inhoud(1, 1).find("kop 10"), std::string::npos);
     EXPECT_NE(f.inhoud(1, 2).find("oud 20"), std::string::npos);
+    // Undone, the copied line under the new key goes too.
+    f.journal->nieuwafsluiten();
+    f.journal->maakongedaan();
+    EXPECT_EQ(forms(), before);
 }
 
 TEST_F(gelijk60_test, another_form_changes_nothing)

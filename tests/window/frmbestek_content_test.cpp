@@ -4,12 +4,23 @@
 #include "open_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
+#include "content/bestek_content.h"
 #include "document/bestek.h"
+#include "document/explorer_pickers.h"
+#include "window/forms/frmpostnummer.h"
 #include "window/journal/undo.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <set>
 #include <tuple>
+#include <variant>
 
 namespace {
 
@@ -86,6 +97,113 @@ namespace {
 class frmbestek_content_operations : public window_test::command_window_test
 {
 protected:
+    static bool answered_true(const std::optional<commandbar::argument>& a)
+    {
+        return a && std::holds_alternative<bool>(*a) && std::get<bool>(*a);
+    }
+    // Makes the offered row of the key and content current.
+    void go_offered(tarnok::frmbestek& w, const std::string& key, const std::string& content)
+    {
+        xbase::table& t = table(w);
+        const auto filter = t.filter();
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == key &&
+                text::rtrim(t.get("defi_inh").as_string()) == content)
+                break;
+        ASSERT_FALSE(t.eof()) << key << " " << content;
+        const long rec = t.recno();
+        t.set_filter(filter);
+        t.go(rec);
+    }
+    // Answers the next item-number dialog with `number`, as a user types it and presses
+    // OK; `typed_` holds the number once the dialog took it.
+    void answer_number_dialog(const std::string& number)
+    {
+        typed_.clear();
+        auto* timer = new QTimer(window_.get());
+        QObject::connect(timer, &QTimer::timeout, [this, timer, number] {
+            auto* d = dynamic_cast<tarnok::frmpostnummer*>(QApplication::activeModalWidget());
+            if (!d) return;
+            timer->stop();
+            timer->deleteLater();
+            d->txtnummer->setText(QString::fromStdString(number));
+            typed_ = number;
+            d->cmdok->click();
+        });
+        timer->start(10);
+    }
+    // The item's part-23 rows as "key line text", the text that of `tekstrtf` made plain.
+    std::vector<std::string> plain_rows(tarnok::frmbestek& w, const std::string& item)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = table(w);
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order(tarnok::document::tag_zp1);
+        std::vector<std::pair<std::string, std::string>> found;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            if (text::alltrim(t.get("bestekdeel").as_string()) != "23" || !key.starts_with(item) ||
+                key.ends_with("ZZ"))
+                continue;
+            // The line's text now stands in the rich-text field.
+            const std::string rtf = t.get("tekstrtf").as_string();
+            found.emplace_back(key + " " + std::to_string(int(t.get("regelnr").as_number())), rtf);
+        }
+        auto* content = dynamic_cast<tarnok::bestek_content*>(w.content());
+        for (const auto& [head, rtf] : found) {
+            std::string plain = content->rtf2tekst(rtf);
+            while (plain.ends_with('\n') || plain.ends_with('\r'))
+                plain.pop_back();
+            out.push_back(head + " " + plain);
+        }
+        return out;
+    }
+    // The rows of `item` that a main code gives with the first deficodes: the catalogue's
+    // own text and the first content of each position, instruction rows left out.
+    std::vector<std::string> catalogue_rows(const std::string& code, const std::string& item)
+    {
+        std::vector<std::string> out;
+        std::map<std::string, std::string> first_content;
+        xbase::table& cat = app_->session().get("cat");
+        xbase::position_guard keep(cat);
+        cat.set_order("");
+        for (cat.go_top(); !cat.eof(); cat.skip())
+            if (text::alltrim(cat.get("hoofdcode").as_string()) == code &&
+                text::alltrim(cat.get("code_aanw").as_string()) != "A") {
+                const std::string pos = text::alltrim(cat.get("defi_pos").as_string());
+                const std::string content = text::alltrim(cat.get("defi_inh").as_string());
+                if (pos != "00" &&
+                    first_content.try_emplace(pos, content).first->second != content)
+                    continue;
+                out.push_back(item + pos + " " +
+                              std::to_string(int(cat.get("regelnr").as_number())) + " " +
+                              text::rtrim(cat.get("tekst").as_string()));
+            }
+        return out;
+    }
+    std::set<std::string> main_codes(tarnok::frmbestek& w, const std::string& item)
+    {
+        std::set<std::string> out;
+        xbase::table& t = table(w);
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                t.get("indicatief").as_string().starts_with(item) &&
+                !text::rtrim(t.get("indicatief").as_string()).ends_with("ZZ"))
+                out.insert(text::alltrim(t.get("hoofdcode").as_string()));
+        return out;
+    }
+    void cleanup()
+    {
+        for (auto& row : app_->forms)
+            delete row.form.data();
+        app_->forms.clear();
+    }
+    std::string typed_;
+
     // The part's rows in main order as "key line content defisel text", the text being
     // `tekstrtf` (or `tekst` when that is empty), filler rows left out.
     std::vector<std::string> rows_of(tarnok::frmbestek& w, const std::string& part)
@@ -121,26 +239,110 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         std::function<void(tarnok::frmbestek&)> act;
         const char* rows_part;
         rows present;
+        // The undo step's caption; none: the operation keeps no step of its own.
         const char* caption;
+        // More rows for this case; whether item 220010's choices are shown first; the
+        // whole part as it must be afterwards (else `present` are among its rows).
+        std::function<void(xbase::table&)> more = {};
+        bool choices_shown = true;
+        bool whole = false;
+        // What the part's rows do not show.
+        std::function<void(tarnok::frmbestek&)> check = {};
     };
-    auto command = [](const char* c) {
-        return [c](tarnok::frmbestek& w) { w.member("bestek")->run(c); };
+    auto bestek = [](std::string c) {
+        return [c](tarnok::frmbestek& w) { ASSERT_TRUE(w.member("bestek")->run(c)) << c; };
     };
-    // As the explorer's drop and the main-code column call it: in a step of their own.
-    auto catalogue_item = [](const char* number, const char* code) {
-        return [number, code](tarnok::frmbestek& w) {
-            w.journal()->nieuw(std::string("Bestekspost ") + number + " toevoegen");
-            w.journal()->nieuweactie("NIEUWPOST", "23", number);
-            EXPECT_TRUE(w.content()->insertbestekspost(number, code, ""));
+    // As a menu item runs it: through the command handler on the active window.
+    auto menu = [this](std::string c) {
+        return
+            [this, c](tarnok::frmbestek&) { run(tarnok::window_command("bestek." + c).c_str()); };
+    };
+    // Part 23 of the case's document: the template's title rows, the two fixture items,
+    // the rows of item 220010 given, the template's tail heading.
+    auto part23 = [](rows item) {
+        rows out{" 0  0",
+                 " 1  0 Deel 2.2. Nadere beschrijving",
+                 "01000100 0  0 Grondwerk",
+                 "01000100 1  0 Grondwerk",
+                 "01000100 2  0 Ontgraven tot 0,5 m",
+                 "01000200 0  0 Straatwerk",
+                 "01000200 1  0 Straatwerk"};
+        out.insert(out.end(), item.begin(), item.end());
+        out.insert(out.end(), {"9     00 0 00 0", "9     00 1 00 0 STAARTPOSTEN"});
+        return out;
+    };
+    // Item 220010 with every content of its two positions offered, or only its choice.
+    const rows offered{"22001000 0  1 Ontgraven",
+                       "22001000 1  1 Ontgraven van grond",
+                       "22001010 1 01 2 grondsoort: klei",
+                       "22001010 1 02 1 grondsoort: zand",
+                       "22001010 1 09 2 {.....",
+                       "22001020 1 01 2 ontgraven grond in depot zetten binnen het werk",
+                       "22001020 1 02 2 ontgraven grond afvoeren; de grond wordt eigendom van de "
+                       "aannemer",
+                       "22001020 1 09 2 {....."};
+    const rows chosen{"22001000 0  0 Ontgraven", "22001000 1  0 Ontgraven van grond",
+                      "22001010 1 02 0 grondsoort: zand"};
+    // As the explorer's drop, the main-code column and the renumbering call them: in a
+    // step their caller opened.
+    auto in_step = [](std::string caption, std::string action, std::string number, std::string c) {
+        return [=](tarnok::frmbestek& w) {
+            w.journal()->nieuw(caption);
+            if (!action.empty()) w.journal()->nieuweactie(action, "23", number);
+            ASSERT_TRUE(w.member("bestek")->run(c)) << c;
             w.journal()->nieuwafsluiten();
         };
+    };
+    // The new-item command with "ask the number" on: the number dialog answered with
+    // `number`, the catalogue picker with `node`.
+    auto asked_item = [this](std::string number, std::string node) {
+        return [this, number, node](tarnok::frmbestek&) {
+            app_->global->ispostnummervragen = true;
+            tarnok::set_explorer_pickers([node](const std::vector<std::string>&) { return node; },
+                                         {});
+            answer_number_dialog(number);
+            run("gcStatehandler.execute2('bestek.addbestekspost')");
+            EXPECT_EQ(typed_, number) << "the dialog was not answered";
+            tarnok::set_explorer_pickers({}, {});
+            app_->global->ispostnummervragen = false;
+        };
+    };
+    auto tree_picks = [](std::string node, std::string c) {
+        return [node, c](tarnok::frmbestek& w) {
+            tarnok::set_explorer_pickers({},
+                                         [node](const std::vector<std::string>&) { return node; });
+            ASSERT_TRUE(w.member("bestek")->run(c)) << c;
+            tarnok::set_explorer_pickers({}, {});
+        };
+    };
+    auto text_rows = [](std::vector<std::tuple<const char*, const char*, double, const char*>> r,
+                        const char* aard = "9") {
+        return [r, aard](xbase::table& t) {
+            for (const auto& [part, ind, line, text] : r)
+                add_text_row(t, part, ind, line, text, aard);
+        };
+    };
+    // Chapter 05 of the provisions down to a clause.
+    const auto provisions = text_rows({{"30", "05000000", 0, "Hoofdstuk 5"},
+                                       {"30", "05010000", 0, "Paragraaf 0501"},
+                                       {"30", "05010100", 0, "Artikel 050101"},
+                                       {"30", "05010101", 1, "Lid een"}});
+    // Lines of item 220020 whose catalogue text is still in `tekst` only.
+    auto plain_item = [](xbase::table& t) {
+        for (const auto& [line, aard, text] :
+             std::vector<std::tuple<double, const char*, const char*>>{
+                 {0, "0", "Aanbrengen"}, {1, "0", "Aanbrengen van zand"}, {2, "9", " tot 1 m"}}) {
+            add_text_row(t, "23", "22002000", line, text, aard);
+            t.set("tekstrtf", xbase::value(std::string()));
+            t.set("hoofdcode", xbase::value(std::string("711010")));
+        }
     };
     const operation_case cases[] = {
         {"a paragraph after the last of part 05",
          "05",
          "01",
          1,
-         command("insertparagraaf('05')"),
+         bestek("insertparagraaf('05')"),
          "05",
          {"02 0  0", "02000000 0  0", "02000000 1  0"},
          "Paragraaf 02 toevoegen"},
@@ -148,7 +350,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "30",
          "",
          1,
-         command("insertbepaling('12', 'Verhardingen')"),
+         bestek("insertbepaling('12', 'Verhardingen')"),
          "30",
          {"12000000 0  0 Verhardingen"},
          "Hoofdstuk 12 toevoegen"},
@@ -156,7 +358,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          "01000200",
          1,
-         catalogue_item("010003", "711010"),
+         in_step("Bestekspost 010003 toevoegen", "NIEUWPOST", "010003",
+                 "insertbestekspost('010003', '711010', '')"),
          "23",
          {"01000300 0 00 0 Ontgraven van proefgrond",
           "01000300 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}."},
@@ -168,8 +371,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          [](tarnok::frmbestek& w) {
              w.journal()->nieuw("Tussenpost 95 toevoegen");
              w.journal()->nieuweactie("NIEUWPOST", "23", "95");
-             EXPECT_TRUE(w.content()->addtussenhoofd("95"));
-             EXPECT_FALSE(w.content()->addtussenhoofd("95"));
+             EXPECT_TRUE(answered_true(w.member("bestek")->run("addtussenhoofd('95')")));
+             EXPECT_FALSE(answered_true(w.member("bestek")->run("addtussenhoofd('95')")));
              w.journal()->nieuwafsluiten();
          },
          "23",
@@ -177,30 +380,233 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "Tussenpost 95 toevoegen"},
         {"an offered deficode chosen",
          "23",
-         "22001000",
+         "22001010",
          1,
          [this](tarnok::frmbestek& w) {
-             xbase::table& t = table(w);
-             const auto filter = t.filter();
-             t.clear_filter();
-             for (t.go_top(); !t.eof(); t.skip())
-                 if (text::rtrim(t.get("indicatief").as_string()) == "22001010" &&
-                     text::rtrim(t.get("defi_inh").as_string()) == "01")
-                     break;
-             ASSERT_FALSE(t.eof());
-             const long rec = t.recno();
-             t.set_filter(filter);
-             t.go(rec);
-             w.content()->selecteerdeficode();
+             go_offered(w, "22001010", "01");
+             ASSERT_TRUE(w.member("bestek")->run("selecteerdeficode"));
          },
          "23",
          {"22001010 1 01 1 grondsoort: klei", "22001010 1 02 2 grondsoort: zand"},
          "Deficode selecteren"},
+        {"the current item's choices shown",
+         "23",
+         "22001000",
+         1,
+         bestek("adddeficodes('x')"),
+         "23",
+         part23(offered),
+         nullptr,
+         {},
+         false,
+         true},
+        {"the current item's offered choices hidden",
+         "23",
+         "22001010",
+         1,
+         bestek("removedeficodes('x')"),
+         "23",
+         part23(chosen),
+         nullptr,
+         {},
+         true,
+         true},
+        {"every item's offered choices hidden from the View menu",
+         "05",
+         "01",
+         1,
+         menu("removedeficodes"),
+         "23",
+         part23(chosen),
+         nullptr,
+         {},
+         true,
+         true},
+        {"folding shut with the View menu's Ctrl+K",
+         "23",
+         "22001000",
+         1,
+         menu("postklappen"),
+         "23",
+         part23(chosen),
+         nullptr,
+         {},
+         true,
+         true},
+        {"folding open with the View menu's Ctrl+K",
+         "23",
+         "22001000",
+         1,
+         menu("postklappen"),
+         "23",
+         part23(offered),
+         nullptr,
+         {},
+         false,
+         true},
+        {"an item's plain catalogue lines made rich text, the continuation joined",
+         "23",
+         "22002000",
+         1,
+         bestek("postnaarrtf('23', '220020')"),
+         "23",
+         {},
+         nullptr,
+         plain_item,
+         true,
+         false,
+         [this](tarnok::frmbestek& w) {
+             EXPECT_EQ(plain_rows(w, "220020"),
+                       (rows{"22002000 0 Aanbrengen", "22002000 1 Aanbrengen van zand tot 1 m"}));
+         }},
+        {"references to a renumbered item rewritten in the texts",
+         "23",
+         "01000200",
+         1,
+         in_step("Bestekspost 220010 omnummeren", "", "",
+                 "verwijzingenomnummeren('220010', '220030')"),
+         "23",
+         {"01000200 2  0 Zie post 220030. Niet 2200101."},
+         "Bestekspost 220010 omnummeren",
+         text_rows({{"23", "01000200", 2, "Zie post 220010. Niet 2200101."}})},
+        {"the variation forms made equal to the one edited",
+         "60",
+         "150001",
+         1,
+         [](tarnok::frmbestek& w) {
+             w.journal()->nieuw("Intypen");
+             ASSERT_TRUE(w.member("bestek")->run("gelijk60"));
+             w.journal()->nieuwafsluiten();
+         },
+         "60",
+         {"100000 0  0 kop 10", "100001 1  0 nieuw 15", "100002 2  0 tweede", "150000 0  0 kop 15",
+          "150001 1  0 nieuw 15", "150002 2  0 tweede", "200000 0  0 kop 20",
+          "200001 1  0 nieuw 15", "200002 2  0 tweede"},
+         "Intypen",
+         text_rows({{"60", "100000", 0, "kop 10"},
+                    {"60", "100001", 1, "oud 10"},
+                    {"60", "150000", 0, "kop 15"},
+                    {"60", "150001", 1, "nieuw 15"},
+                    {"60", "150002", 2, "tweede"},
+                    {"60", "200000", 0, "kop 20"},
+                    {"60", "200001", 1, "oud 20"}}),
+         true,
+         true},
+        {"a catalogue item asked in the number dialog and picked from the catalogue",
+         "23",
+         "01000200",
+         1,
+         asked_item("220020", "711010"),
+         "23",
+         {"22002000 0 00 0 Ontgraven van proefgrond",
+          "22002000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}."},
+         "Bestekspost 220020 toevoegen"},
+        {"a heading asked in the number dialog",
+         "23",
+         "01000200",
+         1,
+         asked_item("22", ""),
+         "23",
+         {"22    00 0  0", "22    00 1  0"},
+         "Tussenpost 22 toevoegen"},
+        {"a budget item asked in the number dialog",
+         "23",
+         "01000200",
+         1,
+         asked_item("990010", ""),
+         "23",
+         {"99001000 0  0", "99001000 1  0"},
+         "Budgetpost 990010 toevoegen"},
+        {"a paragraph of part 21 after its last",
+         "21",
+         "01",
+         1,
+         menu("insertparagraaf('21')"),
+         "21",
+         {" 0  0", " 1  0 Deel 2.1. Algemene gegevens", "01 1  0 Algemene regel", "02 0  0",
+          "02000000 0  0", "02000000 1  0"},
+         "Paragraaf 02 toevoegen",
+         {},
+         true,
+         true},
+        {"a paragraph of the provisions after the current one",
+         "30",
+         "05010000",
+         0,
+         bestek("insertbepaling(2)"),
+         "30",
+         {"05020000 0  0"},
+         "Paragraaf 0502 toevoegen",
+         provisions},
+        {"an article of the provisions after the current one",
+         "30",
+         "05010100",
+         0,
+         bestek("insertbepaling(3)"),
+         "30",
+         {"05010200 0  0"},
+         "Artikel 050102 toevoegen",
+         provisions},
+        {"a clause of the provisions after the current one",
+         "30",
+         "05010101",
+         1,
+         bestek("insertbepaling(4)"),
+         "30",
+         {"05010102 1  0"},
+         "Lid 05010102 toevoegen",
+         provisions},
+        {"the main code replaced from the tree picker",
+         "23",
+         "22001000",
+         1,
+         tree_picks("711020  Ontgraven", "vervanghoofdcode"),
+         "23",
+         {},
+         "Vervang hoofdcode bij 220010",
+         {},
+         true,
+         false,
+         [this](tarnok::frmbestek& w) {
+             // Every row of the item now of the new code, its text the catalogue's.
+             const rows item = plain_rows(w, "220010");
+             ASSERT_FALSE(item.empty());
+             EXPECT_EQ(item, catalogue_rows("711020", "220010"));
+             EXPECT_EQ(main_codes(w, "220010"), (std::set<std::string>{"711020"}));
+         }},
+        {"the item text rewritten from the catalogue, the user's lines gone",
+         "23",
+         "22003000",
+         1,
+         bestek("overschrijfmetcatalogustekst"),
+         "23",
+         {},
+         "Overschrijf hoofdtekst 220030",
+         [](xbase::table& t) {
+             for (const auto& [line, text] : std::vector<std::pair<double, const char*>>{
+                      {0, "Ontgraven"}, {1, "Eigen tekst"}, {5, "Extra"}}) {
+                 add_text_row(t, "23", "22003000", line, text, "0");
+                 t.set("hoofdcode", xbase::value(std::string("711010")));
+                 t.set("defi_inh", xbase::value(std::string("00")));
+             }
+         },
+         true,
+         false,
+         [this](tarnok::frmbestek& w) {
+             rows item;
+             for (const std::string& r : rows_of(w, "23"))
+                 if (r.starts_with("220030")) item.push_back(r);
+             EXPECT_EQ(item,
+                       (rows{"22003000 0 00 0 Ontgraven",
+                             "22003000 1 00 0 Ontgraven van grond in den droge, volgens "
+                             "tekening {.....}.",
+                             "22003000 2 00 0 Verrekening naar het profiel van ontgraving."}));
+         }},
     };
     for (const operation_case& c : cases) {
         SCOPED_TRACE(c.name);
         // Item 220010 of a catalogue code with a chosen deficode, its choices shown.
-        tarnok::frmbestek& w = open([](xbase::table& t) {
+        tarnok::frmbestek& w = open([&c](xbase::table& t) {
             for (const auto& [ind, line, content, text] :
                  std::vector<std::tuple<const char*, double, const char*, const char*>>{
                      {"22001000", 0, "", "Ontgraven"},
@@ -210,31 +616,162 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                 t.set("hoofdcode", xbase::value(std::string("711010")));
                 t.set("defi_inh", xbase::value(std::string(content)));
             }
+            if (c.more) c.more(t);
         });
         xbase::table& t = table(w);
-        go_row(w, "23", "22001000", 1);
-        w.member("bestek")->run("adddeficodes('x')");
+        if (c.choices_shown) {
+            go_row(w, "23", "22001000", 1);
+            w.member("bestek")->run("adddeficodes('x')");
+        }
         w.journal()->reset();
         go_row(w, c.part, c.code, c.line);
         const auto before = document_snapshot(t);
         const auto shown_before = rows_of(w, c.rows_part);
         c.act(w);
-        ASSERT_EQ(w.journal()->undonummer, 1) << "no undo step";
-        EXPECT_EQ(w.journal()->caption(1), c.caption);
         const auto after = document_snapshot(t);
         const auto shown = rows_of(w, c.rows_part);
+        if (c.whole) EXPECT_EQ(shown, c.present);
         for (const std::string& r : c.present)
             EXPECT_NE(std::find(shown.begin(), shown.end(), r), shown.end())
                 << r << " in " << testing::PrintToString(shown);
         EXPECT_NE(shown, shown_before);
+        if (c.check) c.check(w);
+        if (!c.caption) {
+            EXPECT_EQ(w.journal()->undonummer, 0) << "a step of its own";
+            cleanup();
+            continue;
+        }
+        ASSERT_EQ(w.journal()->undonummer, 1) << "no undo step";
+        EXPECT_EQ(w.journal()->caption(1), c.caption);
         run("gcStatehandler.execute2('undo.maakongedaan')");
         EXPECT_TRUE(document_snapshot(t) == before);
         EXPECT_EQ(rows_of(w, c.rows_part), shown_before);
         run("gcStatehandler.execute2('undo.opnieuw')");
         EXPECT_TRUE(document_snapshot(t) == after);
-        for (auto& row : app_->forms)
-            delete row.form.data();
-        app_->forms.clear();
+        EXPECT_EQ(rows_of(w, c.rows_part), shown);
+        cleanup();
+    }
+}
+
+// What the window's operations refuse: each says why in Dutch under its title, leaves the
+// document as it was and keeps no undo step.
+TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
+{
+    struct refusal_case
+    {
+        const char* name;
+        const char *part, *code;
+        double line;
+        const char* command;
+        const char* text;
+        const char* title;
+        // The number the item-number dialog is answered with, the picked main code.
+        const char* number = nullptr;
+        const char* picked = "";
+        std::function<void(xbase::table&)> more = {};
+    };
+    const char* const stelpost =
+        "Het bestekspostnummer van een stelpost moet met \"95\" beginnen.";
+    const refusal_case cases[] = {
+        {"a provisional sum as a new item outside 95", "23", "01000200", 1,
+         "bestek.addbestekspost", stelpost, "Toevoegen", "220020", "610501"},
+        {"a provisional sum as the new main code of an item outside 95", "23", "01000100", 1,
+         "bestek.vervanghoofdcode", stelpost, "Toevoegen", nullptr, "610501"},
+        {"a heading that is there", "23", "01000200", 1, "bestek.addbestekspost",
+         "Deze tussenpost bestaat al.", "Toevoegen", "9"},
+        {"a budget item that is there", "23", "01000200", 1, "bestek.addbestekspost",
+         "Deze budgetpost bestaat al.", "Toevoegen", "990010", "",
+         [](xbase::table& t) {
+             add_text_row(t, "23", "99001000", 0, "Budget");
+             add_text_row(t, "23", "99001000", 1, "Budget");
+         }},
+        {"a paragraph of part 05 after 99", "05", "01", 1, "bestek.insertparagraaf('05')",
+         "Er is geen vrije paragraaf meer met 2 cijfer(s).", "Toevoegen", nullptr, "",
+         [](xbase::table& t) { add_text_row(t, "05", "99", 0, "Paragraaf 99"); }},
+        {"a clause without an article", "30", "05010001", 1, "bestek.insertbepaling(4)",
+         "U moet eerst een artikel invoegen", "Toevoegen", nullptr, "",
+         [](xbase::table& t) {
+             add_text_row(t, "30", "05010000", 0, "Paragraaf 0501");
+             add_text_row(t, "30", "05010001", 1, "Tekst van de paragraaf");
+         }},
+        {"an article in a heading paragraph", "30", "05100101", 1, "bestek.insertbepaling(3)",
+         "De 0 op de 4e positie mag alleen worden gebruikt\rvoor tussenkopjes. U moet eerst een "
+         "paragraaf invoegen\reindigend op een cijfer tussen de 1 en de 7",
+         "Toevoegen", nullptr, "",
+         [](xbase::table& t) {
+             add_text_row(t, "30", "05100000", 0, "Tussenkop 0510");
+             add_text_row(t, "30", "05100101", 1, "Lid");
+         }},
+        {"a paragraph outside the provisions", "23", "01000100", 1, "bestek.insertbepaling(2)",
+         "U moet eerst een hoofdstuk invoegen", "Toevoegen"},
+        {"a paragraph past 0203 in chapter 02", "30", "02030101", 1, "bestek.insertbepaling(2)",
+         "In hoofstuk 2 van de bepalingen kunnen\rgeen paragrafen meer worden toegevoegd.",
+         "Toevoegen", nullptr, "",
+         [](xbase::table& t) {
+             add_text_row(t, "30", "02030000", 0, "Paragraaf 0203");
+             add_text_row(t, "30", "02030101", 1, "Lid");
+         }},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open(c.more);
+        xbase::table& t = table(w);
+        w.journal()->reset();
+        go_row(w, c.part, c.code, c.line);
+        const auto before = document_snapshot(t);
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        app_->global->ispostnummervragen = c.number != nullptr;
+        const std::string node = c.picked;
+        tarnok::set_explorer_pickers([node](const std::vector<std::string>&) { return node; },
+                                     [node](const std::vector<std::string>&) { return node; });
+        if (c.number) answer_number_dialog(c.number);
+        run(tarnok::window_command(c.command).c_str());
+        tarnok::set_explorer_pickers({}, {});
+        app_->global->ispostnummervragen = false;
+        if (c.number) EXPECT_EQ(typed_, c.number) << "the dialog was not answered";
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text, c.text);
+        EXPECT_EQ(prompts_.questions[0].title, c.title);
+        EXPECT_TRUE(document_snapshot(t) == before);
+        EXPECT_EQ(w.journal()->undonummer, 0);
+        EXPECT_EQ(w.journal()->undolaatste, 0);
+        cleanup();
+    }
+}
+
+// The caption the window's `bestek` member makes: the file's name and the document's kind,
+// the calculation set in the calculation module, the read-only mark.
+TEST_F(frmbestek_content_operations, the_caption_names_the_file_and_the_kind)
+{
+    struct caption_case
+    {
+        const char* name;
+        std::function<void(tarnok::locals&)> set;
+        const char* kind; // what follows the file name
+    };
+    const caption_case cases[] = {
+        {"a bestek", [](tarnok::locals&) {}, " - bestek"},
+        {"a framework agreement, provisional",
+         [](tarnok::locals& l) { l.s_isbstk = false, l.s_overeenkomst = true, l.s_versie = 2015; },
+         " - raamovereenkomst (nog niet definitief)"},
+        {"a framework agreement in the calculation module, definitive",
+         [](tarnok::locals& l) {
+             l.s_isbstk = false, l.s_overeenkomst = true, l.s_versie = 2015, l.statusraam = 2;
+             l.fold_mode = "CALC";
+         },
+         " - raamovereenkomst (definitief)"},
+        {"opened read-only", [](tarnok::locals& l) { l.readonlygeopend = true; },
+         " - bestek (alleen-lezen)"},
+    };
+    for (const caption_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open();
+        c.set(w.window_locals());
+        ASSERT_TRUE(w.member("bestek")->run("setwindowcaption"));
+        EXPECT_EQ(w.windowTitle().toStdString(),
+                  fs::path(w.originalfilename()).filename().string() + c.kind);
+        cleanup();
     }
 }
 

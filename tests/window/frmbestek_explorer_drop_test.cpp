@@ -3,15 +3,21 @@
 // with the explorer's drag data and dropped on the window's view control.
 #include "command_window_fixture.h"
 
+#include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/main_window_services.h"
 #include "explorer/catalogus.h"
 #include "explorer/explorer_drag.h"
+#include "explorer/olelist.h"
 #include "explorer/oletree2.h"
 #include "explorer/program_parts.h"
+#include "platform/files/folders.h"
 #include "window/journal/undo.h"
 
 #include <QMimeData>
+
+#include <tuple>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +130,110 @@ TEST_F(frmbestek_explorer_drop, a_deficode_dragged_onto_its_item_lands_and_the_l
                   first.pos.substr(0, 1) + " toevoegen");
     // The list went on to the next position.
     EXPECT_NE(e.defi().defipos, first.pos);
+}
+
+// A reference document's item chosen in the explorer's tree shows its build-up in the info
+// pane; the lines unmarked there stay behind when the pane is dragged onto an item.
+TEST_F(frmbestek_explorer_drop, the_info_panes_build_up_arrives_without_its_unmarked_lines)
+{
+    struct pane_case
+    {
+        const char* name;
+        const char* unmarked; // the line unmarked in the pane
+        std::vector<std::string> arrive, stay_behind;
+    };
+    const pane_case cases[] = {
+        {"a tariff unmarked", "Zand", {"Werkpakket riool", "Graafmachine", "Buis"}, {"Zand"}},
+        {"a work package unmarked with its lines",
+         "Werkpakket riool",
+         {"Zand"},
+         {"Werkpakket riool", "Graafmachine", "Buis"}},
+    };
+    // Item 010010 of the reference: a work package of two lines and a tariff of its own.
+    const fs::path reference = make_document("referentie", [](xbase::table& t) {
+        add_text_row(t, "23", "01001000", 0, "Riolering", "0");
+        add_text_row(t, "23", "01001000", 1, "Riolering leggen", "0");
+        for (const auto& [text, kind, package, main] :
+             std::vector<std::tuple<const char*, const char*, const char*, const char*>>{
+                 {"Werkpakket riool", "W", "WP1", ""},
+                 {"Graafmachine", "", "WP1", "T1"},
+                 {"Buis", "", "WP1", "T2"},
+                 {"Zand", "", "", "T3"}}) {
+            add_text_row(t, "23", "010010CC", 1, text, kind);
+            t.set("wpakket", xbase::value(std::string(package)));
+            t.set("hoofdcode", xbase::value(std::string(main)));
+        }
+    });
+    // The program's temporary tables, which the copy passes through.
+    tarnok::set_temp_table_paths(files::temp_folder().string());
+    app_->global->refs = {reference.string()};
+    app_->global->verkennerlistview = true;
+    for (const pane_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open();
+        // The build-up view is the calculation module's.
+        w.window_locals().fold_mode = "CALC";
+        tarnok::catalogus& e = explorer();
+        int source = 0;
+        for (int row = 1; row <= int(e.afiles.size()); ++row)
+            if (const auto* path = std::get_if<std::string>(&e.afiles[row - 1].value);
+                path && *path == reference.string())
+                source = row;
+        ASSERT_GT(source, 0) << "the reference is no source";
+        e.choose_source(source);
+        // The item's node, opened down to from its part, clicked.
+        tarnok::oletree2& tree = e.tree();
+        treeview::node* item = nullptr;
+        std::vector<treeview::node*> folders;
+        for (treeview::node* n : tree.nodes())
+            if (!n->parent() && tarnok::oletree2::key(n) == "23_") folders.push_back(n);
+        while (!item && !folders.empty()) {
+            treeview::node* open = folders.back();
+            folders.pop_back();
+            tree.set_expanded(open, true);
+            for (int i = 0; i < open->childCount(); ++i) {
+                treeview::node* n = open->child(i);
+                if (tarnok::oletree2::text(n).starts_with("010010"))
+                    item = n;
+                else if (n->childCount() > 0)
+                    folders.push_back(n);
+            }
+        }
+        ASSERT_NE(item, nullptr);
+        tree.setCurrentItem(item);
+        tarnok::olelist* pane = e.info();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->slepen);
+        treeview::row* unmark = nullptr;
+        for (int i = 0; i < pane->row_count(); ++i)
+            for (int col = 0; col < pane->columnCount(); ++col)
+                if (treeview::report_view::text(pane->row_at(i), col) == c.unmarked)
+                    unmark = pane->row_at(i);
+        ASSERT_NE(unmark, nullptr) << "no pane line " << c.unmarked;
+        pane->selecteren(unmark);
+        ASSERT_FALSE(app_->global->tarievennietgeselecteerd.empty());
+        // Dragged by its head line, let go over item 010002.
+        pane->start_drag = [&] {
+            drop(w, tarnok::explorer_drag_data(*pane), recno_of(w, "23", "01000200", 1));
+        };
+        const QRect head = pane->visualItemRect(pane->row_at(0));
+        pane->on_mouse_move(Qt::LeftButton, head.center().x(), head.center().y());
+        std::vector<std::string> lines;
+        xbase::table& t = table(w);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "010002CC")
+                lines.push_back(text::rtrim(t.get("tekstrtf").as_string()));
+        for (const std::string& l : c.arrive)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), l), lines.end())
+                << l << " in " << testing::PrintToString(lines);
+        for (const std::string& l : c.stay_behind)
+            EXPECT_EQ(std::find(lines.begin(), lines.end(), l), lines.end()) << l;
+        if (QWidget* open = app_->isformactive("_catalogus")) delete open;
+        for (auto& row : app_->forms)
+            delete row.form.data();
+        app_->forms.clear();
+    }
 }
 
 } // namespace

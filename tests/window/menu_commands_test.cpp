@@ -142,7 +142,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.admi.setafgerond",
                                      "window.bestek.aantekeninginvoegen",
                                      "window.bestek.addbepaling",
-                                     "window.bestek.addbestekspost",
                                      "window.bestek.excel",
                                      "window.bestek.insertdocument",
                                      "window.bestek.insertnotawijzigingstekst",
@@ -189,8 +188,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (target == "window.calc.inschrijfprijzenRefresh") prompts_.answer(ui::button::no);
         w->set_ischanged(true);
         // The repair's options, the properties, the renumbering, the header-lines, the
-        // tariff-raise, the indexing, the final-total and the calculation-set dialogs are
-        // cancelled as they open.
+        // tariff-raise, the indexing, the final-total, the calculation-set and the
+        // item-number dialogs and the contract-sum overview are cancelled as they open.
         QTimer cancel;
         QObject::connect(&cancel, &QTimer::timeout, [] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
@@ -201,6 +200,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             target == "window.calc.indexerentarieven" ||
             target == "window.calc.IndexerenInschrijfprijzen" ||
             target == "window.calc.bewerkeindprijs" || target == "frmaannemingssom" ||
+            target == "window.bestek.addbestekspost" ||
             i->command().find("frmaanpassencalcset") != std::string::npos ||
             i->command().find("mapizsx") != std::string::npos)
             cancel.start(10);

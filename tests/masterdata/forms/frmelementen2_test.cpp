@@ -38,7 +38,7 @@ public:
     bool node = true;
     double set = 0;
 
-    std::string currentalias() const override { return alias; }
+    std::string source_alias() const override { return alias; }
     bool dragging_node() const override { return node; }
     std::string node_tag() const override { return tag; }
     std::string node_level() const override { return level; }
