@@ -34,6 +34,7 @@ public:
             global.tari = g->tari;
             global.iskorvel = g->iskorvel;
             global.isbudget = g->isbudget;
+            global.ismeldingoverschrijdingnv = g->ismeldingoverschrijdingnv;
             global.zpedit = g->zpedit;
             global.v_isbestek = g->v_isbestek;
             global.fclockedtext = g->fclockedtext;

@@ -1,5 +1,6 @@
 #include "grid/columns/all_columns.h"
 
+#include "grid/columns/admin_columns.h"
 #include "grid/columns/attribute_columns.h"
 #include "grid/columns/calculation_columns.h"
 #include "grid/columns/check_box_columns.h"
@@ -23,6 +24,7 @@ void register_all_columns()
     register_calculation_columns();
     register_attribute_columns();
     register_tariff_list_columns();
+    register_admin_columns();
 }
 
 } // namespace tarnok
