@@ -223,6 +223,23 @@ TEST_F(admin_columns, the_day_columns_open_only_on_items_that_take_progress)
     }
 }
 
+// With items folded to one line, Tab goes on to the same cell of the next item that takes
+// progress: past a sub-item and a completed item.
+TEST_F(admin_columns, tab_in_the_day_quantity_goes_to_the_next_item_taking_progress)
+{
+    tarnok::frmbestek& w = open_admin();
+    set_rows(w, "01002000", "afgerond", xbase::value(1.0));
+    w.window_locals().fold_all = 3;
+    w.scope();
+    stand_on(w, text_row(w, "010010"));
+    open_cell(w, column(w, "postverwerkt").kolomnr);
+    press(w, Qt::Key_Tab);
+    EXPECT_EQ(table(w).recno(), text_row(w, "010030"));
+    const tarnok::sheet& g = *w.grid_sheet();
+    ASSERT_GE(g.invoerkolomnr, 1);
+    EXPECT_EQ(g.kolom[std::size_t(g.invoerkolomnr)]->id, "postverwerkt");
+}
+
 // Expected figures of 100 and 300 on two main items, an administration total of 10 000
 // and an amount of 500 on "929990" give that item 20.
 TEST_F(admin_columns, the_expected_figure_spreads_over_the_computed_tail_items)

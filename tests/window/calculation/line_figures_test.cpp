@@ -212,3 +212,28 @@ TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
 }
 
 } // namespace
+
+namespace {
+
+// In a layered build-up only the top lines count for the item: the lines below a line
+// are part of its price.
+TEST_F(line_figures, a_layered_item_counts_its_top_lines_only)
+{
+    tarnok::frmbestek& w = open_calc(
+        [](xbase::table& t) {
+            t.add_field({"level", xbase::field_type::numeric, 2});
+            add_item(t, "010010", 1);
+            add_line(t, "010010", "T100", "", "",
+                     {{"hoeveelhd", xbase::value(2.0)}, {"prijs", xbase::value(45.0)}});
+            add_line(t, "010010", "T200", "", "",
+                     {{"hoeveelhd", xbase::value(1.0)}, {"level", xbase::value(1.0)}});
+        },
+        "postnr;posttekst;postkalekostprijs;postkostprijs;");
+    stand_on(w, row_of(w, "01001000", 1));
+    EXPECT_EQ(shown(w, "postkostprijs"), "189,75") << "one layer: both lines";
+    w.window_locals().level = true;
+    stand_on(w, row_of(w, "01001000", 1));
+    EXPECT_EQ(shown(w, "postkostprijs"), "90,00");
+}
+
+} // namespace
