@@ -226,7 +226,6 @@ public:
     using calc_interface::gettariefbedrag2;
     using calc_interface::setinschrijfbedrag;
 
-    bool nieuwtarief = false;
     bool geenrecalcopslagelementen = false;
 
     // Unit prices (the document's tariff list, the master data, supplier and project
@@ -241,12 +240,12 @@ public:
     // build-up lines (a main item's number takes its sub-items in); not rounded.
     double getkostprijs(const std::string& indicatief);
     // The element type when the tariff-kind table knows it, else -1.
-    int bepaaltariefsoort(int tariefsoort);
+    int bepaaltariefsoort(int tariefsoort) override;
 
     // Quantities of build-up lines: the production of the current line, its norm, its
     // quantity by the norm rule and its reference quantity.
     double getproductie() override;
-    void setproductie(const std::string& norm);
+    void setproductie(const std::string& norm) override;
     double berekenhvhtarief(std::optional<double> production, const std::string& alias,
                             std::optional<double> reference);
     double berekenhvhtarief(xbase::table& document) override;
@@ -257,7 +256,7 @@ public:
     // The quantity the current line refers to (another `field` than "hoeveelhd": 0).
     double gethoeveelhd(std::string_view field, bool own_reference) override;
     // The current line's quantity again after its norm, number of norms or frame changed.
-    void sethvhtarief();
+    void sethvhtarief() override;
     // Quantity formulas: a line's quantity under its tie to its main item; the variable
     // formulas that name a line identifier or a parameter evaluated and carried on (the
     // current line's identifier when empty); identifiers made unique after a paste.
@@ -342,8 +341,8 @@ public:
     void postenbijtarief();
 
     // Completing a new build-up line: its work kind, ERP activity and price-index code.
-    void setwerksoort(const std::string& alias);
-    void setsapactiv(const std::string& alias, double set);
+    void setwerksoort(const std::string& alias) override;
+    void setsapactiv(const std::string& alias, double set) override;
     int bepaalprijsindex(int code);
     // The table of tariffs of the document, one row per build-up line, written as the free
     // table `name` in `folder` and left open under that name; false (nothing written) for

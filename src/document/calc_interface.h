@@ -45,6 +45,9 @@ public:
     // Set by the sheet around storing an amount, price or percentage the user entered:
     // only such an amount is explained back into the build-up (`iscalcback`).
     bool typed_in_sheet = false;
+    // `calc.nieuwtarief`: while set, a tariff is priced for a line not yet written, so the
+    // current row's own price and the price rounding do not count.
+    bool nieuwtarief = false;
 
     // `calc.setinschrijfbedrag`: the tender amount of the item whose head row is the
     // current row of `document`, with `price` as its unit price (left out: derived).
@@ -179,6 +182,16 @@ public:
     // `frmafronding`, the question after the rounding step changed: true when it changed
     // prices; until the engine is there it asks nothing and changes nothing.
     virtual bool frmafronding() { return false; }
+    // The calls of the calculation-line columns on the current line: the production norm
+    // stored (`setproductie`), its quantity worked out again from norm and basis
+    // (`sethvhtarief`), its work kind and ERP activity taken from its item
+    // (`setwerksoort`, `setsapactiv` on the table of that alias); the tariff kind of an
+    // element type (-1 when unknown). Until the engine is there nothing changes.
+    virtual void setproductie(const std::string& /*norm*/) {}
+    virtual void sethvhtarief() {}
+    virtual void setwerksoort(const std::string& /*alias*/) {}
+    virtual void setsapactiv(const std::string& /*alias*/, double /*set*/) {}
+    virtual int bepaaltariefsoort(int /*tariefsoort*/) { return -1; }
     // `calc.getpakkhvh`: the quantity of the work package at the current row.
     virtual double getpakkhvh(xbase::table& document);
     // `calc.getproductie`: the production of the current calculation line (0 until the

@@ -44,6 +44,12 @@ struct grid_globals
     // Tariff amounts and texts of master-data elements cannot be changed.
     bool istariefbedragnietaanpassen = false, istarieftekstnietaanpassen = false;
     int decimalenproductie = 5;
+    // Element numbers carry an external number from their sixth position; the element
+    // numbering (6: six characters); the Korvel customer mode; the budget option.
+    bool extelementnr = false, iskorvel = false, isbudget = false;
+    // Warn when a non-settled item is about to overrun by more than a tenth.
+    bool ismeldingoverschrijdingnv = false;
+    int tari = 12;
     // Quantities of calculation lines are typed and shown with three decimals.
     bool ishoeveelhedenonderbouwing3cijfers = false;
     // The user's text colours (Windows colour numbers).

@@ -166,6 +166,7 @@ const std::vector<layout_row>& catalogue()
           {"posttekst", "kolomposttekst", 9.4, "Omschrijving", nullptr, C, T},
           {"posteenheid", "kolomposteenheid", 0.9, "Een-", "heid"},
           {"tariefprijs", "kolompostprijs", 2.0, "Basisprijs per", "eenheid"},
+          {"tariefstam", "kolomtariefstam", 2.0, "Basisprijs uit", "stamgegevens"},
           {"tariefperc", "kolompostpercentage", 1.6, "Opslag-", "percentage"},
           {"tariefprijs2", "kolompostprijs", 1.9, "Prijs per", "eenheid"},
           {"tariefperc2", "kolompostpercentage", 1.6, "Opslag-", "perc. 2"},

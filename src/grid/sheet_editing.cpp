@@ -313,6 +313,8 @@ bool sheet::invoer(int key)
             changed = true;
         }
     } else if (id == "postvast") {
+        // Only the space bar flips the mark; other keys keep their meaning.
+        if (key != 32) return false;
         {
             const xbase::position_guard keep(t);
             const std::string ind = r.indicatief();
@@ -326,6 +328,7 @@ bool sheet::invoer(int key)
                 t.set("vast", !record_view(t).logical("vast"));
             }
         }
+        w.set_ischanged(true);
         w.mypaint();
         close_cell();
         return true;
@@ -411,10 +414,10 @@ void sheet::look_up(tarnok::kolom& k, const std::string& source, const std::stri
     document_window& w = window_;
     w.set_noactivate(true);
     const std::string answer = w.catalogusmodal(source, start, extra);
-    const bool new_package = source == "elementen" && k.nieuw && k.extrainfo5 == "01";
     if (source == "elementen") k.extrainfo5 = text::left(answer, 2);
     if (answer.empty()) {
-        if (!new_package) k.escape();
+        // A cancelled pick ends a new work package's entry as it ends a new tariff's.
+        k.escape();
     } else {
         if (source == "elementen") {
             k.extrainfo4 = text::alltrim(text::str(text::val(text::substr(answer, 3, 6))));

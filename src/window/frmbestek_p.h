@@ -29,6 +29,13 @@ public:
         if (const rawglobals* g = w.app_.global.get()) {
             global.issap = g->issap;
             global.isvorda = g->isvorda;
+            global.levprijzen = g->levprijzen;
+            global.decimalenproductie = g->decimalenproductie;
+            global.extelementnr = g->extelementnr;
+            global.tari = g->tari;
+            global.iskorvel = g->iskorvel;
+            global.isbudget = g->isbudget;
+            global.ismeldingoverschrijdingnv = g->ismeldingoverschrijdingnv;
             global.zpedit = g->zpedit;
             global.v_isbestek = g->v_isbestek;
             global.fclockedtext = g->fclockedtext;

@@ -111,7 +111,7 @@ TEST_F(sheet_layout, the_catalogue_has_the_27_layouts_with_widths_in_screen_pixe
         {"vg3", false, 2, 2},
         {"vg4", false, 2, 2},
         {"kp", false, 2, 2},
-        {"tarief", true, 3, 13},
+        {"tarief", true, 3, 14}, // the master-price switch is built, never shown
         {"regkop", false, 1, 1},
         {"regtekst", false, 1, 1},
         {"regmeerminderwerk1", true, 3, 5},

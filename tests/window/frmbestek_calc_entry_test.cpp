@@ -40,19 +40,6 @@ protected:
         w.scope();
         return w;
     }
-    // The build-up lines of the item in sheet order, as "package code" (or "package").
-    std::vector<std::string> lines(tarnok::frmbestek& w, const std::string& item)
-    {
-        std::vector<std::string> out;
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        t.set_order("zp1");
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("indicatief").as_string()) == item + "CC")
-                out.push_back(text::alltrim(text::alltrim(t.get("wpakket").as_string()) + " " +
-                                            text::alltrim(t.get("hoofdcode").as_string())));
-        return out;
-    }
     // Makes the build-up line of that package and code the current screen line.
     void go_line(tarnok::frmbestek& w, const std::string& item, const std::string& package,
                  const std::string& number)
@@ -96,14 +83,14 @@ TEST_F(frmbestek_calc_entry, ctrl_m_numbers_free_packages_and_opens_the_text)
     });
     go_row(w, "23", "01000100", 1);
     press(w, Qt::Key_M, Qt::ControlModifier);
-    EXPECT_EQ(lines(w, "010001"), std::vector<std::string>{"000000001"});
+    EXPECT_EQ(build_up_lines(w, "010001"), std::vector<std::string>{"000000001"});
     EXPECT_EQ(open_column(w), "posttekst");
     EXPECT_EQ(last_step(w), "Werkpakket toevoegen");
     EXPECT_TRUE(w.ischanged());
 
     go_line(w, "010002", "000000001", "");
     press(w, Qt::Key_M, Qt::ControlModifier);
-    EXPECT_EQ(lines(w, "010002"),
+    EXPECT_EQ(build_up_lines(w, "010002"),
               (std::vector<std::string>{"000000001", "000000001 T1", "000000002", "000000003",
                                         "000000003 T2"}));
     // The new package's head line is the one being described.
@@ -112,8 +99,9 @@ TEST_F(frmbestek_calc_entry, ctrl_m_numbers_free_packages_and_opens_the_text)
     EXPECT_EQ(text::alltrim(t.get("aard_regel").as_string()), "W");
 
     run("gcStatehandler.execute2('undo.maakongedaan')");
-    EXPECT_EQ(lines(w, "010002"), (std::vector<std::string>{"000000001", "000000001 T1",
-                                                            "000000002", "000000002 T2"}));
+    EXPECT_EQ(
+        build_up_lines(w, "010002"),
+        (std::vector<std::string>{"000000001", "000000001 T1", "000000002", "000000002 T2"}));
 }
 
 TEST_F(frmbestek_calc_entry, ctrl_t_takes_a_typed_tariff_into_the_current_work_package)
@@ -129,7 +117,7 @@ TEST_F(frmbestek_calc_entry, ctrl_t_takes_a_typed_tariff_into_the_current_work_p
     ASSERT_EQ(open_column(w), "postwerkpakket");
     type(w, "4711");
     press(w, Qt::Key_Return);
-    EXPECT_EQ(lines(w, "010002"),
+    EXPECT_EQ(build_up_lines(w, "010002"),
               (std::vector<std::string>{"T1", "220101", "220101 4711", "220101 T2", "330101"}));
     EXPECT_EQ(last_step(w), "Tarief 4711 toevoegen");
 }
@@ -140,7 +128,7 @@ TEST_F(frmbestek_calc_entry, an_empty_or_escaped_entry_changes_nothing_and_retur
         line(t, "010002", "T1", "220101", "");
         line(t, "010002", "T2", "220101", "");
     });
-    const std::vector<std::string> before = lines(w, "010002");
+    const std::vector<std::string> before = build_up_lines(w, "010002");
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "empty Enter");
         go_line(w, "010002", "220101", "T1");
@@ -153,7 +141,7 @@ TEST_F(frmbestek_calc_entry, an_empty_or_escaped_entry_changes_nothing_and_retur
         } else {
             press(w, Qt::Key_Return);
         }
-        EXPECT_EQ(lines(w, "010002"), before);
+        EXPECT_EQ(build_up_lines(w, "010002"), before);
         EXPECT_EQ(table(w).recno(), here);
     }
 }

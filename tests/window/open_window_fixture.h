@@ -250,6 +250,19 @@ protected:
         ADD_FAILURE() << part << " " << code;
         return 0;
     }
+    // The build-up lines of the item in sheet order, as "package number" (or "package").
+    std::vector<std::string> build_up_lines(tarnok::frmbestek& w, const std::string& item)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == item + "CC")
+                out.push_back(text::alltrim(text::alltrim(t.get("wpakket").as_string()) + " " +
+                                            text::alltrim(t.get("hoofdcode").as_string())));
+        return out;
+    }
     // A field of the row of part and key `key` and that line, trimmed; "(none)" without one.
     std::string value_at(tarnok::frmbestek& w, const std::string& key, double line,
                          const char* name)

@@ -54,10 +54,14 @@ private:
     void store_main_code();
 };
 
-// `kolompostwerkpakket` shows a build-up line's work-package code and takes the number of
-// a tariff or work package typed on an entry line that the calculation opened
-// ("nieuwtarief", "nieuwwerkpakket"); an empty entry or Escape goes back to the row the
-// entry started on (`oldrecno` of the sheet) and changes nothing.
+// `kolompostwerkpakket` shows a build-up line's element number (a work package's head line
+// its package number) and takes the number of a tariff or work package typed on an entry
+// line that the calculation opened ("nieuwtarief", "nieuwwerkpakket"): a new tariff line
+// as one undo step "Tarief <number> toevoegen", a work package or any entry of a layered
+// build-up through `calc.addfromelement`. On an existing tariff line another number is
+// one step "Tariefnummer aanpassen"; retyping its own number stores nothing. An empty
+// entry or Escape goes back to the row the entry started on (`oldrecno` of the sheet) and
+// changes nothing.
 class kolompostwerkpakket : public kolom
 {
 public:
@@ -76,6 +80,9 @@ public:
 
 private:
     void back();
+    void store_new_tariff();
+    // False when the number is the line's own (nothing stored).
+    bool store_other_number();
 };
 
 void register_item_columns();

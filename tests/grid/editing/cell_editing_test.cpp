@@ -197,7 +197,7 @@ TEST_F(own_column_editing, each_look_up_answer_becomes_the_buffer_and_is_stored)
     }
 }
 
-TEST_F(own_column_editing, a_cancelled_look_up_escapes_but_a_new_work_package_stays_open)
+TEST_F(own_column_editing, a_cancelled_look_up_escapes_also_for_a_new_work_package)
 {
     own_column& k = put("postwerksoort", text1);
     w.answer.clear();
@@ -212,13 +212,15 @@ TEST_F(own_column_editing, a_cancelled_look_up_escapes_but_a_new_work_package_st
     const int open = k.escapes;
     sh->invoer(-2);
     EXPECT_EQ(w.lookups.back(), "elementen|01|");
-    EXPECT_EQ(k.escapes, open);
+    EXPECT_EQ(k.escapes, open + 1) << "the entry ends as a new tariff's does";
 }
 
-TEST_F(own_column_editing, any_key_in_the_fixing_column_toggles_the_items_rows_0_and_1)
+TEST_F(own_column_editing, the_space_bar_in_the_fixing_column_toggles_the_items_rows_0_and_1)
 {
     put("postvast", text1);
-    EXPECT_TRUE(sh->invoer('x'));
+    EXPECT_FALSE(sh->invoer('x')) << "another key keeps its meaning";
+    EXPECT_FALSE(w.document_table().get("vast").as_logical());
+    EXPECT_TRUE(sh->invoer(' '));
     auto fixed = [&](long r) {
         go(r);
         return w.document_table().get("vast").as_logical();
@@ -230,7 +232,7 @@ TEST_F(own_column_editing, any_key_in_the_fixing_column_toggles_the_items_rows_0
     EXPECT_TRUE(mine.afdruk.empty());
     EXPECT_NE(std::find(w.calls.begin(), w.calls.end(), "mypaint"), w.calls.end());
     put("postvast", text1);
-    sh->invoer('y');
+    sh->invoer(' ');
     EXPECT_FALSE(fixed(head1));
 }
 

@@ -1,0 +1,291 @@
+// The administration's columns in a real window with its administration table: the
+// day's progress by quantity and percentage with the completion carried along and the
+// overrun question, the processed totals, the expected figure spread over the computed
+// tail items, and the cost-split columns.
+
+#include "calculation_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace calculation_test;
+
+const text::date day = text::date::from_ymd(2026, 3, 2);
+
+class admin_columns : public calculation_window
+{
+protected:
+    // Items with a quantity (and an amount item) and the three computed tail items.
+    static void items(xbase::table& t)
+    {
+        add_item(t, "010010", 200);
+        add_item(t, "010020", 7);
+        add_item(t, "010030", 1);
+        add_item(t, "010011", 5);
+        for (const char* tail : {"919990", "929990", "939990", "949990", "918870"})
+            add_item(t, tail, 1);
+        add_item(t, "020010", 1);
+        add_row(t, {{"bestekdeel", txt("23")},
+                    {"indicatief", txt("010010FF")},
+                    {"regelnr", xbase::value(1.0)},
+                    {"hoofdcode", txt("M")}});
+    }
+    // The window in the weekly-report view of a definitive administration on `day`.
+    tarnok::frmbestek& open_admin(const std::function<void(xbase::table&)>& more = {})
+    {
+        tarnok::frmbestek& w = open([&more](xbase::table& t) {
+            items(t);
+            if (more) more(t);
+        });
+        w.resize(1400, 600);
+        w.formresize();
+        QApplication::processEvents();
+        w.mychangefoldmode("ADMI");
+        tarnok::locals& l = w.window_locals();
+        l.fold_romp = 3;
+        l.s_admin = true;
+        l.fold_datum = day;
+        l.kolommenadmi3 = "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
+                          "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
+                          "postpercdagverwerkt;postverwachting;";
+        l.breedtetekstkolom = 3;
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+        return w;
+    }
+    xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
+    // An administration record of the item: a day record, or the summary without a day.
+    void record(tarnok::frmbestek& w, const std::string& item, text::date on, double quantity,
+                double total = 0, bool done = false, text::date done_on = {})
+    {
+        xbase::table& a = admi(w);
+        a.append_blank();
+        a.set("post", txt(item));
+        if (!on.empty()) a.set("datum", xbase::value(on));
+        a.set("hoeveelhd", xbase::value(quantity));
+        a.set("totaal", xbase::value(total));
+        a.set("gereed", xbase::value(done));
+        if (!done_on.empty()) a.set("dategereed", xbase::value(done_on));
+        a.flush();
+    }
+    // The record of the item on that day (empty: its summary record); false without one.
+    bool find(tarnok::frmbestek& w, const std::string& item, text::date on)
+    {
+        xbase::table& a = admi(w);
+        for (a.go_top(); !a.eof(); a.skip()) {
+            const xbase::value d = a.get("datum");
+            const text::date at = d.kind() == xbase::value_kind::date ? d.as_date() : text::date{};
+            if (text::rtrim(a.get("post").as_string()) == item && at == on) return true;
+        }
+        return false;
+    }
+    // A field of the item's rows (head and text row).
+    void set_rows(tarnok::frmbestek& w, const std::string& key, const char* field,
+                  const xbase::value& v)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == key) t.set(field, v);
+    }
+    long text_row(tarnok::frmbestek& w, const std::string& item)
+    {
+        return row_of(w, item + "00", 1);
+    }
+};
+
+// 150 processed before the day on an item of 200 with code "N": 60 on the day stays
+// within a tenth and asks nothing; 80 asks, No keeps 60, Yes stores 80.
+TEST_F(admin_columns, the_day_quantity_asks_before_an_overrun_of_more_than_a_tenth)
+{
+    app_->global->ismeldingoverschrijdingnv = true;
+    tarnok::frmbestek& w = open_admin([](xbase::table& t) {
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == "01001000")
+                t.set("code_hvh", txt("N"));
+    });
+    record(w, "010010", {}, 0, 150);
+    record(w, "010010", text::date::from_ymd(2026, 3, 1), 150);
+    const long rec = text_row(w, "010010");
+    const struct
+    {
+        const char* typed;
+        std::optional<ui::button> answer;
+        double day_quantity, total;
+    } cases[] = {{"60", std::nullopt, 60, 210},
+                 {"80", ui::button::no, 60, 210},
+                 {"80", ui::button::yes, 80, 230}};
+    for (const auto& c : cases) {
+        prompts_.questions.clear();
+        if (c.answer) prompts_.answer(*c.answer);
+        stand_on(w, rec);
+        enter(w, "postverwerkt", c.typed);
+        EXPECT_EQ(prompts_.questions.empty(), !c.answer) << c.typed;
+        if (c.answer)
+            EXPECT_EQ(prompts_.questions.back().text,
+                      "Er ontstaat een overschrijding van meer dan 10% op deze niet-verrekenbare "
+                      "post.\r\nDeze overschrijding wordt op de afrekenstaat verrekend.\r\nMoet "
+                      "deze verwerkte hoeveelheid geaccepteerd worden?");
+        ASSERT_TRUE(find(w, "010010", day)) << c.typed;
+        EXPECT_EQ(admi(w).get("hoeveelhd").as_number(), c.day_quantity) << c.typed;
+        ASSERT_TRUE(find(w, "010010", {}));
+        EXPECT_EQ(admi(w).get("totaal").as_number(), c.total) << c.typed;
+    }
+    stand_on(w, rec);
+    EXPECT_EQ(shown(w, "posttotaalverwerkt"), "230,00");
+    EXPECT_EQ(shown(w, "postpercverwerkt"), "115,0");
+    EXPECT_EQ(shown(w, "posttotaalteverwerken"), "0,00") << "never below 0";
+    EXPECT_EQ(shown(w, "posttotaalverwerkttot"), "150,00");
+    EXPECT_EQ(shown(w, "postverwerkt"), "80,00");
+    EXPECT_EQ(shown(w, "postpercdagverwerkt"), "40,000");
+}
+
+TEST_F(admin_columns, a_day_percentage_is_a_share_of_the_quantity_or_the_amount)
+{
+    tarnok::frmbestek& w = open_admin();
+    // Opening the administration gives items their calculation amounts first.
+    set_rows(w, "01003000", "eenheid", txt("EUR"));
+    set_rows(w, "01003000", "admibedrag", xbase::value(1000.0));
+    const struct
+    {
+        const char* item;
+        double stored;
+    } cases[] = {{"010020", 3.5}, {"010030", 500}};
+    for (const auto& c : cases) {
+        stand_on(w, text_row(w, c.item));
+        enter(w, "postpercdagverwerkt", "50");
+        ASSERT_TRUE(find(w, c.item, day)) << c.item;
+        EXPECT_EQ(admi(w).get("hoeveelhd").as_number(), c.stored) << c.item;
+    }
+    // 0 on a day without a record and without a change of completion adds nothing.
+    stand_on(w, text_row(w, "020010"));
+    enter(w, "postverwerkt", "0");
+    EXPECT_FALSE(find(w, "020010", day));
+}
+
+// A completion dated after the day is lost by a store on the day; one dated before moves
+// to the day.
+TEST_F(admin_columns, a_store_carries_the_completion_or_clears_it)
+{
+    tarnok::frmbestek& w = open_admin();
+    const struct
+    {
+        const char* item;
+        text::date completed_on;
+        bool kept;
+    } cases[] = {{"010020", text::date::from_ymd(2026, 3, 5), false},
+                 {"020010", text::date::from_ymd(2026, 3, 1), true}};
+    for (const auto& c : cases) {
+        record(w, c.item, {}, 0, 0, true, c.completed_on);
+        stand_on(w, text_row(w, c.item));
+        enter(w, "postverwerkt", "1");
+        for (text::date on : {day, text::date{}}) {
+            ASSERT_TRUE(find(w, c.item, on)) << c.item;
+            EXPECT_EQ(admi(w).get("gereed").as_logical(), c.kept) << c.item;
+            const xbase::value d = admi(w).get("dategereed");
+            const text::date at = d.kind() == xbase::value_kind::date ? d.as_date() : text::date{};
+            EXPECT_EQ(at, c.kept ? day : text::date{}) << c.item;
+        }
+    }
+}
+
+TEST_F(admin_columns, the_day_columns_open_only_on_items_that_take_progress)
+{
+    tarnok::frmbestek& w = open_admin([](xbase::table& t) {
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == "02001000")
+                t.set("afgerond", xbase::value(1.0));
+    });
+    tarnok::locals& l = w.window_locals();
+    const struct
+    {
+        const char* reason;
+        const char* item;
+        bool no_day, sub_order, by_hand, quantity, percentage;
+    } cases[] = {
+        {"a main item", "010010", false, false, false, true, true},
+        {"a sub-item", "010011", false, false, false, false, false},
+        {"a completed item", "020010", false, false, false, false, false},
+        {"no day chosen", "010010", true, false, false, false, false},
+        {"the settlement item", "919990", false, false, false, false, false},
+        {"a computed tail item", "929990", false, false, false, false, false},
+        {"the same booked by hand", "929990", false, false, true, true, true},
+        {"the discount item in a sub-order", "918870", false, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        l.fold_datum = c.no_day ? text::date{} : day;
+        l.s_deelopdracht = c.sub_order;
+        l.admi_ukakwr = c.by_hand ? 1 : 0;
+        stand_on(w, text_row(w, c.item));
+        EXPECT_EQ(may_edit(w, "postverwerkt"), c.quantity) << c.reason;
+        EXPECT_EQ(may_edit(w, "postpercdagverwerkt"), c.percentage) << c.reason;
+    }
+}
+
+// With items folded to one line, Tab goes on to the same cell of the next item that takes
+// progress: past a sub-item and a completed item.
+TEST_F(admin_columns, tab_in_the_day_quantity_goes_to_the_next_item_taking_progress)
+{
+    tarnok::frmbestek& w = open_admin();
+    set_rows(w, "01002000", "afgerond", xbase::value(1.0));
+    w.window_locals().fold_all = 3;
+    w.scope();
+    stand_on(w, text_row(w, "010010"));
+    open_cell(w, column(w, "postverwerkt").kolomnr);
+    press(w, Qt::Key_Tab);
+    EXPECT_EQ(table(w).recno(), text_row(w, "010030"));
+    const tarnok::sheet& g = *w.grid_sheet();
+    ASSERT_GE(g.invoerkolomnr, 1);
+    EXPECT_EQ(g.kolom[std::size_t(g.invoerkolomnr)]->id, "postverwerkt");
+}
+
+// Expected figures of 100 and 300 on two main items, an administration total of 10 000
+// and an amount of 500 on "929990" give that item 20.
+TEST_F(admin_columns, the_expected_figure_spreads_over_the_computed_tail_items)
+{
+    tarnok::frmbestek& w = open_admin();
+    set_rows(w, "92999000", "admibedrag", xbase::value(500.0));
+    w.window_locals().s_totaaladmi = 10000;
+    const struct
+    {
+        const char* item;
+        const char* typed;
+    } typed[] = {{"010010", "100"}, {"020010", "300"}};
+    for (const auto& c : typed) {
+        stand_on(w, text_row(w, c.item));
+        enter(w, "postverwachting", c.typed);
+        for (double line : {0.0, 1.0})
+            EXPECT_EQ(number_of(w, row_of(w, std::string(c.item) + "00", line), "verwacht"),
+                      text::val(c.typed))
+                << c.item << " " << line;
+    }
+    for (double line : {0.0, 1.0})
+        EXPECT_EQ(number_of(w, row_of(w, "92999000", line), "verwacht"), 20) << line;
+    stand_on(w, text_row(w, "929990"));
+    EXPECT_FALSE(may_edit(w, "postverwachting"));
+    EXPECT_EQ(shown(w, "postverwachting"), "20,00");
+}
+
+TEST_F(admin_columns, cost_split_rows_show_their_cost_kind_and_take_the_overrun_share)
+{
+    xbase::open_options ro;
+    ro.read_only = true;
+    app_->session()
+        .open(std::filesystem::path(SAMPLE_DATA_DIR) / "kostsoort.dbf", "kostsoort", ro)
+        .set_order("nummer");
+    tarnok::frmbestek& w = open_admin();
+    tarnok::locals& l = w.window_locals();
+    l.fold_romp = 6;
+    w.scope();
+    const long rec = row_of(w, "010010FF", 1);
+    stand_on(w, rec);
+    EXPECT_EQ(shown(w, "postadmikostensoort"), "Materiaal");
+    EXPECT_EQ(shown(w, "postadmikostenperc"), "0,000");
+    enter(w, "postadmikostenperc", "12,5");
+    EXPECT_EQ(number_of(w, rec, "perc1"), 12.5);
+    stand_on(w, text_row(w, "010010"));
+    EXPECT_FALSE(may_edit(w, "postadmikostenperc"));
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+// The attribute columns in a real window: supplier and its name, work kind spread over
+// items and packages, the VAT code's rates and rules with its list editor, the index
+// columns, the alternative number and the administration's changed unit price.
+
+#include "calculation_window.h"
+
+#include "document/explorer_pickers.h"
+#include "grid/columns/attribute_columns.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace calculation_test;
+
+class attribute_columns : public calculation_window
+{
+protected:
+    // Items 010010 (main) and 010011 (sub) under heading 01, each with a line, item 010020
+    // with a work package of two lines.
+    static void items(xbase::table& t)
+    {
+        add_row(t, {{"bestekdeel", txt("23")},
+                    {"indicatief", txt("01    00")},
+                    {"regelnr", xbase::value(1.0)},
+                    {"tekst", txt("Hoofdstuk")}});
+        add_item(t, "010010", 10);
+        add_line(t, "010010", "T100", "", "");
+        add_item(t, "010011", 5);
+        add_line(t, "010011", "T200", "", "");
+        add_item(t, "010020", 1);
+        add_line(t, "010020", "", "W100", "W");
+        add_line(t, "010020", "T100", "W100", "");
+        add_line(t, "010020", "T300", "", "");
+        add_item(t, "020010", 1);
+    }
+    // The list editor over the cell, opened by a click on it.
+    QComboBox* list_over(tarnok::frmbestek& w, const std::string& id, long rec)
+    {
+        tarnok::kolom& k = column(w, id);
+        click(w, left_of(w, k.kolomnr) + int(k.width) / 2, y_of(w, rec));
+        QWidget* host = w.cell_editor_host();
+        return host ? host->findChild<QComboBox*>("editobject") : nullptr;
+    }
+    void choose(QComboBox& list, int steps_down)
+    {
+        for (int i = 0; i < steps_down; ++i) {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(&list, &e);
+        }
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&list, &e);
+    }
+};
+
+TEST_F(attribute_columns, a_supplier_of_eight_characters_is_stored_and_its_name_shown)
+{
+    app_->global->levprijzen = true;
+    tarnok::frmbestek& w =
+        open_calc(items, "postnr;posttekst;postleverancier;postnaamleverancier;");
+    const long line = row_of(w, "010010CC", 1);
+    const struct
+    {
+        const char* typed;
+        const char* stored;
+        const char* name;
+    } cases[] = {{"LEV001", "LEV001", "Zandhandel De Voorbeeldput"},
+                 {"LEV002X1", "LEV002X1", ""},
+                 {"LEV002", "LEV002", "Bouwstoffen Proefstede"}};
+    for (const auto& c : cases) {
+        stand_on(w, line);
+        enter(w, "postleverancier", c.typed);
+        EXPECT_EQ(text_of(w, line, "levnr"), c.stored);
+        stand_on(w, line);
+        EXPECT_EQ(shown(w, "postnaamleverancier"), c.name) << c.typed;
+    }
+    EXPECT_FALSE(may_edit(w, "postnaamleverancier"));
+    // F3 picks a supplier: its number up to the first blank is stored; a cancel keeps it.
+    for (const char* answer : {"LEV001  Zandhandel De Voorbeeldput", ""}) {
+        tarnok::set_explorer_pickers([answer](const std::vector<std::string>&) { return answer; },
+                                     {});
+        stand_on(w, line);
+        open_cell(w, column(w, "postleverancier").kolomnr);
+        w.grid_sheet()->invoer(-2);
+        EXPECT_EQ(text_of(w, line, "levnr"), "LEV001") << answer;
+    }
+    tarnok::set_explorer_pickers({}, {});
+    stand_on(w, row_of(w, "01001000", 1));
+    EXPECT_FALSE(may_edit(w, "postleverancier")) << "an item row";
+}
+
+// Where a work kind typed on a row goes: a heading and a sub-item reach items by their
+// first five characters, a package's head line its lines, a plain line only itself.
+TEST_F(attribute_columns, a_work_kind_reaches_the_rows_its_row_stands_for)
+{
+    tarnok::frmbestek& w = open_calc(items, "postnr;posttekst;postwerksoort;");
+    struct row_key
+    {
+        const char* key;
+        double line;
+        const char* number;
+    };
+    const row_key all[] = {{"01    00", 1, "*"},    {"01001000", 0, "*"}, {"01001000", 1, "*"},
+                           {"010010CC", 1, "T100"}, {"01001100", 1, "*"}, {"010011CC", 1, "T200"},
+                           {"01002000", 1, "*"},    {"010020CC", 1, ""},  {"010020CC", 1, "T100"},
+                           {"010020CC", 1, "T300"}, {"01000100", 2, "*"}, {"02001000", 1, "*"}};
+    const struct
+    {
+        const char* reason;
+        row_key typed_on;
+        std::vector<int> reached; // indexes into all
+    } cases[] = {
+        {"a heading: everything under 01 on lines 0 and 1",
+         {"01    00", 1, "*"},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a sub-item: its main item and siblings", {"01001100", 1, "*"}, {1, 2, 3, 4, 5}},
+        {"a package's head line: its lines, not the item", {"010020CC", 1, ""}, {7, 8}},
+        {"a plain line: itself", {"010020CC", 1, "T300"}, {9}},
+    };
+    for (const auto& c : cases) {
+        xbase::table& t = table(w);
+        for (t.go_top(); !t.eof(); t.skip())
+            t.set("werksoort", xbase::value(0.0));
+        stand_on(w, row_of(w, c.typed_on.key, c.typed_on.line, c.typed_on.number));
+        enter(w, "postwerksoort", "12");
+        for (int i = 0; i < int(std::size(all)); ++i) {
+            const bool reached =
+                std::find(c.reached.begin(), c.reached.end(), i) != c.reached.end();
+            const long rec = row_of(w, all[i].key, all[i].line, all[i].number);
+            EXPECT_EQ(number_of(w, rec, "werksoort"), reached ? 12 : 0)
+                << c.reason << ": " << all[i].key << " " << all[i].number;
+        }
+        EXPECT_EQ(last_step(w), "Intypen") << c.reason;
+    }
+}
+
+// The VAT rate list by document and day, and the codes' rates.
+TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_document)
+{
+    const struct
+    {
+        const char* reason;
+        bool d83;
+        text::date day;
+        double code;
+        const char* shown;
+    } cases[] = {
+        {"before October 2012", false, text::date::from_ymd(2012, 9, 30), 1, "19,0"},
+        {"from October 2012", false, text::date::from_ymd(2012, 10, 1), 1, "21,0"},
+        {"a D83 document", true, text::date::from_ymd(2020, 1, 1), 1, "16,0"},
+        {"code 0 counts as 1", false, text::date::from_ymd(2020, 1, 1), 0, "21,0"},
+        {"the low rate", false, text::date::from_ymd(2020, 1, 1), 2, "6,0"},
+        {"the zero rate", true, text::date::from_ymd(2020, 1, 1), 3, "0,0"},
+    };
+    for (const auto& c : cases) {
+        tarnok::frmbestek& w = open_calc(
+            [&c](xbase::table& t) {
+                if (c.d83) t.add_field({"d831", xbase::field_type::character, 1});
+                items(t);
+            },
+            "postnr;posttekst;postbtw;");
+        const long rec = row_of(w, "01001000", 1);
+        table(w).go(rec);
+        table(w).set("btw", xbase::value(c.code));
+        stand_on(w, rec);
+        dynamic_cast<tarnok::kolompostbtw&>(column(w, "postbtw")).vandaag = c.day;
+        EXPECT_EQ(shown(w, "postbtw"), c.shown) << c.reason;
+    }
+}
+
+TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_on_both_rows)
+{
+    tarnok::frmbestek& w = open_calc(
+        [](xbase::table& t) {
+            items(t);
+            for (const char* item : {"990010", "929990"})
+                add_item(t, item, 1);
+        },
+        "postnr;posttekst;postbtw;");
+    const struct
+    {
+        const char* reason;
+        const char* key;
+        double line;
+        const char* number;
+        bool budget, blocked, editable;
+    } cases[] = {
+        {"a main item", "01001000", 1, "*", false, false, true},
+        {"a sub-item", "01001100", 1, "*", false, false, false},
+        {"a build-up line", "010010CC", 1, "T100", false, false, false},
+        {"a budget item with the option", "99001000", 1, "*", true, false, true},
+        {"a budget item without it", "99001000", 1, "*", false, false, false},
+        {"a computed tail item", "92999000", 1, "*", false, false, false},
+        {"a blocked document", "01001000", 1, "*", false, true, false},
+        {"a heading", "01    00", 1, "*", false, false, false},
+    };
+    for (const auto& c : cases) {
+        w.grid().global.isbudget = c.budget;
+        w.window_locals().s_admin = c.blocked;
+        stand_on(w, row_of(w, c.key, c.line, c.number));
+        EXPECT_EQ(may_edit(w, "postbtw"), c.editable) << c.reason;
+    }
+    w.window_locals().s_admin = false;
+    const long text_row = row_of(w, "01001000", 1);
+    stand_on(w, text_row);
+    QComboBox* list = list_over(w, "postbtw", text_row);
+    ASSERT_NE(list, nullptr) << "no list editor over the cell";
+    choose(*list, 1);
+    EXPECT_EQ(number_of(w, text_row, "btw"), 2);
+    EXPECT_EQ(number_of(w, row_of(w, "01001000", 0), "btw"), 2) << "the head row follows";
+}
+
+TEST_F(attribute_columns, index_columns_show_none_below_their_first_value_and_store_minus_one)
+{
+    tarnok::frmbestek& w =
+        open_calc(items, "postnr;posttekst;postprijsindex;posttariefsoort;postkostentype;");
+    const long line = row_of(w, "010010CC", 1);
+    const struct
+    {
+        const char* id;
+        const char* field;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"postprijsindex", "prijsindex", -1, ""}, {"postprijsindex", "prijsindex", 0, "0"},
+        {"posttariefsoort", "tsoort", 0, ""},     {"posttariefsoort", "tsoort", 2, "2"},
+        {"postkostentype", "kostentype", 0, ""},  {"postkostentype", "kostentype", 3, "3"}};
+    for (const auto& c : cases) {
+        table(w).go(line);
+        table(w).set(c.field, xbase::value(c.value));
+        stand_on(w, line);
+        EXPECT_EQ(shown(w, c.id), c.shown) << c.id << " " << c.value;
+    }
+    stand_on(w, line);
+    QComboBox* list = list_over(w, "postkostentype", line);
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(0); // the empty choice
+    choose(*list, 0);
+    EXPECT_EQ(number_of(w, line, "kostentype"), -1);
+}
+
+// The set of a build-up line is chosen from the calculation sets.
+TEST_F(attribute_columns, a_lines_calculation_set_is_chosen_from_the_list)
+{
+    tarnok::frmbestek& w = open_calc(items, "postnr;postcalcset;posttekst;");
+    const long line = row_of(w, "010010CC", 1);
+    stand_on(w, line);
+    EXPECT_EQ(shown(w, "postcalcset"), "0");
+    QComboBox* list = list_over(w, "postcalcset", line);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->count(), 2);
+    choose(*list, 1);
+    EXPECT_EQ(number_of(w, line, "calcset"), 1);
+    stand_on(w, row_of(w, "01001000", 1));
+    EXPECT_FALSE(may_edit(w, "postcalcset")) << "an item row";
+}
+
+TEST_F(attribute_columns, the_alternative_number_is_typed_on_item_and_heading_rows)
+{
+    tarnok::frmbestek& w = open_calc(items, "postnr;postext;posttekst;");
+    for (const char* key : {"01001000", "01    00"}) {
+        const long rec = row_of(w, key, 1);
+        stand_on(w, rec);
+        ASSERT_TRUE(may_edit(w, "postext")) << key;
+        enter(w, "postext", "ALT12");
+        EXPECT_EQ(text_of(w, rec, "postext"), "ALT12") << key;
+        stand_on(w, rec);
+        EXPECT_EQ(shown(w, "postext"), "ALT12") << key;
+    }
+    stand_on(w, row_of(w, "010010CC", 1));
+    EXPECT_FALSE(may_edit(w, "postext")) << "a build-up line";
+    w.window_locals().s_admin = true;
+    stand_on(w, row_of(w, "01001000", 1));
+    EXPECT_FALSE(may_edit(w, "postext")) << "a blocked document";
+}
+
+// The changed unit price goes to the item's record of the administration; its remark and
+// date are written the first time only.
+TEST_F(attribute_columns, a_changed_unit_price_writes_the_item_record_and_its_remark_once)
+{
+    tarnok::frmbestek& w = open(items);
+    tarnok::locals& l = w.window_locals();
+    w.mychangefoldmode("ADMI");
+    l.fold_romp = 4;
+    l.kolommenadmi4 = "postnr;posttekst;postgewijzigdeprijs;";
+    l.breedtetekstkolom = 3;
+    w.grid_sheet()->zetbasiskolommen();
+    w.scope();
+    const long rec = row_of(w, "01001000", 1);
+    l.fold_datum = {};
+    stand_on(w, rec);
+    EXPECT_FALSE(may_edit(w, "postgewijzigdeprijs")) << "no report date";
+    l.fold_datum = text::date::from_ymd(2026, 3, 2);
+    stand_on(w, rec);
+    ASSERT_TRUE(may_edit(w, "postgewijzigdeprijs"));
+    xbase::table& admi = app_->session().get(w.name() + "admi");
+    auto item_record = [&] {
+        for (admi.go_top(); !admi.eof(); admi.skip())
+            if (text::rtrim(admi.get("post").as_string()) == "010010") return true;
+        return false;
+    };
+    enter(w, "postgewijzigdeprijs", "12,5");
+    ASSERT_TRUE(item_record());
+    EXPECT_EQ(admi.get("hoeveelhd").as_number(), 12.5);
+    EXPECT_EQ(text::rtrim(admi.get("afspraken").as_string()), "02-03-2026");
+    const std::string remark = admi.get("opmerking").as_string();
+    EXPECT_EQ(remark.rfind("gewijzigde prijs ingevoerd d.d.02-03-2026", 0), 0u) << remark;
+
+    l.fold_datum = text::date::from_ymd(2026, 3, 9);
+    stand_on(w, rec);
+    enter(w, "postgewijzigdeprijs", "13");
+    ASSERT_TRUE(item_record());
+    EXPECT_EQ(admi.get("hoeveelhd").as_number(), 13);
+    EXPECT_EQ(text::rtrim(admi.get("afspraken").as_string()), "02-03-2026");
+    EXPECT_EQ(admi.get("opmerking").as_string(), remark) << "the remark is written once";
+    long records = 0;
+    for (admi.go_top(); !admi.eof(); admi.skip())
+        records += text::rtrim(admi.get("post").as_string()) == "010010";
+    EXPECT_EQ(records, 1);
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#pragma once
+// A real document window in the calculation module over the sample master data as
+// `oapp.data` reaches it: the element table is a copy, so that a case may add elements,
+// and the other master tables are opened read-only from the sample data folder. Cells are
+// opened, typed into and left through the window's keys and the sheet's own editing.
+
+#include "../../app/sample_data_lock.h"
+#include "../command_window_fixture.h"
+
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "document/locals.h"
+#include "grid/kolom.h"
+#include "masterdata/forms/program_parts.h"
+#include "platform/xbase/guard.h"
+#include "window/journal/undo.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace calculation_test {
+
+namespace fs = std::filesystem;
+
+// A field value of a fixture row: text or number.
+using field_values = std::map<std::string, xbase::value>;
+
+inline void add_row(xbase::table& t, const field_values& fields)
+{
+    t.append_blank();
+    for (const auto& [name, v] : fields)
+        if (t.has_field(name)) t.set(name, v);
+}
+
+inline xbase::value txt(const std::string& s)
+{
+    return xbase::value(s);
+}
+
+// A build-up line of an item: number, work package and kind, in set 0 at level "00".
+inline void add_line(xbase::table& t, const std::string& item, const std::string& number,
+                     const std::string& package, const std::string& kind, field_values more = {})
+{
+    field_values f{{"bestekdeel", txt("23")},
+                   {"indicatief", txt(item + "CC")},
+                   {"regelnr", xbase::value(1.0)},
+                   {"hoofdcode", txt(number)},
+                   {"wpakket", txt(package)},
+                   {"aard_regel", txt(kind)},
+                   {"nivo", txt("00")},
+                   {"tekst", txt("regel " + number)},
+                   {"tekstrtf", txt("regel " + number)}};
+    for (auto& [name, v] : more)
+        f[name] = v;
+    add_row(t, f);
+}
+
+// An item's head row and first text row with their quantity.
+inline void add_item(xbase::table& t, const std::string& item, double quantity,
+                     const std::string& text = "post")
+{
+    for (double line : {0.0, 1.0})
+        add_row(t, {{"bestekdeel", txt("23")},
+                    {"indicatief", txt(item + "00")},
+                    {"regelnr", xbase::value(line)},
+                    {"tekst", txt(text)},
+                    {"tekstrtf", txt(text)},
+                    {"eenheid", txt("m2")},
+                    {"hoeveelhd", xbase::value(quantity)}});
+}
+
+class calculation_window : public window_test::command_window_test
+{
+protected:
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        const fs::path sample(SAMPLE_DATA_DIR);
+        const fs::path own(master_.path().toStdString());
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            fs::copy_file(sample / (std::string("_element") + ext),
+                          own / (std::string("_element") + ext));
+        xbase::session& s = app_->session();
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        tari_ = &s.open(own / "_element.dbf", "tari", ex);
+        tari_->set_order("tari_n");
+        xbase::open_options ro;
+        ro.read_only = true;
+        s.open(sample / "_koppeling.dbf", "pm", ro).set_order("pmn");
+        s.open(sample / "calcsets.dbf", "calcsets", ro).set_order("nummer");
+        for (const char* alias : {"reken", "levprijs", "tsoort", "prijsidx"})
+            s.open(sample / (std::string(alias) + ".dbf"), alias, ro);
+        tarnok::register_masterdata(*app_);
+    }
+
+    // An element of set 0 added to the copy of the element table.
+    void add_element(const std::string& level, const std::string& number, const std::string& text,
+                     const std::string& unit, double price, field_values more = {})
+    {
+        field_values f{{"calcset", xbase::value(0.0)},  {"nivo", txt(level)},
+                       {"elementsoo", txt(level)},      {"nummer", txt(number)},
+                       {"opmerking", txt(text)},        {"eenheid_c", txt(unit)},
+                       {"bedrag", xbase::value(price)}, {"bedragex", xbase::value(price)}};
+        for (auto& [name, v] : more)
+            f[name] = v;
+        add_row(*tari_, f);
+        tari_->flush();
+    }
+
+    // The window on the fixture document and `more`, in the calculation module with the
+    // saved column list `columns` and a narrow text column, so that they all fit.
+    tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more,
+                                 const std::string& columns)
+    {
+        tarnok::frmbestek& w = open(more);
+        w.mychangefoldmode("CALC");
+        tarnok::locals& l = w.window_locals();
+        l.fold_calc = 1;
+        l.kolommencalc = columns;
+        l.breedtetekstkolom = 3;
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+        return w;
+    }
+
+    // The row of part 23 with that key and line (and element number), -1 when none.
+    long row_of(tarnok::frmbestek& w, const std::string& key, double line,
+                const std::string& number = "*")
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                text::alltrim(t.get("indicatief").as_string()) == key &&
+                t.get("regelnr").as_number() == line &&
+                (number == "*" || text::rtrim(t.get("hoofdcode").as_string()) == number))
+                return t.recno();
+        return -1;
+    }
+    // The record made the caret's line, with the columns of its part laid out anew.
+    void stand_on(tarnok::frmbestek& w, long rec)
+    {
+        ASSERT_GT(rec, 0);
+        w.grid_sheet()->bestekdeel = "xx";
+        show_row(w, rec);
+    }
+    tarnok::kolom& column(tarnok::frmbestek& w, const std::string& id)
+    {
+        tarnok::kolom* k = w.grid_sheet()->getkolom(id);
+        if (!k || k->kolomnr < 1) throw std::logic_error("column " + id + " is not shown");
+        return *k;
+    }
+    // What the cell of the current record shows, computed as the sheet draws it.
+    std::string shown(tarnok::frmbestek& w, const std::string& id)
+    {
+        tarnok::sheet& g = *w.grid_sheet();
+        tarnok::kolom& k = column(w, id);
+        g.afdrukken(w.grid().cursor.top, k.kolomnr, true);
+        return k.afdruk;
+    }
+    // Whether the last shown text of the cell stands at its left edge.
+    bool shown_left(tarnok::frmbestek& w, const std::string& id)
+    {
+        const tarnok::sheet& g = *w.grid_sheet();
+        const tarnok::kolom& k = column(w, id);
+        return k.afdrukx == int(g.kantlijn + k.x - g.margelinks);
+    }
+    bool may_edit(tarnok::frmbestek& w, const std::string& id)
+    {
+        return w.grid_sheet()->wijzigbaar(column(w, id));
+    }
+    // Keys of a text, as the keyboard sends them.
+    void type(tarnok::frmbestek& w, const std::string& s)
+    {
+        for (char c : s) {
+            const char u = char(std::toupper(static_cast<unsigned char>(c)));
+            int key = Qt::Key_Space;
+            if (u >= '0' && u <= '9') key = Qt::Key_0 + (u - '0');
+            if (u >= 'A' && u <= 'Z') key = Qt::Key_A + (u - 'A');
+            if (u == ',') key = Qt::Key_Comma;
+            if (u == '.') key = Qt::Key_Period;
+            press(w, key, Qt::NoModifier, QString(QChar(c)));
+        }
+    }
+    // Opens the cell on the current line as a click does, types over its text and leaves
+    // it with Enter.
+    void enter(tarnok::frmbestek& w, const std::string& id, const std::string& typed)
+    {
+        tarnok::kolom& k = column(w, id);
+        open_cell(w, k.kolomnr);
+        tarnok::tekstcursor& c = w.grid().cursor;
+        c.xpos = 1;
+        c.selleft = 1;
+        c.selright = int(text::len(k.afdruk)) + 1;
+        type(w, typed);
+        press(w, Qt::Key_Return);
+    }
+    std::string text_of(tarnok::frmbestek& w, long rec, const char* field)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        return text::rtrim(t.get(field).as_string());
+    }
+    double number_of(tarnok::frmbestek& w, long rec, const char* field)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        return t.get(field).as_number();
+    }
+    std::string last_step(tarnok::frmbestek& w)
+    {
+        return w.journal()->caption(w.journal()->undonummer);
+    }
+
+    sample_data_lock lock_;
+    QTemporaryDir master_;
+    xbase::table* tari_ = nullptr;
+};
+
+} // namespace calculation_test

@@ -1,0 +1,239 @@
+// The production, norm and cost-figure columns of build-up lines in a real window: what
+// they show, and how a typed figure drives the line's quantity through the engine.
+
+#include "calculation_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace calculation_test;
+
+class line_figures : public calculation_window
+{
+};
+
+const char* const figures = "postnr;posttekst;posthvrtarief;posteenheidtari;postaantaltarief;"
+                            "postprodkader;postproductie;";
+
+TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
+{
+    tarnok::frmbestek& w = open_calc(
+        [](xbase::table& t) {
+            for (const char* norm : {"12.5", "1.23456", "P", "N", "T", "L"})
+                add_line(t, "010001", std::string("N") + norm, "", "",
+                         {{"prod_norm", txt(norm)}, {"aant_norm", xbase::value(1.0)}});
+            add_item(t, "920001", 1);
+            add_line(t, "920001", "S1", "", "", {{"prod_norm", txt("5")}});
+            add_line(t, "920001", "S2", "", "",
+                     {{"prod_norm", txt("5")}, {"hvrtarief", xbase::value(2.0)}});
+        },
+        figures);
+    const struct
+    {
+        const char* number;
+        int decimals;
+        const char* shown;
+        bool left;
+    } cases[] = {
+        {"N12.5", 5, "12,500", false}, {"N1.23456", 5, "1,23456", false},
+        {"N12.5", 7, "12,500", false}, {"N1.23456", 3, "1,235", false},
+        {"NP", 5, "P", true},          {"NN", 5, "N", true},
+        {"NT", 5, "T", true},          {"NL", 5, "L", true},
+    };
+    for (const auto& c : cases) {
+        w.grid().global.decimalenproductie = c.decimals;
+        stand_on(w, row_of(w, "010001CC", 1, c.number));
+        EXPECT_EQ(shown(w, "postproductie"), c.shown) << c.number << " " << c.decimals;
+        EXPECT_EQ(shown_left(w, "postproductie"), c.left) << c.number;
+    }
+    // A tail item's plain line takes no production; with a tariff quantity it does.
+    stand_on(w, row_of(w, "920001CC", 1, "S1"));
+    EXPECT_EQ(shown(w, "postproductie"), "");
+    EXPECT_FALSE(may_edit(w, "postproductie"));
+    stand_on(w, row_of(w, "920001CC", 1, "S2"));
+    EXPECT_TRUE(may_edit(w, "postproductie"));
+}
+
+// The quantity follows tariff units x basis / production (the frame dividing the
+// production): typed in turn into the production, the tariff quantity, the units and the
+// frame.
+TEST_F(line_figures, typed_figures_drive_the_line_quantity)
+{
+    tarnok::frmbestek& w = open_calc(
+        [](xbase::table& t) {
+            add_item(t, "010030", 100);
+            add_line(t, "010030", "T100", "", "",
+                     {{"prod_norm", txt("0")}, {"aant_norm", xbase::value(1.0)}});
+        },
+        figures);
+    const long line = row_of(w, "010030CC", 1);
+    const struct
+    {
+        const char* id;
+        const char* typed;
+        const char* field;
+        double stored, quantity;
+    } steps[] = {
+        {"postproductie", "20", "prod_norm", 20, 5},  // 1 x 100 / 20
+        {"posthvrtarief", "40", "hvrtarief", 40, 2},  // 1 x 40 / 20
+        {"postaantaltarief", "3", "aant_norm", 3, 6}, // 3 x 40 / 20
+        {"postprodkader", "2", "prod_kader", 2, 12},  // 3 x 40 / (20 / 2)
+    };
+    for (const auto& s : steps) {
+        stand_on(w, line);
+        enter(w, s.id, s.typed);
+        if (std::string(s.field) == "prod_norm")
+            EXPECT_EQ(text::val(text_of(w, line, s.field)), s.stored) << s.id;
+        else
+            EXPECT_EQ(number_of(w, line, s.field), s.stored) << s.id;
+        EXPECT_EQ(number_of(w, line, "hoeveelhd"), s.quantity) << s.id;
+    }
+    stand_on(w, line);
+    EXPECT_EQ(shown(w, "postprodkader"), "2,00");
+    EXPECT_EQ(shown(w, "postaantaltarief"), "3,000");
+    // A letter typed in either case replaces the production: "T" is the number of units.
+    enter(w, "postproductie", "t");
+    EXPECT_EQ(text_of(w, line, "prod_norm"), "T");
+    EXPECT_EQ(number_of(w, line, "hoeveelhd"), 3);
+}
+
+TEST_F(line_figures, zero_norms_show_as_the_column_writes_them_and_a_blocked_document_keeps_them)
+{
+    tarnok::frmbestek& w = open_calc(
+        [](xbase::table& t) {
+            add_line(t, "010001", "T100", "", "", {{"prod_norm", txt("4")}});
+        },
+        figures);
+    const long line = row_of(w, "010001CC", 1);
+    stand_on(w, line);
+    EXPECT_EQ(shown(w, "postaantaltarief"), "0,000");
+    EXPECT_EQ(shown(w, "postprodkader"), "");
+    EXPECT_EQ(shown(w, "posthvrtarief"), "");
+    enter(w, "posteenheidtari", "uur");
+    EXPECT_EQ(text_of(w, line, "eenheidtar"), "uur");
+    w.window_locals().s_admin = true;
+    stand_on(w, line);
+    for (const char* id : {"postaantaltarief", "postprodkader", "posthvrtarief", "postproductie"})
+        EXPECT_FALSE(may_edit(w, id)) << id;
+    EXPECT_TRUE(may_edit(w, "posteenheidtari"));
+}
+
+// A work package's production recomputes its lines with a letter norm only; retyping the
+// same production on a linked line keeps the link, another value removes it.
+TEST_F(line_figures, a_package_production_moves_its_letter_lines_and_a_new_value_unlinks)
+{
+    tarnok::frmbestek& w = open_calc(
+        [](xbase::table& t) {
+            add_item(t, "010030", 100);
+            add_line(t, "010030", "", "W100", "W",
+                     {{"prod_norm", txt("10")}, {"hoeveelhd", xbase::value(50.0)}});
+            add_line(t, "010030", "T100", "W100", "",
+                     {{"prod_norm", txt("P")},
+                      {"aant_norm", xbase::value(1.0)},
+                      {"hoeveelhd", xbase::value(5.0)}});
+            add_line(t, "010030", "T200", "W100", "",
+                     {{"prod_norm", txt("5")},
+                      {"aant_norm", xbase::value(1.0)},
+                      {"hoeveelhd", xbase::value(7.0)},
+                      {"excelname", txt("Blad1!A1")}});
+        },
+        figures);
+    const long head = row_of(w, "010030CC", 1, ""), letter = row_of(w, "010030CC", 1, "T100"),
+               linked = row_of(w, "010030CC", 1, "T200");
+    stand_on(w, head);
+    enter(w, "postproductie", "25");
+    EXPECT_EQ(number_of(w, letter, "hoeveelhd"), 2) << "50 / 25";
+    EXPECT_EQ(number_of(w, linked, "hoeveelhd"), 7) << "a numeric norm is not recomputed";
+
+    stand_on(w, linked);
+    enter(w, "postproductie", "5");
+    EXPECT_EQ(text_of(w, linked, "excelname"), "Blad1!A1");
+    stand_on(w, linked);
+    enter(w, "postproductie", "10");
+    EXPECT_EQ(text_of(w, linked, "excelname"), "");
+}
+
+// The cost figures: item scans over the item (a main item with its sub-items), bare prices
+// without the tariff list's surcharge, the line's share of its item.
+TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
+{
+    tarnok::frmbestek& w = open_calc(
+        [](xbase::table& t) {
+            add_item(t, "010010", 10);
+            add_line(t, "010010", "T100", "", "",
+                     {{"hoeveelhd", xbase::value(2.0)}, {"calcset", xbase::value(0.0)}});
+            add_item(t, "010011", 5);
+            add_line(t, "010011", "T200", "", "", {{"hoeveelhd", xbase::value(1.0)}});
+            add_item(t, "010020", 0);
+            add_line(t, "010020", "T100", "", "",
+                     {{"hoeveelhd", xbase::value(1.0)}, {"hvrtarief", xbase::value(4.0)}});
+            add_row(t, {{"bestekdeel", txt("80")},
+                        {"indicatief", txt("T100")},
+                        {"regelnr", xbase::value(1.0)},
+                        {"nivo", txt("00")},
+                        {"tekst", txt("Grondwerker")},
+                        {"perc1", xbase::value(10.0)},
+                        {"prijs", xbase::value(45.0)},
+                        {"hoeveelhd", xbase::value(45.0)}});
+        },
+        "postnr;posttekst;postkaleprijs;postkalekostprijs;postkostprijs;postdeelprijs;"
+        "postdeelprijs2;");
+    const struct
+    {
+        const char* reason;
+        const char* key;
+        const char* number;
+        const char* kostprijs;
+        const char* kalekostprijs;
+        const char* kaleprijs;
+        const char* deelprijs;
+        const char* deelprijs2;
+    } cases[] = {
+        // 49,50 x 2 + 99,75 x 1; bare 45 x 2 + 99,75 = 189,75, per unit 18,98 x 10.
+        {"a main item with its sub-item", "01001000", "*", "198,75", "189,80", "18,98", "", ""},
+        {"a sub-item alone", "01001100", "*", "99,75", "99,75", "19,95", "", ""},
+        {"an item of quantity 0", "01002000", "*", "49,50", "45,00", "0,00", "", ""},
+        {"a tariff line: bare price, share of the item", "010010CC", "T100", "", "90,00", "45,00",
+         "9,90", ""},
+        {"a tariff quantity gives the tariff's part price", "010020CC", "T100", "", "45,00",
+         "45,00", "0,00", "12,38"},
+    };
+    for (const auto& c : cases) {
+        stand_on(w, row_of(w, c.key, 1, c.number));
+        EXPECT_EQ(shown(w, "postkostprijs"), c.kostprijs) << c.reason;
+        EXPECT_EQ(shown(w, "postkalekostprijs"), c.kalekostprijs) << c.reason;
+        EXPECT_EQ(shown(w, "postkaleprijs"), c.kaleprijs) << c.reason;
+        EXPECT_EQ(shown(w, "postdeelprijs"), c.deelprijs) << c.reason;
+        EXPECT_EQ(shown(w, "postdeelprijs2"), c.deelprijs2) << c.reason;
+        for (const char* id : {"postkostprijs", "postkaleprijs", "postdeelprijs"})
+            EXPECT_FALSE(may_edit(w, id)) << id;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// In a layered build-up only the top lines count for the item: the lines below a line
+// are part of its price.
+TEST_F(line_figures, a_layered_item_counts_its_top_lines_only)
+{
+    tarnok::frmbestek& w = open_calc(
+        [](xbase::table& t) {
+            t.add_field({"level", xbase::field_type::numeric, 2});
+            add_item(t, "010010", 1);
+            add_line(t, "010010", "T100", "", "",
+                     {{"hoeveelhd", xbase::value(2.0)}, {"prijs", xbase::value(45.0)}});
+            add_line(t, "010010", "T200", "", "",
+                     {{"hoeveelhd", xbase::value(1.0)}, {"level", xbase::value(1.0)}});
+        },
+        "postnr;posttekst;postkalekostprijs;postkostprijs;");
+    stand_on(w, row_of(w, "01001000", 1));
+    EXPECT_EQ(shown(w, "postkostprijs"), "189,75") << "one layer: both lines";
+    w.window_locals().level = true;
+    stand_on(w, row_of(w, "01001000", 1));
+    EXPECT_EQ(shown(w, "postkostprijs"), "90,00");
+}
+
+} // namespace
