@@ -111,7 +111,7 @@ public:
     void drop_tariff(const std::string& number, const std::string& item, double quantity = 0,
                      double line = 0, const std::string& norm = "")
     {
-        calc().addfromtarieven("0", "00", number, item, quantity, line, "", norm, 1, 1, 0);
+        calc().addfromtarieven("0", "00", number, item, {}, quantity, line, "", norm, 1, 1, 0);
     }
     recording_window window;
 };
@@ -157,7 +157,7 @@ TEST_F(insertions, a_tariff_on_the_head_row_or_on_a_line)
 
     const long line = add_line("220100", "T200", 5, {{"prod_norm", "20"}});
     at(line);
-    calc().addfromtarieven("0", "00", "T300", "220100", 5, 1, "", "20", 2, 3, 4);
+    calc().addfromtarieven("0", "00", "T300", "220100", {}, 5, 1, "", "20", 2, 3, 4);
     l = lines("220100");
     const auto t300 = std::find_if(l.begin(), l.end(), [](auto& x) { return x.code == "T300"; });
     ASSERT_NE(t300, l.end());
@@ -332,7 +332,7 @@ TEST_F(insertions, refusals_and_missing_master_data)
     at(head_row);
     drop_tariff("Q777", "220100");
     at(head_row);
-    calc().addfromtarieven("1", "00", "T100", "220100", 0, 0, "", "", 1, 1, 0);
+    calc().addfromtarieven("1", "00", "T100", "220100", {}, 0, 0, "", "", 1, 1, 0);
     const auto l = lines("220100");
     ASSERT_EQ(l.size(), 2u);
     for (const auto& x : l)

@@ -46,6 +46,16 @@ protected:
         std::unique_ptr<QMimeData> keep(data);
         drop_on(w, *data, recno);
     }
+
+    // The first chapter node of the catalogue tree; nullptr without one.
+    static treeview::node* first_chapter(tarnok::oletree2& tree)
+    {
+        for (treeview::node* n : tree.nodes())
+            if (!n->parent() && text::len(tarnok::oletree2::text(n)) > 4 &&
+                std::isdigit(static_cast<unsigned char>(tarnok::oletree2::text(n)[0])))
+                return n;
+        return nullptr;
+    }
 };
 
 TEST_F(frmbestek_explorer_drop, a_chapter_dragged_from_the_catalogue_tree_becomes_a_free_item)
@@ -54,13 +64,7 @@ TEST_F(frmbestek_explorer_drop, a_chapter_dragged_from_the_catalogue_tree_become
     tarnok::catalogus& e = explorer();
     tarnok::oletree2& tree = e.tree();
     ASSERT_EQ(tree.currentalias, "CAT");
-    treeview::node* chapter = nullptr;
-    for (treeview::node* n : tree.nodes())
-        if (!n->parent() && text::len(tarnok::oletree2::text(n)) > 4 &&
-            std::isdigit(static_cast<unsigned char>(tarnok::oletree2::text(n)[0]))) {
-            chapter = n;
-            break;
-        }
+    treeview::node* chapter = first_chapter(tree);
     ASSERT_NE(chapter, nullptr);
     const std::string digits = text::left(tarnok::oletree2::text(chapter), 2);
     // The drag starts from a move with the button held over the node.
@@ -124,6 +128,32 @@ TEST_F(frmbestek_explorer_drop, a_deficode_dragged_onto_its_item_lands_and_the_l
                   first.pos.substr(0, 1) + " toevoegen");
     // The list went on to the next position.
     EXPECT_NE(e.defi().defipos, first.pos);
+}
+
+// A modal explorer (a picker's host) starts no drag from its tree, and a drag that names
+// one of its controls lands nothing on the document.
+TEST_F(frmbestek_explorer_drop, a_modal_explorer_starts_no_drag_and_lands_none)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::catalogus& e = explorer();
+    tarnok::oletree2& tree = e.tree();
+    treeview::node* chapter = first_chapter(tree);
+    ASSERT_NE(chapter, nullptr);
+    const QRect r = tree.visualItemRect(chapter);
+    std::unique_ptr<QMimeData> dragged;
+    tree.start_drag = [&] { dragged.reset(tarnok::explorer_drag_data(tree)); };
+    tree.MouseMove(Qt::LeftButton, {}, r.center().x(), r.center().y());
+    ASSERT_TRUE(dragged) << "the free explorer starts the drag";
+    e.setWindowModality(Qt::ApplicationModal);
+    bool started = false;
+    tree.start_drag = [&] { started = true; };
+    tree.MouseMove(Qt::LeftButton, {}, r.center().x(), r.center().y());
+    EXPECT_FALSE(started);
+    const int journal = w.journal()->undolaatste;
+    drop(w, dragged.release(), recno_of(w, "23", "01000200", 1));
+    EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "(none)");
+    EXPECT_EQ(w.journal()->undolaatste, journal);
+    e.setWindowModality(Qt::NonModal);
 }
 
 } // namespace

@@ -65,8 +65,8 @@ void kolompostwerkpakket::opslaan()
     calc_interface& calc = w.getcalc();
     zetmessage();
     if (extrainfo == "Tarief" && extrainfo5 == "00" && !w.getlocals().level)
-        calc.addfromtarieven(extrainfo4, extrainfo5, typed, extrainfo2, 0, 1, extrainfo3, {}, 1, 1,
-                             0);
+        calc.addfromtarieven(extrainfo4, extrainfo5, typed, extrainfo2, {}, 0, 1, extrainfo3, {},
+                             1, 1, 0);
     else
         calc.addfromelement(int(text::val(extrainfo4)), extrainfo5, typed, extrainfo2, 0, "");
     huidigerecordgezet = true;
