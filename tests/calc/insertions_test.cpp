@@ -211,6 +211,29 @@ TEST_F(insertions, copy_as_item_main_codes_and_numbering)
     EXPECT_EQ(locals().s_totaal, 60);
 }
 
+// A tariff that becomes an item of its own is titled with the text the drop hands on;
+// without one, with the element's description.
+TEST_F(insertions, a_tariff_copied_as_an_item_takes_the_dropped_text_as_its_title)
+{
+    settings_.iscopytariefaspost = true;
+    make_engine(&window);
+    add_element("220110", 10, 10, 0);
+    struct title_case
+    {
+        const char* given;
+        const char* item;
+        const char* title;
+    };
+    const title_case cases[] = {{"Sleuf graven", "400100", "Sleuf graven"},
+                                {"", "400200", "element 220110"}};
+    for (const title_case& c : cases) {
+        SCOPED_TRACE(c.item);
+        at(add_item("300100", 0));
+        calc().addfromtarieven("0", "00", "220110", c.item, c.given, 0, 0, "", "", 1, 1, 0);
+        EXPECT_EQ(head_text(c.item, "tekstrtf"), c.title);
+    }
+}
+
 TEST_F(insertions, elements_copied_as_new_items)
 {
     settings_.iscopytariefaspost = true;
