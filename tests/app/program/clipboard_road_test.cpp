@@ -126,11 +126,7 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
         ASSERT_TRUE(dir.isValid());
         const fs::path root = dir.path().toStdString();
         const fs::path work = root / "work";
-        fs::create_directories(work / "docs");
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                          work / "docs" / (std::string("voorbeeld") + ext));
-        const fs::path document = work / "docs" / "voorbeeld.bst";
+        const fs::path document = sample_document_in(work);
         if (!c.arrives.empty()) {
             ASSERT_FALSE(any_holds(saved_rows(document), c.arrives));
         }
