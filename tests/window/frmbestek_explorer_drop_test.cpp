@@ -12,6 +12,9 @@
 #include "window/journal/undo.h"
 
 #include <QMimeData>
+#include <QToolButton>
+
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,34 @@ TEST_F(frmbestek_explorer_drop, a_modal_explorer_starts_no_drag_and_lands_none)
     EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "(none)");
     EXPECT_EQ(w.journal()->undolaatste, journal);
     e.setWindowModality(Qt::NonModal);
+}
+
+// The look-up button over the tree of the open document moves that document's window to
+// the row after the chosen node's.
+TEST_F(frmbestek_explorer_drop, the_look_up_button_moves_the_open_document_to_the_chosen_node)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::catalogus& e = explorer();
+    e.refresh_source_list();
+    int row = 0;
+    for (std::size_t i = 0; i < e.afiles.size(); ++i)
+        if (e.afiles[i].code.rfind("BESTEK", 0) == 0 &&
+            std::holds_alternative<std::string>(e.afiles[i].value) &&
+            std::get<std::string>(e.afiles[i].value).find(w.name()) != std::string::npos)
+            row = static_cast<int>(i) + 1;
+    ASSERT_GT(row, 0) << "the open document is no source";
+    e.choose_source(row);
+    ASSERT_TRUE(e.lookup_shown());
+    // The items' part opened: its items are the nodes below it.
+    treeview::node* part = e.tree().find("23_");
+    ASSERT_NE(part, nullptr);
+    e.tree().set_expanded(part, true);
+    treeview::node* item = e.tree().find("23010002_");
+    ASSERT_NE(item, nullptr);
+    e.tree().select(item);
+    go_row(w, "05", "01", 1);
+    e.lookup_button().click();
+    EXPECT_EQ(table(w).recno(), recno_of(w, "23", "01000200", 1));
 }
 
 } // namespace
