@@ -6,7 +6,6 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
-#include "masterdata/data.h"
 #include "platform/ui/clipboard/drag.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
@@ -1002,20 +1001,12 @@ namespace {
 TEST_F(frmbestek_drop, an_element_takes_the_components_checked_in_the_info_list)
 {
     xbase::session& s = app_->session();
-    const fs::path folder = temp_ / "stam";
-    fs::create_directories(folder);
-    for (const char* stem : {"_element", "_koppeling", "calcsets"})
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext)))
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),
-                              folder / (std::string(stem) + ext));
-    for (const char* alias : {"tari", "pm", "calcsets"})
-        if (s.used(alias)) s.close(alias);
-    xbase::table& tari = s.open(folder / "_element.dbf", "tari");
+    open_master_copies({{"_element", "tari"}, {"_koppeling", "pm"}, {"calcsets", "calcsets"}});
+    xbase::table& tari = s.get("tari");
     tari.set_order("tari_n");
-    xbase::table& pm = s.open(folder / "_koppeling.dbf", "pm");
+    xbase::table& pm = s.get("pm");
     pm.set_order("pmn");
-    s.open(folder / "calcsets.dbf", "calcsets").set_order("nummer");
+    s.get("calcsets").set_order("nummer");
     for (const char* number : {"E100", "T1", "T2", "T3", "T5"}) {
         tari.append_blank();
         tari.set("calcset", xbase::value(0.0));
@@ -1040,8 +1031,6 @@ TEST_F(frmbestek_drop, an_element_takes_the_components_checked_in_the_info_list)
         pm.set("hoeveelhd", xbase::value(c.quantity));
         pm.set("productie", xbase::value(c.production));
     }
-    const auto keep_data = app_->data;
-    app_->data = std::make_shared<tarnok::data>(s, folder);
     struct info_case
     {
         const char* name;
@@ -1078,7 +1067,6 @@ TEST_F(frmbestek_drop, an_element_takes_the_components_checked_in_the_info_list)
         close_all();
     }
     app_->global->verkennerlistview = false;
-    app_->data = keep_data;
     for (const char* alias : {"tari", "pm", "calcsets"})
         s.close(alias);
 }
