@@ -274,6 +274,16 @@ TEST_F(frmbestek_explorer_drop, two_checked_tariffs_dragged_onto_an_item_reach_t
     for (const auto& [number, n] : tariffs)
         EXPECT_NE(tarnok::oletree2::image(n), "checked") << number;
     EXPECT_FALSE(app_->global->tarievenselectie);
+    // A click on a tariff's picture checks it in the free explorer only, never in a modal one.
+    treeview::node* third = tariffs["T323"];
+    const QRect picture = tree.visualItemRect(third);
+    const int px = picture.left() + 8, py = picture.center().y();
+    e.setWindowModality(Qt::ApplicationModal);
+    tree.MouseDown(Qt::LeftButton, {}, px, py);
+    EXPECT_EQ(tarnok::oletree2::image(third), "unchecked");
+    e.setWindowModality(Qt::NonModal);
+    tree.MouseDown(Qt::LeftButton, {}, px, py);
+    EXPECT_EQ(tarnok::oletree2::image(third), "checked");
     w.set_calc(nullptr);
 }
 
