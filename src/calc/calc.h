@@ -354,15 +354,16 @@ public:
     struct tariff_insertion
     {
         double calcset = 0;
-        std::string level = "00", number, item;
+        std::string level = "00", number, item, text;
         double quantity = 0, regelnr = 0;
         std::string wpakket, prod_norm;
         double aant_norm = 1, prod_kader = 1, hvrtarief = 0;
         bool no_paint = false;
     };
     void addfromtarieven(const std::string& calcset, const std::string& level,
-                         const std::string& number, const std::string& item, double quantity,
-                         double regelnr, const std::string& wpakket, const std::string& prod_norm,
+                         const std::string& number, const std::string& item,
+                         const std::string& text, double quantity, double regelnr,
+                         const std::string& wpakket, const std::string& prod_norm,
                          double aant_norm, double prod_kader, double hvrtarief) override;
     void addfromtarieven(const tariff_insertion& insertion);
     void addfromelement(int calcset, std::string_view level, std::string_view element,

@@ -177,16 +177,17 @@ void calc::fill_line_from_element(table& t, table* tari, const std::string& numb
 }
 
 void calc::addfromtarieven(const std::string& calcset, const std::string& level,
-                           const std::string& number, const std::string& item, double quantity,
-                           double regelnr, const std::string& wpakket,
-                           const std::string& prod_norm, double aant_norm, double prod_kader,
-                           double hvrtarief)
+                           const std::string& number, const std::string& item,
+                           const std::string& tekst, double quantity, double regelnr,
+                           const std::string& wpakket, const std::string& prod_norm,
+                           double aant_norm, double prod_kader, double hvrtarief)
 {
     tariff_insertion d;
     d.calcset = text::val(calcset);
     d.level = level;
     d.number = number;
     d.item = item;
+    d.text = tekst;
     d.quantity = quantity;
     d.regelnr = regelnr;
     d.wpakket = wpakket;
@@ -246,14 +247,15 @@ void calc::addfromtarieven(const tariff_insertion& d)
         if (as_item) {
             if (undo) undo->nieuweactie("NIEUWPOST", "23", item);
             const std::string main = main_code_of(number);
+            const std::string title = text::left(d.text.empty() ? e.description : d.text, 50);
             long head = 0;
             for (int line : {0, 1}) {
                 t.append_blank();
                 t.set("bestekdeel", "23");
                 t.set("indicatief", line_code(t, item, "00", false));
                 t.set("regelnr", line);
-                set_if(t, "tekstrtf", text::left(e.description, 50));
-                set_if(t, "tekst", text::left(e.description, 50));
+                set_if(t, "tekstrtf", title);
+                set_if(t, "tekst", title);
                 set_if(t, "werksoort", e.werksoort);
                 t.set("hoofdcode", main);
                 set_if(t, "defi_inh", "00");

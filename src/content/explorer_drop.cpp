@@ -9,6 +9,8 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
+#include <algorithm>
+
 namespace tarnok {
 
 using content::field;
@@ -70,22 +72,54 @@ void add_row(xbase::table& t, const std::string& part, const std::string& key,
         if (t.has_field(name)) t.set(name, v);
 }
 
-// B: a deficode of the explorer's deficode list into the item it was opened for.
-void deficode(drop& d)
+// The deficode's position code of an item row, and whether the row is of that item.
+std::string position_of(const xbase::table& t)
+{
+    return document::position_code(text::rtrim(key_of(t)));
+}
+
+// B: a deficode of the explorer's deficode list into the item it was opened for; false
+// when the drop ends here, without the end steps.
+bool deficode(drop& d)
 {
     const std::string main = text::alltrim(d.src.hoofdcode());
     const std::string pos = d.src.defipos(), inh = d.src.defiinh();
-    if (main.empty() || pos.empty() || inh.empty()) return;
+    if (main.empty() || pos.empty() || inh.empty()) return false;
     xbase::table& t = d.doc;
     const int width = content::item_width(t);
     std::string number = text::left(d.src.deficode_item(), 6);
     if (width == 7) number += "1";
     t.clear_filter();
-    if (!document::seek_row(t, "23" + number)) return;
+    if (!document::seek_row(t, "23" + number)) return false;
     const std::string item_main = text::alltrim(field(t, "hoofdcode"));
     t.skip();
-    if (t.eof()) return;
+    if (t.eof()) return false;
     const std::string item = text::left(key_of(t), std::size_t(width));
+    const auto in_item = [&] {
+        return !t.eof() && !t.bof() && part_of(t) == "23" &&
+               text::left(key_of(t), std::size_t(width)) == item;
+    };
+    // The caret's offset walks to the last row before the new position: the new row
+    // comes right after it.
+    const int height = d.w.line_height();
+    int offset = 0;
+    long remembered = 0;
+    {
+        const xbase::position_guard keep(t);
+        while (in_item() && position_of(t) < pos) {
+            offset += height;
+            t.skip();
+        }
+        if (!in_item()) {
+            offset -= height;
+            t.skip(-1);
+        }
+        while (in_item() && (position_of(t) >= pos || field(t, "code_aanw") == "A")) {
+            offset -= height;
+            t.skip(-1);
+        }
+        remembered = t.bof() ? 0 : t.recno();
+    }
     int button = d.src.button();
     if (item_main != main) {
         xbase::session& s = d.cw.session();
@@ -106,25 +140,25 @@ void deficode(drop& d)
         if (!fits) {
             xakkoord("U kunt deze deficode niet naar deze positie kopiëren.\rZie de catalogus.",
                      "Kopiëren", 64);
-            return;
+            return false;
         }
         d.src.set_button(2);
         button = 2;
     }
-    if (!content::is_item(item) || t.get("regelnr").as_number() == 0) return;
+    if (!content::is_item(item) || t.get("regelnr").as_number() == 0) return true;
     std::vector<long> other;
     if (!main.ends_with("99")) {
         const xbase::position_guard keep(t);
         bool same = false;
         for (t.go_top(); !t.eof(); t.skip()) {
             if (part_of(t) != "23" || text::left(key_of(t), std::size_t(width)) != item) continue;
-            if (document::position_code(text::rtrim(key_of(t))) != pos) continue;
+            if (position_of(t) != pos) continue;
             if (text::alltrim(field(t, "defi_inh")) == inh)
                 same = true;
             else
                 other.push_back(t.recno());
         }
-        if (same && other.empty()) return;
+        if (same && other.empty()) return false;
     }
     undo_interface& undo = d.cw.getundo();
     undo.nieuw("Deficode " + std::to_string(int(text::val(inh))) + " positie " +
@@ -147,8 +181,21 @@ void deficode(drop& d)
         }
     }
     d.src.set_dragok(true);
-    d.w.redraw();
+    if (remembered > 0) {
+        const xbase::position_guard keep(t);
+        for (t.go(remembered); in_item() && position_of(t) < pos; t.skip())
+            offset += height;
+    }
+    const auto [top, bottom] = d.w.text_area();
+    int caret = d.y + offset;
+    caret = top + std::max(0, (caret - top) / height) * height;
+    const int last = top + std::max(0, (bottom - height - top) / height) * height;
+    if (caret > last) caret = last;
+    d.cw.session().select(d.cw.alias());
+    d.w.place_caret(caret);
     undo.nieuwafsluiten();
+    d.w.set_noactivatecat(false);
+    return false;
 }
 
 // D: a catalogue main code as a new item.
@@ -326,6 +373,18 @@ struct element_entry
     std::string number, calcset, level, text;
 };
 
+// A tariff's description in its entry text: after the number, which ends within the first
+// ten characters and is followed by blanks, or after the first blank of a longer one.
+std::string tariff_description(const std::string& entry)
+{
+    const long first = text::at(" ", entry);
+    if (first <= 10) {
+        const long third = text::at(" ", entry, 3);
+        return text::alltrim(third ? text::substr(entry, third + 1) : entry);
+    }
+    return text::alltrim(text::substr(entry, first + 1));
+}
+
 // G: a tariff as a build-up line.
 void tariff(drop& d, const element_entry& e)
 {
@@ -342,9 +401,48 @@ void tariff(drop& d, const element_entry& e)
         if (t.has_field("hvrtarief")) hvr = t.get("hvrtarief").as_number();
     }
     d.src.getselection();
-    // The engine takes the tariff's own description.
-    d.cw.getcalc().addfromtarieven(e.calcset, e.level, e.number, p->item, quantity, p->line,
-                                   p->wpakket, norm, norms, frame, hvr);
+    d.cw.getcalc().addfromtarieven(e.calcset, e.level, e.number, p->item,
+                                   tariff_description(e.text), quantity, p->line, p->wpakket, norm,
+                                   norms, frame, hvr);
+}
+
+double number_of(const xbase::table& t, const char* name)
+{
+    if (!t.has_field(name)) return 0;
+    const xbase::value v = t.get(name);
+    return v.kind() == xbase::value_kind::number ? v.as_number() : text::val(v.as_string());
+}
+
+// The tariff numbers of the element's build-up components whose entry in the info list is
+// checked: the list shows the components that exist and have a production or a quantity,
+// in build-up order.
+std::string checked_components(drop& d, const element_entry& e)
+{
+    master_data& data = d.w.data();
+    const double set = text::val(e.calcset);
+    xbase::table* pm = data.master_table("pm");
+    if (!pm) return {};
+    const xbase::position_guard keep(*pm);
+    if (!data.zoekkoppeling(set, e.level, e.number)) return {};
+    std::string chosen;
+    int entry = 0;
+    const std::string composite = text::rtrim(e.number);
+    for (; !pm->eof() && text::rtrim(field(*pm, "wpakket")) == composite &&
+           number_of(*pm, "calcset") == set && text::alltrim(field(*pm, "nivo")) == e.level;
+         pm->skip()) {
+        const long link = pm->recno();
+        const std::string number = text::rtrim(field(*pm, "tarief"));
+        const double production = number_of(*pm, "productie");
+        const double quantity = number_of(*pm, "hoeveelhd");
+        const std::string level = text::alltrim(field(*pm, "tnivo"));
+        const bool exists =
+            data.zoekelement(number_of(*pm, "tcalcset"), level.empty() ? "00" : level, number);
+        pm->go(link);
+        if (!exists || (production == 0 && quantity == 0)) continue;
+        if (d.src.lvinfo_checked(entry)) chosen += number + "|";
+        ++entry;
+    }
+    return chosen;
 }
 
 // H: an element as build-up lines.
@@ -353,6 +451,10 @@ void element(drop& d, const element_entry& e)
     const auto p = place_of(d, true);
     if (!p) return;
     d.w.tarievenselectie() = false;
+    if (d.w.verkennerlistview() && d.src.lvinfo_visible()) {
+        d.w.tarievenselectie() = true;
+        d.w.tarievengeselecteerd() = checked_components(d, e);
+    }
     d.cw.getcalc().addfromelement(int(text::val(e.calcset)), e.level, e.number, p->item, p->line,
                                   e.text);
     d.w.redraw();
@@ -480,7 +582,7 @@ bool run_case(drop& d)
     if (!contains(text::upper_ascii(d.src.form_name()), "CATALOGUS")) return true;
     if (alias.empty()) return true;
     if (alias == "CAT" && contains(caption, "DEFICODE")) {
-        deficode(d);
+        return deficode(d);
     } else if (alias == "CAT" && contains(caption, "CATALOGUS")) {
         main_code(d);
     } else if (alias.starts_with("BESTEK")) {
@@ -548,7 +650,7 @@ void dragdrop(explorer_drop_window& w, explorer_source& source,
         ~end_guard() { w.set_noactivatecat(false); }
     } end{w};
     if (!s.used(cw.alias())) return;
-    int x = 0, y = 0;
+    int x = 0, y = w.caret_top();
     if (at) {
         x = at->first;
         y = at->second - ruler_height;
@@ -584,7 +686,7 @@ void dragdrop(explorer_drop_window& w, explorer_source& source,
     }
     xbase::table& doc = s.select(cw.alias());
     drop d{w, source, cw, doc, l, bool(at), x, y};
-    run_case(d);
+    if (!run_case(d)) return;
     s.select(cw.alias());
     if (l.bestektree) lw.refresh_structure(0);
     lw.activate();

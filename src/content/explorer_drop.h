@@ -45,6 +45,14 @@ public:
     virtual int omnummervraag(const std::string& question) = 0;
     // The screen lines refreshed (`scm.verversen`) and drawn.
     virtual void redraw() = 0;
+    // The caret's top and height in pixels, and the text area's top and bottom
+    // (`bestektop`, `bestekbottom`).
+    virtual int caret_top() const { return 0; }
+    virtual int line_height() const { return 15; }
+    virtual std::pair<int, int> text_area() const { return {0, 600}; }
+    // The caret put at that top, the screen drawn, the scroll bar placed and the caret
+    // hidden.
+    virtual void place_caret(int /*top*/) {}
 };
 
 // With `at` the drop point in window pixels (the ruler's height is taken off here);

@@ -132,12 +132,14 @@ public:
     // `calc.openformule`: the formula window of the current line.
     virtual void openformule() {}
     // `calc.addfromtarieven`: a tariff line added to the item at the current row; nothing
-    // until the engine is there (callers look for the added line).
+    // until the engine is there (callers look for the added line). `text` names a tariff
+    // that becomes an item of its own; empty, the element's description does.
     virtual void addfromtarieven(const std::string& /*calcset*/, const std::string& /*level*/,
                                  const std::string& /*number*/, const std::string& /*item*/,
-                                 double /*quantity*/, double /*regelnr*/,
-                                 const std::string& /*wpakket*/, const std::string& /*prod_norm*/,
-                                 double /*aant_norm*/, double /*prod_kader*/, double /*hvrtarief*/)
+                                 const std::string& /*text*/, double /*quantity*/,
+                                 double /*regelnr*/, const std::string& /*wpakket*/,
+                                 const std::string& /*prod_norm*/, double /*aant_norm*/,
+                                 double /*prod_kader*/, double /*hvrtarief*/)
     {
     }
     // `calc.setimagtijdnorm`: the time norm of that number on the current calculation line;

@@ -16,6 +16,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace tarnok {
 
 class frmbestek::drop_face : public drop_window, public explorer_drop_window
@@ -96,6 +98,21 @@ public:
     {
         w_.scope(0);
         w_.scm_verversen();
+    }
+    int caret_top() const override { return w_.grid().cursor.top; }
+    int line_height() const override { return std::max(1, w_.grid().cursor.height); }
+    std::pair<int, int> text_area() const override
+    {
+        return {w_.grid().bestektop, w_.grid().bestekbottom};
+    }
+    void place_caret(int top) override
+    {
+        redraw();
+        document_window& g = w_.grid();
+        g.cursor.top = top;
+        w_.mypaint();
+        g.zetpositie();
+        g.cursor.wiscursor();
     }
 
 private:

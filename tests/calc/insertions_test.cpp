@@ -111,7 +111,7 @@ public:
     void drop_tariff(const std::string& number, const std::string& item, double quantity = 0,
                      double line = 0, const std::string& norm = "")
     {
-        calc().addfromtarieven("0", "00", number, item, quantity, line, "", norm, 1, 1, 0);
+        calc().addfromtarieven("0", "00", number, item, {}, quantity, line, "", norm, 1, 1, 0);
     }
     recording_window window;
 };
@@ -157,7 +157,7 @@ TEST_F(insertions, a_tariff_on_the_head_row_or_on_a_line)
 
     const long line = add_line("220100", "T200", 5, {{"prod_norm", "20"}});
     at(line);
-    calc().addfromtarieven("0", "00", "T300", "220100", 5, 1, "", "20", 2, 3, 4);
+    calc().addfromtarieven("0", "00", "T300", "220100", {}, 5, 1, "", "20", 2, 3, 4);
     l = lines("220100");
     const auto t300 = std::find_if(l.begin(), l.end(), [](auto& x) { return x.code == "T300"; });
     ASSERT_NE(t300, l.end());
@@ -209,6 +209,29 @@ TEST_F(insertions, copy_as_item_main_codes_and_numbering)
         window.journal.log.end());
     calc().recalcall();
     EXPECT_EQ(locals().s_totaal, 60);
+}
+
+// A tariff that becomes an item of its own is titled with the text the drop hands on;
+// without one, with the element's description.
+TEST_F(insertions, a_tariff_copied_as_an_item_takes_the_dropped_text_as_its_title)
+{
+    settings_.iscopytariefaspost = true;
+    make_engine(&window);
+    add_element("220110", 10, 10, 0);
+    struct title_case
+    {
+        const char* given;
+        const char* item;
+        const char* title;
+    };
+    const title_case cases[] = {{"Sleuf graven", "400100", "Sleuf graven"},
+                                {"", "400200", "element 220110"}};
+    for (const title_case& c : cases) {
+        SCOPED_TRACE(c.item);
+        at(add_item("300100", 0));
+        calc().addfromtarieven("0", "00", "220110", c.item, c.given, 0, 0, "", "", 1, 1, 0);
+        EXPECT_EQ(head_text(c.item, "tekstrtf"), c.title);
+    }
 }
 
 TEST_F(insertions, elements_copied_as_new_items)
@@ -332,7 +355,7 @@ TEST_F(insertions, refusals_and_missing_master_data)
     at(head_row);
     drop_tariff("Q777", "220100");
     at(head_row);
-    calc().addfromtarieven("1", "00", "T100", "220100", 0, 0, "", "", 1, 1, 0);
+    calc().addfromtarieven("1", "00", "T100", "220100", {}, 0, 0, "", "", 1, 1, 0);
     const auto l = lines("220100");
     ASSERT_EQ(l.size(), 2u);
     for (const auto& x : l)

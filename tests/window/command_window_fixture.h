@@ -6,10 +6,14 @@
 
 #include "app/commands/state.h"
 #include "app/shell/qt_form_host.h"
+#include "masterdata/data.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace window_test {
 
@@ -25,14 +29,36 @@ protected:
     }
     void TearDown() override
     {
+        if (replaced_data_) app_->data = kept_data_;
         open_window_test::TearDown();
         tarnok::gcStatehandler = nullptr;
         state_.reset();
     }
     void run(const char* command) { ASSERT_TRUE(app_->commands().run(command)) << command; }
+    // Copies of sample master tables, each opened in the program's session under its alias
+    // (one open before is closed), and the element look-up over them; restored at TearDown.
+    void open_master_copies(const std::vector<std::pair<std::string, std::string>>& tables)
+    {
+        xbase::session& s = app_->session();
+        const fs::path folder = temp_ / "stam";
+        fs::create_directories(folder);
+        for (const auto& [stem, alias] : tables) {
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
+                    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), folder / (stem + ext),
+                                  fs::copy_options::overwrite_existing);
+            if (s.used(alias)) s.close(alias);
+            s.open(folder / (stem + ".dbf"), alias);
+        }
+        if (!replaced_data_) kept_data_ = app_->data;
+        app_->data = std::make_shared<tarnok::data>(s, folder);
+        replaced_data_ = true;
+    }
 
     tarnok::qt_form_host host_;
     std::unique_ptr<tarnok::_state> state_;
+    std::shared_ptr<tarnok::master_data> kept_data_;
+    bool replaced_data_ = false;
 };
 
 } // namespace window_test

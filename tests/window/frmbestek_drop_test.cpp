@@ -69,11 +69,13 @@ public:
     void set_button(int b) override { button_ = b; }
     void set_dragok(bool ok) override { dragok = ok; }
     void getselection() override {}
-    std::string form_name() const override { return "_catalogus"; }
+    std::string form_name() const override { return form; }
     std::string caption() const override { return caption_; }
     std::string deficode_item() const override { return item; }
+    std::string lvinfo_tag() const override { return info_tag; }
 
     std::string control_ = "tree", alias, key, text, tag, main, pos, inh, caption_, item;
+    std::string form = "_catalogus", info_tag;
     int button_ = 1;
     bool dragok = false;
 };
@@ -511,12 +513,13 @@ class recording_calc : public tarnok::fields_calc
 public:
     explicit recording_calc(tarnok::rawglobals& g) : g_(g) {}
     void addfromtarieven(const std::string& calcset, const std::string& level,
-                         const std::string& number, const std::string& item, double,
-                         double regelnr, const std::string&, const std::string&, double, double,
-                         double) override
+                         const std::string& number, const std::string& item,
+                         const std::string& description, double, double regelnr,
+                         const std::string&, const std::string&, double, double, double) override
     {
         calls.push_back("tarief " + text::alltrim(calcset) + "/" + level + "/" + number + " " +
                         item + " " + std::to_string(int(regelnr)) + " " + g_.tarievengeselecteerd);
+        descriptions.push_back(description);
     }
     void addfromelement(int calcset, std::string_view level, std::string_view element,
                         std::string_view item, double line, std::string_view) override
@@ -524,12 +527,15 @@ public:
         calls.push_back("element " + std::to_string(calcset) + "/" + std::string(level) + "/" +
                         std::string(element) + " " + std::string(item) + " " +
                         std::to_string(int(line)));
+        components.push_back(g_.tarievenselectie ? g_.tarievengeselecteerd : "(geen keuze)");
     }
     void setimagtijdnorm(const std::string& number) override
     {
         calls.push_back("tijdnorm " + number);
     }
     std::vector<std::string> calls;
+    // The description handed with each tariff; the element's chosen components.
+    std::vector<std::string> descriptions, components;
 
 private:
     tarnok::rawglobals& g_;
@@ -555,9 +561,16 @@ public:
         return results.at(std::size_t(r)).at(std::size_t(c - 1));
     }
     std::string getparentnivo() const override { return level; }
+    bool lvinfo_visible() const override { return info_shown; }
+    bool lvinfo_checked(int entry) const override
+    {
+        return entry < int(info_checked.size()) && info_checked[std::size_t(entry)];
+    }
     std::string level = "00";
     tarnok::rawglobals* globals = nullptr;
     std::string selection_;
+    bool info_shown = false;
+    std::vector<bool> info_checked;
 };
 
 TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
@@ -699,6 +712,363 @@ TEST_F(frmbestek_drop, an_item_arrives_without_the_build_up_lines_unchecked_in_t
     // Only the build-up lines come: the item's own rows stay where they are.
     EXPECT_FALSE(has(rows, "01000300/0 Grondwerk"));
     app_->global->tarievennietgeselecteerd.clear();
+}
+
+} // namespace
+
+namespace {
+
+// What one explorer case leaves: the document's rows, the last undo caption, the engine's
+// calls and the messages.
+struct explorer_outcome
+{
+    std::vector<std::string> added, calls, messages;
+    std::string caption;
+};
+
+TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_catalogue_years)
+{
+    struct explorer_case
+    {
+        const char* name;
+        const char* alias;
+        const char* caption;
+        const char* target; // the row dropped on, as part, key and line "23 01000200/1"
+        std::function<void(tariff_tree&, tarnok::locals&)> arrange;
+        explorer_outcome expected;
+    };
+    const explorer_case cases[] = {
+        {"A: a form that is not the explorer",
+         "BHRPAKKET",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) {
+             s.form = "frmElementen2";
+             s.text = "WP13 Ander pakket      m2";
+         },
+         {}},
+        {"B: a deficode of the item's main code",
+         "CAT",
+         "Deficodes",
+         "23 01000100/1",
+         [](tariff_tree& s, tarnok::locals&) {
+             s.control_ = "deficodes";
+             s.main = "711010";
+             s.pos = "10";
+             s.inh = "01";
+             s.item = "010001";
+         },
+         {{"01000110/1 "}, {}, {}, "Deficode 1 positie 1 toevoegen"}},
+        {"B: a deficode at a position the item's main code lacks",
+         "CAT",
+         "Deficodes",
+         "23 01000100/1",
+         [](tariff_tree& s, tarnok::locals&) {
+             s.control_ = "deficodes";
+             s.main = "711020";
+             s.pos = "30";
+             s.inh = "01";
+             s.item = "010001";
+         },
+         {{},
+          {},
+          {"Kopiëren: U kunt deze deficode niet naar deze positie kopiëren.\rZie de catalogus."}}},
+        {"C: a control without a source", "", "", "23 01000200/1", {}, {}},
+        {"D: a catalogue main code",
+         "CAT",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) { s.text = "711010  Ontgraven van proefgrond"; },
+         {{"01000300/0 ", "01000300/1 "}, {}, {}, "Bestekspost 010003 toevoegen"}},
+        {"D: the right button gives the free main code of the group",
+         "CAT",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) {
+             s.text = "711010  Ontgraven van proefgrond";
+             s.button_ = 2;
+         },
+         {{"01000300/0 ", "01000300/1 "}, {}, {}, "Bestekspost 010003 toevoegen"}},
+        {"E: an item of a reference document",
+         "BESTEK2",
+         "Naslagbestek",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) { s.key = "2301000500_"; },
+         {{"01000300/0 Naslagpost", "01000300/1 Naslagpost"}, {}, {}, "Plakken"}},
+        {"E: a tariff of its tariff list onto a heading row",
+         "BESTEK2",
+         "Naslagbestek",
+         "05 01/1",
+         [](tariff_tree& s, tarnok::locals&) {
+             s.control_ = "info";
+             s.info_tag = "80";
+         },
+         {}},
+        {"F: a work package",
+         "BHRPAKKET",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) { s.text = "WP12 Sleuf graven      m3"; },
+         {{"010002CC/1 Sleuf graven      m3"}}},
+        {"F: a work package onto a heading row",
+         "BHRPAKKET",
+         "",
+         "05 01/1",
+         [](tariff_tree& s, tarnok::locals&) { s.text = "WP12 Sleuf graven      m3"; },
+         {}},
+        {"G: a tariff with its description",
+         "TARI",
+         "Elementen",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) { s.text = "321    Sleuf graven"; },
+         {{}, {"tarief 5/00/321 010002 1 321|322|"}}},
+        {"H: an element of a level",
+         "TARI",
+         "Elementen",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) { s.level = "02"; },
+         {{}, {"element 5/02/321 010002 1"}}},
+        {"I: a risk outside a safety-and-health plan",
+         "VGPLAN",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) { s.key = "12A"; },
+         {}},
+        {"J: an inspection point of the site inspector",
+         "PLANOPZ",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals& l) {
+             l.iskeuringsplan = true;
+             s.key = "101_";
+         },
+         {{"010002KP/1 "}}},
+        {"J: an inspection point outside an inspection plan",
+         "PLANDIR",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) { s.key = "101_"; },
+         {}},
+        {"K: a time norm onto a text row",
+         "IMAG",
+         "IMAG-tijdnormen",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) { s.text = "12345AB Graven"; },
+         {}},
+        {"L: a cost centre in the cost-split view",
+         "KOSTPLAATS",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals& l) {
+             l.fold_mode = "ADMI";
+             l.fold_romp = 6;
+             s.text = "4711 Onderhoud";
+         },
+         {{"010002FF/1 Onderhoud"}}},
+        {"L: a cost centre elsewhere",
+         "KOSTPLAATS",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals&) { s.text = "4711 Onderhoud"; },
+         {{},
+          {},
+          {"Toevoegen: Kostenverdelingsregels kunnen toegevoegd worden in 'Beeld - "
+           "Kostenverdeling'."}}},
+    };
+    // The inspector's points, as the explorer opens them.
+    const fs::path plan = temp_ / "planopz.dbf";
+    const std::vector<xbase::field_def> plan_fields{
+        {"volgnummer", xbase::field_type::character, 10},
+        {"omschr", xbase::field_type::character, 40},
+        {"opmerking", xbase::field_type::character, 60},
+        {"tijdstip", xbase::field_type::character, 20},
+        {"actie", xbase::field_type::character, 20},
+        {"frequentie", xbase::field_type::character, 10},
+        {"verslag", xbase::field_type::character, 10}};
+    xbase::table::create(plan, plan_fields);
+    for (const char* templ : {"dbstk2010", "dbstk2015"}) {
+        for (const explorer_case& c : cases) {
+            SCOPED_TRACE(std::string(templ) + ": " + c.name);
+            const std::string n = std::to_string(++opened_);
+            tarnok::frmbestek& w = open(
+                [](xbase::table& t) {
+                    for (t.go_top(); !t.eof(); t.skip())
+                        if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
+                            t.set("hoofdcode", xbase::value(std::string("711010")));
+                },
+                templ, "geval" + n);
+            xbase::session& s = app_->session();
+            // The explorer's copy of a reference document holding one item.
+            const fs::path ref = temp_ / ("naslag" + n + ".dbf");
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(templ) + ext),
+                              fs::path(ref).replace_extension(ext));
+            {
+                xbase::table& r = s.open(ref, "BESTEK2");
+                for (double line : {0.0, 1.0}) {
+                    add_text_row(r, "23", "01000500", line, "Naslagpost");
+                    r.set("hoofdcode", xbase::value(std::string("711010")));
+                }
+            }
+            xbase::table& points = s.open(plan, "planopz");
+            points.append_blank();
+            points.set("volgnummer", xbase::value(std::string("101")));
+            points.set("opmerking", xbase::value(std::string("Zand keuren")));
+            s.select(w.name());
+            recording_calc calc(*app_->global);
+            w.set_calc(&calc);
+            tariff_tree source;
+            source.globals = app_->global.get();
+            source.alias = c.alias;
+            source.caption_ = *c.caption ? c.caption
+                              : std::string(c.alias) == "CAT"
+                                  ? (std::string(templ) == "dbstk2015" ? "RAW-Catalogus 2015"
+                                                                       : "RAW-Catalogus 2010")
+                                  : "";
+            source.tag = "     5321";
+            if (c.arrange) c.arrange(source, w.window_locals());
+            const std::string target = c.target;
+            const std::string part = target.substr(0, 2);
+            const std::size_t slash = target.find('/');
+            const std::string key = target.substr(3, slash - 3);
+            go_row(w, part, key, std::stod(target.substr(slash + 1)));
+            const auto before = rows_of(w, "23");
+            const int journal = steps(w);
+            prompts_.questions.clear();
+            prompts_.answer(button::ok);
+            const int y = y_of(w, recno_of(w, part, key, std::stod(target.substr(slash + 1))));
+            w.DragDrop(source, std::pair<int, int>{40, y});
+            explorer_outcome got;
+            for (const std::string& r : rows_of(w, "23"))
+                if (!has(before, r)) got.added.push_back(r);
+            got.calls = calc.calls;
+            for (const auto& q : prompts_.questions)
+                got.messages.push_back(q.title.empty() ? q.text : q.title + ": " + q.text);
+            if (steps(w) != journal) got.caption = w.journal()->caption(steps(w));
+            // The rows named arrive (a catalogue item brings the deficodes of its year too).
+            for (const std::string& r : c.expected.added)
+                EXPECT_TRUE(has(got.added, r))
+                    << r << " in " << ::testing::PrintToString(got.added);
+            EXPECT_EQ(got.added.empty(), c.expected.added.empty())
+                << ::testing::PrintToString(got.added);
+            EXPECT_EQ(got.calls, c.expected.calls);
+            EXPECT_EQ(got.messages, c.expected.messages);
+            EXPECT_EQ(got.caption, c.expected.caption);
+            EXPECT_FALSE(app_->noactivatecat);
+            EXPECT_TRUE(app_->global->dragdata.empty());
+            if (std::string(c.name) == "D: the right button gives the free main code of the group")
+                EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "711099");
+            else if (!c.expected.caption.empty() && c.alias == std::string("CAT") &&
+                     c.expected.caption.starts_with("Bestekspost")) {
+                EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "711010");
+            }
+            if (std::string(c.alias) == "PLANOPZ" && !c.expected.added.empty()) {
+                EXPECT_EQ(value_at(w, "23010002KP", 1, "hoofdcode"), "101");
+                EXPECT_EQ(value_at(w, "23010002KP", 1, "tekstrtf"), "Zand keuren");
+            }
+            if (std::string(c.alias) == "TARI" && c.expected.calls.size() == 1 &&
+                c.expected.calls[0].starts_with("tarief"))
+                EXPECT_EQ(calc.descriptions, std::vector<std::string>{"Sleuf graven"});
+            if (std::string(c.name) == "B: a deficode of the item's main code") {
+                // The caret stands on the new deficode's first line, hidden.
+                const tarnok::schermmanager& scm = *w.grid_scm();
+                std::string under;
+                for (int i = 1; i <= scm.regelaantal(); ++i)
+                    if (scm.regels[std::size_t(i)].y == w.grid().cursor.top) {
+                        xbase::table& t = table(w);
+                        const xbase::position_guard keep(t);
+                        t.go(scm.regels[std::size_t(i)].recno);
+                        under = text::rtrim(t.get("indicatief").as_string());
+                    }
+                EXPECT_EQ(under, "01000110");
+                EXPECT_TRUE(source.dragok);
+            }
+            w.set_calc(nullptr);
+            s.close("planopz");
+            s.close("BESTEK2");
+            close_all();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An element dropped while the explorer shows its info list brings only the components
+// checked there: the list holds the components that exist and have a production or a
+// quantity, in build-up order.
+TEST_F(frmbestek_drop, an_element_takes_the_components_checked_in_the_info_list)
+{
+    xbase::session& s = app_->session();
+    open_master_copies({{"_element", "tari"}, {"_koppeling", "pm"}, {"calcsets", "calcsets"}});
+    xbase::table& tari = s.get("tari");
+    tari.set_order("tari_n");
+    xbase::table& pm = s.get("pm");
+    pm.set_order("pmn");
+    s.get("calcsets").set_order("nummer");
+    for (const char* number : {"E100", "T1", "T2", "T3", "T5"}) {
+        tari.append_blank();
+        tari.set("calcset", xbase::value(0.0));
+        tari.set("nivo", xbase::value(std::string(number) == "E100" ? "02" : "00"));
+        tari.set("nummer", xbase::value(std::string(number)));
+    }
+    struct component
+    {
+        const char* number;
+        double quantity, production;
+    };
+    // T2 has neither, T9 is no element: the list leaves both out.
+    for (const component& c : {component{"T1", 0, 1}, component{"T2", 0, 0}, component{"T3", 0, 2},
+                               component{"T9", 1, 1}, component{"T5", 1, 0}}) {
+        pm.append_blank();
+        pm.set("calcset", xbase::value(0.0));
+        pm.set("nivo", xbase::value(std::string("02")));
+        pm.set("wpakket", xbase::value(std::string("E100")));
+        pm.set("tcalcset", xbase::value(0.0));
+        pm.set("tnivo", xbase::value(std::string("00")));
+        pm.set("tarief", xbase::value(std::string(c.number)));
+        pm.set("hoeveelhd", xbase::value(c.quantity));
+        pm.set("productie", xbase::value(c.production));
+    }
+    struct info_case
+    {
+        const char* name;
+        bool setting, shown;
+        std::vector<bool> checked;
+        std::string chosen;
+    };
+    const info_case cases[] = {
+        {"the first and the third entry checked", true, true, {true, false, true}, "T1|T5|"},
+        {"none checked", true, true, {false, false, false}, ""},
+        {"the info list hidden", true, false, {true, true, true}, "(geen keuze)"},
+        {"the setting off", false, true, {true, true, true}, "(geen keuze)"},
+    };
+    for (const info_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open({}, "dbstk2010", "info" + std::to_string(++opened_));
+        recording_calc calc(*app_->global);
+        w.set_calc(&calc);
+        app_->global->verkennerlistview = c.setting;
+        tariff_tree source;
+        source.alias = "TARI";
+        source.caption_ = "Elementen";
+        source.level = "02";
+        source.tag = "     0E100";
+        source.text = "E100 Samengesteld";
+        source.info_shown = c.shown;
+        source.info_checked = c.checked;
+        go_row(w, "23", "01000200", 1);
+        w.DragDrop(source, std::pair<int, int>{40, y_of(w, recno_of(w, "23", "01000200", 1))});
+        EXPECT_EQ(calc.calls, std::vector<std::string>{"element 0/02/E100 010002 1"});
+        EXPECT_EQ(calc.components, std::vector<std::string>{c.chosen});
+        EXPECT_FALSE(app_->global->tarievenselectie);
+        w.set_calc(nullptr);
+        close_all();
+    }
+    app_->global->verkennerlistview = false;
+    for (const char* alias : {"tari", "pm", "calcsets"})
+        s.close(alias);
 }
 
 } // namespace

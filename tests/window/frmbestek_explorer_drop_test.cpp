@@ -6,6 +6,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/main_window_services.h"
+#include "document/fields_calc.h"
 #include "explorer/catalogus.h"
 #include "explorer/explorer_drag.h"
 #include "explorer/olelist.h"
@@ -14,7 +15,12 @@
 #include "platform/files/folders.h"
 #include "window/journal/undo.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QToolButton>
+
+#include <map>
+#include <variant>
 
 #include <tuple>
 #include <variant>
@@ -52,6 +58,16 @@ protected:
         std::unique_ptr<QMimeData> keep(data);
         drop_on(w, *data, recno);
     }
+
+    // The first chapter node of the catalogue tree; nullptr without one.
+    static treeview::node* first_chapter(tarnok::oletree2& tree)
+    {
+        for (treeview::node* n : tree.nodes())
+            if (!n->parent() && text::len(tarnok::oletree2::text(n)) > 4 &&
+                std::isdigit(static_cast<unsigned char>(tarnok::oletree2::text(n)[0])))
+                return n;
+        return nullptr;
+    }
 };
 
 TEST_F(frmbestek_explorer_drop, a_chapter_dragged_from_the_catalogue_tree_becomes_a_free_item)
@@ -60,13 +76,7 @@ TEST_F(frmbestek_explorer_drop, a_chapter_dragged_from_the_catalogue_tree_become
     tarnok::catalogus& e = explorer();
     tarnok::oletree2& tree = e.tree();
     ASSERT_EQ(tree.currentalias, "CAT");
-    treeview::node* chapter = nullptr;
-    for (treeview::node* n : tree.nodes())
-        if (!n->parent() && text::len(tarnok::oletree2::text(n)) > 4 &&
-            std::isdigit(static_cast<unsigned char>(tarnok::oletree2::text(n)[0]))) {
-            chapter = n;
-            break;
-        }
+    treeview::node* chapter = first_chapter(tree);
     ASSERT_NE(chapter, nullptr);
     const std::string digits = text::left(tarnok::oletree2::text(chapter), 2);
     // The drag starts from a move with the button held over the node.
@@ -234,6 +244,157 @@ TEST_F(frmbestek_explorer_drop, the_info_panes_build_up_arrives_without_its_unma
             delete row.form.data();
         app_->forms.clear();
     }
+}
+
+// A modal explorer (a picker's host) starts no drag from its tree, and a drag that names
+// one of its controls lands nothing on the document.
+TEST_F(frmbestek_explorer_drop, a_modal_explorer_starts_no_drag_and_lands_none)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::catalogus& e = explorer();
+    tarnok::oletree2& tree = e.tree();
+    treeview::node* chapter = first_chapter(tree);
+    ASSERT_NE(chapter, nullptr);
+    const QRect r = tree.visualItemRect(chapter);
+    std::unique_ptr<QMimeData> dragged;
+    tree.start_drag = [&] { dragged.reset(tarnok::explorer_drag_data(tree)); };
+    tree.MouseMove(Qt::LeftButton, {}, r.center().x(), r.center().y());
+    ASSERT_TRUE(dragged) << "the free explorer starts the drag";
+    e.setWindowModality(Qt::ApplicationModal);
+    bool started = false;
+    tree.start_drag = [&] { started = true; };
+    tree.MouseMove(Qt::LeftButton, {}, r.center().x(), r.center().y());
+    EXPECT_FALSE(started);
+    const int journal = w.journal()->undolaatste;
+    drop(w, dragged.release(), recno_of(w, "23", "01000200", 1));
+    EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "(none)");
+    EXPECT_EQ(w.journal()->undolaatste, journal);
+    e.setWindowModality(Qt::NonModal);
+}
+
+// The look-up button over the tree of the open document moves that document's window to
+// the row after the chosen node's.
+TEST_F(frmbestek_explorer_drop, the_look_up_button_moves_the_open_document_to_the_chosen_node)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::catalogus& e = explorer();
+    e.refresh_source_list();
+    int row = 0;
+    for (std::size_t i = 0; i < e.afiles.size(); ++i)
+        if (e.afiles[i].code.rfind("BESTEK", 0) == 0 &&
+            std::holds_alternative<std::string>(e.afiles[i].value) &&
+            std::get<std::string>(e.afiles[i].value).find(w.name()) != std::string::npos)
+            row = static_cast<int>(i) + 1;
+    ASSERT_GT(row, 0) << "the open document is no source";
+    e.choose_source(row);
+    ASSERT_TRUE(e.lookup_shown());
+    // The items' part opened: its items are the nodes below it.
+    treeview::node* part = e.tree().find("23_");
+    ASSERT_NE(part, nullptr);
+    e.tree().set_expanded(part, true);
+    treeview::node* item = e.tree().find("23010002_");
+    ASSERT_NE(item, nullptr);
+    e.tree().select(item);
+    go_row(w, "05", "01", 1);
+    e.lookup_button().click();
+    EXPECT_EQ(table(w).recno(), recno_of(w, "23", "01000200", 1));
+}
+
+// The engine's tariff insertions with the explorer's choice they read.
+class tariff_engine : public tarnok::fields_calc
+{
+public:
+    explicit tariff_engine(tarnok::rawglobals& g) : g_(g) {}
+    void addfromtarieven(const std::string& calcset, const std::string&, const std::string& number,
+                         const std::string& item, const std::string&, double, double,
+                         const std::string&, const std::string&, double, double, double) override
+    {
+        inserted.push_back(text::alltrim(calcset) + "/" + text::alltrim(number) + " " + item +
+                           " " + (g_.tarievenselectie ? g_.tarievengeselecteerd : "-"));
+    }
+    std::vector<std::string> inserted;
+
+private:
+    tarnok::rawglobals& g_;
+};
+
+// Two tariffs checked in the real explorer's element tree, one of them dragged onto the
+// document: the drop hands both to the engine, and the marks are gone.
+TEST_F(frmbestek_explorer_drop, two_checked_tariffs_dragged_onto_an_item_reach_the_engine)
+{
+    open_master_copies({{"_element", "tari"}, {"calcsets", "calcsets"}, {"nivo", "nivo"}});
+    xbase::table& tari = app_->session().get("tari");
+    for (const char* number : {"T321", "T322", "T323"}) {
+        tari.append_blank();
+        tari.set("calcset", xbase::value(0.0));
+        tari.set("nivo", xbase::value(std::string("00")));
+        tari.set("nummer", xbase::value(std::string(number)));
+        tari.set("opmerking", xbase::value(std::string("Tarief ") + number));
+    }
+
+    tarnok::frmbestek& w = open();
+    tariff_engine engine(*app_->global);
+    w.set_calc(&engine);
+    tarnok::catalogus& e = explorer();
+    e.refresh_source_list();
+    int row = 0;
+    for (std::size_t i = 0; i < e.afiles.size(); ++i)
+        if (e.afiles[i].code == "ELEMENTEN") row = static_cast<int>(i) + 1;
+    ASSERT_GT(row, 0) << "no element set among the sources";
+    e.choose_source(row);
+    tarnok::oletree2& tree = e.tree();
+    ASSERT_EQ(tree.currentalias, "TARI");
+    treeview::node* level = tree.find("00N_");
+    ASSERT_NE(level, nullptr);
+    tree.set_expanded(level, true);
+    // The tariffs stand under the heading their numbers begin with.
+    std::vector<treeview::node*> headings;
+    for (treeview::node* n : tree.nodes())
+        if (n->parent() == level && tarnok::oletree2::image(n) == "ClsdFold")
+            headings.push_back(n);
+    for (treeview::node* n : headings)
+        tree.set_expanded(n, true);
+    std::map<std::string, treeview::node*> tariffs;
+    for (treeview::node* n : tree.nodes())
+        if (tarnok::oletree2::image(n) == "unchecked")
+            tariffs[text::alltrim(text::substr(tarnok::oletree2::tag(n), 7))] = n;
+    ASSERT_TRUE(tariffs.count("T321") && tariffs.count("T322") && tariffs.count("T323")) << [&] {
+        std::string all;
+        for (treeview::node* n : tree.nodes())
+            all += tarnok::oletree2::key(n) + "=" + tarnok::oletree2::tag(n) + "; ";
+        return all;
+    }();
+    // T322 checked with the space bar; T321 checked by the drag that starts on it.
+    tree.select(tariffs["T322"]);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    tree.KeyPress(&space);
+    std::unique_ptr<QMimeData> dragged;
+    tree.start_drag = [&] { dragged.reset(tarnok::explorer_drag_data(tree)); };
+    tree.make_visible(tariffs["T321"]);
+    const QRect r = tree.visualItemRect(tariffs["T321"]);
+    tree.MouseMove(Qt::LeftButton, {}, r.center().x(), r.center().y());
+    ASSERT_TRUE(dragged);
+    drop(w, dragged.release(), recno_of(w, "23", "01000200", 1));
+    ASSERT_EQ(engine.inserted.size(), 1u);
+    const std::string& call = engine.inserted[0];
+    EXPECT_TRUE(call.starts_with("0/T321 010002 ")) << call;
+    EXPECT_NE(call.find("T321"), std::string::npos);
+    EXPECT_NE(call.find("T322"), std::string::npos) << call;
+    EXPECT_EQ(call.find("T323"), std::string::npos) << call;
+    for (const auto& [number, n] : tariffs)
+        EXPECT_NE(tarnok::oletree2::image(n), "checked") << number;
+    EXPECT_FALSE(app_->global->tarievenselectie);
+    // A click on a tariff's picture checks it in the free explorer only, never in a modal one.
+    treeview::node* third = tariffs["T323"];
+    const QRect picture = tree.visualItemRect(third);
+    const int px = picture.left() + 8, py = picture.center().y();
+    e.setWindowModality(Qt::ApplicationModal);
+    tree.MouseDown(Qt::LeftButton, {}, px, py);
+    EXPECT_EQ(tarnok::oletree2::image(third), "unchecked");
+    e.setWindowModality(Qt::NonModal);
+    tree.MouseDown(Qt::LeftButton, {}, px, py);
+    EXPECT_EQ(tarnok::oletree2::image(third), "checked");
+    w.set_calc(nullptr);
 }
 
 } // namespace

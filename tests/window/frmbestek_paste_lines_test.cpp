@@ -7,6 +7,8 @@
 #include "tests/window/journal/journal_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
+#include "app/settings/rawglobals.h"
+#include "document/fields_calc.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/undo.h"
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -306,6 +309,68 @@ TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_t
                          {"A", 0, 1}, {"B", 1, 2}, {"X", 2, 3}, {"Y", 3, 4}, {"D", 0, 5}}));
     undo();
     EXPECT_TRUE(document_snapshot(t) == before);
+}
+
+} // namespace
+
+namespace {
+
+// The document's own amount for each tariff, and the tariffs whose tender prices were
+// refreshed.
+class priced_calc : public tarnok::fields_calc
+{
+public:
+    double gettariefbedrag(double, std::string_view number, std::string_view,
+                           double price) override
+    {
+        const auto it = amounts.find(std::string(number));
+        return it == amounts.end() ? price : it->second;
+    }
+    void inschrijfprijzenrefresh(const std::string&, const std::string&, bool,
+                                 const std::string& tariff, bool) override
+    {
+        refreshed.push_back(tariff);
+    }
+    std::map<std::string, double> amounts;
+    std::vector<std::string> refreshed;
+};
+
+// A tariff that comes along with pasted lines at another price than the document's own
+// amount refreshes the tender prices of the items that use it.
+TEST_F(frmbestek_paste_lines, a_tariff_come_along_at_another_price_refreshes_the_tender_prices)
+{
+    struct closing_case
+    {
+        const char* name;
+        double amount; // what the document's tariffs give for T2
+        bool with_surcharge;
+        int tarieveninbestek;
+        std::vector<std::string> refreshed;
+    };
+    const closing_case cases[] = {
+        {"another amount", 10, true, 0, {"T2"}},
+        {"the same amount", 12, true, 0, {}},
+        {"without the surcharges copied", 10, false, 0, {}},
+        {"tariffs linked to a project", 10, true, 3, {}},
+    };
+    for (const closing_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open_with({});
+        priced_calc calc;
+        calc.amounts["T2"] = c.amount;
+        w.set_calc(&calc);
+        w.window_locals().tarieveninbestek = c.tarieveninbestek;
+        app_->global->kopierenmetopslag = c.with_surcharge;
+        go_row(w, "23", "01000100", 1);
+        ASSERT_TRUE(
+            paste(w, {{"23", "010009CC", 1, "T2", "", "", 3}, {"80", "T2", 1, "", "", "", 12}}));
+        EXPECT_EQ(calc.refreshed, c.refreshed);
+        // The lines arrived whatever the check found.
+        EXPECT_EQ(rows_of(w, "23010001CC").size(), 1u);
+        w.set_calc(nullptr);
+        app_->global->kopierenmetopslag = false;
+        close_all();
+    }
 }
 
 } // namespace

@@ -178,7 +178,7 @@ bool kolompostnr::store_tariff()
                 prod_norm = "1.00";
                 quantity = calc.getpakkhvh(t);
             }
-            calc.addfromtarieven(extrainfo4, extrainfo5, typed, item, quantity,
+            calc.addfromtarieven(extrainfo4, extrainfo5, typed, item, {}, quantity,
                                  ins.number("regelnr"), ins.text("wpakket"), prod_norm, aant_norm,
                                  prod_kader, hvrtarief);
         }

@@ -92,11 +92,7 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
     const fs::path work = root / "work";
-    fs::create_directories(work / "docs");
-    for (const char* ext : {".bst", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                      work / "docs" / (std::string("voorbeeld") + ext));
-    const fs::path document = work / "docs" / "voorbeeld.bst";
+    const fs::path document = sample_document_in(work);
     const int before_items = free_items(document);
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));

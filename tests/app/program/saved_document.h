@@ -6,6 +6,7 @@
 #include "platform/zip/archive.h"
 
 #include <filesystem>
+#include <string>
 
 inline std::filesystem::path table_of(const std::filesystem::path& document)
 {
@@ -19,4 +20,15 @@ inline std::filesystem::path table_of(const std::filesystem::path& document)
             if (text::upper(f.extension().string()) == ".BST") table = f;
     }
     return table;
+}
+
+// The sample document "voorbeeld" copied into `work`/docs, as a user keeps one; its path.
+inline std::filesystem::path sample_document_in(const std::filesystem::path& work)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(work / "docs");
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                      work / "docs" / (std::string("voorbeeld") + ext));
+    return work / "docs" / "voorbeeld.bst";
 }

@@ -14,8 +14,8 @@ class tariff_calc : public recording_calc
 public:
     explicit tariff_calc(recording_window& w) : w_(w) {}
     void addfromtarieven(const std::string&, const std::string&, const std::string& number,
-                         const std::string& item, double quantity, double, const std::string&,
-                         const std::string&, double, double, double) override
+                         const std::string& item, const std::string&, double quantity, double,
+                         const std::string&, const std::string&, double, double, double) override
     {
         calls.push_back("addfromtarieven " + number + " " + item);
         const ui::prompter& p = ui::current();

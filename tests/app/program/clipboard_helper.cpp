@@ -1,0 +1,79 @@
+// The other program of the clipboard road: puts a text on the X clipboard and keeps it
+// there until it is ended. "raw <data folder> <work folder>" writes an item of catalogue
+// 2015 as RAW text with the program's own writer first; "text <text>" puts the text as
+// it is. It writes the text and then "klaar" on its output once the clipboard holds it.
+
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "rawexchange/writer.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> raw_text(const fs::path& data, const fs::path& work)
+{
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        fs::copy_file(data / (std::string("dbstk2015") + ext), work / (std::string("ander") + ext),
+                      fs::copy_options::overwrite_existing);
+    xbase::session s;
+    xbase::open_options exclusive;
+    exclusive.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(work / "ander.dbf", "ander", exclusive);
+    for (double line : {0.0, 1.0}) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("71000100")));
+        t.set("regelnr", xbase::value(line));
+        t.set("tekst",
+              xbase::value(std::string("Uit de andere toepassing") + (line == 1 ? "\r" : "")));
+        t.set("hoofdcode", xbase::value(std::string("711010")));
+        t.set("eenheid", xbase::value(std::string("m3")));
+        t.set("hoeveelhd", xbase::value(42.0));
+        t.set("code_hvh", xbase::value(std::string("V")));
+        t.set("aard_regel", xbase::value(std::string("0")));
+        t.set("defi_inh", xbase::value(std::string("00")));
+    }
+    t.set_order("zp1");
+    // Only the item goes out, as a copy of the chosen lines does.
+    t.set_filter([&t] { return t.get("indicatief").as_string().starts_with("710001"); });
+    tarnok::raw::exchange_context c{s};
+    c.data_folder = data;
+    c.crowlicentienr = "77";
+    tarnok::raw::rsu_write_args args;
+    args.iscopy = true;
+    args.tnversie = 2015;
+    const auto text = tarnok::raw::build_rsu_text(c, {}, args);
+    s.close_all();
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    std::string text;
+    if (argc == 4 && std::strcmp(argv[1], "raw") == 0) {
+        const auto made = raw_text(argv[2], argv[3]);
+        if (!made) return 2;
+        text = *made;
+    } else if (argc == 3 && std::strcmp(argv[1], "text") == 0) {
+        text = argv[2];
+    } else {
+        return 1;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    std::printf("%s\nklaar\n", text.c_str());
+    std::fflush(stdout);
+    return app.exec();
+}
