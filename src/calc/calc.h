@@ -257,6 +257,12 @@ public:
     double gethoeveelhd(std::string_view field, bool own_reference) override;
     // The current line's quantity again after its norm, number of norms or frame changed.
     void sethvhtarief() override;
+    // After the quantity of the current build-up line was carried on: an ordinary line's
+    // quantity by its norm again; in a work-package head, every letter-norm line of the
+    // package, then the item's price taken over when prices follow the build-up.
+    void carry_on_line(xbase::table& t);
+    // A production as the line's norm text: the production decimals, no trailing zeros.
+    std::string production_norm(double production) const;
     // Quantity formulas: a line's quantity under its tie to its main item; the variable
     // formulas that name a line identifier or a parameter evaluated and carried on (the
     // current line's identifier when empty); identifiers made unique after a paste.

@@ -225,6 +225,31 @@ double calc::gethoeveelhd(std::string_view field, bool own_reference)
     return 0;
 }
 
+std::string calc::production_norm(double production) const
+{
+    return production_text(text::round(production, settings_.decimalenproductie),
+                           settings_.decimalenproductie);
+}
+
+void calc::carry_on_line(table& t)
+{
+    const long row = t.recno();
+    if (trimmed_text(t, "aard_regel") != "W") {
+        sethvhtarief();
+        return;
+    }
+    const std::string item = item_of(t), package = trimmed_text(t, "wpakket");
+    const int automatic = l_.iscalcauto;
+    l_.iscalcauto = automatic == 2 ? 1 : automatic;
+    for (; !t.eof() && item_of(t) == item && trimmed_text(t, "wpakket") == package; t.skip()) {
+        const std::string norm = text::upper(text::alltrim(trimmed_text(t, "prod_norm")));
+        if (norm == "P" || norm == "N" || norm == "T") sethvhtarief();
+    }
+    l_.iscalcauto = automatic;
+    t.go(row);
+    if (automatic == 2) prijsovernemen(0, false, false, false);
+}
+
 void calc::sethvhtarief()
 {
     table& t = s_.current();

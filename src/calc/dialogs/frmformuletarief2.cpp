@@ -218,21 +218,7 @@ void frmformuletarief2::akkoord()
         // Always carried on, also when the result did not change.
         engine_.sethoeveelheid(t, -1, result, {});
         t.go(row_);
-        if (trimmed_text(t, "aard_regel") != "W") {
-            engine_.sethvhtarief();
-        } else {
-            const std::string package = trimmed_text(t, "wpakket");
-            const int automatic = l_.iscalcauto;
-            l_.iscalcauto = automatic == 2 ? 1 : automatic;
-            for (; !t.eof() && item_of(t) == item && trimmed_text(t, "wpakket") == package;
-                 t.skip()) {
-                const std::string norm = text::upper(text::alltrim(trimmed_text(t, "prod_norm")));
-                if (norm == "P" || norm == "N" || norm == "T") engine_.sethvhtarief();
-            }
-            l_.iscalcauto = automatic;
-            t.go(row_);
-            if (automatic == 2) engine_.prijsovernemen(0, false, false, false);
-        }
+        engine_.carry_on_line(t);
     } else if (tied) {
         t.set("excelname", "");
     }

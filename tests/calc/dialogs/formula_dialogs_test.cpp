@@ -5,6 +5,7 @@
 #include "tests/calc/calc_fixture.h"
 
 #include "calc/dialogs/frmformule.h"
+#include "calc/dialogs/frmformuletarief.h"
 #include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmvariabeletoevoegen.h"
 #include "platform/ui/scripted_prompter.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -221,6 +223,34 @@ TEST_F(formula_dialogs, the_picker_lists_parameters_items_and_their_lines_once)
     EXPECT_EQ(d.key(), "");
     d.tree->setCurrentItem(d.tree->topLevelItem(3)->child(0));
     EXPECT_EQ(d.key(), "T102010T100");
+}
+
+// A build-up line's production typed as a formula: the production and the line's quantity
+// follow as it is typed; OK stores formula and norm and the quantity, Cancel nothing; the
+// dialog opens on build-up lines only.
+TEST_F(formula_dialogs, a_production_formula_gives_the_production_and_the_lines_quantity)
+{
+    xbase::table& t = at(line - 2);
+    t.set("hoeveelhd", 10.0); // the item's quantity
+    at(line).set("prod_norm", "2");
+    at(line).set("aant_norm", 1.0);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Annuleren");
+        at(line);
+        tarnok::frmformuletarief d(s_, host_.alias, *engine, 5, false);
+        EXPECT_EQ(shown(d.lblHoeveelheid), "10,00");
+        EXPECT_EQ(shown(d.lblProductie), "2,00000") << "the line's own production";
+        d.txtFormule->setText("2*2,5");
+        EXPECT_EQ(shown(d.lblProductie), "5,00000");
+        EXPECT_EQ(shown(d.lblHoeveelheidTarief), "2,00") << "10 at 5 per unit";
+        (ok ? d.cmdOK : d.cmdAnnuleren)->click();
+        EXPECT_EQ(text_of(line, "excelname"), ok ? "2*2,5" : "");
+        EXPECT_EQ(text_of(line, "prod_norm"), ok ? "5." : "2");
+        EXPECT_DOUBLE_EQ(at(line).get("hoeveelhd").as_number(), ok ? 2 : 3);
+    }
+    at(main);
+    EXPECT_FALSE(tarnok::frmformuletarief::run(s_, host_.alias, *engine, 5, false, nullptr))
+        << "an item's row is no build-up line";
 }
 
 } // namespace
