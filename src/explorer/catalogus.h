@@ -132,8 +132,9 @@ public:
     void setlist();
     void getdefi(const std::string& position, std::optional<std::string> content = {});
     void getalldefi();
-    void cmdnext();
-    void cmdprevious();
+    // With Shift held, in the tree: every node expanded (next) or collapsed (previous).
+    void cmdnext(bool shift = false);
+    void cmdprevious(bool shift = false);
     void toonalles();
     // A drag of the deficode list's current row with that button (1 left, 2 right).
     void deficode_dragged(int button);

@@ -403,11 +403,25 @@ void catalogus::toonalles()
     getalldefi();
 }
 
-void catalogus::cmdnext()
+void catalogus::cmdnext(bool shift)
 {
     if (deficode_mode()) {
         defi_.next();
         show_rows(*deficodes_, defi_);
+        return;
+    }
+    if (shift) {
+        // Children come in as their parent expands, so the walk takes them as they arrive.
+        std::vector<node*> open;
+        for (int i = tree_->topLevelItemCount(); i-- > 0;)
+            open.push_back(tree_->topLevelItem(i));
+        while (!open.empty()) {
+            node* n = open.back();
+            open.pop_back();
+            tree_->set_expanded(n, true);
+            for (int i = n->childCount(); i-- > 0;)
+                open.push_back(n->child(i));
+        }
         return;
     }
     if (node* n = tree_->selected()) {
@@ -416,11 +430,15 @@ void catalogus::cmdnext()
     }
 }
 
-void catalogus::cmdprevious()
+void catalogus::cmdprevious(bool shift)
 {
     if (deficode_mode()) {
         defi_.previous();
         show_rows(*deficodes_, defi_);
+        return;
+    }
+    if (shift) {
+        tree_->collapseAll();
         return;
     }
     if (node* n = tree_->selected()) {

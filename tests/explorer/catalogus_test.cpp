@@ -202,6 +202,42 @@ TEST_F(explorer_window, digits_walk_down_the_catalogue_and_insert_the_main_code)
     EXPECT_FALSE(noactivatecat_);
 }
 
+// Next and previous step through the siblings, wrapping; with Shift they expand every
+// node, children that arrive on expanding included, and collapse them all.
+TEST_F(explorer_window, next_and_previous_walk_the_siblings_and_with_shift_open_or_close_all)
+{
+    recording_document bestek("BSTK", 2015);
+    document_ = &bestek;
+    catalogus& w = open();
+    oletree2& tree = w.tree();
+    const int top = tree.topLevelItemCount();
+    ASSERT_GT(top, 1);
+    tree.select(tree.topLevelItem(top - 1));
+    w.cmdnext();
+    EXPECT_EQ(tree.selected(), tree.topLevelItem(0)) << "past the last sibling: the first";
+    w.cmdprevious();
+    EXPECT_EQ(tree.selected(), tree.topLevelItem(top - 1));
+
+    w.cmdnext(true);
+    int nodes = 0, closed = 0;
+    std::vector<treeview::node*> walk;
+    for (int i = 0; i < top; ++i)
+        walk.push_back(tree.topLevelItem(i));
+    while (!walk.empty()) {
+        treeview::node* n = walk.back();
+        walk.pop_back();
+        ++nodes;
+        if (n->childCount() > 0 && !n->isExpanded()) ++closed;
+        for (int i = 0; i < n->childCount(); ++i)
+            walk.push_back(n->child(i));
+    }
+    EXPECT_GT(nodes, top * 2) << "the chapters' paragraphs and main codes came in";
+    EXPECT_EQ(closed, 0);
+    w.cmdprevious(true);
+    for (int i = 0; i < top; ++i)
+        EXPECT_FALSE(tree.topLevelItem(i)->isExpanded());
+}
+
 TEST_F(explorer_window, an_element_folder_inserts_nothing_and_no_document_nothing)
 {
     catalogus& w = open({"xx", "elementen"});
