@@ -48,6 +48,8 @@ struct calc_settings
     // Build-up lines are kept sorted by tariff number: they cannot be moved.
     bool tariefsort = true;
     std::string defaultcode_aanw = "V";
+    // A user name and a password for the building-cost site are stored.
+    bool bol_account = false;
     // Position codes of the special rows.
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
@@ -120,6 +122,15 @@ struct contract_sum_line
     double amount = 0, cost = 0;
     bool bold = false;
     bool with_cost = false; // the cost and margin columns hold something
+};
+
+// A row of a cost build-up taken over from outside, as it goes into the copy buffer: the
+// work-package head first ("W"), then its lines.
+struct cost_line
+{
+    std::string aard_regel, wpakket, hoofdcode, tekst, eenheid, prod_norm;
+    std::optional<double> prijs, hoeveelhd;
+    double calcset = 9;
 };
 
 // What the engine asks of its window; the defaults do nothing.
@@ -207,6 +218,18 @@ public:
     // `indexereninschrijfprijzen` and `eindtotaalaanpassen`.
     virtual void index_dialog() {}
     virtual void final_total_dialog() {}
+    // The rows put into the copy buffer `_rawcopytemp` (made anew from the document's
+    // columns) and pasted into the current item as the program's own rows, the user's
+    // clipboard and the surcharge setting kept; false when nothing was pasted.
+    virtual bool paste_cost_lines(const std::string& /*item*/,
+                                  const std::vector<cost_line>& /*lines*/)
+    {
+        return false;
+    }
+    // The central file dialog of that action: the file chosen, empty when cancelled.
+    virtual std::string choose_file(int /*action*/) { return {}; }
+    // The document's own file name.
+    virtual std::string document_file() const { return {}; }
     // `bestek.addtussenhoofd`: the heading of a tail group, false when it was there.
     virtual bool add_heading(const std::string& /*number*/) { return false; }
     // The take-off sheet `frmmeetstaat`, modal, over the current row; the caret put back
@@ -442,6 +465,14 @@ public:
     // contract sum, budgets, VAT and the total; costs in the calculation module. The cost
     // of the items whose number begins with `prefix` (build-up without surcharges).
     std::vector<contract_sum_line> aannemingssom();
+    // Outside cost data: the building-cost site (warns without an account, and warns that
+    // the installation lacks the site's token maker), the cost-data library (its window is
+    // not built: nothing), a cost build-up in XML taken over as a work package of the
+    // current item (empty on success, else the message), a material list read into it.
+    void bol();
+    void reed();
+    std::string reedovernemen(const std::string& xml);
+    bool invoegenmateriaallijst();
     double kostprijs(const std::string& prefix);
     // The take-off sheet of the current line (nothing while the cell editor stays open);
     // the current record is the same afterwards. What the sheet stores on the current

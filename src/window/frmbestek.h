@@ -141,6 +141,10 @@ public:
     // estimate, a protected document and while the administration is active.
     bool paste(const std::string& type = {}, const std::string& source = {},
                const std::string& new_key = {}, bool spreadsheet = false);
+    // The rows a caller put into `_rawcopytemp` pasted as the program's own (the marker on
+    // the clipboard, the line editor's paste question off), with a program setting held at
+    // `value` meanwhile; the user's clipboard and the setting come back afterwards.
+    bool paste_own_rows(const std::string& type, bool* setting, bool value);
     // Set by callers that filled `_rawcopytemp` themselves, and by a drag within the window.
     bool ispostenkopieren = false;
     bool copybinnenbestek = false;

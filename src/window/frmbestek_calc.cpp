@@ -1,5 +1,6 @@
 #include "window/frmbestek.h"
 
+#include "app/datafolder/temp_tables.h"
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
@@ -22,6 +23,7 @@
 #include "menus/kelm.h"
 #include "menus/toolbars.h"
 #include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 #include "window/views/folding.h"
@@ -153,6 +155,9 @@ public:
     int rounding_dialog() override { return tarnok::frmafronding::ask(&w_); }
     void index_dialog() override { frmindexeren::run(*this, w_.window_locals(), &w_); }
     void final_total_dialog() override { frmeindprijs::run(*this, w_.window_locals(), &w_); }
+    std::string choose_file(int action) override { return w_.frmcommondialog(action, {}); }
+    std::string document_file() const override { return w_.originalfilename(); }
+    bool paste_cost_lines(const std::string& item, const std::vector<cost_line>& lines) override;
     bool add_heading(const std::string& number) override
     {
         auto* content = dynamic_cast<bestek_content*>(w_.content());
@@ -220,6 +225,49 @@ void window_calc::open_number_entry(const sheet_entry_values& v)
     g->startedit(v.kind == "Tarief" ? "nieuwtarief" : "nieuwwerkpakket");
 }
 
+// A cost build-up from outside, through the copy buffer into the current item: made anew
+// with the document's columns but the layer ones, pasted with surcharges not copied along.
+bool window_calc::paste_cost_lines(const std::string& item, const std::vector<cost_line>& lines)
+{
+    xbase::session& s = w_.session();
+    if (_rawcopytemp.empty() || !s.used(w_.name())) return false;
+    delrawcopytemp(&s);
+    const xbase::table& doc = s.get(w_.name());
+    std::vector<std::string> fields;
+    for (int i = 0; i < doc.field_count(); ++i) {
+        const std::string name = doc.field(i).name;
+        if (name != "level" && name != "status" && name != "verborgen" && name != "volgnr")
+            fields.push_back(name);
+    }
+    xbase::copy_structure(doc, _rawcopytemp + ".dbf", fields);
+    xbase::open_options exclusive;
+    exclusive.mode = xbase::open_mode::exclusive;
+    xbase::table& b = s.open(_rawcopytemp + ".dbf", "_rawcopytemp", exclusive);
+    const auto text = [&b](const char* name, const std::string& v) {
+        if (b.has_field(name)) b.set(name, xbase::value(v));
+    };
+    for (const cost_line& l : lines) {
+        b.append_blank();
+        text("bestekdeel", "23");
+        text("indicatief", item + "CC");
+        b.set("regelnr", xbase::value(1.0));
+        text("aard_regel", l.aard_regel);
+        text("wpakket", l.wpakket);
+        text("hoofdcode", l.hoofdcode);
+        text("tekst", l.tekst);
+        text("tekstrtf", l.tekst);
+        text("eenheid", l.eenheid);
+        text("prod_norm", l.prod_norm);
+        if (l.prijs && b.has_field("prijs")) b.set("prijs", xbase::value(*l.prijs));
+        if (l.hoeveelhd) b.set("hoeveelhd", xbase::value(*l.hoeveelhd));
+        if (b.has_field("calcset")) b.set("calcset", xbase::value(l.calcset));
+    }
+    b.flush();
+    s.select(w_.name());
+    rawglobals* g = global();
+    return w_.paste_own_rows({}, g ? &g->kopierenmetopslag : nullptr, false);
+}
+
 calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data_folder)
 {
     calc_settings c;
@@ -238,6 +286,7 @@ calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data
     c.tariefsort = g->tariefsort;
     c.defaultcode_aanw = g->defaultcode_aanw;
     c.regelsoort = g->regelsoort;
+    c.bol_account = !g->bolname.empty() && !g->bolpassword.empty();
     return c;
 }
 
@@ -300,6 +349,10 @@ void frmbestek::bind_calc_methods()
          [](tarnok::calc& c, const std::vector<argument>&) { c.indexerentarieven(); });
     bind("indexereninschrijfprijzen",
          [](tarnok::calc& c, const std::vector<argument>&) { c.indexereninschrijfprijzen(); });
+    bind("bol", [](tarnok::calc& c, const std::vector<argument>&) { c.bol(); });
+    bind("reed", [](tarnok::calc& c, const std::vector<argument>&) { c.reed(); });
+    bind("invoegenmateriaallijst",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.invoegenmateriaallijst(); });
     bind("bewerkeindprijs",
          [](tarnok::calc& c, const std::vector<argument>&) { c.bewerkeindprijs(); });
     bind("verplaatselement", [](tarnok::calc& c, const std::vector<argument>& a) {

@@ -108,36 +108,41 @@ std::string frmbestek::edit_face::work_table_path() const
 
 bool frmbestek::edit_face::paste_u()
 {
+    return w_.paste_own_rows("U", w_.app_.global ? &w_.app_.global->iscopyvastpostnr : nullptr,
+                             true);
+}
+
+bool frmbestek::paste_own_rows(const std::string& type, bool* setting, bool value)
+{
     // What the user copied stays on the clipboard: its text, its rich text, the program's
     // own rows (which this paste leaves alone) and the line's own copy.
     const std::string plain = ui::clipboard::plain_text();
     const std::string rich = ui::clipboard::rich_text();
-    const std::string cliptext = w_.app_.cliptext;
-    bool* vast = w_.app_.global ? &w_.app_.global->iscopyvastpostnr : nullptr;
-    const bool was_vast = vast && *vast;
+    const std::string cliptext = app_.cliptext;
+    const bool was = setting && *setting;
     ui::clipboard::set_text("9999999999999");
-    if (vast) *vast = true;
-    if (w_.edit_) w_.edit_->plakkeuze = false;
+    if (setting) *setting = value;
+    if (edit_) edit_->plakkeuze = false;
     struct put_back
     {
-        edit_face& f;
+        frmbestek& w;
         const std::string &plain, &rich, &cliptext;
-        bool* vast;
-        bool was_vast;
+        bool* setting;
+        bool was;
         ~put_back()
         {
-            if (f.w_.edit_) f.w_.edit_->plakkeuze = true;
-            if (vast) *vast = was_vast;
+            if (w.edit_) w.edit_->plakkeuze = true;
+            if (setting) *setting = was;
             ui::clipboard::empty();
             if (!plain.empty()) ui::clipboard::set_text(plain);
             if (!rich.empty()) {
                 ui::clipboard::add(rich, false);
                 ui::clipboard::add(plain, true);
             }
-            f.w_.app_.cliptext = cliptext;
+            w.app_.cliptext = cliptext;
         }
-    } restore{*this, plain, rich, cliptext, vast, was_vast};
-    return w_.paste("U");
+    } restore{*this, plain, rich, cliptext, setting, was};
+    return paste(type);
 }
 
 void frmbestek::edit_face::recalc(double old_amount, double new_amount)

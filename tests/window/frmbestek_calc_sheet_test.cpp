@@ -5,8 +5,13 @@
 #include "program_menus_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
+#include "app/datafolder/temp_tables.h"
+#include "app/settings/rawglobals.h"
+#include "calc/calc.h"
 #include "document/locals.h"
 #include "grid/kolom.h"
+#include "platform/files/folders.h"
+#include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/undo.h"
 
@@ -370,6 +375,46 @@ TEST_F(frmbestek_calc_sheet, the_overview_draws_the_recomputed_sum_and_again_aft
     EXPECT_EQ(line(second, "Aannemingssom, de omzetbelasting niet inbegrepen"),
               "200,00 25,00 700,00%");
     EXPECT_EQ(line(second, "91"), "75,00 0,00 ") << "the rounding item took the difference";
+}
+
+// A cost build-up from the cost-data library lands as a work package with its lines under
+// the current item, and the user's clipboard and surcharge setting are as they were.
+TEST_F(frmbestek_calc_sheet, a_taken_over_cost_build_up_lands_in_the_item_and_leaves_the_clipboard)
+{
+    tarnok::frmbestek& w = open_priced();
+    auto* engine = dynamic_cast<tarnok::calc*>(&w.calc_engine());
+    ASSERT_NE(engine, nullptr);
+    // The program's temporary tables, which the rows pass through, in this test's folder and
+    // given back afterwards.
+    struct temp_paths
+    {
+        std::string rawtemp = tarnok::_rawtemp, copy = tarnok::_rawcopytemp,
+                    copy2 = tarnok::_rawcopytemp2, report = tarnok::_rawreport;
+        ~temp_paths()
+        {
+            tarnok::_rawtemp = rawtemp;
+            tarnok::_rawcopytemp = copy;
+            tarnok::_rawcopytemp2 = copy2;
+            tarnok::_rawreport = report;
+        }
+    } keep_paths;
+    tarnok::set_temp_table_paths(files::temp_folder().string());
+    ui::clipboard::set_text("mijn eigen tekst");
+    app_->global->kopierenmetopslag = true;
+    go_row(w, "23", "02002000", 0);
+    const std::string xml =
+        "<mand><kigofragment><Specificatie Code=\"WP7\"><Omschrijving>Riool</Omschrijving>"
+        "<Eenheid>m1</Eenheid><ArbeidGroep><Regel><Omschrijving>Stratenmaker</Omschrijving>"
+        "<Eenheid>uur</Eenheid><Code>A1</Code><Prijs>45,00</Prijs><Hoeveelheid>0,5</Hoeveelheid>"
+        "</Regel></ArbeidGroep></Specificatie></kigofragment></mand>";
+    EXPECT_EQ(engine->reedovernemen(xml), "");
+    EXPECT_EQ(build_up_lines(w, "020020"), (std::vector<std::string>{"WP7", "WP7 A1"}))
+        << "the package head and its line";
+    EXPECT_EQ(ui::clipboard::plain_text(), "mijn eigen tekst");
+    EXPECT_TRUE(app_->global->kopierenmetopslag);
+    app_->global->kopierenmetopslag = false;
+    tarnok::delrawcopytemp(&app_->session());
+    ui::clipboard::empty();
 }
 
 } // namespace

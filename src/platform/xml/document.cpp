@@ -20,6 +20,13 @@ namespace xml {
 
 namespace {
 
+// libxml2 sets its globals up on first use; two threads doing that at once (a schema check
+// beside serialising) race and leak, so it is done before anything else runs.
+[[maybe_unused]] const bool library_ready = [] {
+    xmlInitParser();
+    return true;
+}();
+
 constexpr int libxml_error_number =
     1881; // the program's number for a document that does not parse
 
