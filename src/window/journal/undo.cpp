@@ -223,14 +223,18 @@ int undo::highest_step()
 
 int undo::action_count(int number)
 {
+    // The actions of a step are numbered 1, 2, ... and only go all together, so the
+    // last one's number is the count; counting them would make a long step quadratic.
     xbase::table& ac = actions();
     xbase::position_guard keep(ac);
-    const std::string k = number_key(number);
-    int count = 0;
-    if (!ac.seek(xbase::value(k))) return 0;
-    for (; !ac.eof() && ac.key_bytes(action_tag).starts_with(k); ac.skip())
-        ++count;
-    return count;
+    ac.seek(xbase::value(number_key(number + 1)), {.exact = false, .near = true});
+    if (ac.eof())
+        ac.go_bottom();
+    else
+        ac.skip(-1);
+    if (ac.eof() || ac.bof() || !ac.key_bytes(action_tag).starts_with(number_key(number)))
+        return 0;
+    return int(ac.get("volgnummer").as_number());
 }
 
 void undo::append_action(std::string_view kind, const std::string& inhoud)

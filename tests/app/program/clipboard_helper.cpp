@@ -1,7 +1,8 @@
 // The other program of the clipboard road: puts a text on the X clipboard and keeps it
-// there until it is ended. "raw <data folder> <work folder>" writes an item of catalogue
-// 2015 as RAW text with the program's own writer first; "text <text>" puts the text as
-// it is. It writes the text and then "klaar" on its output once the clipboard holds it.
+// there until it is ended. "raw <data folder> <work folder>" writes a clause, an item and
+// a tail item of catalogue 2015 as RAW text with the program's own writer first; "text <text>"
+// puts the text as it is. It writes the text and then "klaar" on its output once the clipboard
+// holds it.
 
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -29,23 +30,44 @@ std::optional<std::string> raw_text(const fs::path& data, const fs::path& work)
     xbase::open_options exclusive;
     exclusive.mode = xbase::open_mode::exclusive;
     xbase::table& t = s.open(work / "ander.dbf", "ander", exclusive);
-    for (double line : {0.0, 1.0}) {
+    struct row
+    {
+        const char* part;
+        const char* key;
+        double line;
+        const char* code;
+        const char* text;
+    };
+    // A clause, an item and a tail item, each with its heading line and one text line.
+    const row rows[] = {
+        {"30", "05010100", 0, "", "Bepaling uit de andere toepassing"},
+        {"30", "05010100", 1, "", "Bepaling uit de andere toepassing\r"},
+        {"23", "71000100", 0, "711010", "Uit de andere toepassing"},
+        {"23", "71000100", 1, "711010", "Uit de andere toepassing\r"},
+        {"23", "91000100", 0, "911010", "Staartpost uit de andere toepassing"},
+        {"23", "91000100", 1, "911010", "Staartpost uit de andere toepassing\r"},
+    };
+    for (const row& r : rows) {
         t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("71000100")));
-        t.set("regelnr", xbase::value(line));
-        t.set("tekst",
-              xbase::value(std::string("Uit de andere toepassing") + (line == 1 ? "\r" : "")));
-        t.set("hoofdcode", xbase::value(std::string("711010")));
-        t.set("eenheid", xbase::value(std::string("m3")));
-        t.set("hoeveelhd", xbase::value(42.0));
-        t.set("code_hvh", xbase::value(std::string("V")));
+        t.set("bestekdeel", xbase::value(std::string(r.part)));
+        t.set("indicatief", xbase::value(std::string(r.key)));
+        t.set("regelnr", xbase::value(r.line));
+        t.set("tekst", xbase::value(std::string(r.text)));
+        t.set("hoofdcode", xbase::value(std::string(r.code)));
+        if (std::string(r.part) == "23") {
+            t.set("eenheid", xbase::value(std::string("m3")));
+            t.set("hoeveelhd", xbase::value(42.0));
+            t.set("code_hvh", xbase::value(std::string("V")));
+        }
         t.set("aard_regel", xbase::value(std::string("0")));
         t.set("defi_inh", xbase::value(std::string("00")));
     }
     t.set_order("zp1");
-    // Only the item goes out, as a copy of the chosen lines does.
-    t.set_filter([&t] { return t.get("indicatief").as_string().starts_with("710001"); });
+    // Only these rows go out, as a copy of the chosen lines does.
+    t.set_filter([&t] {
+        const std::string key = t.get("indicatief").as_string();
+        return key.starts_with("050101") || key.starts_with("710001") || key.starts_with("910001");
+    });
     tarnok::raw::exchange_context c{s};
     c.data_folder = data;
     c.crowlicentienr = "77";

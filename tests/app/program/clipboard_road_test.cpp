@@ -1,7 +1,7 @@
 // The clipboard between the shipped program and another program on the same X server: a
-// helper process puts RAW text made by the program's own writer, a text of thirteen
-// digits or XML on the clipboard, and Ctrl+V in the document pastes it by its kind; the
-// saved document holds the rows.
+// helper process puts RAW text made by the program's own writer, plain text, a text of
+// thirteen digits or XML on the clipboard, and Ctrl+V in the document pastes it by its
+// kind; the saved document holds the rows.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +50,32 @@ bool any_holds(const std::vector<std::string>& rows, const std::string& text)
     for (const std::string& r : rows)
         if (r.find(text) != std::string::npos) return true;
     return false;
+}
+
+// The rows of items and provisions, which a paste adds to; the program adds headings,
+// closing rows and settings of its own when it saves.
+long content_rows(const std::vector<std::string>& rows)
+{
+    return long(std::count_if(rows.begin(), rows.end(), [](const std::string& r) {
+        return (r.starts_with("23 ") || r.starts_with("30 ")) && r.size() > 3 && r[3] >= '0' &&
+               r[3] <= '8' && r.find("ZZ/") == std::string::npos;
+    }));
+}
+
+// A saved row: its start ("part key/line code|") and a text it holds.
+struct row_like
+{
+    std::string starts;
+    std::string holds;
+};
+
+// The place of the first row like `want` in the file; -1 when there is none.
+long place_of(const std::vector<std::string>& rows, const row_like& want)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].starts_with(want.starts) && rows[i].find(want.holds) != std::string::npos)
+            return long(i);
+    return -1;
 }
 
 // The helper holding the clipboard until it is ended.
@@ -95,28 +122,56 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
         const char* name;
         QStringList helper; // the helper's arguments after its mode
         const char* mode;
-        std::string arrives;   // a row holding this is saved, none before
-        std::string stays_out; // no row holds this
-        bool shown = false;    // the view shows the pasted rows
+        QPoint click; // where the caret goes before Ctrl+V
+        // Rows like these are saved, none before, in this order in the file.
+        std::vector<row_like> arrives;
+        std::vector<std::string> stays_out; // no row holds these
+        bool same_rows = false;             // the document keeps its number of rows
+        bool shown = false;                 // the view shows the pasted rows
     };
+    // The caret into the fixed text of the first item, 010010, or into the free text of
+    // the opening part, as a click puts it there.
+    const QPoint item_text(600, 524), free_text(700, 163);
     const road_case cases[] = {
-        {"RAW text of the program's own writer becomes an item after the caret's",
+        {"plain text goes into the line at the caret",
+         {"Geplakte woorden"},
+         "text",
+         free_text,
+         {{"05 01000000/1 |", "Geplakte woorden"}},
+         {},
+         true,
+         true},
+        {"plain text does not change the fixed text of an item",
+         {"Geplakte woorden"},
+         "text",
+         item_text,
+         {},
+         {"Geplakte woorden"},
+         true},
+        {"RAW text pastes its clause first, then its item after the caret's, and leaves "
+         "its tail item out",
          {},
          "raw",
-         "23 01001100/0 711010|Uit de andere toepassing",
-         "",
+         item_text,
+         {{"30 05010100/1 |", "Bepaling uit de andere toepassing"},
+          {"23 01001100/0 711010|", "Uit de andere toepassing"}},
+         {"Staartpost uit de andere toepassing"},
+         false,
          true},
         {"thirteen digits are read as RAW text, not typed into the line",
          {"1234567890123 geen regel"},
          "text",
-         "",
-         "geen regel"},
+         item_text,
+         {},
+         {"geen regel"},
+         true},
         {"XML gives its tariff as a line of the item at the caret",
          {xml_tariff},
          "text",
+         item_text,
          // The view of the bestek module hides build-up lines.
-         "23 010010CC/1 T100|Graafmachine",
-         ""},
+         {{"23 010010CC/1 T100|", "Graafmachine"}},
+         {}},
     };
     ensure_core_application();
     sample_data_lock lock;
@@ -127,8 +182,9 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
         const fs::path root = dir.path().toStdString();
         const fs::path work = root / "work";
         const fs::path document = sample_document_in(work);
-        if (!c.arrives.empty()) {
-            ASSERT_FALSE(any_holds(saved_rows(document), c.arrives));
+        const auto rows_before = saved_rows(document);
+        for (const row_like& a : c.arrives) {
+            ASSERT_EQ(place_of(rows_before, a), -1) << a.starts << a.holds;
         }
         real_program p(root / "run");
         ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
@@ -143,10 +199,11 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
             args << c.helper;
             ASSERT_TRUE(helper.start(args));
             x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
-            // The caret into the text of the first item, 010010, as a click puts it there.
-            x_screen::click(600, 524);
+            x_screen::click(c.click.x(), c.click.y());
             QThread::msleep(1000);
             before = x_screen::settled();
+            if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+                before.save(QString(keep) + "/clipboard_before_" + c.mode + ".png");
             x_screen::press({"ctrl+v"});
             QThread::msleep(3000);
         }
@@ -160,11 +217,17 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
         }
         EXPECT_EQ(p.end(), 0);
         const auto rows = saved_rows(document);
-        if (!c.arrives.empty()) {
-            EXPECT_TRUE(any_holds(rows, c.arrives)) << ::testing::PrintToString(rows);
+        long last = -1;
+        for (const row_like& a : c.arrives) {
+            const long at = place_of(rows, a);
+            EXPECT_GT(at, last) << a.starts << a.holds << " missing or out of order\n"
+                                << ::testing::PrintToString(rows);
+            last = std::max(last, at);
         }
-        if (!c.stays_out.empty()) {
-            EXPECT_FALSE(any_holds(rows, c.stays_out));
+        for (const std::string& out : c.stays_out)
+            EXPECT_FALSE(any_holds(rows, out)) << out;
+        if (c.same_rows) {
+            EXPECT_EQ(content_rows(rows), content_rows(rows_before));
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -290,6 +291,39 @@ TEST_F(journal_test, opening_a_step_drops_the_steps_beyond_it)
     EXPECT_EQ(f.steps(), (std::vector<std::string>{"Een: DIVERSE", "Vier:"}));
     EXPECT_EQ(f.journal->undolaatste, 2);
     EXPECT_EQ(f.journal->menu_items().redo_caption, "Opnieuw");
+}
+
+TEST_F(journal_test, the_actions_of_each_step_are_numbered_from_one_in_order)
+{
+    // Per step the order numbers of its actions, as the table holds them.
+    auto orders = [&] {
+        std::map<int, std::vector<int>> out;
+        xbase::table& ac = f.journal->actions();
+        for (ac.go_top(); !ac.eof(); ac.skip())
+            out[int(ac.get("nummer").as_number())].push_back(
+                int(ac.get("volgnummer").as_number()));
+        return out;
+    };
+    // Eleven steps, so that step 1 and steps 10 and 11 share leading key characters.
+    std::map<int, std::vector<int>> want;
+    for (int step = 1; step <= 11; ++step) {
+        f.journal->nieuw("Stap");
+        const int count = step % 4; // step 4 and step 8 have none
+        for (int n = 1; n <= count; ++n) {
+            f.journal->nieuweactie("DIVERSE", "23", "010010");
+            want[step].push_back(n);
+        }
+        f.journal->nieuwafsluiten();
+    }
+    EXPECT_EQ(orders(), want);
+    // A step made anew after an undo numbers its actions from one again.
+    f.journal->undonummer = 9;
+    f.journal->nieuw("Opnieuw");
+    for (int n = 1; n <= 2; ++n)
+        f.journal->nieuweactie("DIVERSE", "23", "010010");
+    want.erase(11);
+    want[10] = {1, 2};
+    EXPECT_EQ(orders(), want);
 }
 
 TEST_F(journal_test, dropping_the_open_step_removes_it_and_its_actions)
