@@ -15,6 +15,7 @@
 #include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -184,6 +185,7 @@ protected:
             if (u >= 'A' && u <= 'Z') key = Qt::Key_A + (u - 'A');
             if (u == ',') key = Qt::Key_Comma;
             if (u == '.') key = Qt::Key_Period;
+            if (u == '-') key = Qt::Key_Minus;
             press(w, key, Qt::NoModifier, QString(QChar(c)));
         }
     }
@@ -213,6 +215,14 @@ protected:
         const xbase::position_guard keep(t);
         t.go(rec);
         return t.get(field).as_number();
+    }
+    // The list editor over the cell, opened by a click on it.
+    QComboBox* list_over(tarnok::frmbestek& w, const std::string& id, long rec)
+    {
+        tarnok::kolom& k = column(w, id);
+        click(w, left_of(w, k.kolomnr) + int(k.width) / 2, y_of(w, rec));
+        QWidget* host = w.cell_editor_host();
+        return host ? host->findChild<QComboBox*>("editobject") : nullptr;
     }
     std::string last_step(tarnok::frmbestek& w)
     {
