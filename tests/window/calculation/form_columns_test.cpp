@@ -109,6 +109,7 @@ TEST_F(form_columns, dates_get_a_four_digit_year_and_the_variation_forms_stay_eq
         ASSERT_TRUE(may_edit(w, c.id)) << c.key;
         enter(w, c.id, c.typed);
         EXPECT_EQ(text_of(w, form_rec(w, c.key), c.field), c.stored) << c.key;
+        EXPECT_EQ(last_step(w), "Intypen") << c.key;
         stand_on(w, form_rec(w, c.key));
         EXPECT_EQ(shown(w, c.id), c.stored) << c.key;
         if (!c.sisters) continue;
@@ -204,6 +205,17 @@ TEST_F(form_columns, an_entry_is_renumbered_in_all_three_forms_but_never_onto_an
     }
     stand_on(w, form_rec(w, "10777777"));
     EXPECT_EQ(shown(w, "postnr"), "777777");
+}
+
+TEST_F(form_columns, undoing_a_renumbering_restores_all_three_forms)
+{
+    tarnok::frmbestek& w = open_forms();
+    stand_on(w, form_rec(w, "15000100"));
+    enter(w, "postnr", "1234");
+    ASSERT_EQ(entries(w, "10"), (std::vector<std::string>{"000200", "123400"}));
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    for (const char* form : {"10", "15", "20"})
+        EXPECT_EQ(entries(w, form), (std::vector<std::string>{"000100", "000200"})) << form;
 }
 
 } // namespace

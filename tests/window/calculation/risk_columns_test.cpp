@@ -243,6 +243,20 @@ TEST_F(claim_dates, a_new_date_rekeys_every_row_of_the_claim_with_the_next_seque
     EXPECT_EQ(shown(w, "decldatum"), "16-03-2012");
 }
 
+TEST_F(claim_dates, undoing_a_new_date_gives_the_claim_its_key_back)
+{
+    tarnok::frmbestek& w = open(claims);
+    const long text_row = claim_rec(w, "12031500", "001", 1);
+    const long split_row = claim_rec(w, "120315FF", "001", 1);
+    stand_on(w, text_row);
+    enter(w, "decldatum", "16-03-2012");
+    ASSERT_EQ(text_of(w, split_row, "indicatief"), "120316FF");
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_GT(claim_rec(w, "12031500", "001", 1), 0);
+    EXPECT_GT(claim_rec(w, "120315FF", "001", 1), 0);
+    EXPECT_EQ(claim_rec(w, "12031600", "003", 1), -1);
+}
+
 TEST_F(claim_dates, a_typed_text_that_is_no_date_changes_nothing)
 {
     tarnok::frmbestek& w = open(claims);
