@@ -112,6 +112,22 @@ protected:
         tari_->flush();
     }
 
+    // A master table of the test's own, opened in the program's session under `alias`.
+    xbase::table& own_master(const std::string& stem, const std::string& alias,
+                             const std::vector<xbase::field_def>& fields,
+                             const std::vector<field_values>& rows)
+    {
+        const fs::path file = fs::path(master_.path().toStdString()) / (stem + ".dbf");
+        xbase::table::create(file, fields, xbase::table_variant::older);
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        xbase::table& t = app_->session().open(file, alias, ex);
+        for (const field_values& r : rows)
+            add_row(t, r);
+        t.flush();
+        return t;
+    }
+
     // The window on the fixture document and `more`, in the calculation module with the
     // saved column list `columns` and a narrow text column, so that they all fit.
     tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more,

@@ -4,8 +4,6 @@
 
 #include "calculation_window.h"
 
-#include <QComboBox>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +136,45 @@ TEST_F(plan_columns, the_actor_list_offers_d_a_only_under_an_item)
         EXPECT_EQ(text_of(w, rec, "kpactie"), c.stored) << c.key;
         stand_on(w, rec);
         EXPECT_EQ(shown(w, "kpactie"), c.stored) << c.key;
+    }
+}
+
+// Frequency and reporting offer their master table's codes or take a text of their own.
+TEST_F(plan_columns, frequency_and_reporting_take_a_code_or_a_typed_text)
+{
+    for (const char* alias : {"planfreq", "planvers"})
+        own_master(alias, alias,
+                   {fdef{"code", ftype::character, 5}, fdef{"omschr", ftype::character, 40}},
+                   {{{"code", txt("W")}, {"omschr", txt("wekelijks")}},
+                    {{"code", txt("D")}, {"omschr", txt("dagelijks, bij regen")}}});
+    tarnok::frmbestek& w = open_module("KEUR");
+    const long rec = row_of(w, "010010KP", 1);
+    const struct
+    {
+        const char* id;
+        const char* field;
+        const char* chosen; // an entry's label, or nullptr to type `typed`
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"kpfrequentie", "kpfreq", "D  dagelijks  bij regen", "", "D"},
+                 {"kpfrequentie", "kpfreq", nullptr, "na elke laag  ", "na elke laag"},
+                 {"kpverslaglegging", "kpverslag", "W  wekelijks", "", "W"}};
+    for (const auto& c : cases) {
+        stand_on(w, rec);
+        QComboBox* list = list_over(w, c.id, rec);
+        ASSERT_NE(list, nullptr) << c.id;
+        if (c.chosen) {
+            const int at = list->findText(c.chosen);
+            ASSERT_GE(at, 0) << c.chosen;
+            list->setCurrentIndex(at);
+        } else {
+            list->setEditText(c.typed);
+        }
+        QKeyEvent enter_key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(list, &enter_key);
+        EXPECT_EQ(text_of(w, rec, c.field), c.stored) << c.id;
+        stand_on(w, rec);
+        EXPECT_EQ(shown(w, c.id), c.stored) << c.id;
     }
 }
 

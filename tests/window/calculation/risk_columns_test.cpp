@@ -4,8 +4,6 @@
 
 #include "calculation_window.h"
 
-#include <QComboBox>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,17 +24,11 @@ protected:
     void SetUp() override
     {
         calculation_window::SetUp();
-        const fs::path file = fs::path(master_.path().toStdString()) / "stanpl50.dbf";
-        const std::vector<fdef> fields = {fdef{"indexcode", ftype::character, 4},
-                                          fdef{"kort", ftype::character, 10},
-                                          fdef{"lang", ftype::character, 40}};
-        xbase::table::create(file, fields, xbase::table_variant::older);
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        xbase::table& s = app_->session().open(file, "stanpl", ex);
-        for (const auto& [code, name] : {std::pair{"12", "Asfalt"}, std::pair{"15", "Staal"}})
-            add_row(s, {{"indexcode", txt(code)}, {"kort", txt(name)}, {"lang", txt(name)}});
-        s.flush();
+        own_master("stanpl50", "stanpl",
+                   {fdef{"indexcode", ftype::character, 4}, fdef{"kort", ftype::character, 10},
+                    fdef{"lang", ftype::character, 40}},
+                   {{{"indexcode", txt("12")}, {"kort", txt("Asfalt")}, {"lang", txt("Asfalt")}},
+                    {{"indexcode", txt("15")}, {"kort", txt("Staal")}, {"lang", txt("Staal")}}});
     }
     static void items(xbase::table& t)
     {
