@@ -236,6 +236,14 @@ void draw_part_title(kolom& k, int y)
     sh.afdrukkentitel(y);
 }
 
+void start_new_entry(kolom& k, document_window& w)
+{
+    k.nieuw = k.geenundo = k.gewijzigd = true;
+    k.bewaar.clear();
+    k.afdrukx = int(k.parent->kantlijn + k.x - k.parent->margelinks);
+    k.afdruky = w.cursor.top;
+}
+
 void repaint_cell_line(document_window& w, const kolom& k)
 {
     w.mypaint_lines(k.afdruky, k.afdruky, false);

@@ -110,6 +110,10 @@ bool part_title_row(const xbase::table& t);
 // the sheet's title drawing; the cell keeps no buffer.
 void draw_part_title(kolom& k, int y);
 
+// A cell opened by the command that adds an entry: new, without undo, changed and with no
+// saved value; its preset buffer is drawn at the caret's row.
+void start_new_entry(kolom& k, document_window& w);
+
 // Shared steps of the stores: the cell's screen line repainted, the window repainted.
 void repaint_cell_line(document_window& w, const kolom& k);
 void repaint_window(document_window& w);

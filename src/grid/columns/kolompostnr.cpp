@@ -64,10 +64,7 @@ void kolompostnr::startedit(std::string_view word)
     if (!parent) return;
     document_window& w = parent->window();
     if (word == "nieuwbestekspost") {
-        nieuw = geenundo = gewijzigd = true;
-        bewaar.clear();
-        afdrukx = int(parent->kantlijn + x - parent->margelinks);
-        afdruky = w.cursor.top;
+        columns::start_new_entry(*this, w);
         w.global.deficodesgeselecteerd = "XX";
         return;
     }

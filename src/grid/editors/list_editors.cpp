@@ -356,7 +356,9 @@ void cboproductrisico::savefield()
     xbase::table* record = item_record(true);
     if (!record || !record->has_field("afspraken")) return;
     const std::string agreed = record->get("afspraken").as_string();
-    record->set("afspraken", text::stuff(text::padr(agreed, 4), 1, 4, text::padr(currvalue, 4)));
+    // The amount after the code stays.
+    const std::string padded = text::padr(agreed, std::max<long>(4, text::len(agreed)));
+    record->set("afspraken", text::stuff(padded, 1, 4, text::padr(currvalue, 4)));
 }
 
 void cboproductrisico::paintform()

@@ -36,14 +36,6 @@ protected:
         add_line(t, "010020", "T300", "", "");
         add_item(t, "020010", 1);
     }
-    // The list editor over the cell, opened by a click on it.
-    QComboBox* list_over(tarnok::frmbestek& w, const std::string& id, long rec)
-    {
-        tarnok::kolom& k = column(w, id);
-        click(w, left_of(w, k.kolomnr) + int(k.width) / 2, y_of(w, rec));
-        QWidget* host = w.cell_editor_host();
-        return host ? host->findChild<QComboBox*>("editobject") : nullptr;
-    }
     void choose(QComboBox& list, int steps_down)
     {
         for (int i = 0; i < steps_down; ++i) {

@@ -15,6 +15,7 @@
 #include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -111,6 +112,22 @@ protected:
         tari_->flush();
     }
 
+    // A master table of the test's own, opened in the program's session under `alias`.
+    xbase::table& own_master(const std::string& stem, const std::string& alias,
+                             const std::vector<xbase::field_def>& fields,
+                             const std::vector<field_values>& rows)
+    {
+        const fs::path file = fs::path(master_.path().toStdString()) / (stem + ".dbf");
+        xbase::table::create(file, fields, xbase::table_variant::older);
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        xbase::table& t = app_->session().open(file, alias, ex);
+        for (const field_values& r : rows)
+            add_row(t, r);
+        t.flush();
+        return t;
+    }
+
     // The window on the fixture document and `more`, in the calculation module with the
     // saved column list `columns` and a narrow text column, so that they all fit.
     tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more,
@@ -184,6 +201,7 @@ protected:
             if (u >= 'A' && u <= 'Z') key = Qt::Key_A + (u - 'A');
             if (u == ',') key = Qt::Key_Comma;
             if (u == '.') key = Qt::Key_Period;
+            if (u == '-') key = Qt::Key_Minus;
             press(w, key, Qt::NoModifier, QString(QChar(c)));
         }
     }
@@ -213,6 +231,14 @@ protected:
         const xbase::position_guard keep(t);
         t.go(rec);
         return t.get(field).as_number();
+    }
+    // The list editor over the cell, opened by a click on it.
+    QComboBox* list_over(tarnok::frmbestek& w, const std::string& id, long rec)
+    {
+        tarnok::kolom& k = column(w, id);
+        click(w, left_of(w, k.kolomnr) + int(k.width) / 2, y_of(w, rec));
+        QWidget* host = w.cell_editor_host();
+        return host ? host->findChild<QComboBox*>("editobject") : nullptr;
     }
     std::string last_step(tarnok::frmbestek& w)
     {

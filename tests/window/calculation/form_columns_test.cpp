@@ -1,0 +1,221 @@
+// The registration-form columns in a real window: dates widened to four-digit years, the
+// groundwater quantities and period, a drawing's number, letter and change, and entries
+// renumbered; a change to form 10, 15 or 20 reaches the other two.
+
+#include "calculation_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace calculation_test;
+using fdef = xbase::field_def;
+using ftype = xbase::field_type;
+
+class form_columns : public calculation_window
+{
+protected:
+    static void form_row(xbase::table& t, const std::string& key, double line,
+                         field_values more = {})
+    {
+        field_values f{{"bestekdeel", txt("60")},
+                       {"indicatief", txt(key)},
+                       {"regelnr", xbase::value(line)},
+                       {"tekst", txt("regel " + key)},
+                       {"tekstrtf", txt("regel " + key)}};
+        for (auto& [name, v] : more)
+            f[name] = v;
+        add_row(t, f);
+    }
+    // The three variation forms with two entries each, a drawings form, a handover form
+    // and a groundwater form.
+    static void forms(xbase::table& t)
+    {
+        for (const fdef& f :
+             {fdef{"regdatum1", ftype::character, 10}, fdef{"regdatum2", ftype::character, 10},
+              fdef{"regtekst", ftype::character, 100}})
+            if (!t.has_field(f.name)) t.add_field(f);
+        for (const char* form : {"10", "15", "20"}) {
+            form_row(t, form, 0);
+            form_row(t, std::string(form) + "000100", 1);
+            form_row(t, std::string(form) + "000200", 1);
+        }
+        form_row(t, "70", 0);
+        form_row(t, "70 001", 1);
+        form_row(t, "47", 0);
+        form_row(t, "47000100", 1);
+        form_row(t, "62", 0);
+        form_row(t, "62000100", 1, {{"jaarmaand", txt("201107")}});
+    }
+    tarnok::frmbestek& open_forms()
+    {
+        tarnok::frmbestek& w = open(forms);
+        w.resize(1400, 600);
+        w.formresize();
+        QApplication::processEvents();
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+        return w;
+    }
+    // The row of part 60 with that key, -1 when none.
+    long form_rec(tarnok::frmbestek& w, const std::string& key)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "60" &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
+                return t.recno();
+        return -1;
+    }
+    // The keys of a form's entries, in file order.
+    std::vector<std::string> entries(tarnok::frmbestek& w, const std::string& form)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "60" &&
+                t.get("regelnr").as_number() == 1 && key.starts_with(form))
+                out.push_back(key.substr(2));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(form_columns, dates_get_a_four_digit_year_and_the_variation_forms_stay_equal)
+{
+    tarnok::frmbestek& w = open_forms();
+    const struct
+    {
+        const char* key;
+        const char* id;
+        const char* typed;
+        const char* field;
+        const char* stored;
+        bool sisters;
+    } cases[] = {{"10000100", "regdatum", "15-03-12", "regdatum1", "15-03-2012", true},
+                 {"10000200", "regdatum", "01-04-2011", "regdatum1", "01-04-2011", true},
+                 {"70 001", "regdatum2", "01-02-13", "regdatum2", "01-02-2013", false},
+                 {"47000100", "regdatum", "05-06-14", "regdatum1", "05-06-2014", false},
+                 {"47000100", "regdatum2", "07-08-2015", "regdatum2", "07-08-2015", false}};
+    for (const auto& c : cases) {
+        const long rec = form_rec(w, c.key);
+        stand_on(w, rec);
+        ASSERT_TRUE(may_edit(w, c.id)) << c.key;
+        enter(w, c.id, c.typed);
+        EXPECT_EQ(text_of(w, form_rec(w, c.key), c.field), c.stored) << c.key;
+        EXPECT_EQ(last_step(w), "Intypen") << c.key;
+        stand_on(w, form_rec(w, c.key));
+        EXPECT_EQ(shown(w, c.id), c.stored) << c.key;
+        if (!c.sisters) continue;
+        const std::string number = std::string(c.key).substr(2);
+        for (const char* sister : {"15", "20"})
+            EXPECT_EQ(text_of(w, form_rec(w, sister + number), c.field), c.stored)
+                << sister << number;
+    }
+    stand_on(w, form_rec(w, "10"));
+    EXPECT_FALSE(may_edit(w, "regdatum")) << "a form's title row";
+}
+
+TEST_F(form_columns, groundwater_quantities_and_period_are_kept_as_text)
+{
+    tarnok::frmbestek& w = open_forms();
+    const long rec = form_rec(w, "62000100");
+    const struct
+    {
+        const char* id;
+        const char* typed;
+        const char* field;
+        const char* stored;
+        const char* drawn;
+    } cases[] = {{"regonttrekking", "12,5", "regdatum1", "12.50", "12,50"},
+                 {"reginfiltratie", "3", "regdatum2", "3.00", "3,00"},
+                 {"regjaar", "2012", "jaarmaand", "201207", "2012"},
+                 {"regweek", "5", "jaarmaand", "20125", "5"},
+                 {"regjaar", "2013", "jaarmaand", "20135", "2013"}};
+    for (const auto& c : cases) {
+        stand_on(w, rec);
+        enter(w, c.id, c.typed);
+        EXPECT_EQ(text_of(w, rec, c.field), c.stored) << c.id << " " << c.typed;
+        stand_on(w, rec);
+        EXPECT_EQ(shown(w, c.id), c.drawn) << c.id << " " << c.typed;
+    }
+}
+
+TEST_F(form_columns, a_drawing_keeps_its_number_letter_and_change)
+{
+    tarnok::frmbestek& w = open_forms();
+    const long rec = form_rec(w, "70 001");
+    const struct
+    {
+        const char* id;
+        const char* typed;
+        const char* field;
+    } cases[] = {{"regtekeningnr", "T100A200B300C", "postext"},
+                 {"regletter", "B", "jaarmaand"},
+                 {"regwijzig", "nieuwe kolk", "regtekst"}};
+    for (const auto& c : cases) {
+        stand_on(w, rec);
+        ASSERT_TRUE(may_edit(w, c.id)) << c.id;
+        enter(w, c.id, c.typed);
+        EXPECT_EQ(text_of(w, rec, c.field), c.typed) << c.id;
+        stand_on(w, rec);
+        EXPECT_EQ(shown(w, c.id), c.typed) << c.id;
+    }
+    EXPECT_EQ(text_of(w, rec, "indicatief"), "70 001") << "the drawing keeps its key";
+    EXPECT_EQ(entries(w, "10"), (std::vector<std::string>{"000100", "000200"}));
+}
+
+// Renumbering gives the entry's rows the new key in all three forms; a number that reads
+// as 0 changes nothing, and a number the form already holds is refused, so that no two
+// entries merge.
+TEST_F(form_columns, an_entry_is_renumbered_in_all_three_forms_but_never_onto_another)
+{
+    tarnok::frmbestek& w = open_forms();
+    const struct
+    {
+        const char* key;
+        const char* typed;
+        bool refused;
+        std::vector<std::string> after;
+    } cases[] = {{"15000100", "1234", false, {"000200", "123400"}},
+                 {"15123400", "0", false, {"000200", "123400"}},
+                 {"15123400", "0002", true, {"000200", "123400"}},
+                 {"20000200", "777777", false, {"123400", "777777"}}};
+    for (const auto& c : cases) {
+        prompts_.questions.clear();
+        if (c.refused) prompts_.answer(ui::button::ok);
+        const long rec = form_rec(w, c.key);
+        stand_on(w, rec);
+        ASSERT_TRUE(may_edit(w, "postnr")) << c.key;
+        enter(w, "postnr", c.typed);
+        ASSERT_EQ(prompts_.questions.size(), c.refused ? 1u : 0u) << c.typed;
+        if (c.refused) {
+            EXPECT_EQ(prompts_.questions[0].text,
+                      "Dit nummer komt in dit formulier al voor. Kies een ander nummer.");
+            EXPECT_EQ(prompts_.questions[0].code, 48);
+        }
+        for (const char* form : {"10", "15", "20"})
+            EXPECT_EQ(entries(w, form), c.after) << form << " after " << c.typed;
+    }
+    stand_on(w, form_rec(w, "10777777"));
+    EXPECT_EQ(shown(w, "postnr"), "777777");
+}
+
+TEST_F(form_columns, undoing_a_renumbering_restores_all_three_forms)
+{
+    tarnok::frmbestek& w = open_forms();
+    stand_on(w, form_rec(w, "15000100"));
+    enter(w, "postnr", "1234");
+    ASSERT_EQ(entries(w, "10"), (std::vector<std::string>{"000200", "123400"}));
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    for (const char* form : {"10", "15", "20"})
+        EXPECT_EQ(entries(w, form), (std::vector<std::string>{"000100", "000200"})) << form;
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+// The risk settlement's columns, the claim date and the customer columns in a real window:
+// product and amount in the item record's `afspraken` or on calculation lines, a claim's
+// date re-keying all its rows, and the ERP link's activity, description and discipline.
+
+#include "calculation_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace calculation_test;
+using fdef = xbase::field_def;
+using ftype = xbase::field_type;
+
+void add_fields(xbase::table& t, std::initializer_list<fdef> fields)
+{
+    for (const fdef& f : fields)
+        if (!t.has_field(f.name)) t.add_field(f);
+}
+
+class risk_columns : public calculation_window
+{
+protected:
+    void SetUp() override
+    {
+        calculation_window::SetUp();
+        own_master("stanpl50", "stanpl",
+                   {fdef{"indexcode", ftype::character, 4}, fdef{"kort", ftype::character, 10},
+                    fdef{"lang", ftype::character, 40}},
+                   {{{"indexcode", txt("12")}, {"kort", txt("Asfalt")}, {"lang", txt("Asfalt")}},
+                    {{"indexcode", txt("15")}, {"kort", txt("Staal")}, {"lang", txt("Staal")}}});
+    }
+    static void items(xbase::table& t)
+    {
+        add_fields(t,
+                   {fdef{"rrdatum", ftype::character, 10}, fdef{"rrproduct", ftype::character, 4},
+                    fdef{"rrbedrag", ftype::numeric, 10, 2}});
+        add_item(t, "010010", 10);
+        add_line(t, "010010", "T100", "", "", {{"rrproduct", txt("15")}});
+        add_line(t, "010010", "", "W100", "W");
+        add_item(t, "010020", 5);
+        add_item(t, "919990", 1);
+    }
+    tarnok::frmbestek& open_risk(bool framework)
+    {
+        tarnok::frmbestek& w = open(items);
+        w.resize(1400, 600);
+        w.formresize();
+        QApplication::processEvents();
+        w.mychangefoldmode("ADMI");
+        tarnok::locals& l = w.window_locals();
+        l.fold_romp = 5;
+        l.fold_risico = framework ? 2 : 1;
+        l.admi_isrisicoraam = framework;
+        l.fold_calc = framework ? 1 : 0;
+        l.breedtetekstkolom = 3;
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+        return w;
+    }
+    xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
+    // The `afspraken` of the item's dateless record; nullopt without one.
+    std::optional<std::string> agreement(tarnok::frmbestek& w, const std::string& item)
+    {
+        xbase::table& a = admi(w);
+        const xbase::position_guard keep(a);
+        for (a.go_top(); !a.eof(); a.skip()) {
+            const xbase::value d = a.get("datum");
+            const bool dated = d.kind() == xbase::value_kind::date && !d.as_date().empty();
+            if (!dated && text::rtrim(a.get("post").as_string()) == item)
+                return a.get("afspraken").as_string();
+        }
+        return std::nullopt;
+    }
+    void choose(QComboBox& list, const std::string& label)
+    {
+        const int at = list.findText(QString::fromStdString(label), Qt::MatchStartsWith);
+        ASSERT_GE(at, 0) << label;
+        list.setCurrentIndex(at);
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&list, &e);
+    }
+};
+
+// Per item: the amount typed on an item without record adds it; the product chosen goes
+// into characters 1 to 4, the amount into 5 to 19.
+TEST_F(risk_columns, per_item_product_and_amount_live_in_the_item_record)
+{
+    tarnok::frmbestek& w = open_risk(false);
+    const long item = row_of(w, "01001000", 1);
+    ASSERT_FALSE(agreement(w, "010010"));
+    stand_on(w, item);
+    ASSERT_TRUE(may_edit(w, "rrproductbedrag"));
+    enter(w, "rrproductbedrag", "1234,5");
+    ASSERT_TRUE(agreement(w, "010010")) << "the record is added";
+    EXPECT_EQ(*agreement(w, "010010"), "    " + std::string(8, ' ') + "1234.50");
+    stand_on(w, item);
+    EXPECT_EQ(shown(w, "rrproduct"), "") << "no product yet";
+    QComboBox* list = list_over(w, "rrproduct", item);
+    ASSERT_NE(list, nullptr);
+    choose(*list, "asfalt");
+    EXPECT_EQ(*agreement(w, "010010"), "12  " + std::string(8, ' ') + "1234.50");
+    stand_on(w, item);
+    EXPECT_EQ(shown(w, "rrproduct"), "asfalt");
+    EXPECT_EQ(shown(w, "rrproductbedrag"), "1234,50");
+    // A code the scheme does not hold stays stored but is not drawn.
+    {
+        xbase::table& a = admi(w);
+        for (a.go_top(); !a.eof(); a.skip())
+            if (text::rtrim(a.get("post").as_string()) == "010010")
+                a.set("afspraken", txt("99  " + std::string(8, ' ') + "1234.50"));
+    }
+    stand_on(w, item);
+    EXPECT_EQ(shown(w, "rrproduct"), "");
+    const struct
+    {
+        const char* reason;
+        const char* key;
+        double line;
+        bool editable;
+    } cases[] = {{"an item's text row", "01001000", 1, true},
+                 {"the head row", "01001000", 0, false},
+                 {"a tail total", "91999000", 1, false},
+                 {"a calculation line without the framework arrangement", "010010CC", 1, false}};
+    for (const auto& c : cases) {
+        stand_on(w, row_of(w, c.key, c.line, c.key == std::string("010010CC") ? "T100" : "*"));
+        EXPECT_EQ(may_edit(w, "rrproduct"), c.editable) << c.reason;
+        EXPECT_EQ(may_edit(w, "rrproductbedrag"), c.editable) << c.reason;
+    }
+}
+
+TEST_F(risk_columns, with_the_framework_arrangement_the_lines_hold_product_amount_and_date)
+{
+    tarnok::frmbestek& w = open_risk(true);
+    const long line = row_of(w, "010010CC", 1, "T100");
+    const long package = row_of(w, "010010CC", 1, "");
+    const long item = row_of(w, "01001000", 1);
+    stand_on(w, line);
+    EXPECT_EQ(shown(w, "rrproduct"), "staal");
+    EXPECT_TRUE(may_edit(w, "rrproductbedrag"));
+    EXPECT_FALSE(may_edit(w, "rrdatum")) << "no date on a calculation line";
+    enter(w, "rrproductbedrag", "99,95");
+    EXPECT_EQ(number_of(w, line, "rrbedrag"), 99.95);
+    EXPECT_FALSE(agreement(w, "010010")) << "the item record is not touched";
+    stand_on(w, line);
+    EXPECT_EQ(shown(w, "rrproductbedrag"), "99,95");
+    stand_on(w, package);
+    EXPECT_FALSE(may_edit(w, "rrproduct")) << "a work-package line";
+    EXPECT_FALSE(may_edit(w, "rrproductbedrag")) << "a work-package line";
+    stand_on(w, item);
+    EXPECT_FALSE(may_edit(w, "rrproduct")) << "an item row with the framework arrangement";
+    ASSERT_TRUE(may_edit(w, "rrdatum"));
+    enter(w, "rrdatum", "01-05-2012");
+    EXPECT_EQ(text_of(w, item, "rrdatum"), "01-05-2012");
+    stand_on(w, item);
+    EXPECT_EQ(shown(w, "rrdatum"), "01-05-2012");
+}
+
+class claim_dates : public calculation_window
+{
+protected:
+    static void claim(xbase::table& t, const std::string& key, const std::string& sequence,
+                      double line, const std::string& text)
+    {
+        add_row(t, {{"bestekdeel", txt("27")},
+                    {"indicatief", txt(key)},
+                    {"regelnr", xbase::value(line)},
+                    {"wpakket", txt(sequence)},
+                    {"volgnr", xbase::value(std::atof(sequence.c_str()))},
+                    {"tekst", txt(text)},
+                    {"tekstrtf", txt(text)}});
+    }
+    // A claim of 15 March 2012 with a cost-split row, and two claims of 16 March 2012.
+    static void claims(xbase::table& t)
+    {
+        if (!t.has_field("volgnr")) t.add_field({"volgnr", ftype::numeric, 5});
+        add_row(t, {{"bestekdeel", txt("27")},
+                    {"indicatief", txt("")},
+                    {"regelnr", xbase::value(1.0)},
+                    {"tekst", txt("Extra declaraties")},
+                    {"tekstrtf", txt("Extra declaraties")}});
+        for (double line : {0.0, 1.0})
+            claim(t, "12031500", "001", line, "meerwerk");
+        claim(t, "120315FF", "001", 1, "kostensplitsing");
+        for (const char* sequence : {"001", "002"})
+            for (double line : {0.0, 1.0})
+                claim(t, "12031600", sequence, line, "andere");
+    }
+    long claim_rec(tarnok::frmbestek& w, const std::string& key, const std::string& sequence,
+                   double line)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "27" &&
+                text::rtrim(t.get("indicatief").as_string()) == key &&
+                text::left(t.get("wpakket").as_string(), 3) == sequence &&
+                t.get("regelnr").as_number() == line)
+                return t.recno();
+        return -1;
+    }
+};
+
+// The claim's text, head and cost-split rows move together to the date typed, behind the
+// claims that day already has; typing the date it has moves it behind them again.
+TEST_F(claim_dates, a_new_date_rekeys_every_row_of_the_claim_with_the_next_sequence)
+{
+    tarnok::frmbestek& w = open(claims);
+    const long text_row = claim_rec(w, "12031500", "001", 1);
+    const long head_row = claim_rec(w, "12031500", "001", 0);
+    const long split_row = claim_rec(w, "120315FF", "001", 1);
+    stand_on(w, text_row);
+    EXPECT_EQ(shown(w, "decldatum"), "15-03-2012");
+    const struct
+    {
+        const char* typed;
+        const char* key;
+        const char* sequence;
+    } cases[] = {{"16-03-2012", "120316", "003"}, {"16-03-12", "120316", "004"}};
+    for (const auto& c : cases) {
+        stand_on(w, text_row);
+        ASSERT_TRUE(may_edit(w, "decldatum")) << c.typed;
+        enter(w, "decldatum", c.typed);
+        for (long rec : {text_row, head_row, split_row}) {
+            EXPECT_EQ(text_of(w, rec, "indicatief").substr(0, 6), c.key) << c.typed;
+            EXPECT_EQ(text_of(w, rec, "wpakket"), c.sequence) << c.typed;
+            EXPECT_EQ(number_of(w, rec, "volgnr"), std::atof(c.sequence)) << c.typed;
+        }
+        EXPECT_EQ(text_of(w, split_row, "indicatief"), std::string(c.key) + "FF");
+    }
+    EXPECT_GT(claim_rec(w, "12031600", "001", 1), 0) << "the day's own claims keep theirs";
+    EXPECT_GT(claim_rec(w, "12031600", "002", 1), 0);
+    stand_on(w, text_row);
+    EXPECT_EQ(shown(w, "decldatum"), "16-03-2012");
+}
+
+TEST_F(claim_dates, undoing_a_new_date_gives_the_claim_its_key_back)
+{
+    tarnok::frmbestek& w = open(claims);
+    const long text_row = claim_rec(w, "12031500", "001", 1);
+    const long split_row = claim_rec(w, "120315FF", "001", 1);
+    stand_on(w, text_row);
+    enter(w, "decldatum", "16-03-2012");
+    ASSERT_EQ(text_of(w, split_row, "indicatief"), "120316FF");
+    run("gcStatehandler.execute2('undo.maakongedaan')");
+    EXPECT_GT(claim_rec(w, "12031500", "001", 1), 0);
+    EXPECT_GT(claim_rec(w, "120315FF", "001", 1), 0);
+    EXPECT_EQ(claim_rec(w, "12031600", "003", 1), -1);
+}
+
+TEST_F(claim_dates, a_typed_text_that_is_no_date_changes_nothing)
+{
+    tarnok::frmbestek& w = open(claims);
+    const long text_row = claim_rec(w, "12031500", "001", 1);
+    for (const char* typed : {"31-02-2012", "15-13-2012", "15-03-2"}) {
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        stand_on(w, text_row);
+        enter(w, "decldatum", typed);
+        ASSERT_EQ(prompts_.questions.size(), 1u) << typed;
+        EXPECT_EQ(prompts_.questions[0].text, "Deze datum bestaat niet");
+        EXPECT_EQ(prompts_.questions[0].code, 48);
+        EXPECT_EQ(text_of(w, text_row, "indicatief"), "12031500") << typed;
+        EXPECT_EQ(text_of(w, text_row, "wpakket"), "001") << typed;
+    }
+    stand_on(w, claim_rec(w, "12031500", "001", 0));
+    EXPECT_FALSE(may_edit(w, "decldatum")) << "the claim's head row";
+}
+
+class customer_columns : public calculation_window
+{
+protected:
+    static void items(xbase::table& t)
+    {
+        add_fields(t,
+                   {fdef{"sapbo", ftype::character, 2}, fdef{"sapactiv", ftype::character, 4},
+                    fdef{"saptekst", ftype::character, 40}, fdef{"sapdisp", ftype::character, 30},
+                    fdef{"artikelnr", ftype::character, 22},
+                    fdef{"contractnr", ftype::character, 22}});
+        add_item(t, "010010", 10);
+        add_line(t, "010010", "T100", "", "",
+                 {{"sapdisp", txt("Civiel")}, {"artikelnr", txt("ART-1")}});
+        add_line(t, "010010", "", "W100", "W");
+        add_item(t, "950010", 1);
+        add_item(t, "910010", 1);
+    }
+};
+
+// An activity below 9000 takes the description of the first element of the document's
+// set with that code; any other code clears it, and only from 9000 up may it be typed.
+TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
+{
+    tari_->add_field({"sapactiv", ftype::character, 4});
+    tari_->add_field({"saptekst", ftype::character, 40});
+    add_element("00", "E1", "grondwerk", "m3", 1,
+                {{"sapactiv", txt("1234")}, {"saptekst", txt("Grondwerk")}});
+    add_element("00", "E2", "tweede", "m3", 1,
+                {{"sapactiv", txt("1234")}, {"saptekst", txt("Tweede")}});
+    app_->global->issap = true;
+    tarnok::frmbestek& w =
+        open_calc(items, "postnr;posttekst;postsapbo;postsapactiv;postsaptekst;postsapdisp;");
+    const long line = row_of(w, "010010CC", 1, "T100");
+    const struct
+    {
+        const char* typed;
+        const char* description;
+        bool description_typed;
+    } cases[] = {{"1234", "Grondwerk", false},
+                 {"12", "Grondwerk", false},
+                 {"5555", "", false},
+                 {"9100", "", true}};
+    for (const auto& c : cases) {
+        table(w).go(line);
+        table(w).set("saptekst", txt("oud"));
+        stand_on(w, line);
+        ASSERT_TRUE(may_edit(w, "postsapactiv"));
+        enter(w, "postsapactiv", c.typed);
+        EXPECT_EQ(text_of(w, line, "sapactiv"), c.typed);
+        EXPECT_EQ(text_of(w, line, "saptekst"), c.description) << c.typed;
+        stand_on(w, line);
+        EXPECT_EQ(may_edit(w, "postsaptekst"), c.description_typed) << c.typed;
+    }
+    enter(w, "postsaptekst", "eigen activiteit");
+    EXPECT_EQ(text_of(w, line, "saptekst"), "eigen activiteit");
+    stand_on(w, line);
+    EXPECT_EQ(shown(w, "postsaptekst"), "eigen activiteit");
+}
+
+TEST_F(customer_columns, an_empty_discipline_is_refused_and_the_old_one_stays)
+{
+    app_->global->issap = true;
+    tarnok::frmbestek& w = open_calc(items, "postnr;posttekst;postsapactiv;postsapdisp;");
+    const long line = row_of(w, "010010CC", 1, "T100");
+    prompts_.answer(ui::button::ok);
+    stand_on(w, line);
+    enter(w, "postsapdisp", " ");
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text, "Discipline moet ingevuld zijn");
+    EXPECT_EQ(prompts_.questions[0].code, 48);
+    EXPECT_EQ(text_of(w, line, "sapdisp"), "Civiel");
+    stand_on(w, line);
+    enter(w, "postsapdisp", "Wegen");
+    EXPECT_EQ(text_of(w, line, "sapdisp"), "Wegen");
+    stand_on(w, line);
+    EXPECT_EQ(shown(w, "postsapdisp"), "Wegen");
+    stand_on(w, row_of(w, "010010CC", 1, ""));
+    EXPECT_FALSE(may_edit(w, "postsapdisp")) << "a work-package line";
+    w.window_locals().s_admin = true;
+    stand_on(w, line);
+    EXPECT_FALSE(may_edit(w, "postsapactiv")) << "a definitive administration";
+}
+
+TEST_F(customer_columns, the_company_unit_opens_on_items_below_9_and_from_95)
+{
+    app_->global->issap = true;
+    app_->global->isvorda = true;
+    tarnok::frmbestek& w = open_calc(items, "postnr;posttekst;postsapbo;postartikelnr;");
+    const struct
+    {
+        const char* key;
+        const char* number;
+        bool editable;
+    } cases[] = {{"01001000", "*", true},
+                 {"95001000", "*", true},
+                 {"91001000", "*", false},
+                 {"010010CC", "T100", false}};
+    for (const auto& c : cases) {
+        stand_on(w, row_of(w, c.key, 1, c.number));
+        EXPECT_EQ(may_edit(w, "postsapbo"), c.editable) << c.key;
+        EXPECT_FALSE(may_edit(w, "postartikelnr")) << c.key;
+    }
+    stand_on(w, row_of(w, "010010CC", 1, "T100"));
+    EXPECT_EQ(shown(w, "postartikelnr"), "ART-1");
+}
+
+} // namespace
