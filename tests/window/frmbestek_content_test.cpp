@@ -622,6 +622,17 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          {"99001000 0  0", "99001000 1  0"},
          "Budgetpost 990010 toevoegen"},
+        {"a follow-up item asked in the number dialog", "23", "22001020", 1,
+         asked_item("220011", "711010"), "23", new_item_rows("22001100"),
+         "Bestekspost 220011 toevoegen"},
+        {"a provisional sum asked in the number dialog, its heading made with it", "23",
+         "01000200", 1, asked_item("950010", "711010"), "23",
+         [&] {
+             rows r = new_item_rows("95001000");
+             r.insert(r.end(), heading_95_rows.begin(), heading_95_rows.end());
+             return r;
+         }(),
+         "Bestekspost 950010 toevoegen"},
         {"a paragraph of part 21 after its last",
          "21",
          "01",
