@@ -1000,6 +1000,15 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         // The empty document it is made from; the head document the command is given.
         const char* templ = "dbstk2010";
         std::function<std::string()> head = {};
+        // What the window is set to before the command.
+        std::function<void(tarnok::frmbestek&)> prepare = {};
+    };
+    // The administration module on a report date.
+    auto administration = [](tarnok::frmbestek& w) {
+        tarnok::locals& l = w.window_locals();
+        l.fold_mode = "ADMI";
+        l.s_admin = true;
+        l.fold_datum = text::date::from_ymd(2024, 3, 12);
     };
     const auto agreement = kind_record("O", "J");
     const auto call_off = call_off_order();
@@ -1099,6 +1108,22 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          {},
          "dnota",
          head("dbstk2015", agreement)},
+        {"a tail item declared complete",
+         "23",
+         "91999000",
+         1,
+         "admi.setgereed",
+         "Deze bestekspost mag niet gereed verklaard worden.",
+         "Gereed verklaren",
+         nullptr,
+         "",
+         [](xbase::table& t) {
+             add_text_row(t, "23", "91999000", 0, "Post");
+             add_text_row(t, "23", "91999000", 1, "Post");
+         },
+         "dbstk2010",
+         {},
+         administration},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1106,6 +1131,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         xbase::table& t = table(w);
         w.journal()->reset();
         go_row(w, c.part, c.code, c.line);
+        if (c.prepare) c.prepare(w);
         const std::string command =
             c.head ? std::string(c.command) + "('" + c.head() + "')" : c.command;
         const auto before = document_snapshot(t);
