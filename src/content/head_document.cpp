@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace tarnok {
 
@@ -21,12 +22,18 @@ bool refused(const std::string& message)
     return true;
 }
 
-// The unpacked copy of a container head, every file of its stem.
+// The unpacked copy of a container head: every file of its stem and of its
+// administration companion.
 void remove_copy(const std::filesystem::path& copy)
 {
+    const std::string stem = copy.stem().string();
+    std::vector<std::filesystem::path> files;
     std::error_code e;
     for (const auto& entry : std::filesystem::directory_iterator(copy.parent_path(), e))
-        if (entry.path().stem() == copy.stem()) std::filesystem::remove(entry.path(), e);
+        if (const std::string s = entry.path().stem().string(); s == stem || s == stem + "admi")
+            files.push_back(entry.path());
+    for (const auto& f : files)
+        std::filesystem::remove(f, e);
 }
 
 } // namespace

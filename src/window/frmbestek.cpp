@@ -269,6 +269,16 @@ void frmbestek::bind_item_methods()
     bestek_methods_.bind("splitsvrijepost", [this](const std::vector<argument>&) {
         return argument(bestek_ && bestek_->splitsvrijepost());
     });
+    bestek_methods_.bind("zetfont", [this](const std::vector<argument>& a) {
+        const std::string alias = text_argument(a, 0);
+        if (!bestek_ || alias.empty()) return argument(false);
+        bestek_->zetfont(alias);
+        return argument(true);
+    });
+    // True when the head document is refused.
+    bestek_methods_.bind("controlehoofdbestek", [this](const std::vector<argument>& a) {
+        return argument(bestek_ && bestek_->controlehoofdbestek(text_argument(a, 0)));
+    });
     bestek_methods_.bind("postnaarrtf", [this](const std::vector<argument>& a) {
         if (bestek_) bestek_->postnaarrtf(text_argument(a, 0, "23"), text_argument(a, 1));
         return argument(true);

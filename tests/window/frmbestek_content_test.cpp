@@ -204,6 +204,61 @@ protected:
     }
     std::string typed_;
 
+    // Record "0010" made that of another kind of document: `opmaakcode` the kind, `code_aanw`
+    // whether it has open items, and the catalogue year when given.
+    static std::function<void(xbase::table&)> kind_record(std::string kind, std::string open,
+                                                          std::string year = {})
+    {
+        return [=](xbase::table& t) {
+            set_row(t, "00", "10", "opmaakcode", xbase::value(kind));
+            set_row(t, "00", "10", "code_aanw", xbase::value(open));
+            if (!year.empty()) set_row(t, "00", "10", "eenheid", xbase::value(year));
+        };
+    }
+    // A call-off order: without the tender form and part 21, which it may not hold.
+    static std::function<void(xbase::table&)> call_off_order()
+    {
+        return [](xbase::table& t) {
+            kind_record("D", "N")(t);
+            for (t.go_top(); !t.eof(); t.skip())
+                if (const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+                    part == "21" || part == "39" || part == "40")
+                    t.remove();
+        };
+    }
+    // A head document in the documents folder, made from the template and of the kind given,
+    // with its number and description.
+    std::string head_document(const std::string& templ,
+                              const std::function<void(xbase::table&)>& kind = {})
+    {
+        return make_document(
+                   "hoofd" + std::to_string(++heads_),
+                   [&kind](xbase::table& t) {
+                       if (kind) kind(t);
+                       set_row(t, "03", "000001", "tekst",
+                               xbase::value(std::string("Onderhoud wegen")), 1);
+                       set_row(t, "03", "000002", "tekst",
+                               xbase::value(std::string(40, '7') + " rest"), 1);
+                   },
+                   templ)
+            .string();
+    }
+    int heads_ = 0;
+    // Opens the document made from `templ`. A notice opened as a file reports the fixture's
+    // rows it may not hold (tender rows, part 21).
+    tarnok::frmbestek& open_kind(const std::function<void(xbase::table&)>& more,
+                                 const std::string& templ)
+    {
+        const bool reports = templ == "dnota";
+        if (reports) prompts_.answer(ui::button::ok);
+        tarnok::frmbestek& w = open(more, templ);
+        if (reports) {
+            EXPECT_EQ(prompts_.answers_left(), 0u) << templ << ": nothing reported";
+            EXPECT_NE(prompts_.questions.back().text.find("verwijderd"), std::string::npos);
+        }
+        return w;
+    }
+
     // The part's rows in main order as "key line content defisel text", the text being
     // `tekstrtf` (or `tekst` when that is empty), filler rows left out.
     std::vector<std::string> rows_of(tarnok::frmbestek& w, const std::string& part)
@@ -248,6 +303,9 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         bool whole = false;
         // What the part's rows do not show.
         std::function<void(tarnok::frmbestek&)> check = {};
+        // The empty document it is made from; the part's rows stay as they were.
+        const char* templ = "dbstk2010";
+        bool rows_kept = false;
     };
     auto bestek = [](std::string c) {
         return [c](tarnok::frmbestek& w) { ASSERT_TRUE(w.member("bestek")->run(c)) << c; };
@@ -337,6 +395,70 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
             t.set("hoofdcode", xbase::value(std::string("711010")));
         }
     };
+    // The kinds made from the 2015 template through its record "0010".
+    const auto agreement = kind_record("O", "J");
+    const auto call_off = call_off_order();
+    // Item 010003 of main code 711010 as the explorer's drop inserts it.
+    const auto new_item = in_step("Bestekspost 010003 toevoegen", "NIEUWPOST", "010003",
+                                  "insertbestekspost('010003', '711010', '')");
+    auto new_item_rows = [](std::string key) {
+        return rows{key + " 0 00 0 Ontgraven van proefgrond",
+                    key + " 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}."};
+    };
+    // The head document checked and accepted: the head's table closed again and its
+    // unpacked copy removed.
+    auto head_accepted = [this](std::string templ, std::function<void(xbase::table&)> kind) {
+        return [this, templ, kind](tarnok::frmbestek& w) {
+            const std::string head = head_document(templ, kind);
+            auto files = [this] {
+                auto all = temp_files();
+                return std::set<std::string>(all.begin(), all.end());
+            };
+            const auto before = files();
+            EXPECT_FALSE(
+                answered_true(w.member("bestek")->run("controlehoofdbestek('" + head + "')")));
+            EXPECT_EQ(files(), before);
+            EXPECT_FALSE(app_->session().used("__tmp2__"));
+        };
+    };
+    // A number field of the row of part and key and that line.
+    auto number_at = [this](tarnok::frmbestek& w, const std::string& key, double line,
+                            const char* name) {
+        const long rec = record_at(w, key, line);
+        if (!rec) {
+            ADD_FAILURE() << key << " " << line;
+            return -1.0;
+        }
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        return t.get(name).as_number();
+    };
+    // Content 01 of position 10 chosen; the provisional sums' heading made in its step.
+    auto choose_offered = [this](tarnok::frmbestek& w) {
+        go_offered(w, "22001010", "01");
+        ASSERT_TRUE(w.member("bestek")->run("selecteerdeficode"));
+    };
+    const rows chosen_01{"22001010 1 01 1 grondsoort: klei", "22001010 1 02 2 grondsoort: zand"};
+    auto heading_95 = [](tarnok::frmbestek& w) {
+        w.journal()->nieuw("Tussenpost 95 toevoegen");
+        w.journal()->nieuweactie("NIEUWPOST", "23", "95");
+        EXPECT_TRUE(answered_true(w.member("bestek")->run("addtussenhoofd('95')")));
+        w.journal()->nieuwafsluiten();
+    };
+    const rows heading_95_rows{"95    00 0  0 STELPOSTEN", "95    00 1  0 STELPOSTEN"};
+    // Lines of an item of one main code (and content, when given) in `tekst` and `tekstrtf`.
+    auto item_lines = [](std::string key, std::string code,
+                         std::vector<std::pair<double, const char*>> lines,
+                         std::string content = {}) {
+        return [=](xbase::table& t) {
+            for (const auto& [line, text] : lines) {
+                add_text_row(t, "23", key, line, text, "0");
+                t.set("hoofdcode", xbase::value(code));
+                if (!content.empty()) t.set("defi_inh", xbase::value(content));
+            }
+        };
+    };
     const operation_case cases[] = {
         {"a paragraph after the last of part 05",
          "05",
@@ -354,16 +476,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "30",
          {"12000000 0  0 Verhardingen"},
          "Hoofdstuk 12 toevoegen"},
-        {"a catalogue item with its first deficodes",
-         "23",
-         "01000200",
-         1,
-         in_step("Bestekspost 010003 toevoegen", "NIEUWPOST", "010003",
-                 "insertbestekspost('010003', '711010', '')"),
-         "23",
-         {"01000300 0 00 0 Ontgraven van proefgrond",
-          "01000300 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}."},
-         "Bestekspost 010003 toevoegen"},
+        {"a catalogue item with its first deficodes", "23", "01000200", 1, new_item, "23",
+         new_item_rows("01000300"), "Bestekspost 010003 toevoegen"},
         {"the heading of the provisional sums, as the new-item command makes it",
          "23",
          "01000200",
@@ -378,16 +492,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          {"95    00 0  0 STELPOSTEN", "95    00 1  0 STELPOSTEN"},
          "Tussenpost 95 toevoegen"},
-        {"an offered deficode chosen",
-         "23",
-         "22001010",
-         1,
-         [this](tarnok::frmbestek& w) {
-             go_offered(w, "22001010", "01");
-             ASSERT_TRUE(w.member("bestek")->run("selecteerdeficode"));
-         },
-         "23",
-         {"22001010 1 01 1 grondsoort: klei", "22001010 1 02 2 grondsoort: zand"},
+        {"an offered deficode chosen", "23", "22001010", 1, choose_offered, "23", chosen_01,
          "Deficode selecteren"},
         {"the current item's choices shown",
          "23",
@@ -517,6 +622,17 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          {"99001000 0  0", "99001000 1  0"},
          "Budgetpost 990010 toevoegen"},
+        {"a follow-up item asked in the number dialog", "23", "22001020", 1,
+         asked_item("220011", "711010"), "23", new_item_rows("22001100"),
+         "Bestekspost 220011 toevoegen"},
+        {"a provisional sum asked in the number dialog, its heading made with it", "23",
+         "01000200", 1, asked_item("950010", "711010"), "23",
+         [&] {
+             rows r = new_item_rows("95001000");
+             r.insert(r.end(), heading_95_rows.begin(), heading_95_rows.end());
+             return r;
+         }(),
+         "Bestekspost 950010 toevoegen"},
         {"a paragraph of part 21 after its last",
          "21",
          "01",
@@ -582,14 +698,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          {},
          "Overschrijf hoofdtekst 220030",
-         [](xbase::table& t) {
-             for (const auto& [line, text] : std::vector<std::pair<double, const char*>>{
-                      {0, "Ontgraven"}, {1, "Eigen tekst"}, {5, "Extra"}}) {
-                 add_text_row(t, "23", "22003000", line, text, "0");
-                 t.set("hoofdcode", xbase::value(std::string("711010")));
-                 t.set("defi_inh", xbase::value(std::string("00")));
-             }
-         },
+         item_lines("22003000", "711010", {{0, "Ontgraven"}, {1, "Eigen tekst"}, {5, "Extra"}},
+                    "00"),
          true,
          false,
          [this](tarnok::frmbestek& w) {
@@ -602,22 +712,237 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                              "tekening {.....}.",
                              "22003000 2 00 0 Verrekening naar het profiel van ontgraving."}));
          }},
+        {"a catalogue item with its first deficodes in a notice, marked new",
+         "23",
+         "01000200",
+         1,
+         in_step("Bestekspost 0100031 toevoegen", "NIEUWPOST", "0100031",
+                 "insertbestekspost('0100031', '711010', '')"),
+         "23",
+         new_item_rows("010003100"),
+         "Bestekspost 0100031 toevoegen",
+         {},
+         false,
+         false,
+         {},
+         "dnota"},
+        {"a catalogue item with its first deficodes in a stand-alone estimate",
+         "23",
+         "01000200",
+         1,
+         new_item,
+         "23",
+         // Only the lines 0 and 1, no content, and the fill-in's brace a blank.
+         {"01000300 0  0 Ontgraven van proefgrond",
+          "01000300 1  0 Ontgraven van grond in den droge, volgens tekening  .....}."},
+         "Bestekspost 010003 toevoegen",
+         {},
+         false,
+         false,
+         {},
+         "dcalcraw"},
+        {"a catalogue item with its first deficodes in a framework agreement",
+         "23",
+         "01000200",
+         1,
+         new_item,
+         "23",
+         new_item_rows("01000300"),
+         "Bestekspost 010003 toevoegen",
+         agreement,
+         true,
+         false,
+         {},
+         "dbstk2015"},
+        {"a catalogue item with its first deficodes in a call-off order",
+         "23",
+         "01000200",
+         1,
+         new_item,
+         "23",
+         new_item_rows("01000300"),
+         "Bestekspost 010003 toevoegen",
+         call_off,
+         true,
+         false,
+         {},
+         "dbstk2015"},
+        {"an offered deficode of the 2015 catalogue chosen in a framework agreement",
+         "23",
+         "22001010",
+         1,
+         choose_offered,
+         "23",
+         chosen_01,
+         "Deficode selecteren",
+         agreement,
+         true,
+         false,
+         {},
+         "dbstk2015"},
+        {"the heading of the provisional sums in a call-off order",
+         "23",
+         "01000200",
+         1,
+         heading_95,
+         "23",
+         heading_95_rows,
+         "Tussenpost 95 toevoegen",
+         call_off,
+         true,
+         false,
+         {},
+         "dbstk2015"},
+        {"a paragraph after the last of part 05 in a notice",
+         "05",
+         "01",
+         1,
+         bestek("insertparagraaf('05')"),
+         "05",
+         // The title row's key filled up with zeros to the notice's width.
+         {"02 0  0", "020000000 0  0", "020000000 1  0"},
+         "Paragraaf 02 toevoegen",
+         {},
+         false,
+         false,
+         {},
+         "dnota"},
+        {"an item's text split where a unit is typed on its second display line",
+         "23",
+         "22004000",
+         1,
+         [](tarnok::frmbestek& w) {
+             tarnok::schermmanager& scm = *w.grid_scm();
+             ASSERT_EQ(scm.regels[2].recno, scm.regels[1].recno) << "one display line";
+             scm.set_regelnummer(2);
+             w.grid().cursor.top = scm.regels[2].y;
+             w.grid().cursor.zetcursor();
+             // As the unit column stores in its typing step.
+             w.journal()->nieuw("Intypen");
+             w.journal()->nieuweactie("DIVERSE", "23", "220040");
+             ASSERT_TRUE(answered_true(w.member("bestek")->run("splitsvrijepost")));
+             w.journal()->nieuwafsluiten();
+         },
+         "23",
+         {},
+         "Intypen",
+         item_lines("22004000", "711099",
+                    {{0, "Kop"}, {1, "eerste {invul\r\ntweede regel"}, {2, "derde"}}),
+         true,
+         false,
+         [this](tarnok::frmbestek& w) {
+             // The new row current, the rows below it one line further.
+             EXPECT_EQ(table(w).get("regelnr").as_number(), 2);
+             EXPECT_EQ(plain_rows(w, "220040"),
+                       (rows{"22004000 0 Kop", "22004000 1 eerste {invul",
+                             "22004000 2 {tweede regel", "22004000 3 derde"}));
+         }},
+        {"every text given the window's font and its part's size",
+         "23",
+         "22001000",
+         1,
+         [](tarnok::frmbestek& w) {
+             w.window_locals().fontsize23 = 12;
+             w.window_locals().fontsizeoverig = 8;
+             ASSERT_TRUE(answered_true(w.member("bestek")->run("zetfont('" + w.name() + "')")));
+         },
+         "23",
+         {},
+         nullptr,
+         {},
+         false,
+         false,
+         [this](tarnok::frmbestek& w) {
+             EXPECT_EQ(plain_rows(w, "220010"),
+                       (rows{"22001000 0 Ontgraven", "22001000 1 Ontgraven van grond",
+                             "22001010 1 grondsoort: zand"}));
+             for (const auto& [key, line, size] :
+                  {std::tuple{"2322001000", 1.0, "\\fs24"}, {"0501", 1.0, "\\fs16"}}) {
+                 const std::string rtf = value_at(w, key, line, "tekstrtf");
+                 EXPECT_TRUE(rtf.starts_with("{\\rtf")) << rtf;
+                 EXPECT_NE(rtf.find(w.fontname()), std::string::npos) << rtf;
+                 EXPECT_NE(rtf.find(size), std::string::npos) << rtf;
+             }
+         }},
+        {"a framework agreement made definitive, its items stamped first",
+         "23",
+         "22001000",
+         1,
+         [this](tarnok::frmbestek& w) {
+             prompts_.questions.clear();
+             prompts_.answer(ui::button::yes);
+             ASSERT_TRUE(w.member("bestek")->run("raamovereenkomststatus"));
+             ASSERT_EQ(prompts_.questions.size(), 1u);
+             EXPECT_EQ(prompts_.questions[0].text,
+                       "Moet deze raamovereemkomst definitief gemaakt worden?");
+             EXPECT_EQ(prompts_.questions[0].title, "Raamovereenkomst");
+         },
+         "23",
+         {},
+         nullptr,
+         agreement,
+         true,
+         false,
+         [&number_at](tarnok::frmbestek& w) {
+             EXPECT_EQ(w.window_locals().statusraam, 2);
+             EXPECT_TRUE(w.windowTitle().endsWith(" - raamovereenkomst (definitief)"))
+                 << w.windowTitle().toStdString();
+             // Stamped with the status that held until now: inside the agreement.
+             for (const auto& [key, line, status] : {std::tuple{"2322001000", 0.0, 1.0},
+                                                     {"2322001000", 1.0, 1.0},
+                                                     {"2301000100", 1.0, 1.0},
+                                                     {"2322001010", 1.0, 0.0}})
+                 EXPECT_EQ(number_at(w, key, line, "inraam"), status) << key << " " << line;
+         },
+         "dbstk2015",
+         true},
+        {"a notice's head accepted: its description taken over",
+         "23",
+         "01000100",
+         1,
+         head_accepted("dbstk2015", {}),
+         "03",
+         {"000001 1  0 Onderhoud wegen"},
+         nullptr,
+         {},
+         false,
+         false,
+         [](tarnok::frmbestek& w) {
+             EXPECT_EQ(w.window_locals().besteknummer, std::string(38, '7'));
+         },
+         "dnota"},
+        {"a call-off order's head accepted: nothing taken over",
+         "23",
+         "01000100",
+         1,
+         head_accepted("dbstk2015", agreement),
+         "03",
+         {},
+         nullptr,
+         call_off,
+         true,
+         false,
+         [](tarnok::frmbestek& w) { EXPECT_TRUE(w.window_locals().besteknummer.empty()); },
+         "dbstk2015",
+         true},
     };
     for (const operation_case& c : cases) {
         SCOPED_TRACE(c.name);
         // Item 220010 of a catalogue code with a chosen deficode, its choices shown.
-        tarnok::frmbestek& w = open([&c](xbase::table& t) {
-            for (const auto& [ind, line, content, text] :
-                 std::vector<std::tuple<const char*, double, const char*, const char*>>{
-                     {"22001000", 0, "", "Ontgraven"},
-                     {"22001000", 1, "", "Ontgraven van grond"},
-                     {"22001010", 1, "02", "grondsoort: zand"}}) {
-                add_text_row(t, "23", ind, line, text, "0");
-                t.set("hoofdcode", xbase::value(std::string("711010")));
-                t.set("defi_inh", xbase::value(std::string(content)));
-            }
-            if (c.more) c.more(t);
-        });
+        tarnok::frmbestek& w = open_kind(
+            [&c](xbase::table& t) {
+                for (const auto& [ind, line, content, text] :
+                     std::vector<std::tuple<const char*, double, const char*, const char*>>{
+                         {"22001000", 0, "", "Ontgraven"},
+                         {"22001000", 1, "", "Ontgraven van grond"},
+                         {"22001010", 1, "02", "grondsoort: zand"}}) {
+                    add_text_row(t, "23", ind, line, text, "0");
+                    t.set("hoofdcode", xbase::value(std::string("711010")));
+                    t.set("defi_inh", xbase::value(std::string(content)));
+                }
+                if (c.more) c.more(t);
+            },
+            c.templ);
         xbase::table& t = table(w);
         if (c.choices_shown) {
             go_row(w, "23", "22001000", 1);
@@ -634,7 +959,10 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         for (const std::string& r : c.present)
             EXPECT_NE(std::find(shown.begin(), shown.end(), r), shown.end())
                 << r << " in " << testing::PrintToString(shown);
-        EXPECT_NE(shown, shown_before);
+        if (c.rows_kept)
+            EXPECT_EQ(shown, shown_before);
+        else
+            EXPECT_NE(shown, shown_before);
         if (c.check) c.check(w);
         if (!c.caption) {
             EXPECT_EQ(w.journal()->undonummer, 0) << "a step of its own";
@@ -669,7 +997,27 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         const char* number = nullptr;
         const char* picked = "";
         std::function<void(xbase::table&)> more = {};
+        // The empty document it is made from; the head document the command is given.
+        const char* templ = "dbstk2010";
+        std::function<std::string()> head = {};
+        // What the window is set to before the command.
+        std::function<void(tarnok::frmbestek&)> prepare = {};
     };
+    // The administration module on a report date.
+    auto administration = [](tarnok::frmbestek& w) {
+        tarnok::locals& l = w.window_locals();
+        l.fold_mode = "ADMI";
+        l.s_admin = true;
+        l.fold_datum = text::date::from_ymd(2024, 3, 12);
+    };
+    const auto agreement = kind_record("O", "J");
+    const auto call_off = call_off_order();
+    auto head = [this](std::string templ, std::function<void(xbase::table&)> kind = {}) {
+        return [this, templ, kind] { return head_document(templ, kind); };
+    };
+    const char* const euro =
+        "Euro-posten zijn niet toegestaan in een raamovereenkomst of deelopdracht";
+    const char* const no_agreement = "Dit is geen raamovereenkomst.";
     const char* const stelpost =
         "Het bestekspostnummer van een stelpost moet met \"95\" beginnen.";
     const refusal_case cases[] = {
@@ -711,14 +1059,83 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
              add_text_row(t, "30", "02030000", 0, "Paragraaf 0203");
              add_text_row(t, "30", "02030101", 1, "Lid");
          }},
+        {"a euro item in a framework agreement", "23", "01000200", 1,
+         "bestek.insertbestekspost('930010', '711010', '')", euro, "Eenheid wijzigen", nullptr, "",
+         agreement, "dbstk2015"},
+        {"a euro item in a call-off order", "23", "01000200", 1,
+         "bestek.insertbestekspost('930010', '711010', '')", euro, "Eenheid wijzigen", nullptr, "",
+         call_off, "dbstk2015"},
+        {"a notice as head of a call-off order", "23", "01000100", 1, "bestek.controlehoofdbestek",
+         no_agreement, "Aanmaken bestek", nullptr, "", call_off, "dbstk2015", head("dnota")},
+        {"an agreement of 2010 as head of a call-off order", "23", "01000100", 1,
+         "bestek.controlehoofdbestek",
+         "Dit is geen raamovereenkomst.\rDeze deelopdracht kan alleen bij een raamovereenkomst "
+         "horen.",
+         "Aanmaken bestek", nullptr, "", call_off, "dbstk2015", head("dbstk2010", agreement)},
+        {"a notice as head of a notice",
+         "23",
+         "01000100",
+         1,
+         "bestek.controlehoofdbestek",
+         "Dit is geen bestek.",
+         "Aanmaken bestek",
+         nullptr,
+         "",
+         {},
+         "dnota",
+         head("dnota")},
+        {"an open notice of 2015, a head without open items", "23", "01000100", 1,
+         "bestek.controlehoofdbestek",
+         "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
+         "raamovereenkomst horen.",
+         "Aanmaken bestek", nullptr, "", kind_record("N", "J"), "dnota", head("dbstk2015")},
+        {"an open notice of 2010, a head without open items", "23", "01000100", 1,
+         "bestek.controlehoofdbestek",
+         "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
+         "een overeenkomst met open posten horen.",
+         "Aanmaken bestek", nullptr, "", kind_record("N", "J", "2010"), "dnota",
+         head("dbstk2010")},
+        {"a closed notice, a head with open items",
+         "23",
+         "01000100",
+         1,
+         "bestek.controlehoofdbestek",
+         "Dit is een raamovereenkomst.\rDeze nota van inlichtingen kan niet bij een "
+         "raamovereenkomst.",
+         "Aanmaken bestek",
+         nullptr,
+         "",
+         {},
+         "dnota",
+         head("dbstk2015", agreement)},
+        {"a tail item declared complete",
+         "23",
+         "91999000",
+         1,
+         "admi.setgereed",
+         "Deze bestekspost mag niet gereed verklaard worden.",
+         "Gereed verklaren",
+         nullptr,
+         "",
+         [](xbase::table& t) {
+             add_text_row(t, "23", "91999000", 0, "Post");
+             add_text_row(t, "23", "91999000", 1, "Post");
+         },
+         "dbstk2010",
+         {},
+         administration},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open(c.more);
+        tarnok::frmbestek& w = open_kind(c.more, c.templ);
         xbase::table& t = table(w);
         w.journal()->reset();
         go_row(w, c.part, c.code, c.line);
+        if (c.prepare) c.prepare(w);
+        const std::string command =
+            c.head ? std::string(c.command) + "('" + c.head() + "')" : c.command;
         const auto before = document_snapshot(t);
+        const auto files = temp_files();
         prompts_.questions.clear();
         prompts_.answer(ui::button::ok);
         app_->global->ispostnummervragen = c.number != nullptr;
@@ -726,7 +1143,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         tarnok::set_explorer_pickers([node](const std::vector<std::string>&) { return node; },
                                      [node](const std::vector<std::string>&) { return node; });
         if (c.number) answer_number_dialog(c.number);
-        run(tarnok::window_command(c.command).c_str());
+        run(tarnok::window_command(command).c_str());
         tarnok::set_explorer_pickers({}, {});
         app_->global->ispostnummervragen = false;
         if (c.number) EXPECT_EQ(typed_, c.number) << "the dialog was not answered";
@@ -736,6 +1153,10 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         EXPECT_TRUE(document_snapshot(t) == before);
         EXPECT_EQ(w.journal()->undonummer, 0);
         EXPECT_EQ(w.journal()->undolaatste, 0);
+        EXPECT_FALSE(app_->session().used("__tmp2__"));
+        const auto left = temp_files();
+        EXPECT_EQ(std::set<std::string>(left.begin(), left.end()),
+                  std::set<std::string>(files.begin(), files.end()));
         cleanup();
     }
 }

@@ -454,24 +454,6 @@ TEST_F(frmbestek_menus_test, the_edit_and_document_menus_follow_module_state_and
 
 namespace {
 
-// Sets a field of the document's settings row of `part` and `code`, adding the row when
-// the empty document lacks it.
-void set_row(xbase::table& t, const char* part, const char* code, const char* field,
-             const xbase::value& v)
-{
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
-            text::alltrim(t.get("indicatief").as_string()) == code &&
-            t.get("regelnr").as_number() == 0)
-            break;
-    if (t.eof()) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string(part)));
-        t.set("indicatief", xbase::value(std::string(code)));
-    }
-    t.set(field, v);
-}
-
 // "name" shown and enabled, "name-" shown and disabled, "(name)" hidden; "*" marks a check.
 std::string states(const commandbar::pad& pad, std::initializer_list<const char*> names)
 {

@@ -96,6 +96,25 @@ inline void add_text_row(xbase::table& t, const std::string& part, const std::st
     if (!aard.empty()) t.set("aard_regel", xbase::value(aard));
 }
 
+// Sets a field of the document's settings row of `part`, `code` and `line`, adding the row
+// when the empty document lacks it.
+inline void set_row(xbase::table& t, const char* part, const char* code, const char* field,
+                    const xbase::value& v, double line = 0)
+{
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+            text::alltrim(t.get("indicatief").as_string()) == code &&
+            t.get("regelnr").as_number() == line)
+            break;
+    if (t.eof()) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string(part)));
+        t.set("indicatief", xbase::value(std::string(code)));
+        t.set("regelnr", xbase::value(line));
+    }
+    t.set(field, v);
+}
+
 inline const std::vector<fixture_row>& document_rows()
 {
     static const std::vector<fixture_row> rows = {
@@ -263,9 +282,8 @@ protected:
                                             text::alltrim(t.get("hoofdcode").as_string())));
         return out;
     }
-    // A field of the row of part and key `key` and that line, trimmed; "(none)" without one.
-    std::string value_at(tarnok::frmbestek& w, const std::string& key, double line,
-                         const char* name)
+    // The record of part and key `key` and that line, filtered or not; 0 without one.
+    long record_at(tarnok::frmbestek& w, const std::string& key, double line)
     {
         xbase::table& t = table(w);
         const xbase::position_guard keep(t);
@@ -274,8 +292,19 @@ protected:
             if (text::rtrim(t.get("bestekdeel").as_string() + t.get("indicatief").as_string()) ==
                     key &&
                 t.get("regelnr").as_number() == line)
-                return text::rtrim(t.get(name).as_string());
-        return "(none)";
+                return t.recno();
+        return 0;
+    }
+    // A field of the row of part and key `key` and that line, trimmed; "(none)" without one.
+    std::string value_at(tarnok::frmbestek& w, const std::string& key, double line,
+                         const char* name)
+    {
+        const long rec = record_at(w, key, line);
+        if (!rec) return "(none)";
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        return text::rtrim(t.get(name).as_string());
     }
     // A drag of `data` let go over the screen line of the row: the pointer enters the view
     // control first, as in a real drag.
