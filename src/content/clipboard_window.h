@@ -93,6 +93,8 @@ public:
     virtual bool tverw_silent() = 0;
     // `bestek.zetfont` on the table under the alias.
     virtual void zetfont(const std::string& /*alias*/) {}
+    // `oapp.converteernaarrtf` in paste mode on the table under the alias.
+    virtual void converteernaarrtf(const std::string& /*alias*/) {}
     // `bestek.addtussenhoofd`, `addaanwijzingen`/`removeaanwijzingen` on `_rawtemp`.
     virtual bool addtussenhoofd(const std::string& /*number*/) { return false; }
 

@@ -253,9 +253,18 @@ row_set rows_from_raw_text(context& c, const std::string& text, int step)
 {
     xbase::session& s = c.w.session();
     delrawtemp(&s);
-    xbase::copy_structure(c.doc, _rawtemp + ".dbf");
+    // The reader writes line rows; without the rich-text columns the conversion joins
+    // them into the rich text the window shows, as it does for an opened older document.
+    std::vector<xbase::field_def> fields = c.doc.fields();
+    std::erase_if(fields, [](const xbase::field_def& f) {
+        const std::string name = lower(f.name);
+        return name == "tekstrtf" || name == "niet" || name == "maxvrij";
+    });
+    xbase::table::create(_rawtemp + ".dbf", fields);
     s.open(_rawtemp + ".dbf", "_rawtemp");
     c.w.read_raw_text(text);
+    c.w.converteernaarrtf("_rawtemp");
+    c.w.zetfont("_rawtemp");
     row_set rows = read_rows(s.get("_rawtemp"));
     delrawtemp(&s);
     s.select(c.w.alias());

@@ -8,6 +8,7 @@
 #include "content/bestek_content.h"
 #include "content/clipboard_window.h"
 #include "content/program_clipboard.h"
+#include "document/conversion.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
@@ -172,6 +173,13 @@ public:
     void zetfont(const std::string& alias) override
     {
         if (w_.bestek_) w_.bestek_->zetfont(alias);
+    }
+    void converteernaarrtf(const std::string& alias) override
+    {
+        document::conversion_options paste;
+        paste.paste = true;
+        document::converteernaarrtf(session(), alias, w_.settings_, paste);
+        session().select(w_.name_);
     }
     bool addtussenhoofd(const std::string& number) override
     {

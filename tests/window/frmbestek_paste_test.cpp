@@ -6,9 +6,15 @@
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
 #include "content/program_clipboard.h"
+#include "platform/rtf/reader.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -446,6 +452,7 @@ TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
     w1_->selection().selstart = "2301000100";
     w1_->copy("U");
     const std::string raw = ui::clipboard::plain_text();
+
     // The clipboard header record: "990000", then "0313".
     EXPECT_TRUE(raw.starts_with("9900000313")) << raw.substr(0, 20);
     EXPECT_TRUE(tarnok::structured_text(raw));
@@ -460,6 +467,56 @@ TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
                            [](const std::string& r) { return r.starts_with("010003"); }),
               items.end());
     EXPECT_EQ(w2_->journal()->caption(w2_->journal()->undolaatste), "Plakken");
+    // The line rows the RAW text brings become the rich text the window shows.
+    xbase::table& d = table(*w2_);
+    const xbase::position_guard keep(d);
+    d.clear_filter();
+    std::map<std::string, std::string> shown;
+    for (d.go_top(); !d.eof(); d.skip())
+        if (text::rtrim(d.get("indicatief").as_string()).starts_with("010003") ||
+            text::alltrim(d.get("bestekdeel").as_string()) == "30")
+            shown[text::rtrim(d.get("indicatief").as_string()) + "/" +
+                  std::to_string(int(d.get("regelnr").as_number()))] =
+                rtf::rtf2tekst(d.get("tekstrtf").as_string());
+    EXPECT_NE(shown["01000300/1"].find("Ontgraven tot 0,5 m"), std::string::npos)
+        << shown["01000300/1"];
+    EXPECT_NE(shown["01010101/1"].find("Tekst van het lid"), std::string::npos);
+}
+
+// On an X server the RAW text leaves the process: another program reads it from the system
+// clipboard while this one serves it from its event loop.
+TEST_F(frmbestek_paste, raw_text_copied_as_u_reaches_another_program)
+{
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    open_both();
+    xbase::table& t = table(*w1_);
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string code = text::alltrim(t.get("indicatief").as_string());
+        t.set("selected", xbase::value(text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                                       code.rfind("010001", 0) == 0));
+    }
+    w1_->selection().selstart = "2301000100";
+    w1_->copy("U");
+    const std::string own = ui::clipboard::plain_text();
+
+    QProcess other;
+    QEventLoop loop;
+    QObject::connect(&other, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    other.start(CLIPBOARD_HELPER, {"read"});
+    loop.exec();
+    ASSERT_EQ(other.state(), QProcess::NotRunning);
+    ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    const std::string read = other.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(read.starts_with("990000")) << read.substr(0, 20);
+    EXPECT_EQ(read.substr(6, 4), "0313");
+    EXPECT_NE(read.find("010001"), std::string::npos);
+    // What the other program reads is what was written, line ends aside.
+    auto lines = [](std::string s) {
+        std::erase(s, '\r');
+        return s;
+    };
+    EXPECT_EQ(lines(read), lines(own));
 }
 
 TEST_F(frmbestek_paste, plain_text_goes_to_the_line_and_a_bare_marker_pastes_nothing)

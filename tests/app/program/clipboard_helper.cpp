@@ -2,14 +2,17 @@
 // there until it is ended. "raw <data folder> <work folder>" writes a clause, an item and
 // a tail item of catalogue 2015 as RAW text with the program's own writer first; "text <text>"
 // puts the text as it is. It writes the text and then "klaar" on its output once the clipboard
-// holds it.
+// holds it. "read" waits for text on the clipboard that another program put there, writes it
+// on its output and ends; it ends with 3 when none comes within ten seconds.
 
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "rawexchange/writer.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -84,6 +87,24 @@ std::optional<std::string> raw_text(const fs::path& data, const fs::path& work)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "read") == 0) {
+        // The owner answers through its own event loop, so ask again until it has.
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const QString text = QGuiApplication::clipboard()->text();
+            if (!text.isEmpty()) {
+                std::fputs(text.toStdString().c_str(), stdout);
+                std::fflush(stdout);
+                app.exit(0);
+            } else if (waited.elapsed() > 10000) {
+                app.exit(3);
+            }
+        });
+        poll.start(100);
+        return app.exec();
+    }
     std::string text;
     if (argc == 4 && std::strcmp(argv[1], "raw") == 0) {
         const auto made = raw_text(argv[2], argv[3]);

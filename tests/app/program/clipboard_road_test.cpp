@@ -62,18 +62,21 @@ long content_rows(const std::vector<std::string>& rows)
     }));
 }
 
-// A saved row: its start ("part key/line code|") and a text it holds.
+// A saved row: its start ("part key/line code|") and a text it holds, in its rich text
+// (what the window shows) when `shown`.
 struct row_like
 {
     std::string starts;
     std::string holds;
+    bool shown = false;
 };
 
 // The place of the first row like `want` in the file; -1 when there is none.
 long place_of(const std::vector<std::string>& rows, const row_like& want)
 {
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].starts_with(want.starts) && rows[i].find(want.holds) != std::string::npos)
+        if (rows[i].starts_with(want.starts) &&
+            rows[i].find(want.holds, want.shown ? rows[i].rfind('|') : 0) != std::string::npos)
             return long(i);
     return -1;
 }
@@ -153,8 +156,10 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
          {},
          "raw",
          item_text,
-         {{"30 05010100/1 |", "Bepaling uit de andere toepassing"},
-          {"23 01001100/0 711010|", "Uit de andere toepassing"}},
+         // An article's title is shown in capitals.
+         {{"30 05010100/1 |", "BEPALING UIT DE ANDERE TOEPASSING", true},
+          {"23 01001100/0 711010|", "Uit de andere toepassing"},
+          {"23 01001100/1 711010|", "Uit de andere toepassing", true}},
          {"Staartpost uit de andere toepassing"},
          false,
          true},
