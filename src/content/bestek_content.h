@@ -89,6 +89,13 @@ public:
     // `setcodehvh`: the settlement code of the item's head and first text row.
     void addbestekspost() override;
     bool addtussenhoofd(const std::string& number) override;
+    // Every risk of the library open as `vgplan` with that number and a phase letter in
+    // `phase` (default: the window's plan phase, "U" or "O") added to the item as five
+    // safety-and-health rows; a number the item's risks already begin with gets the
+    // first free suffix. No undo step, no redraw; `vgplan` is left selected.
+    void addvgplanknelpunt(const std::string& risk, const std::string& item,
+                           const std::string& text1, const std::string& text2, int width,
+                           const std::string& phase = {}) override;
     bool setcodehvh(const std::string& item, const std::string& code) override;
 
     // A paragraph added after the last one of a paragraph part, or asked for a plan

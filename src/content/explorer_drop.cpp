@@ -10,8 +10,11 @@
 #include "platform/xbase/guard.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tarnok {
+
+namespace fs = std::filesystem;
 
 using content::field;
 
@@ -462,6 +465,18 @@ void element(drop& d, const element_entry& e)
 }
 
 // J: an inspection point as an inspection row of the item.
+// The risk library of the data folder under `vgplan`, in place of whichever was open.
+void open_risk_library(drop& d, const std::string& stem)
+{
+    xbase::session& s = d.cw.session();
+    const std::string doc = s.selected_alias();
+    if (s.used("vgplan")) s.close("vgplan");
+    const fs::path file = d.w.lines().data_folder() / (stem + ".dbf");
+    std::error_code ec;
+    if (fs::exists(file, ec)) s.open(file, "vgplan");
+    s.select(doc);
+}
+
 void inspection_point(drop& d)
 {
     xbase::table& t = d.doc;
@@ -606,7 +621,8 @@ bool run_case(drop& d)
             element_source(d, tree_entry(d.src));
     } else if (alias == "VGPLAN" || alias == "VGABOMA") {
         if (!d.l.isvgplan || part_of(d.doc) != "23") return true;
-        if (bestek_content* content = d.w.content()) {
+        open_risk_library(d, alias == "VGABOMA" ? "vgaboma31" : "vgplan31");
+        if (bestek_content* content = d.w.content(); content && d.cw.session().used("vgplan")) {
             const std::string item = text::left(key_of(d.doc), 6);
             if (control == "list" && d.src.list_index() >= 0)
                 content->addvgplanknelpunt(d.src.list_cell(d.src.list_index(), 1), item, {}, {},
@@ -620,6 +636,7 @@ bool run_case(drop& d)
         }
         d.w.redraw();
         d.cw.set_changed();
+        open_risk_library(d, "vgplan31");
     } else if (alias == "PLANDIR" || alias == "PLANOPZ") {
         inspection_point(d);
     } else if (alias == "IMAG" && contains(caption, "IMAG")) {

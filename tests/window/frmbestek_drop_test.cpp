@@ -834,6 +834,25 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "23 01000200/1",
          [](tariff_tree& s, tarnok::locals&) { s.key = "12A"; },
          {}},
+        // The sample library's risk 1.1 of the execution phase: five rows of the item.
+        {"I: a risk into a safety-and-health plan",
+         "VGPLAN",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals& l) {
+             l.isvgplan = true;
+             s.key = "1.1U";
+         },
+         {{"010002VG/1 "}}},
+        {"I: a risk of a phase the library does not hold",
+         "VGPLAN",
+         "",
+         "23 01000200/1",
+         [](tariff_tree& s, tarnok::locals& l) {
+             l.isvgplan = true;
+             s.key = "1.1O";
+         },
+         {}},
         {"J: an inspection point of the site inspector",
          "PLANOPZ",
          "",

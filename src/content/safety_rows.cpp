@@ -1,0 +1,112 @@
+// The safety-and-health rows of an item that a library risk brings: five rows per risk
+// under the item's "VG" key, numbered apart from the item's other risks.
+#include "content/bestek_content.h"
+#include "content/rows_p.h"
+#include "platform/xbase/guard.h"
+
+#include <vector>
+
+namespace tarnok {
+
+using content::field;
+
+namespace {
+
+// The row phase of a library phase letter.
+std::string row_phase(const std::string& letter)
+{
+    if (letter == "B") return "3";
+    if (letter == "U" || letter == "V") return "2";
+    return "1";
+}
+
+std::string without_line_feeds(std::string text)
+{
+    std::erase(text, '\n');
+    return text;
+}
+
+// The risk numbers the item's safety-and-health rows hold now.
+std::vector<std::string> risk_numbers(xbase::table& t, const std::string& item)
+{
+    std::vector<std::string> numbers;
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string key = text::rtrim(field(t, "indicatief"));
+        if (content::in_part(t, "23") && key.size() == 8 && key.starts_with(item) &&
+            key.ends_with("VG"))
+            numbers.push_back(text::rtrim(field(t, "wpakket")));
+    }
+    return numbers;
+}
+
+bool any_begins_with(const std::vector<std::string>& numbers, const std::string& start)
+{
+    for (const std::string& n : numbers)
+        if (n.starts_with(start)) return true;
+    return false;
+}
+
+} // namespace
+
+void bestek_content::addvgplanknelpunt(const std::string& risk, const std::string& item,
+                                       const std::string& /*text1*/, const std::string& /*text2*/,
+                                       int /*width*/, const std::string& phase)
+{
+    if (!s_.used("vgplan") || !s_.used(host_.name())) return;
+    const std::string phases = phase.empty() ? (l_.print_vgfase == 2 ? "U" : "O") : phase;
+    xbase::table& library = s_.get("vgplan");
+    struct taken
+    {
+        std::string number, phase, texts[5];
+    };
+    std::vector<taken> risks;
+    {
+        const xbase::position_guard keep(library);
+        library.clear_filter();
+        for (library.go_top(); !library.eof(); library.skip()) {
+            const std::string letter = text::alltrim(field(library, "fase"));
+            if (text::rtrim(field(library, "nummer")) != text::rtrim(risk) || letter.empty() ||
+                phases.find(letter) == std::string::npos)
+                continue;
+            taken r{text::alltrim(field(library, "nummer")), row_phase(letter), {}};
+            // In the order the rows are appended: measure, responsible, consult, remark,
+            // risk.
+            const char* kinds[] = {"maatregel", "verantw", "overleggen", "opmerking", "knelpunt"};
+            for (int i = 0; i < 5; ++i)
+                r.texts[i] = without_line_feeds(field(library, kinds[i]));
+            risks.push_back(std::move(r));
+        }
+    }
+    xbase::table& t = s_.get(host_.name());
+    const std::string key = item + "VG";
+    const char* types[] = {"2", "3", "4", "5", "1"};
+    for (taken& r : risks) {
+        const std::vector<std::string> numbers = risk_numbers(t, item);
+        std::string number = r.number;
+        if (any_begins_with(numbers, number))
+            for (int suffix = 1;; ++suffix)
+                if (!any_begins_with(numbers, r.number + std::to_string(suffix))) {
+                    number = r.number + std::to_string(suffix);
+                    break;
+                }
+        for (int i = 0; i < 5; ++i) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(key));
+            t.set("regelnr", xbase::value(1.0));
+            t.set("hoofdcode", xbase::value(std::string(types[i])));
+            t.set("tekstrtf", xbase::value(r.texts[i]));
+            t.set("wpakket", xbase::value(number));
+            t.set("code_hvh", xbase::value(r.phase));
+            if (t.has_field("vgselect")) t.set("vgselect", xbase::value(false));
+            t.set("aard_regel", xbase::value(std::string()));
+            t.set("code_aanw", xbase::value(std::string()));
+        }
+    }
+    t.flush();
+    s_.select("vgplan");
+}
+
+} // namespace tarnok
