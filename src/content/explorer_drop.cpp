@@ -5,16 +5,14 @@
 #include "app/procedures/questions.h"
 #include "content/rows_p.h"
 #include "document/document_table.h"
+#include "platform/files/lookup.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace tarnok {
-
-namespace fs = std::filesystem;
 
 using content::field;
 
@@ -471,9 +469,8 @@ void open_risk_library(drop& d, const std::string& stem)
     xbase::session& s = d.cw.session();
     const std::string doc = s.selected_alias();
     if (s.used("vgplan")) s.close("vgplan");
-    const fs::path file = d.w.lines().data_folder() / (stem + ".dbf");
-    std::error_code ec;
-    if (fs::exists(file, ec)) s.open(file, "vgplan");
+    if (const auto file = files::find_nocase(d.w.lines().data_folder() / (stem + ".dbf")))
+        s.open(*file, "vgplan");
     s.select(doc);
 }
 
