@@ -2,6 +2,7 @@
 // administration here locks the dates a case gives it, as the administration's own
 // periods will.
 #include "figure_columns_fixture.h"
+#include "grid/columns/attribute_columns.h"
 #include "grid/columns/risk_columns.h"
 
 #include <QColor>
@@ -15,10 +16,15 @@ const char* const closed_period_message =
     "geen gegevens meer wijzigen of toevoegen. \r\n"
     "Bij [Bestand: Eigenschappen] kunt u termijnen verwijderen";
 
-// The date column's class registered before the fixture's sheet makes its layouts.
+// The date and VAT columns' classes registered before the fixture's sheet makes its
+// layouts.
 struct risk_columns_registered
 {
-    risk_columns_registered() { tarnok::register_risk_columns(); }
+    risk_columns_registered()
+    {
+        tarnok::register_risk_columns();
+        tarnok::register_attribute_columns();
+    }
 };
 
 struct claims_fixture : risk_columns_registered, columns_fixture
@@ -31,8 +37,8 @@ struct claims_fixture : risk_columns_registered, columns_fixture
     }
 };
 
-// An entry whose own date lies in a closed period is drawn locked and cannot be opened;
-// a period closed on another day leaves it open.
+// An entry whose own date lies in a closed period is drawn locked and its date and VAT
+// code cannot be opened; a period closed on another day leaves it open.
 TEST(claim_date_column, an_entry_dated_in_a_closed_period_is_locked)
 {
     const struct
@@ -50,6 +56,9 @@ TEST(claim_date_column, an_entry_dated_in_a_closed_period_is_locked)
          "05-01-2026"},
         {"a claim beside a closed day", "deel27", "decldatum", "2726010500", "20260106", true,
          "05-01-2026"},
+        {"an open claim's VAT code", "deel27", "declbtw", "2726010500", "", true, "21,0"},
+        {"the VAT code of a claim in a closed period", "deel27", "declbtw", "2726010500",
+         "20260105", false, "21,0"},
         {"an open discount", "deel29", "kortdatum", "2926010700", "", true, "07-01-2026"},
         {"a discount in a closed period", "deel29", "kortdatum", "2926010700", "20260107", false,
          "07-01-2026"},

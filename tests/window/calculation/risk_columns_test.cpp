@@ -256,6 +256,7 @@ TEST_F(claim_dates, a_new_date_rekeys_every_row_of_the_claim_with_the_next_seque
                 EXPECT_EQ(number_of(w, rec, "volgnr"), std::atof(c.sequence)) << part;
             }
             EXPECT_EQ(text_of(w, split_row, "indicatief"), std::string(c.key) + "FF") << part;
+            EXPECT_EQ(last_step(w), "Intypen") << part << " " << c.typed;
         }
         EXPECT_GT(claim_rec(w, part, "12031600", "001", 1), 0)
             << part << ": the day's own entries keep theirs";
@@ -302,6 +303,47 @@ TEST_F(claim_dates, a_typed_text_that_is_no_date_changes_nothing)
         EXPECT_FALSE(may_edit(w, id)) << part << ": the head row";
         stand_on(w, claim_rec(w, part, "120315FF", "001", 1));
         EXPECT_FALSE(may_edit(w, id)) << part << ": a cost-split row";
+    }
+}
+
+// An extra claim's VAT code is chosen from the day's rates on its text row only.
+TEST_F(claim_dates, a_claims_vat_code_is_chosen_on_its_text_row)
+{
+    tarnok::frmbestek& w = open(claims);
+    // The VAT column, the layout's last, within the window.
+    w.resize(1400, 600);
+    w.formresize();
+    QApplication::processEvents();
+    w.window_locals().breedtetekstkolom = 3;
+    w.grid_sheet()->zetbasiskolommen();
+    const long text_row = claim_rec(w, "27", "12031500", "001", 1);
+    stand_on(w, text_row);
+    EXPECT_EQ(shown(w, "declbtw"), "21,0");
+    ASSERT_TRUE(may_edit(w, "declbtw"));
+    QComboBox* list = list_over(w, "declbtw", text_row);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    list->setCurrentIndex(1);
+    QKeyEvent enter_key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter_key);
+    EXPECT_EQ(number_of(w, text_row, "btw"), 2);
+    EXPECT_EQ(last_step(w), "Intypen");
+    stand_on(w, text_row);
+    EXPECT_EQ(shown(w, "declbtw"), "6,0");
+    const struct
+    {
+        const char* reason;
+        const char* key;
+        double line;
+    } rows[] = {{"the claim's head row", "12031500", 0},
+                {"its cost-split row", "120315FF", 1},
+                {"another claim of the day", "12031600", 1}};
+    for (const auto& r : rows) {
+        const long rec = claim_rec(w, "27", r.key, "001", r.line);
+        EXPECT_EQ(number_of(w, rec, "btw"), 0) << r.reason;
+        if (r.line == 0) continue;
+        stand_on(w, rec);
+        EXPECT_EQ(may_edit(w, "declbtw"), r.key == std::string("12031600")) << r.reason;
     }
 }
 
