@@ -1,7 +1,8 @@
-// The date column of extra claims and discounts against closed billing periods: the
-// administration here locks the dates a case gives it, as the administration's own
-// periods will.
+// Cells against closed billing periods: the date and VAT code of extra claims and
+// discounts, and the administration's cells of the report date. The administration here
+// locks the dates a case gives it, as the administration's own periods will.
 #include "figure_columns_fixture.h"
+#include "grid/columns/admin_columns.h"
 #include "grid/columns/attribute_columns.h"
 #include "grid/columns/risk_columns.h"
 
@@ -16,18 +17,19 @@ const char* const closed_period_message =
     "geen gegevens meer wijzigen of toevoegen. \r\n"
     "Bij [Bestand: Eigenschappen] kunt u termijnen verwijderen";
 
-// The date and VAT columns' classes registered before the fixture's sheet makes its
-// layouts.
+// The claim, VAT and administration columns' classes registered before the fixture's
+// sheet makes its layouts.
 struct risk_columns_registered
 {
     risk_columns_registered()
     {
         tarnok::register_risk_columns();
         tarnok::register_attribute_columns();
+        tarnok::register_admin_columns();
     }
 };
 
-struct claims_fixture : risk_columns_registered, columns_fixture
+struct period_fixture : risk_columns_registered, columns_fixture
 {
     QColor colour(long windows_colour) const
     {
@@ -64,7 +66,7 @@ TEST(claim_date_column, an_entry_dated_in_a_closed_period_is_locked)
          "07-01-2026"},
     };
     for (const auto& c : cases) {
-        claims_fixture f;
+        period_fixture f;
         if (*c.closed) f.w.administration.locked.insert(c.closed);
         f.at(c.key, 1);
         kolom& k = f.cells->column(c.layout, c.id);
@@ -101,7 +103,7 @@ TEST(claim_date_column, a_new_date_in_a_closed_period_is_refused)
          "26011100"},
     };
     for (const auto& c : cases) {
-        claims_fixture f;
+        period_fixture f;
         f.w.administration.locked.insert("20260110");
         const std::string part = std::string(c.key).substr(0, 2);
         const std::vector<std::string> before = f.keys(part);
@@ -118,6 +120,37 @@ TEST(claim_date_column, a_new_date_in_a_closed_period_is_refused)
         EXPECT_EQ(f.cells->shown(f.cells->column(c.layout, c.id)),
                   std::string(c.typed).substr(0, 6) + "2026")
             << c.reason;
+    }
+}
+
+// The changed unit price and the day's progress are entered on the report date only while
+// its billing period is open.
+TEST(administration_cells, close_with_the_report_dates_billing_period)
+{
+    const text::date report = text::date::from_ymd(2026, 1, 12);
+    const struct
+    {
+        const char* reason;
+        const char* id;
+        text::date day;
+        bool closed;
+        bool editable;
+    } cases[] = {
+        {"a changed price on an open report date", "postgewijzigdeprijs", report, false, true},
+        {"a changed price in a closed period", "postgewijzigdeprijs", report, true, false},
+        {"a changed price without a report date", "postgewijzigdeprijs", {}, false, false},
+        {"a day's progress on an open report date", "postverwerkt", report, false, true},
+        {"a day's progress in a closed period", "postverwerkt", report, true, false},
+        {"a day's percentage in a closed period", "postpercdagverwerkt", report, true, false},
+    };
+    for (const auto& c : cases) {
+        period_fixture f;
+        f.l().fold_mode = "ADMI";
+        f.l().s_admin = true;
+        f.l().fold_datum = c.day;
+        if (c.closed) f.w.administration.locked.insert("20260112");
+        f.at("2301001000", 1);
+        EXPECT_EQ(f.cells->may_edit(f.cells->column("deel22", c.id)), c.editable) << c.reason;
     }
 }
 
