@@ -214,6 +214,7 @@ TEST_F(form_columns, an_entry_is_renumbered_in_all_three_forms_but_never_onto_an
         ASSERT_TRUE(may_edit(w, "postnr")) << c.key;
         enter(w, "postnr", c.typed);
         ASSERT_EQ(prompts_.questions.size(), c.refused ? 1u : 0u) << c.typed;
+        EXPECT_EQ(last_step(w), "Intypen") << c.typed;
         if (c.refused) {
             EXPECT_EQ(prompts_.questions[0].text,
                       "Dit nummer komt in dit formulier al voor. Kies een ander nummer.");

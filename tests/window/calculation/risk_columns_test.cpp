@@ -91,6 +91,8 @@ TEST_F(risk_columns, per_item_product_and_amount_live_in_the_item_record)
     ASSERT_FALSE(agreement(w, "010010"));
     stand_on(w, item);
     ASSERT_TRUE(may_edit(w, "rrproductbedrag"));
+    // The journal records nothing in the administration module.
+    const int steps = w.journal()->undonummer;
     enter(w, "rrproductbedrag", "1234,5");
     ASSERT_TRUE(agreement(w, "010010")) << "the record is added";
     EXPECT_EQ(*agreement(w, "010010"), "    " + std::string(8, ' ') + "1234.50");
@@ -100,6 +102,7 @@ TEST_F(risk_columns, per_item_product_and_amount_live_in_the_item_record)
     ASSERT_NE(list, nullptr);
     choose(*list, "asfalt");
     EXPECT_EQ(*agreement(w, "010010"), "12  " + std::string(8, ' ') + "1234.50");
+    EXPECT_EQ(w.journal()->undonummer, steps) << "no undo step";
     stand_on(w, item);
     EXPECT_EQ(shown(w, "rrproduct"), "asfalt");
     EXPECT_EQ(shown(w, "rrproductbedrag"), "1234,50");
@@ -397,6 +400,7 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
         enter(w, "postsapactiv", c.typed);
         EXPECT_EQ(text_of(w, line, "sapactiv"), c.typed);
         EXPECT_EQ(text_of(w, line, "saptekst"), c.description) << c.typed;
+        EXPECT_EQ(last_step(w), "Intypen") << c.typed;
         stand_on(w, line);
         EXPECT_EQ(may_edit(w, "postsaptekst"), c.description_typed) << c.typed;
     }
