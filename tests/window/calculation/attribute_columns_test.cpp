@@ -219,6 +219,57 @@ TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_o
         EXPECT_EQ(number_of(w, row_of(w, key, 1), "btw"), 0) << key << " keeps its own";
 }
 
+// The fixed flag: Space in the cell or a click on it gives the item's head and text row
+// the opposite of the text row's flag, marks the document changed and records no step.
+TEST_F(attribute_columns, the_fixed_flag_gives_both_item_rows_the_opposite_of_the_text_row)
+{
+    tarnok::frmbestek& w = open_calc(items, "postnr;posttekst;postvast;");
+    const long head = row_of(w, "01001000", 0), text_row = row_of(w, "01001000", 1);
+    const auto fixed = [&](long rec) {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        return t.get("vast").as_logical();
+    };
+    const struct
+    {
+        const char* reason;
+        bool by_click;
+        bool head_before, text_before;
+        bool after;
+    } cases[] = {
+        {"Space on an unfixed item", false, false, false, true},
+        {"Space on a fixed item", false, true, true, false},
+        {"Space where only the head row was fixed", false, true, false, true},
+        {"a click on an unfixed item", true, false, false, true},
+        {"a click where only the head row was fixed", true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [rec, mark] :
+             {std::pair{head, c.head_before}, std::pair{text_row, c.text_before}}) {
+            table(w).go(rec);
+            table(w).set("vast", xbase::value(mark));
+        }
+        w.set_ischanged(false);
+        stand_on(w, text_row);
+        ASSERT_TRUE(may_edit(w, "postvast")) << c.reason;
+        const int steps = w.journal()->undonummer;
+        tarnok::kolom& k = column(w, "postvast");
+        if (c.by_click) {
+            click(w, left_of(w, k.kolomnr) + int(k.width) / 2, y_of(w, text_row));
+        } else {
+            open_cell(w, k.kolomnr);
+            press(w, Qt::Key_Space, Qt::NoModifier, " ");
+        }
+        EXPECT_EQ(fixed(head), c.after) << c.reason << ": the head row";
+        EXPECT_EQ(fixed(text_row), c.after) << c.reason << ": the text row";
+        EXPECT_TRUE(w.ischanged()) << c.reason;
+        EXPECT_EQ(w.journal()->undonummer, steps) << c.reason;
+    }
+    for (const char* key : {"010010CC", "010010KP", "01001100"})
+        EXPECT_FALSE(fixed(row_of(w, key, 1))) << key << " keeps its own";
+}
+
 TEST_F(attribute_columns, index_columns_show_none_below_their_first_value_and_store_minus_one)
 {
     tarnok::frmbestek& w =
