@@ -316,6 +316,9 @@ bool sheet::invoer(int key)
         // Only the space bar flips the mark; other keys keep their meaning.
         if (key != 32) return false;
         {
+            // Both rows take the opposite of the current row's mark, so that a head row
+            // and text row that disagree come to agree.
+            const bool fixed = !r.logical("vast");
             const xbase::position_guard keep(t);
             const std::string ind = r.indicatief();
             std::vector<long> rows;
@@ -325,7 +328,7 @@ bool sheet::invoer(int key)
             }
             for (long row : rows) {
                 t.go(row);
-                t.set("vast", !record_view(t).logical("vast"));
+                t.set("vast", fixed);
             }
         }
         w.set_ischanged(true);

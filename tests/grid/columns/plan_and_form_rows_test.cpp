@@ -3,6 +3,7 @@
 // 60). What each column of the row's own layout allows and shows there, and what typing
 // into it stores, through the sheet's editing.
 #include "figure_columns_fixture.h"
+#include "grid/columns/form_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,52 @@ TEST(plan_and_form_rows, a_price_typed_on_a_form_line_fills_the_amount_of_all_th
     EXPECT_EQ(f.cells->shown(f.cells->column("regmeerminderwerk3", "postprijs")), "3,00");
     EXPECT_EQ(f.cells->shown(f.cells->column("regmeerminderwerk3", "postbedrag")), "6,00");
     EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE DIVERSE"}));
+}
+
+// A date stored on form 10, 15 or 20 reaches the sister forms and repaints the window; on
+// the drawings and handover forms it stays on its entry and only the line is redrawn.
+TEST(plan_and_form_rows, a_form_date_reaches_the_sister_forms_only_from_their_own)
+{
+    const struct
+    {
+        const char* reason;
+        const char* layout;
+        const char* id;
+        const char* key;
+        const char* field;
+        bool sisters;
+    } cases[] = {
+        {"a variation form's entry", "regmeerminderwerk1", "regdatum", "6010000001", "regdatum1",
+         true},
+        {"a drawing's change date", "regtekeningen", "regdatum2", "6070 001", "regdatum2", false},
+        {"a handover entry's date", "regoverdracht", "regdatum", "6047000001", "regdatum1", false},
+    };
+    for (const auto& c : cases) {
+        tarnok::register_form_columns();
+        columns_fixture f;
+        for (const char* name : {"regdatum1", "regdatum2"})
+            f.t().add_field({name, xbase::field_type::character, 10});
+        for (const char* form : {"70", "47"}) {
+            const std::string entry =
+                std::string(form) + (form == std::string("70") ? " 001" : "000001");
+            f.w.add_row({{"bestekdeel", "60"}, {"indicatief", std::string(form)}, {"regelnr", 0}});
+            f.w.add_row({{"bestekdeel", "60"}, {"indicatief", entry}, {"regelnr", 1}});
+        }
+        f.w.calls.clear();
+        ASSERT_TRUE(f.store(c.layout, c.id, c.key, 1, "15-03-12")) << c.reason;
+        f.at(c.key, 1);
+        EXPECT_EQ(text::rtrim(f.t().get(c.field).as_string()), "15-03-2012") << c.reason;
+        for (const char* sister : {"6015000001", "6020000001"}) {
+            f.at(sister, 1);
+            EXPECT_EQ(text::rtrim(f.t().get(c.field).as_string()), c.sisters ? "15-03-2012" : "")
+                << c.reason << ": " << sister;
+        }
+        const auto called = [&f](const std::string& call) {
+            return std::find(f.w.calls.begin(), f.w.calls.end(), call) != f.w.calls.end();
+        };
+        EXPECT_EQ(called("mypaint 0 0 tekst"), c.sisters) << c.reason;
+        EXPECT_EQ(called("afdrukken_regel"), !c.sisters) << c.reason;
+    }
 }
 
 } // namespace

@@ -18,8 +18,9 @@ using namespace calculation_test;
 class attribute_columns : public calculation_window
 {
 protected:
-    // Items 010010 (main) and 010011 (sub) under heading 01, each with a line, item 010020
-    // with a work package of two lines.
+    // Items 010010 (main) and 010011 (sub) under heading 01, each with a line, item 010010
+    // with an inspection point, a safety risk and a cost-split row, item 010020 with a work
+    // package of two lines.
     static void items(xbase::table& t)
     {
         add_row(t, {{"bestekdeel", txt("23")},
@@ -28,6 +29,13 @@ protected:
                     {"tekst", txt("Hoofdstuk")}});
         add_item(t, "010010", 10);
         add_line(t, "010010", "T100", "", "");
+        for (const char* position : {"KP", "VG", "FF"})
+            add_row(t, {{"bestekdeel", txt("23")},
+                        {"indicatief", txt(std::string("010010") + position)},
+                        {"regelnr", xbase::value(1.0)},
+                        {"hoofdcode", txt("1")},
+                        {"wpakket", txt("1")},
+                        {"tekst", txt(std::string("rij ") + position)}});
         add_item(t, "010011", 5);
         add_line(t, "010011", "T200", "", "");
         add_item(t, "010020", 1);
@@ -97,7 +105,8 @@ TEST_F(attribute_columns, a_work_kind_reaches_the_rows_its_row_stands_for)
     const row_key all[] = {{"01    00", 1, "*"},    {"01001000", 0, "*"}, {"01001000", 1, "*"},
                            {"010010CC", 1, "T100"}, {"01001100", 1, "*"}, {"010011CC", 1, "T200"},
                            {"01002000", 1, "*"},    {"010020CC", 1, ""},  {"010020CC", 1, "T100"},
-                           {"010020CC", 1, "T300"}, {"01000100", 2, "*"}, {"02001000", 1, "*"}};
+                           {"010020CC", 1, "T300"}, {"01000100", 2, "*"}, {"02001000", 1, "*"},
+                           {"010010KP", 1, "*"},    {"010010VG", 1, "*"}, {"010010FF", 1, "*"}};
     const struct
     {
         const char* reason;
@@ -112,9 +121,13 @@ TEST_F(attribute_columns, a_work_kind_reaches_the_rows_its_row_stands_for)
         {"a plain line: itself", {"010020CC", 1, "T300"}, {9}},
     };
     for (const auto& c : cases) {
-        xbase::table& t = table(w);
-        for (t.go_top(); !t.eof(); t.skip())
-            t.set("werksoort", xbase::value(0.0));
+        {
+            xbase::table& t = table(w);
+            const xbase::position_guard keep(t);
+            t.clear_filter();
+            for (t.go_top(); !t.eof(); t.skip())
+                t.set("werksoort", xbase::value(0.0));
+        }
         stand_on(w, row_of(w, c.typed_on.key, c.typed_on.line, c.typed_on.number));
         enter(w, "postwerksoort", "12");
         for (int i = 0; i < int(std::size(all)); ++i) {
@@ -202,6 +215,59 @@ TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_o
     choose(*list, 1);
     EXPECT_EQ(number_of(w, text_row, "btw"), 2);
     EXPECT_EQ(number_of(w, row_of(w, "01001000", 0), "btw"), 2) << "the head row follows";
+    for (const char* key : {"010010CC", "010010KP", "010010VG", "010010FF", "01001100"})
+        EXPECT_EQ(number_of(w, row_of(w, key, 1), "btw"), 0) << key << " keeps its own";
+}
+
+// The fixed flag: Space in the cell or a click on it gives the item's head and text row
+// the opposite of the text row's flag, marks the document changed and records no step.
+TEST_F(attribute_columns, the_fixed_flag_gives_both_item_rows_the_opposite_of_the_text_row)
+{
+    tarnok::frmbestek& w = open_calc(items, "postnr;posttekst;postvast;");
+    const long head = row_of(w, "01001000", 0), text_row = row_of(w, "01001000", 1);
+    const auto fixed = [&](long rec) {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        return t.get("vast").as_logical();
+    };
+    const struct
+    {
+        const char* reason;
+        bool by_click;
+        bool head_before, text_before;
+        bool after;
+    } cases[] = {
+        {"Space on an unfixed item", false, false, false, true},
+        {"Space on a fixed item", false, true, true, false},
+        {"Space where only the head row was fixed", false, true, false, true},
+        {"a click on an unfixed item", true, false, false, true},
+        {"a click where only the head row was fixed", true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [rec, mark] :
+             {std::pair{head, c.head_before}, std::pair{text_row, c.text_before}}) {
+            table(w).go(rec);
+            table(w).set("vast", xbase::value(mark));
+        }
+        w.set_ischanged(false);
+        stand_on(w, text_row);
+        ASSERT_TRUE(may_edit(w, "postvast")) << c.reason;
+        const int steps = w.journal()->undonummer;
+        tarnok::kolom& k = column(w, "postvast");
+        if (c.by_click) {
+            click(w, left_of(w, k.kolomnr) + int(k.width) / 2, y_of(w, text_row));
+        } else {
+            open_cell(w, k.kolomnr);
+            press(w, Qt::Key_Space, Qt::NoModifier, " ");
+        }
+        EXPECT_EQ(fixed(head), c.after) << c.reason << ": the head row";
+        EXPECT_EQ(fixed(text_row), c.after) << c.reason << ": the text row";
+        EXPECT_TRUE(w.ischanged()) << c.reason;
+        EXPECT_EQ(w.journal()->undonummer, steps) << c.reason;
+    }
+    for (const char* key : {"010010CC", "010010KP", "01001100"})
+        EXPECT_FALSE(fixed(row_of(w, key, 1))) << key << " keeps its own";
 }
 
 TEST_F(attribute_columns, index_columns_show_none_below_their_first_value_and_store_minus_one)

@@ -100,6 +100,7 @@ TEST_F(form_columns, dates_get_a_four_digit_year_and_the_variation_forms_stay_eq
         bool sisters;
     } cases[] = {{"10000100", "regdatum", "15-03-12", "regdatum1", "15-03-2012", true},
                  {"10000200", "regdatum", "01-04-2011", "regdatum1", "01-04-2011", true},
+                 {"70 001", "regdatum", "03-04-13", "regdatum1", "03-04-2013", false},
                  {"70 001", "regdatum2", "01-02-13", "regdatum2", "01-02-2013", false},
                  {"47000100", "regdatum", "05-06-14", "regdatum1", "05-06-2014", false},
                  {"47000100", "regdatum2", "07-08-2015", "regdatum2", "07-08-2015", false}};
@@ -118,8 +119,13 @@ TEST_F(form_columns, dates_get_a_four_digit_year_and_the_variation_forms_stay_eq
             EXPECT_EQ(text_of(w, form_rec(w, sister + number), c.field), c.stored)
                 << sister << number;
     }
-    stand_on(w, form_rec(w, "10"));
-    EXPECT_FALSE(may_edit(w, "regdatum")) << "a form's title row";
+    EXPECT_EQ(text_of(w, form_rec(w, "70 001"), "regdatum1"), "03-04-2013")
+        << "the drawing's change date leaves its entry date";
+    for (const auto& [form, id] : {std::pair{"10", "regdatum"}, std::pair{"47", "regdatum2"},
+                                   std::pair{"62", "regjaar"}, std::pair{"70", "regdatum"}}) {
+        stand_on(w, form_rec(w, form));
+        EXPECT_FALSE(may_edit(w, id)) << "the title row of form " << form;
+    }
 }
 
 TEST_F(form_columns, groundwater_quantities_and_period_are_kept_as_text)
@@ -142,32 +148,45 @@ TEST_F(form_columns, groundwater_quantities_and_period_are_kept_as_text)
         stand_on(w, rec);
         enter(w, c.id, c.typed);
         EXPECT_EQ(text_of(w, rec, c.field), c.stored) << c.id << " " << c.typed;
+        EXPECT_EQ(last_step(w), "Intypen") << c.id;
         stand_on(w, rec);
         EXPECT_EQ(shown(w, c.id), c.drawn) << c.id << " " << c.typed;
     }
 }
 
-TEST_F(form_columns, a_drawing_keeps_its_number_letter_and_change)
+// The drawing's number, change letter and change description, and the handover entry's
+// GFS number, which shares the letter's column class and field.
+TEST_F(form_columns, a_drawing_and_a_handover_keep_their_numbers_letters_and_change)
 {
     tarnok::frmbestek& w = open_forms();
-    const long rec = form_rec(w, "70 001");
     const struct
     {
+        const char* key;
         const char* id;
         const char* typed;
         const char* field;
-    } cases[] = {{"regtekeningnr", "T100A200B300C", "postext"},
-                 {"regletter", "B", "jaarmaand"},
-                 {"regwijzig", "nieuwe kolk", "regtekst"}};
+    } cases[] = {{"70 001", "regtekeningnr", "T100A200B300C", "postext"},
+                 {"70 001", "regletter", "B", "jaarmaand"},
+                 {"70 001", "regwijzig", "nieuwe kolk", "regtekst"},
+                 {"47000100", "reggfsnummer", "GFS123", "jaarmaand"}};
     for (const auto& c : cases) {
+        const long rec = form_rec(w, c.key);
         stand_on(w, rec);
         ASSERT_TRUE(may_edit(w, c.id)) << c.id;
         enter(w, c.id, c.typed);
         EXPECT_EQ(text_of(w, rec, c.field), c.typed) << c.id;
+        EXPECT_EQ(last_step(w), "Intypen") << c.id;
         stand_on(w, rec);
         EXPECT_EQ(shown(w, c.id), c.typed) << c.id;
     }
-    EXPECT_EQ(text_of(w, rec, "indicatief"), "70 001") << "the drawing keeps its key";
+    EXPECT_EQ(text_of(w, form_rec(w, "70 001"), "indicatief"), "70 001")
+        << "the drawing keeps its key";
+    EXPECT_EQ(text_of(w, form_rec(w, "47000100"), "indicatief"), "47000100");
+    for (const auto& [form, id] :
+         {std::pair{"70", "regletter"}, std::pair{"47", "reggfsnummer"}}) {
+        stand_on(w, form_rec(w, form));
+        EXPECT_FALSE(may_edit(w, id)) << "the title row of form " << form;
+    }
     EXPECT_EQ(entries(w, "10"), (std::vector<std::string>{"000100", "000200"}));
 }
 
@@ -195,6 +214,7 @@ TEST_F(form_columns, an_entry_is_renumbered_in_all_three_forms_but_never_onto_an
         ASSERT_TRUE(may_edit(w, "postnr")) << c.key;
         enter(w, "postnr", c.typed);
         ASSERT_EQ(prompts_.questions.size(), c.refused ? 1u : 0u) << c.typed;
+        EXPECT_EQ(last_step(w), "Intypen") << c.typed;
         if (c.refused) {
             EXPECT_EQ(prompts_.questions[0].text,
                       "Dit nummer komt in dit formulier al voor. Kies een ander nummer.");

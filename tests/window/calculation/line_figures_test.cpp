@@ -163,6 +163,15 @@ TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
             add_item(t, "010010", 10);
             add_line(t, "010010", "T100", "", "",
                      {{"hoeveelhd", xbase::value(2.0)}, {"calcset", xbase::value(0.0)}});
+            // Plan rows between the item's lines and its sub-item's: no costs, no end.
+            for (const char* position : {"KP", "VG"})
+                add_row(t, {{"bestekdeel", txt("23")},
+                            {"indicatief", txt(std::string("010010") + position)},
+                            {"regelnr", xbase::value(1.0)},
+                            {"hoofdcode", txt("1")},
+                            {"wpakket", txt("1")},
+                            {"hoeveelhd", xbase::value(3.0)},
+                            {"tekst", txt("planregel")}});
             add_item(t, "010011", 5);
             add_line(t, "010011", "T200", "", "", {{"hoeveelhd", xbase::value(1.0)}});
             add_item(t, "010020", 0);

@@ -91,6 +91,8 @@ TEST_F(risk_columns, per_item_product_and_amount_live_in_the_item_record)
     ASSERT_FALSE(agreement(w, "010010"));
     stand_on(w, item);
     ASSERT_TRUE(may_edit(w, "rrproductbedrag"));
+    // The journal records nothing in the administration module.
+    const int steps = w.journal()->undonummer;
     enter(w, "rrproductbedrag", "1234,5");
     ASSERT_TRUE(agreement(w, "010010")) << "the record is added";
     EXPECT_EQ(*agreement(w, "010010"), "    " + std::string(8, ' ') + "1234.50");
@@ -100,6 +102,7 @@ TEST_F(risk_columns, per_item_product_and_amount_live_in_the_item_record)
     ASSERT_NE(list, nullptr);
     choose(*list, "asfalt");
     EXPECT_EQ(*agreement(w, "010010"), "12  " + std::string(8, ' ') + "1234.50");
+    EXPECT_EQ(w.journal()->undonummer, steps) << "no undo step";
     stand_on(w, item);
     EXPECT_EQ(shown(w, "rrproduct"), "asfalt");
     EXPECT_EQ(shown(w, "rrproductbedrag"), "1234,50");
@@ -159,10 +162,18 @@ TEST_F(risk_columns, with_the_framework_arrangement_the_lines_hold_product_amoun
 class claim_dates : public calculation_window
 {
 protected:
-    static void claim(xbase::table& t, const std::string& key, const std::string& sequence,
-                      double line, const std::string& text)
+    // The two parts whose rows are keyed by date, with their date column.
+    struct dated_part
     {
-        add_row(t, {{"bestekdeel", txt("27")},
+        const char* part;
+        const char* column;
+    };
+    static constexpr dated_part parts[] = {{"27", "decldatum"}, {"29", "kortdatum"}};
+
+    static void claim(xbase::table& t, const std::string& part, const std::string& key,
+                      const std::string& sequence, double line, const std::string& text)
+    {
+        add_row(t, {{"bestekdeel", txt(part)},
                     {"indicatief", txt(key)},
                     {"regelnr", xbase::value(line)},
                     {"wpakket", txt(sequence)},
@@ -170,102 +181,173 @@ protected:
                     {"tekst", txt(text)},
                     {"tekstrtf", txt(text)}});
     }
-    // A claim of 15 March 2012 with a cost-split row, and two claims of 16 March 2012.
+    // In both the extra claims and the discounts, with the same keys: an entry of 15 March
+    // 2012 with a cost-split row, and two entries of 16 March 2012.
     static void claims(xbase::table& t)
     {
         if (!t.has_field("volgnr")) t.add_field({"volgnr", ftype::numeric, 5});
-        add_row(t, {{"bestekdeel", txt("27")},
-                    {"indicatief", txt("")},
-                    {"regelnr", xbase::value(1.0)},
-                    {"tekst", txt("Extra declaraties")},
-                    {"tekstrtf", txt("Extra declaraties")}});
-        for (double line : {0.0, 1.0})
-            claim(t, "12031500", "001", line, "meerwerk");
-        claim(t, "120315FF", "001", 1, "kostensplitsing");
-        for (const char* sequence : {"001", "002"})
+        for (const auto& [part, column] : parts) {
+            add_row(t, {{"bestekdeel", txt(part)},
+                        {"indicatief", txt("")},
+                        {"regelnr", xbase::value(1.0)},
+                        {"tekst", txt("Titel " + std::string(part))},
+                        {"tekstrtf", txt("Titel " + std::string(part))}});
             for (double line : {0.0, 1.0})
-                claim(t, "12031600", sequence, line, "andere");
+                claim(t, part, "12031500", "001", line, "meerwerk");
+            claim(t, part, "120315FF", "001", 1, "kostensplitsing");
+            for (const char* sequence : {"001", "002"})
+                for (double line : {0.0, 1.0})
+                    claim(t, part, "12031600", sequence, line, "andere");
+        }
     }
-    long claim_rec(tarnok::frmbestek& w, const std::string& key, const std::string& sequence,
-                   double line)
+    long claim_rec(tarnok::frmbestek& w, const std::string& part, const std::string& key,
+                   const std::string& sequence, double line)
     {
         xbase::table& t = table(w);
         const xbase::position_guard keep(t);
         t.clear_filter();
         for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "27" &&
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
                 text::rtrim(t.get("indicatief").as_string()) == key &&
                 text::left(t.get("wpakket").as_string(), 3) == sequence &&
                 t.get("regelnr").as_number() == line)
                 return t.recno();
         return -1;
     }
+    // The key and sequence of every row of the part, in file order.
+    std::vector<std::string> keys_of(tarnok::frmbestek& w, const std::string& part)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part)
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                              text::left(t.get("wpakket").as_string(), 3));
+        return out;
+    }
 };
 
-// The claim's text, head and cost-split rows move together to the date typed, behind the
-// claims that day already has; typing the date it has moves it behind them again.
+// The entry's text, head and cost-split rows move together to the date typed, behind the
+// entries that day already has; typing the date it has moves it behind them again. The
+// other part's rows of the same date keep their keys.
 TEST_F(claim_dates, a_new_date_rekeys_every_row_of_the_claim_with_the_next_sequence)
 {
     tarnok::frmbestek& w = open(claims);
-    const long text_row = claim_rec(w, "12031500", "001", 1);
-    const long head_row = claim_rec(w, "12031500", "001", 0);
-    const long split_row = claim_rec(w, "120315FF", "001", 1);
-    stand_on(w, text_row);
-    EXPECT_EQ(shown(w, "decldatum"), "15-03-2012");
-    const struct
-    {
-        const char* typed;
-        const char* key;
-        const char* sequence;
-    } cases[] = {{"16-03-2012", "120316", "003"}, {"16-03-12", "120316", "004"}};
-    for (const auto& c : cases) {
+    for (const auto& [part, id] : parts) {
+        const std::string other = part == std::string("27") ? "29" : "27";
+        const std::vector<std::string> other_keys = keys_of(w, other);
+        const long text_row = claim_rec(w, part, "12031500", "001", 1);
+        const long head_row = claim_rec(w, part, "12031500", "001", 0);
+        const long split_row = claim_rec(w, part, "120315FF", "001", 1);
         stand_on(w, text_row);
-        ASSERT_TRUE(may_edit(w, "decldatum")) << c.typed;
-        enter(w, "decldatum", c.typed);
-        for (long rec : {text_row, head_row, split_row}) {
-            EXPECT_EQ(text_of(w, rec, "indicatief").substr(0, 6), c.key) << c.typed;
-            EXPECT_EQ(text_of(w, rec, "wpakket"), c.sequence) << c.typed;
-            EXPECT_EQ(number_of(w, rec, "volgnr"), std::atof(c.sequence)) << c.typed;
+        EXPECT_EQ(shown(w, id), "15-03-2012") << part;
+        const struct
+        {
+            const char* typed;
+            const char* key;
+            const char* sequence;
+        } cases[] = {{"16-03-2012", "120316", "003"}, {"16-03-12", "120316", "004"}};
+        for (const auto& c : cases) {
+            stand_on(w, text_row);
+            ASSERT_TRUE(may_edit(w, id)) << part << " " << c.typed;
+            enter(w, id, c.typed);
+            for (long rec : {text_row, head_row, split_row}) {
+                EXPECT_EQ(text_of(w, rec, "indicatief").substr(0, 6), c.key) << part;
+                EXPECT_EQ(text_of(w, rec, "wpakket"), c.sequence) << part << " " << c.typed;
+                EXPECT_EQ(number_of(w, rec, "volgnr"), std::atof(c.sequence)) << part;
+            }
+            EXPECT_EQ(text_of(w, split_row, "indicatief"), std::string(c.key) + "FF") << part;
+            EXPECT_EQ(last_step(w), "Intypen") << part << " " << c.typed;
         }
-        EXPECT_EQ(text_of(w, split_row, "indicatief"), std::string(c.key) + "FF");
+        EXPECT_GT(claim_rec(w, part, "12031600", "001", 1), 0)
+            << part << ": the day's own entries keep theirs";
+        EXPECT_GT(claim_rec(w, part, "12031600", "002", 1), 0) << part;
+        EXPECT_EQ(keys_of(w, other), other_keys) << "part " << other << " is left alone";
+        stand_on(w, text_row);
+        EXPECT_EQ(shown(w, id), "16-03-2012") << part;
     }
-    EXPECT_GT(claim_rec(w, "12031600", "001", 1), 0) << "the day's own claims keep theirs";
-    EXPECT_GT(claim_rec(w, "12031600", "002", 1), 0);
-    stand_on(w, text_row);
-    EXPECT_EQ(shown(w, "decldatum"), "16-03-2012");
 }
 
 TEST_F(claim_dates, undoing_a_new_date_gives_the_claim_its_key_back)
 {
     tarnok::frmbestek& w = open(claims);
-    const long text_row = claim_rec(w, "12031500", "001", 1);
-    const long split_row = claim_rec(w, "120315FF", "001", 1);
-    stand_on(w, text_row);
-    enter(w, "decldatum", "16-03-2012");
-    ASSERT_EQ(text_of(w, split_row, "indicatief"), "120316FF");
-    run("gcStatehandler.execute2('undo.maakongedaan')");
-    EXPECT_GT(claim_rec(w, "12031500", "001", 1), 0);
-    EXPECT_GT(claim_rec(w, "120315FF", "001", 1), 0);
-    EXPECT_EQ(claim_rec(w, "12031600", "003", 1), -1);
+    for (const auto& [part, id] : parts) {
+        const long text_row = claim_rec(w, part, "12031500", "001", 1);
+        const long split_row = claim_rec(w, part, "120315FF", "001", 1);
+        stand_on(w, text_row);
+        enter(w, id, "16-03-2012");
+        ASSERT_EQ(text_of(w, split_row, "indicatief"), "120316FF") << part;
+        run("gcStatehandler.execute2('undo.maakongedaan')");
+        EXPECT_GT(claim_rec(w, part, "12031500", "001", 1), 0) << part;
+        EXPECT_GT(claim_rec(w, part, "120315FF", "001", 1), 0) << part;
+        EXPECT_EQ(claim_rec(w, part, "12031600", "003", 1), -1) << part;
+    }
 }
 
 TEST_F(claim_dates, a_typed_text_that_is_no_date_changes_nothing)
 {
     tarnok::frmbestek& w = open(claims);
-    const long text_row = claim_rec(w, "12031500", "001", 1);
-    for (const char* typed : {"31-02-2012", "15-13-2012", "15-03-2"}) {
-        prompts_.questions.clear();
-        prompts_.answer(ui::button::ok);
-        stand_on(w, text_row);
-        enter(w, "decldatum", typed);
-        ASSERT_EQ(prompts_.questions.size(), 1u) << typed;
-        EXPECT_EQ(prompts_.questions[0].text, "Deze datum bestaat niet");
-        EXPECT_EQ(prompts_.questions[0].code, 48);
-        EXPECT_EQ(text_of(w, text_row, "indicatief"), "12031500") << typed;
-        EXPECT_EQ(text_of(w, text_row, "wpakket"), "001") << typed;
+    for (const auto& [part, id] : parts) {
+        const long text_row = claim_rec(w, part, "12031500", "001", 1);
+        for (const char* typed : {"31-02-2012", "15-13-2012", "15-03-2"}) {
+            prompts_.questions.clear();
+            prompts_.answer(ui::button::ok);
+            stand_on(w, text_row);
+            enter(w, id, typed);
+            ASSERT_EQ(prompts_.questions.size(), 1u) << part << " " << typed;
+            EXPECT_EQ(prompts_.questions[0].text, "Deze datum bestaat niet");
+            EXPECT_EQ(prompts_.questions[0].code, 48);
+            EXPECT_EQ(text_of(w, text_row, "indicatief"), "12031500") << part << " " << typed;
+            EXPECT_EQ(text_of(w, text_row, "wpakket"), "001") << part << " " << typed;
+        }
+        stand_on(w, claim_rec(w, part, "12031500", "001", 0));
+        EXPECT_FALSE(may_edit(w, id)) << part << ": the head row";
+        stand_on(w, claim_rec(w, part, "120315FF", "001", 1));
+        EXPECT_FALSE(may_edit(w, id)) << part << ": a cost-split row";
     }
-    stand_on(w, claim_rec(w, "12031500", "001", 0));
-    EXPECT_FALSE(may_edit(w, "decldatum")) << "the claim's head row";
+}
+
+// An extra claim's VAT code is chosen from the day's rates on its text row only.
+TEST_F(claim_dates, a_claims_vat_code_is_chosen_on_its_text_row)
+{
+    tarnok::frmbestek& w = open(claims);
+    // The VAT column, the layout's last, within the window.
+    w.resize(1400, 600);
+    w.formresize();
+    QApplication::processEvents();
+    w.window_locals().breedtetekstkolom = 3;
+    w.grid_sheet()->zetbasiskolommen();
+    const long text_row = claim_rec(w, "27", "12031500", "001", 1);
+    stand_on(w, text_row);
+    EXPECT_EQ(shown(w, "declbtw"), "21,0");
+    ASSERT_TRUE(may_edit(w, "declbtw"));
+    QComboBox* list = list_over(w, "declbtw", text_row);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    list->setCurrentIndex(1);
+    QKeyEvent enter_key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter_key);
+    EXPECT_EQ(number_of(w, text_row, "btw"), 2);
+    EXPECT_EQ(last_step(w), "Intypen");
+    stand_on(w, text_row);
+    EXPECT_EQ(shown(w, "declbtw"), "6,0");
+    const struct
+    {
+        const char* reason;
+        const char* key;
+        double line;
+    } rows[] = {{"the claim's head row", "12031500", 0},
+                {"its cost-split row", "120315FF", 1},
+                {"another claim of the day", "12031600", 1}};
+    for (const auto& r : rows) {
+        const long rec = claim_rec(w, "27", r.key, "001", r.line);
+        EXPECT_EQ(number_of(w, rec, "btw"), 0) << r.reason;
+        if (r.line == 0) continue;
+        stand_on(w, rec);
+        EXPECT_EQ(may_edit(w, "declbtw"), r.key == std::string("12031600")) << r.reason;
+    }
 }
 
 class customer_columns : public calculation_window
@@ -318,6 +400,7 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
         enter(w, "postsapactiv", c.typed);
         EXPECT_EQ(text_of(w, line, "sapactiv"), c.typed);
         EXPECT_EQ(text_of(w, line, "saptekst"), c.description) << c.typed;
+        EXPECT_EQ(last_step(w), "Intypen") << c.typed;
         stand_on(w, line);
         EXPECT_EQ(may_edit(w, "postsaptekst"), c.description_typed) << c.typed;
     }

@@ -157,4 +157,55 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
     }
 }
 
+// A tariff takes a set under which the list does not hold it yet; the set it has already
+// changes nothing and drops the list's undo step.
+TEST_F(tariff_list_columns, a_tariff_takes_a_calculation_set_the_list_does_not_hold_it_in)
+{
+    tarnok::frmbestek& w = open_list([](xbase::table& t) {
+        list_row(t, "T100");
+        list_row(t, "T100", {{"calcset", xbase::value(1.0)}});
+        list_row(t, "T200");
+    });
+    w.window_locals().kolommen80 = "tariefcalcset;tariefnr;posttekst;";
+    w.grid_sheet()->zetbasiskolommen();
+    const long t100 = list_rec(w, "T100"), t200 = list_rec(w, "T200");
+    const struct
+    {
+        const char* reason;
+        long rec;
+        const char* set;
+        const char* message;
+        double stored;
+        bool step;
+    } cases[] = {
+        {"the set it has", t200, "0", "", 0, false},
+        {"a set the tariff has in another row", t100, "1",
+         "Dit tarief met deze calcset is al aanwezig.", 0, true},
+        {"a free set", t200, "1", "", 1, true},
+    };
+    for (const auto& c : cases) {
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        stand_on(w, c.rec);
+        EXPECT_EQ(shown(w, "tariefcalcset"), "0") << c.reason;
+        ASSERT_TRUE(may_edit(w, "tariefcalcset")) << c.reason;
+        const int steps = w.journal()->undonummer;
+        QComboBox* list = list_over(w, "tariefcalcset", c.rec);
+        ASSERT_NE(list, nullptr) << c.reason;
+        list->setCurrentIndex(list->findData(QString(c.set)));
+        QKeyEvent enter_key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(list, &enter_key);
+        ASSERT_EQ(prompts_.questions.size(), *c.message ? 1u : 0u) << c.reason;
+        if (*c.message) {
+            EXPECT_EQ(prompts_.questions[0].text, c.message);
+            EXPECT_EQ(prompts_.questions[0].title, "Tarieven");
+            EXPECT_EQ(prompts_.questions[0].code, 64);
+        }
+        EXPECT_EQ(number_of(w, c.rec, "calcset"), c.stored) << c.reason;
+        EXPECT_EQ(w.journal()->undonummer != steps, c.step) << c.reason;
+        if (c.step) EXPECT_EQ(last_step(w), "Intypen") << c.reason;
+    }
+    EXPECT_EQ(number_of(w, list_rec(w, "T100"), "calcset"), 0) << "the first T100 row";
+}
+
 } // namespace

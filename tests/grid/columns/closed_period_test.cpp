@@ -1,0 +1,157 @@
+// Cells against closed billing periods: the date and VAT code of extra claims and
+// discounts, and the administration's cells of the report date. The administration here
+// locks the dates a case gives it, as the administration's own periods will.
+#include "figure_columns_fixture.h"
+#include "grid/columns/admin_columns.h"
+#include "grid/columns/attribute_columns.h"
+#include "grid/columns/risk_columns.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const closed_period_message =
+    "Deze datum valt in een afgesloten termijn. U kunt binnen deze termijn\r\n"
+    "geen gegevens meer wijzigen of toevoegen. \r\n"
+    "Bij [Bestand: Eigenschappen] kunt u termijnen verwijderen";
+
+// The claim, VAT and administration columns' classes registered before the fixture's
+// sheet makes its layouts.
+struct risk_columns_registered
+{
+    risk_columns_registered()
+    {
+        tarnok::register_risk_columns();
+        tarnok::register_attribute_columns();
+        tarnok::register_admin_columns();
+    }
+};
+
+struct period_fixture : risk_columns_registered, columns_fixture
+{
+    QColor colour(long windows_colour) const
+    {
+        int r = 0, g = 0, b = 0;
+        sh->translatecolor(windows_colour, r, g, b);
+        return QColor(r, g, b);
+    }
+};
+
+// An entry whose own date lies in a closed period is drawn locked and its date and VAT
+// code cannot be opened; a period closed on another day leaves it open.
+TEST(claim_date_column, an_entry_dated_in_a_closed_period_is_locked)
+{
+    const struct
+    {
+        const char* reason;
+        const char* layout;
+        const char* id;
+        const char* key;
+        const char* closed;
+        bool editable;
+        const char* shown;
+    } cases[] = {
+        {"an open claim", "deel27", "decldatum", "2726010500", "", true, "05-01-2026"},
+        {"a claim in a closed period", "deel27", "decldatum", "2726010500", "20260105", false,
+         "05-01-2026"},
+        {"a claim beside a closed day", "deel27", "decldatum", "2726010500", "20260106", true,
+         "05-01-2026"},
+        {"an open claim's VAT code", "deel27", "declbtw", "2726010500", "", true, "21,0"},
+        {"the VAT code of a claim in a closed period", "deel27", "declbtw", "2726010500",
+         "20260105", false, "21,0"},
+        {"an open discount", "deel29", "kortdatum", "2926010700", "", true, "07-01-2026"},
+        {"a discount in a closed period", "deel29", "kortdatum", "2926010700", "20260107", false,
+         "07-01-2026"},
+    };
+    for (const auto& c : cases) {
+        period_fixture f;
+        if (*c.closed) f.w.administration.locked.insert(c.closed);
+        f.at(c.key, 1);
+        kolom& k = f.cells->column(c.layout, c.id);
+        ASSERT_NE(f.sh->kleurlocked, f.sh->kleuredit);
+        EXPECT_EQ(f.cells->may_edit(k), c.editable) << c.reason;
+        EXPECT_EQ(f.cells->shown(k), c.shown) << c.reason;
+        EXPECT_EQ(f.w.hdc->text_color(),
+                  f.colour(c.editable ? f.sh->kleuredit : f.sh->kleurlocked))
+            << c.reason;
+    }
+}
+
+// A new date in a closed period is refused with its message and every row keeps its key;
+// a date outside it re-keys the entry.
+TEST(claim_date_column, a_new_date_in_a_closed_period_is_refused)
+{
+    const struct
+    {
+        const char* reason;
+        const char* layout;
+        const char* id;
+        const char* key;
+        const char* typed;
+        bool refused;
+        const char* new_key;
+    } cases[] = {
+        {"a claim moved into the closed period", "deel27", "decldatum", "2726010500", "10-01-2026",
+         true, "26010500"},
+        {"a claim moved beside it", "deel27", "decldatum", "2726010500", "09-01-2026", false,
+         "26010900"},
+        {"a discount moved into the closed period", "deel29", "kortdatum", "2926010700",
+         "10-01-26", true, "26010700"},
+        {"a discount moved beside it", "deel29", "kortdatum", "2926010700", "11-01-26", false,
+         "26011100"},
+    };
+    for (const auto& c : cases) {
+        period_fixture f;
+        f.w.administration.locked.insert("20260110");
+        const std::string part = std::string(c.key).substr(0, 2);
+        const std::vector<std::string> before = f.keys(part);
+        ASSERT_TRUE(f.store(c.layout, c.id, c.key, 1, c.typed)) << c.reason;
+        if (c.refused) {
+            ASSERT_EQ(f.prompts.questions.size(), 1u) << c.reason;
+            EXPECT_EQ(f.asked(), closed_period_message) << c.reason;
+            EXPECT_EQ(f.prompts.questions[0].code, 48) << c.reason;
+            EXPECT_EQ(f.keys(part), before) << c.reason;
+            continue;
+        }
+        EXPECT_TRUE(f.prompts.questions.empty()) << c.reason;
+        f.at(part + c.new_key, 1);
+        EXPECT_EQ(f.cells->shown(f.cells->column(c.layout, c.id)),
+                  std::string(c.typed).substr(0, 6) + "2026")
+            << c.reason;
+    }
+}
+
+// The changed unit price and the day's progress are entered on the report date only while
+// its billing period is open.
+TEST(administration_cells, close_with_the_report_dates_billing_period)
+{
+    const text::date report = text::date::from_ymd(2026, 1, 12);
+    const struct
+    {
+        const char* reason;
+        const char* id;
+        text::date day;
+        bool closed;
+        bool editable;
+    } cases[] = {
+        {"a changed price on an open report date", "postgewijzigdeprijs", report, false, true},
+        {"a changed price in a closed period", "postgewijzigdeprijs", report, true, false},
+        {"a changed price without a report date", "postgewijzigdeprijs", {}, false, false},
+        {"a day's progress on an open report date", "postverwerkt", report, false, true},
+        {"a day's progress in a closed period", "postverwerkt", report, true, false},
+        {"a day's percentage in a closed period", "postpercdagverwerkt", report, true, false},
+    };
+    for (const auto& c : cases) {
+        period_fixture f;
+        f.l().fold_mode = "ADMI";
+        f.l().s_admin = true;
+        f.l().fold_datum = c.day;
+        if (c.closed) f.w.administration.locked.insert("20260112");
+        f.at("2301001000", 1);
+        EXPECT_EQ(f.cells->may_edit(f.cells->column("deel22", c.id)), c.editable) << c.reason;
+    }
+}
+
+} // namespace
