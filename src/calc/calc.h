@@ -490,6 +490,12 @@ public:
     };
     void bewaarmeetstaat(const takeoff_store& store);
 
+    // The currency conversion: every amount of the document and of its open administration
+    // table from guilders to euros (`naar_euro`) or back, after the question, outside the
+    // undo journal. It runs to its end (true) or leaves both tables and the settings as
+    // they were, with a message; false too when the user says no.
+    bool euroconversie(bool naar_euro);
+
     // The copy buffer `_rawcopytemp` completed against its source table.
     void controlekopiebuffer(bool seek, const std::string& source) override;
     // The customer surcharges per company unit into `opslagen` of `locals` and the company
@@ -681,6 +687,7 @@ private:
     void recalc_item_ranges(std::vector<std::string> items);
 
     struct raise_pass;
+    struct currency_pass;
     long list_row_of_line(xbase::table& t);
 };
 
