@@ -235,6 +235,8 @@ public:
     // The take-off sheet `frmmeetstaat`, modal, over the current row; the caret put back
     // afterwards.
     virtual void takeoff_sheet() {}
+    // The matching dialog `frmmatch` over this window, not modal; it stays open.
+    virtual void match_dialog() {}
 
 private:
     explorer_selection selection_;
@@ -489,6 +491,10 @@ public:
         std::string shown;
     };
     void bewaarmeetstaat(const takeoff_store& store);
+
+    // Matching items with reference documents: the current row moved into part 23 when
+    // it is elsewhere, the dialog opened, the grid's lines redrawn.
+    void matchen();
 
     // The currency conversion: every amount of the document and of its open administration
     // table from guilders to euros (`naar_euro`) or back, after the question, outside the
