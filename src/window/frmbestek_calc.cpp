@@ -5,6 +5,7 @@
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "app/shell/window_state.h"
 #include "calc/calc.h"
 #include "calc/dialogs/frmafronding.h"
 #include "calc/dialogs/frmeindprijs.h"
@@ -31,6 +32,7 @@
 #include "window/selection/line_selection.h"
 #include "window/views/folding.h"
 
+#include <QMainWindow>
 #include <QPointer>
 
 namespace tarnok {
@@ -228,6 +230,10 @@ void window_calc::match_dialog()
                               gdi::colour(g ? g->fcwerkpakket : 33023),
                               gdi::colour(g ? g->fctarievenedit : 16744448), &w_);
     form->setAttribute(Qt::WA_DeleteOnClose);
+    // Its place and size are the user's, kept until the dialog goes.
+    if (app_.settings)
+        form->placement =
+            std::make_shared<formextensions>(*form, *app_.settings, app_.mainwindow());
     match_ = form;
     form->show();
 }

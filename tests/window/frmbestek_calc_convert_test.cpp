@@ -198,6 +198,8 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
     EXPECT_EQ(d->lvPosten->topLevelItem(0)->text(0).toStdString(), "referentie");
     EXPECT_EQ(d->lvPosten->topLevelItem(0)->text(7).toStdString(), "Ja");
     ASSERT_TRUE(d->oovernemen->isEnabled());
+    // Kept beside the test's output, to look at.
+    d->grab().save(QString::fromStdString((fs::current_path() / "frmmatch.png").string()));
     d->oovernemen->trigger();
 
     EXPECT_EQ(build_up_lines(w, "010010"), (std::vector<std::string>{"T9"}));
@@ -218,9 +220,12 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
     // Asked again, the same dialog comes forward.
     ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.matchen')"));
     EXPECT_EQ(w.findChildren<QDialog*>("frmmatch").size(), 1);
+    d->resize(700, 300);
     d->cmdSluiten->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.findChildren<QDialog*>("frmmatch").isEmpty());
+    EXPECT_TRUE(app_->settings->text("frmmatch", "scherm").ends_with(",300,700"))
+        << "the user's place and size kept: " << app_->settings->text("frmmatch", "scherm");
     EXPECT_FALSE(app_->session().used("__tmp__"));
     EXPECT_FALSE(fs::exists(files::temp_folder() / "__tmp__.dbf"));
     tarnok::delrawcopytemp(&app_->session());

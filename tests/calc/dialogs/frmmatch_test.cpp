@@ -8,6 +8,7 @@
 
 #include "app/datafolder/master_layouts.h"
 #include "calc/dialogs/frmmatch.h"
+#include "document/container.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -167,11 +168,12 @@ protected:
         pm.set("hoeveelhd", quantity);
         pm.set("prod_kader", 1);
     }
-    tarnok::frmmatch& open_dialog()
+    tarnok::frmmatch& open_dialog(bool containers = false)
     {
         tarnok::match_settings m;
         m.data_folder = data_;
         m.temp_folder = data_ / "temp";
+        m.zip = containers;
         auto candidates = std::make_unique<tarnok::match_candidates>(s_, host_.alias, calc(),
                                                                      *data_lookup_, host, m);
         dialog_ = std::make_unique<tarnok::frmmatch>(std::move(candidates), false, Qt::blue,
@@ -236,6 +238,33 @@ TEST_F(frmmatch_test, reference_items_with_the_main_code_are_offered_and_marked_
     EXPECT_EQ(row_texts(d.lvOnderbouwing),
               (std::vector<std::string>{"T300|regel T300|uur|0,5|2,00|12,50|25,00"}));
     EXPECT_EQ(d.data().bestek(205), b.string());
+}
+
+// With documents stored as containers the library is read from unpacked copies, which go
+// when the dialog goes.
+TEST_F(frmmatch_test, a_container_document_is_read_from_a_copy_that_goes_with_the_dialog)
+{
+    item("010010", "711010", 4);
+    const fs::path stem = tarnok::new_working_stem(data_ / "temp");
+    const fs::path set = reference("werkset", "001010", {"T100"});
+    fs::rename(set, stem.string() + ".bst");
+    fs::rename(fs::path(set).replace_extension(".fpt"), stem.string() + ".fpt");
+    const fs::path container = library_ / "Weg Zuid";
+    ASSERT_TRUE(tarnok::zipfll().inpakken(stem.string(), container.string()));
+    library({{3, container.string() + ".bst"}}, {{3, "001010", "711010", "000000"}});
+    at(1);
+    tarnok::frmmatch& d = open_dialog(true);
+    const fs::path copy = d.data().bestek(3);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_NE(copy, fs::path(container.string() + ".bst"));
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(row_texts(d.lvPosten, 1),
+              (std::vector<std::string>{"001010|Referentie 001010|m3|10.00|25.00|250.00|Ja"}));
+    EXPECT_EQ(row_texts(d.lvOnderbouwing),
+              (std::vector<std::string>{"T100|regel T100|uur|0,5|2,00|12,50|25,00"}));
+    dialog_.reset();
+    EXPECT_FALSE(fs::exists(copy)) << "the unpacked copy is removed";
+    EXPECT_TRUE(fs::exists(container.string() + ".bst"));
 }
 
 // Elements of levels "01" and above whose number begins with the main code, in an active
