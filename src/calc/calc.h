@@ -237,6 +237,8 @@ public:
     virtual void takeoff_sheet() {}
     // The matching dialog `frmmatch` over this window, not modal; it stays open.
     virtual void match_dialog() {}
+    // Every step of the undo journal dropped: its row images no longer fit the document.
+    virtual void forget_undo() {}
 
 private:
     explorer_selection selection_;

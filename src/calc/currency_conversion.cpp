@@ -434,6 +434,8 @@ bool calc::euroconversie(bool naar_euro)
         window_->progress_done();
         window_->set_busy(false);
     }
+    // An earlier step undone now would bring back amounts of the other currency.
+    window_->forget_undo();
     window_->set_changed();
     window_->repaint();
     window_->refresh_toolbar();

@@ -187,6 +187,10 @@ public:
     std::string document_file() const override { return w_.originalfilename(); }
     bool paste_cost_lines(const std::string& item, const std::vector<cost_line>& lines) override;
     void match_dialog() override;
+    void forget_undo() override
+    {
+        if (auto* journal = w_.journal()) journal->reset();
+    }
     bool add_heading(const std::string& number) override
     {
         auto* content = dynamic_cast<bestek_content*>(w_.content());

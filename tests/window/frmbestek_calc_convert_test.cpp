@@ -71,6 +71,11 @@ protected:
 TEST_F(frmbestek_calc_convert, the_properties_page_converts_the_document_to_euros)
 {
     tarnok::frmbestek& w = open_guilders();
+    // A step made before, whose row images hold guilders.
+    w.journal()->nieuw("Eerder");
+    w.journal()->nieuweactie("DIVERSE", "23", "020010");
+    w.journal()->nieuwafsluiten();
+    ASSERT_EQ(w.journal()->caption(w.journal()->undonummer), "Eerder");
     prompts_.answer(ui::button::yes); // "Werkelijk alle bedragen omrekenen naar euro's?"
     prompts_.answer(ui::button::ok);  // "Alle bedragen zijn geconverteerd ..."
     bool shown = false;
@@ -116,6 +121,7 @@ TEST_F(frmbestek_calc_convert, the_properties_page_converts_the_document_to_euro
     EXPECT_DOUBLE_EQ(w.window_locals().s_totaal, 453.78);
     EXPECT_EQ(menus_->otoolbarcalculatie->find("mnuOverzicht")->caption(), "453,78");
     EXPECT_TRUE(w.ischanged());
+    EXPECT_EQ(w.journal()->undonummer, 0) << "no step can bring guilders back";
 }
 
 // A library of one reference document (id 150) whose item 001010 of 10 m3 has a line of 2
