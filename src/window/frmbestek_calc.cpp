@@ -1,6 +1,7 @@
 #include "window/frmbestek.h"
 
 #include "app/datafolder/temp_tables.h"
+#include "app/dialogs/dialog_setup.h"
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
@@ -234,6 +235,7 @@ void window_calc::match_dialog()
                               gdi::colour(g ? g->fcwerkpakket : 33023),
                               gdi::colour(g ? g->fctarievenedit : 16744448), &w_);
     form->setAttribute(Qt::WA_DeleteOnClose);
+    setformfont(*form);
     // Its place and size are the user's, kept until the dialog goes.
     if (app_.settings)
         form->placement =
