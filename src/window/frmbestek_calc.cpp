@@ -242,6 +242,7 @@ void window_calc::match_dialog()
             std::make_shared<formextensions>(*form, *app_.settings, app_.mainwindow());
     match_ = form;
     form->show();
+    form->activateWindow();
 }
 
 // The number column switched on when the module's choice lacks it, the caret on a line

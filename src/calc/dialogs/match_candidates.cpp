@@ -241,7 +241,8 @@ std::vector<reference_candidate> match_candidates::references()
         reference_candidate c;
         c.id = static_cast<long>(number(b, "id"));
         c.path = bestek(c.id);
-        if (c.path.empty()) continue;
+        std::error_code ec;
+        if (c.path.empty() || !fs::is_regular_file(fs::u8path(c.path), ec)) continue;
         c.bestek = text::lower(fs::u8path(c.path).stem().string());
         c.post = field(b, "post");
         c.omschrijving = field(b, "tekst");

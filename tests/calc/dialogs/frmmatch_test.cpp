@@ -238,6 +238,10 @@ TEST_F(frmmatch_test, reference_items_with_the_main_code_are_offered_and_marked_
     EXPECT_EQ(row_texts(d.lvOnderbouwing),
               (std::vector<std::string>{"T300|regel T300|uur|0,5|2,00|12,50|25,00"}));
     EXPECT_EQ(d.data().bestek(205), b.string());
+    // A document removed while the dialog is open is offered no more.
+    fs::remove(b);
+    d.zetlistview();
+    EXPECT_EQ(d.lvPosten->topLevelItemCount(), 1);
     // Enter in the build-up list takes nothing over.
     d.lvOnderbouwing->setCurrentItem(d.lvOnderbouwing->topLevelItem(0));
     QTest::keyClick(d.lvOnderbouwing, Qt::Key_Return);
