@@ -235,6 +235,10 @@ public:
     // The take-off sheet `frmmeetstaat`, modal, over the current row; the caret put back
     // afterwards.
     virtual void takeoff_sheet() {}
+    // The matching dialog `frmmatch` over this window, not modal; it stays open.
+    virtual void match_dialog() {}
+    // Every step of the undo journal dropped: its row images no longer fit the document.
+    virtual void forget_undo() {}
 
 private:
     explorer_selection selection_;
@@ -490,6 +494,16 @@ public:
     };
     void bewaarmeetstaat(const takeoff_store& store);
 
+    // Matching items with reference documents: the current row moved into part 23 when
+    // it is elsewhere, the dialog opened, the grid's lines redrawn.
+    void matchen();
+
+    // The currency conversion: every amount of the document and of its open administration
+    // table from guilders to euros (`naar_euro`) or back, after the question, outside the
+    // undo journal. It runs to its end (true) or leaves both tables and the settings as
+    // they were, with a message; false too when the user says no.
+    bool euroconversie(bool naar_euro);
+
     // The copy buffer `_rawcopytemp` completed against its source table.
     void controlekopiebuffer(bool seek, const std::string& source) override;
     // The customer surcharges per company unit into `opslagen` of `locals` and the company
@@ -681,6 +695,7 @@ private:
     void recalc_item_ranges(std::vector<std::string> items);
 
     struct raise_pass;
+    struct currency_pass;
     long list_row_of_line(xbase::table& t);
 };
 

@@ -1,10 +1,12 @@
 #include "window/frmbestek.h"
 
 #include "app/datafolder/temp_tables.h"
+#include "app/dialogs/dialog_setup.h"
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "app/shell/window_state.h"
 #include "calc/calc.h"
 #include "calc/dialogs/frmafronding.h"
 #include "calc/dialogs/frmeindprijs.h"
@@ -12,6 +14,7 @@
 #include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmindexeren.h"
 #include "calc/dialogs/frmindexerentarieven.h"
+#include "calc/dialogs/frmmatch.h"
 #include "calc/dialogs/frmmeetstaat.h"
 #include "calc/dialogs/frmopslagelement.h"
 #include "content/bestek_content.h"
@@ -22,11 +25,16 @@
 #include "grid/sheet.h"
 #include "menus/kelm.h"
 #include "menus/toolbars.h"
+#include "platform/files/folders.h"
+#include "platform/gdi/colours.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 #include "window/views/folding.h"
+
+#include <QMainWindow>
+#include <QPointer>
 
 namespace tarnok {
 
@@ -35,6 +43,27 @@ namespace {
 struct neutral_data
 {
     neutral_master_data neutral;
+};
+
+// What the matching dialog asks of the window: the window's own copy-buffer completion and
+// paste (the user's clipboard kept), its scroll bar and repaint.
+class window_match_host : public match_host
+{
+public:
+    explicit window_match_host(frmbestek& w) : w_(w) {}
+    void checkkopiebuffer(const std::string& source, int year) override
+    {
+        w_.checkkopiebuffer(source, year);
+    }
+    bool paste() override { return w_.paste_own_rows({}, nullptr, false); }
+    void show_current() override
+    {
+        w_.grid().zetpositie();
+        w_.scm_verversen();
+    }
+
+private:
+    frmbestek& w_;
 };
 
 // The engine of one window, with what it asks of the window.
@@ -158,6 +187,11 @@ public:
     std::string choose_file(int action) override { return w_.frmcommondialog(action, {}); }
     std::string document_file() const override { return w_.originalfilename(); }
     bool paste_cost_lines(const std::string& item, const std::vector<cost_line>& lines) override;
+    void match_dialog() override;
+    void forget_undo() override
+    {
+        if (auto* journal = w_.journal()) journal->reset();
+    }
     bool add_heading(const std::string& number) override
     {
         auto* content = dynamic_cast<bestek_content*>(w_.content());
@@ -177,7 +211,39 @@ private:
     void open_number_entry(const sheet_entry_values& v);
     frmbestek& w_;
     application& app_;
+    window_match_host match_host_{w_};
+    QPointer<frmmatch> match_;
 };
+
+// One matching dialog per window: opened again, it comes to the front.
+void window_calc::match_dialog()
+{
+    if (match_) {
+        match_->raise();
+        match_->activateWindow();
+        return;
+    }
+    match_settings m;
+    m.data_folder = settings_.data_folder;
+    m.temp_folder = files::temp_folder();
+    const rawglobals* g = global();
+    m.zip = g && g->zip;
+    m.extelementnr = settings_.extelementnr;
+    auto candidates =
+        std::make_unique<match_candidates>(w_.session(), w_.name(), *this, data_, match_host_, m);
+    auto* form = new frmmatch(std::move(candidates), w_.window_locals().level,
+                              gdi::colour(g ? g->fcwerkpakket : 33023),
+                              gdi::colour(g ? g->fctarievenedit : 16744448), &w_);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    setformfont(*form);
+    // Its place and size are the user's, kept until the dialog goes.
+    if (app_.settings)
+        form->placement =
+            std::make_shared<formextensions>(*form, *app_.settings, app_.mainwindow());
+    match_ = form;
+    form->show();
+    form->activateWindow();
+}
 
 // The number column switched on when the module's choice lacks it, the caret on a line
 // opened below the row the engine chose, and the column's entry started there.
@@ -355,6 +421,7 @@ void frmbestek::bind_calc_methods()
          [](tarnok::calc& c, const std::vector<argument>&) { c.invoegenmateriaallijst(); });
     bind("bewerkeindprijs",
          [](tarnok::calc& c, const std::vector<argument>&) { c.bewerkeindprijs(); });
+    bind("matchen", [](tarnok::calc& c, const std::vector<argument>&) { c.matchen(); });
     bind("verplaatselement", [](tarnok::calc& c, const std::vector<argument>& a) {
         c.verplaatselement(int(commandbar::number_argument(a, 0)));
     });

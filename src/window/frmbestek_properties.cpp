@@ -2,12 +2,16 @@
 // table and settings, the window's caption, view filter, scroll bar and repaint.
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "calc/calc.h"
+#include "calc/dialogs/euro.h"
 #include "document/admi.h"
 #include "document/forms/frminfobestek.h"
 #include "document/normalise.h"
 #include "platform/text/strings.h"
+
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
+#include <QComboBox>
 
 namespace tarnok {
 
@@ -75,6 +79,16 @@ void frmbestek::eigenschappen()
         ctx.isbeheerder = g->isbeheerder;
     }
     ctx.calcsets = calculation_sets(grid_->getdata());
+    // The conversion panel works on this window, the active one while the dialog is open.
+    ctx.euro_panel = [&engine, this](QWidget* parent, frminfobestek& dialog) -> QWidget* {
+        const auto currency = [&dialog] {
+            auto* box = dialog.findChild<QComboBox*>("cboMunteenheid");
+            return box ? box->currentText().toStdString() : std::string();
+        };
+        return new euro(
+            dynamic_cast<tarnok::calc*>(&engine), locals_.get(), currency,
+            [&dialog](const std::string& m) { dialog.euro_omgerekend(m); }, parent);
+    };
     frminfobestek::open(ctx, this);
 }
 

@@ -3,6 +3,7 @@
 // item amounts, the totals, the calculation toolbar's caption and the undo journal.
 
 #include "program_menus_fixture.h"
+#include "temp_paths_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
@@ -384,21 +385,8 @@ TEST_F(frmbestek_calc_sheet, a_taken_over_cost_build_up_lands_in_the_item_and_le
     tarnok::frmbestek& w = open_priced();
     auto* engine = dynamic_cast<tarnok::calc*>(&w.calc_engine());
     ASSERT_NE(engine, nullptr);
-    // The program's temporary tables, which the rows pass through, in this test's folder and
-    // given back afterwards.
-    struct temp_paths
-    {
-        std::string rawtemp = tarnok::_rawtemp, copy = tarnok::_rawcopytemp,
-                    copy2 = tarnok::_rawcopytemp2, report = tarnok::_rawreport;
-        ~temp_paths()
-        {
-            tarnok::_rawtemp = rawtemp;
-            tarnok::_rawcopytemp = copy;
-            tarnok::_rawcopytemp2 = copy2;
-            tarnok::_rawreport = report;
-        }
-    } keep_paths;
-    tarnok::set_temp_table_paths(files::temp_folder().string());
+    // The program's temporary tables, which the rows pass through, in this test's folder.
+    const temp_table_paths keep_paths;
     ui::clipboard::set_text("mijn eigen tekst");
     app_->global->kopierenmetopslag = true;
     go_row(w, "23", "02002000", 0);

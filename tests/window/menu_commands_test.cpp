@@ -156,7 +156,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.calc.invoegeninschrijfstaat",
                                      "window.calc.invoegeninschrijvingsbiljet",
                                      "window.calc.invoegenreferentiebegroting",
-                                     "window.calc.matchen",
                                      "window.edit.selectieplakken",
                                      "window.scm.kieslettertype"}));
 

@@ -141,6 +141,12 @@ void frminfobestek::euro_omgerekend(const std::string& munteenheid)
     euro_->setVisible(false);
     euro_->setChecked(false);
     euro_note_->setVisible(false);
+    // The conversion set the price decimals: OK must not put the old ones back.
+    if (decimalen_) {
+        const int d = ctx_.l.prijs_decimals;
+        if (decimalen_->findData(d) < 0) decimalen_->addItem(QString::number(d), d);
+        decimalen_->setCurrentIndex(decimalen_->findData(d));
+    }
     tabs_->setCurrentIndex(0);
 }
 

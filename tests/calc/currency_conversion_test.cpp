@@ -1,0 +1,318 @@
+// Converting a whole estimate, and its administration table, between guilders and euros.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+#include "document/locals.h"
+#include "platform/text/number.h"
+
+#include <stdexcept>
+
+namespace calc_test {
+namespace {
+
+// A window whose progress report fails at one step, as a failing write half-way would.
+class failing_window : public recording_window
+{
+public:
+    void progress(long done, long count, const std::string& text) override
+    {
+        recording_window::progress(done, count, text);
+        if (++calls == fail_at) throw std::runtime_error("schijf vol");
+    }
+    int calls = 0, fail_at = 0;
+};
+
+class currency_conversion : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        locals().valuta_short = "gld";
+        locals().valuta_long = "gulden";
+        locals().valuta_sign = "f";
+        window.answers = {true};
+        make_engine(&window);
+    }
+    long priced_item(const std::string& item, double quantity, double amount,
+                     const std::string& unit = "m3")
+    {
+        return add_item(item, quantity,
+                        {{"calcbedrag", amount},
+                         {"eenheid", unit},
+                         {"prijs", quantity != 0 ? amount / quantity : 0}});
+    }
+    // The head row of an item, 0 when it has none.
+    long head_of(const std::string& item)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.set_order(""), t.go_top(); !t.eof(); t.skip(1))
+            if (!t.deleted() && text::rtrim(t.get("indicatief").as_string()) == item + "00" &&
+                t.get("regelnr").as_number() == 0)
+                return t.recno();
+        return 0;
+    }
+    std::string text_of(long recno, const char* field)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.go(recno);
+        return text::rtrim(t.get(field).as_string());
+    }
+    // The administration table under the window's name + "admi".
+    xbase::table& open_administration()
+    {
+        const fs::path file = data_ / "_testdoc1admi.bwk";
+        xbase::table::create(file, xbase::parse_field_list("datum D; post C(6); wijziging C(1); "
+                                                           "totaal N(16,3); hoeveelhd N(16,3); "
+                                                           "opmerking M; bouwstof M"));
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table& a = s_.open(file, host_.alias + "admi", o);
+        s_.select(host_.alias);
+        return a;
+    }
+    void admi_row(const std::string& post, double totaal, double hoeveelhd, bool dated = false,
+                  const std::string& opmerking = {})
+    {
+        xbase::table& a = s_.get(host_.alias + "admi");
+        a.append_blank();
+        a.set("post", post);
+        a.set("totaal", totaal);
+        a.set("hoeveelhd", hoeveelhd);
+        if (dated) a.set("datum", text::date::from_ymd(2001, 5, 14));
+        if (!opmerking.empty()) a.set("opmerking", opmerking);
+    }
+    std::vector<std::string> image(xbase::table& t)
+    {
+        std::vector<std::string> out;
+        for (const xbase::field_def& f : t.fields())
+            out.push_back(f.name + " " + std::to_string(f.width) + "," +
+                          std::to_string(f.decimals));
+        xbase::position_guard keep(t);
+        for (long r = 1; r <= t.reccount(); ++r) {
+            t.go(r);
+            std::string row = t.deleted() ? "*" : " ";
+            // A memo's text, not the block it happens to sit in.
+            for (int i = 0; i < t.field_count(); ++i)
+                row += "|" + (t.field(i).type == xbase::field_type::memo ? t.get(i).as_string()
+                                                                         : std::string(t.raw(i)));
+            out.push_back(row);
+        }
+        return out;
+    }
+    bool convert(bool to_euro = true) { return calc().euroconversie(to_euro); }
+
+    recording_window window;
+};
+
+// 1 000,00 guilders on a quantity of 3 become 3 x 151,26 = 453,78 euros: a unit price in
+// whole cents, the amount from it; the document now counts in euros with two decimals and
+// loses the work column it had only for the conversion.
+TEST_F(currency_conversion, an_item_s_amount_becomes_its_quantity_times_a_converted_unit_price)
+{
+    const long item = priced_item("010010", 3, 1000);
+    ASSERT_TRUE(convert());
+    EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 453.78);
+    EXPECT_DOUBLE_EQ(number(item, "prijs"), 151.26);
+    EXPECT_DOUBLE_EQ(number(item, "hoeveelhd"), 3);
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 453.78);
+    EXPECT_EQ(head_of("910010"), 0) << "no rounding difference, no item for it";
+    EXPECT_EQ(locals().valuta_short, "EUR");
+    EXPECT_EQ(locals().valuta_long, "euro");
+    EXPECT_EQ(locals().valuta_sign, "EUR");
+    EXPECT_EQ(locals().prijs_decimals, 2);
+    EXPECT_EQ(locals().calcineuro, 0);
+    EXPECT_FALSE(doc().has_field("insbedrag"));
+    ASSERT_EQ(window.asked.size(), 1u);
+    EXPECT_EQ(window.asked[0], "Omrekenen bestek naar euro's: Werkelijk alle bedragen omrekenen "
+                               "naar euro's?\r\nU kunt deze wijzigingen niet ongedaan maken!");
+    ASSERT_FALSE(window.told.empty());
+    EXPECT_EQ(window.told.back(),
+              "Omrekenen bestek naar euro's: Alle bedragen zijn geconverteerd naar Euro's.\r\n"
+              "Het is aan te raden dit bestek onder een andere naam op te slaan");
+    EXPECT_EQ(window.statuses.back(), "Klaar met omrekenen bedragen");
+}
+
+TEST_F(currency_conversion, no_to_the_question_changes_nothing)
+{
+    const long item = priced_item("010010", 3, 1000);
+    window.answers = {false};
+    const auto before = image(doc());
+    EXPECT_FALSE(convert());
+    EXPECT_EQ(image(doc()), before);
+    EXPECT_EQ(locals().valuta_short, "gld");
+    EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 1000);
+}
+
+// What rounding the unit prices loses is taken up by an item of its own, at the first
+// number of 910010, 910020, ... that the document does not use.
+TEST_F(currency_conversion, the_rounding_difference_goes_into_the_first_free_91_item)
+{
+    // 100 / 2,20371 = 45,38, but 7 x 6,48 = 45,36.
+    priced_item("010010", 7, 100);
+    priced_item("910010", 0, 0, "EUR");
+    ASSERT_TRUE(convert());
+    const long rounding = head_of("910020");
+    ASSERT_GT(rounding, 0);
+    EXPECT_DOUBLE_EQ(number(rounding, "calcbedrag"), 0.02);
+    EXPECT_EQ(text_of(rounding, "hoofdcode"), "999999");
+    EXPECT_EQ(text_of(rounding, "aard_regel"), "9");
+    EXPECT_EQ(text::rtrim(text_of(rounding, "tekst")),
+              "Afrondingsverschillen omzetting gulden-euro");
+    EXPECT_DOUBLE_EQ(locals().s_totaal + locals().s_subtot, 45.38) << "the old total converted";
+}
+
+// Back to guilders: 453,78 euros on a quantity of 3 give 3 x 333,33, and the cent that
+// rounding loses is the euro-guilder difference item.
+TEST_F(currency_conversion, back_to_guilders_the_difference_is_named_the_other_way)
+{
+    locals().valuta_short = "EUR";
+    const long item = priced_item("010010", 3, 453.78);
+    ASSERT_TRUE(convert(false));
+    EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 999.99);
+    EXPECT_EQ(locals().valuta_short, "gld");
+    EXPECT_EQ(locals().valuta_long, "gulden");
+    EXPECT_EQ(locals().valuta_sign, "f");
+    const long rounding = head_of("910010");
+    ASSERT_GT(rounding, 0);
+    EXPECT_DOUBLE_EQ(number(rounding, "calcbedrag"), 0.01);
+    EXPECT_EQ(text::rtrim(text_of(rounding, "tekst")),
+              "Afrondingsverschillen omzetting euro-gulden");
+    EXPECT_EQ(window.asked[0], "Omrekenen bestek naar guldens?: Werkelijk alle bedragen "
+                               "omrekenen naar guldens?\r\nU kunt deze wijzigingen niet "
+                               "ongedaan maken!");
+}
+
+// Money items (a currency unit, or a tail item) count their amount in their quantity: both
+// are converted, also without an administration table, and provisional sums likewise.
+TEST_F(currency_conversion, money_items_and_provisional_sums_convert_their_quantity_too)
+{
+    const long lump = priced_item("020010", 1000, 1000, "gld");
+    const long tail = priced_item("918880", 500, 500, "EUR");
+    const long stelpost = priced_item("950010", 220.37, 220.37, "EUR");
+    ASSERT_TRUE(convert());
+    EXPECT_DOUBLE_EQ(number(lump, "hoeveelhd"), 453.78);
+    EXPECT_DOUBLE_EQ(number(lump, "calcbedrag"), 453.78);
+    EXPECT_DOUBLE_EQ(number(lump + 1, "hoeveelhd"), 453.78) << "the item's text line follows";
+    EXPECT_EQ(text_of(lump, "eenheid"), "EUR") << "a guilder unit names the new currency";
+    EXPECT_DOUBLE_EQ(number(tail, "hoeveelhd"), 226.89);
+    EXPECT_DOUBLE_EQ(number(tail, "calcbedrag"), 226.89);
+    EXPECT_DOUBLE_EQ(number(stelpost, "hoeveelhd"), 100.00);
+    EXPECT_DOUBLE_EQ(number(stelpost, "calcbedrag"), 100.00);
+    EXPECT_EQ(head_of("910010"), 0) << "converted amounts leave no difference";
+}
+
+// The build-up: line prices (not a surcharge element's unit price 1), the old price in
+// cents inside the text, a work package's amount, and the document's tariff list.
+TEST_F(currency_conversion, build_up_prices_and_the_tariff_list_are_converted)
+{
+    priced_item("010010", 2, 25);
+    const long line = add_line("010010", "T1", 2, {{"prijs", 12.50}});
+    const std::string text = "Graafmachine" + std::string(23, ' ') + "    1250";
+    const long old_store = add_line("010010", "T2", 1, {{"tekst", text}});
+    const long package =
+        add_line("010010", "WP1", 1, {{"aard_regel", "W"}, {"calcbedrag", 44.07}});
+    const long element = add_line("010010", "999900199", 5, {{"aard_regel", "O"}, {"prijs", 1}});
+    const long tariff = add_tariff("T1", 12.50);
+    ASSERT_TRUE(convert());
+    EXPECT_DOUBLE_EQ(number(line, "prijs"), 5.67);
+    EXPECT_EQ(text::substr(text_of(old_store, "tekst"), 36, 8), "     567");
+    EXPECT_EQ(text::left(text_of(old_store, "tekst"), 12), "Graafmachine");
+    EXPECT_DOUBLE_EQ(number(package, "calcbedrag"), 20.00);
+    EXPECT_DOUBLE_EQ(number(element, "prijs"), 1);
+    EXPECT_DOUBLE_EQ(number(tariff, "prijs"), 5.67);
+    EXPECT_DOUBLE_EQ(number(tariff, "hoeveelhd"), 5.67);
+}
+
+// With the administration table open the document keeps five price decimals and its
+// `insbedrag`; the administration's header, items, days, periods and claims are converted
+// and its amount columns take five decimals without losing a position.
+TEST_F(currency_conversion, with_an_administration_table_both_tables_are_converted)
+{
+    xbase::table& a = open_administration();
+    const long item = priced_item("010010", 3, 1000);
+    priced_item("020010", 1000, 1000, "gld");
+    admi_row("", 2000, 0);               // header: the contract sum
+    admi_row("010010", 0, 220.371);      // item record
+    admi_row("020010", 1000, 100);       // money item record
+    admi_row("020010", 220.37, 0, true); // a day of the money item
+    admi_row("010010", 0, 2, true);      // a day of another item: a quantity
+    admi_row("0001", 0, 0, false, "         220.37          44.07");
+    admi_row("D001", 110.19, 1);
+    ASSERT_TRUE(convert());
+    EXPECT_EQ(locals().prijs_decimals, 5);
+    ASSERT_TRUE(doc().has_field("insbedrag"));
+    // 1 000 / 2,20371 = 453,78022; 3 x 151,26007 = 453,78021, of which the amount column
+    // keeps three decimals.
+    EXPECT_NEAR(number(item, "calcbedrag"), 453.780, 1e-9);
+    EXPECT_NEAR(number(item, "insbedrag"), 453.78021, 1e-9);
+    EXPECT_NEAR(number(item, "prijs"), 151.26007, 1e-9);
+    const int totaal = a.field_index("totaal"), hoeveelhd = a.field_index("hoeveelhd");
+    EXPECT_EQ(a.field(totaal).decimals, 5);
+    EXPECT_EQ(a.field(totaal).width, 18) << "13 positions before the point stay";
+    EXPECT_EQ(a.field(hoeveelhd).decimals, 5);
+    EXPECT_EQ(a.field(hoeveelhd).width, 19) << "widened by three";
+    const auto at = [&a](long r, const char* f) {
+        a.go(r);
+        return a.get(f).as_number();
+    };
+    EXPECT_NEAR(at(1, "totaal"), 907.56043, 1e-9);
+    EXPECT_NEAR(at(2, "hoeveelhd"), 100.0, 1e-9);
+    EXPECT_DOUBLE_EQ(at(2, "totaal"), 0);
+    EXPECT_DOUBLE_EQ(at(3, "totaal"), 453.78);
+    EXPECT_NEAR(at(3, "hoeveelhd"), 45.37802, 1e-9);
+    EXPECT_DOUBLE_EQ(at(4, "totaal"), 100.00);
+    EXPECT_DOUBLE_EQ(at(5, "hoeveelhd"), 2) << "a quantity of a day of no money item stays";
+    a.go(6);
+    EXPECT_EQ(a.get("opmerking").as_string(), "         100.00          20.00");
+    EXPECT_EQ(a.get("bouwstof").as_string(), "         220.37          44.07");
+    EXPECT_NEAR(at(7, "totaal"), 50.00204, 1e-9);
+}
+
+// A step that fails half-way puts the document, its administration and the settings back
+// as they were before the question, and says so.
+TEST_F(currency_conversion, a_failure_half_way_leaves_both_tables_as_they_were)
+{
+    failing_window failing;
+    failing.answers = {true};
+    make_engine(&failing);
+    xbase::table& a = open_administration();
+    priced_item("010010", 3, 1000);
+    priced_item("020010", 7, 100);
+    add_line("010010", "T1", 2, {{"prijs", 12.50}});
+    admi_row("", 1100, 0);
+    admi_row("010010", 0, 3);
+    admi_row("010010", 0, 1, true);
+    for (int fail_at : {3, 7}) { // in the document's rows, in the administration's
+        SCOPED_TRACE(fail_at);
+        failing.calls = 0;
+        failing.fail_at = fail_at;
+        failing.answers = {true};
+        failing.told.clear();
+        const auto document_before = image(doc()), admi_before = image(a);
+        const double total = locals().s_totaal;
+        EXPECT_FALSE(calc().euroconversie(true));
+        EXPECT_EQ(image(doc()), document_before);
+        EXPECT_EQ(image(s_.get(host_.alias + "admi")), admi_before);
+        EXPECT_FALSE(doc().has_field("insbedrag"));
+        EXPECT_EQ(locals().valuta_short, "gld");
+        EXPECT_EQ(locals().prijs_decimals, 2);
+        EXPECT_DOUBLE_EQ(locals().s_totaal, total);
+        ASSERT_EQ(failing.told.size(), 1u);
+        EXPECT_EQ(failing.told[0], "Omrekenen bestek naar euro's: Het omrekenen van de bedragen "
+                                   "is mislukt: schijf vol\r\nHet bestek is teruggezet zoals "
+                                   "het was.");
+    }
+    // Without a failure the same document converts.
+    failing.fail_at = 0;
+    failing.answers = {true};
+    EXPECT_TRUE(calc().euroconversie(true));
+    EXPECT_EQ(locals().valuta_short, "EUR");
+}
+
+} // namespace
+} // namespace calc_test

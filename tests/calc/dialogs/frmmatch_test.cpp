@@ -1,0 +1,368 @@
+// Matching items with reference documents and work packages, offscreen, with the real
+// engine over a document, a library of two reference documents and elements the test
+// builds.
+
+#include "tests/app/qt_app.h"
+#include "tests/calc/calc_fixture.h"
+#include "tests/calc/recording_window.h"
+
+#include "app/datafolder/master_layouts.h"
+#include "calc/dialogs/frmmatch.h"
+#include "document/container.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace calc_test;
+
+class recording_host : public tarnok::match_host
+{
+public:
+    void checkkopiebuffer(const std::string& source, int year) override
+    {
+        calls.push_back("checkkopiebuffer " + source + " " + std::to_string(year));
+    }
+    bool paste() override
+    {
+        calls.push_back("paste");
+        return true;
+    }
+    void show_current() override { ++shown; }
+    std::vector<std::string> calls;
+    int shown = 0;
+};
+
+std::vector<std::string> row_texts(const QTreeWidget* l, int from = 0)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        std::string line;
+        for (int c = from; c < l->columnCount(); ++c)
+            line += (c > from ? "|" : "") + l->topLevelItem(i)->text(c).toStdString();
+        out.push_back(line);
+    }
+    return out;
+}
+
+class frmmatch_test : public calc_fixture
+{
+protected:
+    void SetUp() override
+    {
+        test_application();
+        calc_fixture::SetUp();
+        make_engine(&window);
+        // The sample library is not this test's.
+        for (const auto& e : fs::directory_iterator(data_))
+            if (text::lower(e.path().stem().string()) == "bibdata" ||
+                text::lower(e.path().stem().string()) == "bibnamen")
+                fs::remove(e.path());
+        library_ = data_ / "bibliotheek";
+        fs::create_directories(library_);
+        fs::create_directories(data_ / "temp");
+    }
+    void TearDown() override
+    {
+        dialog_.reset();
+        calc_fixture::TearDown();
+    }
+
+    // An item with its main code and deficode rows (position code, content).
+    void item(const std::string& number, const std::string& main, double quantity,
+              std::vector<std::pair<std::string, std::string>> defi = {})
+    {
+        add_item(number, quantity, {{"hoofdcode", main}, {"tekstrtf", "Post " + number}});
+        for (const auto& [pos, content] : defi)
+            add_row({{"bestekdeel", "23"},
+                     {"indicatief", number + pos},
+                     {"regelnr", 1},
+                     {"defi_inh", content}});
+    }
+    // A reference document file with one priced item and its build-up lines.
+    fs::path reference(const std::string& stem, const std::string& post,
+                       const std::vector<std::string>& lines)
+    {
+        const fs::path file = library_ / (stem + ".bst");
+        tarnok::document::create_document_table(file);
+        auto t = xbase::table::open(file);
+        const auto row = [&t](const fields& f) {
+            t->append_blank();
+            for (const auto& [name, v] : f)
+                t->set(name, v);
+        };
+        row({{"bestekdeel", "23"},
+             {"indicatief", post + "00"},
+             {"regelnr", 0},
+             {"hoeveelhd", 10},
+             {"calcbedrag", 250}});
+        for (const std::string& l : lines)
+            row({{"bestekdeel", "23"},
+                 {"indicatief", post + "CC"},
+                 {"regelnr", 1},
+                 {"hoofdcode", l},
+                 {"tekst", "regel " + l},
+                 {"eenheid", "uur"},
+                 {"hoeveelhd", 2},
+                 {"prijs", 12.5},
+                 {"prod_norm", "0.5"}});
+        return file;
+    }
+    // The library: entries (id, file) and the priced items (id, item, main code, deficode).
+    void library(const std::vector<std::pair<long, fs::path>>& entries,
+                 const std::vector<std::tuple<long, std::string, std::string, std::string>>& items)
+    {
+        tarnok::create_master_table(data_, "bibnamen");
+        auto names = xbase::table::open(data_ / "bibnamen.dbf");
+        for (const auto& [id, file] : entries) {
+            names->append_blank();
+            names->set("id", value(double(id)));
+            names->set("locatie", value(file.string()));
+        }
+        xbase::table::create(data_ / "bibdata.dbf", tarnok::master_layout("bibdata"),
+                             xbase::table_variant::visual_foxpro);
+        auto data = xbase::table::open(data_ / "bibdata.dbf");
+        for (const auto& [id, post, main, defi] : items) {
+            data->append_blank();
+            data->set("id", value(double(id)));
+            data->set("post", value(post));
+            data->set("tekst", value("Referentie " + post));
+            data->set("hoofdcode", value(main));
+            data->set("deficode", value(defi));
+            data->set("eenheid", value("m3"));
+            data->set("hoeveelhd", value(10.0));
+            data->set("bedrag", value(250.0));
+        }
+        data->add_tag({"hoofdcode", "hoofdcode+deficode"});
+    }
+    void element(const std::string& number, const std::string& level, double set = 0,
+                 double kop = 0, double quantity = 0, double price = 0)
+    {
+        xbase::table& t = s_.get("tari");
+        t.append_blank();
+        t.set("calcset", set);
+        t.set("nivo", level);
+        t.set("nummer", number);
+        t.set("opmerking", "element\r\n" + number);
+        t.set("eenheid_c", "m3");
+        t.set("kop", kop);
+        t.set("hoeveelhd", quantity);
+        t.set("bedrag", price);
+    }
+    void component(const std::string& package, const std::string& part, double productie,
+                   double quantity)
+    {
+        xbase::table& pm = s_.get("pm");
+        pm.append_blank();
+        pm.set("calcset", 0);
+        pm.set("nivo", "01");
+        pm.set("wpakket", package);
+        pm.set("tcalcset", 0);
+        pm.set("tnivo", "00");
+        pm.set("tarief", part);
+        pm.set("productie", productie);
+        pm.set("hoeveelhd", quantity);
+        pm.set("prod_kader", 1);
+    }
+    tarnok::frmmatch& open_dialog(bool containers = false)
+    {
+        tarnok::match_settings m;
+        m.data_folder = data_;
+        m.temp_folder = data_ / "temp";
+        m.zip = containers;
+        auto candidates = std::make_unique<tarnok::match_candidates>(s_, host_.alias, calc(),
+                                                                     *data_lookup_, host, m);
+        dialog_ = std::make_unique<tarnok::frmmatch>(std::move(candidates), false, Qt::blue,
+                                                     Qt::darkBlue);
+        return *dialog_;
+    }
+
+    recording_window window;
+    recording_host host;
+    fs::path library_;
+    std::unique_ptr<tarnok::frmmatch> dialog_;
+};
+
+TEST_F(frmmatch_test, the_deficode_writes_each_content_without_zeros_at_its_position)
+{
+    const struct
+    {
+        const char *pos, *content, *deficode;
+    } cases[] = {
+        {"31", "10", "001000"}, // 10 writes its 1, the template keeps the 0 after it
+        {"11", "05", "500000"},
+        {"21", "12", "012000"}, // two digits take two positions
+        {"41", "00", "000000"}, // nothing left to write
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tarnok::match_deficode({{c.pos, c.content}}), c.deficode) << c.pos;
+    EXPECT_EQ(tarnok::match_deficode({{"11", "05"}, {"31", "10"}, {"51", "12"}}), "501012");
+}
+
+// The library offers the items with the shown item's main code from every document whose
+// file is there (an id above 100 included), ordered by deficode and marked "Ja" when the
+// deficode is the item's; clicking one shows its build-up.
+TEST_F(frmmatch_test, reference_items_with_the_main_code_are_offered_and_marked_exact)
+{
+    add_row({{"bestekdeel", "23"}, {"indicatief", "01    00"}, {"regelnr", 0}});
+    item("010010", "711010", 4, {{"31", "10"}});
+    const fs::path a = reference("Weg Noord", "001010", {"T100", "T200"});
+    const fs::path b = reference("Plein", "003010", {"T300"});
+    library({{1, a}, {205, b}, {7, library_ / "weg.bst"}}, {{1, "001010", "711010", "001000"},
+                                                            {205, "003010", "711010", "500000"},
+                                                            {7, "002010", "711010", "001000"},
+                                                            {1, "001020", "711020", "001000"}});
+    at(1); // the heading: the dialog goes on to the item
+    tarnok::frmmatch& d = open_dialog();
+    EXPECT_EQ(d.txtPostnr->text().toStdString(), "010010");
+    EXPECT_EQ(d.txtHoofdcode->text().toStdString(), "711010");
+    EXPECT_EQ(d.txtDeficode->text().toStdString(), "001000");
+    EXPECT_EQ(d.txtHoeveelhd->text().toStdString(), "4.00");
+    EXPECT_EQ(d.txtRomptekst->text().toStdString(), "Post 010010");
+    EXPECT_EQ(d.pfMatch->currentIndex(), 0);
+    EXPECT_EQ(
+        row_texts(d.lvPosten),
+        (std::vector<std::string>{"weg noord|001010|Referentie 001010|m3|10.00|25.00|250.00|Ja",
+                                  "plein|003010|Referentie 003010|m3|10.00|25.00|250.00|Nee"}))
+        << "a missing document offers nothing";
+    EXPECT_EQ(d.lvPosten->topLevelItem(0)->toolTip(0).toStdString(), a.string());
+    EXPECT_TRUE(d.oovernemen->isEnabled());
+    EXPECT_EQ(row_texts(d.lvOnderbouwing),
+              (std::vector<std::string>{"T100|regel T100|uur|0,5|2,00|12,50|25,00",
+                                        "T200|regel T200|uur|0,5|2,00|12,50|25,00"}));
+    d.lvPosten->setCurrentItem(d.lvPosten->topLevelItem(1));
+    EXPECT_EQ(row_texts(d.lvOnderbouwing),
+              (std::vector<std::string>{"T300|regel T300|uur|0,5|2,00|12,50|25,00"}));
+    EXPECT_EQ(d.data().bestek(205), b.string());
+    // A document removed while the dialog is open is offered no more.
+    fs::remove(b);
+    d.zetlistview();
+    EXPECT_EQ(d.lvPosten->topLevelItemCount(), 1);
+    // Enter in the build-up list takes nothing over.
+    d.lvOnderbouwing->setCurrentItem(d.lvOnderbouwing->topLevelItem(0));
+    QTest::keyClick(d.lvOnderbouwing, Qt::Key_Return);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(d.txtPostnr->text().toStdString(), "010010");
+}
+
+// With documents stored as containers the library is read from unpacked copies, which go
+// when the dialog goes.
+TEST_F(frmmatch_test, a_container_document_is_read_from_a_copy_that_goes_with_the_dialog)
+{
+    item("010010", "711010", 4);
+    const fs::path stem = tarnok::new_working_stem(data_ / "temp");
+    const fs::path set = reference("werkset", "001010", {"T100"});
+    fs::rename(set, stem.string() + ".bst");
+    fs::rename(fs::path(set).replace_extension(".fpt"), stem.string() + ".fpt");
+    const fs::path container = library_ / "Weg Zuid";
+    ASSERT_TRUE(tarnok::zipfll().inpakken(stem.string(), container.string()));
+    library({{3, container.string() + ".bst"}}, {{3, "001010", "711010", "000000"}});
+    at(1);
+    tarnok::frmmatch& d = open_dialog(true);
+    const fs::path copy = d.data().bestek(3);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_NE(copy, fs::path(container.string() + ".bst"));
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(row_texts(d.lvPosten, 1),
+              (std::vector<std::string>{"001010|Referentie 001010|m3|10.00|25.00|250.00|Ja"}));
+    EXPECT_EQ(row_texts(d.lvOnderbouwing),
+              (std::vector<std::string>{"T100|regel T100|uur|0,5|2,00|12,50|25,00"}));
+    dialog_.reset();
+    EXPECT_FALSE(fs::exists(copy)) << "the unpacked copy is removed";
+    EXPECT_TRUE(fs::exists(container.string() + ".bst"));
+}
+
+// Elements of levels "01" and above whose number begins with the main code, in an active
+// set, are offered; their components show the part price of the package's quantity.
+TEST_F(frmmatch_test, work_packages_of_the_main_code_are_offered_with_their_part_prices)
+{
+    item("010010", "711010", 4);
+    element("711010", "01", 0, 1);        // a heading
+    element("711010A", "01", 0, 0, 2, 0); // the package, quantity 2
+    element("711010T", "00");             // a plain tariff
+    element("711010C", "01", 1);          // an inactive set
+    element("7110", "01");                // another main code
+    element("711010B", "02");
+    element("P1", "00", 0, 0, 0, 45);
+    element("P2", "00", 0, 0, 0, 95);
+    element("P3", "00", 0, 0, 0, 17);
+    component("711010A", "P1", 20, 0.05);
+    component("711010A", "P2", 0, 1); // a quantity without production: part price 0
+    component("711010A", "P3", 0, 0); // neither: not listed
+    tarnok::frmmatch& d = open_dialog();
+    EXPECT_FALSE(d.pfMatch->isTabEnabled(0)) << "no library";
+    EXPECT_EQ(d.pfMatch->currentIndex(), 1);
+    EXPECT_EQ(row_texts(d.lvWerkpakketten),
+              (std::vector<std::string>{"standaard|711010A|element 711010A",
+                                        "standaard|711010B|element 711010B"}));
+    EXPECT_EQ(row_texts(d.lvTarieven, 0),
+              (std::vector<std::string>{"P1|element\r\nP1|m3|1,00|20,00|45,00|1,13",
+                                        "P2|element\r\nP2|m3|1,00|0,00|95,00|0,00"}));
+    EXPECT_TRUE(d.oovernemen->isEnabled());
+}
+
+// Taking a work package over inserts it into the shown item and moves on to the next
+// item; at the last item the dialog stays on it, and going back stops at the first.
+TEST_F(frmmatch_test, a_taken_over_package_lands_in_the_item_and_the_next_item_is_shown)
+{
+    item("010010", "711010", 4);
+    item("020010", "711020", 1);
+    element("711010A", "01", 0, 0, 2, 0);
+    element("P1", "00", 0, 0, 0, 45);
+    component("711010A", "P1", 20, 0.05);
+    at(1);
+    tarnok::frmmatch& d = open_dialog();
+    ASSERT_EQ(d.lvWerkpakketten->topLevelItemCount(), 1);
+    QTest::keyClick(d.lvWerkpakketten, Qt::Key_Return); // as "Onderbouwing overnemen"
+    std::vector<std::string> lines;
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "010010CC")
+                lines.push_back(text::alltrim(t.get("aard_regel").as_string()) + " " +
+                                text::rtrim(t.get("wpakket").as_string()) + " " +
+                                text::rtrim(t.get("hoofdcode").as_string()));
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().substr(0, 10), "W 711010A ") << lines.front();
+    EXPECT_EQ(d.txtPostnr->text().toStdString(), "020010") << "on to the next item";
+    EXPECT_EQ(d.lvWerkpakketten->topLevelItemCount(), 0) << "711020 has no package";
+    EXPECT_FALSE(d.oovernemen->isEnabled());
+    d.cmdVolgende->trigger();
+    EXPECT_EQ(d.txtPostnr->text().toStdString(), "020010") << "past the last item it stays";
+    d.cmdVorige->trigger();
+    EXPECT_EQ(d.txtPostnr->text().toStdString(), "010010");
+    d.cmdVorige->trigger();
+    EXPECT_EQ(d.txtPostnr->text().toStdString(), "010010") << "before the first it stays";
+    EXPECT_GT(host.shown, 0) << "the window follows";
+}
+
+// A document without items shows empty fields and nothing to take over; an item whose main
+// code is no six characters has no candidates.
+TEST_F(frmmatch_test, without_items_or_a_full_main_code_there_is_nothing_to_take_over)
+{
+    add_row({{"bestekdeel", "23"}, {"indicatief", "01    00"}, {"regelnr", 0}});
+    element("7110A", "01");
+    tarnok::frmmatch& d = open_dialog();
+    EXPECT_EQ(d.txtPostnr->text().toStdString(), "");
+    EXPECT_EQ(d.txtDeficode->text().toStdString(), "");
+    EXPECT_EQ(d.lvWerkpakketten->topLevelItemCount(), 0);
+    EXPECT_FALSE(d.oovernemen->isEnabled());
+    d.overnemen();
+    EXPECT_TRUE(host.calls.empty());
+
+    item("010010", "7110", 4);
+    d.cmdVolgende->trigger();
+    d.ganaarpost(0);
+    d.zetpostinfo();
+    EXPECT_EQ(d.txtPostnr->text().toStdString(), "010010");
+    EXPECT_EQ(d.lvWerkpakketten->topLevelItemCount(), 0) << "7110 is no six-character code";
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// The matching command: the current row brought into part 23 before the dialog opens.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+namespace calc_test {
+namespace {
+
+class matching_window : public recording_window
+{
+public:
+    void match_dialog() override { calls.push_back("dialog " + current()); }
+    void zetpositie() override { calls.push_back("zetpositie " + current()); }
+    void repaint() override { calls.push_back("repaint"); }
+    std::string current() const
+    {
+        return text::rtrim(table->get("bestekdeel").as_string() +
+                           table->get("indicatief").as_string());
+    }
+    xbase::table* table = nullptr;
+    std::vector<std::string> calls;
+};
+
+class matching : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        window.table = &doc();
+        make_engine(&window);
+        add_row({{"bestekdeel", "05"}, {"indicatief", "01"}, {"regelnr", 0}});
+        add_row({{"bestekdeel", "23"}, {"indicatief", "01    00"}, {"regelnr", 0}});
+        add_item("010010", 1);
+        add_item("010020", 1);
+    }
+    matching_window window;
+};
+
+// Outside part 23 the window moves to its fourth row first (three rows past the first) and
+// shows it; inside, the dialog opens on the row the user stands on.
+TEST_F(matching, the_dialog_opens_on_a_row_of_part_23)
+{
+    at(1);
+    calc().matchen();
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"zetpositie 2301002000", "repaint",
+                                                      "dialog 2301002000", "repaint"}));
+    window.calls.clear();
+    at(3);
+    calc().matchen();
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"dialog 2301001000", "repaint"}));
+}
+
+} // namespace
+} // namespace calc_test

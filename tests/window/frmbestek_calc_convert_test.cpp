@@ -1,0 +1,241 @@
+// The estimate's whole-document tools through the real window: the currency conversion
+// panel on the properties dialog, and matching items with a library of reference
+// documents.
+
+#include "program_menus_fixture.h"
+#include "temp_paths_fixture.h"
+
+#include "app/datafolder/master_layouts.h"
+#include "app/datafolder/temp_tables.h"
+#include "app/settings/rawglobals.h"
+#include "calc/dialogs/euro.h"
+#include "calc/dialogs/frmmatch.h"
+#include "document/document_table.h"
+#include "document/forms/frminfobestek.h"
+#include "document/locals.h"
+#include "menus/kelm.h"
+#include "platform/files/folders.h"
+#include "platform/ui/clipboard/clipboard.h"
+#include "platform/ui/scripted_prompter.h"
+#include "window/journal/undo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_calc_convert : public program_menus_test
+{
+protected:
+    // Item 020010: 1 000,00 guilders for 3 m3.
+    tarnok::frmbestek& open_guilders()
+    {
+        tarnok::frmbestek& w = open([](xbase::table& t) {
+            for (double line : {0.0, 1.0}) {
+                add_text_row(t, "23", "02001000", line, "post 020010", "0");
+                t.set("eenheid", xbase::value(std::string("m3")));
+                t.set("hoeveelhd", xbase::value(3.0));
+                t.set("calcbedrag", xbase::value(1000.0));
+            }
+        });
+        tarnok::locals& l = w.window_locals();
+        l.valuta_short = "gld";
+        l.valuta_long = "gulden";
+        l.valuta_sign = "f";
+        w.mychangefoldmode("CALC");
+        return w;
+    }
+    double head_field(tarnok::frmbestek& w, const std::string& key, const char* field)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(recno_of(w, "23", key, 0));
+        return t.get(field).as_number();
+    }
+};
+
+// The page "Euro-conversie" holds the panel; its button converts the open document after
+// the question, the dialog follows with the currency "Euro", and the panel offers the way
+// back. OK keeps the document in euros.
+TEST_F(frmbestek_calc_convert, the_properties_page_converts_the_document_to_euros)
+{
+    tarnok::frmbestek& w = open_guilders();
+    // A step made before, whose row images hold guilders.
+    w.journal()->nieuw("Eerder");
+    w.journal()->nieuweactie("DIVERSE", "23", "020010");
+    w.journal()->nieuwafsluiten();
+    ASSERT_EQ(w.journal()->caption(w.journal()->undonummer), "Eerder");
+    prompts_.answer(ui::button::yes); // "Werkelijk alle bedragen omrekenen naar euro's?"
+    prompts_.answer(ui::button::ok);  // "Alle bedragen zijn geconverteerd ..."
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<tarnok::frminfobestek*>(QApplication::activeModalWidget());
+        if (!d) return;
+        int page = -1;
+        for (int i = 0; i < d->tabs()->count(); ++i)
+            if (d->tabs()->tabText(i) == "Euro-conversie") page = i;
+        ASSERT_GE(page, 0);
+        d->tabs()->setCurrentIndex(page);
+        auto* panel =
+            dynamic_cast<tarnok::euro*>(d->tabs()->widget(page)->findChild<QWidget*>("euro"));
+        ASSERT_NE(panel, nullptr);
+        shown = true;
+        EXPECT_TRUE(panel->Optiongroup1[0]->isChecked());
+        EXPECT_EQ(panel->Command1->text().toStdString(),
+                  "Alle bedragen omrekenen van guldens naar euro's");
+        EXPECT_TRUE(panel->Edit1->toPlainText().startsWith("Wat wordt er aangepast:"));
+        panel->Command1->click();
+        EXPECT_EQ(d->tabs()->currentIndex(), 0) << "the first page shows again";
+        EXPECT_EQ(d->findChild<QComboBox*>("cboMunteenheid")->currentText().toStdString(), "Euro");
+        EXPECT_TRUE(panel->Optiongroup1[1]->isChecked()) << "the way back is offered";
+        EXPECT_EQ(panel->Command1->text().toStdString(),
+                  "Alle bedragen omrekenen van euro's naar guldens");
+        d->ok_button()->click();
+    });
+    ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('eigenschappen')"));
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(prompts_.questions.size(), 2u);
+    EXPECT_EQ(prompts_.questions[0].title, "Omrekenen bestek naar euro's");
+    EXPECT_EQ(prompts_.questions[1].text,
+              "Alle bedragen zijn geconverteerd naar Euro's.\r\nHet is aan te raden dit "
+              "bestek onder een andere naam op te slaan");
+    // The window has its administration table open: unit prices in five decimals.
+    ASSERT_TRUE(app_->session().used(w.name() + "admi"));
+    EXPECT_DOUBLE_EQ(head_field(w, "02001000", "calcbedrag"), 453.78);
+    EXPECT_DOUBLE_EQ(head_field(w, "02001000", "prijs"), 151.26007);
+    ASSERT_TRUE(table(w).has_field("insbedrag"));
+    EXPECT_DOUBLE_EQ(head_field(w, "02001000", "insbedrag"), 453.78021);
+    EXPECT_EQ(w.window_locals().prijs_decimals, 5);
+    EXPECT_EQ(w.window_locals().valuta_short, "EUR");
+    EXPECT_DOUBLE_EQ(w.window_locals().s_totaal, 453.78);
+    EXPECT_EQ(menus_->otoolbarcalculatie->find("mnuOverzicht")->caption(), "453,78");
+    EXPECT_TRUE(w.ischanged());
+    EXPECT_EQ(w.journal()->undonummer, 0) << "no step can bring guilders back";
+}
+
+// A library of one reference document (id 150) whose item 001010 of 10 m3 has a line of 2
+// hours; the window's items 010010 (4 m3) and 020010 share its main code. Taking the
+// reference over pastes the line into the shown item, scaled to its quantity, as one undo
+// step, and the dialog moves on; the user's clipboard stays and the scratch copy goes with
+// the dialog.
+TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_the_paste)
+{
+    // The program's temporary tables, which the rows pass through, in this test's folder.
+    const temp_table_paths keep_paths;
+    // A data folder of the test's own, for the library tables.
+    const fs::path data = root_ / "data";
+    fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+    for (const auto& e : fs::directory_iterator(data))
+        if (text::lower(e.path().stem().string()) == "bibdata" ||
+            text::lower(e.path().stem().string()) == "bibnamen")
+            fs::remove(e.path());
+    app_->global->datadirectory = data.string();
+    const fs::path reference = docs_ / "Referentie.bst";
+    {
+        tarnok::document::create_document_table(reference);
+        auto t = xbase::table::open(reference);
+        const auto row = [&t](const char* code, double line) {
+            t->append_blank();
+            t->set("bestekdeel", xbase::value(std::string("23")));
+            t->set("indicatief", xbase::value(std::string(code)));
+            t->set("regelnr", xbase::value(line));
+        };
+        row("00101000", 0);
+        t->set("hoeveelhd", xbase::value(10.0));
+        t->set("calcbedrag", xbase::value(250.0));
+        row("001010CC", 1);
+        t->set("hoofdcode", xbase::value(std::string("T9")));
+        t->set("tekst", xbase::value(std::string("Graafmachine")));
+        t->set("eenheid", xbase::value(std::string("uur")));
+        t->set("hoeveelhd", xbase::value(2.0));
+        t->set("hvrtarief", xbase::value(2.0));
+        t->set("prijs", xbase::value(12.5));
+    }
+    tarnok::create_master_table(data, "bibnamen");
+    {
+        auto names = xbase::table::open(data / "bibnamen.dbf");
+        names->append_blank();
+        names->set("id", xbase::value(150.0));
+        names->set("locatie", xbase::value(reference.string()));
+        xbase::table::create(data / "bibdata.dbf", tarnok::master_layout("bibdata"),
+                             xbase::table_variant::visual_foxpro);
+        auto items = xbase::table::open(data / "bibdata.dbf");
+        items->append_blank();
+        items->set("id", xbase::value(150.0));
+        items->set("post", xbase::value(std::string("001010")));
+        items->set("hoofdcode", xbase::value(std::string("711010")));
+        items->set("deficode", xbase::value(std::string("000000")));
+        items->set("hoeveelhd", xbase::value(10.0));
+        items->set("bedrag", xbase::value(250.0));
+        items->add_tag({"hoofdcode", "hoofdcode+deficode"});
+    }
+
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        for (const auto& [item, quantity] : {std::pair{"010010", 4.0}, {"020010", 1.0}})
+            for (double line : {0.0, 1.0}) {
+                add_text_row(t, "23", std::string(item) + "00", line, std::string("post ") + item,
+                             "0");
+                t.set("hoofdcode", xbase::value(std::string("711010")));
+                t.set("eenheid", xbase::value(std::string("m3")));
+                t.set("hoeveelhd", xbase::value(quantity));
+            }
+    });
+    w.mychangefoldmode("CALC");
+    ui::clipboard::set_text("mijn eigen tekst");
+    go_row(w, "23", "01001000", 0);
+    ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.matchen')"));
+    auto* d = dynamic_cast<tarnok::frmmatch*>(w.findChild<QDialog*>("frmmatch"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->isModal());
+    EXPECT_EQ(d->txtPostnr->text().toStdString(), "010010");
+    ASSERT_EQ(d->lvPosten->topLevelItemCount(), 1);
+    EXPECT_EQ(d->lvPosten->topLevelItem(0)->text(0).toStdString(), "referentie");
+    EXPECT_EQ(d->lvPosten->topLevelItem(0)->text(7).toStdString(), "Ja");
+    ASSERT_TRUE(d->oovernemen->isEnabled());
+    // Kept beside the test's output, to look at.
+    d->grab().save(QString::fromStdString((fs::current_path() / "frmmatch.png").string()));
+    d->oovernemen->trigger();
+
+    EXPECT_EQ(build_up_lines(w, "010010"), (std::vector<std::string>{"T9"}));
+    const long line = record_at(w, "23010010CC", 1);
+    ASSERT_GT(line, 0);
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(line);
+        EXPECT_DOUBLE_EQ(t.get("hvrtarief").as_number(), 0.8) << "2 for 10 m3 is 0,8 for 4";
+        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Graafmachine");
+    }
+    EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Plakken");
+    EXPECT_EQ(d->txtPostnr->text().toStdString(), "020010") << "on to the next item";
+    EXPECT_EQ(ui::clipboard::plain_text(), "mijn eigen tekst");
+    EXPECT_TRUE(app_->session().used("__tmp__"));
+
+    // Asked again, the same dialog comes forward.
+    ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.matchen')"));
+    EXPECT_EQ(w.findChildren<QDialog*>("frmmatch").size(), 1);
+    d->resize(700, 300);
+    d->cmdSluiten->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.findChildren<QDialog*>("frmmatch").isEmpty());
+    EXPECT_TRUE(app_->settings->text("frmmatch", "scherm").ends_with(",300,700"))
+        << "the user's place and size kept: " << app_->settings->text("frmmatch", "scherm");
+    EXPECT_FALSE(app_->session().used("__tmp__"));
+    EXPECT_FALSE(fs::exists(files::temp_folder() / "__tmp__.dbf"));
+    tarnok::delrawcopytemp(&app_->session());
+    ui::clipboard::empty();
+}
+
+} // namespace
