@@ -255,5 +255,83 @@ TEST_F(tenderers, no_first_tenderer_or_no_form_writes_nothing)
     EXPECT_FALSE(calc().plaatsinschrijvers()) << "no tender form";
 }
 
+// The tender form from its template: the version decides which; a form there already is
+// replaced only after yes.
+class tender_form : public tender_prices
+{
+public:
+    // The rows of parts 39 and 40 of a table file, as part, key and text.
+    static std::vector<std::string> form_rows(xbase::table& t)
+    {
+        std::vector<std::string> out;
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("");
+        for (t.go_top(); !t.eof(); t.skip(1)) {
+            const std::string p = text::rtrim(t.get("bestekdeel").as_string());
+            if (p == "39" || p == "40")
+                out.push_back(p + text::rtrim(t.get("indicatief").as_string()) + " " +
+                              text::rtrim(t.get("tekstrtf").as_string()));
+        }
+        return out;
+    }
+    std::vector<std::string> template_rows(const std::string& name)
+    {
+        xbase::open_options ro;
+        ro.read_only = true;
+        const auto t = xbase::table::open(data_ / (name + ".dbf"), ro);
+        return form_rows(*t);
+    }
+    std::string version_record()
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.set_order("zp1");
+        return t.seek(value("0130")) ? text::rtrim(t.get("wpakket").as_string()) : "(none)";
+    }
+};
+
+TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_after_yes)
+{
+    add_item("220100", 1);
+    ASSERT_FALSE(template_rows("insbestek2013").empty());
+    ASSERT_NE(template_rows("insbestek2013"), template_rows("insomop2015"));
+
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "no version: 1.5";
+    EXPECT_EQ(locals().biljetversie, "1.5");
+    EXPECT_EQ(version_record(), "1.5");
+    EXPECT_EQ(text::rtrim(doc().get("bestekdeel").as_string()), "40") << "on the form";
+    EXPECT_TRUE(window.asked.empty());
+
+    locals().biljetversie = "1.6";
+    locals().s_overeenkomst = true;
+    window.answers = {false};
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(window.asked, std::vector<std::string>{"Inschrijvingsbiljet: Inschrijvingsbiljet "
+                                                     "overschrijven?"});
+    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "no keeps the form";
+
+    window.answers = {true};
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(form_rows(doc()), template_rows("insomop2015")) << "an agreement's, replaced";
+    EXPECT_EQ(version_record(), "1.6");
+}
+
+TEST_F(tender_form, a_notice_with_open_items_has_no_tender_form)
+{
+    locals().s_nota = true;
+    locals().s_open = true;
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(window.told, std::vector<std::string>{"Inschrijvingsbiljet: In een nota mag geen "
+                                                    "inschrijvingsbiljet voorkomen."});
+    EXPECT_TRUE(form_rows(doc()).empty());
+    // Without the empty document template of the installation nothing happens at all.
+    window.told.clear();
+    fs::remove(data_ / "dbstk2010.dbf");
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_TRUE(window.told.empty());
+}
+
 } // namespace
 } // namespace calc_test
