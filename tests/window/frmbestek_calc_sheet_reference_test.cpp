@@ -5,14 +5,17 @@
 #include "program_menus_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
+#include "document/file_formats.h"
 #include "document/locals.h"
 #include "platform/files/folders.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
+#include "rawexchange/forms/frmzsu.h"
 #include "window/journal/undo.h"
 #include "window/memo/frmmemo.h"
 
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <fstream>
@@ -186,6 +189,77 @@ TEST_F(frmbestek_calc_sheet_reference, tender_prices_from_xml_are_one_undo_step)
     EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "calcbedrag"), 5);
     EXPECT_DOUBLE_EQ(field(w, "02002000", 0, "calcbedrag"), 5);
     fs::remove(file);
+}
+
+// A priced tender schedule written by the exchange writers as ZSU and as ZSX and read into
+// an unpriced document gives its amounts back: scaled to another quantity, a tail item
+// unchanged, an item whose text goes on after the document's matched by it.
+TEST_F(frmbestek_calc_sheet_reference, a_schedule_written_as_zsu_and_as_zsx_brings_its_amounts)
+{
+    const auto priced = [](xbase::table& t) {
+        item(t, "020010", 10, 1000);
+        item(t, "020020", 5, 60);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "02002000") {
+                t.set("hoofdcode", xbase::value(std::string("722020")));
+                t.set("tekst", xbase::value(std::string("post 020020 met meer")));
+                if (t.has_field("tekstrtf"))
+                    t.set("tekstrtf", xbase::value(std::string("post 020020 met meer")));
+            }
+        add_text_row(t, "23", "91001000", 0, "Bouwplaats", "0");
+        t.set("eenheid", xbase::value(std::string("EUR")));
+        t.set("hoeveelhd", xbase::value(1.0));
+        t.set("calcbedrag", xbase::value(250.0));
+        t.set("prijs", xbase::value(1.0));
+        add_text_row(t, "23", "91001000", 1, "Bouwplaats", "0");
+    };
+    fs::copy(RSX_SOURCE_DIR, root_ / "RSX", fs::copy_options::recursive);
+    tarnok::frmbestek& source = open_calculation(priced);
+    // Both writers ask whether the amounts go along: yes.
+    QTimer with_amounts;
+    QObject::connect(&with_amounts, &QTimer::timeout, [] {
+        if (auto* d = dynamic_cast<tarnok::frmzsu*>(QApplication::activeModalWidget())) {
+            d->with_amounts()->setChecked(true);
+            d->done(d->choice());
+        }
+    });
+    with_amounts.start(10);
+    std::vector<fs::path> files;
+    for (const auto& [writer, name] : {std::pair{"exp_rsu", "inschrijving.zsu"},
+                                       std::pair{"exp_rsx2015", "inschrijving.zsx"}}) {
+        const fs::path file = fs::path(files::temp_folder()) / name;
+        const tarnok::format_call* write = tarnok::find_format(writer);
+        ASSERT_NE(write, nullptr) << writer;
+        ASSERT_TRUE((*write)(source, file.string())) << writer;
+        // The RAW text writer ends the file's name in "0".
+        files.push_back(fs::exists(file)
+                            ? file
+                            : file.parent_path() / ("inschrijving0" + file.extension().string()));
+        ASSERT_TRUE(fs::exists(files.back())) << files.back();
+    }
+    with_amounts.stop();
+
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
+            item(t, "020010", 12);
+            item(t, "020020", 5);
+            // A tail item of another quantity, found by its text.
+            add_text_row(t, "23", "91001000", 0, "Bouwplaats", "0");
+            t.set("eenheid", xbase::value(std::string("EUR")));
+            t.set("hoeveelhd", xbase::value(3.0));
+            add_text_row(t, "23", "91001000", 1, "Bouwplaats", "0");
+        });
+        choose(file.string());
+        ASSERT_TRUE(run("invoegeninschrijfstaat"));
+        EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "prijs"), 100);
+        EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "calcbedrag"), 1200);
+        EXPECT_DOUBLE_EQ(field(w, "02002000", 0, "calcbedrag"), 60) << "by its text";
+        EXPECT_DOUBLE_EQ(field(w, "02002000", 0, "prijs"), 12);
+        EXPECT_DOUBLE_EQ(field(w, "91001000", 0, "calcbedrag"), 250) << "a tail item as it was";
+        EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Invoegen inschrijvingsstaat");
+        fs::remove(file);
+    }
 }
 
 } // namespace
