@@ -185,8 +185,8 @@ bool calc::invoegeninschrijfstaat()
 
     source_table source(s_, settings_.data_folder);
     if (ext == ".BST") {
-        if (!source.open_document(file)) return false;
-        if (source.key_width() != 8) {
+        // A file that is no document table is no tender schedule either.
+        if (!source.open_document(file) || source.key_width() != 8) {
             window_->inform("Dit is geen geldige inschrijvingsstaat", schedule_title, 64);
             return false;
         }

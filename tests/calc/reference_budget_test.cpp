@@ -8,6 +8,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "document/locals.h"
 
+#include <fstream>
 #include <set>
 
 namespace calc_test {
@@ -51,6 +52,13 @@ public:
         logs.push_back(caption + ": " + text);
     }
     void show_calculation() override { ++calculation_shown; }
+    // A reader that made its copy and then refused the file.
+    bool read_tender_schedule(const std::string&, const std::filesystem::path& working) override
+    {
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            std::ofstream(working.string() + ext) << "half";
+        return false;
+    }
     std::string file;
     std::vector<int> actions;
     std::vector<pasted> pastes;
@@ -285,6 +293,43 @@ TEST_F(reference_budget, a_tender_schedule_document_brings_its_matching_prices)
               (std::vector<std::string>{"nieuw Invoegen inschrijvingsstaat", "DIVERSE 23 220100",
                                         "DIVERSE 23 220110", "DIVERSE 23 910010", "afsluiten"}));
     EXPECT_EQ(window->calculation_shown, 1);
+}
+
+// A source that cannot be read leaves nothing of its working copy in the temp folder.
+TEST_F(reference_budget, a_refused_source_leaves_no_working_copy)
+{
+    const long head = item("220100", 20, "711010", "m3", "Ontgraven", {{"calcbedrag", 5.0}});
+    const auto before = temp_files();
+    const fs::path broken = fs::path(dir_.path().toStdString()) / "Kapot.bst";
+    std::ofstream(broken) << "geen tabel";
+    struct source_case
+    {
+        const char* reason;
+        std::string file;
+        bool schedule;
+        std::string told;
+    };
+    for (const source_case& c :
+         {source_case{"a schedule file the reader refuses",
+                      (fs::path(dir_.path().toStdString()) / "a.zsx").string(), true, ""},
+          source_case{"the same for a ZSU", "/werk/a.ZSU", true, ""},
+          source_case{"a document that is no table", broken.string(), true,
+                      "Inlezen inschrijvingsstaat: Dit is geen geldige "
+                      "inschrijvingsstaat"},
+          source_case{"a reference that is no table", broken.string(), false,
+                      "Inlezen referentiebegroting: Dit is geen geldige "
+                      "referentiebegroting."}}) {
+        SCOPED_TRACE(c.reason);
+        window->file = c.file;
+        window->told.clear();
+        EXPECT_FALSE(c.schedule ? calc().invoegeninschrijfstaat()
+                                : calc().invoegenreferentiebegroting());
+        EXPECT_EQ(window->told,
+                  c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        EXPECT_EQ(temp_files(), before);
+        EXPECT_EQ(number(head, "calcbedrag"), 5);
+    }
+    EXPECT_TRUE(window->journal.log.empty());
 }
 
 } // namespace
