@@ -8,7 +8,9 @@
 #include "app/datafolder/temp_tables.h"
 #include "document/locals.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace calc_test {
@@ -76,6 +78,9 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
+        // A temp folder of this test's own, for other tests work in theirs at the same time.
+        if (const char* was = std::getenv("XDG_CACHE_HOME")) cache_was_ = was;
+        setenv("XDG_CACHE_HOME", (fs::path(dir_.path().toStdString()) / "cache").c_str(), 1);
         tarnok::set_temp_table_paths((fs::path(dir_.path().toStdString()) / "").string());
         window = std::make_unique<reference_window>(s_, host_.alias);
         make_engine(window.get());
@@ -85,6 +90,10 @@ public:
         tarnok::delrawtemp(&s_);
         tarnok::delrawcopytemp(&s_);
         calc_fixture::TearDown();
+        if (cache_was_)
+            setenv("XDG_CACHE_HOME", cache_was_->c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
     }
     // A document file of our own making, closed again: its rows by fields.
     std::string make_document(const std::string& name, const std::vector<fields>& rows)
@@ -146,6 +155,7 @@ public:
         return out;
     }
     std::unique_ptr<reference_window> window;
+    std::optional<std::string> cache_was_;
 };
 
 TEST_F(reference_budget, only_items_without_an_amount_take_the_reference_s_build_up)

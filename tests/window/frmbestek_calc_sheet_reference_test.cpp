@@ -125,20 +125,23 @@ TEST_F(frmbestek_calc_sheet_reference, fixing_freezes_the_prices_and_releasing_k
     EXPECT_EQ(w.paste_refusal(), "");
 }
 
-// The reference's build-up lands under the item without amount, scaled from the
-// reference's quantity 10 to the item's 20, as one "Plakken" step; the log in the text
-// window names the item that was priced already.
+// The reference's build-up lands under each item without amount, scaled from the
+// reference's quantity 10 to the item's 20, each item as one "Plakken" step; the log in
+// the text window names the item that was priced already.
 TEST_F(frmbestek_calc_sheet_reference, a_reference_budget_pastes_each_item_s_build_up_scaled)
 {
     tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
         item(t, "020010", 20);
         item(t, "020020", 1, 100);
+        item(t, "020030", 3);
     });
     const fs::path reference = make_document("referentie", [](xbase::table& t) {
         item(t, "020010", 10);
         line(t, "020010", "T100", 4, 45);
         item(t, "020020", 1);
         line(t, "020020", "T100", 1, 45);
+        item(t, "020030", 3);
+        line(t, "020030", "T200", 2, 30);
     });
     const int steps = w.journal()->undonummer;
     ui::clipboard::set_text("mijn eigen tekst");
@@ -157,8 +160,11 @@ TEST_F(frmbestek_calc_sheet_reference, a_reference_budget_pastes_each_item_s_bui
     EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "calcbedrag"),
                      field(w, "020010CC", 1, "hoeveelhd") * 45)
         << "the item priced from its new build-up";
-    EXPECT_EQ(w.journal()->undonummer, steps + 1);
+    EXPECT_EQ(build_up_lines(w, "020030"), std::vector<std::string>{"T200"});
+    EXPECT_DOUBLE_EQ(field(w, "020030CC", 1, "hvrtarief"), 2) << "the same quantity";
+    EXPECT_EQ(w.journal()->undonummer, steps + 2) << "one step per item";
     EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Plakken");
+    EXPECT_EQ(w.journal()->caption(w.journal()->undonummer - 1), "Plakken");
     EXPECT_EQ(log, "Invoegen referentiebegroting: Bestek: " + w.originalfilename() +
                        "\r\nReferentiebegroting: " + reference.string() +
                        "\r\npostnr: 020020 is al begroot\r\n");
