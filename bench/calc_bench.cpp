@@ -4,7 +4,8 @@
 // elements. Targets (Release): the full recalculation (every item taken over from its
 // build-up without undo, then `recalcall`) under 500 ms, `recalcall` alone under 50 ms,
 // one typed build-up quantity with automatic take-over, its tariff (E7) inside a tariff
-// range, under 2 ms.
+// range, under 2 ms; fixing the budget (every build-up line's price frozen into the
+// tariff list, the surcharge elements over tariff ranges brought up to date) under 1 s.
 
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
@@ -36,7 +37,7 @@ std::string item_number(int i)
 
 struct document
 {
-    fs::path dir = fs::temp_directory_path() / ("calc_bench_" + std::to_string(::getpid()));
+    fs::path dir;
     xbase::session s;
     tarnok::fixed_document_host host;
     std::unique_ptr<tarnok::locals> l;
@@ -44,7 +45,9 @@ struct document
     std::unique_ptr<tarnok::calc> engine;
     long typed_line = 0;
 
-    document()
+    explicit document(tarnok::calc_window* window = nullptr)
+        : dir(fs::temp_directory_path() /
+              ("calc_bench_" + std::to_string(::getpid()) + (window ? "_fixing" : "")))
     {
         fs::create_directories(dir);
         for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
@@ -67,7 +70,7 @@ struct document
         lookup = std::make_unique<tarnok::data>(s, dir);
         tarnok::calc_settings c;
         c.data_folder = dir;
-        engine = std::make_unique<tarnok::calc>(s, host.alias, *l, *lookup, c);
+        engine = std::make_unique<tarnok::calc>(s, host.alias, *l, *lookup, c, window);
     }
     ~document()
     {
@@ -223,5 +226,25 @@ void typed_build_up_quantity(benchmark::State& state)
     }
 }
 BENCHMARK(typed_build_up_quantity)->Unit(benchmark::kMillisecond);
+
+// Says yes to the question of fixing.
+struct yes_window : tarnok::calc_window
+{
+    bool ask_yes_no(const std::string&, const std::string&) override { return true; }
+};
+
+// On a document of its own, as fixing changes the prices the others work with; each round
+// starts from a budget that follows the master data.
+void fixing_the_budget(benchmark::State& state)
+{
+    static yes_window window;
+    static document d(&window);
+    for (auto _ : state) {
+        d.l->s_tari_aut = true;
+        d.engine->fixeren();
+    }
+    state.counters["fixed"] = d.l->s_tari_aut ? 0 : 1;
+}
+BENCHMARK(fixing_the_budget)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -240,6 +240,26 @@ public:
     // Every step of the undo journal dropped: its row images no longer fit the document.
     virtual void forget_undo() {}
 
+    // The Edit menu and the sheet's colours after the budget was fixed or released.
+    virtual void fixing_changed() {}
+    // A ZSU or ZSX file read by the RAW readers into a fresh copy of the tender-schedule
+    // template at `working` (path without extension), left open under its stem; false
+    // when the reader refused it.
+    virtual bool read_tender_schedule(const std::string& /*file*/,
+                                      const std::filesystem::path& /*working*/)
+    {
+        return false;
+    }
+    // The calculation module shown.
+    virtual void show_calculation() {}
+    // The build-up in the work table `_rawtemp` pasted under the item the document stands
+    // on (type "R", its own undo step "Plakken"); false when nothing was pasted.
+    virtual bool paste_reference() { return false; }
+    // A log in the text window `frmmemo` under its caption, with its save button.
+    virtual void show_log(const std::string& /*text*/, const std::string& /*caption*/) {}
+    // The build-up lines shown (`mychangeview("tarieven")`).
+    virtual void show_build_up() {}
+
 private:
     explorer_selection selection_;
 };
@@ -478,6 +498,18 @@ public:
     std::string reedovernemen(const std::string& xml);
     bool invoegenmateriaallijst();
     double kostprijs(const std::string& prefix);
+    // Tender forms, tender prices and reference budgets from outside, and fixing: the
+    // tender form inserted from its template; the tenderers written into the form of the
+    // selected table (false without a first tenderer or a form); the prices of a tender
+    // schedule (a document, a ZSU or ZSX file) or the tender-price XML taken into the
+    // items, one undo step (false when refused or cancelled); the build-up of every item
+    // without an amount taken from a reference budget (false when refused or cancelled);
+    // the budget fixed or released after the question (false when not answered yes).
+    void invoegeninschrijvingsbiljet();
+    bool plaatsinschrijvers() override;
+    bool invoegeninschrijfstaat();
+    bool invoegenreferentiebegroting();
+    bool fixeren();
     // The take-off sheet of the current line (nothing while the cell editor stays open);
     // the current record is the same afterwards. What the sheet stores on the current
     // line: the sheet's XML, the total chosen, the formula and the quantity as shown. An
@@ -697,6 +729,12 @@ private:
     struct raise_pass;
     struct currency_pass;
     long list_row_of_line(xbase::table& t);
+
+    bool tender_prices_from_xml(const std::string& file);
+    void take_schedule_prices(xbase::table& source);
+    void after_schedule(long start, const std::function<bool()>& filter);
+    void freeze_prices();
+    struct reference_pass;
 };
 
 } // namespace tarnok

@@ -1,6 +1,7 @@
 #include "calc/rows_p.h"
 
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 
 #include <cmath>
 
@@ -130,6 +131,24 @@ long long mills(double amount)
 double from_mills(long long m)
 {
     return static_cast<double>(m) / 1000.0;
+}
+
+std::string item_text(xbase::table& t, const std::string& key)
+{
+    xbase::position_guard keep(t);
+    for (t.seek(xbase::value("23" + key)); !t.eof() && indicatief(t) == text::rtrim(key);
+         t.skip(1))
+        if (std::string s = text::rtrim(plain_text_of(t)); !text::alltrim(s).empty()) return s;
+    return {};
+}
+
+bool seek_head(xbase::table& t, const std::string& key)
+{
+    if (!t.seek(xbase::value("23" + key))) return false;
+    // The rows of a key sort by their codes before their line numbers.
+    for (; !t.eof() && part(t) == "23" && indicatief(t) == text::rtrim(key); t.skip(1))
+        if (regelnr(t) == 0) return true;
+    return false;
 }
 
 } // namespace tarnok::calc_rows

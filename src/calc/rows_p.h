@@ -47,6 +47,14 @@ std::string level_of(const xbase::table& t);
 // The decimals of unit prices: 2, 3 or 5; any other value reads as 2.
 int price_decimals(int stored);
 
+// The head row (line number 0) of the rows of part "23" with the key, in the order zp1;
+// false leaves the table where the seek left it.
+bool seek_head(xbase::table& t, const std::string& key);
+
+// The plain text of the item with the key, without trailing blanks: that of its first row
+// with text. The table's position is kept.
+std::string item_text(xbase::table& t, const std::string& key);
+
 // Sets a field only when the table has it.
 void set_if(xbase::table& t, std::string_view field, const xbase::value& v);
 

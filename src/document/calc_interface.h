@@ -90,6 +90,9 @@ public:
     // tariff when asked.
     virtual void settariefbedrag(xbase::table&, double /*price*/, bool /*as_surcharge*/) {}
     virtual void recalcall() {}
+    // `calc.plaatsinschrijvers`: the tenderers written into the tender form of the selected
+    // table (the print copy); false without a first tenderer or a form.
+    virtual bool plaatsinschrijvers() { return false; }
     // `calc.recalc`: the document totals moved from the old to the new amount of the item
     // at the current row.
     virtual void recalc(double /*old_amount*/, double /*new_amount*/) {}

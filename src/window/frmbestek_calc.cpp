@@ -29,7 +29,10 @@
 #include "platform/gdi/colours.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "rawexchange/tender_schedule_read.h"
+#include "window/exchange_formats.h"
 #include "window/journal/undo.h"
+#include "window/memo/frmmemo.h"
 #include "window/selection/line_selection.h"
 #include "window/views/folding.h"
 
@@ -205,6 +208,34 @@ public:
         frmmeetstaat::run(w_.session(), w_.name(), *this, std::move(env), &w_);
         w_.grid().zetcursor();
     }
+    // Tender prices, reference budgets and fixing.
+    void fixing_changed() override
+    {
+        w_.menubewerk();
+        if (sheet* g = w_.grid_sheet()) g->initkleur();
+    }
+    bool read_tender_schedule(const std::string& file,
+                              const std::filesystem::path& working) override
+    {
+        raw::exchange_context c = exchange_context_of(app_);
+        const bool read = raw::read_tender_schedule(c, file, working, app_.program_folder());
+        w_.session().select(w_.name());
+        return read;
+    }
+    void show_calculation() override
+    {
+        if (w_.window_locals().fold_mode != "CALC") w_.mychangefoldmode("CALC");
+    }
+    bool paste_reference() override { return w_.paste_own_rows("R", nullptr, false); }
+    void show_log(const std::string& text, const std::string& caption) override
+    {
+        if (!goKelm) return;
+        memo_env env;
+        env.editor_stays_open = [this] { return w_.testforeditobject(); };
+        env.start_folder = std::filesystem::current_path();
+        frmmemo::open_modal(*goKelm, env, text, caption, true);
+    }
+    void show_build_up() override { w_.mychangeview("tarieven"); }
 
 private:
     rawglobals* global() const { return app_.global.get(); }
@@ -425,6 +456,15 @@ void frmbestek::bind_calc_methods()
     bind("verplaatselement", [](tarnok::calc& c, const std::vector<argument>& a) {
         c.verplaatselement(int(commandbar::number_argument(a, 0)));
     });
+    bind("fixeren", [](tarnok::calc& c, const std::vector<argument>&) { c.fixeren(); });
+    bind("invoegeninschrijfstaat",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.invoegeninschrijfstaat(); });
+    bind("invoegenreferentiebegroting",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.invoegenreferentiebegroting(); });
+    bind("invoegeninschrijvingsbiljet",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.invoegeninschrijvingsbiljet(); });
+    bind("plaatsinschrijvers",
+         [](tarnok::calc& c, const std::vector<argument>&) { c.plaatsinschrijvers(); });
 }
 
 calc_interface& frmbestek::calc_engine()

@@ -133,6 +133,11 @@ void frmbestek::printbestek(const std::string& kind, const std::string& view_in)
         s.open(copy, "zp", ex);
         s.select("zp");
         indexbst(s);
+        // The tenderers go into the print copy's tender form, never into the document.
+        if (locals_->fold_mode == "CALC") {
+            calc_engine().plaatsinschrijvers();
+            s.select("zp");
+        }
         if (admi) {
             xbase::table& a = s.select(companion);
             {

@@ -11,10 +11,12 @@
 #include "app/shell/qt_form_host.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -151,11 +153,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.bestek.invoegenrawautocad",
                                      "window.bestek.invoegenvgplan",
                                      "window.bestek.ledenopeenvolgendnummeren",
-                                     "window.calc.fixeren",
                                      "window.calc.invoegenbudget",
-                                     "window.calc.invoegeninschrijfstaat",
-                                     "window.calc.invoegeninschrijvingsbiljet",
-                                     "window.calc.invoegenreferentiebegroting",
                                      "window.edit.selectieplakken",
                                      "window.scm.kieslettertype"}));
 
@@ -207,14 +205,24 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         // file is refused with the writer's list of problems.
         if (target == "window.spelling" || i->command().find("mapirsx") != std::string::npos)
             prompts_.answer(ui::button::ok);
+        // Fixing and replacing the tender form ask first, the tender prices and the
+        // reference budget ask for their file: no, and none.
+        const bool asks_first = target == "window.calc.fixeren" ||
+                                target == "window.calc.invoegeninschrijvingsbiljet" ||
+                                target == "window.calc.invoegeninschrijfstaat" ||
+                                target == "window.calc.invoegenreferentiebegroting";
         if (i->name() == "mnuToevoegen" || i->name() == "mnuVerwijderen" ||
             i->name() == "mnuVerwijderenAdmi" ||
-            i->command().find("copy('X')") != std::string::npos) {
+            i->command().find("copy('X')") != std::string::npos || asks_first) {
             // Adding, deleting and cutting may ask first: no.
             ui::scripted_prompter refuse;
             for (int n = 0; n < 3; ++n)
                 refuse.answer(ui::button::no);
+            refuse.answer_file(std::nullopt);
             const ui::scoped_prompter use(refuse);
+            // The inserted tender form leaves the caret on it: the later commands find it
+            // where it was.
+            const xbase::position_guard keep(app_->session().get(w->name()));
             app_->commands().run(i->command());
             continue;
         }

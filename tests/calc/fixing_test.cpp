@@ -1,0 +1,143 @@
+// Fixing a budget: the build-up's prices frozen into the document's tariff list, hidden
+// lines included, the tariff-range surcharges brought up to date once; released and fixed
+// again without a price changing.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+#include "document/locals.h"
+
+namespace calc_test {
+namespace {
+
+class fixing_window : public recording_window
+{
+public:
+    void fixing_changed() override { ++refreshed; }
+    int refreshed = 0;
+};
+
+class fixing : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        make_engine(&window);
+    }
+    // The document tariff of a number, 0 when the list lacks it.
+    long tariff_row(const std::string& number)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
+                text::rtrim(t.get("indicatief").as_string()) == number)
+                return t.recno();
+        return 0;
+    }
+    std::string text_of(long recno, const char* field)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.go(recno);
+        return text::rtrim(t.get(field).as_string());
+    }
+    fixing_window window;
+};
+
+TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
+{
+    add_element("E1", 20, 16, 25);
+    const long holder = add_item("100100", 1);
+    add_item("220100", 2);
+    const long t100 = add_line("220100", "T100", 2, {{"prijs", 1.0}});
+    const long e1 = add_line("220100", "E1", 3, {{"perc1", 10.0}});
+    add_line("220100", "P", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    add_item("220200", 1);
+    const long hidden = add_line("220200", "T100", 4, {{"prijs", 1.0}});
+    // An own price of the document with its surcharge: only the price is frozen.
+    add_tariff("E1", 18, {{"perc1", 50.0}, {"code_aanw", "1"}});
+    window.dialog_answer = tarnok::surcharge_element_values{"2", "Opslag", "T100", "T200", 10};
+    at(holder);
+    calc().addopslagelement(true);
+    const long element = doc().recno();
+    ASSERT_EQ(number(element, "hoeveelhd"), 27) << "(2 + 4) x 45 x 10 %";
+    // The master price moves while the element still shows the old figure.
+    set_element_price("T100", 50);
+
+    xbase::table& t = doc();
+    t.set_filter([&t] { return text::rtrim(t.get("indicatief").as_string()) != "220200CC"; });
+    at(holder);
+    window.answers = {true};
+    ASSERT_TRUE(calc().fixeren());
+    t.clear_filter();
+
+    EXPECT_EQ(window.asked.front(),
+              "Fixeren: Wilt u de begroting fixeren?\r\rDe begroting kan daarna niet meer worden "
+              "gewijzigd\rtotdat het fixeren weer wordt opgeheven.");
+    EXPECT_FALSE(locals().s_tari_aut);
+    EXPECT_EQ(window.refreshed, 1);
+    struct frozen
+    {
+        long line;
+        const char* tariff;
+        double price;
+    };
+    // T100 at its new master price, E1 at the document's own price without its surcharge
+    // nor the line's; the hidden line as well.
+    for (const frozen& f :
+         {frozen{t100, "T100", 50}, frozen{e1, "E1", 18}, frozen{hidden, "T100", 50}}) {
+        SCOPED_TRACE(f.tariff);
+        EXPECT_EQ(number(f.line, "prijs"), f.price);
+        const long row = tariff_row(f.tariff);
+        ASSERT_NE(row, 0) << "the tariff is in the list";
+        EXPECT_EQ(number(row, "prijs"), f.price);
+        EXPECT_EQ(text_of(row, "code_aanw"), "1") << "own-priced";
+    }
+    EXPECT_EQ(number(tariff_row("E1"), "perc1"), 50) << "the surcharges stay with the tariff";
+    EXPECT_EQ(number(element, "hoeveelhd"), 30)
+        << "the tariff range once afterwards: 6 x 50 x 10 %";
+    EXPECT_EQ(doc().recno(), holder) << "back on the starting row";
+
+    // The master data no longer counts.
+    set_element_price("T100", 70);
+    calc().inschrijfprijzenrefresh("", "", true, "", false);
+    t.go(t100);
+    EXPECT_EQ(calc().gettariefbedrag(), 50);
+}
+
+TEST_F(fixing, releasing_and_fixing_again_change_no_price_and_no_stops_everything)
+{
+    add_item("220100", 2);
+    const long line = add_line("220100", "T100", 2, {{"prijs", 1.0}});
+    window.answers = {false};
+    EXPECT_FALSE(calc().fixeren());
+    EXPECT_TRUE(locals().s_tari_aut);
+    EXPECT_EQ(tariff_row("T100"), 0) << "nothing frozen without yes";
+
+    window.answers = {true};
+    ASSERT_TRUE(calc().fixeren());
+    const long row = tariff_row("T100");
+    ASSERT_NE(row, 0);
+    set_element_price("T100", 60);
+    window.answers = {true};
+    ASSERT_TRUE(calc().fixeren());
+    EXPECT_TRUE(locals().s_tari_aut);
+    EXPECT_EQ(window.asked.back(),
+              "Fixeren: Wilt u deze begroting niet langer fixeren?\r\rDe begroting kan weer "
+              "worden gewijzigd\rnadat het fixeren is opgeheven.");
+    EXPECT_EQ(number(row, "prijs"), 45) << "releasing keeps the frozen price";
+    EXPECT_EQ(number(line, "prijs"), 45);
+
+    window.answers = {true};
+    ASSERT_TRUE(calc().fixeren());
+    EXPECT_FALSE(locals().s_tari_aut);
+    EXPECT_EQ(number(row, "prijs"), 45) << "the own price stands over the master data";
+    EXPECT_EQ(number(line, "prijs"), 45);
+    EXPECT_EQ(tariff_row("T100"), row) << "no second copy of the tariff";
+}
+
+} // namespace
+} // namespace calc_test

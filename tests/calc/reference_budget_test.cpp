@@ -1,0 +1,346 @@
+// A reference budget: the build-up of every item without an amount taken from the same
+// item of another document, through the clipboard table, with its log; and a tender
+// schedule document whose prices come over.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+#include "app/datafolder/temp_tables.h"
+#include "document/locals.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <set>
+
+namespace calc_test {
+namespace {
+
+// What the window's paste got from the work table, per item.
+struct pasted
+{
+    std::string item;
+    std::vector<std::string> rows; // indicatief, main code, quantity, reference quantity
+};
+
+class reference_window : public recording_window
+{
+public:
+    explicit reference_window(xbase::session& s, std::string alias)
+        : s_(s), alias_(std::move(alias))
+    {
+    }
+    std::string choose_file(int action) override
+    {
+        actions.push_back(action);
+        return file;
+    }
+    std::string document_file() const override { return "/werk/Bestek.bst"; }
+    bool paste_reference() override
+    {
+        xbase::table& doc = s_.get(alias_);
+        pasted p{text::left(doc.get("indicatief").as_string(), 6), {}};
+        xbase::table& work = s_.get("_rawtemp");
+        for (work.go_top(); !work.eof(); work.skip(1))
+            p.rows.push_back(text::rtrim(work.get("indicatief").as_string()) + " " +
+                             text::rtrim(work.get("hoofdcode").as_string()) + " " +
+                             text::alltrim(text::str(work.get("hoeveelhd").as_number(), 10, 2)) +
+                             " " + text::alltrim(text::str(work.get("hvrvp").as_number(), 10, 3)));
+        pastes.push_back(p);
+        return true;
+    }
+    void show_log(const std::string& text, const std::string& caption) override
+    {
+        logs.push_back(caption + ": " + text);
+    }
+    void show_calculation() override { ++calculation_shown; }
+    // A reader that made its copy and then refused the file.
+    bool read_tender_schedule(const std::string&, const std::filesystem::path& working) override
+    {
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            std::ofstream(working.string() + ext) << "half";
+        return false;
+    }
+    std::string file;
+    std::vector<int> actions;
+    std::vector<pasted> pastes;
+    std::vector<std::string> logs;
+    int calculation_shown = 0;
+
+private:
+    xbase::session& s_;
+    std::string alias_;
+};
+
+class reference_budget : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        // A temp folder of this test's own, for other tests work in theirs at the same time.
+        if (const char* was = std::getenv("XDG_CACHE_HOME")) cache_was_ = was;
+        setenv("XDG_CACHE_HOME", (fs::path(dir_.path().toStdString()) / "cache").c_str(), 1);
+        tarnok::set_temp_table_paths((fs::path(dir_.path().toStdString()) / "").string());
+        window = std::make_unique<reference_window>(s_, host_.alias);
+        make_engine(window.get());
+    }
+    void TearDown() override
+    {
+        tarnok::delrawtemp(&s_);
+        tarnok::delrawcopytemp(&s_);
+        calc_fixture::TearDown();
+        if (cache_was_)
+            setenv("XDG_CACHE_HOME", cache_was_->c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+    }
+    // A document file of our own making, closed again: its rows by fields.
+    std::string make_document(const std::string& name, const std::vector<fields>& rows)
+    {
+        const fs::path file = fs::path(dir_.path().toStdString()) / name;
+        tarnok::document::create_document_table(file);
+        {
+            xbase::table& t = s_.open(file, "MAKING");
+            for (const fields& f : rows) {
+                t.append_blank();
+                for (const auto& [k, v] : f)
+                    t.set(k, v);
+            }
+        }
+        s_.close("MAKING");
+        s_.select(host_.alias);
+        return file.string();
+    }
+    static fields head(const std::string& item, double quantity, const std::string& main,
+                       const std::string& unit, const std::string& text, fields extra = {})
+    {
+        fields f{{"bestekdeel", "23"},    {"indicatief", item + "00"}, {"regelnr", 0},
+                 {"hoeveelhd", quantity}, {"hoofdcode", main},         {"eenheid", unit},
+                 {"tekst", text}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        return f;
+    }
+    static fields text_row(const std::string& item, const std::string& text)
+    {
+        return {
+            {"bestekdeel", "23"}, {"indicatief", item + "00"}, {"regelnr", 1}, {"tekst", text}};
+    }
+    static fields build_up(const std::string& item, const std::string& pos,
+                           const std::string& number, double quantity)
+    {
+        return {{"bestekdeel", "23"},
+                {"indicatief", item + pos},
+                {"regelnr", 1},
+                {"hoofdcode", number},
+                {"hoeveelhd", quantity},
+                {"calcset", 0},
+                {"nivo", "00"},
+                {"prijs", 10.0},
+                {"tekst", "regel " + number}};
+    }
+    long item(const std::string& number, double quantity, const std::string& main,
+              const std::string& unit, const std::string& text, fields extra = {})
+    {
+        const long h = add_row(head(number, quantity, main, unit, text, std::move(extra)));
+        add_row(text_row(number, text));
+        return h;
+    }
+    static std::set<fs::path> temp_files()
+    {
+        std::set<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(files::temp_folder()))
+            out.insert(entry.path());
+        return out;
+    }
+    std::unique_ptr<reference_window> window;
+    std::optional<std::string> cache_was_;
+};
+
+TEST_F(reference_budget, only_items_without_an_amount_take_the_reference_s_build_up)
+{
+    item("220100", 20, "711010", "m3", "Ontgraven van grond");
+    item("220200", 5, "711010", "m3", "Al begroot", {{"calcbedrag", 50.0}});
+    item("220300", 5, "711010", "m2", "Andere eenheid");
+    item("220400", 8, "722020", "st", "Eigen tekst");
+    item("220500", 1, "711010", "m3", "Geen tegenhanger");
+    window->file = make_document(
+        "Referentie.bst",
+        {head("220100", 10, "711010", "m3 ", "Ontgraven"), text_row("220100", "Ontgraven"),
+         build_up("220100", "CC", "T100", 4), build_up("220100", "CC", "T200", 2.5),
+         build_up("220100", "OC", "", 0), head("220200", 5, "711010", "m3", "Al begroot"),
+         build_up("220200", "CC", "T100", 1), head("220300", 5, "711010", "m3", "Andere eenheid"),
+         build_up("220300", "CC", "T100", 1), head("220400", 2, "", "st", "Iets anders"),
+         text_row("220400", "Iets anders"), build_up("220400", "CC", "T300", 6),
+         // Another item's lines are never taken along.
+         head("220600", 1, "711010", "m3", "Elders"), build_up("220600", "CC", "T100", 9)});
+
+    const auto before = temp_files();
+    ASSERT_TRUE(calc().invoegenreferentiebegroting());
+    EXPECT_EQ(window->actions, std::vector<int>{5});
+    ASSERT_EQ(window->pastes.size(), 2u) << "one paste per item taken";
+    EXPECT_EQ(window->pastes[0].item, "220100");
+    EXPECT_EQ(window->pastes[0].rows,
+              (std::vector<std::string>{"220100CC T100 4.00 10.000", "220100CC T200 2.50 10.000",
+                                        "220100OC  0.00 10.000"}))
+        << "build-up lines and notes, each with the reference item's quantity";
+    EXPECT_EQ(window->pastes[1].item, "220400");
+    EXPECT_EQ(window->pastes[1].rows, std::vector<std::string>{"220400CC T300 6.00 2.000"});
+    ASSERT_EQ(window->logs.size(), 1u);
+    EXPECT_EQ(window->logs[0], "Invoegen referentiebegroting: Bestek: /werk/Bestek.bst\r\n"
+                               "Referentiebegroting: " +
+                                   window->file +
+                                   "\r\n"
+                                   "postnr: 220200 is al begroot\r\n"
+                                   "postnr: 220300 andere hoofdcode of eenheid\r\n"
+                                   "postnr: 220400 andere romptekst; begroting wel overgenomen\r\n"
+                                   "postnr: 220400 lege hoofdcode; begroting wel overgenomen\r\n");
+    EXPECT_EQ(window->statuses.front(), "Inlezen referentiebegroting; post 220100");
+    EXPECT_FALSE(s_.used("_rawtemp")) << "the work table goes after each paste";
+    EXPECT_EQ(temp_files(), before) << "the reference's working copy is removed";
+}
+
+TEST_F(reference_budget, a_spreadsheet_another_kind_or_the_own_file_changes_nothing)
+{
+    item("220100", 20, "711010", "m3", "Ontgraven");
+    struct refusal
+    {
+        const char* reason;
+        std::string file;
+        std::vector<std::string> told;
+    };
+    const std::vector<refusal> cases = {
+        {"a spreadsheet while its reader is not built",
+         "/werk/Begroting.xls",
+         {"Inlezen referentiebegroting: Een referentiebegroting uit een Excel-sheet kan in "
+          "deze versie nog niet ingelezen worden."}},
+        {"another kind", "/werk/Begroting.txt", {}},
+        {"the document's own file", "/WERK/bestek.BST", {}},
+        {"nothing chosen", "", {}},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.reason);
+        window->told.clear();
+        window->file = c.file;
+        EXPECT_FALSE(calc().invoegenreferentiebegroting());
+        EXPECT_EQ(window->told, c.told);
+        EXPECT_TRUE(window->pastes.empty());
+        EXPECT_TRUE(window->logs.empty());
+    }
+}
+
+TEST_F(reference_budget, a_tender_schedule_document_brings_its_matching_prices)
+{
+    struct match_case
+    {
+        const char* reason;
+        fields source, target;
+        double unit, amount;
+    };
+    // The target's quantity 12, unit "m3", code_hvh "A", main code "711010".
+    const std::vector<match_case> cases = {
+        {"another quantity: the unit price times the document's",
+         {{"hoeveelhd", 10.0}, {"calcbedrag", 1000.0}},
+         {},
+         100,
+         1200},
+        {"the source's text goes on after the document's, another main code",
+         {{"hoeveelhd", 12.0},
+          {"calcbedrag", 60.0},
+          {"hoofdcode", "999999"},
+          {"tekst", "Post extra"}},
+         {{"tekst", "Post"}},
+         5,
+         60},
+        {"another main code and text",
+         {{"calcbedrag", 60.0}, {"hoofdcode", "999999"}, {"tekst", "Anders"}},
+         {},
+         0,
+         0},
+        {"another unit", {{"calcbedrag", 60.0}, {"eenheid", "m2"}}, {}, 0, 0},
+        {"another code_hvh", {{"calcbedrag", 60.0}, {"code_hvh", "B"}}, {}, 0, 0},
+        {"no amount and no price", {{"calcbedrag", 0.0}}, {}, 0, 0},
+    };
+    std::vector<fields> rows;
+    std::vector<long> heads;
+    int n = 0;
+    for (const match_case& c : cases) {
+        const std::string number = "2201" + std::to_string(n++) + "0";
+        fields base{{"hoeveelhd", 12.0},
+                    {"hoofdcode", "711010"},
+                    {"eenheid", "m3"},
+                    {"code_hvh", "A"},
+                    {"tekst", "Post"}};
+        fields src = base, dst = base;
+        for (const auto& [k, v] : c.source)
+            src[k] = v;
+        for (const auto& [k, v] : c.target)
+            dst[k] = v;
+        fields h = head(number, 0, "", "", "", src);
+        rows.push_back(h);
+        rows.push_back(text_row(number, src.at("tekst").as_string()));
+        heads.push_back(item(number, dst.at("hoeveelhd").as_number(),
+                             dst.at("hoofdcode").as_string(), dst.at("eenheid").as_string(),
+                             dst.at("tekst").as_string(), {{"code_hvh", dst.at("code_hvh")}}));
+    }
+    // A tail item takes the source's amount and price unchanged.
+    rows.push_back(
+        head("910010", 3, "000000", "st", "Bouwplaats", {{"calcbedrag", 250.0}, {"prijs", 80.0}}));
+    const long tail = item("910010", 5, "000000", "pst", "Andere tekst");
+    window->file = make_document("Inschrijving.bst", rows);
+
+    ASSERT_TRUE(calc().invoegeninschrijfstaat());
+    EXPECT_EQ(window->actions, std::vector<int>{4});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].reason);
+        EXPECT_DOUBLE_EQ(number(heads[i], "prijs"), cases[i].unit);
+        EXPECT_DOUBLE_EQ(number(heads[i], "calcbedrag"), cases[i].amount);
+    }
+    EXPECT_EQ(number(tail, "calcbedrag"), 250);
+    EXPECT_EQ(number(tail, "prijs"), 80);
+    EXPECT_EQ(window->journal.log,
+              (std::vector<std::string>{"nieuw Invoegen inschrijvingsstaat", "DIVERSE 23 220100",
+                                        "DIVERSE 23 220110", "DIVERSE 23 910010", "afsluiten"}));
+    EXPECT_EQ(window->calculation_shown, 1);
+}
+
+// A source that cannot be read leaves nothing of its working copy in the temp folder.
+TEST_F(reference_budget, a_refused_source_leaves_no_working_copy)
+{
+    const long head = item("220100", 20, "711010", "m3", "Ontgraven", {{"calcbedrag", 5.0}});
+    const auto before = temp_files();
+    const fs::path broken = fs::path(dir_.path().toStdString()) / "Kapot.bst";
+    std::ofstream(broken) << "geen tabel";
+    struct source_case
+    {
+        const char* reason;
+        std::string file;
+        bool schedule;
+        std::string told;
+    };
+    for (const source_case& c :
+         {source_case{"a schedule file the reader refuses",
+                      (fs::path(dir_.path().toStdString()) / "a.zsx").string(), true, ""},
+          source_case{"the same for a ZSU", "/werk/a.ZSU", true, ""},
+          source_case{"a document that is no table", broken.string(), true,
+                      "Inlezen inschrijvingsstaat: Dit is geen geldige "
+                      "inschrijvingsstaat"},
+          source_case{"a reference that is no table", broken.string(), false,
+                      "Inlezen referentiebegroting: Dit is geen geldige "
+                      "referentiebegroting."}}) {
+        SCOPED_TRACE(c.reason);
+        window->file = c.file;
+        window->told.clear();
+        EXPECT_FALSE(c.schedule ? calc().invoegeninschrijfstaat()
+                                : calc().invoegenreferentiebegroting());
+        EXPECT_EQ(window->told,
+                  c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        EXPECT_EQ(temp_files(), before);
+        EXPECT_EQ(number(head, "calcbedrag"), 5);
+    }
+    EXPECT_TRUE(window->journal.log.empty());
+}
+
+} // namespace
+} // namespace calc_test

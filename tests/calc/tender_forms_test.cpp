@@ -1,0 +1,337 @@
+// Tender forms and tender prices from outside: the tender-price XML, a tender schedule
+// document, the tenderers in the print copy's tender form and the tender form itself.
+
+#include "calc_fixture.h"
+#include "recording_window.h"
+
+#include "document/locals.h"
+
+#include <fstream>
+
+namespace calc_test {
+namespace {
+
+class schedule_window : public recording_window
+{
+public:
+    std::string choose_file(int action) override
+    {
+        actions.push_back(action);
+        return file;
+    }
+    std::string document_file() const override { return "/werk/Bestek.bst"; }
+    void show_calculation() override { ++calculation_shown; }
+    std::string file;
+    std::vector<int> actions;
+    int calculation_shown = 0;
+};
+
+class tender_prices : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        make_engine(&window);
+    }
+    std::string write(const std::string& name, const std::string& content)
+    {
+        const fs::path p = fs::path(dir_.path().toStdString()) / name;
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+    std::string post(const std::string& number, const std::string& children)
+    {
+        return "<bestekpost><nummer>" + number + "</nummer>" + children + "</bestekpost>";
+    }
+    std::string text_of(long recno, const char* field)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.go(recno);
+        return text::rtrim(t.get(field).as_string());
+    }
+    schedule_window window;
+};
+
+TEST_F(tender_prices, the_xml_sets_unit_price_and_amount_per_item)
+{
+    struct item_case
+    {
+        const char* reason;
+        const char* item;
+        double quantity;
+        const char* children;
+        double unit, amount;
+    };
+    const std::vector<item_case> cases = {
+        {"an amount over the quantity", "220100", 3, "<bedrag>1000.00</bedrag>", 333.33, 999.99},
+        {"an amount without quantity", "220200", 0, "<bedrag>1000.00</bedrag>", 0, 1000},
+        {"a unit price", "220300", 4, "<prijs>12.5</prijs>", 12.5, 50},
+        {"both: the amount counts", "220400", 4, "<prijs>99</prijs><bedrag>100</bedrag>", 25, 100},
+        {"read up to what is no number", "220500", 2, "<bedrag>40.5 euro</bedrag>", 20.25, 40.5},
+        {"no number reads as 0", "220600", 2, "<bedrag>geen</bedrag>", 0, 0},
+        {"neither: passed over", "220700", 2, "<tekst>x</tekst>", 7, 14},
+    };
+    std::string xml = "<?xml version=\"1.0\"?><Begroting>";
+    // An earlier element of an item gives way to a later one; an unknown item and an
+    // element without a number are passed over; other children of the root too.
+    xml += post("220100", "<bedrag>5</bedrag>") + post("229900", "<bedrag>5</bedrag>") +
+           "<bestekpost><bedrag>5</bedrag></bestekpost><overig/>";
+    std::vector<long> heads;
+    for (const item_case& c : cases) {
+        heads.push_back(add_item(c.item, c.quantity, {{"prijs", 7.0}, {"calcbedrag", 14.0}}));
+        xml += post(c.item, c.children);
+    }
+    window.file = write("prijzen.XML", xml + "</Begroting>");
+    ASSERT_TRUE(calc().invoegeninschrijfstaat());
+    EXPECT_EQ(window.actions, std::vector<int>{4});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].reason);
+        EXPECT_DOUBLE_EQ(number(heads[i], "prijs"), cases[i].unit);
+        EXPECT_DOUBLE_EQ(number(heads[i], "calcbedrag"), cases[i].amount);
+    }
+    EXPECT_EQ(
+        window.journal.log,
+        (std::vector<std::string>{"nieuw Invoegen inschrijvingsstaat", "DIVERSE 23 220100",
+                                  "DIVERSE 23 220200", "DIVERSE 23 220300", "DIVERSE 23 220400",
+                                  "DIVERSE 23 220500", "DIVERSE 23 220600", "afsluiten"}));
+    EXPECT_EQ(window.calculation_shown, 1);
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 999.99 + 1000 + 50 + 100 + 40.5 + 14)
+        << "the totals recomputed";
+}
+
+TEST_F(tender_prices, what_is_no_file_of_tender_prices_changes_nothing)
+{
+    const long head = add_item("220100", 3, {{"prijs", 7.0}, {"calcbedrag", 21.0}});
+    // Were the entity read, this item would get its price from it.
+    const std::string inside = write("post.xml", post("220100", "<bedrag>999</bedrag>"));
+    struct refusal
+    {
+        const char* reason;
+        std::string content;
+        const char* told;
+    };
+    const std::vector<refusal> cases = {
+        {"another root", "<Calculatie>" + post("220100", "<bedrag>9</bedrag>") + "</Calculatie>",
+         "Dit is geen XML met inschrijfprijzen."},
+        {"no XML at all", "bedrag 1000", "Dit is geen XML met inschrijfprijzen."},
+        {"an empty root", "<Begroting></Begroting>", "Het XML is leeg."},
+        {"an external entity naming a local file",
+         "<?xml version=\"1.0\"?><!DOCTYPE Begroting [<!ENTITY p SYSTEM \"file://" + inside +
+             "\">]><Begroting>&p;</Begroting>",
+         "Dit is geen XML met inschrijfprijzen."},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.reason);
+        window.told.clear();
+        window.file = write("prijzen.xml", c.content);
+        EXPECT_FALSE(calc().invoegeninschrijfstaat());
+        EXPECT_EQ(window.told,
+                  std::vector<std::string>{std::string("Inlezen inschrijvingsstaat: ") + c.told});
+        EXPECT_EQ(number(head, "calcbedrag"), 21);
+        EXPECT_EQ(number(head, "prijs"), 7);
+    }
+    EXPECT_TRUE(window.journal.log.empty()) << "no undo step for a refusal";
+
+    window.told.clear();
+    for (const std::string& file :
+         {std::string("/werk/BESTEK.bst"), std::string(), write("prijzen.txt", "x")}) {
+        window.file = file;
+        EXPECT_FALSE(calc().invoegeninschrijfstaat()) << file;
+    }
+    EXPECT_TRUE(window.told.empty()) << "the own file, none or another kind: silently nothing";
+    locals().s_admin = true;
+    window.file = write("prijzen.xml",
+                        "<Begroting>" + post("220100", "<bedrag>9</bedrag>") + "</Begroting>");
+    EXPECT_FALSE(calc().invoegeninschrijfstaat());
+    EXPECT_EQ(window.told, std::vector<std::string>{"Inlezen inschrijvingsstaat: Administratie is "
+                                                    "actief. U kunt dit bestek niet wijzigen."});
+    EXPECT_EQ(number(head, "calcbedrag"), 21);
+}
+
+// A print copy "zp" of a tender form whose rows carry their markers in `tekst`.
+class tenderers : public tender_prices
+{
+public:
+    long form_row(const std::string& text)
+    {
+        xbase::table& zp = s_.get("zp");
+        zp.append_blank();
+        zp.set("bestekdeel", "40");
+        zp.set("indicatief", "00000000");
+        zp.set("regelnr", double(++line_));
+        zp.set("tekst", text);
+        return zp.recno();
+    }
+    void setting(const std::string& key, const std::string& text)
+    {
+        xbase::table& zp = s_.get("zp");
+        zp.append_blank();
+        zp.set("bestekdeel", "02");
+        zp.set("indicatief", key);
+        zp.set("tekst", text);
+    }
+    std::string zp_text(long recno)
+    {
+        xbase::table& zp = s_.get("zp");
+        zp.go(recno);
+        return text::rtrim(zp.get("tekst").as_string());
+    }
+    void open_copy()
+    {
+        const fs::path copy = data_ / "zp.dbf";
+        tarnok::document::create_document_table(copy);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(copy, "zp", o);
+    }
+    void index_copy()
+    {
+        s_.select("zp");
+        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        s_.get("zp").set_order("zp1");
+    }
+    int line_ = 0;
+};
+
+TEST_F(tenderers, names_and_places_go_into_the_print_copy_s_form)
+{
+    open_copy();
+    setting("010001", "Bouwbedrijf De Vries");
+    setting("010005", "Utrecht");
+    setting("020001", "Wegenbouw Noord");
+    setting("020005", "Groningen");
+    const long a = form_row("A) .....");
+    const long place_a = form_row("gevestigd te .....");
+    const long b = form_row("B) .....");
+    const long place_b = form_row("gevestigd te .....");
+    const long c = form_row("C) .....");
+    index_copy();
+    const long start = s_.get("zp").recno();
+    ASSERT_TRUE(calc().plaatsinschrijvers());
+    EXPECT_EQ(s_.get("zp").recno(), start);
+    EXPECT_EQ(doc().reccount(), 0) << "the document itself is not touched";
+    EXPECT_EQ(zp_text(a), "A) " + text::padr("Bouwbedrijf De Vries", 59) + " 1)");
+    EXPECT_EQ(zp_text(place_a), "gevestigd te " + text::padr("Utrecht", 49) + " 2)");
+    EXPECT_EQ(zp_text(b), "B) " + text::padr("Wegenbouw Noord", 59) + " 1)");
+    EXPECT_EQ(zp_text(place_b), "gevestigd te " + text::padr("Groningen", 49) + " 2)");
+    EXPECT_EQ(zp_text(c), "C) .....") << "no third tenderer";
+    EXPECT_TRUE(window.statuses.empty());
+}
+
+TEST_F(tenderers, a_missing_marker_stops_the_later_tenderers)
+{
+    open_copy();
+    setting("010001", std::string(70, 'N'));
+    setting("020001", "Tweede");
+    setting("030001", "Derde");
+    const long a = form_row("A) .....");
+    const long c = form_row("C) .....");
+    index_copy();
+    ASSERT_TRUE(calc().plaatsinschrijvers());
+    EXPECT_EQ(zp_text(a), "A) " + std::string(59, 'N') + " 1)") << "cut to 59";
+    EXPECT_EQ(zp_text(c), "C) .....") << "after the missing B) nothing more";
+    EXPECT_EQ(window.statuses, std::vector<std::string>{"De inschrijfgegevens kunnen niet "
+                                                        "geplaatst worden in het "
+                                                        "inschrijvingsbiljet"});
+}
+
+TEST_F(tenderers, no_first_tenderer_or_no_form_writes_nothing)
+{
+    open_copy();
+    setting("020001", "Tweede");
+    const long b = form_row("B) .....");
+    index_copy();
+    EXPECT_FALSE(calc().plaatsinschrijvers()) << "no first tenderer";
+    EXPECT_EQ(zp_text(b), "B) .....");
+    s_.close("zp");
+    fs::remove(data_ / "zp.dbf");
+    fs::remove(data_ / "zp.cdx");
+    fs::remove(data_ / "zp.fpt");
+    open_copy();
+    setting("010001", "Eerste");
+    index_copy();
+    EXPECT_FALSE(calc().plaatsinschrijvers()) << "no tender form";
+}
+
+// The tender form from its template: the version decides which; a form there already is
+// replaced only after yes.
+class tender_form : public tender_prices
+{
+public:
+    // The rows of parts 39 and 40 of a table file, as part, key and text.
+    static std::vector<std::string> form_rows(xbase::table& t)
+    {
+        std::vector<std::string> out;
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("");
+        for (t.go_top(); !t.eof(); t.skip(1)) {
+            const std::string p = text::rtrim(t.get("bestekdeel").as_string());
+            if (p == "39" || p == "40")
+                out.push_back(p + text::rtrim(t.get("indicatief").as_string()) + " " +
+                              text::rtrim(t.get("tekstrtf").as_string()));
+        }
+        return out;
+    }
+    std::vector<std::string> template_rows(const std::string& name)
+    {
+        xbase::open_options ro;
+        ro.read_only = true;
+        const auto t = xbase::table::open(data_ / (name + ".dbf"), ro);
+        return form_rows(*t);
+    }
+    std::string version_record()
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.set_order("zp1");
+        return t.seek(value("0130")) ? text::rtrim(t.get("wpakket").as_string()) : "(none)";
+    }
+};
+
+TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_after_yes)
+{
+    add_item("220100", 1);
+    ASSERT_FALSE(template_rows("insbestek2013").empty());
+    ASSERT_NE(template_rows("insbestek2013"), template_rows("insomop2015"));
+
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "no version: 1.5";
+    EXPECT_EQ(locals().biljetversie, "1.5");
+    EXPECT_EQ(version_record(), "1.5");
+    EXPECT_EQ(text::rtrim(doc().get("bestekdeel").as_string()), "40") << "on the form";
+    EXPECT_TRUE(window.asked.empty());
+
+    locals().biljetversie = "1.6";
+    locals().s_overeenkomst = true;
+    window.answers = {false};
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(window.asked, std::vector<std::string>{"Inschrijvingsbiljet: Inschrijvingsbiljet "
+                                                     "overschrijven?"});
+    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "no keeps the form";
+
+    window.answers = {true};
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(form_rows(doc()), template_rows("insomop2015")) << "an agreement's, replaced";
+    EXPECT_EQ(version_record(), "1.6");
+}
+
+TEST_F(tender_form, a_notice_with_open_items_has_no_tender_form)
+{
+    locals().s_nota = true;
+    locals().s_open = true;
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(window.told, std::vector<std::string>{"Inschrijvingsbiljet: In een nota mag geen "
+                                                    "inschrijvingsbiljet voorkomen."});
+    EXPECT_TRUE(form_rows(doc()).empty());
+    // Without the empty document template of the installation nothing happens at all.
+    window.told.clear();
+    fs::remove(data_ / "dbstk2010.dbf");
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_TRUE(window.told.empty());
+}
+
+} // namespace
+} // namespace calc_test

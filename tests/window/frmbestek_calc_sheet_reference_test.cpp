@@ -1,0 +1,271 @@
+// Fixing, a reference budget and a tender-price XML through the real window and its
+// commands: the questions, the paste of the reference's build-up scaled to each item as an
+// undo step of its own, the log in the text window, the prices taken in one step.
+
+#include "program_menus_fixture.h"
+
+#include "app/datafolder/temp_tables.h"
+#include "document/file_formats.h"
+#include "document/locals.h"
+#include "platform/files/folders.h"
+#include "platform/ui/clipboard/clipboard.h"
+#include "platform/ui/scripted_prompter.h"
+#include "rawexchange/forms/frmzsu.h"
+#include "window/journal/undo.h"
+#include "window/memo/frmmemo.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_calc_sheet_reference : public program_menus_test
+{
+protected:
+    void SetUp() override
+    {
+        program_menus_test::SetUp();
+        tarnok::set_temp_table_paths(files::temp_folder().string());
+    }
+    void TearDown() override
+    {
+        tarnok::delrawtemp(&app_->session());
+        tarnok::delrawcopytemp(&app_->session());
+        tarnok::_rawtemp = rawtemp_;
+        tarnok::_rawcopytemp = copy_;
+        tarnok::_rawcopytemp2 = copy2_;
+        tarnok::_rawreport = report_;
+        program_menus_test::TearDown();
+    }
+    // An item's head and text row: quantity, unit, main code and amount.
+    static void item(xbase::table& t, const std::string& number, double quantity,
+                     double amount = 0)
+    {
+        for (double line : {0.0, 1.0}) {
+            add_text_row(t, "23", number + "00", line, "post " + number, "0");
+            t.set("eenheid", xbase::value(std::string("m3")));
+            t.set("hoofdcode", xbase::value(std::string("711010")));
+            t.set("hoeveelhd", xbase::value(quantity));
+            t.set("calcbedrag", xbase::value(amount));
+        }
+    }
+    static void line(xbase::table& t, const std::string& number, const std::string& tariff,
+                     double quantity, double price)
+    {
+        add_text_row(t, "23", number + "CC", 1, "regel " + tariff, "");
+        t.set("hoofdcode", xbase::value(tariff));
+        t.set("hoeveelhd", xbase::value(quantity));
+        t.set("hvrtarief", xbase::value(quantity));
+        t.set("prijs", xbase::value(price));
+        t.set("eenheid", xbase::value(std::string("uur")));
+    }
+    tarnok::frmbestek& open_calculation(const std::function<void(xbase::table&)>& rows)
+    {
+        tarnok::frmbestek& w = open(rows);
+        tarnok::locals& l = w.window_locals();
+        l.iscalcauto = 2;
+        w.mychangefoldmode("CALC");
+        l.fold_calc = 1;
+        w.scope();
+        return w;
+    }
+    double field(tarnok::frmbestek& w, const std::string& key, double regel, const char* name)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(record_at(w, "23" + key, regel));
+        return t.get(name).as_number();
+    }
+    void choose(const std::string& file) { prompts_.answer_file(ui::file_choice{file}); }
+    bool run(const std::string& command)
+    {
+        return app_->commands().run("gcStatehandler.execute2('calc." + command + "')").has_value();
+    }
+
+    std::string rawtemp_ = tarnok::_rawtemp, copy_ = tarnok::_rawcopytemp,
+                copy2_ = tarnok::_rawcopytemp2, report_ = tarnok::_rawreport;
+};
+
+TEST_F(frmbestek_calc_sheet_reference, fixing_freezes_the_prices_and_releasing_keeps_them)
+{
+    tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
+        item(t, "020010", 10);
+        line(t, "020010", "T1", 2, 12.5);
+    });
+    prompts_.answer(ui::button::yes);
+    ASSERT_TRUE(run("fixeren"));
+    ASSERT_FALSE(prompts_.questions.empty());
+    EXPECT_EQ(prompts_.questions.back().title, "Fixeren");
+    EXPECT_FALSE(w.window_locals().s_tari_aut);
+    // A tariff the master data lacks keeps the line's own price, now the document's.
+    EXPECT_DOUBLE_EQ(field(w, "020010CC", 1, "prijs"), 12.5);
+    const long tariff = record_at(w, "80T1", 1);
+    ASSERT_NE(tariff, 0) << "the tariff went into the document's list";
+    xbase::table& t = table(w);
+    t.go(tariff);
+    EXPECT_DOUBLE_EQ(t.get("prijs").as_number(), 12.5);
+    EXPECT_EQ(text::rtrim(t.get("code_aanw").as_string()), "1");
+    // The window refuses pastes while the budget is fixed.
+    EXPECT_EQ(w.paste_refusal(), "Dit bestek is gefixeerd.");
+
+    prompts_.answer(ui::button::no);
+    EXPECT_TRUE(run("fixeren"));
+    EXPECT_FALSE(w.window_locals().s_tari_aut) << "no keeps it fixed";
+    prompts_.answer(ui::button::yes);
+    EXPECT_TRUE(run("fixeren"));
+    EXPECT_TRUE(w.window_locals().s_tari_aut);
+    t.go(tariff);
+    EXPECT_DOUBLE_EQ(t.get("prijs").as_number(), 12.5);
+    EXPECT_EQ(w.paste_refusal(), "");
+}
+
+// The reference's build-up lands under each item without amount, scaled from the
+// reference's quantity 10 to the item's 20, each item as one "Plakken" step; the log in
+// the text window names the item that was priced already.
+TEST_F(frmbestek_calc_sheet_reference, a_reference_budget_pastes_each_item_s_build_up_scaled)
+{
+    tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
+        item(t, "020010", 20);
+        item(t, "020020", 1, 100);
+        item(t, "020030", 3);
+    });
+    const fs::path reference = make_document("referentie", [](xbase::table& t) {
+        item(t, "020010", 10);
+        line(t, "020010", "T100", 4, 45);
+        item(t, "020020", 1);
+        line(t, "020020", "T100", 1, 45);
+        item(t, "020030", 3);
+        line(t, "020030", "T200", 2, 30);
+    });
+    const int steps = w.journal()->undonummer;
+    ui::clipboard::set_text("mijn eigen tekst");
+    std::string log;
+    QTimer::singleShot(0, [&] {
+        auto* memo = dynamic_cast<tarnok::frmmemo*>(QApplication::activeModalWidget());
+        if (!memo) return;
+        log = memo->windowTitle().toStdString() + ": " + memo->text();
+        memo->sluiten();
+    });
+    choose(reference.string());
+    ASSERT_TRUE(run("invoegenreferentiebegroting"));
+    EXPECT_EQ(build_up_lines(w, "020010"), std::vector<std::string>{"T100"});
+    EXPECT_TRUE(build_up_lines(w, "020020").empty()) << "priced already";
+    EXPECT_DOUBLE_EQ(field(w, "020010CC", 1, "hvrtarief"), 8) << "4 for 10, so 8 for 20";
+    EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "calcbedrag"),
+                     field(w, "020010CC", 1, "hoeveelhd") * 45)
+        << "the item priced from its new build-up";
+    EXPECT_EQ(build_up_lines(w, "020030"), std::vector<std::string>{"T200"});
+    EXPECT_DOUBLE_EQ(field(w, "020030CC", 1, "hvrtarief"), 2) << "the same quantity";
+    EXPECT_EQ(w.journal()->undonummer, steps + 2) << "one step per item";
+    EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Plakken");
+    EXPECT_EQ(w.journal()->caption(w.journal()->undonummer - 1), "Plakken");
+    EXPECT_EQ(log, "Invoegen referentiebegroting: Bestek: " + w.originalfilename() +
+                       "\r\nReferentiebegroting: " + reference.string() +
+                       "\r\npostnr: 020020 is al begroot\r\n");
+    EXPECT_EQ(ui::clipboard::plain_text(), "mijn eigen tekst");
+    ui::clipboard::empty();
+}
+
+TEST_F(frmbestek_calc_sheet_reference, tender_prices_from_xml_are_one_undo_step)
+{
+    tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
+        item(t, "020010", 3, 5);
+        item(t, "020020", 4, 5);
+    });
+    const fs::path file = fs::path(files::temp_folder()) / "prijzen.xml";
+    std::ofstream(file) << "<Begroting><bestekpost><nummer>020010</nummer><bedrag>1000.00"
+                           "</bedrag></bestekpost><bestekpost><nummer>020020</nummer><prijs>"
+                           "12.5</prijs></bestekpost></Begroting>";
+    const int steps = w.journal()->undonummer;
+    choose(file.string());
+    ASSERT_TRUE(run("invoegeninschrijfstaat"));
+    EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "calcbedrag"), 999.99);
+    EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "prijs"), 333.33);
+    EXPECT_DOUBLE_EQ(field(w, "02002000", 0, "calcbedrag"), 50);
+    EXPECT_DOUBLE_EQ(w.window_locals().s_totaal, 1049.99);
+    EXPECT_EQ(w.journal()->undonummer, steps + 1);
+    EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Invoegen inschrijvingsstaat");
+    ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('undo.maakongedaan')"));
+    EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "calcbedrag"), 5);
+    EXPECT_DOUBLE_EQ(field(w, "02002000", 0, "calcbedrag"), 5);
+    fs::remove(file);
+}
+
+// A priced tender schedule written by the exchange writers as ZSU and as ZSX and read into
+// an unpriced document gives its amounts back: scaled to another quantity, a tail item
+// unchanged, an item whose text goes on after the document's matched by it.
+TEST_F(frmbestek_calc_sheet_reference, a_schedule_written_as_zsu_and_as_zsx_brings_its_amounts)
+{
+    const auto priced = [](xbase::table& t) {
+        item(t, "020010", 10, 1000);
+        item(t, "020020", 5, 60);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "02002000") {
+                t.set("hoofdcode", xbase::value(std::string("722020")));
+                t.set("tekst", xbase::value(std::string("post 020020 met meer")));
+                if (t.has_field("tekstrtf"))
+                    t.set("tekstrtf", xbase::value(std::string("post 020020 met meer")));
+            }
+        add_text_row(t, "23", "91001000", 0, "Bouwplaats", "0");
+        t.set("eenheid", xbase::value(std::string("EUR")));
+        t.set("hoeveelhd", xbase::value(1.0));
+        t.set("calcbedrag", xbase::value(250.0));
+        t.set("prijs", xbase::value(1.0));
+        add_text_row(t, "23", "91001000", 1, "Bouwplaats", "0");
+    };
+    fs::copy(RSX_SOURCE_DIR, root_ / "RSX", fs::copy_options::recursive);
+    tarnok::frmbestek& source = open_calculation(priced);
+    // Both writers ask whether the amounts go along: yes.
+    QTimer with_amounts;
+    QObject::connect(&with_amounts, &QTimer::timeout, [] {
+        if (auto* d = dynamic_cast<tarnok::frmzsu*>(QApplication::activeModalWidget())) {
+            d->with_amounts()->setChecked(true);
+            d->done(d->choice());
+        }
+    });
+    with_amounts.start(10);
+    std::vector<fs::path> files;
+    for (const auto& [writer, name] : {std::pair{"exp_rsu", "inschrijving.zsu"},
+                                       std::pair{"exp_rsx2015", "inschrijving.zsx"}}) {
+        const fs::path file = fs::path(files::temp_folder()) / name;
+        const tarnok::format_call* write = tarnok::find_format(writer);
+        ASSERT_NE(write, nullptr) << writer;
+        ASSERT_TRUE((*write)(source, file.string())) << writer;
+        // The RAW text writer ends the file's name in "0".
+        files.push_back(fs::exists(file)
+                            ? file
+                            : file.parent_path() / ("inschrijving0" + file.extension().string()));
+        ASSERT_TRUE(fs::exists(files.back())) << files.back();
+    }
+    with_amounts.stop();
+
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
+            item(t, "020010", 12);
+            item(t, "020020", 5);
+            // A tail item of another quantity, found by its text.
+            add_text_row(t, "23", "91001000", 0, "Bouwplaats", "0");
+            t.set("eenheid", xbase::value(std::string("EUR")));
+            t.set("hoeveelhd", xbase::value(3.0));
+            add_text_row(t, "23", "91001000", 1, "Bouwplaats", "0");
+        });
+        choose(file.string());
+        ASSERT_TRUE(run("invoegeninschrijfstaat"));
+        EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "prijs"), 100);
+        EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "calcbedrag"), 1200);
+        EXPECT_DOUBLE_EQ(field(w, "02002000", 0, "calcbedrag"), 60) << "by its text";
+        EXPECT_DOUBLE_EQ(field(w, "02002000", 0, "prijs"), 12);
+        EXPECT_DOUBLE_EQ(field(w, "91001000", 0, "calcbedrag"), 250) << "a tail item as it was";
+        EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Invoegen inschrijvingsstaat");
+        fs::remove(file);
+    }
+}
+
+} // namespace
