@@ -8,6 +8,7 @@
 #include "explorer/treeimageskelm.h"
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/error.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -69,12 +70,19 @@ double oletree2::calcset() const
     return host_.calcset_at(index);
 }
 
-xbase::table& oletree2::source_table()
+xbase::table* oletree2::find_source_table()
 {
     const std::string alias = text::lower(currentalias);
-    if (xbase::table* t = ctx_.session.find(alias)) return *t;
+    if (xbase::table* t = ctx_.session.find(alias)) return t;
     const auto file = files::find_nocase(ctx_.data_folder / (alias + ".dbf"));
-    return ctx_.session.open(file ? *file : ctx_.data_folder / (alias + ".dbf"), alias);
+    return file ? &ctx_.session.open(*file, alias) : nullptr;
+}
+
+xbase::table& oletree2::source_table()
+{
+    if (xbase::table* t = find_source_table()) return *t;
+    throw xbase::error(xbase::err_file_not_found,
+                       "Het bestand " + text::lower(currentalias) + ".dbf bestaat niet.");
 }
 
 bool oletree2::Init(std::string_view code, int row)
@@ -100,11 +108,13 @@ bool oletree2::Init(std::string_view code, int row)
     bool ok = true;
     {
         xbase::position_guard keep(ctx_.session, tree_tables);
-        if (currentalias != "CAT" && !is_document_source(currentalias) &&
-            !is_risk_source(currentalias))
-            ctx_.session.select(source_table().alias());
+        // A master table the data folder lacks leaves the tree empty.
+        xbase::table* table = nullptr;
+        const bool master = currentalias != "CAT" && !is_document_source(currentalias) &&
+                            !is_risk_source(currentalias);
+        if (master && (table = find_source_table())) ctx_.session.select(table->alias());
         if (ctx_.session.used("__tmp__")) ctx_.session.close("__tmp__");
-        ok = build_top_level();
+        if (!master || table) ok = build_top_level();
     }
     host_.set_caption("Verkenner");
     ntreefactorx = twips_x();

@@ -110,6 +110,8 @@ private:
     void expand_provisions(treeview::node* n, const std::string& code);
     void restore_open_nodes(const std::vector<std::string>& keys);
     xbase::table& source_table();
+    // The source's table, opened from the data folder when needed; none when missing.
+    xbase::table* find_source_table();
     void toggle_mark(treeview::node* n);
 
     tree_context ctx_;

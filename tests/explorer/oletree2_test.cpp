@@ -1,5 +1,6 @@
 #include "tree_fixture.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
 #include <QKeyEvent>
@@ -163,6 +164,24 @@ TEST_F(tree_fixture, extended_numbers_hide_their_prefix)
     EXPECT_EQ(oletree2::text(child(top(0), 0)), "A01                  Kraan");
     tree_->Init("IMAG");
     EXPECT_EQ(top_texts(), (strings{"Grondwerk"}));
+}
+
+// A source the data folder has no table for shows an empty tree rather than failing.
+TEST_F(tree_fixture, a_master_table_the_data_folder_lacks_leaves_the_tree_empty)
+{
+    for (const char* code : {"IMAG", "KOSTPLAATS"}) {
+        SCOPED_TRACE(code);
+        const std::string stem = text::lower(code);
+        if (s_.used(stem)) s_.close(stem);
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            fs::remove(folder_ / (stem + ext));
+        EXPECT_TRUE(tree_->Init(code));
+        EXPECT_EQ(tree_->node_count(), 0);
+        EXPECT_EQ(tree_->currentalias, code);
+    }
+    // A table that is there still fills it.
+    ASSERT_TRUE(tree_->Init("TARI", 2));
+    EXPECT_GT(tree_->node_count(), 0);
 }
 
 TEST_F(tree_fixture, imag_chapters_expand_to_their_norms_with_productions)
