@@ -5,7 +5,7 @@
 #include "app/procedures/questions.h"
 #include "content/rows_p.h"
 #include "document/document_table.h"
-#include "platform/files/lookup.h"
+#include "document/risk_library.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -463,17 +463,6 @@ void element(drop& d, const element_entry& e)
 }
 
 // J: an inspection point as an inspection row of the item.
-// The risk library of the data folder under `vgplan`, in place of whichever was open.
-void open_risk_library(drop& d, const std::string& stem)
-{
-    xbase::session& s = d.cw.session();
-    const std::string doc = s.selected_alias();
-    if (s.used("vgplan")) s.close("vgplan");
-    if (const auto file = files::find_nocase(d.w.lines().data_folder() / (stem + ".dbf")))
-        s.open(*file, "vgplan");
-    s.select(doc);
-}
-
 void inspection_point(drop& d)
 {
     xbase::table& t = d.doc;
@@ -618,7 +607,7 @@ bool run_case(drop& d)
             element_source(d, tree_entry(d.src));
     } else if (alias == "VGPLAN" || alias == "VGABOMA") {
         if (!d.l.isvgplan || part_of(d.doc) != "23") return true;
-        open_risk_library(d, alias == "VGABOMA" ? "vgaboma31" : "vgplan31");
+        document::open_risk_library(d.cw.session(), d.w.lines().data_folder(), alias == "VGABOMA");
         if (bestek_content* content = d.w.content(); content && d.cw.session().used("vgplan")) {
             const std::string item = text::left(key_of(d.doc), 6);
             if (control == "list" && d.src.list_index() >= 0)
@@ -633,7 +622,7 @@ bool run_case(drop& d)
         }
         d.w.redraw();
         d.cw.set_changed();
-        open_risk_library(d, "vgplan31");
+        document::open_risk_library(d.cw.session(), d.w.lines().data_folder(), false);
     } else if (alias == "PLANDIR" || alias == "PLANOPZ") {
         inspection_point(d);
     } else if (alias == "IMAG" && contains(caption, "IMAG")) {

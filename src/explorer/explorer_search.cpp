@@ -1,5 +1,6 @@
 #include "explorer/explorer_search.h"
 
+#include "document/risk_library.h"
 #include "explorer/search_match.h"
 #include "explorer/tree_fields.h"
 #include "platform/rtf/reader.h"
@@ -108,9 +109,7 @@ search_outcome search_catalogue(xbase::session& s, const search_choices& c)
 search_outcome search_risks(xbase::session& s, const search_choices& c)
 {
     search_outcome out;
-    if (s.used("vgplan")) s.close("vgplan");
-    xbase::table* t =
-        open_table(s, c.data_folder, c.code == "VGABOMA" ? "vgaboma31" : "vgplan31", "vgplan");
+    xbase::table* t = document::open_risk_library(s, c.data_folder, c.code == "VGABOMA");
     if (!t) return out;
     xbase::position_guard keep(*t);
     const bool risks = c.waar != "Maatregelen";

@@ -2,6 +2,7 @@
 
 #include "app/settings/rawglobals.h"
 #include "document/master_data.h"
+#include "document/risk_library.h"
 #include "explorer/deficode_list.h"
 #include "explorer/olelist.h"
 #include "explorer/tree_fields.h"
@@ -293,8 +294,7 @@ void risk_view(olelist& pane, const info_env& env, const std::string& source,
                const std::string& key)
 {
     const bool outside = source == "VGABOMA";
-    xbase::table* plan =
-        reopen(env.session, env.data_folder, outside ? "vgaboma31" : "vgplan31", "vgplan");
+    xbase::table* plan = document::open_risk_library(env.session, env.data_folder, outside);
     pane.add_column("Item", 120);
     pane.add_column("Waarde", 500);
     if (!plan || key.empty()) return;

@@ -4,9 +4,9 @@
 //   plan point                key "<sequence number>_", placeholder "<key>dummy_"
 //   phase                     key "O" or "U"; risk key "<number><phase>"
 
+#include "document/risk_library.h"
 #include "explorer/oletree2.h"
 #include "explorer/tree_fields.h"
-#include "platform/files/lookup.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -95,14 +95,11 @@ void oletree2::expand_plan_points(node* n, const std::string& code)
 
 namespace {
 
-xbase::table& open_risk_library(xbase::session& s, const std::filesystem::path& folder,
-                                bool outside)
+// The risk library in number order; none when the folder lacks it.
+xbase::table* risk_library(xbase::session& s, const std::filesystem::path& folder, bool outside)
 {
-    if (s.used("vgplan")) s.close("vgplan");
-    const std::string stem = outside ? "vgaboma31.dbf" : "vgplan31.dbf";
-    const auto file = files::find_nocase(folder / stem);
-    xbase::table& t = s.open(file ? *file : folder / stem, "vgplan");
-    t.set_order("nummer");
+    xbase::table* t = document::open_risk_library(s, folder, outside);
+    if (t) t->set_order("nummer");
     return t;
 }
 
@@ -136,7 +133,10 @@ static void add_risks(oletree2& tree, xbase::table& t, node* below, const std::s
 
 void oletree2::build_risks()
 {
-    xbase::table& t = open_risk_library(ctx_.session, ctx_.data_folder, currentalias == "VGABOMA");
+    xbase::table* library =
+        risk_library(ctx_.session, ctx_.data_folder, currentalias == "VGABOMA");
+    if (!library) return;
+    xbase::table& t = *library;
     const std::pair<const char*, const char*> phases[] = {{"O", "Ontwerpfase"},
                                                           {"U", "Uitvoeringsfase"}};
     for (const auto& [phase, title] : phases) {
@@ -149,7 +149,10 @@ void oletree2::build_risks()
 void oletree2::expand_risks(node* n)
 {
     remove(first_child(n));
-    xbase::table& t = open_risk_library(ctx_.session, ctx_.data_folder, currentalias == "VGABOMA");
+    xbase::table* library =
+        risk_library(ctx_.session, ctx_.data_folder, currentalias == "VGABOMA");
+    if (!library) return;
+    xbase::table& t = *library;
     const std::string k = key(n);
     const std::string phase = text::right(k, 1);
     const std::string number = text::left(k, static_cast<long>(text::len(k)) - 1);
