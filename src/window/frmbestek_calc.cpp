@@ -418,6 +418,13 @@ calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data
 
 } // namespace
 
+std::string frmbestek::reedovernemen(const std::string& xml)
+{
+    if (auto* engine = dynamic_cast<tarnok::calc*>(engine_.get()))
+        return engine->reedovernemen(xml);
+    return "Het is niet mogelijk om elementen aan tussenposten toe te voegen.";
+}
+
 void frmbestek::make_calc(tarnok::locals& l)
 {
     auto engine =
