@@ -1,10 +1,10 @@
 #include "visi/visi.h"
 
+#include "loopback_service.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
-#include "visi_store.h"
 
 #include <QTemporaryDir>
 
