@@ -294,6 +294,7 @@ bool catalogus::Init(const std::vector<std::string>& params)
     initzoeken();
     zoeken_in_->setCurrentIndex(0);
     waar_->setCurrentIndex(0);
+    enable_search();
     lookup();
     if (deficodes) show_deficodes();
     if (!lvalidwhenfunctie) tree_->setFocus();

@@ -173,6 +173,8 @@ public:
 TEST_F(explorer_window, the_source_list_follows_the_open_documents_and_the_search_its_source)
 {
     catalogus& w = open();
+    EXPECT_TRUE(w.bars().find_toolbar("ToolbarTab")->find("mnuZoeken")->enabled())
+        << "the catalogue can be searched from the start";
     const int fixed = w.selector().count();
     open_document_window later("/werk/later.bst", "/tmp/_later");
     windows_.push_back(&later);
