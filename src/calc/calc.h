@@ -24,6 +24,7 @@ class table;
 
 namespace tarnok {
 
+class admi;
 class locals;
 class master_data;
 class undo_interface;
@@ -146,6 +147,9 @@ public:
         return false;
     }
     virtual undo_interface* undo() { return nullptr; }
+    // The window's administration object, which spreads item amounts over their budget
+    // lines (`recalcbudget`); none where no window is.
+    virtual admi* administration() { return nullptr; }
     // The calculation toolbar shows the totals again.
     virtual void refresh_toolbar() {}
     // A failure told to the user.
@@ -561,6 +565,8 @@ public:
 
 protected:
     xbase::table& document() const;
+    // The item amounts spread over their budget lines by the window's administration.
+    void recalcbudget();
     xbase::session& s_;
     std::string alias_;
     locals& l_;

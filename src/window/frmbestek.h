@@ -157,6 +157,7 @@ public:
     bool OLEDragDrop(const std::string& data, int effect, int x, int y);
     void DragDrop(explorer_source& source, std::optional<std::pair<int, int>> at = std::nullopt);
     void drop_from_explorer(explorer_source& source) override { DragDrop(source); }
+    bool editor_stays_open() override { return testforeditobject(); }
     void drop_on_view(const QMimeData* data, float x, float y);
     // Runs a started drag in place of the view control's (tests hand the data on); it
     // takes the data.
