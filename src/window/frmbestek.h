@@ -196,6 +196,9 @@ public:
     // `bestek.herbouwen`: the document repair with its options dialog; false when refused
     // or cancelled.
     bool herbouwen();
+    // `bestek.conv2000`: a bestek of the 1995 catalogue moved to that of 2000, with its
+    // report. No menu item calls it.
+    void conv2000();
     // `eigenschappen`: the properties dialog of the document, in the administration module
     // the administration's; nothing while a cell editor stays open.
     void eigenschappen();
@@ -225,6 +228,9 @@ public:
     const menu_window& menu_view() const;
     void menubeeld();
     void menubewerk();
+    // The menus and toolbars an activation refreshes: the document pads shown, the View
+    // menu (with the menus it refreshes), the Edit menu and the part list of the toolbar.
+    void activation_menus();
     // The document context menu for the current line and column, at the pointer.
     void menu_popup();
     // The wheel: direction below 0 towards the end of the document. Five lines a notch,
