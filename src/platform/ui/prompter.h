@@ -72,6 +72,10 @@ public:
     // an existing folder; save dialogs an existing folder and ask before overwriting. The
     // current folder is never changed.
     virtual std::optional<file_choice> choose_file(const file_request&) { return std::nullopt; }
+    // The transient message window near the main window's top right: one text until it is
+    // replaced or cleared (an empty text), or, with `acknowledge`, until a key or a click.
+    // A prompter without windows shows nothing.
+    virtual void notice(const std::string& /*text*/, bool /*acknowledge*/ = false) {}
 };
 
 // The prompter the program uses. Until one is installed this is a prompter that

@@ -35,6 +35,11 @@ public:
     // Qt's own file dialog over the active window.
     std::optional<file_choice> choose_file(const file_request& request) override;
 
+    // A frameless label near the top right of the main window.
+    void notice(const std::string& text, bool acknowledge = false) override;
+    // The transient message window while it shows, for tests; nullptr when none.
+    QWidget* notice_window() const;
+
     // Where status texts go once the main window has its own panels.
     void set_status_sink(std::function<void(const std::string&)> sink);
     // The open progress window, for tests; nullptr when none.
@@ -43,6 +48,7 @@ public:
 private:
     std::function<void(const std::string&)> status_sink_;
     std::unique_ptr<progress_window> window_;
+    std::unique_ptr<QWidget> notice_;
 };
 
 } // namespace ui
