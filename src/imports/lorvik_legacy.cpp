@@ -33,6 +33,26 @@ bool confirmed(const legacy_env& env, const std::string& what, const std::string
     return xakkoord(question, "", 49) == "J";
 }
 
+// Asks before overwriting, then for the file; its lines, nothing when the import ends
+// there. The wait text shows from then on.
+std::optional<std::vector<std::string>>
+legacy_source(const legacy_env& env, const std::string& what, const std::string& plain)
+{
+    if (env.data_folder.empty() || !confirmed(env, what, plain)) return std::nullopt;
+    const auto file = choose_source("", "Alle bestanden (*.*)", "*.*");
+    if (!file) return std::nullopt;
+    ui::current().notice(wait_text);
+    return read_lines(*file, 130);
+}
+
+// Ends an import whose file held nothing to read, or whose tables are held elsewhere.
+bool ended(bool empty)
+{
+    ui::current().notice("");
+    if (empty) xakkoord(no_usable_rows_message, "", 48);
+    return false;
+}
+
 fs::path folder_of(const legacy_env& env)
 {
     return env.calc_folder.empty() ? env.data_folder : env.calc_folder;
@@ -131,24 +151,13 @@ std::vector<legacy_tariff> read_tariffs(const std::vector<std::string>& lines)
 
 bool implorviktarieven(const legacy_env& env)
 {
-    if (env.data_folder.empty()) return false;
-    if (!confirmed(env, "Het tarieven bestand in deze calculatie-set",
-                   "Het huidige tarieven bestand wordt overschreven!"))
-        return false;
-    const auto file = choose_source("", "Alle bestanden (*.*)", "*.*");
-    if (!file) return false;
-    ui::current().notice(wait_text);
-    const std::vector<legacy_tariff> tariffs = read_tariffs(read_lines(*file, 130));
-    if (tariffs.empty()) {
-        ui::current().notice("");
-        xakkoord(no_usable_rows_message, "", 48);
-        return false;
-    }
+    const auto lines = legacy_source(env, "Het tarieven bestand in deze calculatie-set",
+                                     "Het huidige tarieven bestand wordt overschreven!");
+    if (!lines) return false;
+    const std::vector<legacy_tariff> tariffs = read_tariffs(*lines);
+    if (tariffs.empty()) return ended(true);
     legacy_tables tables(env, {"tari"});
-    if (!tables.held()) {
-        ui::current().notice("");
-        return false;
-    }
+    if (!tables.held()) return ended(false);
     xbase::table& tari = tables.get("tari");
     const text::date today = text::date::today();
     for (const legacy_tariff& r : tariffs) {
@@ -281,24 +290,13 @@ packages read_packages(const std::vector<std::string>& lines)
 
 bool implorvikpakk(const legacy_env& env)
 {
-    if (env.data_folder.empty()) return false;
-    if (!confirmed(env, "Het werkpakketten bestand in deze calculatie-set",
-                   "Het huidige werkpakketten bestand wordt overschreven!"))
-        return false;
-    const auto file = choose_source("", "Alle bestanden (*.*)", "*.*");
-    if (!file) return false;
-    ui::current().notice(wait_text);
-    const packages read = read_packages(read_lines(*file, 130));
-    if (read.pakk95.empty()) {
-        ui::current().notice("");
-        xakkoord(no_usable_rows_message, "", 48);
-        return false;
-    }
+    const auto lines = legacy_source(env, "Het werkpakketten bestand in deze calculatie-set",
+                                     "Het huidige werkpakketten bestand wordt overschreven!");
+    if (!lines) return false;
+    const packages read = read_packages(*lines);
+    if (read.pakk95.empty()) return ended(true);
     legacy_tables tables(env, {"pakk95", "pm95"});
-    if (!tables.held()) {
-        ui::current().notice("");
-        return false;
-    }
+    if (!tables.held()) return ended(false);
     xbase::table& pakk95 = tables.get("pakk95");
     for (const pakk_row& r : read.pakk95) {
         row_values v{{"nummer", r.number},

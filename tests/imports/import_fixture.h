@@ -188,16 +188,6 @@ protected:
             out[f] = bytes_of(data_ / f);
         return out;
     }
-    void add_set(double number, bool active)
-    {
-        xbase::table& t = s_.get("calcsets");
-        t.append_blank();
-        t.set("nummer", number);
-        t.set("omschrijf", "set " + std::to_string(static_cast<int>(number)));
-        t.set("actief", active);
-        t.flush();
-    }
-
     QTemporaryDir dir_;
     const fs::path root_ = fs::path(dir_.path().toStdString());
     const fs::path data_ = root_ / "data";

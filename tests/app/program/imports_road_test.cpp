@@ -12,8 +12,6 @@
 #include "platform/xbase/table.h"
 
 #include <QElapsedTimer>
-#include <QRect>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -24,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,32 +33,8 @@ namespace fs = std::filesystem;
 constexpr int extra_pad = 1, item_importeren = 4;
 constexpr int import_zp = 0, import_xcalc = 2, import_nre = 5;
 
-// The visible window of the process whose title starts with `title`; 0 when none shows
-// within `max_ms`. Both conditions must hold.
-unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    do {
-        const x_keyboard::tool_run ids = x_screen::run(
-            "xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
-                        "--name", "^" + QRegularExpression::escape(title)});
-        if (ids.ok && !ids.output.empty()) return std::stoul(ids.output);
-        QThread::msleep(100);
-    } while (t.elapsed() < max_ms);
-    return 0;
-}
-
-QRect geometry_of(unsigned long window)
-{
-    const x_keyboard::tool_run r =
-        x_screen::run("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
-    std::map<std::string, int> v;
-    for (const QString& line : QString::fromStdString(r.output).split('\n'))
-        if (const int eq = line.indexOf('='); eq > 0)
-            v[line.left(eq).toStdString()] = line.mid(eq + 1).toInt();
-    return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
-}
+using x_screen::geometry_of;
+using x_screen::window_titled;
 
 std::string bytes_of(const fs::path& file)
 {
