@@ -20,10 +20,13 @@ const char* const no_usable_rows_message =
     "Het gekozen bestand bevat geen gegevens die ingelezen kunnen worden.";
 
 std::optional<fs::path> choose_source(const std::string& title, const std::string& description,
-                                      const std::string& patterns, const fs::path& folder)
+                                      const std::string& patterns, const fs::path& folder,
+                                      const std::string& accept_caption)
 {
     ui::file_request r;
     r.title = title.empty() ? "Openen" : title;
+    r.name_caption = "Bestands&naam:";
+    r.accept_caption = accept_caption;
     r.filters = {{description, patterns}};
     std::error_code ec;
     if (!folder.empty() && fs::is_directory(folder, ec)) r.folder = folder.string();

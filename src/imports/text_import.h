@@ -23,7 +23,8 @@ extern const char* const no_usable_rows_message;
 std::optional<std::filesystem::path> choose_source(const std::string& title,
                                                    const std::string& description,
                                                    const std::string& patterns,
-                                                   const std::filesystem::path& folder = {});
+                                                   const std::filesystem::path& folder = {},
+                                                   const std::string& accept_caption = {});
 
 // The file's lines, decoded, each cut to `width` characters.
 std::vector<std::string> read_lines(const std::filesystem::path& file, long width);

@@ -394,7 +394,8 @@ std::string imp_zpcalculatie(const import_env& env, const zpcalculatie_options& 
     if (file.empty()) {
         const auto chosen = choose_source(
             zpcalculatie_title, "Z&P Tarnok Stamgegevens-bestand", "*.xml",
-            options.calculatordirectory.empty() ? env.data_folder : options.calculatordirectory);
+            options.calculatordirectory.empty() ? env.data_folder : options.calculatordirectory,
+            "Importeren");
         if (!chosen) return {};
         file = *chosen;
     }

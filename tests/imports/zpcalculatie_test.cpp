@@ -222,6 +222,26 @@ TEST_F(zpcalculatie, suppliers_are_replaced_only_by_definitions_of_an_imported_f
     EXPECT_EQ(suppliers(), (std::vector<std::string>{"L1 Een", "L2 Twee"}));
 }
 
+TEST_F(zpcalculatie, without_a_file_it_asks_for_one_in_the_calculator_folder)
+{
+    const auto before = table_files();
+    prompter_.answer_file(std::nullopt);
+    EXPECT_EQ(imp_zpcalculatie(env_, {}), "");
+    prompter_.answer_file(std::nullopt);
+    EXPECT_EQ(imp_zpcalculatie(env_, {{}, false, root_}), "");
+    ASSERT_EQ(prompter_.file_requests.size(), 2u);
+    const ui::file_request& r = prompter_.file_requests[0];
+    EXPECT_EQ(r.title, "Z&P Tarnok Stamgegevens-bestand importeren");
+    EXPECT_EQ(r.filters, (std::vector<std::pair<std::string, std::string>>{
+                             {"Z&P Tarnok Stamgegevens-bestand", "*.xml"}}));
+    EXPECT_EQ(r.name_caption, "Bestands&naam:");
+    EXPECT_EQ(r.accept_caption, "Importeren");
+    EXPECT_EQ(fs::path(r.folder), data_);
+    EXPECT_EQ(fs::path(prompter_.file_requests[1].folder), root_);
+    EXPECT_TRUE(prompter_.questions.empty());
+    EXPECT_EQ(table_files(), before);
+}
+
 struct bad_file
 {
     const char* reason;

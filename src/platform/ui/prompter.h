@@ -35,6 +35,9 @@ struct file_request
     std::string folder;            // empty: the dialog's own
     std::string name;              // the suggested name; empty: none
     bool offer_read_only = false;  // the read-only choice shows (open only)
+    // Captions of the file-name field and of the button that chooses (open and save);
+    // empty: the dialog's own.
+    std::string name_caption, accept_caption;
 };
 
 // What the user chose: the name as typed or picked, the 1-based filter entry chosen,
