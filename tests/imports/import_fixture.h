@@ -7,6 +7,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/error.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -94,6 +95,28 @@ inline std::string columns(const std::vector<std::pair<int, std::string>>& at)
     }
     return line;
 }
+
+// The lookup of the program that fails at its n-th call, as a failed read would.
+class failing_lookup : public tarnok::master_data
+{
+public:
+    failing_lookup(tarnok::master_data& real, int fail_at) : real_(real), left_(fail_at) {}
+    bool zoekelement(tarnok::calcset_argument set, std::string_view level, std::string_view number,
+                     std::optional<bool> external) override
+    {
+        if (--left_ == 0) throw xbase::error(xbase::err_write_failed, "schijf vol");
+        return real_.zoekelement(set, level, number, external);
+    }
+    bool zoekkoppeling(tarnok::calcset_argument set, std::string_view level,
+                       std::string_view number) override
+    {
+        return real_.zoekkoppeling(set, level, number);
+    }
+
+private:
+    tarnok::master_data& real_;
+    int left_;
+};
 
 class import_fixture : public ::testing::Test
 {

@@ -237,5 +237,23 @@ TEST_F(text_imports, master_tables_in_use_elsewhere_refuse_the_import)
     EXPECT_EQ(rows("tari", 0, {"nummer"}).size(), 6u);
 }
 
+TEST_F(text_imports, an_error_halfway_puts_the_tables_back)
+{
+    const auto before = table_files();
+    failing_lookup failing(lookup_, 3);
+    tarnok::import_env env{s_, failing, data_, temp_};
+    write_cp1252(root_ / "ibis.txt",
+                 columns({{1, "P10001"}, {7, "#"}, {62, "1"}}) + "\r\n" +
+                     columns({{1, "T00001"}, {48, "1"}, {56, "1"}, {74, "1"}}) + "\r\n" +
+                     columns({{1, "T00002"}, {48, "1"}, {56, "1"}, {74, "1"}}) + "\r\n");
+    prompter_.answer_file(ui::file_choice{(root_ / "ibis.txt").string()});
+    EXPECT_THROW(tarnok::imp_ibis(env, 0), xbase::error);
+    EXPECT_EQ(table_files(), before);
+    EXPECT_EQ(tari().mode(), xbase::open_mode::shared);
+    EXPECT_EQ(pm().mode(), xbase::open_mode::shared);
+    EXPECT_FALSE(prompter_.progress_showing());
+    EXPECT_TRUE(fs::is_empty(temp_));
+}
+
 } // namespace
 } // namespace imports_test

@@ -316,28 +316,6 @@ TEST_F(zpcalculatie, master_tables_in_use_elsewhere_refuse_the_import)
     EXPECT_EQ(tari().order(), "TARI_N");
 }
 
-// The lookup of the program that fails at its n-th call, as a failed read would.
-class failing_lookup : public tarnok::master_data
-{
-public:
-    failing_lookup(tarnok::master_data& real, int fail_at) : real_(real), left_(fail_at) {}
-    bool zoekelement(tarnok::calcset_argument set, std::string_view level, std::string_view number,
-                     std::optional<bool> external) override
-    {
-        if (--left_ == 0) throw xbase::error(xbase::err_write_failed, "schijf vol");
-        return real_.zoekelement(set, level, number, external);
-    }
-    bool zoekkoppeling(tarnok::calcset_argument set, std::string_view level,
-                       std::string_view number) override
-    {
-        return real_.zoekkoppeling(set, level, number);
-    }
-
-private:
-    tarnok::master_data& real_;
-    int left_;
-};
-
 TEST_F(zpcalculatie, an_error_halfway_puts_the_tables_back)
 {
     const auto before = table_files();
