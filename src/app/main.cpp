@@ -15,6 +15,7 @@
 #include "explorer/program_parts.h"
 #include "imports/forms/program_parts.h"
 #include "masterdata/forms/program_parts.h"
+#include "visi/forms/program_parts.h"
 #include "window/program_parts.h"
 
 namespace {
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
     tarnok::add_document_window(hooks);
     tarnok::add_masterdata(hooks);
     tarnok::add_explorer(hooks);
+    tarnok::add_visi(hooks);
     tarnok::add_imports(hooks);
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
