@@ -112,35 +112,6 @@ std::string contract_sum_label(print_job& job)
                       o.taal);
 }
 
-// Each named tenderer, its place on a line of its own, wrapped in the text column.
-void tenderers(print_job& job)
-{
-    rawprint& r = job.raw;
-    vsview& s = job.printcontrol;
-    const settings& o = job.options;
-    const std::pair<const std::string*, const std::string*> parties[] = {
-        {&o.inschr_a, &o.inschr_ate}, {&o.inschr_b, &o.inschr_bte}, {&o.inschr_c, &o.inschr_cte}};
-    for (const auto& [name, place] : parties) {
-        if (text::alltrim(*name).empty()) continue;
-        if (s.currenty() >= r.paginalengte) {
-            const double size = s.fontsize();
-            r.newpage("23");
-            s.fontsize(size);
-        }
-        std::string piece = text::alltrim(*name), rest;
-        if (!text::alltrim(*place).empty()) piece += "\r" + text::alltrim(*place);
-        for (bool first = true; first || !rest.empty(); first = false) {
-            if (!first) {
-                piece = rest;
-                down(s, 1);
-            }
-            splitsregel(job, piece, rest, r.i23tekst);
-            text_at_stop(job, r.i23tekst, piece);
-        }
-        down(s, 2);
-    }
-}
-
 void contract_sum(print_job& job, double bedrag, double bedragminder)
 {
     rawprint& r = job.raw;
@@ -187,7 +158,7 @@ void contract_sum(print_job& job, double bedrag, double bedragminder)
     down(s, 2);
     text_at_stop(job, r.i23tekst, r.gettekst("De inschrijver(s),", "tekstDeInschrijvers", o.taal));
     down(s, 2);
-    if (calc) tenderers(job);
+    if (calc) tenderers(job, true);
 }
 
 } // namespace

@@ -111,4 +111,34 @@ void splitsregel(print_job& job, std::string& text, std::string& rest, int k,
     text = text::chrtran(text, "\r\n", "");
 }
 
+void tenderers(print_job& job, bool places_apart)
+{
+    rawprint& r = job.raw;
+    vsview& s = job.printcontrol;
+    const settings& o = job.options;
+    const std::pair<const std::string*, const std::string*> parties[] = {
+        {&o.inschr_a, &o.inschr_ate}, {&o.inschr_b, &o.inschr_bte}, {&o.inschr_c, &o.inschr_cte}};
+    for (const auto& [name, place] : parties) {
+        if (text::alltrim(*name).empty()) continue;
+        if (s.currenty() >= r.paginalengte) {
+            const double size = s.fontsize();
+            r.newpage("23");
+            s.fontsize(size);
+        }
+        std::string piece = text::alltrim(*name), rest;
+        const bool own_line = places_apart || name == &o.inschr_a;
+        if (!text::alltrim(*place).empty())
+            piece += (own_line ? "\r" : ", ") + text::alltrim(*place);
+        for (bool first = true; first || !rest.empty(); first = false) {
+            if (!first) {
+                piece = rest;
+                s.currenty(s.currenty() + s.textheight());
+            }
+            splitsregel(job, piece, rest, r.i23tekst);
+            text_at_stop(job, r.i23tekst, piece);
+        }
+        s.currenty(s.currenty() + 2 * s.textheight());
+    }
+}
+
 } // namespace tarnok

@@ -27,6 +27,12 @@ void algemeneregel(print_job& job, const std::string& text, int k, int alignment
 void splitsregel(print_job& job, std::string& text, std::string& rest, int k,
                  std::optional<double> width = std::nullopt);
 
+// The tenderers A, B and C of the options that have a name, each wrapped in the text
+// column one line under the other, two lines after each, a new page of part "23" first
+// where the page is full. A place follows its name on a line of its own (for B and C,
+// unless `places_apart`, after a comma on the same line).
+void tenderers(print_job& job, bool places_apart);
+
 // Writes a text so that it ends at x (twips from the left margin) on the current line.
 void text_ending_at(print_job& job, double x, const std::string& text);
 // Writes a text ending `gap` cm left of stop k of `tabs23`.

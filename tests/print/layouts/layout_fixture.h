@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -63,6 +64,46 @@ struct layout_fixture : job_fixture
         std::string out;
         for (const auto& w : words())
             if (w.page == page) out += (out.empty() ? "" : " ") + w.text;
+        return out;
+    }
+
+    // The lines of a page as a reader sees them: the words of equal height, left to right,
+    // joined by blanks; top to bottom. All pages with page 0.
+    std::vector<std::string> line_texts(int page = 0)
+    {
+        std::vector<std::vector<const pdf_tools::word_box*>> lines;
+        for (const auto& w : words()) {
+            if (page != 0 && w.page != page) continue;
+            auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
+                return l[0]->page == w.page && std::abs(l[0]->y_min - w.y_min) < 2;
+            });
+            if (same == lines.end())
+                lines.push_back({&w});
+            else
+                same->push_back(&w);
+        }
+        std::vector<std::string> out;
+        for (auto& l : lines) {
+            std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->x_min < b->x_min; });
+            std::string t;
+            for (const auto* w : l)
+                t += (t.empty() ? "" : " ") + w->text;
+            out.push_back(t);
+        }
+        return out;
+    }
+    // Whether a line of the page holds the text.
+    bool has_line_with(const std::string& text, int page = 0)
+    {
+        for (const std::string& l : line_texts(page))
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string all_lines(int page = 0)
+    {
+        std::string out;
+        for (const std::string& l : line_texts(page))
+            out += l + " | ";
         return out;
     }
 
