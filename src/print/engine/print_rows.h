@@ -23,6 +23,8 @@ struct print_row
     // The build-up columns of an estimate line.
     std::string wpakket, eenheidtar, prod_norm;
     double hvrtarief = 0, aant_norm = 0, prod_kader = 0, perc2 = 0, level = 0;
+    // A tariff kept in the document (part "80"): its surcharges and calculation set.
+    double perc1 = 0, perc3 = 0, calcset = 0;
     // The record of the document table the row was made from (0: none), on which the
     // calculation engine answers for it.
     long recno = 0;
