@@ -88,13 +88,14 @@ public:
     {
         if (first_line_) item_values();
         if (buildup_) return buildup();
-        if (!draw_) return first_line_ ? A_ : 0;
+        if (!draw_) return first_line_ && item_ ? A_ : 0;
         const double y = s_.currenty();
         if (first_line_ && !(begins(number_, "99") && o_.c_budgetten == 1)) item_number();
         if (item_) item_columns();
         s_.currenty(y);
         row_text();
-        return first_line_ ? A_ : 0;
+        // A heading's figures are its items'; only an item's first line has an amount.
+        return first_line_ && item_ ? A_ : 0;
     }
 
 private:
@@ -151,10 +152,10 @@ private:
             P_ = 0;
         } else if (begins(number_, "91")) {
             P_ = pct_tails_ ? h.calcperc : 0;
-            T_ = A_;
         } else {
             P_ = Q_ == 0 && h.calcperc == 0 ? h.prijs : standard();
         }
+        if (begins(number_, "91")) T_ = A_;
         if (o_.c_duitselayout == 1 && text::right(text::rtrim(item_text_), 2) == "EP") A_ = 0;
     }
 

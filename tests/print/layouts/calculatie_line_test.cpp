@@ -252,6 +252,67 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          {in(&rawprint::ihoeveelhd, "4,00")},
          {"10,00", "40,00", "7,00", "700,00"},
          740},
+        {"a heading prints its number and text only",
+         [](estimate&) {},
+         [] {
+             return std::vector<print_row>{head("01    ", {5, "m", "V", 100, 0, 0}, "Grondwerk"),
+                                           text_line("01    ", "Grondwerk")};
+         },
+         {at(&rawprint::ipostnr, "01"), {"GRONDWERK", {}}},
+         {"5,00", "100,00", "V"},
+         0},
+        {"the total line 919990 is priced 1,00 with its amount as quantity, and as a 91 item "
+         "also shows it at its text's end",
+         [](estimate&) {},
+         [] {
+             return std::vector<print_row>{
+                 head("919990", {0, "", "", 2500, 0, 0}, "Totaal eenmalige kosten"),
+                 text_line("919990", "Totaal eenmalige kosten")};
+         },
+         {{"EUR", [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 3)); },
+           false},
+          {"2.500,00",
+           [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 0.2)); }},
+          in(&rawprint::ihoeveelhd, "2.500,00"),
+          at(&rawprint::ieenheid, "EUR"),
+          at(&rawprint::icode_hvh, "N"),
+          in(&rawprint::iprijs, "1,00"),
+          in(&rawprint::ibedrag, "2.500,00")},
+         {},
+         2500},
+        {"a 96 item of a 2015 agreement leaves its price column empty",
+         [](estimate& f) {
+             f.host.v.s_overeenkomst = true;
+             f.host.v.s_versie = 2015;
+             f.host.v.s_totaalbinnen = 100000;
+         },
+         [] {
+             return std::vector<print_row>{head("960100", {0, "", "", 700, 0, 0.7}, "Risico"),
+                                           text_line("960100", "Risico")};
+         },
+         {in(&rawprint::ihoeveelhd, "0,70"), in(&rawprint::ibedrag, "700,00")},
+         {"100.000,00", "1,00"},
+         700},
+        {"a sub-order of 2010 gives its tail items a percentage unit",
+         [](estimate& f) { f.host.v.s_deelopdracht = true; },
+         [] {
+             return std::vector<print_row>{head("930100", {0, "", "", 450, 0, 4.5}, "Algemeen"),
+                                           text_line("930100", "Algemeen")};
+         },
+         {at(&rawprint::ieenheid, "%"), in(&rawprint::ihoeveelhd, "450,00"),
+          in(&rawprint::iprijs, "4,50"), in(&rawprint::ibedrag, "450,00")},
+         {"EUR"},
+         450},
+        {"a budget item 99 of unit st keeps its unit and prints no number",
+         [](estimate& f) { f.options.c_budgetten = 1; },
+         [] {
+             return std::vector<print_row>{head("990100", {4, "st", "", 1000, 0, 0}, "Budget"),
+                                           text_line("990100", "Budget")};
+         },
+         {at(&rawprint::ieenheid, "st"), in(&rawprint::iprijs, "250,00"),
+          in(&rawprint::ibedrag, "1.000,00")},
+         {"990100"},
+         1000},
         {"a work package without a quantity takes its price from the item's quantity",
          [](estimate& f) {
              f.engine.item_quantity = 20;
