@@ -224,7 +224,7 @@ public:
     // `calc.gettariefbedrag` of the current build-up line: its unit price, without the
     // surcharges while `geentoeslagen` is set; `calc.getkostprijs`: an item's build-up
     // priced without surcharges; `calc.berekenkramelopslagen`: the business units'
-    // surcharges and the sum of the item amounts taken. 0 until the engine is there.
+    // surcharges and the sum of the item amounts taken. Without an engine: 0.
     virtual double gettariefbedrag(const tariff_query* /*query*/, tariff_results* /*results*/)
     {
         return 0;
