@@ -375,6 +375,7 @@ public:
     xbase::session* document_session() const override;
     std::string document_alias() const override { return name_; }
     std::string versiehoofdcode(const std::string& hoofdcode) const override;
+    calc_interface* calc() const override { return calc_engine_; }
 
     // The members, as far as their subsystems exist; nullptr before they are made.
     tarnok::sheet* grid_sheet() const noexcept { return sheet_.get(); }

@@ -155,8 +155,9 @@ TEST(column_headings, the_estimate_heading_follows_its_options_and_the_print_lan
         f.options.c_koponderbouwing = c.koponderbouwing;
         f.options.c_inschrijfprijzen = c.inschrijfprijzen;
         f.options.taal = c.taal;
-        f.job.vertaal = [](const std::string& key, int taal) {
-            return key == "kolHoevres" && taal == 49 ? std::string("MENGE|ERGEBNIS") : "";
+        f.job.vertaal = [](const std::string& key, int taal) -> std::optional<std::string> {
+            if (key == "kolHoevres" && taal == 49) return "MENGE|ERGEBNIS";
+            return std::nullopt;
         };
         f.start("calculatie");
         f.r.lijnen("23");
