@@ -65,6 +65,9 @@ application::~application()
         cleanup(true);
         cleanup2();
     }
+    // The closed windows go before what they call on their way out (their deactivation
+    // reaches the application).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete frmafdrukken.data();
     if (vertaal) {
         set_question_translator({});
@@ -207,7 +210,9 @@ void application::bind_commands()
         return argument(true);
     });
     commands_.bind("oapp.destroy", [this](const std::vector<argument>&) {
-        destroy();
+        // The shut-down deletes the menu bar whose item runs this: it waits until the
+        // item's click has returned.
+        QTimer::singleShot(0, &queued_, [this] { destroy(); });
         return argument(true);
     });
 }

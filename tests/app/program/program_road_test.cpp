@@ -462,6 +462,32 @@ TEST_P(edit_road, national_layouts_and_dead_keys_type_each_letter_once)
     EXPECT_EQ(p.end(), 0);
 }
 
+// The ways out, each ending by itself with 0: the shut-down deletes the menu bar whose item
+// asked for it, and the closed document's window goes before the application.
+TEST_P(edit_road, afsluiten_with_the_save_question_answered_nee_ends_with_0)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    ASSERT_GE(view().header.height(), 10) << "no document shown";
+    p.menu_item(0, -1); // "Afsluiten"
+    EXPECT_TRUE(p.decline_save_question()) << "no save question";
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
+TEST_P(edit_road, sluiten_answered_nee_and_then_the_close_box_ends_with_0)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    ASSERT_GE(view().header.height(), 10) << "no document shown";
+    p.menu_item(0, 2); // "Sluiten"
+    EXPECT_TRUE(p.decline_save_question()) << "no save question";
+    EXPECT_TRUE(eventually([&] {
+        return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
+    })) << "still shown after Sluiten";
+    p.close_box();
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(builds, edit_road, ::testing::Values(control_build::edit),
                          [](const auto&) { return "zpedit"; });
 

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <X11/Xlib.h>
+
 namespace x_screen {
 
 QImage shot()
@@ -61,12 +63,27 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms)
     t.start();
     while (t.elapsed() < max_ms) {
         const x_keyboard::tool_run ids =
-            run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
-                            "^" + QRegularExpression::escape(title)});
+            run("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                            "--name", "^" + QRegularExpression::escape(title)});
         if (ids.ok && !ids.output.empty()) return std::stoul(ids.output);
         QThread::msleep(300);
     }
     return 0;
+}
+
+void close_box(unsigned long window)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XCloseDisplay(d);
 }
 
 } // namespace x_screen
