@@ -462,6 +462,32 @@ TEST_P(edit_road, national_layouts_and_dead_keys_type_each_letter_once)
     EXPECT_EQ(p.end(), 0);
 }
 
+// Ctrl+Z and Ctrl+Y run the Edit menu's undo and redo on a word typed into a line: the
+// screen goes back to what it showed before the word, then to what it showed with it.
+TEST_P(edit_road, ctrl_z_and_ctrl_y_undo_and_redo_a_typed_word)
+{
+    real_program p(root / "run");
+    const clicked_line c = start_and_click_last_line(p, editable_text);
+    ASSERT_GT(c.line.height(), 0) << "no editable text on the screen";
+    const QRect& lines = c.view.lines;
+    const QRect line_rect(lines.left(), c.line.top, lines.width(), c.line.height());
+    // The line and all below it, which a wrapped word moves.
+    const QRect below(lines.left(), c.line.top, lines.width(), lines.bottom() - c.line.top);
+    x_screen::type("Woord ");
+    const QImage typed = x_screen::settled();
+    ASSERT_GT(screen_judge::changed_share(c.before, typed, line_rect), 0.01) << "nothing typed";
+
+    x_screen::press({"ctrl+z"});
+    EXPECT_LT(screen_judge::changed_share(c.before, x_screen::settled(), below), 0.002)
+        << "Ctrl+Z left the word";
+    x_screen::press({"ctrl+y"});
+    EXPECT_LT(screen_judge::changed_share(typed, x_screen::settled(), below), 0.002)
+        << "Ctrl+Y did not bring the word back";
+    p.menu_item(0, 3); // "Opslaan"
+    EXPECT_TRUE(comes_to_hold(work / "docs/voorbeeld.bst", "Woord "));
+    EXPECT_EQ(p.end(), 0);
+}
+
 // The ways out, each ending by itself with 0: the shut-down deletes the menu bar whose item
 // asked for it, and the closed document's window goes before the application.
 TEST_P(edit_road, afsluiten_with_the_save_question_answered_nee_ends_with_0)
