@@ -514,6 +514,38 @@ TEST_P(edit_road, sluiten_answered_nee_and_then_the_close_box_ends_with_0)
     EXPECT_EQ(p.exit_code(), 0);
 }
 
+// "Opslaan als..." with the RSX type chosen and a name typed without an extension writes
+// <name>.rsx, which opens again through "Openen...".
+TEST_P(edit_road, save_as_rsx_with_a_bare_name_writes_an_rsx_that_opens_again)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    ASSERT_GE(view().header.height(), 10) << "no document shown";
+    p.menu_item(0, 4); // "Opslaan als..."
+    ASSERT_TRUE(p.window_shown("Bestek opslaan als")) << "no save dialog";
+    QThread::msleep(700);
+    x_screen::type(QString::fromStdString((work / "kopie").string()));
+    x_screen::press({"Tab"}); // the type box
+    x_screen::press({"R"});   // "RSX-bestand (RAW Uitwisselformaat)"
+    QThread::msleep(300);
+    x_screen::press({"Return"});
+    EXPECT_TRUE(eventually([&] { return fs::exists(work / "kopie.rsx"); })) << "no kopie.rsx";
+    EXPECT_FALSE(fs::exists(work / "kopie.bst"));
+
+    p.menu_item(0, 2); // "Sluiten"
+    p.decline_save_question();
+    EXPECT_TRUE(eventually([&] {
+        return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
+    })) << "still shown after Sluiten";
+    p.menu_item(0, 1); // "Openen..."
+    ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
+    p.answer_file_dialog("Kies een besteksbestand", work / "kopie.rsx");
+    expect_document_shown(view());
+    p.menu_item(0, -1); // "Afsluiten", the reopened copy left as it is
+    p.decline_save_question();
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(builds, edit_road, ::testing::Values(control_build::edit),
                          [](const auto&) { return "zpedit"; });
 
