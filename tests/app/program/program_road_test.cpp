@@ -174,6 +174,20 @@ protected:
         x_screen::press({"Return"});
     }
 
+    // "Sluiten" with the save question answered (`save`: Ja, else Nee), and the file opened
+    // again through "Openen..." and its dialog.
+    void close_and_open(real_program& p, bool save, const fs::path& file)
+    {
+        p.menu_item(0, 2); // "Sluiten"
+        save ? p.answer_save_question() : p.decline_save_question();
+        EXPECT_TRUE(eventually([&] {
+            return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
+        })) << "still shown after Sluiten";
+        p.menu_item(0, 1); // "Openen..."
+        ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
+        p.answer_file_dialog("Kies een besteksbestand", file);
+    }
+
     static void expect_document_shown(const document_view& v)
     {
         EXPECT_GE(v.header.height(), 10) << "no column header";
@@ -198,14 +212,7 @@ TEST_P(program_road, shown_from_a_relative_path_and_through_the_open_dialog)
     ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
     expect_document_shown(view());
 
-    p.menu_item(0, 2); // "Sluiten"
-    p.answer_save_question();
-    EXPECT_TRUE(eventually([&] {
-        return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
-    })) << "still shown after Sluiten";
-    p.menu_item(0, 1); // "Openen..."
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
-    p.answer_file_dialog("Kies een besteksbestand", work / "docs/voorbeeld.bst");
+    ASSERT_NO_FATAL_FAILURE(close_and_open(p, true, work / "docs/voorbeeld.bst"));
     expect_document_shown(view());
     EXPECT_EQ(p.end(), 0);
 }
@@ -532,14 +539,7 @@ TEST_P(edit_road, save_as_rsx_with_a_bare_name_writes_an_rsx_that_opens_again)
     EXPECT_TRUE(eventually([&] { return fs::exists(work / "kopie.rsx"); })) << "no kopie.rsx";
     EXPECT_FALSE(fs::exists(work / "kopie.bst"));
 
-    p.menu_item(0, 2); // "Sluiten"
-    p.decline_save_question();
-    EXPECT_TRUE(eventually([&] {
-        return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
-    })) << "still shown after Sluiten";
-    p.menu_item(0, 1); // "Openen..."
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
-    p.answer_file_dialog("Kies een besteksbestand", work / "kopie.rsx");
+    ASSERT_NO_FATAL_FAILURE(close_and_open(p, false, work / "kopie.rsx"));
     expect_document_shown(view());
     p.menu_item(0, -1); // "Afsluiten", the reopened copy left as it is
     p.decline_save_question();
