@@ -333,16 +333,20 @@ void application::do_loop()
     opstartstatus("Gebruikersinterface initialiseren...");
     domenu(false);
     window_.show();
-    if (global) {
-        openlaatstebestek(global->progparameter, global->isopenlaatstebestek,
-                          arecent && arecent->length() ? arecent->arecent()[0].path : "",
-                          [this](const std::string& path, bool tluitverkenner) {
-                              std::vector<form_argument> a{path};
-                              if (tluitverkenner) a.emplace_back(true);
-                              doform("bestek1", a);
-                          });
-        if (global->isbeheerder && hooks_.beheerder_checks) hooks_.beheerder_checks(*this);
-    }
+    // The document of the command line, or the last one, opens once the loop runs, as one
+    // opened through the menu does: the start has finished the main window's caption and
+    // menu bar by then, which a maximised document window joins.
+    if (global)
+        QTimer::singleShot(0, &queued_, [this] {
+            openlaatstebestek(global->progparameter, global->isopenlaatstebestek,
+                              arecent && arecent->length() ? arecent->arecent()[0].path : "",
+                              [this](const std::string& path, bool tluitverkenner) {
+                                  std::vector<form_argument> a{path};
+                                  if (tluitverkenner) a.emplace_back(true);
+                                  doform("bestek1", a);
+                              });
+            if (global->isbeheerder && hooks_.beheerder_checks) hooks_.beheerder_checks(*this);
+        });
     opstartstatus("Initialiseren klaar");
     if (goKelm) goKelm->plaatstoolbars();
     splashweg();

@@ -521,6 +521,23 @@ TEST_P(edit_road, sluiten_answered_nee_and_then_the_close_box_ends_with_0)
     EXPECT_EQ(p.exit_code(), 0);
 }
 
+// A document opened from the command line is shown as one opened through the dialog: its
+// name in the main window's title and, maximised, its window buttons at the right of the
+// menu bar.
+TEST_P(edit_road, a_document_from_the_command_line_has_its_name_in_the_title_and_its_buttons)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    ASSERT_GE(view().header.height(), 10) << "no document shown";
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("[voorbeeld.bst"); }, 10000))
+        << p.main_title().toStdString();
+    const QImage now = x_screen::settled();
+    // Minimise, restore and close, where the bare program's menu bar shows nothing.
+    const QRect buttons(now.width() - 64, 0, 64, 18);
+    EXPECT_GT(screen_judge::changed_share(base_, now, buttons), 0.05) << "no window buttons";
+    EXPECT_EQ(p.end(), 0);
+}
+
 // "Opslaan als..." with the RSX type chosen and a name typed without an extension writes
 // <name>.rsx, which opens again through "Openen...".
 TEST_P(edit_road, save_as_rsx_with_a_bare_name_writes_an_rsx_that_opens_again)

@@ -44,6 +44,14 @@ bool real_program::window_shown(const QString& title, int max_ms)
     return x_screen::window_of(p_.processId(), title, max_ms) != 0;
 }
 
+QString real_program::main_title()
+{
+    const unsigned long w = x_screen::window_of(pid(), "Z&P Tarnok", 10000);
+    if (!w) return {};
+    const x_keyboard::tool_run r = x_screen::run("xdotool", {"getwindowname", QString::number(w)});
+    return QString::fromStdString(r.output).trimmed();
+}
+
 bool real_program::dialog_shown(int max_ms)
 {
     return x_keyboard::wait_until(

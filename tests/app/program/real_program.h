@@ -30,6 +30,8 @@ public:
     void menu_item(int pad, int n);
     // Waits for a visible window of the program whose title starts with `title`.
     bool window_shown(const QString& title, int max_ms = 30000);
+    // The title of the main window; empty when none shows.
+    QString main_title();
     // Waits for a second visible top-level window of the program (a dialog).
     bool dialog_shown(int max_ms = 30000);
     // The file dialog `title` answered with a path, as a user types it into its name field.
