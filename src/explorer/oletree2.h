@@ -112,6 +112,9 @@ private:
     xbase::table& source_table();
     // The source's table, opened from the data folder when needed; none when missing.
     xbase::table* find_source_table();
+    // The table under `alias`, opened from the data folder's "<alias>.dbf" when no work
+    // area holds it yet; nullptr when the folder lacks it.
+    xbase::table* find_table(const std::string& alias);
     void toggle_mark(treeview::node* n);
 
     tree_context ctx_;
