@@ -162,8 +162,9 @@ public:
     int getlaatstetermijn(const std::string& tcalias = {});
     text::date getstartdatumtermijn(int tntermijn, const std::string& tcalias = "admi");
     text::date geteinddatumtermijn(int tntermijn, const std::string& tcalias = "admi");
-    // Whether the date (yyyymmdd; empty counts as locked) lies up to the end of the last
-    // fixed period of the window's administration; "talk" shows the message.
+    // Whether the date (yyyymmdd; empty counts as locked, a text that is no date does not)
+    // lies up to the end of the last fixed period of the window's administration; "talk"
+    // shows the message.
     bool istermijnlocked(const std::string& date, std::string_view talk) override;
     // The same for the report date.
     bool istermijnlocked(std::string_view talk);

@@ -146,9 +146,11 @@ text::date admi_object::getstartdatumtermijn(int tntermijn, const std::string& t
 
 bool admi_object::istermijnlocked(const std::string& date, std::string_view talk)
 {
+    // An empty date is locked; a text that is no date (the key of an entry row without a
+    // date) locks nothing.
     const text::date day = text::date::from_dtos(date);
-    bool locked = day.empty();
-    if (!locked) {
+    bool locked = text::alltrim(date).empty();
+    if (!locked && !day.empty()) {
         if (xbase::table* a = s_.find(admi_alias())) {
             const period_records& periods = records_.of(*a);
             const period_record* last = periods.find(periods.last_fixed());

@@ -123,7 +123,7 @@ TEST_F(periods, every_date_up_to_the_end_of_the_last_fixed_period_is_locked)
         const char* date;
         bool locked;
     } cases[] = {{"20231201", true},  {"20240108", true},  {"20240204", true}, {"20240310", true},
-                 {"20240311", false}, {"20251231", false}, {"        ", true}};
+                 {"20240311", false}, {"20251231", false}, {"        ", true}, {"20", false}};
     for (const auto& c : cases)
         EXPECT_EQ(a.istermijnlocked(c.date, "notalk"), c.locked) << c.date;
     EXPECT_TRUE(prompts_.questions.empty());
