@@ -292,6 +292,9 @@ public:
     // the day a test set (0 puts today back).
     int today_yyyymmdd() const;
     void set_today(int yyyymmdd) { today_ = yyyymmdd; }
+    // `calc.reedovernemen` of the window's own engine: a cost build-up of the cost-data
+    // library inserted under the current item; empty on success, else the text to show.
+    std::string reedovernemen(const std::string& xml);
     // Where the window reports its changes to the menus; nullptr puts back the program's
     // builder (tests record the calls).
     void set_menu_protocol(menu_protocol* protocol);
