@@ -47,7 +47,7 @@ class navigation_pane;
 
 namespace tarnok {
 
-class admi_days;
+class admi_object;
 class application;
 class bestek_content;
 class bestekstructuurkelm;
@@ -295,6 +295,10 @@ public:
     void set_calc(calc_interface* engine) { calc_engine_ = engine; }
     // The engine the window's members call: the one set, or the neutral one.
     calc_interface& calc_engine();
+    // The window's clock (yyyymmdd), which its engine and administration read: today, or
+    // the day a test set (0 puts today back).
+    int today_yyyymmdd() const;
+    void set_today(int yyyymmdd) { today_ = yyyymmdd; }
     // `calc.reedovernemen` of the window's own engine: a cost build-up of the cost-data
     // library inserted under the current item; empty on success, else the text to show.
     std::string reedovernemen(const std::string& xml);
@@ -488,6 +492,7 @@ private:
     std::string name_, temporyfilename_, mapifilename_;
     bool uitversie7_ = false, opslaanalsviaopslaan_ = false, sjabloongebruikt_ = false;
     bool started_ = false, closed_ = false;
+    int today_ = 0;
     open_trace trace_;
     raw::registration registration_;
     // The window's calculation engine, made for each opening of its document before the
@@ -515,7 +520,7 @@ private:
     std::unique_ptr<content_face> content_face_;
     std::unique_ptr<bestek_content> bestek_;
     std::unique_ptr<admi_face> admi_face_;
-    std::unique_ptr<admi_days> admi_;
+    std::unique_ptr<admi_object> admi_;
     std::unique_ptr<clipboard_window> clipboard_;
     std::unique_ptr<grid_face> grid_;
     std::unique_ptr<menu_face> menus_;

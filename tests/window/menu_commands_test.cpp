@@ -135,14 +135,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "oapp.visi.visischerm.afdrukken",
                                      "oapp.visi.visischerm.verversen",
                                      "oapp.visi.visischerm.visitransactions.newtransaction",
-                                     "window.admi.addbestekswijziging",
-                                     "window.admi.addextradeclaratie",
-                                     "window.admi.addkorting",
                                      "window.admi.invoegenkeetadministratie",
-                                     "window.admi.invullenDagWeekRapport",
-                                     "window.admi.invullendagweekrapport",
-                                     "window.admi.opmerking",
-                                     "window.admi.setafgerond",
                                      "window.bestek.aantekeninginvoegen",
                                      "window.bestek.addbepaling",
                                      "window.bestek.excel",
@@ -200,6 +193,9 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             target == "window.calc.IndexerenInschrijfprijzen" ||
             target == "window.calc.bewerkeindprijs" || target == "frmaannemingssom" ||
             target == "window.bestek.addbestekspost" ||
+            target == "window.admi.addbestekswijziging" ||
+            target.rfind("window.admi.invullen", 0) == 0 ||
+            i->command().find("keypress(146") != std::string::npos ||
             i->command().find("frmaanpassencalcset") != std::string::npos ||
             i->command().find("frmimporteermisset") != std::string::npos ||
             i->command().find("mapizsx") != std::string::npos)
