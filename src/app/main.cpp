@@ -14,6 +14,7 @@
 #include "app/startup/program_version.h"
 #include "explorer/program_parts.h"
 #include "masterdata/forms/program_parts.h"
+#include "plans/forms/program_parts.h"
 #include "window/program_parts.h"
 
 namespace {
@@ -61,6 +62,7 @@ int main(int argc, char* argv[])
     hooks.app.components = tarnok::program_components;
     tarnok::add_document_window(hooks);
     tarnok::add_masterdata(hooks);
+    tarnok::add_plans(hooks);
     tarnok::add_explorer(hooks);
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
