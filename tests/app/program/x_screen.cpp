@@ -4,6 +4,10 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cstdlib>
+#include <map>
+#include <string>
+
 namespace x_screen {
 
 QImage shot()
@@ -67,6 +71,24 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms)
         QThread::msleep(300);
     }
     return 0;
+}
+
+QRect geometry(unsigned long window)
+{
+    const x_keyboard::tool_run r =
+        run("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
+    if (!r.ok) return {};
+    std::map<std::string, int> v;
+    std::size_t start = 0;
+    while (start < r.output.size()) {
+        const std::size_t end = r.output.find('\n', start);
+        const std::string line = r.output.substr(start, end - start);
+        if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
 }
 
 } // namespace x_screen
