@@ -28,12 +28,11 @@ public:
                                  std::string(120, 'k').replace(40, 1, " ").replace(80, 1, " "), "",
                                  i % 7 == 0 ? "1" : "10", "foto"});
         }
+        // Most codes name one kind of item, a few a group of four digits.
         for (int i = 0; i < 600; ++i) {
-            const std::string chapter = chapters[i % 5];
-            const std::string code = i % 3 == 0 ? chapter
-                                     : i % 3 == 1
-                                         ? chapter + std::to_string(i % 9 + 1) + "1"
-                                         : chapter + "0" + std::to_string(i % 9 + 1) + "01";
+            const std::string group =
+                std::string(chapters[i % 5]) + "0" + std::to_string(i % 9 + 1);
+            const std::string code = i % 10 == 0 ? group : group + "0" + std::to_string(i % 7 + 1);
             const int line = i % 200 + 1;
             opz_codes.push_back(
                 {std::to_string(line / 10) + "." + std::to_string(line % 10 + 1), code});
