@@ -15,6 +15,7 @@
 #include "explorer/program_parts.h"
 #include "masterdata/forms/program_parts.h"
 #include "plans/forms/program_parts.h"
+#include "visi/forms/program_parts.h"
 #include "window/program_parts.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     tarnok::add_masterdata(hooks);
     tarnok::add_plans(hooks);
     tarnok::add_explorer(hooks);
+    tarnok::add_visi(hooks);
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
         if (a.tarnokservice) a.tarnokservice->setlog(text);
