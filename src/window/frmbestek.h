@@ -433,6 +433,8 @@ private:
     friend class tree_face;
     class admi_face;
     friend class admi_face;
+    class plan_face;
+    friend class plan_face;
 
     bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
@@ -477,6 +479,10 @@ private:
     void bind_menu_methods();
     void bind_content_methods();
     void bind_item_methods();
+    // The `bestek` object with the plan operations, and their commands.
+    void make_bestek();
+    void bind_plan_methods();
+    void nieuwe_kpregel();
     // The commands of the wheel, context menu and administration day members; the
     // administration member made for the opened document.
     void bind_event_methods();
@@ -518,6 +524,7 @@ private:
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<content_face> content_face_;
+    std::unique_ptr<plan_face> plan_face_;
     std::unique_ptr<bestek_content> bestek_;
     std::unique_ptr<admi_face> admi_face_;
     std::unique_ptr<admi_object> admi_;
