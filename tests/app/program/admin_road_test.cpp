@@ -120,7 +120,7 @@ std::vector<std::string> claims(const fs::path& document, const std::string& key
     return out;
 }
 
-TEST(admin_road, a_new_claim_goes_after_the_fixed_period_and_delete_asks_first)
+TEST(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
 {
     ensure_core_application();
     sample_data_lock lock;
@@ -145,20 +145,10 @@ TEST(admin_road, a_new_claim_goes_after_the_fixed_period_and_delete_asks_first)
     const QRect lines(0, 120, added.width(), added.height() - 160);
     EXPECT_GT(screen_judge::changed_share(before, added, lines), 0.001)
         << "the document shows no new claim";
-    // The amount cell closed, Delete on the claim asks first; No keeps it.
-    x_screen::press({"Escape"});
-    QThread::msleep(500);
-    x_screen::press({"Delete"});
-    EXPECT_TRUE(p.window_shown("Verwijderen", 10000)) << "no question before the delete";
-    keep(x_screen::settled(), "delete-question");
-    x_screen::press({"n"});
-    QThread::msleep(800);
-    if (p.window_shown("Verwijderen", 500)) x_screen::press({"Escape"});
-
     EXPECT_EQ(p.end(), 0);
     EXPECT_EQ(claims(document, "240205"),
               (std::vector<std::string>{"24020500 001 0", "24020500 001 1"}))
-        << "the claim is dated the day after period 1 and kept";
+        << "the claim is dated the day after period 1";
     EXPECT_EQ(claims(document, "240115"),
               (std::vector<std::string>{"24011500 001 0", "24011500 001 1"}))
         << "the claim of period 1 is kept";

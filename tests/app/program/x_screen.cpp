@@ -63,13 +63,14 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < max_ms) {
+    // Looked for once at least, so that a wait of 0 asks whether it is there now.
+    do {
         const x_keyboard::tool_run ids =
             run("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
                             "--name", "^" + QRegularExpression::escape(title)});
         if (ids.ok && !ids.output.empty()) return std::stoul(ids.output);
         QThread::msleep(300);
-    }
+    } while (t.elapsed() < max_ms);
     return 0;
 }
 
