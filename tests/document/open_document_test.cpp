@@ -5,6 +5,7 @@
 #include "open_save_fixture.h"
 #include "platform/text/strings.h"
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,67 @@ std::size_t temp_files(const fs::path& temp)
 class opening : public open_save
 {
 };
+
+// A temp folder on a small file system of the test's own, filled to the last byte.
+class full_temp : public open_save
+{
+public:
+    void TearDown() override
+    {
+        if (mounted_) ::umount2(full_.c_str(), MNT_DETACH);
+        open_save::TearDown();
+    }
+
+    // False when this test may not mount one (not root, or no tmpfs).
+    bool fill()
+    {
+        full_ = root / "vol";
+        fs::create_directories(full_);
+        if (::mount("tmpfs", full_.c_str(), "tmpfs", 0, "size=256k") != 0) return false;
+        mounted_ = true;
+        std::ofstream filler(full_ / "vuller", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            filler.flush();
+        return true;
+    }
+
+    fs::path full_;
+    bool mounted_ = false;
+};
+
+// A full temp folder was told as a damaged document. It is said as what it is, and the
+// document and the temp folder stay as they were.
+TEST_F(full_temp, at_the_open_it_is_said_and_nothing_is_left)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    if (!fill()) GTEST_SKIP() << "no tmpfs to mount here";
+    make_document("Weg");
+    fs::copy_file(make_set("_SETplat", "plat") + ".bst", docs / "Plat.bst");
+    for (const bool zip : {true, false}) {
+        const std::string stem = zip ? "Weg" : "Plat";
+        SCOPED_TRACE(stem);
+        const std::string before = [&] {
+            std::ifstream in(docs / (stem + ".bst"), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        window_double w(docs, data, full_, "pc1#anna");
+        w.with_zip = zip;
+        prompts.questions.clear();
+        prompts.answer(ui::button::ok);
+        EXPECT_FALSE(tarnok::openbestek(w, stem));
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_NE(prompts.questions[0].text.find("De map voor tijdelijke bestanden is vol:\r" +
+                                                 full_.string()),
+                  std::string::npos)
+            << prompts.questions[0].text;
+        EXPECT_EQ(prompts.questions[0].text.find("beschadigd"), std::string::npos);
+        EXPECT_EQ(temp_files(full_), 1u) << "the filler alone";
+        EXPECT_FALSE(tarnok::read_lock(docs / (stem + ".bst")));
+        std::ifstream in(docs / (stem + ".bst"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    }
+}
 
 TEST_F(opening, requests_and_refusals)
 {
@@ -216,6 +278,60 @@ TEST_F(opening, a_running_session_of_the_same_user_is_asked_about_and_keeps_its_
     ASSERT_TRUE(tarnok::openbestek(second, "Weg"));
     EXPECT_EQ(second.calls, std::vector<std::string>{"reservekopie temp"});
     EXPECT_EQ(fs::path(second.working).filename().string(), first->tempfile);
+}
+
+// Two runs of one user with temp folders of their own (another home, another
+// XDG_CACHE_HOME): the second took the first's lock over without a question, not finding
+// the first's working copy in its own temp folder. The lock names the copy by its full path.
+TEST_F(opening, a_run_with_a_temp_folder_of_its_own_is_asked_about)
+{
+    const fs::path doc = make_document("Weg");
+    const fs::path other_temp = root / "ander" / "temp";
+    fs::create_directories(other_temp);
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_CACHE_HOME", (root / "ander").c_str(), 1);
+        window_double w(docs, data, other_temp, "pc1#anna");
+        const bool opened = tarnok::openbestek(w, "Weg");
+        if (opened) start(w);
+        const char c = opened ? 'j' : 'n';
+        [[maybe_unused]] auto n = ::write(ready[1], &c, 1);
+        char end = 0;
+        n = ::read(done[0], &end, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'j');
+    const auto first = tarnok::read_lock(doc);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(fs::path(first->working).parent_path(), other_temp);
+
+    auto second = window("pc1#anna");
+    prompts.answer(ui::button::cancel);
+    EXPECT_FALSE(tarnok::openbestek(second, "Weg"));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions[0].text.find("Dit bestand is in gebruik bij iemand anders:"),
+              std::string::npos);
+    ASSERT_TRUE(tarnok::read_lock(doc));
+    EXPECT_EQ(tarnok::read_lock(doc)->working, first->working);
+
+    // The first run gone without its close: its copy is no longer held, and not ours to
+    // recover; the lock goes and the document opens fresh.
+    [[maybe_unused]] auto n = ::write(done[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+    prompts.questions.clear();
+    ASSERT_TRUE(tarnok::openbestek(second, "Weg"));
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_TRUE(second.calls.empty()) << "no recovery of another temp folder's copy";
+    EXPECT_EQ(fs::path(second.working).parent_path(), temp);
+    EXPECT_EQ(tarnok::read_lock(doc)->working, second.working + ".bst");
 }
 
 // What killed saves of the document left beside it goes when its open claims it; another
