@@ -9,6 +9,7 @@
 #include "document/lock_file.h"
 #include "document/open_document.h"
 #include "document/writer.h"
+#include "platform/files/properties.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/session.h"
@@ -152,9 +153,8 @@ std::string no_room_text(const std::string& target)
 
 bool read_only_file(const std::string& path)
 {
-    std::error_code ec;
-    const auto st = fs::status(path, ec);
-    return !ec && fs::exists(st) && (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+    const auto a = files::attributes_of(path);
+    return a && a->read_only;
 }
 
 bool lock_is_this_window(backup_host& host, const std::string& document)
@@ -512,6 +512,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
             remove_lock(target);
             lock_owner mine = me;
             mine.tempfile = fs::path(host.temporyfilename()).filename().string();
+            mine.working = host.temporyfilename() + ".bst";
             write_lock(target, mine);
         }
         reservekopieverwijderen(host);
