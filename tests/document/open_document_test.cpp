@@ -1,4 +1,5 @@
 #include "document/open_document.h"
+#include "document/save_document.h"
 
 #include "document/file_formats.h"
 #include "document/lock_file.h"
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -43,12 +45,17 @@ public:
     }
 
     // False when this test may not mount one (not root, or no tmpfs).
-    bool fill()
+    bool mount()
     {
         full_ = root / "vol";
         fs::create_directories(full_);
-        if (::mount("tmpfs", full_.c_str(), "tmpfs", 0, "size=256k") != 0) return false;
+        if (::mount("tmpfs", full_.c_str(), "tmpfs", 0, "size=4m") != 0) return false;
         mounted_ = true;
+        return true;
+    }
+    bool fill()
+    {
+        if (!mounted_ && !mount()) return false;
         std::ofstream filler(full_ / "vuller", std::ios::binary);
         const std::string block(4096, 'x');
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
@@ -59,6 +66,55 @@ public:
     fs::path full_;
     bool mounted_ = false;
 };
+
+// At the save a full temp folder showed the program-error window (1105, in English) and
+// left the rewrite's temporary table behind. It is said as what it is; the document file
+// and its backup stay as they were, and the temp folder holds the working copy alone.
+TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    if (!mount()) GTEST_SKIP() << "no tmpfs to mount here";
+    make_document("Weg");
+    window_double w(docs, data, full_, "pc1#anna");
+    ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
+    start(w);
+    auto& t = w.s.get(w.alias);
+    for (int i = 0; i < 20; ++i) {
+        t.append_blank();
+        t.set("tekstrtf", xbase::value(std::string(200, 'v'))); // free rows: a pack
+    }
+    t.flush(); // the rows were written while there was room
+    w.changed = true;
+    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(docs / "Weg.bst");
+    std::vector<std::string> working;
+    for (const auto& e : fs::directory_iterator(full_))
+        working.push_back(e.path().filename().string());
+    ASSERT_TRUE(fill());
+    prompts.questions.clear();
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(tarnok::savebestek(w));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions[0].text.find("de map voor tijdelijke bestanden is vol:\r" +
+                                             full_.string()),
+              std::string::npos)
+        << prompts.questions[0].text;
+    EXPECT_EQ(bytes(docs / "Weg.bst"), before);
+    EXPECT_EQ(bytes(docs / "Weg (Reservekopie).zpr"), "oud");
+    EXPECT_TRUE(w.changed);
+    working.push_back("vuller");
+    std::vector<std::string> now;
+    for (const auto& e : fs::directory_iterator(full_))
+        now.push_back(e.path().filename().string());
+    std::sort(working.begin(), working.end());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, working) << "no temporary table of the rewrite";
+    w.s.close_all();
+}
 
 // A full temp folder was told as a damaged document. It is said as what it is, and the
 // document and the temp folder stay as they were.
