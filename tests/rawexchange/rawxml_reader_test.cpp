@@ -547,6 +547,34 @@ TEST_F(rawxml_refusal, OversizedValuesAndInventedElementsLeaveTheTableAsGiven)
     }
 }
 
+// Random bytes given as RSX were told "Het bestand is leeg"; only a file without bytes is.
+TEST_F(rawxml_refusal, RandomBytesAreNoXmlFileAndNoBytesAnEmptyOne)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Het bestand is leeg"},
+        {std::string("\x9c\x03\xf1Zk\x00\x7f\xe2q", 9) + std::string(3000, '\xa7'),
+         "Het bestand is geen XML-bestand"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        write_bytes(path("werk.rsx"), bytes);
+        stripped("dbstk2010", "werk");
+        window_ = std::make_unique<xml_window>(session_, "werk", data_);
+        prompter_.questions.clear();
+        prompter_.answer(ui::button::ok);
+        const auto r = tarnok::raw::imp_rsx(context(), *window_,
+                                            {.file = path("werk.rsx"),
+                                             .working = root_ / "werk",
+                                             .program_folder = program_,
+                                             .general_bestek = root_ / "abbgen.dbf"});
+        EXPECT_FALSE(r.result);
+        ASSERT_EQ(prompter_.questions.size(), 1u);
+        const std::string& shown = prompter_.questions[0].text;
+        EXPECT_TRUE(shown.ends_with(": " + reason)) << shown;
+        session_.close("werk");
+    }
+}
+
 std::string schedule(const std::string& inside)
 {
     return "<dl2.compleet><dl22.compleet><dl22.vsub.compleet>" + inside +
