@@ -14,6 +14,7 @@
 #include "app/startup/program_version.h"
 #include "explorer/program_parts.h"
 #include "masterdata/forms/program_parts.h"
+#include "visi/forms/program_parts.h"
 #include "window/program_parts.h"
 
 namespace {
@@ -62,6 +63,7 @@ int main(int argc, char* argv[])
     tarnok::add_document_window(hooks);
     tarnok::add_masterdata(hooks);
     tarnok::add_explorer(hooks);
+    tarnok::add_visi(hooks);
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
         if (a.tarnokservice) a.tarnokservice->setlog(text);

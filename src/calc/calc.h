@@ -49,7 +49,6 @@ struct calc_settings
     bool tariefsort = true;
     std::string defaultcode_aanw = "V";
     // A user name and a password for the building-cost site are stored.
-    bool bol_account = false;
     // Position codes of the special rows.
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
@@ -239,6 +238,19 @@ public:
     virtual void match_dialog() {}
     // Every step of the undo journal dropped: its row images no longer fit the document.
     virtual void forget_undo() {}
+
+    // The log-in dialog `frmdrawinloggen`: "name|password", empty when cancelled.
+    virtual std::string log_in(const std::string& /*name*/, const std::string& /*password*/,
+                               const std::string& /*caption*/)
+    {
+        return {};
+    }
+    // The stored account of the building-cost site (`bolname`, `bolpassword`), and storing
+    // it (the password in protected form).
+    virtual std::pair<std::string, std::string> bol_account() const { return {}; }
+    virtual void store_bol_account(const std::string& /*name*/, const std::string& /*password*/) {}
+    // `oapp.doform(form)` with run-time errors ignored while it opens.
+    virtual void open_form(const std::string& /*form*/) {}
 
     // The Edit menu and the sheet's colours after the budget was fixed or released.
     virtual void fixing_changed() {}

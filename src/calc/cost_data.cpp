@@ -48,18 +48,32 @@ std::string production_norm_of(double quantity, double factor)
 
 void calc::bol()
 {
-    // Without the log-in dialog only a stored account can log in.
-    if (!settings_.bol_account) {
-        window_->inform("Inloggegevens zijn niet ingevoerd.", "Bouwkosten-online", 48);
+    const char* title = "Bouwkosten-online";
+    auto [name, password] = window_->bol_account();
+    if (name.empty() || password.empty()) {
+        const std::string answer = window_->log_in(name, password, "Bouwkosten-online inloggen");
+        if (!answer.empty()) {
+            const auto bar = answer.find('|');
+            name = text::rtrim(answer.substr(0, bar));
+            password =
+                bar == std::string::npos ? std::string() : text::rtrim(answer.substr(bar + 1));
+            window_->store_bol_account(name, password);
+        }
+    }
+    if (name.empty() || password.empty()) {
+        window_->inform("Inloggegevens zijn niet ingevoerd.", title, 48);
         return;
     }
     // The site's token maker is an outside component that this installation never has.
     window_->inform("De installatie van het programma is niet volledig.\r\nHet is niet mogelijk "
                     "om in te loggen op de Bouwkosten-online-site.",
-                    "Bouwkosten-online", 48);
+                    title, 48);
 }
 
-void calc::reed() {}
+void calc::reed()
+{
+    window_->open_form("frmreed");
+}
 
 std::string calc::reedovernemen(const std::string& text)
 {

@@ -288,6 +288,9 @@ public:
     void set_calc(calc_interface* engine) { calc_engine_ = engine; }
     // The engine the window's members call: the one set, or the neutral one.
     calc_interface& calc_engine();
+    // `calc.reedovernemen` of the window's own engine: a cost build-up of the cost-data
+    // library inserted under the current item; empty on success, else the text to show.
+    std::string reedovernemen(const std::string& xml);
     // Where the window reports its changes to the menus; nullptr puts back the program's
     // builder (tests record the calls).
     void set_menu_protocol(menu_protocol* protocol);

@@ -2,6 +2,8 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "app/dialogs/dialog_setup.h"
+#include "app/procedures/error_resume.h"
+#include "app/procedures/login_question.h"
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
@@ -124,6 +126,34 @@ public:
     void inform(const std::string& text, const std::string& title, int icon) override
     {
         xakkoord(text, title, icon);
+    }
+    std::string log_in(const std::string& name, const std::string& password,
+                       const std::string& caption) override
+    {
+        return frmdrawinloggen(name, password, caption,
+                               (app_.program_folder() / "icons").string());
+    }
+    std::pair<std::string, std::string> bol_account() const override
+    {
+        const rawglobals* g = global();
+        if (!g) return {};
+        return {g->bolname, g->bolpassword};
+    }
+    void store_bol_account(const std::string& name, const std::string& password) override
+    {
+        rawglobals* g = app_.global.get();
+        if (!g) return;
+        g->bolname = name;
+        g->bolpassword = password;
+        if (app_.settings) {
+            app_.settings->setdefaultvalue("bolname", xbase::value(name));
+            app_.settings->setdefaultvalue("bolpassword", xbase::value(password));
+        }
+    }
+    void open_form(const std::string& form) override
+    {
+        errorresume quiet;
+        run_handled([&] { app_.doform(form); });
     }
     explorer_selection selection() const override
     {
@@ -383,11 +413,17 @@ calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data
     c.tariefsort = g->tariefsort;
     c.defaultcode_aanw = g->defaultcode_aanw;
     c.regelsoort = g->regelsoort;
-    c.bol_account = !g->bolname.empty() && !g->bolpassword.empty();
     return c;
 }
 
 } // namespace
+
+std::string frmbestek::reedovernemen(const std::string& xml)
+{
+    if (auto* engine = dynamic_cast<tarnok::calc*>(engine_.get()))
+        return engine->reedovernemen(xml);
+    return "Het is niet mogelijk om elementen aan tussenposten toe te voegen.";
+}
 
 void frmbestek::make_calc(tarnok::locals& l)
 {

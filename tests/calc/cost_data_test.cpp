@@ -27,7 +27,22 @@ public:
         return file;
     }
     std::string document_file() const override { return "/werk/Bestek.bst"; }
-    std::string pasted_item, file;
+    std::string log_in(const std::string& name, const std::string& password,
+                       const std::string& caption) override
+    {
+        logins.push_back(name + "/" + password + "/" + caption);
+        return login_answer;
+    }
+    std::pair<std::string, std::string> bol_account() const override { return account; }
+    void store_bol_account(const std::string& name, const std::string& password) override
+    {
+        account = {name, password};
+        stored.push_back(name + "/" + password);
+    }
+    void open_form(const std::string& form) override { forms.push_back(form); }
+    std::string pasted_item, file, login_answer;
+    std::pair<std::string, std::string> account;
+    std::vector<std::string> logins, stored, forms;
     std::vector<tarnok::cost_line> lines;
     std::vector<int> actions;
 };
@@ -139,19 +154,64 @@ TEST_F(cost_data, what_is_no_build_up_of_an_item_is_refused_with_its_reason)
     }
 }
 
-TEST_F(cost_data, the_building_cost_site_and_the_material_list_say_why_they_stop)
+TEST_F(cost_data, the_building_cost_site_asks_a_missing_log_in_and_stores_the_answer)
 {
-    calc().bol();
-    settings_.bol_account = true;
-    make_engine(&window);
-    calc().bol();
-    EXPECT_EQ(window.told,
-              (std::vector<std::string>{
-                  "Bouwkosten-online: Inloggegevens zijn niet ingevoerd.",
-                  "Bouwkosten-online: De installatie van het programma is niet volledig.\r\nHet "
-                  "is niet mogelijk om in te loggen op de Bouwkosten-online-site."}));
+    const std::string incomplete =
+        "Bouwkosten-online: De installatie van het programma is niet volledig.\r\nHet is niet "
+        "mogelijk om in te loggen op de Bouwkosten-online-site.";
+    const std::string missing = "Bouwkosten-online: Inloggegevens zijn niet ingevoerd.";
+    const struct
+    {
+        const char* why;
+        std::pair<std::string, std::string> account;
+        const char* answer;
+        std::vector<std::string> logins, stored;
+        std::string told;
+    } cases[] = {
+        {"a stored account asks nothing", {"jan", "pw"}, "", {}, {}, incomplete},
+        {"a cancelled log-in stores nothing",
+         {"jan", ""},
+         "",
+         {"jan//Bouwkosten-online inloggen"},
+         {},
+         missing},
+        {"the answer is split at its first bar, trailing blanks removed",
+         {"", "pw"},
+         "piet  |ge|heim ",
+         {"/pw/Bouwkosten-online inloggen"},
+         {"piet/ge|heim"},
+         incomplete},
+        {"nothing typed is stored empty",
+         {"", ""},
+         "|",
+         {"//Bouwkosten-online inloggen"},
+         {"/"},
+         missing},
+        {"without a bar the text is the name",
+         {"", ""},
+         "jan",
+         {"//Bouwkosten-online inloggen"},
+         {"jan/"},
+         missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        window.account = c.account;
+        window.login_answer = c.answer;
+        window.logins.clear();
+        window.stored.clear();
+        window.told.clear();
+        calc().bol();
+        EXPECT_EQ(window.logins, c.logins);
+        EXPECT_EQ(window.stored, c.stored);
+        EXPECT_EQ(window.told, std::vector<std::string>{c.told});
+    }
+    calc().reed();
+    EXPECT_EQ(window.forms, std::vector<std::string>{"frmreed"});
+}
 
-    window.told.clear();
+TEST_F(cost_data, the_material_list_says_why_it_stops)
+{
     at(heading);
     EXPECT_FALSE(calc().invoegenmateriaallijst());
     at(item);

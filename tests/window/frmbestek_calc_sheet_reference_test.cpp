@@ -172,6 +172,26 @@ TEST_F(frmbestek_calc_sheet_reference, a_reference_budget_pastes_each_item_s_bui
     ui::clipboard::empty();
 }
 
+// What the cost-data library's window hands over lands under the window's current item
+// through the real paste, the user's clipboard kept.
+TEST_F(frmbestek_calc_sheet_reference, a_cost_build_up_from_the_library_lands_under_the_item)
+{
+    tarnok::frmbestek& w = open_calculation([](xbase::table& t) { item(t, "020010", 2); });
+    const std::string xml =
+        "<mand><kigofragment><Specificatie Code=\"WP7\" DeelFactor=\"1\">"
+        "<Omschrijving>Riool</Omschrijving><Eenheid>m1</Eenheid><ArbeidGroep><Regel>"
+        "<Omschrijving>graven</Omschrijving><Eenheid>u</Eenheid><Code>A1</Code>"
+        "<Prijs>40,00</Prijs><Hoeveelheid>2</Hoeveelheid></Regel></ArbeidGroep>"
+        "</Specificatie></kigofragment></mand>";
+    ui::clipboard::set_text("mijn eigen tekst");
+    table(w).go(record_at(w, "2302001000", 0));
+    EXPECT_EQ(w.reedovernemen(xml), "");
+    EXPECT_EQ(build_up_lines(w, "020010"), (std::vector<std::string>{"WP7", "WP7 A1"}))
+        << "the work package and its line";
+    EXPECT_EQ(ui::clipboard::plain_text(), "mijn eigen tekst");
+    ui::clipboard::empty();
+}
+
 TEST_F(frmbestek_calc_sheet_reference, tender_prices_from_xml_are_one_undo_step)
 {
     tarnok::frmbestek& w = open_calculation([](xbase::table& t) {

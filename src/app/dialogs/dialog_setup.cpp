@@ -5,8 +5,10 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace tarnok {
@@ -111,6 +113,19 @@ void setbuttons(QWidget& form, const std::vector<QWidget*>& buttons)
         b->move(right - b->width(), top);
         right -= b->width() + 5;
     }
+}
+
+void centre_on_owner(QWidget& dialog)
+{
+    QRect over;
+    if (QWidget* p = dialog.parentWidget(); p && p->isVisible())
+        over = p->window()->frameGeometry();
+    else if (QScreen* s = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen())
+        over = s->availableGeometry();
+    if (!over.isValid()) return;
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(over.center());
+    dialog.move(frame.topLeft());
 }
 
 } // namespace tarnok

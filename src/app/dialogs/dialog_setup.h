@@ -31,4 +31,8 @@ void setformfont(QWidget& object, const caption_translator& translate);
 // height less 5.
 void setbuttons(QWidget& form, const std::vector<QWidget*>& buttons);
 
+// Centres a shown dialog on its parent's window, or on the screen when it has no visible
+// parent.
+void centre_on_owner(QWidget& dialog);
+
 } // namespace tarnok

@@ -4,13 +4,11 @@
 #include "app/shell/application.h"
 #include "platform/text/strings.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QScreen>
 
 namespace tarnok {
 
@@ -83,15 +81,7 @@ bool frmnieuweinstelling::eventFilter(QObject* watched, QEvent* event)
 void frmnieuweinstelling::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    QRect over;
-    if (QWidget* p = parentWidget(); p && p->isVisible())
-        over = p->window()->frameGeometry();
-    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        over = s->availableGeometry();
-    if (!over.isValid()) return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(over.center());
-    move(frame.topLeft());
+    centre_on_owner(*this);
 }
 
 } // namespace tarnok

@@ -25,20 +25,27 @@ std::optional<std::string> web_address(std::optional<std::string> answer)
 
 tarnokservice::tarnokservice(tarnokservice_settings s) : settings(std::move(s)) {}
 
-net::options tarnokservice::request_options() const
+net::options request_options(const proxy_settings& p, bool automatic)
 {
     net::options o;
-    o.ca_file = settings.ca_file;
+    o.ca_file = p.ca_file;
     o.timeout_ms = 30000;
-    if (!settings.proxy) return o;
-    if (settings.proxyauto || automatic_proxy_ || settings.proxyserver.empty()) {
+    if (!p.proxy) return o;
+    if (p.proxyauto || automatic || p.server.empty()) {
         o.system_proxy = true;
         return o;
     }
-    net::proxy p{settings.proxyserver, settings.proxyname, {}};
-    if (!p.user.empty() && settings.proxypassword) p.password = settings.proxypassword();
-    o.via = std::move(p);
+    net::proxy via{p.server, p.name, {}};
+    if (!via.user.empty() && p.password) via.password = p.password();
+    o.via = std::move(via);
     return o;
+}
+
+net::options tarnokservice::request_options() const
+{
+    return tarnok::request_options({settings.proxy, settings.proxyauto, settings.proxyserver,
+                                    settings.proxyname, settings.proxypassword, settings.ca_file},
+                                   automatic_proxy_);
 }
 
 std::optional<std::string> tarnokservice::call(std::string_view operation, net::soap_parameters p)

@@ -6,12 +6,28 @@
 
 #include "platform/net/soap.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarnok {
+
+// The proxy settings of the program (`proxy`, `proxyauto`, `proxyserver`, `proxyname`,
+// `proxypassword`), as every outside service reads them.
+struct proxy_settings
+{
+    bool proxy = false, proxyauto = false;
+    std::string server, name;
+    // The proxy password, decrypted only for the request that needs it.
+    std::function<std::string()> password;
+    std::filesystem::path ca_file; // trusted CAs instead of the system store (tests)
+};
+
+// The request options of a call through those settings: no proxy, the desktop's proxy
+// (`proxyauto`, no server, or `automatic`), or the server with its user and password.
+net::options request_options(const proxy_settings& p, bool automatic = false);
 
 // What the client reads of the settings and the run.
 struct tarnokservice_settings

@@ -3,6 +3,7 @@
 
 #include "app/commands/state.h"
 #include "app/datafolder/index_rebuild.h"
+#include "app/dialogs/login_dialog.h"
 #include "app/datafolder/temp_tables.h"
 #include "app/procedures/autocorrect.h"
 #include "app/procedures/calculator_import.h"
@@ -350,6 +351,7 @@ private:
     {
         app_->domenu(true);
         prompter_.set_status_sink([this](const std::string& text) { status_text(window_, text); });
+        prompter_.set_login_dialog(&login_dialog::ask);
     }
 
     // 5. The two program-wide keys.

@@ -3,11 +3,9 @@
 #include "app/shell/application.h"
 #include "platform/files/folders.h"
 
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -29,19 +27,6 @@ void set_document_icon(QWidget& dialog)
         dialog.setWindowIcon(QIcon(QString::fromStdString(file.string())));
     else if (oapp)
         dialog.setWindowIcon(oapp->mainwindow().windowIcon());
-}
-
-void centre_dialog(QWidget& dialog)
-{
-    QRect over;
-    if (QWidget* p = dialog.parentWidget(); p && p->isVisible())
-        over = p->window()->frameGeometry();
-    else if (QScreen* s = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen())
-        over = s->availableGeometry();
-    if (!over.isValid()) return;
-    QRect frame = dialog.frameGeometry();
-    frame.moveCenter(over.center());
-    dialog.move(frame.topLeft());
 }
 
 pick_controls make_pick_controls(QWidget& dialog, const QString& header, QObject* filter)

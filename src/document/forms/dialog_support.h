@@ -1,6 +1,6 @@
 #pragma once
-// What the document dialogs share: their owner, the program's document icon and centring
-// over their owner (or the screen).
+// What the document dialogs share: their owner, the program's document icon (centring
+// over the owner is `centre_on_owner` of the dialog start).
 
 class QObject;
 class QPushButton;
@@ -15,8 +15,6 @@ QWidget* dialog_owner(QWidget* parent);
 // Gives `dialog` the document icon "icons/Z&P_Tarnok_Document16.ico" of the program folder
 // when that file is there, else the main window's icon.
 void set_document_icon(QWidget& dialog);
-// Moves `dialog` to the centre of its owner's window, or of its screen without one.
-void centre_dialog(QWidget& dialog);
 
 // The one-column list and the "OK" and "Annuleren" buttons of a picking dialog; the
 // list's keys go to `filter` first.

@@ -109,7 +109,7 @@ QCheckBox* frmherbouwen::box(const char* name) const
 void frmherbouwen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    centre_dialog(*this);
+    centre_on_owner(*this);
 }
 
 } // namespace tarnok

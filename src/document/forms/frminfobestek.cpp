@@ -153,7 +153,7 @@ void frminfobestek::euro_omgerekend(const std::string& munteenheid)
 void frminfobestek::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    centre_dialog(*this);
+    centre_on_owner(*this);
 }
 
 QWidget* frminfobestek::general_page()

@@ -155,7 +155,7 @@ void frmkiesbestek::resizeEvent(QResizeEvent* event)
 void frmkiesbestek::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    centre_dialog(*this);
+    centre_on_owner(*this);
 }
 
 } // namespace tarnok

@@ -199,7 +199,7 @@ void frmnewbestek::resizeEvent(QResizeEvent* event)
 void frmnewbestek::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    centre_dialog(*this);
+    centre_on_owner(*this);
 }
 
 } // namespace tarnok

@@ -85,7 +85,7 @@ void frmreservekopie::reject() {}
 void frmreservekopie::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    centre_dialog(*this);
+    centre_on_owner(*this);
 }
 
 } // namespace tarnok

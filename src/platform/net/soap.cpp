@@ -88,10 +88,14 @@ soap_answer soap_call(const soap_service& service, std::string_view operation,
     try {
         const xml::document doc = xml::document::parse_text(a.http.body);
         if (auto fault = first_named(doc.root(), "faultstring")) a.fault = fault->text();
-        if (auto result = first_named(doc.root(), std::string(operation) + "Result"))
+        if (auto result = first_named(doc.root(), std::string(operation) + "Result")) {
             a.result = result->text();
+            for (const xml::node& c : result->children())
+                if (c.is_element()) a.elements.push_back(c.markup());
+        }
     } catch (const std::exception&) {
         a.result.reset();
+        a.elements.clear();
     }
     return a;
 }

@@ -34,6 +34,7 @@ struct soap_answer
 {
     response http;
     std::optional<std::string> result; // the text of <operation>Result; nothing: no answer
+    std::vector<std::string> elements; // its child elements, each written as XML
     std::string fault;                 // the faultstring of a SOAP fault
 };
 

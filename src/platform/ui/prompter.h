@@ -46,6 +46,25 @@ struct file_choice
     bool read_only = false;
 };
 
+// The log-in question of an outside service: a name and a password under a caption.
+// `icon_file` is the window icon's file; empty: the main window's icon. `promotion` shows
+// the service's promotional text above the fields.
+struct login_request
+{
+    std::string name;
+    std::string password;
+    std::string caption;
+    std::string icon_file;
+    bool promotion = false;
+};
+
+// What the user typed, as typed; trimming is the caller's.
+struct login_answer
+{
+    std::string name;
+    std::string password;
+};
+
 class prompter
 {
 public:
@@ -72,6 +91,9 @@ public:
     // an existing folder; save dialogs an existing folder and ask before overwriting. The
     // current folder is never changed.
     virtual std::optional<file_choice> choose_file(const file_request&) { return std::nullopt; }
+    // The log-in dialog; nothing when cancelled or closed. A prompter that cannot show one
+    // answers as cancelled.
+    virtual std::optional<login_answer> log_in(const login_request&) { return std::nullopt; }
 };
 
 // The prompter the program uses. Until one is installed this is a prompter that

@@ -62,4 +62,13 @@ std::optional<file_choice> scripted_prompter::choose_file(const file_request& re
     return c;
 }
 
+std::optional<login_answer> scripted_prompter::log_in(const login_request& request)
+{
+    login_requests.push_back(request);
+    if (logins_.empty()) throw std::logic_error("unexpected log-in question: " + request.caption);
+    std::optional<login_answer> a = std::move(logins_.front());
+    logins_.pop_front();
+    return a;
+}
+
 } // namespace ui

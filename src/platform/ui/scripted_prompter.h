@@ -26,6 +26,8 @@ public:
     void answer_colour(std::optional<long> colour) { colours_.push_back(colour); }
     // Queues the answer of the next file dialog; nothing is a cancel.
     void answer_file(std::optional<file_choice> choice) { files_.push_back(std::move(choice)); }
+    // Queues the answer of the next log-in question; nothing is a cancel.
+    void answer_login(std::optional<login_answer> a) { logins_.push_back(std::move(a)); }
 
     // A question with no queued answer throws std::logic_error: the test did not
     // expect it.
@@ -41,6 +43,8 @@ public:
     std::optional<long> choose_colour(long initial) override;
     // Records the request; unexpected without a queued answer (std::logic_error).
     std::optional<file_choice> choose_file(const file_request& request) override;
+    // Records the request; unexpected without a queued answer (std::logic_error).
+    std::optional<login_answer> log_in(const login_request& request) override;
 
     std::size_t answers_left() const { return answers_.size(); }
 
@@ -52,11 +56,14 @@ public:
     std::vector<long> colours_offered;
     // The file dialogs asked, in order.
     std::vector<file_request> file_requests;
+    // The log-in questions asked, in order.
+    std::vector<login_request> login_requests;
 
 private:
     std::deque<button> answers_;
     std::deque<std::optional<long>> colours_;
     std::deque<std::optional<file_choice>> files_;
+    std::deque<std::optional<login_answer>> logins_;
     bool showing_ = false;
     double value_ = 0;
 };

@@ -183,6 +183,18 @@ std::optional<file_choice> qt_prompter::choose_file(const file_request& request)
     return file_dialog(request, QApplication::activeWindow()).run();
 }
 
+std::optional<login_answer> qt_prompter::log_in(const login_request& request)
+{
+    if (!login_dialog_) return std::nullopt;
+    return login_dialog_(request);
+}
+
+void qt_prompter::set_login_dialog(
+    std::function<std::optional<login_answer>(const login_request&)> d)
+{
+    login_dialog_ = std::move(d);
+}
+
 void qt_prompter::set_status_sink(std::function<void(const std::string&)> sink)
 {
     status_sink_ = std::move(sink);

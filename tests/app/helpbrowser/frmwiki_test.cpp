@@ -13,6 +13,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
+#include "../wait_for.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,16 +58,6 @@ private:
     QProcess server_;
     int port_ = 0;
 };
-
-// Long enough for the browser engine on a loaded machine.
-bool wait_for(const std::function<bool()>& done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(20);
-    return done();
-}
 
 std::string title_of(const tarnok::frmwiki& w)
 {

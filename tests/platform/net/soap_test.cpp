@@ -50,6 +50,21 @@ TEST_F(soap_test, a_call_posts_the_envelope_and_reads_the_result)
         << *a.result;
 }
 
+TEST_F(soap_test, the_results_child_elements_come_as_xml)
+{
+    net::soap_service s = service();
+    s.endpoint = server().url("/soap-list");
+    const net::soap_answer a = net::soap_call(s, "GetVersie", {}, trusted());
+    ASSERT_TRUE(a.result.has_value()) << a.http.message;
+    ASSERT_EQ(a.elements.size(), 2u) << "the text between them is no element";
+    EXPECT_NE(a.elements[0].find("<a>x &amp; y</a>"), std::string::npos) << a.elements[0];
+    EXPECT_EQ(a.elements[0].rfind("<regel", 0), 0u) << a.elements[0];
+    EXPECT_EQ(a.elements[1].rfind("<regel", 0), 0u) << a.elements[1];
+    s.endpoint = server().url("/soap");
+    EXPECT_TRUE(net::soap_call(s, "GetVersie", {}, trusted()).elements.empty())
+        << "a text result has no elements";
+}
+
 TEST_F(soap_test, bad_answers_give_no_result)
 {
     net::soap_service s = service();
