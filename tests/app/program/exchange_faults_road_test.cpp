@@ -155,6 +155,14 @@ TEST(exchange_faults_road, a_171_specification_with_tail_items_saved_as_rsx_open
     keep(again, "reopened");
     // Title rows, the heading, the items and the tail items that the format reads back.
     EXPECT_GE(shown_lines(again), 8u) << "the RSX file did not open with its rows";
+    // Closed without saving the document made from the file: "Nee" is the second button.
+    p.menu_item(0, 2); // "Sluiten"
+    if (p.window_shown("Opslaan", 3000)) {
+        x_screen::press({"Tab"});
+        x_screen::press({"Return"});
+    }
+    EXPECT_TRUE(eventually([&] { return shown_lines(x_screen::settled()) < 3; }))
+        << "the window did not close";
     EXPECT_EQ(p.end(), 0);
 }
 
