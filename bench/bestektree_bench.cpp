@@ -1,5 +1,5 @@
 // Speed of the document-structure tree's refresh (mode 0, as every paste and renumbering
-// asks) on a generated document of 20,000 rows with 20 nodes open at three depths.
+// asks) on a generated document of at least 20,000 rows with 20 nodes open at three depths.
 // Target: under 50 ms.
 
 #include "document/document_host.h"
@@ -83,10 +83,11 @@ struct document
         };
         row("23", "", 1, "Werkbeschrijvingen");
         long rows = 1;
-        // 20 chapters of 20 headings of 10 items, each item with its text and four lines.
-        for (int c = 1; c <= 20; ++c) {
+        // Chapters of 20 headings of 8 items, each item with its text and four lines, until
+        // the document holds 20,000 rows.
+        for (int c = 1; c <= 99 && rows < 20000; ++c) {
             row("23", digits(c) + "    00", 0, "Hoofdstuk " + digits(c));
-            for (int h = 1; h <= 20 && rows < 20000; ++h) {
+            for (int h = 1; h <= 20; ++h) {
                 const std::string heading = digits(c) + digits(h);
                 row("23", heading + "  00", 0, "Kop " + heading);
                 for (int i = 1; i <= 8; ++i) {

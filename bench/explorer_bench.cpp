@@ -1,5 +1,5 @@
-// Speed of the explorer's catalogue tree on a generated catalogue of 50,000 rows (20
-// chapters, 40 paragraphs each, main codes and text rows below): the top level (target:
+// Speed of the explorer's catalogue tree on a generated catalogue of at least 50,000 rows
+// (chapters of 40 paragraphs each, main codes and text rows below): the top level (target:
 // under 100 ms) and the first expansion of a chapter (target: under 50 ms); and the search
 // page over every line with "Gehele hoofdcodeteksten", plainly and with a five-star
 // pattern (target: under 100 ms each).
@@ -56,7 +56,7 @@ struct catalogue
         };
         row("40", "", "2015 Benchcatalogus");
         long rows = 1;
-        for (int c = 10; c < 30 && rows < 50000; ++c) {
+        for (int c = 10; c < 100 && rows < 50000; ++c) {
             row("41", std::to_string(c), "Hoofdstuk " + std::to_string(c));
             ++rows;
             for (int p = 10; p < 50; ++p) {
@@ -112,6 +112,7 @@ void top_level(benchmark::State& state)
         f.tree.Init("CAT");
         benchmark::DoNotOptimize(f.tree.node_count());
     }
+    state.counters["rows"] = static_cast<double>(f.cat.s.get("cat").reccount());
 }
 BENCHMARK(top_level)->Unit(benchmark::kMillisecond);
 
@@ -126,6 +127,7 @@ void chapter(benchmark::State& state)
         f.tree.set_expanded(n, true);
         benchmark::DoNotOptimize(n->childCount());
     }
+    state.counters["rows"] = static_cast<double>(f.cat.s.get("cat").reccount());
 }
 BENCHMARK(chapter)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +137,7 @@ void search(benchmark::State& state, const char* text)
     const tarnok::search_choices c{.code = "CAT", .text = text, .waar = "Gehele hoofdcodeteksten"};
     for (auto _ : state)
         benchmark::DoNotOptimize(tarnok::run_search(f.cat.s, c).rows.size());
+    state.counters["rows"] = static_cast<double>(f.cat.s.get("cat").reccount());
 }
 BENCHMARK_CAPTURE(search, whole_texts, "TEKSTREGEL 4")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(search, five_stars, "T*K*S*R*G*4")->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The menus and toolbars of the program refreshed for a document window on a 50,000-row
 // document: what a caret move runs (the copy and paste buttons, the calculation toolbar,
 // the format toolbar) and what an activation runs (the View menu's refresh with the
-// Insert, Format, print, Window and File menus it refreshes, and the Edit menu).
+// Insert, Format, print, Window and File menus it refreshes, the Edit menu and the
+// toolbar's list of document parts).
 
 #include "tests/window/program_menus_fixture.h"
 
@@ -69,15 +70,14 @@ void caret_move_refresh(benchmark::State& state)
 }
 BENCHMARK(caret_move_refresh)->Unit(benchmark::kMicrosecond);
 
-// The View menu's refresh (which refreshes Insert, Format, the eight print popups, Window
-// and File) and the Edit menu's, as an activation runs them.
+// The whole refresh of an activation: the document pads shown, the View menu's refresh
+// (which refreshes Insert, Format, the eight print popups, Window and File), the Edit
+// menu's and the toolbar's list of document parts.
 void activation_refresh(benchmark::State& state)
 {
     menus_window& w = the_window();
-    for (auto _ : state) {
-        w.window->menubeeld();
-        w.window->menubewerk();
-    }
+    for (auto _ : state)
+        w.window->activation_menus();
 }
 BENCHMARK(activation_refresh)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,12 @@
 // A bestek of about 500 pages (provisions and paragraphs of real rich text) drawn
 // through the print engine's printers, as the report builder drives them, and saved as a
-// PDF file.
+// PDF file; and an estimate of about 500 pages (items with their build-up, tail items,
+// subtotal, total and VAT) laid out by the estimate's line printers and saved.
 
+#include "document/calc_interface.h"
 #include "print/engine/print_job.h"
+#include "print/layouts/calculatie_line.h"
+#include "print/layouts/calculatie_totals.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -118,6 +122,141 @@ void draw_bestek(benchmark::State& state)
 BENCHMARK(draw_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(draw_and_save_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
+
+// The engine's answers for every build-up line: a price and a production.
+struct fixed_engine : tarnok::no_calc
+{
+    using tarnok::calc_interface::gettariefbedrag;
+    double gettariefbedrag(const tarnok::tariff_query*, tarnok::tariff_results*) override
+    {
+        return geentoeslagen ? 40 : 42.5;
+    }
+    double getproductie() override { return 2.5; }
+    double gethoeveelhd(std::string_view, bool) override { return 10; }
+};
+
+struct estimate_host : fixed_host
+{
+    tarnok::calc_interface* engine = nullptr;
+    tarnok::calc_interface* calc() const override { return engine; }
+};
+
+std::vector<tarnok::print_row> estimate(int items)
+{
+    std::vector<tarnok::print_row> rows;
+    auto add = [&](std::string indicatief, double regelnr,
+                   std::string text) -> tarnok::print_row& {
+        tarnok::print_row r;
+        r.bestekdeel = "23";
+        r.indicatief = std::move(indicatief);
+        r.regelnr = regelnr;
+        r.tekstrtf = std::move(text);
+        rows.push_back(std::move(r));
+        return rows.back();
+    };
+    auto item = [&](const std::string& number, double quantity, double amount,
+                    const std::string& text) {
+        tarnok::print_row& h = add(number + "00", 0, text);
+        h.hoeveelhd = quantity;
+        h.eenheid = "m3";
+        h.code_hvh = "V";
+        h.calcbedrag = amount;
+        add(number + "00", 1, text).hoeveelhd = quantity;
+    };
+    for (int i = 0; i < items; ++i) {
+        const std::string number =
+            two_digits(i / 100 % 90 + 1) + two_digits(i / 10 % 10) + two_digits(i % 10);
+        item(number.substr(0, 5) + "0", 10 + i % 7, 1275.5 + i, "Ontgraven en afvoeren van grond");
+        tarnok::print_row& wp = add(number.substr(0, 5) + "0CC", 1, "Grondwerk");
+        wp.aard_regel = "W";
+        wp.hoeveelhd = 10;
+        wp.calcbedrag = 850;
+        for (int k = 0; k < 3; ++k) {
+            tarnok::print_row& t =
+                add(number.substr(0, 5) + "0CC", 1, "Graafmachine met machinist");
+            t.hoofdcode = "E10" + std::to_string(k);
+            t.hoeveelhd = 2 + k;
+            t.level = k;
+        }
+    }
+    item("919990", 0, 2500, "Eenmalige kosten");
+    item("929990", 0, 1800, "Uitvoeringskosten");
+    item("939990", 0, 900, "Algemene kosten");
+    return rows;
+}
+
+// The estimate builder's loop over the rows: a new page when the page is full, the
+// subtotal before the tail items, the total and VAT at the end.
+void draw_estimate(tarnok::print_job& job)
+{
+    tarnok::rawprint& r = job.raw;
+    tarnok::vsview& s = job.printcontrol;
+    job.options.afdruk = "calculatie";
+    r.fold_mode = "CALC";
+    r.settabs();
+    s.startdoc();
+    s.currenty(0);
+    r.newpage("23");
+    double total = 0;
+    bool tail = false;
+    for (std::size_t i = 0; i < job.rawtemp.rows.size(); ++i) {
+        job.rawtemp.current = i;
+        const tarnok::print_row& p = job.rawtemp.rows[i];
+        if (p.regelnr < 1) continue;
+        if (!tail && p.indicatief[0] == '9') {
+            tail = true;
+            tarnok::calculatiesubtotaal(job, total, 0, 0);
+        }
+        if (s.currenty() >= r.paginalengte) r.newpage("23");
+        total += tarnok::calculatieregel(job);
+    }
+    tarnok::calculatieaanneemsom(job, total, 0, {total, 0, 0, 21, 9, 0});
+    s.enddoc();
+}
+
+void draw_and_save_estimate(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/calculatie.pdf").toStdString();
+    fixed_engine engine;
+    estimate_host host;
+    host.engine = &engine;
+    tarnok::print_rows rows;
+    rows.open = true;
+    rows.rows = estimate(int(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        tarnok::settings options;
+        options.printrawlogo = 0;
+        tarnok::report_cells cells;
+        tarnok::print_job job(options, &host, cells, rows);
+        draw_estimate(job);
+        pages = job.printcontrol.pagecount();
+        const std::string error = job.printcontrol.savepdf(file, "Calculatie", "C-1");
+        if (!error.empty()) state.SkipWithError(error.c_str());
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(draw_and_save_estimate)->Arg(6550)->Unit(benchmark::kMillisecond);
+
+void draw_only_estimate(benchmark::State& state)
+{
+    fixed_engine engine;
+    estimate_host host;
+    host.engine = &engine;
+    tarnok::print_rows rows;
+    rows.open = true;
+    rows.rows = estimate(int(state.range(0)));
+    for (auto _ : state) {
+        tarnok::settings options;
+        options.printrawlogo = 0;
+        tarnok::report_cells cells;
+        tarnok::print_job job(options, &host, cells, rows);
+        draw_estimate(job);
+        benchmark::DoNotOptimize(job.printcontrol.pagecount());
+    }
+}
+BENCHMARK(draw_only_estimate)->Arg(6550)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "app/shell/qt_form_host.h"
 #include "app/startup/program_version.h"
 #include "explorer/program_parts.h"
+#include "imports/forms/program_parts.h"
 #include "masterdata/forms/program_parts.h"
 #include "visi/forms/program_parts.h"
 #include "window/program_parts.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     tarnok::add_masterdata(hooks);
     tarnok::add_explorer(hooks);
     tarnok::add_visi(hooks);
+    tarnok::add_imports(hooks);
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
         if (a.tarnokservice) a.tarnokservice->setlog(text);

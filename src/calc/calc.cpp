@@ -1,5 +1,6 @@
 #include "calc/calc.h"
 
+#include "document/admi.h"
 #include "platform/xbase/session.h"
 
 #include <chrono>
@@ -24,6 +25,11 @@ calc::calc(xbase::session& s, std::string alias, locals& l, master_data& data,
 xbase::table& calc::document() const
 {
     return s_.get(alias_);
+}
+
+void calc::recalcbudget()
+{
+    if (admi* a = window_->administration()) a->recalcbudget();
 }
 
 } // namespace tarnok

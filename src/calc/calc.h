@@ -24,6 +24,7 @@ class table;
 
 namespace tarnok {
 
+class admi;
 class locals;
 class master_data;
 class undo_interface;
@@ -146,6 +147,9 @@ public:
         return false;
     }
     virtual undo_interface* undo() { return nullptr; }
+    // The window's administration object, which spreads item amounts over their budget
+    // lines (`recalcbudget`); none where no window is.
+    virtual admi* administration() { return nullptr; }
     // The calculation toolbar shows the totals again.
     virtual void refresh_toolbar() {}
     // A failure told to the user.
@@ -292,12 +296,13 @@ public:
     double gettariefbedrag2(const tariff_query* query, tariff_results* results) override;
     // The unit price of the current build-up line: the tariff's price with the line's own
     // two surcharges.
-    double gettariefbedrag(const tariff_query* query = nullptr, tariff_results* results = nullptr);
+    double gettariefbedrag(const tariff_query* query = nullptr,
+                           tariff_results* results = nullptr) override;
     double gettariefbedrag(double calcset, std::string_view number, std::string_view level,
                            double price) override;
     // Sum of quantity x price without any of the document's surcharges over the item's
     // build-up lines (a main item's number takes its sub-items in); not rounded.
-    double getkostprijs(const std::string& indicatief);
+    double getkostprijs(const std::string& indicatief) override;
     // The element type when the tariff-kind table knows it, else -1.
     int bepaaltariefsoort(int tariefsoort) override;
 
@@ -554,13 +559,15 @@ public:
     // units' tail items; the sum of the item amounts taken, 0 with the switch off.
     // `print`: on the selected table, into the print columns; `totals_only`: the bases.
     double berekenkramelopslagen(bool print = false, const std::string& prefix = {},
-                                 bool totals_only = false);
+                                 bool totals_only = false) override;
 
     // The unit price on which all pricing rests, rounded to the document's price decimals.
     int price_decimals() const;
 
 protected:
     xbase::table& document() const;
+    // The item amounts spread over their budget lines by the window's administration.
+    void recalcbudget();
     xbase::session& s_;
     std::string alias_;
     locals& l_;

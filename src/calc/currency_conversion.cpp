@@ -403,6 +403,9 @@ bool calc::euroconversie(bool naar_euro)
     currency_pass pass{*this, naar_euro, naar_euro ? guilders_per_euro : euros_per_guilder};
     pass.admi_alias = alias_ + "admi";
     pass.admi = s_.find(pass.admi_alias);
+    // A shared document table is opened again during the pass: the view filter held by the
+    // closed one is made anew on it afterwards.
+    const bool reopens = s_.get(alias_).mode() != xbase::open_mode::exclusive;
     {
         xbase::position_guard keep(s_, {alias_, pass.admi_alias});
         table& doc = s_.select(alias_);
@@ -425,6 +428,7 @@ bool calc::euroconversie(bool naar_euro)
                 outcome = "Het bestek kon niet worden teruggezet; sluit het zonder op te slaan.";
             }
             keep.restore();
+            if (reopens) window_->scope();
             window_->repaint();
             window_->inform("Het omrekenen van de bedragen is mislukt: " + std::string(e.what()) +
                                 "\r\n" + outcome,
@@ -434,6 +438,7 @@ bool calc::euroconversie(bool naar_euro)
         window_->progress_done();
         window_->set_busy(false);
     }
+    if (reopens) window_->scope();
     // An earlier step undone now would bring back amounts of the other currency.
     window_->forget_undo();
     window_->set_changed();

@@ -9,6 +9,7 @@
 #include "document/properties_lists.h"
 #include "platform/files/properties.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/error.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
@@ -87,13 +88,22 @@ void calc::berekenformule2(const std::string& text_, bool no_repaint)
                                            t.go(l->second);
                                            return numeric(t, "hoeveelhd");
                                        }};
-        for (long rec : targets) {
-            // A line still being evaluated further up this propagation is not entered
-            // again: a cycle of formulas ends there.
-            if (std::find(evaluating_.begin(), evaluating_.end(), rec) != evaluating_.end())
-                continue;
-            evaluating_.push_back(rec);
-            try {
+        // A formula fault gives 0 and never throws; what throws is the table, and then the
+        // whole propagation stops: told once, by its outermost pass, and no quantity is
+        // written as if its formula were invalid.
+        const bool outermost = evaluating_.empty();
+        try {
+            for (long rec : targets) {
+                // A line still being evaluated further up this propagation is not entered
+                // again: a cycle of formulas ends there.
+                if (std::find(evaluating_.begin(), evaluating_.end(), rec) != evaluating_.end())
+                    continue;
+                evaluating_.push_back(rec);
+                const struct done_with
+                {
+                    std::vector<long>& rows;
+                    ~done_with() { rows.pop_back(); }
+                } done{evaluating_};
                 t.go(rec);
                 const double v = formula::variable_quantity(t.get("formule").as_string(),
                                                             trimmed_text(t, "formulea"), sources);
@@ -104,12 +114,12 @@ void calc::berekenformule2(const std::string& text_, bool no_repaint)
                     t.go(rec);
                     prijsovernemen(0, false, true, true);
                 }
-            } catch (const std::exception&) {
-                // A failure makes only this formula invalid; the pass goes on.
-                t.go(rec);
-                t.set("hoeveelhd", 0.0);
             }
-            evaluating_.pop_back();
+        } catch (const xbase::error& e) {
+            if (!outermost) throw;
+            window_->message("De hoeveelheden volgens de formules zijn niet bijgewerkt: het "
+                             "bestek kon niet worden gewijzigd (fout " +
+                             std::to_string(e.number()) + ").");
         }
     }
     if (!no_repaint) window_->repaint();

@@ -8,6 +8,8 @@
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
+#include <algorithm>
+
 namespace tarnok {
 
 using namespace calc_rows;
@@ -55,14 +57,16 @@ void calc::store_amount(table& caller, double amount, std::optional<double> pric
             (starts_with_any(caller_item, {"91", "92", "93", "94", "95", "96"}) || lump_sum(t)))
             unit_price = 1;
         hide_tabs(t);
+        bool found = true;
         if (!is_head_row(t)) {
-            const std::string key = head_key(t, caller_item);
             t.set_order("zp1");
-            if (!t.seek(value(key))) return;
+            found = t.seek(value(head_key(t, caller_item)));
         }
-        if (!logical_of(t, "vast")) write_amount(t, amount, unit_price);
+        if (found && !logical_of(t, "vast")) write_amount(t, amount, unit_price);
     }
+    // The percentage tail items follow even when the item's head row is missing.
     if (starts_with_any(caller_item, {"92", "93", "94", "96"})) recalcall();
+    recalcbudget();
 }
 
 void calc::write_amount(table& t, double amount, double unit_price)
@@ -165,7 +169,8 @@ void calc::inschrijfprijzenrefresh(const std::string& first, const std::string& 
 }
 
 // The items whose build-up uses the tariff (a line's number beginning with it), with their
-// main items' sub-items.
+// main items' sub-items: the six-character numbers of their head rows, which the journal's
+// before-image of the step reads.
 std::vector<std::string> calc::items_using(table& t, const std::string& tariff)
 {
     std::vector<std::string> mains;
@@ -174,13 +179,27 @@ std::vector<std::string> calc::items_using(table& t, const std::string& tariff)
         const std::string main = text::left(item_of(t), 5);
         if (mains.empty() || mains.back() != main) mains.push_back(main);
     }
-    return mains;
+    std::vector<std::string> items;
+    for (const std::string& main : mains)
+        for (t.seek(value("23" + main));
+             !t.eof() && part(t) == "23" && text::left(item_of(t), 5) == main; t.skip(1)) {
+            const std::string item = item_of(t);
+            if (is_head_row(t) && text::len(item) == 6 && (items.empty() || items.back() != item))
+                items.push_back(item);
+        }
+    return items;
 }
 
 bool calc::refresh_items(const std::string& first, const std::string& last, bool no_undo,
                          const std::string& tariff, bool after_delete, bool everything)
 {
     if (l_.admi_isrisicoraam) return false;
+    window_->set_busy(true);
+    const struct idle_after
+    {
+        calc_window& w;
+        ~idle_after() { w.set_busy(false); }
+    } idle{*window_};
     undo_interface* undo = no_undo ? nullptr : window_->undo();
     if (undo && !undo->disabled)
         undo->nieuw("Inschrijfprijzen aanpassen");
@@ -205,9 +224,7 @@ bool calc::refresh_items(const std::string& first, const std::string& last, bool
         const auto selected_item = [&](const std::string& item) {
             if (everything) return true;
             if (!tariff.empty()) {
-                for (const auto& m : users)
-                    if (item.starts_with(m)) return true;
-                return false;
+                return std::find(users.begin(), users.end(), item) != users.end();
             }
             return text::left(item, text::len(first)) >= first &&
                    text::left(item, text::len(last)) <= last;
@@ -222,6 +239,8 @@ bool calc::refresh_items(const std::string& first, const std::string& last, bool
             if (range && !last.empty() && text::left(item, text::len(last)) > last &&
                 text::len(item) == 6)
                 break;
+            // A variation's rows share their item's number but are priced by the
+            // administration: taken in, their build-up would count in the original item.
             if (text::len(item) != 6 || is_variation(t)) continue;
             const bool head = is_head_row(t), line = is_build_up_line(t);
             if ((!head && !line) || !selected_item(item)) continue;

@@ -391,6 +391,7 @@ void calc::item_quantity_typed(table& t, double old, double q, const std::string
     berekenkramelopslagen();
     berekenformule2(trimmed_text(t, "hiddenid"), true);
     if (!no_paint) window_->redraw_item();
+    recalcbudget();
 }
 
 // The head row's amount follows the quantity; the totals follow without back-calculation.

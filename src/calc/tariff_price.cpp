@@ -34,10 +34,7 @@ std::string element_text(const table& tari)
 {
     const std::string field = tari.has_field("opmerking") ? "opmerking" : "omschrijf";
     if (!tari.has_field(field)) return text::padr("", 50);
-    std::string s = tari.get(field).as_string();
-    if (const auto cut = s.find_first_of("\r\n"); field == "opmerking" && cut != s.npos)
-        s = s.substr(0, cut);
-    return text::padr(text::left(s, 50), 50);
+    return text::padr(text::left(tari.get(field).as_string(), 50), 50);
 }
 
 double compound(double price, double p1, double p2, double p3)

@@ -461,7 +461,11 @@ void calc::setinschrijfbedragadmi(table& caller, double amount)
     hide_tabs(t);
     if (!is_head_row(t)) {
         t.set_order("zp1");
-        if (!t.seek(value(head_key(t, item)))) return;
+        if (!t.seek(value(head_key(t, item)))) {
+            keep.restore();
+            recalcbudget();
+            return;
+        }
     }
     const double q = numeric(t, "hoeveelhd");
     const std::string unit = text::upper(trimmed_text(t, "eenheid"));
@@ -472,11 +476,13 @@ void calc::setinschrijfbedragadmi(table& caller, double amount)
     }
     if (is_variation(t)) {
         t.set("admibedrag", amount);
-        return;
+    } else {
+        const double old = numeric(t, "admibedrag");
+        if (amount != old || item.starts_with("96")) t.set("admibedrag", amount);
+        recalcadmi(old, amount);
     }
-    const double old = numeric(t, "admibedrag");
-    if (amount != old || item.starts_with("96")) t.set("admibedrag", amount);
-    recalcadmi(old, amount);
+    keep.restore();
+    recalcbudget();
 }
 
 void calc::invoegenbudget(bool no_paint)

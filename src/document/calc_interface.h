@@ -221,6 +221,20 @@ public:
         (void)calcset, (void)number, (void)level;
         return price;
     }
+    // `calc.gettariefbedrag` of the current build-up line: its unit price, without the
+    // surcharges while `geentoeslagen` is set; `calc.getkostprijs`: an item's build-up
+    // priced without surcharges; `calc.berekenkramelopslagen`: the business units'
+    // surcharges and the sum of the item amounts taken. Without an engine: 0.
+    virtual double gettariefbedrag(const tariff_query* /*query*/, tariff_results* /*results*/)
+    {
+        return 0;
+    }
+    virtual double getkostprijs(const std::string& /*indicatief*/) { return 0; }
+    virtual double berekenkramelopslagen(bool /*print*/, const std::string& /*prefix*/,
+                                         bool /*totals_only*/)
+    {
+        return 0;
+    }
     // `calc.controlekopiebuffer`: the build-up lines of the copy buffer `_rawcopytemp`
     // checked against the tariff list of the document `source`; with `seek` false the
     // lines are found by scanning. Nothing until the engine is there.

@@ -279,6 +279,7 @@ std::string conv2000(xbase::session& s, conv2000_host& host, const conv2000_sett
     xbase::table& start = s.select(cfg.alias);
     const std::function<bool()> filter = start.filter();
     const long row = start.recno();
+    const bool was_exclusive = start.mode() == xbase::open_mode::exclusive;
     start.clear_filter();
     if (!to_type_record(start) || trimmed(start, "eenheid") != "95") {
         xakkoord("Dit is geen catalogus 1995 bestek.\rBestek wordt niet geconverteerd.", "", 48);
@@ -305,7 +306,11 @@ std::string conv2000(xbase::session& s, conv2000_host& host, const conv2000_sett
     c.tender_form();
     if (to_type_record(t)) t.set("eenheid", "2000");
 
-    if (filter) t.set_filter(filter);
+    // The table may have been opened again since: its hook is made anew on it.
+    if (filter && !cfg.view_filter.empty())
+        document::set_view_filter(t, cfg.view_filter);
+    else if (filter && was_exclusive)
+        t.set_filter(filter);
     if (document::seek_row(t, "05")) t.skip();
     host.zetpositie_afdrukken();
     host.frmmemo("Conversie bestek van cat. 95 naar cat. 2000", c.report);

@@ -28,6 +28,7 @@ public:
 struct conv2000_settings
 {
     std::string alias;                 // the window's document table
+    std::string view_filter;           // locals.fold_scope: made again on the table
     std::filesystem::path data_folder; // dbstk.dbf and cat2000.dbf
     std::filesystem::path abb_bestek;  // the general bestek file; empty: none
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";

@@ -3,6 +3,9 @@
 #include "document/field_kinds_p.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/expression.h"
+
+#include <memory>
 
 namespace tarnok::document {
 
@@ -138,6 +141,17 @@ xbase::table& reopen_exclusively(xbase::session& s, const std::string& alias)
     xbase::open_options o;
     o.mode = xbase::open_mode::exclusive;
     return s.open(file, alias, o);
+}
+
+void set_view_filter(xbase::table& t, const std::string& scope)
+{
+    if (scope.empty()) {
+        t.clear_filter();
+        return;
+    }
+    auto condition = std::make_shared<xbase::expression>(xbase::expression::compile(scope, t));
+    xbase::table* table = &t;
+    t.set_filter([condition, table] { return condition->evaluate_logical(*table); });
 }
 
 } // namespace tarnok::document

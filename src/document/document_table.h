@@ -50,7 +50,13 @@ bool is_free_row(const xbase::table& t);
 void take_free_row(xbase::table& t);
 
 // The table under `alias`, opened exclusively again when it was shared, and selected.
+// A filter hook taken from the table before is bound to the closed one: set the view
+// filter again with set_view_filter.
 xbase::table& reopen_exclusively(xbase::session& s, const std::string& alias);
+
+// The window's view filter (`locals.fold_scope`, an engine expression) set on `t` as a
+// hook bound to `t`; an empty text clears the filter.
+void set_view_filter(xbase::table& t, const std::string& scope);
 
 // Text of a character field without trailing blanks.
 std::string field_text(const xbase::table& t, std::string_view field);

@@ -66,6 +66,9 @@ class explorer_drop
 public:
     virtual ~explorer_drop() = default;
     virtual void drop_from_explorer(explorer_source& source) = 0;
+    // `testforeditobject`: the window's cell editor stays open after being asked to close;
+    // the explorer then does not open.
+    virtual bool editor_stays_open() { return false; }
 };
 
 } // namespace tarnok

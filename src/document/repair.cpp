@@ -158,7 +158,10 @@ bool herbouwen(const repair_services& sv, const repair_settings& cfg, std::strin
 
     sv.host.busy(true);
     xbase::table& first = sv.s.select(cfg.alias);
-    const std::function<bool()> filter = first.filter();
+    // A shared table is closed and opened again below, and its hook with it.
+    const std::function<bool()> filter =
+        first.mode() == xbase::open_mode::exclusive ? first.filter() : nullptr;
+    const bool filtered = first.has_filter();
     sv.host.removedeficodes();
     xbase::table& selected = sv.s.select(cfg.alias);
     const std::string bookmark =
@@ -195,7 +198,10 @@ bool herbouwen(const repair_services& sv, const repair_settings& cfg, std::strin
     if (after.option("aanwijzingsteksten")) repair::duplicate_instruction_rows(after);
 
     xbase::table& end = sv.s.select(cfg.alias);
-    if (filter) end.set_filter(filter);
+    if (filtered && !cfg.view_filter.empty())
+        document::set_view_filter(end, cfg.view_filter);
+    else if (filter)
+        end.set_filter(filter);
     back_to(end, bookmark);
     sv.host.zetpositie_mypaint();
     write_error_log(cfg.error_log, after.report);

@@ -37,6 +37,7 @@ public:
 struct repair_settings
 {
     std::string alias;        // the window's name: its document table
+    std::string view_filter;  // locals.fold_scope: made again on the table when it ends
     bool multi_layer = false; // locals.level
     int iscalcauto = 1;       // locals.iscalcauto
     int prijs_decimals = 2;   // locals.prijs_decimals

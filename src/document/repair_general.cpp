@@ -158,6 +158,8 @@ void head_row_repairs(run& r)
     const double amount = t.get("calcbedrag").as_number();
     if (!r.sv.s.used(r.cfg.alias + "admi") && (unit == "GLD" || unit == "EUR") &&
         quantity != amount) {
+        // The row after the head row takes the quantity only when it belongs to the same
+        // item: in a damaged document it may be another item's, whose quantity must stay.
         auto set_both = [&](double q) {
             t.set("hoeveelhd", q);
             t.skip();

@@ -284,6 +284,9 @@ void formula_references(run& r)
             r.line("Formule in " + item + " niet aangepast: nulpost ontbreekt.");
             continue;
         }
+        // A formula without a reference leaves the zero item without a new identifier.
+        const std::vector<std::string> refs = references(old);
+        if (refs.empty()) continue;
         t.go(head);
         std::string id = t.get("hiddenid").as_string();
         if (text::alltrim(id).empty()) {
@@ -292,7 +295,7 @@ void formula_references(run& r)
         }
         id = text::alltrim(id);
         std::string formula = old;
-        for (const std::string& ref : references(old))
+        for (const std::string& ref : refs)
             formula = text::strtran(formula, "{" + ref + "}", "{" + id + "}");
         t.go(rec);
         t.set("formule", formula);

@@ -4,6 +4,7 @@
 #include "document/bestek.h"
 #include "document/container.h"
 #include "document/database_store.h"
+#include "document/document_table.h"
 #include "document/file_formats.h"
 #include "document/locals.h"
 #include "document/lock_file.h"
@@ -12,7 +13,6 @@
 #include "platform/files/properties.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
-#include "platform/xbase/expression.h"
 #include "platform/xbase/session.h"
 
 #include <system_error>
@@ -63,12 +63,7 @@ void restore_view(backup_host& host, const view_state& v)
         // The hook of the closed table may hold that table: the window's scope is made
         // again on the table opened since.
         const std::string& scope = host.window_locals().fold_scope;
-        if (!scope.empty()) {
-            auto condition =
-                std::make_shared<xbase::expression>(xbase::expression::compile(scope, t));
-            xbase::table* table = &t;
-            t.set_filter([condition, table] { return condition->evaluate_logical(*table); });
-        }
+        if (!scope.empty()) document::set_view_filter(t, scope);
     } else if (v.filter) {
         t.set_filter(v.filter);
     }

@@ -17,6 +17,11 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -200,6 +205,7 @@ void catalogus::initcbm()
     selector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     selector_->setMinimumContentsLength(12);
     bar.widget()->addWidget(selector_);
+    selector_->installEventFilter(this);
     connect(selector_, &QComboBox::activated, this, [this](int i) { choose_source(i + 1); });
     bar.add({.name = "cmdAkkoord",
              .caption = "Akkoord",
@@ -240,6 +246,9 @@ bool catalogus::Init(const std::vector<std::string>& params)
     if (!tree_) return false;
     initcbm();
     QWidget* document = env_.active_document ? env_.active_document() : nullptr;
+    if (picker_ == picker::none)
+        if (auto* drop = dynamic_cast<explorer_drop*>(document); drop && drop->editor_stays_open())
+            return false;
     oform = document;
     setWindowIcon(QApplication::windowIcon());
     pages_->setCurrentIndex(0);
@@ -285,6 +294,7 @@ bool catalogus::Init(const std::vector<std::string>& params)
     initzoeken();
     zoeken_in_->setCurrentIndex(0);
     waar_->setCurrentIndex(0);
+    enable_search();
     lookup();
     if (deficodes) show_deficodes();
     if (!lvalidwhenfunctie) tree_->setFocus();
@@ -331,7 +341,27 @@ void catalogus::refresh_source_list()
         row_ = 1;
         selector_->setCurrentIndex(0);
     }
+    enable_search();
     lookup();
+}
+
+void catalogus::enable_search()
+{
+    const bool on = search_enabled();
+    if (commandbar::toolbar* tabs = bars_ ? bars_->find_toolbar("ToolbarTab") : nullptr)
+        if (auto* b = tabs->find("mnuZoeken")) b->set_enabled(on);
+    if (pages_ && pages_->count() > 1) pages_->widget(1)->setEnabled(on);
+    if (!on && pages_ && active_page() == 2) zettab(1);
+}
+
+bool catalogus::search_enabled() const
+{
+    static const std::array<std::string_view, 16> searchable{
+        "CAT",     "TARI",    "PAKK", "IMAG",  "ELEMENTEN", "VGPLAN",  "VGABOMA", "MEDEW",
+        "WERKSRT", "PROJECT", "UITV", "REKEN", "MACHIN",    "MACHINE", "GROOTBK", "BTW"};
+    const std::string code = source_code();
+    return code.starts_with("BESTEK") ||
+           std::find(searchable.begin(), searchable.end(), code) != searchable.end();
 }
 
 int catalogus::row_of_code(const std::string& code) const
@@ -451,26 +481,35 @@ std::string catalogus::source_code() const
 void catalogus::choose_source(int row)
 {
     if (row < 1 || row > static_cast<int>(afiles.size())) return;
-    row_ = row;
-    code_override_.clear();
     if (auto* alles = bars_->find_toolbar("cmdBar")->find("cmdAlles")) alles->set_visible(false);
     const bool deficode_row = afiles[row - 1].caption == "Deficodes";
     if (deficode_row) {
         QWidget* document = env_.active_document ? env_.active_document() : nullptr;
         auto* host = dynamic_cast<document_host*>(document);
         xbase::table* t = host ? env_.session.find(host->name()) : nullptr;
+        // Without a document only "Toon alles" goes; the tree and its source stay.
+        if (!t) {
+            if (selector_ && row_ >= 1) selector_->setCurrentIndex(row_ - 1);
+            return;
+        }
+        row_ = row;
+        code_override_.clear();
+        // An item's text or deficode row gives its main code; a heading or a build-up
+        // line (position "CC" lies above "99") none.
+        const std::string ind = tree_fields::field(*t, "indicatief");
         defi_.hoofdcode = "999999";
-        if (t && t->has_field("hoofdcode") &&
-            text::substr(tree_fields::field(*t, "indicatief"), 6, 1) != " " &&
-            tree_fields::field(*t, "bestekdeel") == "23")
+        if (t->has_field("hoofdcode") && tree_fields::field(*t, "bestekdeel") == "23" &&
+            text::substr(ind, 6, 1) != " " && text::substr(ind, 7, 2) <= "99")
             defi_.hoofdcode = text::alltrim(tree_fields::field(*t, "hoofdcode"));
         defi_.defipos = "1";
         defi_.defiinh = "1";
-        if (t) defipostnr = text::left(tree_fields::field(*t, "indicatief"), 6);
+        defipostnr = text::left(ind, 6);
         show_deficodes();
         lookup();
         return;
     }
+    row_ = row;
+    code_override_.clear();
     show_deficode_list(false);
     pages_->show();
     tree_->show();
@@ -478,6 +517,7 @@ void catalogus::choose_source(int row)
     results_->clear();
     if (!lvalidwhenfunctie)
         (active_page() == 2 ? static_cast<QWidget*>(results_) : tree_)->setFocus();
+    enable_search();
     lookup();
     initinfo();
     zetinfo(nullptr);
@@ -724,6 +764,7 @@ void catalogus::onactivate()
             if (code == "CAT") tree_->Init("CAT", row_);
         }
     }
+    refresh_source_list();
     if (!env_.noactivatecat || !*env_.noactivatecat)
         if (active_page() == 2) results_->setFocus();
 }
@@ -741,6 +782,10 @@ void catalogus::splitter_released()
 
 bool catalogus::eventFilter(QObject* watched, QEvent* event)
 {
+    // Documents opened or closed meanwhile join or leave the list when it is left.
+    if (watched == selector_ && event->type() == QEvent::FocusOut &&
+        !selector_->view()->isVisible())
+        refresh_source_list();
     // The position is stored once the drag ends, not on every move.
     if (splitter_ && splitter_->count() > 1 && watched == splitter_->handle(1) &&
         event->type() == QEvent::MouseButtonRelease)

@@ -104,7 +104,10 @@ public:
     std::string source_code() const;
     // The selector's interactive change.
     void choose_source(int row);
+    // The open documents' rows made current (run on each activation and when the selector
+    // is left), with the search page enabled only for the sources it can search.
     void refresh_source_list();
+    bool search_enabled() const;
 
     void initcbm();
     void zettab(int page);
@@ -234,6 +237,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void enable_search();
     void build_layout();
     void bind_commands();
     int choose_start_row(const std::vector<std::string>& params);

@@ -32,7 +32,8 @@ bool is_document_table(const xbase::table& t)
     return true;
 }
 
-// The temporary unpacked copy of a container, removed on every way out.
+// The temporary unpacked copy of a container with its companions (administration,
+// versions, wrap), removed on every way out.
 struct unpacked
 {
     fs::path table;
@@ -40,9 +41,10 @@ struct unpacked
     ~unpacked()
     {
         if (table.empty() || table == document) return;
+        const std::string stem = fs::path(table).replace_extension().string();
         std::error_code ec;
-        for (const char* ext : {".bst", ".dbf", ".fpt", ".cdx"})
-            fs::remove(fs::path(table).replace_extension(ext), ec);
+        for (const std::string& suffix : working_set_suffixes())
+            fs::remove(stem + suffix, ec);
     }
 };
 

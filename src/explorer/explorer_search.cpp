@@ -3,6 +3,7 @@
 #include "document/risk_library.h"
 #include "explorer/search_match.h"
 #include "explorer/tree_fields.h"
+#include "platform/files/lookup.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -36,9 +37,10 @@ xbase::table* open_table(xbase::session& s, const std::filesystem::path& folder,
                          const std::string& stem, const std::string& alias)
 {
     if (auto* t = s.find(alias)) return t;
-    const std::filesystem::path file = folder / (stem + ".dbf");
-    if (!std::filesystem::exists(file)) return nullptr;
-    return &s.open(file, alias);
+    // The stored data was made on a case-blind system: "LEVPRIJS.DBF" is the same table.
+    const auto file = files::find_nocase(folder / (stem + ".dbf"));
+    if (!file) return nullptr;
+    return &s.open(*file, alias);
 }
 
 std::string number_text(const xbase::table& t)

@@ -4,6 +4,7 @@
 #include "app/settings/recent_files.h"
 #include "explorer/tree_fields.h"
 #include "platform/files/lookup.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 #include "platform/xbase/guard.h"
@@ -83,6 +84,54 @@ void add_catalogue(std::vector<source_row>& rows, const source_context& c)
         rows.push_back({"Algemeen Besteksbestand 2010-12", "BESTEK1", f->string()});
 }
 
+// The description of a calculation set of `calcsets`; none when the set is not there.
+std::optional<std::string> set_description(xbase::table& sets, double set)
+{
+    xbase::position_guard keep(sets);
+    for (sets.go_top(); !sets.eof(); sets.skip())
+        if (sets.get("nummer").as_number() == set) return tree_fields::trimmed(sets, "omschrijf");
+    return std::nullopt;
+}
+
+// The ERP table of a set's parts, opened from the data folder when it is not open.
+xbase::table* subsets_table(const source_context& c)
+{
+    if (xbase::table* t = c.session.find("subsets")) return t;
+    const auto file = present(c.data_folder / "subsets.dbf");
+    if (!file) return nullptr;
+    try {
+        xbase::table& t = c.session.open(*file, "subsets", {.read_only = true});
+        if (t.has_tag("subsets")) t.set_order("subsets");
+        return &t;
+    } catch (const xbase::error&) {
+        return nullptr;
+    }
+}
+
+// The parts of a set in ERP mode: a part of kind "C" another element set, any other a
+// document file that is present.
+void add_parts(std::vector<source_row>& rows, const source_context& c, xbase::table& sets,
+               double set)
+{
+    xbase::table* parts = subsets_table(c);
+    if (!parts) return;
+    xbase::position_guard keep(*parts);
+    if (parts->has_tag("subsets")) parts->set_order("subsets");
+    for (parts->go_top(); !parts->eof(); parts->skip()) {
+        if (parts->get("nummer").as_number() != set) continue;
+        const std::string part = tree_fields::trimmed(*parts, "subset");
+        if (tree_fields::trimmed(*parts, "soort") == "C") {
+            const double other = text::val(part);
+            if (lists_set(rows, other)) continue;
+            if (const auto description = set_description(sets, other))
+                rows.push_back({*description, "ELEMENTEN", other});
+        } else if (const auto f = present(fs::path(part)); f && !part.empty()) {
+            if (!lists_document(rows, f->string()))
+                add_document(rows, stem_of(f->string()), f->string());
+        }
+    }
+}
+
 void add_element_sets(std::vector<source_row>& rows, const source_context& c)
 {
     xbase::table* sets = c.session.find("calcsets");
@@ -93,8 +142,9 @@ void add_element_sets(std::vector<source_row>& rows, const source_context& c)
         if (!sets->get("actief").as_logical()) continue;
         const double set = sets->get("nummer").as_number();
         if (c.globals.issap && set != c.calcset) continue;
-        if (!lists_set(rows, set))
-            rows.push_back({tree_fields::trimmed(*sets, "omschrijf"), "ELEMENTEN", set});
+        if (lists_set(rows, set)) continue;
+        rows.push_back({tree_fields::trimmed(*sets, "omschrijf"), "ELEMENTEN", set});
+        if (c.globals.issap) add_parts(rows, c, *sets, set);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "explorer/deficode_list.h"
 #include "explorer/olelist.h"
 #include "explorer/tree_fields.h"
+#include "platform/files/lookup.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -23,18 +24,20 @@ xbase::table* reopen(xbase::session& s, const std::filesystem::path& folder,
                      const std::string& stem, const std::string& alias)
 {
     if (s.used(alias)) s.close(alias);
-    const std::filesystem::path file = folder / (stem + ".dbf");
-    if (!std::filesystem::exists(file)) return nullptr;
-    return &s.open(file, alias);
+    // The stored data was made on a case-blind system: "LEVPRIJS.DBF" is the same table.
+    const auto file = files::find_nocase(folder / (stem + ".dbf"));
+    if (!file) return nullptr;
+    return &s.open(*file, alias);
 }
 
 xbase::table* open_once(xbase::session& s, const std::filesystem::path& folder,
                         const std::string& stem)
 {
     if (auto* t = s.find(stem)) return t;
-    const std::filesystem::path file = folder / (stem + ".dbf");
-    if (!std::filesystem::exists(file)) return nullptr;
-    return &s.open(file, stem);
+    // The stored data was made on a case-blind system: "LEVPRIJS.DBF" is the same table.
+    const auto file = files::find_nocase(folder / (stem + ".dbf"));
+    if (!file) return nullptr;
+    return &s.open(*file, stem);
 }
 
 // The memo's lines: trailing blanks and one closing line break dropped.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace tarnok {
@@ -62,17 +63,57 @@ void remove_rows(table& t, const std::vector<long>& rows, long& done)
 }
 
 // A copy of row n appended to `t`, with `field` set to `to`; the pointer on the copy.
+// The changed fields are written first, so that a copy that stops within the row leaves
+// it in the target set, where a copy done again finds it, and not as a second source row.
 void append_copy(table& t, long n, const std::vector<std::pair<const char*, double>>& changes)
 {
     t.go(n);
     std::vector<value> values;
     for (int f = 0; f < t.field_count(); ++f)
         values.push_back(t.get(f));
+    for (const auto& [field, to] : changes)
+        values[std::size_t(t.require_field(field))] = value(to);
     t.append_blank();
-    for (int f = 0; f < t.field_count(); ++f)
-        if (!values[f].is_null()) t.set(f, values[f]);
     for (const auto& [field, to] : changes)
         t.set(field, value(to));
+    for (int f = 0; f < t.field_count(); ++f)
+        if (!values[f].is_null()) t.set(f, values[f]);
+}
+
+// The rows a copy made before already holds, counted by key: a copy done again after it
+// stopped halfway appends only the rows still missing.
+using key_count = std::map<std::string, int>;
+
+key_count keys_of(table& t, const std::vector<long>& rows, const std::function<std::string()>& key)
+{
+    xbase::position_guard keep(t);
+    key_count out;
+    for (long n : rows) {
+        t.go(n);
+        ++out[key()];
+    }
+    return out;
+}
+
+// Whether the key is among those counted; one of them is used up.
+bool taken(key_count& counted, const std::string& key)
+{
+    auto it = counted.find(key);
+    if (it == counted.end() || it->second == 0) return false;
+    --it->second;
+    return true;
+}
+
+std::string element_row_key(const table& t)
+{
+    return level_key(trimmed(t, "nivo")) + "|" + trimmed(t, "nummer");
+}
+
+// A build-up row by its composite (within its set) and its component, whose set is given.
+std::string build_up_row_key(const table& t, double component_set)
+{
+    return level_key(trimmed(t, "nivo")) + "|" + trimmed(t, "wpakket") + "|" +
+           set_key(component_set) + level_key(trimmed(t, "tnivo")) + "|" + trimmed(t, "tarief");
 }
 
 } // namespace
@@ -135,27 +176,43 @@ set_change empty_set(xbase::session& s, double set)
     return {true, {}};
 }
 
-set_change copy_set(xbase::session& s, double from, double to)
+set_change copy_set(xbase::session& s, double from, double to,
+                    const std::function<void(const std::string&)>& step)
 {
     table& sets = s.get("calcsets");
     const long source = set_row(sets, from);
     if (from == to || set_row(sets, to) != 0) return {false, set_exists};
+    auto say = [&step](const char* what) {
+        if (step) step(what);
+    };
     long elements = 0, build_up = 0;
     try {
+        say("Bezig met het kopiëren van de elementen");
         table& tari = s.get("tari");
         {
             xbase::position_guard keep(tari);
+            key_count copied = keys_of(tari, rows_of_set(tari, "calcset", to),
+                                       [&] { return element_row_key(tari); });
             for (long n : rows_of_set(tari, "calcset", from)) {
+                tari.go(n);
+                if (taken(copied, element_row_key(tari))) continue;
                 append_copy(tari, n, {{"calcset", to}});
                 ++elements;
             }
         }
+        say("Bezig met het kopiëren van de onderbouwingen");
         table& pm = s.get("pm");
         {
             xbase::position_guard keep(pm);
+            key_count copied = keys_of(pm, rows_of_set(pm, "calcset", to), [&] {
+                return build_up_row_key(pm, number_of(pm, "tcalcset"));
+            });
             for (long n : rows_of_set(pm, "calcset", from)) {
                 pm.go(n);
                 const bool own_component = number_of(pm, "tcalcset") == from;
+                if (taken(copied,
+                          build_up_row_key(pm, own_component ? to : number_of(pm, "tcalcset"))))
+                    continue;
                 std::vector<std::pair<const char*, double>> changes{{"calcset", to}};
                 if (own_component) changes.push_back({"tcalcset", to});
                 append_copy(pm, n, changes);

@@ -5,6 +5,7 @@
 // so that one that stopped halfway is completed by doing it again.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,12 @@ set_change empty_set(xbase::session& s, double set);
 
 // Copies the elements and build-up rows of `from` into the new set `to` ("Kopie van "
 // and the source's description); components in `from` point to their copies, components
-// elsewhere stay. Refused when `to` exists or is the source.
-set_change copy_set(xbase::session& s, double from, double to);
+// elsewhere stay. Refused when `to` exists or is the source. A copy that stopped halfway
+// leaves no `calcsets` row; done again it adds only the rows the target still lacks (by
+// level and number, and for build-up rows also by component). `step` hears the status
+// text of each of the two steps.
+set_change copy_set(xbase::session& s, double from, double to,
+                    const std::function<void(const std::string&)>& step = {});
 
 // A part of a set as the "Subsets" page lists it: a set as its number, two blanks and its
 // description (the number alone when the set is gone), or a document as its path.

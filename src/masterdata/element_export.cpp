@@ -21,8 +21,8 @@ namespace tarnok {
 using xbase::table;
 using xbase::value;
 
-const char* const exchange_namespace = "urn:tarnok:stamgegevens:impex-v2.3";
-const char* const exchange_schema_location = "tarnok-impex-v2.3.xsd";
+const char* const exchange_namespace = "http://www.tarnok.nl/tarnok/impex-v2";
+const char* const exchange_schema_location = "http://www.tarnok.nl/tarnok/impex-v2.xsd";
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/xbase/session.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -110,6 +111,32 @@ bool set_exists(xbase::session& s, double calcset)
     return false;
 }
 
+// Puts back the element table's filter and closes the progress window however the
+// import ends.
+class import_scope
+{
+public:
+    explicit import_scope(table& t) : t_(t), filter_(t.filter()) { t_.clear_filter(); }
+    ~import_scope()
+    {
+        try {
+            if (filter_) t_.set_filter(filter_);
+            t_.go_top();
+        } catch (...) {
+        }
+        try {
+            progress(1, 1);
+        } catch (...) {
+        }
+    }
+    import_scope(const import_scope&) = delete;
+    import_scope& operator=(const import_scope&) = delete;
+
+private:
+    table& t_;
+    std::function<bool()> filter_;
+};
+
 } // namespace
 
 import_result import_element_sheet(xbase::session& s, const office::sheet& sheet)
@@ -128,8 +155,7 @@ import_result import_element_sheet(xbase::session& s, const office::sheet& sheet
         r.refusal = "Het werkblad heeft geen kolom calcset of nummer; er is niets ingelezen.";
         return r;
     }
-    const std::function<bool()> filter = tari.filter();
-    tari.clear_filter();
+    const import_scope restore(tari);
     const long rows = static_cast<long>(sheet.rows.size());
     for (long n = 1; n < rows; ++n) {
         if (n % 50 == 0) progress(double(n), double(rows), "Importeren Excel-sheet Tarieven");
@@ -170,7 +196,18 @@ import_result import_element_sheet(xbase::session& s, const office::sheet& sheet
         }
         values["nummer"] = value(number);
         values["nivo"] = value(level);
-        if (!seek_element(tari, {set, level, number})) {
+        const bool found = seek_element(tari, {set, level, number});
+        const auto price = [&](const char* field) {
+            const auto it = values.find(field);
+            if (it != values.end()) return it->second.as_number();
+            return found ? number_of(tari, field) : 0.0;
+        };
+        const double surcharge = derived_surcharge(price("bedragex"), price("bedrag"));
+        if (!surcharge_in_range(surcharge)) {
+            ++r.skipped;
+            continue;
+        }
+        if (!found) {
             tari.append_blank();
             for (const auto& [field, v] : std::map<std::string, value>{{"elementsoo", value("00")},
                                                                        {"korting", value(0)},
@@ -180,17 +217,10 @@ import_result import_element_sheet(xbase::session& s, const office::sheet& sheet
         }
         for (const auto& [field, v] : values)
             tari.set(field, v);
-        const double gross = number_of(tari, "bedragex");
-        tari.set("opslag",
-                 value(gross != 0
-                           ? text::round((number_of(tari, "bedrag") - gross) / gross * 100, 3)
-                           : 0.0));
+        tari.set("opslag", value(surcharge));
         ++r.taken;
     }
     tari.flush();
-    if (filter) tari.set_filter(filter);
-    tari.go_top();
-    progress(1, 1);
     return r;
 }
 

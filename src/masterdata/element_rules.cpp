@@ -218,11 +218,20 @@ void set_surcharge(table& tari, double surcharge)
     bedragvalid(tari);
 }
 
+double derived_surcharge(double gross, double net)
+{
+    return gross != 0 ? text::round((net - gross) / gross * 100, 3) : 0.0;
+}
+
+bool surcharge_in_range(double surcharge)
+{
+    return surcharge >= -99.999 && surcharge <= 999.999;
+}
+
 std::string set_net_price(table& tari, double net)
 {
-    const double gross = number_of(tari, "bedragex");
-    const double surcharge = gross != 0 ? text::round((net - gross) / gross * 100, 3) : 0;
-    if (surcharge < -99.999 || surcharge > 999.999)
+    const double surcharge = derived_surcharge(number_of(tari, "bedragex"), net);
+    if (!surcharge_in_range(surcharge))
         return "Deze nettoprijs geeft een opslag van " +
                text::alltrim(text::str(surcharge, 20, 3)) +
                " procent; de opslag ligt tussen -99,999 en 999,999.";

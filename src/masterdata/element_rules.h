@@ -36,6 +36,10 @@ bool seek_element(xbase::table& tari, const element_key_parts& key);
 void set_gross_price(xbase::table& tari, double gross);
 void set_surcharge(xbase::table& tari, double surcharge);
 std::string set_net_price(xbase::table& tari, double net);
+// The surcharge a gross and a net price give (0 without a gross price), and whether it lies
+// in the range above, which the surcharge field's three decimals hold.
+double derived_surcharge(double gross, double net);
+bool surcharge_in_range(double surcharge);
 
 // The price of a composite element from the stored net prices of its direct components;
 // 0 without build-up rows or with quantity 0.

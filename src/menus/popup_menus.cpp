@@ -12,7 +12,7 @@ namespace tarnok {
 
 namespace {
 
-constexpr int tree_pad = 19;
+constexpr int tree_pad = popup_tree_pad;
 constexpr int textbox_pad = 29;
 constexpr int slot_count = 10;
 

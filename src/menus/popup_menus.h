@@ -15,6 +15,9 @@ struct tree_node
     std::string key, text, tag, parent_text;
 };
 
+// The pad of the tree's context menu.
+inline constexpr int popup_tree_pad = 19;
+
 // The builder makes pads 19 and 29 with their slots and items.
 void add_popup_menus(kelm& k);
 

@@ -180,6 +180,10 @@ void frmbestek::bind_methods()
     });
     bestek_methods_.bind("herbouwen",
                          [this](const std::vector<argument>&) { return argument(herbouwen()); });
+    bestek_methods_.bind("conv2000", [this](const std::vector<argument>&) {
+        conv2000();
+        return argument(true);
+    });
     bestek_methods_.bind("copy", [this](const std::vector<argument>& a) {
         copy(commandbar::text_argument(a, 0, "C"));
         return argument(true);

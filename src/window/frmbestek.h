@@ -157,6 +157,7 @@ public:
     bool OLEDragDrop(const std::string& data, int effect, int x, int y);
     void DragDrop(explorer_source& source, std::optional<std::pair<int, int>> at = std::nullopt);
     void drop_from_explorer(explorer_source& source) override { DragDrop(source); }
+    bool editor_stays_open() override { return testforeditobject(); }
     void drop_on_view(const QMimeData* data, float x, float y);
     // Runs a started drag in place of the view control's (tests hand the data on); it
     // takes the data.
@@ -195,6 +196,9 @@ public:
     // `bestek.herbouwen`: the document repair with its options dialog; false when refused
     // or cancelled.
     bool herbouwen();
+    // `bestek.conv2000`: a bestek of the 1995 catalogue moved to that of 2000, with its
+    // report. No menu item calls it.
+    void conv2000();
     // `eigenschappen`: the properties dialog of the document, in the administration module
     // the administration's; nothing while a cell editor stays open.
     void eigenschappen();
@@ -224,6 +228,9 @@ public:
     const menu_window& menu_view() const;
     void menubeeld();
     void menubewerk();
+    // The menus and toolbars an activation refreshes: the document pads shown, the View
+    // menu (with the menus it refreshes), the Edit menu and the part list of the toolbar.
+    void activation_menus();
     // The document context menu for the current line and column, at the pointer.
     void menu_popup();
     // The wheel: direction below 0 towards the end of the document. Five lines a notch,
@@ -368,6 +375,7 @@ public:
     xbase::session* document_session() const override;
     std::string document_alias() const override { return name_; }
     std::string versiehoofdcode(const std::string& hoofdcode) const override;
+    calc_interface* calc() const override { return calc_engine_; }
 
     // The members, as far as their subsystems exist; nullptr before they are made.
     tarnok::sheet* grid_sheet() const noexcept { return sheet_.get(); }

@@ -38,6 +38,7 @@
 #include "window/selection/line_selection.h"
 #include "window/views/folding.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -123,6 +124,14 @@ public:
         return xakkoord(question, title, 4 + 32) == "J";
     }
     undo_interface* undo() override { return w_.journal(); }
+    admi* administration() override { return &w_.grid().getadmi(); }
+    void set_busy(bool busy) override
+    {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
     void inform(const std::string& text, const std::string& title, int icon) override
     {
         xakkoord(text, title, icon);

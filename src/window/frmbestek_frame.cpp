@@ -191,10 +191,7 @@ bool frmbestek::Activate()
     if (locals_->bestektree && olbpane_ && olbpane_->selected() == "btnInhoud") show_tree(true);
     if (!isinitializing && files_.v_isbestek) open_catalogue_of_year();
     xbase::table& t = doc();
-    protocol_->menusvisible(true);
-    menubeeld();
-    menubewerk();
-    if (locals_) protocol_->toolbar_bestekdelen(menu_view());
+    activation_menus();
     if (isinitializing) {
         // The start drew off-screen; from here the window shows what the grid draws.
         setUpdatesEnabled(true);
@@ -226,6 +223,14 @@ bool frmbestek::Activate()
     }
     follow_bars();
     return true;
+}
+
+void frmbestek::activation_menus()
+{
+    protocol_->menusvisible(true);
+    menubeeld();
+    menubewerk();
+    if (locals_) protocol_->toolbar_bestekdelen(menu_view());
 }
 
 void frmbestek::follow_bars()

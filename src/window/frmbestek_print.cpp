@@ -12,7 +12,12 @@ namespace tarnok {
 print_document_values frmbestek::values() const
 {
     print_document_values v;
-    if (app_.global) v.isvaluta = app_.global->isvaluta;
+    if (app_.global) {
+        v.isvaluta = app_.global->isvaluta;
+        v.issap = app_.global->issap;
+        v.extelementnr = app_.global->extelementnr;
+        v.ishoeveelhedenonderbouwing3cijfers = app_.global->ishoeveelhedenonderbouwing3cijfers;
+    }
     if (sheet_ && sheet_->pixelspercm > 0) v.pixelspercm = sheet_->pixelspercm;
     // A window that never made its locals has the start values of a fresh document.
     if (!locals_) return v;
@@ -32,6 +37,8 @@ print_document_values frmbestek::values() const
     v.valuta_short = l.valuta_short;
     v.valuta_koers = l.valuta_koers;
     v.prijs_decimals = l.prijs_decimals;
+    v.calc_opslag = l.calc_opslag;
+    v.opslagen = l.opslagen;
     v.admi_ondertekeningweekrapport = l.admi_ondertekeningweekrapport;
     v.admi_ondertekeningtermijnstaat = l.admi_ondertekeningtermijnstaat;
     v.admi_ondertekeningafrekenstaat = l.admi_ondertekeningafrekenstaat;

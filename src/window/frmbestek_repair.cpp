@@ -5,8 +5,10 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "document/bestek.h"
+#include "document/catalogue_2000.h"
 #include "document/forms/frmherbouwen.h"
 #include "document/repair.h"
+#include "grid/schermmanager.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
 #include "window/frmbestek.h"
@@ -19,6 +21,16 @@
 namespace tarnok {
 
 namespace {
+
+// The report in the memo window, saving to a file allowed.
+void show_report(frmbestek& w, const std::string& caption, const std::string& text)
+{
+    if (!goKelm) return;
+    memo_env env;
+    env.editor_stays_open = [&w] { return w.testforeditobject(); };
+    env.start_folder = std::filesystem::current_path();
+    tarnok::frmmemo::open_modal(*goKelm, env, text, caption, true);
+}
 
 class window_repair : public repair_host
 {
@@ -52,11 +64,7 @@ public:
     }
     void frmmemo(const std::string& caption, const std::string& text) override
     {
-        if (!goKelm) return;
-        memo_env env;
-        env.editor_stays_open = [this] { return w_.testforeditobject(); };
-        env.start_folder = std::filesystem::current_path();
-        tarnok::frmmemo::open_modal(*goKelm, env, text, caption, true);
+        show_report(w_, caption, text);
     }
 
 private:
@@ -64,7 +72,41 @@ private:
     bool kramel_;
 };
 
+class window_conv2000 : public conv2000_host
+{
+public:
+    explicit window_conv2000(frmbestek& w) : w_(w) {}
+
+    void checktitles(const std::string& indicatief) override { w_.checktitles(indicatief); }
+    void zetpositie_afdrukken() override
+    {
+        w_.grid().zetpositie();
+        if (schermmanager* scm = w_.grid_scm()) scm->afdrukken();
+    }
+    void frmmemo(const std::string& caption, const std::string& text) override
+    {
+        show_report(w_, caption, text);
+    }
+
+private:
+    frmbestek& w_;
+};
+
 } // namespace
+
+void frmbestek::conv2000()
+{
+    if (!locals_ || !session().used(name_)) return;
+    conv2000_settings cfg;
+    cfg.alias = name_;
+    cfg.view_filter = locals_->fold_scope;
+    cfg.data_folder = files::data_folder();
+    if (const rawglobals* g = app_.global.get()) cfg.regelsoort = g->regelsoort;
+    const search_folders folders = app_.search_path_folders();
+    if (auto f = find_on_search_path(abb_bestek(folders), folders)) cfg.abb_bestek = *f;
+    window_conv2000 host(*this);
+    tarnok::conv2000(session(), host, cfg, locals_->s_versie);
+}
 
 bool frmbestek::herbouwen()
 {
@@ -72,6 +114,7 @@ bool frmbestek::herbouwen()
     const tarnok::locals& l = *locals_;
     repair_settings cfg;
     cfg.alias = name_;
+    cfg.view_filter = l.fold_scope;
     cfg.multi_layer = l.level;
     cfg.iscalcauto = l.iscalcauto;
     cfg.prijs_decimals = l.prijs_decimals;

@@ -7,6 +7,9 @@
 #include "explorer/bestektree.h"
 #include "explorer/bestektree_host.h"
 #include "explorer/treeimageskelm.h"
+#include "menus/kelm.h"
+#include "menus/popup_menus.h"
+#include "platform/commandbar/command_bars.h"
 #include "platform/navpane/navigation_pane.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
@@ -83,6 +86,19 @@ public:
     void message(const std::string& text, const std::string& title) override
     {
         xakkoord(text, title, 64);
+    }
+    // Pad 19 filled for the contents tree's selected node and shown at the pointer.
+    void menu_popuptree(int, int) override
+    {
+        bestektree* tree = w_.cntzoeken_ ? w_.cntzoeken_->gettvinhoud() : nullptr;
+        const treeview::node* n = tree ? tree->selected() : nullptr;
+        if (!goKelm || !n || !w_.locals_) return;
+        const treeview::node* parent = treeview::tree_view::parent_of(n);
+        const tree_node node{treeview::tree_view::key(n), treeview::tree_view::text(n),
+                             treeview::tree_view::tag(n),
+                             parent ? treeview::tree_view::text(parent) : std::string()};
+        if (!tarnok::menu_popuptree(*goKelm, node, w_.locals_->fold_mode)) return;
+        if (commandbar::pad* pad = goKelm->omenupad(popup_tree_pad)) pad->popup_at_pointer();
     }
 
 private:

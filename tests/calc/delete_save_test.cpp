@@ -6,6 +6,11 @@
 
 #include "document/locals.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
 namespace calc_test {
 namespace {
 
@@ -143,6 +148,29 @@ TEST_F(delete_save, saving_numbers_the_new_package_after_the_existing_ones)
     }
 }
 
+// A link table with conversion factors takes each line's factor from its text, positions 52
+// to 59 in ten-thousandths; a line without one gets 0.
+TEST_F(delete_save, the_lines_factor_becomes_the_link_rows_conversion_factor)
+{
+    s_.close("pm");
+    xbase::open_options exclusive;
+    exclusive.mode = xbase::open_mode::exclusive;
+    xbase::table& pm = s_.open(data_ / "_koppeling.dbf", "pm", exclusive);
+    pm.add_field({"omr_factor", xbase::field_type::numeric, 10, 4});
+    pm.set_order("pmn");
+    const long head = add_item("220100", 1, {{"hoofdcode", "550101"}});
+    add_line("220100", "T100", 1,
+             {{"prod_norm", "10"}, {"tekst", text::padr("regel T100", 51) + "   25000"}});
+    add_line("220100", "T200", 1, {{"prod_norm", "10"}});
+    at(head);
+    calc().bewaarwerkpakket();
+    std::map<std::string, double> factors;
+    for (pm.go_top(); !pm.eof(); pm.skip(1))
+        if (text::rtrim(pm.get("wpakket").as_string()) == "550101")
+            factors[text::rtrim(pm.get("tarief").as_string())] = pm.get("omr_factor").as_number();
+    EXPECT_EQ(factors, (std::map<std::string, double>{{"T100", 2.5}, {"T200", 0}}));
+}
+
 TEST_F(delete_save, a_used_up_sequence_writes_nothing)
 {
     add_master("220101", "01");
@@ -159,24 +187,51 @@ TEST_F(delete_save, a_used_up_sequence_writes_nothing)
                                   "werkpakket van 220101; er is niets bewaard.");
 }
 
+// Another program holding the shared master tables open, in a process of its own, sees the
+// new package once it reads them again.
 TEST_F(delete_save, another_user_of_the_shared_tables_sees_the_new_package)
 {
-    xbase::session other;
-    xbase::table& tari = other.open(data_ / "_element.dbf", "tari");
-    xbase::table& pm = other.open(data_ / "_koppeling.dbf", "pm");
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other program: open both tables, wait for the save, read them again.
+        int status = 1;
+        try {
+            xbase::session other;
+            xbase::table& tari = other.open(data_ / "_element.dbf", "tari");
+            xbase::table& pm = other.open(data_ / "_koppeling.dbf", "pm");
+            char c = 'r';
+            if (write(ready[1], &c, 1) == 1 && read(go[0], &c, 1) == 1) {
+                tari.refresh();
+                pm.refresh();
+                bool element = false, link = false;
+                for (tari.go_top(); !tari.eof(); tari.skip(1))
+                    element = element || text::rtrim(tari.get("nummer").as_string()) == "330101";
+                for (pm.go_top(); !pm.eof(); pm.skip(1))
+                    link = link || text::rtrim(pm.get("wpakket").as_string()) == "330101";
+                status = element && link ? 0 : 2;
+            }
+        } catch (...) {
+            status = 3;
+        }
+        _exit(status);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
     const long head = add_item("220100", 1, {{"hoofdcode", "330101"}});
     add_line("220100", "T100", 1, {{"prod_norm", "10"}});
     at(head);
     calc().bewaarwerkpakket();
-    tari.refresh();
-    pm.refresh();
-    bool element = false, link = false;
-    for (tari.go_top(); !tari.eof(); tari.skip(1))
-        element = element || text::rtrim(tari.get("nummer").as_string()) == "330101";
-    for (pm.go_top(); !pm.eof(); pm.skip(1))
-        link = link || text::rtrim(pm.get("wpakket").as_string()) == "330101";
-    EXPECT_TRUE(element);
-    EXPECT_TRUE(link);
+    EXPECT_EQ(write(go[1], &c, 1), 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the package was not seen, 3: the tables failed";
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
 }
 
 TEST_F(delete_save, a_link_table_that_cannot_be_written_leaves_no_element_behind)

@@ -2,6 +2,7 @@
 // formulas carried from line to line over a document the tests build.
 
 #include "calc_fixture.h"
+#include "recording_window.h"
 
 #include "calc/formula.h"
 #include "document/properties_lists.h"
@@ -204,6 +205,45 @@ TEST_F(formulas, an_edited_parameter_recomputes_the_formulas_that_name_it)
     // A parameter removed: its formulas lose the value.
     tarnok::write_parameters(t, {}, true, sub + 1, calc());
     EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 0);
+}
+
+// A table that refuses the write stops the propagation with a message: the quantities
+// keep their values (none reads as an invalid formula's 0), and a later propagation on a
+// writable table evaluates the same lines again.
+TEST_F(formulas, a_table_error_is_told_and_leaves_the_quantities_and_the_pass_as_they_were)
+{
+    recording_window w;
+    make_engine(&w);
+    const long source = add_item("101010", 1);
+    identify(source, "SRC");
+    add_item("102010", 1);
+    const long a = add_line("102010", "T100", 5);
+    const long b = add_line("102010", "T200", 6);
+    set_formula(a, "{SRC}*2");
+    set_formula(b, "{SRC}*3");
+    const fs::path file = doc().path();
+    const auto reopen = [&](bool read_only) {
+        s_.close(host_.alias);
+        xbase::open_options o;
+        o.read_only = read_only;
+        if (!read_only) o.mode = xbase::open_mode::exclusive;
+        s_.open(file, host_.alias, o).set_order("zp1");
+    };
+    reopen(true);
+    doc().go(source);
+    calc().berekenformule2("SRC", true);
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_EQ(w.messages[0], "De hoeveelheden volgens de formules zijn niet bijgewerkt: het "
+                             "bestek kon niet worden gewijzigd (fout 111).");
+    EXPECT_DOUBLE_EQ(number(a, "hoeveelhd"), 5);
+    EXPECT_DOUBLE_EQ(number(b, "hoeveelhd"), 6);
+
+    reopen(false);
+    doc().go(source);
+    calc().berekenformule2("SRC", true);
+    EXPECT_DOUBLE_EQ(number(a, "hoeveelhd"), 2);
+    EXPECT_DOUBLE_EQ(number(b, "hoeveelhd"), 3);
+    EXPECT_EQ(w.messages.size(), 1u);
 }
 
 TEST_F(formulas, after_a_paste_the_first_holder_keeps_an_identifier)

@@ -3,7 +3,10 @@
 
 #include "calc_fixture.h"
 
+#include "document/admi.h"
 #include "document/undo_interface.h"
+
+#include <functional>
 
 namespace calc_test {
 namespace {
@@ -185,6 +188,106 @@ TEST_F(item_prices, retrievebedrag_reads_the_line_price_or_the_item_amount)
     EXPECT_DOUBLE_EQ(calc().retrievebedrag(at(line)), 3.3);
     EXPECT_DOUBLE_EQ(calc().retrievebedrag(at(head + 1)), 12.5);
     EXPECT_EQ(doc().recno(), head + 1);
+}
+
+} // namespace
+} // namespace calc_test
+
+namespace calc_test {
+namespace {
+
+class counting_admi : public tarnok::neutral_admi
+{
+public:
+    void recalcbudget() override { ++budgets; }
+    int budgets = 0;
+};
+
+class administration_window : public tarnok::calc_window
+{
+public:
+    tarnok::admi* administration() override { return &admi; }
+    counting_admi admi;
+};
+
+// Each way an item's amount changes lets the administration spread it over its budget
+// lines once, also when the head row is missing.
+TEST_F(item_prices, a_changed_item_amount_lets_the_administration_spread_it_once)
+{
+    administration_window w;
+    make_engine(&w);
+    const long head = add_item("101010", 2, {{"calcbedrag", 10.0}});
+    add_line("101010", "X", 1, {{"prijs", 3.0}});
+    const long orphan = add_row({{"bestekdeel", "23"},
+                                 {"indicatief", "10102001"},
+                                 {"regelnr", 1},
+                                 {"tekst", "zonder kop"}});
+    const struct
+    {
+        const char* reason;
+        std::function<void()> change;
+    } cases[] = {
+        {"an amount", [&] { calc().setinschrijfbedrag(at(head + 1), 12.0); }},
+        {"an administration amount", [&] { calc().setinschrijfbedragadmi(at(head + 1), 8.0); }},
+        {"a typed item quantity", [&] { calc().sethoeveelheid(at(head + 1), 2, 4, "4"); }},
+        {"an amount without a head row", [&] { calc().setinschrijfbedrag(at(orphan), 5.0); }},
+        {"an administration amount without a head row",
+         [&] { calc().setinschrijfbedragadmi(at(orphan), 5.0); }},
+    };
+    for (const auto& c : cases) {
+        w.admi.budgets = 0;
+        c.change();
+        EXPECT_EQ(w.admi.budgets, 1) << c.reason;
+    }
+    // The doubled quantity doubled the administration amount as well.
+    EXPECT_DOUBLE_EQ(number(head, "admibedrag"), 16.0);
+    EXPECT_DOUBLE_EQ(number(head, "hoeveelhd"), 4.0);
+}
+
+// A percentage tail item recomputes the totals when it is stored, also when its head row
+// is missing and nothing is written.
+TEST_F(item_prices, a_tail_row_without_its_head_row_still_recomputes_the_totals)
+{
+    add_item("101010", 1, {{"calcbedrag", 100.0}});
+    const long orphan = add_row({{"bestekdeel", "23"},
+                                 {"indicatief", "92999001"},
+                                 {"regelnr", 1},
+                                 {"tekst", "staart zonder kop"}});
+    locals().s_totaal = 999;
+    calc().setinschrijfbedrag(at(orphan), 5.0);
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 100.0);
+}
+
+} // namespace
+} // namespace calc_test
+
+namespace calc_test {
+namespace {
+
+// A bulk refresh shows the busy pointer while it runs, and a contract variation of an item
+// is not re-priced: its build-up counts neither in its own amount nor in the original's.
+class pointer_window : public tarnok::calc_window
+{
+public:
+    void set_busy(bool busy) override { pointer.push_back(busy ? "busy" : "idle"); }
+    std::vector<std::string> pointer;
+};
+
+TEST_F(item_prices, a_refresh_is_busy_while_it_runs_and_leaves_variations_alone)
+{
+    pointer_window w;
+    make_engine(&w);
+    const long original = add_item("101010", 1);
+    add_line("101010", "X", 1, {{"prijs", 3.0}});
+    const long variation = add_item("101010", 1, {{"versie_rb", "*"}, {"calcbedrag", 50.0}});
+    add_line("101010", "X", 1, {{"prijs", 7.0}, {"versie_rb", "*"}});
+    for (const char* tariff : {"", "X"}) {
+        w.pointer.clear();
+        calc().inschrijfprijzenrefresh("", "", true, tariff, false);
+        EXPECT_DOUBLE_EQ(number(original, "calcbedrag"), 3.0) << tariff;
+        EXPECT_DOUBLE_EQ(number(variation, "calcbedrag"), 50.0) << tariff;
+        EXPECT_EQ(w.pointer, (std::vector<std::string>{"busy", "idle"})) << tariff;
+    }
 }
 
 } // namespace

@@ -148,14 +148,27 @@ TEST_F(tariff_price, prices_and_the_four_further_results)
     }
 }
 
-TEST_F(tariff_price, master_text_is_fifty_characters_of_the_first_line)
+// The first 50 characters of the description, line breaks and all, padded to 50.
+TEST_F(tariff_price, master_text_is_the_first_fifty_characters_of_the_description)
 {
     add_element("T510", 1, 1, 0);
-    at(add_line("101010", "T510", 1));
-    tarnok::tariff_results r;
-    calc().gettariefbedrag2(nullptr, &r);
-    EXPECT_EQ(text::len(r.tekst), 50u);
-    EXPECT_EQ(text::rtrim(r.tekst), "element T510");
+    add_element("T511", 1, 1, 0);
+    s_.get("tari").set("opmerking", "ëën " + std::string(60, 'x'));
+    const struct
+    {
+        const char* number;
+        std::string text;
+    } cases[] = {
+        {"T510", "element T510\nmeer tekst"},
+        {"T511", "ëën " + std::string(46, 'x')},
+    };
+    for (const auto& c : cases) {
+        at(add_line("101010", c.number, 1));
+        tarnok::tariff_results r;
+        calc().gettariefbedrag2(nullptr, &r);
+        EXPECT_EQ(text::len(r.tekst), 50u) << c.number;
+        EXPECT_EQ(text::rtrim(r.tekst), c.text) << c.number;
+    }
 }
 
 TEST_F(tariff_price, a_query_prices_another_tariff_with_its_fallback)

@@ -289,6 +289,58 @@ TEST_F(totals, incremental_totals_equal_a_full_recomputation)
     EXPECT_EQ(tail_sum, mills(locals().s_subtot));
 }
 
+// The administration's twin: random administration amounts, quantities and deletions keep
+// its incremental totals equal to its full recomputation.
+TEST_F(totals, incremental_administration_totals_equal_a_full_recomputation)
+{
+    std::mt19937 random(20261229);
+    std::vector<long> heads;
+    for (int i = 0; i < 300; ++i) {
+        char item[7];
+        std::snprintf(item, sizeof item, "%04d%d0", 1000 + i / 3, i % 3);
+        const double amount = (random() % 100000) / 100.0;
+        heads.push_back(work(item, amount, {{"hoeveelhd", 2.0}, {"admibedrag", amount}}));
+    }
+    heads.push_back(tail("910010", 120, 0, {{"admibedrag", 130.0}}));
+    heads.push_back(tail("910020", 80, 0, {{"admibedrag", 70.0}}));
+    tail("919990", 0);
+    tail("929990", 0, 8, {{"admiperc", 8.0}});
+    tail("939990", 0, 1, {{"admiperc", 1.0}});
+    tail("949990", 0, 5, {{"admiperc", 5.0}});
+    tail("960010", 0, 2, {{"admiperc", 2.0}});
+    calc().recalcall();
+    std::vector<bool> deleted(heads.size());
+    for (int step = 0; step < 200; ++step) {
+        const std::size_t k = random() % heads.size();
+        if (deleted[k]) continue;
+        xbase::table& t = at(heads[k]);
+        switch (random() % 3) {
+        case 0:
+            calc().setinschrijfbedragadmi(t, (random() % 1000000) / 1000.0);
+            break;
+        case 1: {
+            at(heads[k] + 1);
+            const double old = t.get("hoeveelhd").as_number();
+            calc().sethoeveelheid(t, old, 1 + random() % 9, "3");
+            break;
+        }
+        default:
+            calc().recalcadmi(t.get("admibedrag").as_number(), 0);
+            calc().recalc(t.get("calcbedrag").as_number(), 0);
+            t.remove();
+            t.go(heads[k] + 1);
+            t.remove();
+            deleted[k] = true;
+        }
+    }
+    const long long work_sum = mills(locals().s_totaaladmi);
+    const long long tail_sum = mills(locals().s_subtotadmi);
+    calc().recalcalladmi();
+    EXPECT_EQ(work_sum, mills(locals().s_totaaladmi));
+    EXPECT_EQ(tail_sum, mills(locals().s_subtotadmi));
+    EXPECT_GT(locals().s_subtotadmi, 0);
+}
+
 TEST_F(totals, ten_thousand_items_sum_to_the_cent)
 {
     std::mt19937 random(7);

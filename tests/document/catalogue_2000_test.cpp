@@ -191,6 +191,23 @@ TEST_F(conv2000_test, a_1995_document_moves_to_the_2000_catalogue)
     EXPECT_TRUE(prompter_.questions.empty());
 }
 
+TEST_F(conv2000_test, a_shared_document_keeps_its_view_filter_on_the_reopened_table)
+{
+    document(document_1995);
+    const std::string fold = "bestekdeel==\"23\" AND regelnr==0";
+    share_with_view_filter(fold);
+    cfg_.view_filter = fold;
+    cfg_.abb_bestek = abb_;
+    int year = 95;
+    ASSERT_FALSE(tarnok::conv2000(session_, window_, cfg_, year).empty());
+    xbase::table& t = session_.get(host_.alias);
+    ASSERT_TRUE(t.has_filter());
+    std::vector<std::string> shown;
+    for (t.go_top(); !t.eof(); t.skip())
+        shown.push_back(text::alltrim(t.get("indicatief").as_string()));
+    EXPECT_EQ(shown, (std::vector<std::string>{"71", "71101000", "71102000", "71103000"}));
+}
+
 TEST_F(conv2000_test, without_the_general_file_the_rest_of_part_3_goes)
 {
     document(document_1995);

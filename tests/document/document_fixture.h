@@ -110,6 +110,19 @@ protected:
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
         return session_.select(host_.alias);
     }
+    // The working copy opened shared again, as direct access opens it, with the window's
+    // view filter `scope` set as the window sets it.
+    xbase::table& share_with_view_filter(const std::string& scope)
+    {
+        session_.close(host_.alias);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::shared;
+        xbase::table& t = session_.open(working_copy(), host_.alias, o);
+        t.set_order("zp1");
+        tarnok::document::set_view_filter(t, scope);
+        t.go_top();
+        return t;
+    }
     xbase::table& open_document()
     {
         xbase::open_options o;

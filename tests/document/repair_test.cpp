@@ -583,6 +583,11 @@ TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
         // No zero item 711030: the formula stays and the report says so.
         r23("71103100", 0, "711030", {{"formule", "{x}+1"}}),
         r23("71103100", 1, "711030"),
+        // A formula without a reference: the zero item gets no identifier.
+        r23("71104000", 0, "711040"),
+        r23("71104000", 1, "711040"),
+        r23("71104100", 0, "711040", {{"formule", "3*2"}}),
+        r23("71104100", 1, "711040"),
     });
     ASSERT_TRUE(repair("formules"));
     const auto ids = rows({"indicatief", "regelnr", "hiddenid", "formule"});
@@ -591,6 +596,8 @@ TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
     EXPECT_EQ(ids[2], "71101100|0.00||{" + id + "}*2+{oud2") << "an open brace ends the scan";
     EXPECT_EQ(ids[6], "71102100|0.00||{VAST0000000000000000000000000001}");
     EXPECT_EQ(ids[8], "71103100|0.00||{x}+1");
+    EXPECT_EQ(ids[10], "71104000|0.00||");
+    EXPECT_EQ(ids[12], "71104100|0.00||3*2");
     EXPECT_EQ(report_lines(),
               (std::vector<std::string>{"Formules in volgposten verwijzen naar de nulpost:",
                                         "Formule in 711011 aangepast.",
@@ -658,6 +665,36 @@ TEST_F(repair_test, the_window_ends_on_its_row_or_the_one_after_it)
         EXPECT_EQ(text::alltrim(after.get("indicatief").as_string()), c.expected) << c.why;
         EXPECT_EQ(after.get("regelnr").as_number(), 0) << c.why;
     }
+}
+
+// The visible rows in the table's order and filter: part|indicatief|line.
+std::vector<std::string> visible(xbase::table& t)
+{
+    std::vector<std::string> out;
+    for (t.go_top(); !t.eof(); t.skip())
+        out.push_back(text::alltrim(t.get("bestekdeel").as_string()) + "|" +
+                      text::alltrim(t.get("indicatief").as_string()) + "|" +
+                      std::to_string(int(t.get("regelnr").as_number())));
+    return out;
+}
+
+TEST_F(repair_test, a_shared_document_keeps_its_view_filter_on_the_reopened_table)
+{
+    document({
+        row("05", "", 1),
+        r23("71101000", 0, "711010"),
+        r23("71101000", 1, "711010"),
+        r23("71102000", 0, "711020"),
+        r23("71102000", 1, "711020"),
+    });
+    // The folded view of the window: items by their head rows.
+    const std::string fold = "NOT bestekdeel==\"23\" OR regelnr==0";
+    share_with_view_filter(fold);
+    cfg_.view_filter = fold;
+    ASSERT_TRUE(repair("algemeen"));
+    xbase::table& t = session_.get(host_.alias);
+    EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
+    EXPECT_EQ(visible(t), (std::vector<std::string>{"05||1", "23|71101000|0", "23|71102000|0"}));
 }
 
 TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_prices)

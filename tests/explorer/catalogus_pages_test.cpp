@@ -1,6 +1,9 @@
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
 #include "explorer/lstzoeken.h"
 #include "explorer/olelist.h"
 #include "masterdata/data.h"
+#include "platform/text/strings.h"
 
 #include "window_fixture.h"
 
@@ -173,10 +176,52 @@ TEST_F(explorer_pages, the_deficode_list_inserts_and_moves_on)
     w.choose_source(1);
     EXPECT_FALSE(w.deficode_mode());
     EXPECT_FALSE(w.deficode_view().isVisibleTo(&w));
-    w.choose_source(2); // "Deficodes" from the list, without an item: nothing
-    EXPECT_TRUE(w.deficode_mode());
-    EXPECT_EQ(w.labhoofdcode().text(), "");
-    EXPECT_EQ(w.deficode_view().row_count(), 0);
+    // "Deficodes" from the list without a document table: the tree stays.
+    w.choose_source(2);
+    EXPECT_FALSE(w.deficode_mode());
+    EXPECT_TRUE(w.tree().isVisibleTo(&w));
+}
+
+// A document window whose table the explorer's session holds.
+class table_document : public recording_document, public tarnok::fixed_document_host
+{
+public:
+    table_document(const std::string& table) : recording_document("BSTK", 2015) { alias = table; }
+};
+
+// The Deficodes row takes the main code of an item's text or deficode row; on a heading
+// or a build-up line it has none.
+TEST_F(explorer_pages, the_deficodes_row_takes_the_main_code_of_an_items_own_rows_only)
+{
+    const fs::path file = data_ / "deficodes.bst";
+    tarnok::document::create_document_table(file);
+    xbase::table& t = s_.open(file, "DEFIDOC");
+    table_document bestek("DEFIDOC");
+    document_ = &bestek;
+    const struct
+    {
+        const char* row;
+        const char* indicatief;
+        const char* hoofdcode;
+        const char* shown;
+    } cases[] = {
+        {"an item's text row", "01001000", "711010", "711010"},
+        {"a deficode row", "01001001", "711010", "711010"},
+        {"a heading", "01001 00", "711000", ""},
+        {"a build-up line", "010010CC", "T100", ""},
+    };
+    catalogus& w = open();
+    for (const auto& c : cases) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string(c.indicatief)));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("hoofdcode", xbase::value(std::string(c.hoofdcode)));
+        w.choose_source(2);
+        EXPECT_TRUE(w.deficode_mode()) << c.row;
+        EXPECT_EQ(w.labhoofdcode().text(), c.shown) << c.row;
+        EXPECT_EQ(w.defipostnr, text::left(c.indicatief, 6)) << c.row;
+    }
 }
 
 TEST_F(explorer_pages, the_element_picker_hands_back_level_set_and_number)
@@ -375,6 +420,38 @@ TEST_F(explorer_pages, extra_info_follows_the_element)
     w->zetinfo(node_of("T100"));
     EXPECT_TRUE(w->has_info_page());
     EXPECT_EQ(globals_.deficodesgeselecteerd, "XX");
+}
+
+} // namespace
+
+namespace {
+
+using namespace explorer_window_test;
+
+class editing_document : public recording_document
+{
+public:
+    editing_document() : recording_document("BSTK", 2015) {}
+    bool editor_stays_open() override { return editing; }
+    bool editing = true;
+};
+
+// The free explorer does not open over a cell editor that stays open; a picker does.
+TEST_F(explorer_window, the_explorer_stays_closed_while_the_document_keeps_its_cell_editor)
+{
+    editing_document bestek;
+    document_ = &bestek;
+    const auto make = [this] {
+        tarnok::explorer_env env{s_, globals_, data_lookup_, data_, ICONS_DIR};
+        env.active_document = [this] { return document_; };
+        return std::make_unique<catalogus>(std::move(env));
+    };
+    EXPECT_FALSE(make()->Init({}));
+    auto picker = make();
+    picker->make_picker(catalogus::picker::modal, nullptr);
+    EXPECT_TRUE(picker->Init({"xx", "cat", ""}));
+    bestek.editing = false;
+    EXPECT_TRUE(make()->Init({}));
 }
 
 } // namespace

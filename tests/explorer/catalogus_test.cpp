@@ -1,6 +1,11 @@
 #include "window_fixture.h"
 
+#include "document/fixed_document_host.h"
 #include "explorer/olelist.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -31,6 +36,36 @@ TEST_F(explorer_window, the_sources_follow_the_module_and_the_catalogue)
     EXPECT_EQ(all[7], "referentie");
     EXPECT_EQ(all[8], "voorbeeld");
     EXPECT_EQ(rows[8].code, "BESTEK9");
+}
+
+// In ERP mode the document's set brings its parts: a set of kind "C" that exists as an
+// element source, a present file as a document source, each once.
+TEST_F(explorer_window, in_erp_mode_the_document_set_brings_its_parts)
+{
+    globals_.issap = true;
+    fs::copy_file(data_ / "Voorbeeldbestek.bst", data_ / "deel.bst");
+    xbase::table& parts = s_.open(data_ / "subsets.dbf", "subsets");
+    const struct
+    {
+        const char* subset;
+        const char* soort;
+    } rows[] = {{"1", "C"},        {"77", "C"},       {"", "B"}, {"missing.bst", "B"},
+                {"deel.bst", "B"}, {"deel.bst", "B"}, {"1", "C"}};
+    for (const auto& r : rows) {
+        parts.append_blank();
+        parts.set("nummer", 0.0);
+        const bool file = std::string(r.soort) == "B" && *r.subset;
+        parts.set("subset", file ? (data_ / r.subset).string() : std::string(r.subset));
+        parts.set("soort", std::string(r.soort));
+    }
+    const auto sources = tarnok::load_sources(context("CALC"));
+    EXPECT_EQ(
+        captions(sources),
+        (strings{"RAW-Catalogus 2015 (2015-07)", "Deficodes", "Algemeen Besteksbestand 2015",
+                 "standaard", "onderaanneming", "deel", "IMAG-tijdnormen", "Kostenplaatsen"}));
+    EXPECT_EQ(sources[4].code, "ELEMENTEN");
+    EXPECT_EQ(std::get<double>(sources[4].value), 1.0);
+    EXPECT_EQ(sources[5].code, "BESTEK6");
 }
 
 TEST_F(explorer_window, a_2016_catalogue_marks_its_captions_as_errata)
@@ -119,6 +154,50 @@ TEST_F(explorer_window, tabs_info_page_and_look_up_button)
     w.hidelookup = true;
     w.lookup();
     EXPECT_FALSE(w.lookup_shown());
+}
+
+// A document window as the program's form list holds it: its file and working copy.
+class open_document_window : public QWidget, public tarnok::fixed_document_host
+{
+public:
+    open_document_window(const std::string& file, const std::string& working)
+    {
+        original = file;
+        temporary = working;
+    }
+};
+
+// Documents opened after the explorer join its list on the next activation and leave it
+// when the selector is left after they closed; the search page serves only the sources it
+// can search.
+TEST_F(explorer_window, the_source_list_follows_the_open_documents_and_the_search_its_source)
+{
+    catalogus& w = open();
+    EXPECT_TRUE(w.bars().find_toolbar("ToolbarTab")->find("mnuZoeken")->enabled())
+        << "the catalogue can be searched from the start";
+    const int fixed = w.selector().count();
+    open_document_window later("/werk/later.bst", "/tmp/_later");
+    windows_.push_back(&later);
+    w.onactivate();
+    ASSERT_EQ(w.selector().count(), fixed + 1);
+    EXPECT_EQ(w.selector().itemText(fixed).toStdString(), "/werk/later.bst");
+    windows_.clear();
+    QFocusEvent left(QEvent::FocusOut);
+    QApplication::sendEvent(&w.selector(), &left);
+    EXPECT_EQ(w.selector().count(), fixed);
+
+    commandbar::item* search = w.bars().find_toolbar("ToolbarTab")->find("mnuZoeken");
+    w.zettab(2);
+    for (int row = 1; row <= fixed; ++row) {
+        const std::string caption = w.selector().itemText(row - 1).toStdString();
+        if (caption == "Deficodes") continue;
+        w.choose_source(row);
+        const bool searchable = w.source_code() != "KOSTPLAATS";
+        EXPECT_EQ(w.search_enabled(), searchable) << caption;
+        EXPECT_EQ(search->enabled(), searchable) << caption;
+        if (!searchable) EXPECT_EQ(w.active_page(), 1) << caption;
+        w.zettab(2);
+    }
 }
 
 TEST_F(explorer_window, new_explorer_settings_reach_the_open_window)
@@ -291,12 +370,27 @@ TEST_F(explorer_window, the_splitter_is_stored_when_its_drag_ends)
     ASSERT_TRUE(w.info());
     w.resize(300, 600);
     w.splitter()->setSizes({300, 200});
-    EXPECT_TRUE(stored_.empty());
-    w.splitter_released();
+    QApplication::processEvents();
+    // The handle pressed, moved 100 pixels down and let go, as the mouse does.
+    QWidget* handle = w.splitter()->handle(1);
+    const QPointF grip(handle->width() / 2.0, handle->height() / 2.0);
+    const auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    };
+    const int before = w.splitter()->sizes().value(0);
+    mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    for (int dy = 20; dy <= 100; dy += 20)
+        mouse(QEvent::MouseMove, grip + QPointF(0, dy), Qt::LeftButton);
+    EXPECT_TRUE(stored_.empty()) << "nothing is stored while the handle moves";
+    mouse(QEvent::MouseButtonRelease, grip + QPointF(0, 100), Qt::NoButton);
+    const QList<int> sizes = w.splitter()->sizes();
+    EXPECT_GT(sizes.value(0), before);
     ASSERT_EQ(stored_.size(), 1u);
     EXPECT_EQ(stored_[0].first, "verkennersplit");
     EXPECT_EQ(stored_[0].second, globals_.verkennersplit);
-    EXPECT_NEAR(globals_.verkennersplit, 60, 2);
+    EXPECT_NEAR(globals_.verkennersplit,
+                100.0 * sizes.value(0) / (sizes.value(0) + sizes.value(1)), 1);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "tree_fixture.h"
 
+#include "document/container.h"
 #include "explorer/document_copy.h"
+#include "platform/files/folders.h"
 
 #include <fstream>
+
+#include <QByteArray>
 
 namespace explorer_test {
 namespace {
@@ -213,6 +217,30 @@ TEST_F(document_tree, an_unreadable_source_gives_an_empty_tree_and_writes_nothin
     EXPECT_TRUE(fs::exists(folder_ / "kapot.bst"));
     host_.files.clear();
     EXPECT_FALSE(tree_->Init("BESTEK3", 4));
+}
+
+// A container's unpacked working set, companions and all, is gone once its copy is made.
+TEST_F(document_tree, a_container_source_leaves_nothing_in_the_temp_folder)
+{
+    const fs::path table = write_document("_werkset.bst", {{"23", "10", 0, "Grondwerk"}});
+    xbase::table::create(folder_ / "_werksetadmi.bwk", xbase::parse_field_list("post C(6)"),
+                         xbase::table_variant::visual_foxpro);
+    tarnok::zipfll zip;
+    ASSERT_TRUE(zip.inpakken((folder_ / "_werkset").string(), (folder_ / "bak").string()));
+    // A temp folder of the test's own, so that no other test's files count.
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((folder_ / "cache").string()));
+    ASSERT_NE(tarnok::make_document_copy(s_, "BESTEK3", folder_ / "bak.bst"), nullptr);
+    EXPECT_EQ(s_.get("bestek3").reccount(), 1);
+    const std::string copy = tarnok::document_copy_path("BESTEK3").stem().string();
+    for (const auto& e : fs::directory_iterator(files::temp_folder()))
+        if (!e.path().filename().string().starts_with(copy))
+            ADD_FAILURE() << "left in the temp folder: " << e.path().filename();
+    s_.close("bestek3");
+    if (cache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", cache);
 }
 
 TEST_F(document_tree, the_general_bestek_tree_remembers_its_open_nodes)

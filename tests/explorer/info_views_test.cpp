@@ -2,6 +2,7 @@
 #include "explorer/info_views.h"
 #include "explorer/olelist.h"
 #include "masterdata/data.h"
+#include "platform/text/strings.h"
 
 #include "tables.h"
 #include "test_app.h"
@@ -195,6 +196,19 @@ TEST_F(info_views, supplier_prices_and_the_choice)
     EXPECT_EQ(globals_.verkennerselect, "LX");
     EXPECT_EQ(shown()[0].substr(0, 11), ":unchecked:");
     EXPECT_EQ(shown()[2].substr(0, 11), "LX:checked:");
+
+    // Tables named in upper case, as a case-blind system wrote them, are the same tables.
+    for (const char* stem : {"levprijs", "reken"}) {
+        s.close(stem);
+        for (const char* ext : {".dbf", ".cdx"})
+            std::filesystem::rename(folder / (std::string(stem) + ext),
+                                    folder / text::upper_ascii(std::string(stem) + ext));
+    }
+    pane_.clear_rows();
+    pane_.clear_columns();
+    tarnok::element_view(pane_, env(), 5, "00", "T1");
+    EXPECT_EQ(shown(), (strings{":checked:|Standaardprijs|10,00",
+                                "L1:unchecked:|Leverancier Een|9,50", "LX:unchecked:|LX|9,00"}));
 }
 
 TEST_F(info_views, risk_memo_lines_and_main_codes)

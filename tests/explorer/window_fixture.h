@@ -103,6 +103,7 @@ protected:
     {
         tarnok::explorer_env env{s_, globals_, data_lookup_, data_, ICONS_DIR};
         env.active_document = [this] { return document_; };
+        env.open_windows = [this] { return windows_; };
         env.noactivatecat = &noactivatecat_;
         env.store_setting = [this](const std::string& key, double v) {
             stored_.emplace_back(key, v);
@@ -120,6 +121,7 @@ protected:
     tarnok::neutral_master_data data_lookup_;
     std::string ini_reference_;
     QWidget* document_ = nullptr;
+    std::vector<QWidget*> windows_; // the program's open windows
     bool noactivatecat_ = false;
     std::vector<std::pair<std::string, double>> stored_;
     std::unique_ptr<catalogus> window_;

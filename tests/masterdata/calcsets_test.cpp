@@ -143,6 +143,46 @@ TEST_F(sets, copying_repoints_the_sets_own_components_and_keeps_the_others)
     EXPECT_EQ(count_by(tari(), "calcset")[0], before.at(0));
 }
 
+TEST_F(sets, a_copy_stopped_halfway_done_again_copies_each_row_once)
+{
+    const auto before = count_by(tari(), "calcset");
+    const auto build_up = count_by(pm(), "calcset");
+    s_.close("pm");
+    xbase::open_options ro;
+    ro.read_only = true;
+    s_.open(data_ / "_koppeling.dbf", "pm", ro);
+    std::vector<std::string> steps;
+    const set_change stopped =
+        copy_set(s_, 1, 4, [&steps](const std::string& step) { steps.push_back(step); });
+    EXPECT_FALSE(stopped.done);
+    EXPECT_EQ(stopped.message.rfind("De wijziging is gestopt na " + std::to_string(before.at(1)) +
+                                        " elementen en 0 onderbouwingsregels",
+                                    0),
+              0u)
+        << stopped.message;
+    EXPECT_EQ(steps, (std::vector<std::string>{"Bezig met het kopiëren van de elementen",
+                                               "Bezig met het kopiëren van de onderbouwingen"}));
+    EXPECT_EQ(count_by(calcsets(), "nummer").count(4), 0u);
+
+    s_.close("pm");
+    s_.open(data_ / "_koppeling.dbf", "pm");
+    ASSERT_TRUE(copy_set(s_, 1, 4).done);
+    std::map<std::string, int> elements; // level|number of a set-4 element -> rows
+    tari().set_order("");
+    for (tari().go_top(); !tari().eof(); tari().skip(1))
+        if (number_of(tari(), "calcset") == 4)
+            ++elements[text::rtrim(tari().get("nivo").as_string()) + "|" +
+                       text::rtrim(tari().get("nummer").as_string())];
+    EXPECT_EQ(int(elements.size()), before.at(1));
+    for (const auto& [key, n] : elements)
+        EXPECT_EQ(n, 1) << key;
+    EXPECT_EQ(count_by(pm(), "calcset")[4], build_up.at(1)) << "the build-up rows once";
+    EXPECT_EQ(count_by(calcsets(), "nummer")[4], 1);
+
+    EXPECT_FALSE(copy_set(s_, 1, 4).done) << "a finished copy is not done twice";
+    EXPECT_EQ(count_by(tari(), "calcset")[4], before.at(1));
+}
+
 class set_parts : public sample_tables
 {
 protected:

@@ -2,6 +2,7 @@
 
 #include "masterdata/element_export.h"
 #include "masterdata/element_import.h"
+#include "masterdata/element_key.h"
 #include "masterdata/element_rules.h"
 #include "masterdata/element_selection.h"
 #include "platform/office/workbook_reader.h"
@@ -92,6 +93,27 @@ TEST_F(element_import, rows_update_by_set_level_and_exact_number_and_misfits_are
         EXPECT_FALSE(tarnok::seek_element(tari(), {0, "00", n})) << n;
 }
 
+TEST_F(element_import, a_surcharge_out_of_range_skips_its_row_and_the_rest_is_read)
+{
+    tari().set_filter([this] { return tarnok::number_of(tari(), "calcset") == 0; });
+    const tarnok::import_result r = tarnok::import_element_sheet(
+        s_, sheet_of({
+                {"calcset", "nummer", "nettoprijs", "brutoprijs"},
+                {"0", "C1", "1000", "1"},    // 99,900 percent: more than 999.999
+                {"0", "C2", "1000000", "1"}, // its whole part does not fit N(7,3)
+                {"0", "C3", "0.0001", "10"}, // -99.999 percent, within the range
+                {"0", "C4", "0", "1"},       // -100 percent
+                {"0", "C5", "30", "10"},     // a row after the misfits
+            }));
+    EXPECT_EQ(r.taken, 2);
+    EXPECT_EQ(r.skipped, 3);
+    for (const char* n : {"C1", "C2", "C4"})
+        EXPECT_FALSE(tarnok::seek_element(tari(), {0, "00", n})) << n;
+    EXPECT_DOUBLE_EQ(of(0, "00", "C3", "opslag"), -99.999);
+    EXPECT_DOUBLE_EQ(of(0, "00", "C5", "opslag"), 200);
+    EXPECT_TRUE(tari().has_filter()) << "the element filter is put back";
+}
+
 TEST_F(element_import, an_xlsx_workbook_is_read_as_well)
 {
     office::xlsx_writer w;
@@ -111,10 +133,11 @@ TEST_F(element_import, an_xlsx_workbook_is_read_as_well)
     ASSERT_TRUE(sheet) << error;
     EXPECT_EQ(sheet->rows[1][2].formula, "10+2");
     const tarnok::import_result r = tarnok::import_element_sheet(s_, *sheet);
-    EXPECT_EQ(r.taken, 2);
+    EXPECT_EQ(r.taken, 1);
     EXPECT_DOUBLE_EQ(of(0, "00", "X9", "bedrag"), 7.5);
-    ASSERT_TRUE(tarnok::seek_element(tari(), {0, "00", "T300"}));
-    EXPECT_EQ(tari().get("datum").as_date(), text::date::from_ymd(2026, 1, 1));
+    // The empty net price would give T300 a surcharge of -100 percent: the row is skipped.
+    EXPECT_EQ(r.skipped, 1);
+    EXPECT_DOUBLE_EQ(of(0, "00", "T300", "bedrag"), 17.95);
 }
 
 TEST_F(element_import, a_sheet_without_a_number_column_is_refused)

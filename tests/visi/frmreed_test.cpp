@@ -2,11 +2,12 @@
 
 #include "../app/qt_app.h"
 #include "app/procedures/login_question.h"
-#include "library_server.h"
+#include "loopback_service.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "../app/wait_for.h"
@@ -49,20 +50,19 @@ protected:
         std::unique_ptr<frmreed> w(frmreed::open(env()));
         if (!w) return w;
         w->show();
-        wait_for([&] { return server.log().find("GET /bibliotheek") != std::string::npos; });
+        // Loaded whole, as before a user clicks on it: a navigation started while the
+        // first load is still running is not always reported by the browser engine.
+        wait_for([&] {
+            return server.log().find("GET /bibliotheek") != std::string::npos &&
+                   !w->browser()->page()->isLoading();
+        });
         return w;
     }
-    void navigate(frmreed& w, const std::string& path)
+    // The page at `path` shown; true once `done` holds.
+    bool navigate(frmreed& w, const std::string& path, const std::function<bool()>& done)
     {
-        // The load of the page before may still finish meanwhile: only this one counts.
-        const QUrl target(QString::fromStdString(server.url(path)));
-        bool done = false;
-        const auto c = QObject::connect(w.browser(), &QWebEngineView::loadFinished, [&](bool) {
-            if (w.browser()->url() == target) done = true;
-        });
-        w.browser()->setUrl(target);
-        wait_for([&] { return done; });
-        QObject::disconnect(c);
+        w.browser()->setUrl(QUrl(QString::fromStdString(server.url(path))));
+        return wait_for(done);
     }
     std::vector<std::string> told() const
     {
@@ -102,7 +102,8 @@ TEST_F(frmreed_test, a_ready_basket_goes_to_the_document_and_the_window_hides)
 {
     auto w = open("jan", "pw");
     ASSERT_NE(w, nullptr);
-    navigate(*w, "/klaar?BasketReady=1");
+    ASSERT_TRUE(navigate(*w, "/klaar?BasketReady=1", [&] { return !w->isVisible(); }))
+        << server.log() << w->browser()->url().toString().toStdString();
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_NE(handed[0].find("<Specificatie Code=\"WP7\""), std::string::npos) << handed[0];
     EXPECT_FALSE(w->isVisible());
@@ -113,7 +114,9 @@ TEST_F(frmreed_test, a_ready_basket_goes_to_the_document_and_the_window_hides)
         << server.log();
     // Another page is no signal.
     w->show();
-    navigate(*w, "/anders?basketready=0");
+    ASSERT_TRUE(navigate(*w, "/anders?basketready=0",
+                         [&] { return server.log().find("GET /anders") != std::string::npos; }));
+    QTest::qWait(300);
     EXPECT_EQ(handed.size(), 1u);
 }
 

@@ -1,6 +1,6 @@
 #include "visi/reed_basket.h"
 
-#include "library_server.h"
+#include "loopback_service.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "app/datafolder/master_layouts.h"
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
+#include "calc/calc.h"
 #include "calc/dialogs/euro.h"
 #include "calc/dialogs/frmmatch.h"
 #include "document/document_table.h"
@@ -122,6 +123,27 @@ TEST_F(frmbestek_calc_convert, the_properties_page_converts_the_document_to_euro
     EXPECT_EQ(menus_->otoolbarcalculatie->find("mnuOverzicht")->caption(), "453,78");
     EXPECT_TRUE(w.ischanged());
     EXPECT_EQ(w.journal()->undonummer, 0) << "no step can bring guilders back";
+}
+
+// With direct access the conversion opens the shared table again: the window's fold is
+// made anew on the table it works on now.
+TEST_F(frmbestek_calc_convert, with_direct_access_the_fold_stays_after_the_conversion)
+{
+    app_->global->isdirectaccess = true;
+    tarnok::frmbestek& w = open_guilders();
+    ASSERT_EQ(table(w).mode(), xbase::open_mode::shared);
+    w.window_locals().fold_all = 3; // items by their head rows
+    w.scope(0);
+    prompts_.answer(ui::button::yes);
+    prompts_.answer(ui::button::ok);
+    auto* engine = dynamic_cast<tarnok::calc*>(&w.calc_engine());
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(engine->euroconversie(true));
+    xbase::table& t = table(w);
+    ASSERT_TRUE(t.has_filter());
+    EXPECT_EQ(shown_items(w), (std::vector<std::string>{"01000100/0", "01000100/1", "01000200/0",
+                                                        "01000200/1", "02001000/0", "02001000/1"}))
+        << "the text row of item 010001 stays folded away";
 }
 
 // A library of one reference document (id 150) whose item 001010 of 10 m3 has a line of 2

@@ -104,6 +104,23 @@ TEST_F(frmbestek_calc_entry, ctrl_m_numbers_free_packages_and_opens_the_text)
         (std::vector<std::string>{"000000001", "000000001 T1", "000000002", "000000002 T2"}));
 }
 
+// Ctrl+Enter on an item's row of the estimate adds the free package as Ctrl+M does; on the
+// same row outside the estimate it sets the hard page break.
+TEST_F(frmbestek_calc_entry, ctrl_enter_adds_a_free_package_in_the_estimate_only)
+{
+    tarnok::frmbestek& w = open_calc({});
+    go_row(w, "23", "01000100", 1);
+    press(w, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(build_up_lines(w, "010001"), std::vector<std::string>{"000000001"});
+    EXPECT_EQ(last_step(w), "Werkpakket toevoegen");
+
+    w.mychangefoldmode("BSTK");
+    go_row(w, "23", "01000200", 1);
+    press(w, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(build_up_lines(w, "010002").empty());
+    EXPECT_EQ(value_at(w, "2301000200", 1, "opmaakcode"), "1");
+}
+
 TEST_F(frmbestek_calc_entry, ctrl_t_takes_a_typed_tariff_into_the_current_work_package)
 {
     tarnok::frmbestek& w = open_calc([](xbase::table& t) {

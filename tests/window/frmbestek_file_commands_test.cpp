@@ -85,6 +85,36 @@ TEST_F(frmbestek_file_commands, the_file_menu_command_repairs_and_shows_the_repo
     EXPECT_EQ(w.journal()->undonummer, 0);
 }
 
+TEST_F(frmbestek_file_commands, with_direct_access_the_fold_works_on_the_repaired_table)
+{
+    app_->global->isdirectaccess = true;
+    tarnok::frmbestek& w = document();
+    ASSERT_EQ(table(w).mode(), xbase::open_mode::shared);
+    w.window_locals().fold_all = 3; // items by their head rows
+    w.scope(0);
+    answer_dialogs(true);
+    ASSERT_TRUE(w.member("bestek")->run("herbouwen").has_value());
+
+    xbase::table& t = table(w);
+    EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
+    ASSERT_TRUE(t.has_filter());
+    EXPECT_EQ(shown_items(w), (std::vector<std::string>{"01000100/0", "01000100/1", "01000200/0",
+                                                        "01000200/1", "01000300/0", "01000300/1"}))
+        << "the item's text row 2 stays folded away";
+}
+
+TEST_F(frmbestek_file_commands, the_bestek_member_forwards_the_1995_conversion)
+{
+    tarnok::frmbestek& w = document();
+    const long count = table(w).reccount();
+    prompts_.answer(ui::button::ok);
+    ASSERT_TRUE(w.member("bestek")->run("conv2000").has_value());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "Dit is geen catalogus 1995 bestek.\rBestek wordt niet geconverteerd.");
+    EXPECT_EQ(table(w).reccount(), count) << "a 2010 bestek stays as it is";
+}
+
 TEST_F(frmbestek_file_commands, annuleren_leaves_the_document_as_it_was)
 {
     tarnok::frmbestek& w = document();

@@ -1,7 +1,10 @@
 // A print job on a real document window: what the engine reads of the window's document.
 
+#include "document/document_table.h"
 #include "open_window_fixture.h"
+#include "platform/text/strings.h"
 #include "print/engine/print_job.h"
+#include "print/layouts/calculatie_line.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,117 @@ TEST_F(frmbestek_print_test, a_job_prints_the_header_text_footer_lines_and_file_
     EXPECT_EQ(v.s_versie, 2010);
     EXPECT_EQ(w.view_font_name(), w.fontname());
     EXPECT_GT(v.pixelspercm, 0);
+}
+
+namespace estimate {
+
+void set(xbase::table& t, const char* field, const xbase::value& v)
+{
+    if (t.has_field(field)) t.set(field, v);
+}
+
+void buildup_line(xbase::table& t, const std::string& number, double quantity, double price,
+                  double perc1, const std::string& norm)
+{
+    add_text_row(t, "23", "010002CC", 1, "regel " + number, "");
+    set(t, "hoofdcode", xbase::value(number));
+    set(t, "hoeveelhd", xbase::value(quantity));
+    set(t, "prijs", xbase::value(price));
+    set(t, "perc1", xbase::value(perc1));
+    set(t, "prod_norm", xbase::value(norm));
+}
+
+// The print row of the table's current record.
+tarnok::print_row print_row_of(const xbase::table& t)
+{
+    auto str = [&](const char* f) {
+        return t.has_field(f) ? t.get(f).as_string() : std::string();
+    };
+    auto num = [&](const char* f) { return t.has_field(f) ? t.get(f).as_number() : 0.0; };
+    tarnok::print_row r;
+    r.bestekdeel = text::rtrim(str("bestekdeel"));
+    r.indicatief = text::rtrim(str("indicatief"));
+    r.regelnr = num("regelnr");
+    r.tekstrtf = str("tekstrtf");
+    r.eenheid = str("eenheid");
+    r.aard_regel = str("aard_regel");
+    r.hoofdcode = str("hoofdcode");
+    r.hoeveelhd = num("hoeveelhd");
+    r.calcbedrag = num("calcbedrag");
+    r.prod_norm = str("prod_norm");
+    r.recno = t.recno();
+    return r;
+}
+
+} // namespace estimate
+
+TEST_F(frmbestek_print_test, estimate_lines_ask_the_window_engine_on_their_own_rows)
+{
+    tarnok::frmbestek& w = open();
+    w.mychangefoldmode("CALC");
+    w.window_locals().fold_calc = 1;
+    w.scope();
+    ASSERT_NE(w.calc(), nullptr) << "the window gives its engine";
+    // The build-up of an item, written into the open window's table.
+    xbase::table& t = table(w);
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "01000200")
+            t.set("hoeveelhd", xbase::value(2.0));
+    estimate::buildup_line(t, "VRIJ01", 2, 100, 5, "2.5");
+    estimate::buildup_line(t, "VRIJ02", 3, 40, 0, "4");
+    t.set_order(tarnok::document::tag_zp1);
+    tarnok::print_rows rows;
+    rows.open = true;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+            text::left(t.get("indicatief").as_string(), 6) == "010002")
+            rows.rows.push_back(estimate::print_row_of(t));
+    ASSERT_EQ(rows.rows.size(), 4u);
+    // The window stands on a row of its own, far from the printed ones.
+    t.go_top();
+    const long window_row = t.recno();
+
+    tarnok::settings options;
+    options.afdruk = "calculatie";
+    options.c_tvkostprijs = 1;
+    tarnok::report_cells cells;
+    tarnok::print_job job(options, &w, cells, rows);
+    tarnok::rawprint& r = job.raw;
+    r.fold_mode = "CALC";
+    r.settabs();
+    job.printcontrol.startdoc();
+    job.printcontrol.currenty(2000);
+    std::vector<double> amounts;
+    for (std::size_t i = 1; i < rows.rows.size(); ++i) {
+        rows.current = i;
+        amounts.push_back(tarnok::calculatieregel(job));
+        job.printcontrol.currenty(job.printcontrol.currenty() + 300);
+    }
+    job.printcontrol.enddoc();
+    EXPECT_EQ(t.recno(), window_row) << "the window's row stays where it was";
+
+    const auto& page = job.printcontrol.vsprint.pages().pages().at(0);
+    auto at_column = [&](const std::string& text, int column) {
+        const auto* run = find_text(page, text);
+        if (!run) return false;
+        const double end =
+            run->x - job.printcontrol.marginleft() + job.printcontrol.gettextw(text);
+        return std::abs(end - r.calcx(r.tabs23(column + 1) - 0.1)) < 1 ||
+               std::abs(end - r.calcx(r.tabs23(column + 1) - 0.15)) < 1;
+    };
+    // Each line's own production, bare price, price and amount.
+    EXPECT_TRUE(at_column("2,500", r.iproductie));
+    EXPECT_TRUE(at_column("4,000", r.iproductie));
+    EXPECT_TRUE(at_column("100,00", r.ikostprijs));
+    EXPECT_TRUE(at_column("40,00", r.ikostprijs));
+    EXPECT_TRUE(at_column("105,00", r.iprijs));
+    EXPECT_TRUE(at_column("210,00", r.ibedrag));
+    EXPECT_TRUE(at_column("120,00", r.ibedrag));
+    // The item's cost price: its lines without surcharges, per unit of its quantity.
+    EXPECT_TRUE(at_column("160,00", r.ikostprijs));
+    ASSERT_EQ(amounts.size(), 3u);
+    EXPECT_DOUBLE_EQ(amounts[1], 210);
+    EXPECT_DOUBLE_EQ(amounts[2], 120);
 }
 
 } // namespace

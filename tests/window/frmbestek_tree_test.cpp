@@ -1,4 +1,5 @@
 #include "open_window_fixture.h"
+#include "program_menus_fixture.h"
 
 #include "explorer/bestek_panes.h"
 #include "explorer/bestektree.h"
@@ -6,6 +7,8 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -119,6 +122,35 @@ TEST_F(frmbestek_tree, the_tariff_command_lists_the_items_using_the_tariff)
         shown.push_back(results->text(results->topLevelItem(i)));
     EXPECT_EQ(shown, (strings{"010001  Grondwerk", "010002  Straatwerk"}));
     EXPECT_EQ(w.cntZoeken()->getpanezoeken()->cboZoeken->currentText(), "ELE123");
+}
+
+// The window with the program's own menus, among them the tree's context menu.
+class frmbestek_tree_menu : public program_menus_test
+{
+};
+
+TEST_F(frmbestek_tree_menu, a_right_click_on_documenten_shows_the_tree_menu_at_the_pointer)
+{
+    tarnok::frmbestek& w = open();
+    w.initbestektree(true);
+    QApplication::processEvents();
+    tarnok::bestektree& tree = *w.cntZoeken()->gettvinhoud();
+    treeview::node* documents = tree.find("DC_");
+    ASSERT_NE(documents, nullptr);
+    const QPoint at = tree.visualItemRect(documents).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &press);
+    QApplication::processEvents();
+
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the popup is shown";
+    strings shown;
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator()) shown.push_back(a->text().toStdString());
+    EXPECT_EQ(shown, (strings{"Document invoegen...", "Map invoegen..."}));
+    EXPECT_EQ(tree.selected(), documents);
+    menu->close();
 }
 
 } // namespace

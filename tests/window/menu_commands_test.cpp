@@ -9,6 +9,7 @@
 #include "app/settings/ini_file.h"
 #include "app/settingsdialog/register.h"
 #include "app/shell/qt_form_host.h"
+#include "imports/forms/program_parts.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -48,6 +49,7 @@ protected:
         menus_ = std::make_unique<tarnok::kelm>(*window_, env);
         tarnok::goKelm = menus_.get();
         tarnok::register_settings_dialog(*app_);
+        tarnok::register_imports(*app_);
         tarnok::add_document_menus(*app_, *menus_);
         menus_->initmenu();
     }
@@ -126,7 +128,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
               (std::set<std::string>{"exp_rawacad",
                                      "frmondertekeningadmi",
                                      "frmvoetregelsadmi",
-                                     "imp_zpcalculatie",
                                      "impindexrisico",
                                      "index",
                                      "oapp.data.repareren",
@@ -171,7 +172,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         SCOPED_TRACE(i->name() + ": " + i->command());
         prompts_.questions.clear();
         if (i->name() == "mnuOpenen" || i->name() == "mnuOpslaanAls" ||
-            i->name() == "mnuInstellingenExp" || i->name() == "mnuInstellingenImp")
+            i->name() == "mnuInstellingenExp" || i->name() == "mnuInstellingenImp" ||
+            target == "imp_zpcalculatie")
             prompts_.answer_file(std::nullopt);
         // A recent file of the File menu or of the tab bar.
         const bool recent =
@@ -199,6 +201,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             target == "window.calc.bewerkeindprijs" || target == "frmaannemingssom" ||
             target == "window.bestek.addbestekspost" ||
             i->command().find("frmaanpassencalcset") != std::string::npos ||
+            i->command().find("frmimporteermisset") != std::string::npos ||
             i->command().find("mapizsx") != std::string::npos)
             cancel.start(10);
         // Without the spelling control the check says so; the empty document's exchange

@@ -152,7 +152,8 @@ protected:
 
     // Opens the fixture document in a window of 800 by 600 and activates it; `more` adds
     // fields or rows to the document's table first, `templ` names its empty document and
-    // `name` the document (a second one of the same test gets a name of its own).
+    // `name` the document (a second one of the same test gets a name of its own). With
+    // direct access on, the window opens the document's table itself.
     tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {},
                             const std::string& templ = "dbstk2010", const std::string& name = {})
     {
@@ -167,7 +168,9 @@ protected:
                 if (more) more(t);
             },
             templ);
-        app_->doform("bestek1", {doc.string()});
+        const fs::path opened =
+            app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc;
+        app_->doform("bestek1", {opened.string()});
         tarnok::frmbestek* w = active();
         EXPECT_NE(w, nullptr);
         w->resize(800, 600);
@@ -189,6 +192,20 @@ protected:
     }
 
     xbase::table& table(tarnok::frmbestek& w) { return app_->session().select(w.name()); }
+
+    // The item rows (part 23, numbers below 9) the table's filter shows, as "number/line".
+    std::vector<std::string> shown_items(tarnok::frmbestek& w)
+    {
+        xbase::table& t = table(w);
+        std::vector<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string code = text::alltrim(t.get("indicatief").as_string());
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23" && !code.empty() &&
+                code < "9")
+                out.push_back(code + "/" + std::to_string(int(t.get("regelnr").as_number())));
+        }
+        return out;
+    }
 
     int opened_ = 0;
 

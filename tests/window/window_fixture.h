@@ -98,6 +98,18 @@ protected:
         return docs_ / (stem + ".bst");
     }
 
+    // The table of a document that `make_document` made, as direct access opens it: the
+    // table itself under the document's name instead of its container.
+    fs::path as_direct_table(const std::string& stem)
+    {
+        const std::string set = (build_ / ("_SET" + stem)).string();
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            if (fs::exists(set + ext))
+                fs::copy_file(set + ext, docs_ / (stem + ext),
+                              fs::copy_options::overwrite_existing);
+        return docs_ / (stem + ".bst");
+    }
+
     // The document window the form manager holds for the active document.
     tarnok::frmbestek* active() const
     {

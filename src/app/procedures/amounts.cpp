@@ -13,14 +13,19 @@ namespace tarnok {
 
 std::string maakgetal(double number, bool print_zero, int decimals)
 {
-    if (number == 0 && !print_zero) return {};
     decimals = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
-    const double rounded = text::round(number, decimals);
+    // A number that rounds to zero is zero: never "-0,00".
+    const double rounded = text::round(number, decimals) + 0.0;
+    if (rounded == 0 && !print_zero) return {};
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(rounded));
     const std::string digits = buf;
     const std::size_t point = digits.find('.');
     const std::string whole = digits.substr(0, point);
+    if (whole.size() > 10) {
+        // The picture holds ten integer digits; a larger number fills it with asterisks.
+        return std::string(13 + (decimals > 0 ? decimals + 1 : 0), '*');
+    }
     std::string grouped;
     for (std::size_t i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0) grouped += '.';

@@ -1,6 +1,7 @@
 #include "document/forms/frminfobestek.h"
 
 #include "app/dialogs/dialog_setup.h"
+#include "app/procedures/questions.h"
 #include "document/forms/dialog_support.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -350,6 +351,14 @@ QWidget* frminfobestek::calculation_page()
     for (int d : c.decimal_choices)
         decimalen_->addItem(QString::number(d), d);
     decimalen_->setCurrentIndex(decimalen_->findData(c.decimals));
+    // The choice stands; the message only informs.
+    connect(decimalen_, &QComboBox::activated, this, [this] {
+        if (decimalen_->currentData().toInt() == 2)
+            xakkoord("Door het aantal decimalen in 2 te veranderen, worden\r"
+                     "door afrondingen de inschrijfprijzen aangepast.\r"
+                     "Daardoor wordt ook de aannemingssom gewijzigd.",
+                     "Inschrijfprijzen", 64);
+    });
     form->addRow("Aantal decimalen prijzen:", decimalen_);
     afronden_ = new QComboBox(page);
     afronden_->setObjectName("cboAfronden");

@@ -83,11 +83,20 @@ bool go_item_record(document_window& w, const row& r, bool add)
     if (!found || !found->has_field("post")) return false;
     xbase::table& admi = *found;
     const std::string item = text::left(r.ind, 6);
-    for (admi.go_top(); !admi.eof(); admi.skip()) {
+    const auto is_item = [&] {
         const bool variation = text::alltrim(admi.get("wijziging").as_string()) == "*";
-        if (text::rtrim(admi.get("post").as_string()) == item && variation == r.variation() &&
-            dateless(admi))
-            return true;
+        return text::rtrim(admi.get("post").as_string()) == item && variation == r.variation();
+    };
+    if (admi.has_tag("pd")) {
+        // Every drawn cell asks: the order finds the item's records without a walk.
+        admi.set_order("pd");
+        const std::string key = item + (r.variation() ? "1" : "0");
+        if (admi.seek(xbase::value(key)))
+            for (; !admi.eof() && is_item(); admi.skip())
+                if (dateless(admi)) return true;
+    } else {
+        for (admi.go_top(); !admi.eof(); admi.skip())
+            if (is_item() && dateless(admi)) return true;
     }
     if (!add) return false;
     admi.append_blank();

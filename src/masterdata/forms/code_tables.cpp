@@ -72,6 +72,7 @@ frmnivo::frmnivo(kelm& menus, stam_env env, QWidget* parent)
     if (table* tari = open_beside(*this, "_element", "tari"))
         if (tari->has_tag("tari_c")) tari->set_order("tari_c");
     open_beside(*this, "_koppeling", "pm");
+    open_beside(*this, "levprijs", "levprijs");
     open_table("nivo", "nivo", "nummer", true);
     stored_view = open_beside(*this, "nivo", "nivo_stored");
     add_field("Niveau:", "nummer", "txtNummer");
@@ -92,6 +93,10 @@ void frmnivo::renamed(const value& from, const value& to)
         replace_where(
             *pm, "tnivo", [&] { return pm->get("tnivo").as_string() == old_level; }, to);
     }
+    // Supplier prices follow their element.
+    if (table* lev = workspace().find("levprijs"))
+        replace_where(
+            *lev, "nivo", [&] { return lev->get("nivo").as_string() == old_level; }, to);
 }
 
 void frmnivo::cmdDelete()
@@ -141,6 +146,11 @@ frmprijsindex::frmprijsindex(kelm& menus, stam_env env, QWidget* parent)
     add_field("Omschrijving:", "omschrijf", "txtOmschrijf");
     list_fields = {"nummer", "omschrijf"};
     list_captions = {"Prijsindex", "Omschrijving"};
+    if (this->env().isrvld && selected().has_field("abwvrij")) {
+        add_field("ABW-code voor vrij tarief:", "abwvrij", "txtAbwvrij");
+        list_fields.push_back("abwvrij");
+        list_captions.push_back("ABW-code voor vrij tarief");
+    }
 }
 
 bool frmprijsindex::accept_value(const std::string& field, const std::string& typed)

@@ -331,8 +331,8 @@ bool frmkopiecalcset::ok()
     set_change c;
     {
         busy_cursor busy;
-        zetmessage("Bezig met het kopiëren van de elementen");
-        c = copy_set(program_, cboVan->currentData().toDouble(), txtNaar->value());
+        c = copy_set(program_, cboVan->currentData().toDouble(), txtNaar->value(),
+                     [](const std::string& step) { zetmessage(step); });
         zetmessage();
     }
     say_failure(c);

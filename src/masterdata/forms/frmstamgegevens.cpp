@@ -266,6 +266,7 @@ bool frmstamgegevens::commit_rows(bool all)
         }
     }
     const std::vector<long> failed = t.commit(all);
+    unwritten_ = failed;
     for (auto it = added_.begin(); it != added_.end();)
         if (!t.held(*it))
             it = added_.erase(it);
@@ -357,9 +358,42 @@ void frmstamgegevens::cmdDelete()
     cmdPrev();
 }
 
+bool frmstamgegevens::commit_for_close()
+{
+    if (beforerowchange()) {
+        close_refused_ = false;
+        return true;
+    }
+    if (!close_refused_) {
+        close_refused_ = true;
+        return false;
+    }
+    table& t = selected();
+    std::string codes;
+    {
+        xbase::position_guard keep(t);
+        for (long n : unwritten_) {
+            t.go(n);
+            codes += (codes.empty() ? "" : ", ") + code_of(t);
+        }
+    }
+    if (xakkoord("De wijzigingen van " + codes + " kunnen niet worden opgeslagen.\r" +
+                     "Wilt u het venster toch sluiten? Deze wijzigingen gaan dan verloren.",
+                 message_title, 36) != "J")
+        return false;
+    for (long n : unwritten_) {
+        t.go(n);
+        t.revert();
+        added_.erase(n);
+    }
+    unwritten_.clear();
+    close_refused_ = false;
+    return true;
+}
+
 bool frmstamgegevens::cmdClose()
 {
-    if (!valid() || !beforerowchange()) return false;
+    if (!valid() || !commit_for_close()) return false;
     closing_checked_ = true;
     close();
     return true;
@@ -604,7 +638,7 @@ bool frmstamgegevens::event(QEvent* event)
 void frmstamgegevens::closeEvent(QCloseEvent* event)
 {
     // The close box writes as Sluiten does; a row that could not be written keeps it open.
-    if (!closing_checked_ && !beforerowchange()) {
+    if (!closing_checked_ && !commit_for_close()) {
         event->ignore();
         return;
     }

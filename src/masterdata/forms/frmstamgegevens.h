@@ -44,6 +44,7 @@ struct stam_env
     // Where the windows that remember their placement keep it; none: not remembered.
     settings_access* settings = nullptr;
     const QWidget* main_window = nullptr;
+    bool isrvld = false; // the RVLD customer mode: fields that only it shows
 };
 
 class frmstamgegevens : public QWidget
@@ -156,6 +157,9 @@ private:
     void store_box(const bound_box& b);
     bool number_taken(const std::string& typed);
     void focus_after_new(bool nieuw);
+    // The commit of Sluiten and the close box. A close refused before that fails again
+    // asks whether the rows that cannot be written are dropped; true: the window may close.
+    bool commit_for_close();
 
     stam_env env_;
     xbase::session data_;
@@ -168,6 +172,8 @@ private:
     bool in_list_edit_ = false;
     std::set<long> added_;
     bool closing_checked_ = false;
+    std::vector<long> unwritten_; // the rows the last commit could not write
+    bool close_refused_ = false;
 };
 
 } // namespace tarnok

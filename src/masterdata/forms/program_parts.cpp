@@ -59,7 +59,10 @@ void show_repair_log(application& app, data& lookup)
 stam_env master_window_env(application& app)
 {
     stam_env env;
-    if (app.global) env.data_folder = app.global->datadirectory;
+    if (app.global) {
+        env.data_folder = app.global->datadirectory;
+        env.isrvld = app.global->isrvld;
+    }
     if (app.vertaal)
         env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
     env.forms2bitmap = [&app] { app.forms2bitmap(0); };

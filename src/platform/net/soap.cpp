@@ -7,12 +7,6 @@ namespace net {
 
 namespace {
 
-std::string local_name(const std::string& name)
-{
-    const auto colon = name.find(':');
-    return colon == std::string::npos ? name : name.substr(colon + 1);
-}
-
 // Every element under `n` (itself included) in document order.
 template <class Visit> void walk(const xml::node& n, Visit&& visit)
 {
@@ -26,7 +20,7 @@ std::optional<xml::node> first_named(const xml::node& root, const std::string& l
 {
     std::optional<xml::node> found;
     walk(root, [&](const xml::node& n) {
-        if (!found && local_name(n.name()) == local) found = n;
+        if (!found && n.local_name() == local) found = n;
     });
     return found;
 }
@@ -38,16 +32,16 @@ std::optional<soap_service> read_wsdl(std::string_view wsdl)
     try {
         const xml::document doc = xml::document::parse_text(wsdl);
         const xml::node root = doc.root();
-        if (local_name(root.name()) != "definitions") return std::nullopt;
+        if (root.local_name() != "definitions") return std::nullopt;
         soap_service s;
         s.target_namespace = root.attribute("targetNamespace").value_or("");
         walk(root, [&](const xml::node& n) {
-            const std::string name = local_name(n.name());
+            const std::string name = n.local_name();
             if (name == "address" && s.endpoint.empty() && n.name().starts_with("soap:"))
                 s.endpoint = n.attribute("location").value_or("");
             if (name != "operation") return;
             for (const xml::node& c : n.children())
-                if (c.is_element() && local_name(c.name()) == "operation")
+                if (c.is_element() && c.local_name() == "operation")
                     if (auto action = c.attribute("soapAction"))
                         s.actions[n.attribute("name").value_or("")] = *action;
         });

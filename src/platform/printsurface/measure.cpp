@@ -20,15 +20,22 @@ QString key_of(const font_spec& f)
 
 const QFontMetricsF& metrics(const font_spec& f)
 {
-    // Reports measure the same few fonts millions of times.
+    // Reports measure the same few fonts millions of times, mostly the last one again.
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    static font_spec last_font;
+    static std::shared_ptr<QFontMetricsF> last;
+    if (last && f.points == last_font.points && f.bold == last_font.bold &&
+        f.italic == last_font.italic && f.name == last_font.name)
+        return *last;
     const QString key = key_of(f);
     auto hit = cache.constFind(key);
-    if (hit != cache.constEnd()) return **hit;
-    if (cache.size() >= 128) cache.clear();
-    auto m = std::make_shared<QFontMetricsF>(print_font(f));
-    cache.insert(key, m);
-    return *m;
+    if (hit == cache.constEnd()) {
+        if (cache.size() >= 128) cache.clear();
+        hit = cache.insert(key, std::make_shared<QFontMetricsF>(print_font(f)));
+    }
+    last_font = f;
+    last = *hit;
+    return *last;
 }
 
 } // namespace

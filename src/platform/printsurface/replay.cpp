@@ -109,7 +109,12 @@ struct drawer
                 continue;
             }
             if (!rich_font || !(*rich_font == f.font)) {
-                set_font(f.font);
+                // The layout's point sizes count at its 96 dots per inch, not the device's.
+                QFont font = f.font;
+                const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+                if (font.pixelSize() <= 0 && dpi > 0)
+                    font.setPointSizeF(font.pointSizeF() * 96.0 / dpi);
+                set_font(font);
                 rich_font = &f.font;
             }
             set_text_colour(f.colour);

@@ -35,6 +35,9 @@ struct file_request
     std::string folder;            // empty: the dialog's own
     std::string name;              // the suggested name; empty: none
     bool offer_read_only = false;  // the read-only choice shows (open only)
+    // Captions of the file-name field and of the button that chooses (open and save);
+    // empty: the dialog's own.
+    std::string name_caption, accept_caption;
 };
 
 // What the user chose: the name as typed or picked, the 1-based filter entry chosen,
@@ -91,6 +94,10 @@ public:
     // an existing folder; save dialogs an existing folder and ask before overwriting. The
     // current folder is never changed.
     virtual std::optional<file_choice> choose_file(const file_request&) { return std::nullopt; }
+    // The transient message window near the main window's top right: one text until it is
+    // replaced or cleared (an empty text), or, with `acknowledge`, until a key or a click.
+    // A prompter without windows shows nothing.
+    virtual void notice(const std::string& /*text*/, bool /*acknowledge*/ = false) {}
     // The log-in dialog; nothing when cancelled or closed. A prompter that cannot show one
     // answers as cancelled.
     virtual std::optional<login_answer> log_in(const login_request&) { return std::nullopt; }

@@ -46,6 +46,12 @@ public:
     // Records the request; unexpected without a queued answer (std::logic_error).
     std::optional<login_answer> log_in(const login_request& request) override;
 
+    // Records the text; an acknowledged one as "! " + text.
+    void notice(const std::string& text, bool acknowledge = false) override
+    {
+        notices.push_back(acknowledge ? "! " + text : text);
+    }
+
     std::size_t answers_left() const { return answers_.size(); }
 
     std::vector<question> questions;
@@ -56,6 +62,8 @@ public:
     std::vector<long> colours_offered;
     // The file dialogs asked, in order.
     std::vector<file_request> file_requests;
+    // The texts of the transient message window, in order ("" clears it).
+    std::vector<std::string> notices;
     // The log-in questions asked, in order.
     std::vector<login_request> login_requests;
 

@@ -64,6 +64,10 @@ file_dialog::file_dialog(const file_request& request, QWidget* parent)
     d.setDefaultSuffix(QString::fromStdString(suffix));
     if (!request.folder.empty()) d.setDirectory(QString::fromStdString(request.folder));
     if (!request.name.empty()) d.selectFile(QString::fromStdString(request.name));
+    if (!request.name_caption.empty())
+        d.setLabelText(QFileDialog::FileName, QString::fromStdString(request.name_caption));
+    if (!request.accept_caption.empty())
+        d.setLabelText(QFileDialog::Accept, QString::fromStdString(request.accept_caption));
     if (open && request.offer_read_only) {
         read_only_ = new QCheckBox(QStringLiteral("Openen als alleen-lezen"), &d);
         add_below(d, read_only_);

@@ -63,7 +63,15 @@ int progress_window::value() const
 void progress_window::set_value(int value)
 {
     bar_->setValue(value);
-    if (isVisible()) repaint();
+    if (!isVisible()) return;
+    repaint();
+    // The work runs outside the event loop: the window system sees the bar only when it
+    // is asked to, which is done once per thousandth of the way.
+    const int step = bar_->maximum() > 0 ? static_cast<int>(1000.0 * value / bar_->maximum()) : 0;
+    if (step != synced_step_) {
+        synced_step_ = step;
+        QGuiApplication::sync();
+    }
 }
 
 void progress_window::show_centred()
@@ -72,6 +80,7 @@ void progress_window::show_centred()
         move(screen->availableGeometry().center() - rect().center());
     show();
     repaint();
+    QGuiApplication::sync();
 }
 
 void progress_window::dismiss()

@@ -19,8 +19,8 @@ public:
     QString title() const;
     int maximum() const;
     int value() const;
-    // Moves the bar and paints at once: the work runs on this thread, so no
-    // event loop would paint it before the work ends.
+    // Moves the bar and paints at once, and has the window system show it: the work runs
+    // on this thread, so no event loop would paint it before the work ends.
     void set_value(int value);
     // Centres the window on the screen and shows it.
     void show_centred();
@@ -35,6 +35,7 @@ private:
     QLabel* label_;
     QProgressBar* bar_;
     bool dismissing_ = false;
+    int synced_step_ = -1;
 };
 
 } // namespace ui

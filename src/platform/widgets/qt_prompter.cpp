@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -139,6 +141,56 @@ void qt_prompter::status(const std::string& text)
         else
             m->statusBar()->showMessage(QString::fromStdString(text));
     }
+}
+
+namespace {
+
+// The transient message window; with `acknowledge` a key or a click closes it.
+class notice_label : public QLabel
+{
+public:
+    notice_label(const QString& text, bool acknowledge) : acknowledge_(acknowledge)
+    {
+        setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        setText(text);
+        setMargin(6);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setAutoFillBackground(true);
+        if (acknowledge) setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { gone(); }
+    void mousePressEvent(QMouseEvent*) override { gone(); }
+
+private:
+    void gone()
+    {
+        if (acknowledge_) hide();
+    }
+    bool acknowledge_;
+};
+
+} // namespace
+
+void qt_prompter::notice(const std::string& text, bool acknowledge)
+{
+    notice_.reset();
+    if (text.empty()) return;
+    auto* label = new notice_label(QString::fromStdString(text), acknowledge);
+    notice_.reset(label);
+    label->adjustSize();
+    if (QMainWindow* m = main_window()) {
+        const QPoint corner = m->mapToGlobal(QPoint(m->width(), 0));
+        label->move(corner.x() - label->width() - 10, corner.y() + 10);
+    }
+    label->show();
+    if (acknowledge) label->setFocus();
+}
+
+QWidget* qt_prompter::notice_window() const
+{
+    return notice_ && notice_->isVisible() ? notice_.get() : nullptr;
 }
 
 bool qt_prompter::progress_showing() const

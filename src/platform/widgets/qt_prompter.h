@@ -35,11 +35,17 @@ public:
     // Qt's own file dialog over the active window.
     std::optional<file_choice> choose_file(const file_request& request) override;
 
+    // A frameless label near the top right of the main window.
+    void notice(const std::string& text, bool acknowledge = false) override;
+    // The transient message window while it shows, for tests; nullptr when none.
+    QWidget* notice_window() const;
+
     // The log-in dialog given by set_login_dialog; cancelled without one.
     std::optional<login_answer> log_in(const login_request& request) override;
 
     // The window that asks log-in questions; it is the program's own dialog.
     void set_login_dialog(std::function<std::optional<login_answer>(const login_request&)> d);
+
     // Where status texts go once the main window has its own panels.
     void set_status_sink(std::function<void(const std::string&)> sink);
     // The open progress window, for tests; nullptr when none.
@@ -49,6 +55,7 @@ private:
     std::function<void(const std::string&)> status_sink_;
     std::function<std::optional<login_answer>(const login_request&)> login_dialog_;
     std::unique_ptr<progress_window> window_;
+    std::unique_ptr<QWidget> notice_;
 };
 
 } // namespace ui

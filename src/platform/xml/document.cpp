@@ -286,6 +286,12 @@ std::string node::name() const
     return local;
 }
 
+std::string node::local_name() const
+{
+    if (n_->type != XML_ELEMENT_NODE) return {};
+    return as_string(n_->name);
+}
+
 std::optional<std::string> node::attribute(std::string_view name) const
 {
     if (n_->type != XML_ELEMENT_NODE) return std::nullopt;

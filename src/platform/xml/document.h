@@ -48,6 +48,8 @@ public:
     bool is_element() const noexcept { return kind() == node_kind::element; }
     // The element's name as written (with its prefix); empty for other kinds.
     std::string name() const;
+    // The element's name without its namespace prefix; empty for other kinds.
+    std::string local_name() const;
     // The attribute's value, nothing when the element lacks it.
     std::optional<std::string> attribute(std::string_view name) const;
     int attribute_count() const noexcept;

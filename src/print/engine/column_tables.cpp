@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 namespace tarnok {
 
@@ -26,6 +27,13 @@ struct kind_row
 };
 
 auto always = [](const settings&, const std::string&) { return true; };
+
+// The tariff report's breakdowns are told apart by their beginning, as their headings are:
+// a variant ending in 2 gets its base value's table.
+bool begins(const std::string& breakdown, std::string_view start)
+{
+    return breakdown.starts_with(start);
+}
 auto fixed(int n)
 {
     return [n](const settings&) { return n; };
@@ -195,25 +203,26 @@ const std::vector<kind_row>& kind_table()
          fitted::when_too_wide},
         {{"tarieven"},
          [](const settings& s, const std::string&) {
-             return s.c_tariefuitdraai == "totalenuitgebreid";
+             return begins(s.c_tariefuitdraai, "totalenuitgebreid");
          },
          "700;2000;5000;800;1500;800;1000;1500;1000;1000;1500;1500;1800;800",
          fixed(15)},
         {{"tarieven"},
          [](const settings& s, const std::string&) {
-             return s.c_tariefuitdraai == "totalen" || s.c_tariefuitdraai == "bestekspost";
+             return begins(s.c_tariefuitdraai, "totalen") ||
+                    begins(s.c_tariefuitdraai, "bestekspost");
          },
          "3800;8000;800;2100;2100;2100",
          fixed(7)},
         {{"tarieven"},
          [](const settings& s, const std::string&) {
-             return s.c_tariefuitdraai == "werksoortmet";
+             return begins(s.c_tariefuitdraai, "werksoortmet");
          },
          "1300;1300;9000;600;1900;1900;1900",
          fixed(8)},
         {{"tarieven"},
          [](const settings& s, const std::string&) {
-             return s.c_tariefuitdraai == "werksoortuitgebreid";
+             return begins(s.c_tariefuitdraai, "werksoortuitgebreid");
          },
          "1300;1300;9000;600;1900;1900;1900;1900;1900",
          fixed(10)},

@@ -5,6 +5,7 @@
 #include "print/engine/rawprint.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarnok {
 
@@ -75,16 +76,17 @@ std::string rawprint::gettekst(const std::string& standaard, const std::string& 
                                int regel) const
 {
     if (taal <= 0 || !job_.vertaal) return standaard;
-    const std::string entry = job_.vertaal(key, taal);
-    if (entry.empty()) return standaard;
-    if (regel <= 0) return entry;
+    std::optional<std::string> entry = job_.vertaal(key, taal);
+    if (!entry) return standaard;
+    if (entry->empty() && taal != 31) entry = job_.vertaal(key, 31).value_or(std::string());
+    if (regel <= 0) return *entry;
     std::size_t from = 0;
     for (int k = 1; k < regel; ++k) {
-        from = entry.find('|', from);
+        from = entry->find('|', from);
         if (from == std::string::npos) return {};
         ++from;
     }
-    return entry.substr(from, entry.find('|', from) - from);
+    return entry->substr(from, entry->find('|', from) - from);
 }
 
 } // namespace tarnok

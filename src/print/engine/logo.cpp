@@ -102,9 +102,8 @@ void rawprint::logo(int page)
     const std::string& file = o.logobestandnaam;
     if (o.printlogo != 1 || !ends_nocase(file, ".BMP") || !exists(file)) return;
     vsview& s = *printcontrol;
-    const bool sized = o.logobreedte != 0 && o.logohoogte != 0;
-    const double width = sized ? calcx(o.logobreedte) : s.picturewidth(file);
-    const double height = sized ? calcx(o.logohoogte) : s.pictureheight(file);
+    const double width = o.logobreedte != 0 ? calcx(o.logobreedte) : s.picturewidth(file);
+    const double height = o.logohoogte != 0 ? calcx(o.logohoogte) : s.pictureheight(file);
     const bool even = o.dubbelzijdig == 1 && page % 2 == 0;
     const double x = even ? printable_width() - calcx(o.logox) - width : calcx(o.logox);
     s.drawpicture(file, x, 0, width, height);

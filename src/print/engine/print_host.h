@@ -4,13 +4,17 @@
 // document window implements it once the preview window exists; a job without a document
 // window (master-data lists) has none. Tests use a fixed double.
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace xbase {
 class session;
 }
 
 namespace tarnok {
+
+class calc_interface;
 
 // The values of the document's `locals` that the engine reads.
 struct print_document_values
@@ -29,6 +33,13 @@ struct print_document_values
     double valuta_koers = 1;
     int prijs_decimals = 2;
     bool isvaluta = false; // the program-wide currency switch
+    // The program-wide switches of the estimate: the customer's ERP mode, element numbers
+    // with a prefix of five characters, build-up quantities with three decimals.
+    bool issap = false, extelementnr = false, ishoeveelhedenonderbouwing3cijfers = false;
+    // The materials surcharge of the estimate and the business units of the ERP mode (14
+    // texts a row: code, name, percentages, amounts), as the engine last filled them.
+    double calc_opslag = 0;
+    std::vector<std::array<std::string, 14>> opslagen;
     // The signing parties (1 to 7) of weekly reports, progress statements and final accounts.
     int admi_ondertekeningweekrapport = 0, admi_ondertekeningtermijnstaat = 0,
         admi_ondertekeningafrekenstaat = 0;
@@ -49,6 +60,9 @@ public:
     // letter of a main code; empty without a catalogue.
     virtual std::string versiehoofdcode(const std::string& /*hoofdcode*/) const { return {}; }
     virtual std::string document_alias() const { return {}; }
+    // The window's calculation engine, which answers on the current row of the document
+    // table; none without a window (the printers then take `no_calc`'s answers).
+    virtual calc_interface* calc() const { return nullptr; }
 };
 
 } // namespace tarnok

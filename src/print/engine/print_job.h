@@ -15,6 +15,7 @@
 #include "platform/text/date.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tarnok {
@@ -63,8 +64,9 @@ public:
     line_printers* regelprinters = &no_line_printers;
     // The program-wide switch of completion reporting.
     bool gereedmelden = false;
-    // The printed texts of trans.dbf: (key, language) to the entry, empty when none.
-    std::function<std::string(const std::string&, int)> vertaal;
+    // The printed texts of trans.dbf: (key, language) to the entry; nothing when the table
+    // or the key is missing, an empty text when the language's column is empty.
+    std::function<std::optional<std::string>(const std::string&, int)> vertaal;
 
     static inline line_printers no_line_printers;
 

@@ -20,6 +20,14 @@ struct print_row
     // Characters 1 to 50 the line's text, 51 to 100 fixed-width values of the row.
     std::string tekst;
     int inraam = 0, btw = 0;
+    // The build-up columns of an estimate line.
+    std::string wpakket, eenheidtar, prod_norm;
+    double hvrtarief = 0, aant_norm = 0, prod_kader = 0, perc2 = 0, level = 0;
+    // A tariff kept in the document (part "80"): its surcharges and calculation set.
+    double perc1 = 0, perc3 = 0, calcset = 0;
+    // The record of the document table the row was made from (0: none), on which the
+    // calculation engine answers for it.
+    long recno = 0;
 };
 
 struct print_rows
@@ -27,6 +35,8 @@ struct print_rows
     bool open = false;
     // 9 in a notice of information.
     int indicatief_width = 8;
+    // 3 in a calculation-only document.
+    int defi_inh_width = 2;
     // Fields that not every print table has.
     bool has_insbedrag = false, has_postext = false;
     std::vector<print_row> rows;

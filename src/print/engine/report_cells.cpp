@@ -2,6 +2,7 @@
 #include "print/engine/rawprint.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnok {
 
@@ -48,6 +49,7 @@ void rawprint::report2xmlfilltable(std::string_view text, double x, double width
     if (reportdeel == "Ondertekening" || reportdeel == "Inhoud") return;
     if (report2xmlpersistenttype == "heading") return;
     if (text == "CONCEPT" || text.rfind("Bladnr. ", 0) == 0) return;
+    (void)sheet;
 
     report_cell cell;
     cell.value = std::string(text);
@@ -57,24 +59,33 @@ void rawprint::report2xmlfilltable(std::string_view text, double x, double width
                 : !report2xmlpersistenttype.empty() ? report2xmlpersistenttype
                                                     : std::string("row");
     report2xmltype.clear();
-    const bool shifted =
-        report2xmlpersistenttype == "kopregels" || report2xmlpersistenttype == "subtotaal";
-    x += shifted ? 5 : 1;
+    x += report2xmlpersistenttype.empty() ? 1 : 5;
 
     sheet_choice choice{&tabs23, nullptr};
-    std::string sheet_name(sheet);
+    std::string sheet_name;
     if (!reportdeel.empty()) {
         sheet_name = reportdeel;
-    } else if (const print_row* row = job_.rawtemp.open ? job_.rawtemp.row() : nullptr) {
-        choice = sheet_of_part(*this, row->bestekdeel);
+    } else if (job_.rawtemp.open) {
+        const print_row* row = job_.rawtemp.row();
+        choice = sheet_of_part(*this, row ? row->bestekdeel : std::string());
         sheet_name = choice.sheet;
+    } else {
+        return;
     }
-    for (int k = 1; k <= choice.table->size(); ++k) {
-        const double stop = calcx((*choice.table)(k));
-        if (stop > x) break;
-        cell.xkolom = k;
-        cell.xpos = stop;
+    const stops& table = *choice.table;
+    if (table.empty()) return;
+    // Stops count in whole twips; a text left of the first stop belongs to column 1, one
+    // right of the last to the last.
+    auto whole = [&](int k) { return std::floor(calcx(table(k))); };
+    int column = table.size();
+    for (int k = 1; k <= table.size(); ++k) {
+        if (whole(k) > x) {
+            column = std::max(1, k - 1);
+            break;
+        }
     }
+    cell.xkolom = column;
+    cell.xpos = whole(column);
     cell.tab_name = sheet_name;
     cell.page = page;
     cell.ypos = y;

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -117,8 +118,12 @@ frmreed::frmreed(frmreed_env env, reed_basket basket, std::string name, std::str
         const std::string text = link.toStdString();
         say(env_, carries_password(text) ? std::string() : text);
     });
-    connect(browser_, &QWebEngineView::loadFinished, this,
-            [this](bool) { navigated(browser_->url().toString().toStdString()); });
+    // Each load reports its own address; the view's address may already be the next one.
+    connect(browser_->page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo& load) {
+                if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                    navigated(load.url().toString().toStdString());
+            });
 }
 
 frmreed::~frmreed()

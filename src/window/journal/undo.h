@@ -151,18 +151,24 @@ private:
     // `nieuweredoactie`: the redo image of the current action record and, once, the
     // step's redo position.
     void nieuweredoactie(std::string_view kind, const std::string& inhoud, step_record& st);
-    void reverse_action(std::string_view kind, const std::string& inhoud, const step_record& st);
-    void replay_action(std::string_view kind, const std::string& inhoud,
+    // False when the paste refused the re-insertion: the rows the action removed for it
+    // are back and nothing of the action stays done.
+    bool reverse_action(std::string_view kind, const std::string& inhoud, const step_record& st);
+    bool replay_action(std::string_view kind, const std::string& inhoud,
                        const std::string& redoinhoud);
+    // The rows removed before a re-insertion put back when it is refused.
+    bool reinsert_or_put_back(const std::string& image, bool undoing, std::size_t mark,
+                              const std::string& removed);
     bool reinsert(const std::string& image, bool undoing);
-    void blank_rows(const std::vector<long>& records);
+    // `image`, when given, receives each row as it was before it is blanked.
+    void blank_rows(const std::vector<long>& records, std::string* image = nullptr);
     void take_out_of_totals(const std::vector<long>& records);
     void remove_added(std::string_view kind, const std::string& inhoud);
     std::string listed_prefix(const std::string& key) const;
     void remove_listed(const std::string& keys);
-    void clear_ranges(const std::string& image);
+    void clear_ranges(const std::string& image, std::string* removed);
     bool standard_paragraph(const std::string& key) const;
-    void clear_part(const std::string& part);
+    void clear_part(const std::string& part, std::string* removed);
     void renumber(const std::string& inhoud, bool redo);
     void write_back(const std::string& image);
     // The document on the row of a post that an image row of a recalculation names.

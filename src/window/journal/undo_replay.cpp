@@ -271,17 +271,19 @@ void undo::undo_step()
     switch_view_of(st);
     xbase::table& ac = actions();
     const std::vector<long> records = action_records(ac, undonummer);
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    bool refused = false;
+    for (auto it = records.rbegin(); it != records.rend() && !refused; ++it) {
         ac.go(*it);
         const std::string kind = text::rtrim(ac.get("actie").as_string());
         const std::string inhoud = ac.get("inhoud").as_string();
         nieuweredoactie(kind, inhoud, st);
-        reverse_action(kind, inhoud, st);
+        refused = !reverse_action(kind, inhoud, st);
     }
-    --undonummer;
+    if (!refused) --undonummer;
     place_cursor(st.post, st.regel, st.regelww);
     if (!selected.empty() && s_.used(selected)) s_.select(selected);
     replay_end(st, false);
+    if (refused) window_.zetmessage("Niet ongedaan gemaakt: " + st.caption);
 }
 
 void undo::opnieuw()
@@ -297,15 +299,18 @@ void undo::opnieuw()
     window_.zetmessage("Bezig met opnieuw uitvoeren van: " + st.caption);
     switch_view_of(st);
     xbase::table& ac = actions();
+    bool refused = false;
     for (long r : action_records(ac, undonummer + 1)) {
         ac.go(r);
-        replay_action(text::rtrim(ac.get("actie").as_string()), ac.get("inhoud").as_string(),
-                      ac.get("redoinhoud").as_string());
+        refused = !replay_action(text::rtrim(ac.get("actie").as_string()),
+                                 ac.get("inhoud").as_string(), ac.get("redoinhoud").as_string());
+        if (refused) break;
     }
-    ++undonummer;
+    if (!refused) ++undonummer;
     place_cursor(st.rpost, st.rregel, st.rregelww);
     if (!selected.empty() && s_.used(selected)) s_.select(selected);
     replay_end(st, true);
+    if (refused) window_.zetmessage("Niet opnieuw uitgevoerd: " + st.caption);
 }
 
 void undo::switch_view_of(const step_record& st)
@@ -399,7 +404,7 @@ void undo::nieuweredoactie(std::string_view kind, const std::string& inhoud, ste
 
 // --- reversing and replaying ---------------------------------------------------------
 
-void undo::reverse_action(std::string_view kind, const std::string& inhoud, const step_record& st)
+bool undo::reverse_action(std::string_view kind, const std::string& inhoud, const step_record& st)
 {
     if (kind == "OMNUMMERPOST") {
         renumber(inhoud, false);
@@ -410,16 +415,20 @@ void undo::reverse_action(std::string_view kind, const std::string& inhoud, cons
         // The amounts put back are in the totals only after a recomputation.
         window_.recalcall();
     } else {
+        const std::size_t mark = blanked_.size();
+        std::string removed;
         if (kind == "HERNUMMER23") {
             const auto rows = journal::image_rows(inhoud);
             clear_part(rows.empty() ? text::left(st.post, 2)
-                                    : row_text(rows.front(), "BESTEKDEEL"));
+                                    : row_text(rows.front(), "BESTEKDEEL"),
+                       &removed);
         }
-        reinsert(inhoud, true);
+        return reinsert_or_put_back(inhoud, true, mark, removed);
     }
+    return true;
 }
 
-void undo::replay_action(std::string_view kind, const std::string& inhoud,
+bool undo::replay_action(std::string_view kind, const std::string& inhoud,
                          const std::string& redoinhoud)
 {
     if (kind == "OMNUMMERPOST") {
@@ -430,15 +439,36 @@ void undo::replay_action(std::string_view kind, const std::string& inhoud,
         write_back(redoinhoud);
         window_.recalcall();
     } else {
+        const std::size_t mark = blanked_.size();
+        std::string removed;
         if (kind == "HERNUMMER23") {
             const auto rows = journal::image_rows(redoinhoud);
-            if (!rows.empty()) clear_part(row_text(rows.front(), "BESTEKDEEL"));
+            if (!rows.empty()) clear_part(row_text(rows.front(), "BESTEKDEEL"), &removed);
         } else if (!is_added_kind(kind)) {
             // What the change removed has no rows in the redo image to replace.
-            clear_ranges(inhoud);
+            clear_ranges(inhoud, &removed);
         }
-        reinsert(redoinhoud, false);
+        return reinsert_or_put_back(redoinhoud, false, mark, removed);
     }
+    return true;
+}
+
+bool undo::reinsert_or_put_back(const std::string& image, bool undoing, std::size_t mark,
+                                const std::string& removed)
+{
+    if (reinsert(image, undoing)) return true;
+    // The refused paste changed nothing: the rows blanked for it are still the ones
+    // blanked since the mark, in the order of their images.
+    xbase::table& doc = s_.get(host_.name());
+    filter_lifted lifted(doc);
+    const auto rows = journal::image_rows(removed);
+    for (std::size_t i = 0; i < rows.size() && mark + i < blanked_.size(); ++i) {
+        doc.go(blanked_[mark + i]);
+        journal::restore_row(doc, rows[i]);
+        doc.flush();
+    }
+    blanked_.resize(std::min(mark, blanked_.size()));
+    return false;
 }
 
 bool undo::reinsert(const std::string& image, bool undoing)
@@ -480,11 +510,12 @@ bool undo::reinsert(const std::string& image, bool undoing)
 
 // --- rows taken out and renumbered ---------------------------------------------------
 
-void undo::blank_rows(const std::vector<long>& records)
+void undo::blank_rows(const std::vector<long>& records, std::string* image)
 {
     xbase::table& doc = s_.get(host_.name());
     for (long r : records) {
         doc.go(r);
+        if (image) journal::append_row_image(doc, *image);
         doc.blank();
         blanked_.push_back(r);
     }
@@ -584,7 +615,7 @@ bool undo::standard_paragraph(const std::string& key) const
     return paragraph <= "02";
 }
 
-void undo::clear_part(const std::string& part)
+void undo::clear_part(const std::string& part, std::string* removed)
 {
     xbase::table& doc = s_.get(host_.name());
     filter_lifted lifted(doc);
@@ -594,15 +625,15 @@ void undo::clear_part(const std::string& part)
         if (part == "23" && doc.get("indicatief").as_string() >= "9") continue;
         records.push_back(r);
     }
-    blank_rows(records);
+    blank_rows(records, removed);
 }
 
-void undo::clear_ranges(const std::string& image)
+void undo::clear_ranges(const std::string& image, std::string* removed)
 {
     xbase::table& doc = s_.get(host_.name());
     filter_lifted lifted(doc);
     for (const std::string& p : ranges_of(image))
-        blank_rows(journal::rows_with(doc, p));
+        blank_rows(journal::rows_with(doc, p), removed);
 }
 
 void undo::renumber(const std::string& inhoud, bool redo)

@@ -135,6 +135,11 @@ action dispatch(const key_context& k)
     if (estimate && c == 23 && with_ctrl(k.shift) && part == "23" &&
         full_item_number(k.indicatief))
         return action::add_work_package;
+    // Ctrl+Enter on an item's row of the estimate adds a free package as Ctrl+M does;
+    // everywhere else it is the hard page break.
+    if (c == 10 && with_ctrl(k.shift) && k.fold_mode == "CALC" && part == "23" &&
+        full_item_number(k.indicatief))
+        return action::add_free_package;
     if (c == 10) return action::page_break;
     return action::none;
 }

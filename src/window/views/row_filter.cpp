@@ -1,9 +1,6 @@
 #include "window/views/row_filter.h"
 
 #include "document/document_table.h"
-#include "platform/xbase/expression.h"
-
-#include <memory>
 
 namespace tarnok::views {
 
@@ -138,14 +135,7 @@ void apply_scope(xbase::table& t, tarnok::locals& l)
     const std::string code = at_row ? t.get("indicatief").as_string() : std::string();
     const xbase::value key = at_row ? t.key_value(document::tag_zp1) : xbase::value();
 
-    if (l.fold_scope.empty()) {
-        t.clear_filter();
-    } else {
-        auto condition =
-            std::make_shared<xbase::expression>(xbase::expression::compile(l.fold_scope, t));
-        xbase::table* table = &t;
-        t.set_filter([condition, table] { return condition->evaluate_logical(*table); });
-    }
+    document::set_view_filter(t, l.fold_scope);
 
     t.set_order(document::tag_zp1);
     if (at_row && t.seek(key, {.exact = true})) return;

@@ -39,11 +39,18 @@ INSTANTIATE_TEST_SUITE_P(
         maakgetal_case{999.995, true, 2, "1.000,00"},
         maakgetal_case{9999999999.99, true, 2, "9.999.999.999,99"},
         maakgetal_case{0.1234567, true, 6, "0,123457"},
-        maakgetal_case{1234567, true, 0, "1.234.567"}, maakgetal_case{123, true, 1, "123,0"}));
+        maakgetal_case{1234567, true, 0, "1.234.567"}, maakgetal_case{123, true, 1, "123,0"},
+        // Rounded to zero is zero, whatever its sign.
+        maakgetal_case{-0.004, false, 2, ""}, maakgetal_case{-0.0004, true, 3, "0,000"},
+        maakgetal_case{1234567.891, true, 3, "1.234.567,891"},
+        // Past ten integer digits the picture is full of asterisks.
+        maakgetal_case{123456789012.0, true, 2, "****************"},
+        maakgetal_case{-12345678901.0, true, 0, "*************"}));
 
 TEST(maakgetal, default_arguments_and_text)
 {
     EXPECT_EQ(tarnok::maakgetal(1000.0), "1.000,00");
+    EXPECT_EQ(tarnok::maakgetal(0.0), "") << "zero prints empty unless asked";
     EXPECT_EQ(tarnok::maakgetal(0.0, false), "");
     EXPECT_EQ(tarnok::maakgetal("al tekst"), "al tekst");
 }

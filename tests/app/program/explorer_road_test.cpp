@@ -84,6 +84,45 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
     EXPECT_EQ(p.end(), 0);
 }
 
+// Without a document the Deficodes row of the source selector leaves the catalogue tree
+// standing: only "Toon alles" stays hidden.
+TEST(explorer_road, deficodes_without_a_document_keeps_the_catalogue_tree)
+{
+    ensure_core_application();
+    sample_data_lock lock;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    fs::create_directories(root / "work");
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, root / "work"));
+    x_screen::settled();
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(1500);
+    const QImage tree = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        tree.save(QString(keep) + "/deficodes_tree.png");
+
+    // The selector's list opened by a click, its second row ("Deficodes") chosen by keys.
+    x_screen::click(150, 12);
+    QThread::msleep(800);
+    x_screen::press({"Down"});
+    x_screen::press({"Return"});
+    QThread::msleep(1500);
+    const QImage chosen = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        chosen.save(QString(keep) + "/deficodes_chosen.png");
+    // The tree's chapters stand where they stood.
+    const QRect chapters(0, 60, 320, 280);
+    EXPECT_LT(screen_judge::changed_share(tree, chosen, chapters), 0.01)
+        << "the catalogue tree did not stay";
+
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(1000);
+    EXPECT_EQ(p.end(), 0);
+}
+
 TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_becomes_an_item)
 {
     ensure_core_application();

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <map>
+
 namespace x_screen {
 
 QImage shot()
@@ -67,6 +69,31 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms)
         QThread::msleep(300);
     }
     return 0;
+}
+
+unsigned long window_titled(qint64 pid, const QString& title, int max_ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        const x_keyboard::tool_run ids =
+            run("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                            "--name", "^" + QRegularExpression::escape(title)});
+        if (ids.ok && !ids.output.empty()) return std::stoul(ids.output);
+        QThread::msleep(100);
+    } while (t.elapsed() < max_ms);
+    return 0;
+}
+
+QRect geometry_of(unsigned long window)
+{
+    const x_keyboard::tool_run r =
+        run("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
+    if (!r.ok) return {};
+    std::map<QString, int> v;
+    for (const QString& line : QString::fromStdString(r.output).split('\n'))
+        if (const int eq = line.indexOf('='); eq > 0) v[line.left(eq)] = line.mid(eq + 1).toInt();
+    return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
 }
 
 } // namespace x_screen

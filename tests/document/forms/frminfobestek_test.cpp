@@ -5,6 +5,7 @@
 #include "document/locals.h"
 #include "forms_app.h"
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,6 +189,32 @@ TEST_F(frminfobestek_test, ok_writes_the_pages_and_annuleren_writes_nothing)
     EXPECT_EQ(window_.calls, (std::vector<std::string>{"zetpositie", "caption nieuw: 1",
                                                        "zetpositie", "mypaint", "ischanged"}))
         << "the parameter page was edited: a repaint";
+}
+
+TEST_F(frminfobestek_test, choosing_two_price_decimals_informs_and_three_says_nothing)
+{
+    l_->prijs_decimals = 3;
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter answering{prompts};
+    tarnok::frminfobestek d(context());
+    auto* decimals = d.findChild<QComboBox*>("cboPrijsDecimalen");
+    ASSERT_NE(decimals, nullptr);
+    const auto choose = [decimals](int n) {
+        decimals->setCurrentIndex(decimals->findData(n));
+        emit decimals->activated(decimals->currentIndex());
+    };
+    choose(3);
+    EXPECT_TRUE(prompts.questions.empty());
+    prompts.answer(ui::button::ok);
+    choose(2);
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Door het aantal decimalen in 2 te veranderen, worden\r"
+                                         "door afrondingen de inschrijfprijzen aangepast.\r"
+                                         "Daardoor wordt ook de aannemingssom gewijzigd.");
+    EXPECT_EQ(prompts.questions[0].title, "Inschrijfprijzen");
+    EXPECT_EQ(prompts.questions[0].code, 64);
+    EXPECT_EQ(decimals->currentData().toInt(), 2) << "the choice stands";
+    d.annuleren_button()->click();
 }
 
 TEST_F(frminfobestek_test, a_euro_conversion_on_its_page_stays_after_annuleren)

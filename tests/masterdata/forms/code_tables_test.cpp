@@ -28,6 +28,12 @@ protected:
         pm.set("tcalcset", 0);
         pm.set("tnivo", "02");
         pm.set("tarief", "K0");
+        xbase::table& lev = s.open(data_ / "levprijs.dbf", "levprijs");
+        lev.append_blank();
+        lev.set("calcset", 4);
+        lev.set("nivo", "02");
+        lev.set("nummer", "K4");
+        lev.set("lev", "LEV001");
     }
     // The values of a field over the visible rows of a table file.
     std::vector<std::string> column(const std::string& stem, const char* field) const
@@ -63,6 +69,8 @@ TEST_F(code_tables, a_renamed_level_moves_the_elements_of_every_set_and_the_buil
     EXPECT_EQ(count(column("_element", "nivo"), "05"), 2);
     EXPECT_EQ(count(column("_koppeling", "nivo"), "05"), 1);
     EXPECT_EQ(count(column("_koppeling", "tnivo"), "05"), 1);
+    EXPECT_EQ(count(column("levprijs", "nivo"), "05"), 1) << "supplier prices follow";
+    EXPECT_EQ(count(column("levprijs", "nivo"), "02"), 0);
     EXPECT_EQ(count(column("nivo", "nummer"), "05"), 1);
 }
 
@@ -113,6 +121,25 @@ TEST_F(code_tables, a_renamed_price_index_follows_into_the_elements_and_one_in_u
     auto t = xbase::table::open(data_ / "prijsidx.dbf", ro);
     t->go(rows);
     EXPECT_TRUE(t->deleted());
+}
+
+TEST_F(code_tables, the_free_tariff_code_of_a_price_index_is_shown_only_in_rvld_mode)
+{
+    for (bool rvld : {false, true}) {
+        tarnok::stam_env e = env();
+        e.isrvld = rvld;
+        tarnok::frmprijsindex w(menus, e);
+        ASSERT_TRUE(w.Init("3"));
+        QLineEdit* abw = box(w, "txtAbwvrij");
+        EXPECT_EQ(abw != nullptr, rvld);
+        EXPECT_EQ(std::count(w.list_captions.begin(), w.list_captions.end(),
+                             "ABW-code voor vrij tarief"),
+                  rvld ? 1 : 0);
+        if (!abw) continue;
+        type_into(abw, "ABW-77");
+        w.cmdSave();
+        EXPECT_EQ(text::rtrim(stored("prijsidx", 3, "abwvrij")), "ABW-77");
+    }
 }
 
 TEST_F(code_tables, tariff_kinds_refuse_a_number_below_one_and_number_on_after_the_run)

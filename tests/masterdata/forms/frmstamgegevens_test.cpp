@@ -155,6 +155,45 @@ TEST_F(levels, a_row_another_user_holds_is_reported_kept_and_keeps_the_window_op
     EXPECT_EQ(stored("nivo", 2, "omschrijf"), "Pakketten");
 }
 
+TEST_F(levels, a_second_close_that_cannot_write_offers_to_drop_the_named_rows)
+{
+    w.show();
+    ASSERT_TRUE(w.Init("01"));
+    type_into(omschrijf, "Pakketten"); // held until written; another user holds its lock
+    const fs::path file = data_ / "nivo.dbf";
+    xbase_test::child_process other([&](xbase_test::child_process& c) {
+        auto t = xbase::table::open(file);
+        if (!t->lock_record(2)) ::_exit(3);
+        c.step_done();
+        t->unlock();
+    });
+    other.wait_for_child();
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(w.close()) << "the first refusal only says so";
+    ASSERT_EQ(prompts.questions.size(), 1u);
+
+    const std::string question = "De wijzigingen van 01 kunnen niet worden opgeslagen.\r"
+                                 "Wilt u het venster toch sluiten? Deze wijzigingen gaan dan "
+                                 "verloren.";
+    prompts.answer(ui::button::ok);
+    prompts.answer(ui::button::no);
+    EXPECT_FALSE(w.cmdClose());
+    ASSERT_EQ(prompts.questions.size(), 3u);
+    EXPECT_EQ(prompts.questions[2].text, question);
+    EXPECT_EQ(prompts.questions[2].code, 36);
+    EXPECT_TRUE(w.isVisible());
+
+    prompts.answer(ui::button::ok);
+    prompts.answer(ui::button::yes);
+    EXPECT_TRUE(w.close());
+    ASSERT_EQ(prompts.questions.size(), 5u);
+    EXPECT_EQ(prompts.questions[4].text, question);
+    EXPECT_FALSE(w.isVisible());
+    other.tell_child();
+    ASSERT_EQ(other.wait(), 0);
+    EXPECT_EQ(stored("nivo", 2, "omschrijf"), "Werkpakketten") << "the dropped edit is gone";
+}
+
 TEST_F(levels, new_continues_the_codes_and_a_code_that_does_not_fit_adds_nothing)
 {
     ASSERT_TRUE(w.Init("03"));

@@ -100,6 +100,15 @@ TEST_F(file_dialog_test, open_and_save_options)
     EXPECT_EQ(save.dialog().acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(save.dialog().testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(save.dialog().directory().absolutePath(), QDir(folder.path()).absolutePath());
+
+    // Captions of the name field and the button, where a question gives its own.
+    EXPECT_NE(open.dialog().labelText(QFileDialog::Accept), "Importeren");
+    r = open_request();
+    r.name_caption = "Bestands&naam:";
+    r.accept_caption = "Importeren";
+    ui::file_dialog captioned(r);
+    EXPECT_EQ(captioned.dialog().labelText(QFileDialog::FileName), "Bestands&naam:");
+    EXPECT_EQ(captioned.dialog().labelText(QFileDialog::Accept), "Importeren");
 }
 
 TEST_F(file_dialog_test, a_folder_question_lists_folders_and_answers_the_one_chosen)

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -208,6 +210,39 @@ TEST(qt_prompter, colour_dialog_answers_a_windows_colour_number_or_nothing)
         EXPECT_EQ(p.choose_colour(255), r.answer);
         EXPECT_EQ(offered, QColor(255, 0, 0));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The transient message window stands near the main window's top right with one text,
+// goes when replaced or cleared, and an acknowledged one goes at a key.
+TEST(qt_prompter, the_transient_message_window)
+{
+    application();
+    QMainWindow main;
+    main.setGeometry(100, 100, 800, 600);
+    main.show();
+    ui::qt_prompter p;
+    p.notice("Ogenblikje, bezig met importeren...");
+    QWidget* first = p.notice_window();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(first)->text().toStdString(),
+              "Ogenblikje, bezig met importeren...");
+    const QRect top_right(main.mapToGlobal(QPoint(main.width() / 2, 0)), main.size() / 2);
+    EXPECT_TRUE(top_right.contains(first->geometry().center()));
+    p.notice("Tweede");
+    ASSERT_NE(p.notice_window(), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(p.notice_window())->text().toStdString(), "Tweede");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(p.notice_window(), &key);
+    EXPECT_NE(p.notice_window(), nullptr); // not to be acknowledged: it stays
+    p.notice("");
+    EXPECT_EQ(p.notice_window(), nullptr);
+    p.notice("Gelezen?", true);
+    QApplication::sendEvent(p.notice_window(), &key);
+    EXPECT_EQ(p.notice_window(), nullptr);
 }
 
 } // namespace

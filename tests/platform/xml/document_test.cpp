@@ -148,6 +148,8 @@ TEST(XmlDocument, RefusesDoctypeAndEntities)
         "<r xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"file://" + secret +
         "\" parse=\"text\"/></r>");
     EXPECT_EQ(doc.root().children().at(0).name(), "xi:include");
+    EXPECT_EQ(doc.root().children().at(0).local_name(), "include");
+    EXPECT_EQ(doc.root().local_name(), "r");
     EXPECT_EQ(doc.serialise().find("GEHEIM"), std::string::npos);
 }
 

@@ -170,7 +170,16 @@ TEST(bestek_pdf, a_fresh_job_prints_a_bestek_that_a_reader_accepts)
     }
     // Instruction text is cut, braces do not print.
     EXPECT_EQ(word(words, "Aanwijzing"), nullptr);
-    EXPECT_EQ(word(words, "{.........}"), nullptr);
+    // The braces of a tender line's blank are drawn in white: a reader still finds them.
+    int braces = 0;
+    for (int page = 1; page <= f.s.pagecount(); ++page)
+        for (const auto& line : f.rich_lines(page))
+            for (const auto& piece : line.fragments)
+                if (!piece.is_background && (piece.text == "{" || piece.text == "}")) {
+                    ++braces;
+                    EXPECT_EQ(piece.colour, 0xFFFFFFu);
+                }
+    EXPECT_GE(braces, 2);
 
     // The same job again gives the same text boxes.
     const std::string again = (dir.path() + "/opnieuw.pdf").toStdString();

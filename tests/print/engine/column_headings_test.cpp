@@ -155,8 +155,9 @@ TEST(column_headings, the_estimate_heading_follows_its_options_and_the_print_lan
         f.options.c_koponderbouwing = c.koponderbouwing;
         f.options.c_inschrijfprijzen = c.inschrijfprijzen;
         f.options.taal = c.taal;
-        f.job.vertaal = [](const std::string& key, int taal) {
-            return key == "kolHoevres" && taal == 49 ? std::string("MENGE|ERGEBNIS") : "";
+        f.job.vertaal = [](const std::string& key, int taal) -> std::optional<std::string> {
+            if (key == "kolHoevres" && taal == 49) return "MENGE|ERGEBNIS";
+            return std::nullopt;
         };
         f.start("calculatie");
         f.r.lijnen("23");
@@ -402,9 +403,28 @@ TEST(column_headings, every_dispatch_row_is_reached_and_stays_inside_its_column_
         [](heading_fixture& f) { f.options.a_budgetuitdraai = 4; },
         [](heading_fixture& f) { f.options.a_samenvatting = 1; },
     };
-    for (const char* breakdown :
-         {"totalenuitgebreid", "calculatiesetzonder", "werksoortuitgebreid", "werksoortmet",
-          "bestekspost", "werksoortzonder", "hoofdstuk"})
+    // Every breakdown of the tariff report, the variants ending in 2 among them.
+    for (const char* breakdown : {"totalen",
+                                  "totalenuitgebreid",
+                                  "bestekspost",
+                                  "hoofdstuk",
+                                  "tariefsoort",
+                                  "tariefsoortxcalc",
+                                  "kostentype",
+                                  "prijsindex",
+                                  "werksoortmet",
+                                  "werksoortzonder",
+                                  "werksoortuitgebreid",
+                                  "werksoortmet2",
+                                  "werksoortzonder2",
+                                  "werksoortuitgebreid2",
+                                  "calculatiesetmet",
+                                  "calculatiesetzonder",
+                                  "leverancier",
+                                  "btw",
+                                  "discipline",
+                                  "activiteit",
+                                  "materialen"})
         setups.push_back(
             [breakdown](heading_fixture& f) { f.options.c_tariefuitdraai = breakdown; });
     const char* parts[] = {"23", "30", "10", "68", "15", "47", "62", "70", "99"};
@@ -438,7 +458,8 @@ TEST(column_headings, every_dispatch_row_is_reached_and_stays_inside_its_column_
                                                             : stop;
                     EXPECT_LE(reach,
                               std::max(f.r.iclose, row.table.style == ruling::numbering ? 5 : 0))
-                        << row.number << " " << kind << " " << part << " " << cell.text;
+                        << row.number << " " << kind << " " << part << " " << cell.text << " "
+                        << f.options.c_tariefuitdraai;
                 }
                 const double left = f.x(1) - 30 - 1e-6, right = f.x(f.r.iclose) + 1e-6;
                 for (const auto& l : f.lines()) {
@@ -448,9 +469,9 @@ TEST(column_headings, every_dispatch_row_is_reached_and_stays_inside_its_column_
                         << row.number << " " << kind;
                     EXPECT_LE(std::max(l.y1, l.y2), bottom + 1e-6) << row.number;
                 }
+                // Each set of options that reaches the row is checked once.
                 break;
             }
-            if (reached) break;
         }
         EXPECT_TRUE(reached) << "dispatch row " << row.number << " " << kind;
     }

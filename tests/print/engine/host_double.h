@@ -12,12 +12,14 @@ struct host_double : print_host
     print_document_values v;
     xbase::session* session = nullptr;
     std::string alias;
+    calc_interface* engine = nullptr;
 
     std::string originalfilename() const override { return file; }
     std::string view_font_name() const override { return font; }
     print_document_values values() const override { return v; }
     xbase::session* document_session() const override { return session; }
     std::string document_alias() const override { return alias; }
+    calc_interface* calc() const override { return engine; }
 };
 
 } // namespace tarnok

@@ -355,8 +355,9 @@ TEST(page_layout, amounts_in_the_print_currency_and_printed_texts_by_language)
         EXPECT_DOUBLE_EQ(f.r.getbedragvaluta(100), c.printed) << c.currency << c.indicatief;
     }
     layout_fixture f;
-    f.job.vertaal = [](const std::string& key, int taal) {
-        return key == "kop" && taal == 49 ? std::string("Seite|von") : std::string();
+    f.job.vertaal = [](const std::string& key, int taal) -> std::optional<std::string> {
+        if (key == "kop" && taal == 49) return "Seite|von";
+        return std::nullopt;
     };
     EXPECT_EQ(f.r.gettekst("Blad", "kop", 0), "Blad");
     EXPECT_EQ(f.r.gettekst("Blad", "kop", 49), "Seite|von");

@@ -155,6 +155,7 @@ TEST(surface, plain_texts_are_recorded_only_while_the_cells_are_open_for_a_print
         f.rows.open = r.table_open;
         f.rows.rows.push_back(print_row{"30", "01020300"});
         f.job.raw.tabs30 = stops{0, 0.6, 1.2, 1.8, 2.5};
+        f.job.raw.tabs23 = stops{0, 1.5, 12};
         f.job.raw.reportdeel = r.reportdeel;
         f.job.raw.report2xmlpersistenttype = r.persistent;
         f.s.marginleft(1134);
@@ -170,7 +171,7 @@ TEST(surface, plain_texts_are_recorded_only_while_the_cells_are_open_for_a_print
         if (*r.reportdeel == 0) {
             EXPECT_EQ(c.tab_name, "bepalingen");
             EXPECT_EQ(c.xkolom, 3) << "x one twip right of the stop at 1.2 cm";
-            EXPECT_NEAR(c.xpos, f.job.raw.calcx(1.2), 1e-9);
+            EXPECT_EQ(c.xpos, 680) << "the stop in whole twips";
         } else {
             EXPECT_EQ(c.tab_name, r.reportdeel);
         }

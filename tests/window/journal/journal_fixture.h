@@ -60,6 +60,7 @@ public:
     bool paste_u() override
     {
         ++pastes;
+        if (paste_refuses) return false; // the paste's own refusal: nothing changed
         tarnok::journal::replace_rows(session->get(alias), session->get("_rawtemp"));
         return true;
     }
@@ -74,6 +75,7 @@ public:
     int menu_sets = 0, menu_refreshes = 0;
     cell_edit cell = cell_edit::none;
     std::string refusal;
+    bool paste_refuses = false;
     int escapes = 0, stores = 0, pastes = 0;
     std::vector<std::pair<double, double>> recalcs;
     std::vector<std::string> modules, messages;

@@ -135,9 +135,9 @@ struct change_case
 
 // Each case stands on the item it changes, opens its step (typing opens its own), records
 // its actions as the command does and then changes the rows.
-TEST(replay_test, undo_restores_every_row_and_redo_replays_the_change)
+const std::vector<change_case>& changes()
 {
-    const std::vector<change_case> cases = {
+    static const std::vector<change_case> cases = {
         {"typing in an item",
          [](replay_doc& t) {
              t.f.go("2301000100");
@@ -273,7 +273,12 @@ TEST(replay_test, undo_restores_every_row_and_redo_replays_the_change)
              t.set("2301000100", 0, "calcbedrag", xbase::value(95.0));
          }},
     };
-    for (const change_case& c : cases) {
+    return cases;
+}
+
+TEST(replay_test, undo_restores_every_row_and_redo_replays_the_change)
+{
+    for (const change_case& c : changes()) {
         SCOPED_TRACE(c.name);
         replay_doc d;
         journal_fixture& f = d.f;
@@ -293,6 +298,48 @@ TEST(replay_test, undo_restores_every_row_and_redo_replays_the_change)
         f.journal->maakongedaan();
         EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo after redo";
         EXPECT_FALSE(f.journal->busy);
+    }
+}
+
+// The check beforehand lets the step through, the paste itself refuses: the rows taken out
+// for it come back and the step stays where it was.
+TEST(replay_test, a_reinsertion_the_paste_refuses_puts_the_rows_back_and_keeps_the_step)
+{
+    for (const change_case& c : changes()) {
+        // One kind that removes rows before its paste, and one that only pastes.
+        const std::string name = c.name;
+        if (name != "part 23 renumbered by the dialog" && name != "typing in an item") continue;
+        SCOPED_TRACE(c.name);
+        replay_doc d;
+        journal_fixture& f = d.f;
+        const auto before = document_snapshot(*f.doc);
+        c.change(d);
+        f.journal->nieuwafsluiten();
+        const auto after = document_snapshot(*f.doc);
+        const std::string step = f.steps().at(0);
+        const std::string caption = step.substr(0, step.find(':'));
+
+        f.window.paste_refuses = true;
+        f.journal->maakongedaan();
+        EXPECT_EQ(f.journal->undonummer, 1);
+        EXPECT_EQ(difference(document_snapshot(*f.doc), after), "") << "undo refused";
+        EXPECT_EQ(f.window.messages.back(), "Niet ongedaan gemaakt: " + caption);
+        EXPECT_FALSE(f.journal->busy);
+
+        f.window.paste_refuses = false;
+        f.journal->maakongedaan();
+        ASSERT_EQ(f.journal->undonummer, 0);
+        ASSERT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo";
+        f.window.paste_refuses = true;
+        f.journal->opnieuw();
+        EXPECT_EQ(f.journal->undonummer, 0);
+        EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "redo refused";
+        EXPECT_EQ(f.window.messages.back(), "Niet opnieuw uitgevoerd: " + caption);
+
+        f.window.paste_refuses = false;
+        f.journal->opnieuw();
+        EXPECT_EQ(f.journal->undonummer, 1);
+        EXPECT_EQ(difference(document_snapshot(*f.doc), after), "") << "redo";
     }
 }
 

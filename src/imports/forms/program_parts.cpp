@@ -1,0 +1,83 @@
+#include "imports/forms/program_parts.h"
+
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "app/startup/startup.h"
+#include "document/master_data.h"
+#include "imports/forms/frmimporteermisset.h"
+#include "imports/tariff_imports.h"
+#include "imports/zpcalculatie.h"
+#include "platform/files/folders.h"
+#include "platform/xbase/session.h"
+
+#include <QMainWindow>
+
+namespace tarnok {
+
+namespace {
+
+// The lookup when the master data did not make one: it finds nothing.
+master_data& lookup_of(application& app)
+{
+    static neutral_master_data none;
+    return app.data ? *app.data : none;
+}
+
+import_env env_of(application& app)
+{
+    return {app.session(), lookup_of(app),
+            app.global ? std::filesystem::path(app.global->datadirectory) : files::data_folder(),
+            files::temp_folder()};
+}
+
+void run_zpcalculatie(application& app, const std::filesystem::path& file)
+{
+    zpcalculatie_options o;
+    o.file = file;
+    if (app.global) o.calculatordirectory = app.global->calculatordirectory;
+    imp_zpcalculatie(env_of(app), o);
+}
+
+import_modules modules_of(application& app)
+{
+    using importer = bool (*)(const import_env&, double);
+    import_modules m;
+    for (const auto& [name, procedure] : std::initializer_list<std::pair<const char*, importer>>{
+             {"imp_ibis", imp_ibis},
+             {"imp_nre", imp_nre},
+             {"imp_wavin", imp_wavin},
+             {"imp_lorviktarieven", imp_lorviktarieven}})
+        m[name] = [&app, procedure](double set) { procedure(env_of(app), set); };
+    return m;
+}
+
+} // namespace
+
+void register_imports(application& app)
+{
+    app.commands().bind("imp_zpcalculatie", [&app](const std::vector<form_argument>& args) {
+        run_zpcalculatie(app, commandbar::text_argument(args, 0));
+        return form_argument(std::string());
+    });
+    app.register_form("frmimporteermisset",
+                      [&app](const std::vector<form_argument>& args) -> QWidget* {
+                          xbase::table* sets = app.session().find("calcsets");
+                          if (!sets) return nullptr;
+                          frmimporteermisset::run(*sets, commandbar::text_argument(args, 0),
+                                                  modules_of(app), &app.mainwindow());
+                          return nullptr;
+                      });
+}
+
+void add_imports(startup_hooks& hooks)
+{
+    hooks.register_forms = [before = std::move(hooks.register_forms)](application& app) {
+        if (before) before(app);
+        register_imports(app);
+    };
+    hooks.imp_zpcalculatie = [](application& app, const std::filesystem::path& file) {
+        run_zpcalculatie(app, file);
+    };
+}
+
+} // namespace tarnok

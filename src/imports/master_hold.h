@@ -1,0 +1,63 @@
+#pragma once
+// The exclusive hold an import takes on master tables it rewrites. It closes the shared
+// aliases, reopens their files exclusively under the same aliases and orders and copies
+// the table files (dbf, fpt, cdx) into the temp folder. finish() rebuilds their tags
+// with `indexrebuild` and reopens them shared; a hold that ends without finish() (an
+// error on the way) puts the copies back first, so that a failed import leaves the
+// tables as they were. Either way the aliases are open shared afterwards.
+
+#include "imports/import_env.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnok {
+
+// The message of a refused hold.
+extern const char* const tables_in_use_message;
+
+class master_hold
+{
+public:
+    struct spec
+    {
+        std::string alias, order, stem; // "tari", "tari_n", "_element"
+    };
+    static spec element_table() { return {"tari", "tari_n", "_element"}; }
+    static spec link_table() { return {"pm", "pmn", "_koppeling"}; }
+
+    // Refused (another workstation holds a table): tells the user, leaves the shared
+    // tables open as they were, and held() is false.
+    master_hold(const import_env& env, std::vector<spec> tables);
+    ~master_hold();
+    master_hold(const master_hold&) = delete;
+    master_hold& operator=(const master_hold&) = delete;
+
+    bool held() const noexcept { return held_; }
+    // The import is complete: tags rebuilt, shared again, copies removed.
+    void finish();
+
+private:
+    struct entry
+    {
+        spec s;
+        std::filesystem::path file;
+        std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies; // file, copy
+    };
+    void reopen_shared(const entry& e) noexcept;
+    void restore() noexcept;
+
+    const import_env& env_;
+    std::vector<entry> entries_;
+    std::string selected_;
+    bool held_ = false;
+};
+
+// Deletes the rows of `set` (of `level` only when given) from the table held under
+// `alias` and packs it with its memo file.
+void delete_set_rows(xbase::session& s, const std::string& alias, double set,
+                     const std::string& level = {});
+
+} // namespace tarnok

@@ -1,0 +1,254 @@
+// The master-data imports of the shipped program as a user meets them: the Import submenu
+// of "Extra" opens the import dialog of a type, which imports a supplier's price list into
+// the chosen calculation set, and the program's own exchange file is read set by set. It
+// is judged from the X server's pixels and from the tables of the data folder afterwards.
+
+#include "real_program.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "../sample_data_lock.h"
+#include "platform/text/cp1252.h"
+#include "platform/xbase/table.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Without a document and the master-data right: "Bestand", "Extra", "Help"; in "Extra"
+// the fifth item is the Import submenu.
+constexpr int extra_pad = 1, item_importeren = 4;
+constexpr int import_zp = 0, import_xcalc = 2, import_nre = 5;
+
+using x_screen::geometry_of;
+using x_screen::window_titled;
+
+std::string bytes_of(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class imports_road : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensure_core_application(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        {
+            sample_data_lock lock;
+            fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+        }
+        auto sets = xbase::table::open(data / "calcsets.dbf");
+        sets->append_blank();
+        sets->set("nummer", xbase::value(2.0));
+        sets->set("omschrijf", xbase::value("leverancier"));
+        sets->set("actief", xbase::value(true));
+        sets.reset();
+        std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\n";
+        fs::create_directories(root / "work");
+        ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())},
+                            root / "work"));
+    }
+
+    // Extra › Importeren › the n-th item, through the keyboard.
+    void import_item(int n)
+    {
+        x_keyboard::focus(window_titled(p.pid(), "Z&P Tarnok", 5000));
+        QStringList keys{"alt"};
+        for (int i = 0; i < extra_pad; ++i)
+            keys << "Right";
+        keys << "Down";
+        for (int i = 0; i < item_importeren; ++i)
+            keys << "Down";
+        keys << "Right";
+        for (int i = 0; i < n; ++i)
+            keys << "Down";
+        keys << "Return";
+        for (const QString& k : keys) {
+            x_screen::press({k});
+            QThread::msleep(250);
+        }
+    }
+    // The file dialog of that title answered with the file; an Enter more while the name
+    // field's completer took the first.
+    void answer_file(const QString& title, const fs::path& file)
+    {
+        const unsigned long dialog = window_titled(p.pid(), title);
+        ASSERT_NE(dialog, 0u) << "no file dialog " << title.toStdString();
+        QThread::msleep(700);
+        x_screen::type(QString::fromStdString(file.string()));
+        x_screen::press({"Return"});
+        for (int i = 0; i < 3 && window_titled(p.pid(), title, 1000) == dialog; ++i)
+            x_screen::press({"Return"});
+    }
+    // The text rows of a window as the screen shows them.
+    int text_rows(unsigned long window)
+    {
+        QRect r = geometry_of(window);
+        r.adjust(4, 4, -4, -4);
+        return static_cast<int>(screen_judge::text_bands(x_screen::settled(), r).size());
+    }
+    bool gone(unsigned long window)
+    {
+        return x_keyboard::wait_until(
+            [&] {
+                return x_screen::run("xdotool", {"getwindowname", QString::number(window)}).ok ==
+                           false ||
+                       window_titled(p.pid(), title_of(window), 0) != window;
+            },
+            10000);
+    }
+    static QString title_of(unsigned long window)
+    {
+        return QString::fromStdString(
+                   x_screen::run("xdotool", {"getwindowname", QString::number(window)}).output)
+            .trimmed();
+    }
+    void keep_shot(const char* name)
+    {
+        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+            x_screen::shot().save(QString("%1/imports-%2.png").arg(keep, name));
+    }
+    std::map<std::string, std::string> element_files()
+    {
+        return {{"dbf", bytes_of(data / "_element.dbf")},
+                {"fpt", bytes_of(data / "_element.fpt")}};
+    }
+    std::vector<std::string> numbers_of_set(double set)
+    {
+        xbase::open_options ro;
+        ro.read_only = true;
+        auto t = xbase::table::open(data / "_element.dbf", ro);
+        std::vector<std::string> out;
+        for (t->go_top(); !t->eof(); t->skip(1))
+            if (t->get("calcset").as_number() == set) {
+                std::string n = t->get("nummer").as_string();
+                out.push_back(n.substr(0, n.find_last_not_of(' ') + 1));
+            }
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    const fs::path root = dir_.path().toStdString();
+    const fs::path data = root / "data";
+    const fs::path ini = root / "tarnok.ini";
+    real_program p{root / "run"};
+};
+
+TEST_F(imports_road, the_dialog_shows_the_warnings_of_its_type_and_escape_closes_it)
+{
+    import_item(import_nre);
+    const unsigned long nre = window_titled(p.pid(), "Importeren NRE tarieven");
+    ASSERT_NE(nre, 0u) << "no import dialog for NRE";
+    const int nre_rows = text_rows(nre);
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(nre));
+    import_item(import_xcalc);
+    const unsigned long xcalc = window_titled(p.pid(), "Importeren XCalc tarieven");
+    ASSERT_NE(xcalc, 0u) << "no import dialog for XCalc";
+    keep_shot("xcalc");
+    // XCalc's first warning stands above the second, which is NRE's one warning line.
+    EXPECT_GT(text_rows(xcalc), nre_rows);
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(xcalc)) << "Escape left the dialog open";
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_F(imports_road, a_price_list_replaces_the_chosen_set_and_a_picture_changes_nothing)
+{
+    // 20000 articles in 40 groups, long enough to see the progress window move.
+    std::string list;
+    for (int i = 0; i < 20000; ++i)
+        list += std::to_string(100 + i / 500) + "|Groep ë|A" + std::to_string(100000 + i) +
+                "|Artikel €|" + std::to_string(i) + ",50|st\r\n";
+    std::ofstream(root / "artikelen.txt", std::ios::binary) << text::to_cp1252(list);
+    import_item(import_nre);
+    ASSERT_NE(window_titled(p.pid(), "Importeren NRE tarieven"), 0u);
+    x_screen::press({"End"}); // the last set, 2
+    x_screen::press({"Return"});
+    answer_file("Openen", root / "artikelen.txt");
+    // The screen while the import runs: the bar of the progress window moves between
+    // shots, until the done message shows.
+    std::vector<QImage> shots;
+    QElapsedTimer t;
+    t.start();
+    unsigned long done = 0;
+    while ((done = window_titled(p.pid(), "Tarnok", 0)) == 0 && t.elapsed() < 120000)
+        shots.push_back(x_screen::shot());
+    ASSERT_NE(done, 0u) << "no done message";
+    keep_shot("nre-done");
+    int moved = 0;
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        if (screen_judge::changed_share(shots[i - 1], shots[i], shots[i].rect()) > 0) ++moved;
+    EXPECT_GE(moved, 2) << shots.size() << " shots while importing";
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        for (std::size_t i = 0; i < shots.size(); i += 10)
+            shots[i].save(QString("%1/imports-nre-%2.png").arg(keep).arg(i));
+    x_screen::press({"Return"});
+    const std::vector<std::string> set2 = numbers_of_set(2);
+    ASSERT_EQ(set2.size(), 20000u + 40u) << "the articles and a heading per group";
+    EXPECT_EQ(set2[0], "100");
+    EXPECT_EQ(set2[1], "A100000");
+    EXPECT_EQ(numbers_of_set(0).size(), 6u);
+
+    // A picture under the list's name: said, and the tables stay as they are.
+    const auto before = element_files();
+    fs::copy_file(ICON_FILE, root / "artikelen.txt", fs::copy_options::overwrite_existing);
+    import_item(import_nre);
+    ASSERT_NE(window_titled(p.pid(), "Importeren NRE tarieven"), 0u);
+    x_screen::press({"Return"});
+    answer_file("Openen", root / "artikelen.txt");
+    ASSERT_NE(window_titled(p.pid(), "Tarnok", 20000), 0u) << "no message";
+    keep_shot("nre-picture");
+    x_screen::press({"Return"});
+    EXPECT_EQ(element_files(), before);
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_F(imports_road, the_own_exchange_file_is_asked_for_set_by_set)
+{
+    const fs::path file = root / "stam.xml";
+    std::ofstream(file) << "<tarnok-impex-v2.3 datum=\"2026-12-28\">"
+                           "<calcset id=\"1\" naam=\"een\"><niveau id=\"00\"><element>"
+                           "<elementNummer>E1</elementNummer><numeriek><prijs>1</prijs>"
+                           "</numeriek></element></niveau></calcset>"
+                           "<calcset id=\"2\" naam=\"twee\"><niveau id=\"00\"><element>"
+                           "<elementNummer>E2</elementNummer><numeriek><prijs>2</prijs>"
+                           "</numeriek></element></niveau></calcset></tarnok-impex-v2.3>";
+    import_item(import_zp);
+    answer_file("Z&P Tarnok Stamgegevens-bestand importeren", file);
+    for (int set = 0; set < 2; ++set) {
+        const unsigned long asked =
+            window_titled(p.pid(), "Z&P Tarnok Stamgegevens-bestand importeren", 20000);
+        ASSERT_NE(asked, 0u) << "no question for set " << set + 1;
+        keep_shot(set == 0 ? "zp-set1" : "zp-set2");
+        x_screen::press({"Return"}); // Ja
+        ASSERT_TRUE(gone(asked));
+    }
+    const unsigned long closing = window_titled(p.pid(), "Z&P Tarnok Stamgegevens", 20000);
+    ASSERT_NE(closing, 0u) << "no closing question";
+    keep_shot("zp-closing");
+    x_screen::press({"Return"}); // Ja: the file goes
+    EXPECT_TRUE(x_keyboard::wait_until([&] { return !fs::exists(file); }, 10000));
+    EXPECT_EQ(numbers_of_set(1), (std::vector<std::string>{"E1"}));
+    EXPECT_EQ(numbers_of_set(2), (std::vector<std::string>{"E2"}));
+    EXPECT_EQ(p.end(), 0);
+}
+
+} // namespace

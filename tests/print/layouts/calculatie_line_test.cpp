@@ -1,0 +1,471 @@
+// The estimate's item and build-up lines drawn through a real job, read back from its PDF:
+// which columns each kind of row fills, where, and the amount it returns.
+
+#include "document/calc_interface.h"
+#include "print/layouts/calculatie_line.h"
+#include "tests/print/layouts/layout_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace tarnok {
+namespace {
+
+// The engine's answers for the row it is asked on.
+struct engine_double : no_calc
+{
+    double production = 0, price = 0, bare_price = 0, cost = 0, item_quantity = 0;
+    std::vector<std::string> cost_items;
+    double getproductie() override { return production; }
+    using calc_interface::gettariefbedrag;
+    double gettariefbedrag(const tariff_query*, tariff_results*) override
+    {
+        return geentoeslagen ? bare_price : price;
+    }
+    double getkostprijs(const std::string& item) override
+    {
+        cost_items.push_back(item);
+        return cost;
+    }
+    double gethoeveelhd(std::string_view, bool) override { return item_quantity; }
+};
+
+struct head_values
+{
+    double hoeveelhd = 0;
+    std::string eenheid, code;
+    double calcbedrag = 0, prijs = 0, calcperc = 0;
+};
+
+print_row head(const std::string& number, const head_values& v, const std::string& text)
+{
+    print_row h{"23", number + "00"};
+    h.hoeveelhd = v.hoeveelhd;
+    h.eenheid = v.eenheid;
+    h.code_hvh = v.code;
+    h.calcbedrag = v.calcbedrag;
+    h.prijs = v.prijs;
+    h.calcperc = v.calcperc;
+    h.tekstrtf = text;
+    return h;
+}
+print_row text_line(const std::string& number, const std::string& text, double regelnr = 1,
+                    const std::string& pos = "00")
+{
+    print_row l{"23", number + pos};
+    l.regelnr = regelnr;
+    l.tekstrtf = text;
+    return l;
+}
+print_row buildup(const std::string& number, bool package, double quantity,
+                  const std::string& text)
+{
+    print_row l{"23", number + "CC"};
+    l.regelnr = 1;
+    l.aard_regel = package ? "W" : "T";
+    l.hoeveelhd = quantity;
+    l.tekstrtf = text;
+    return l;
+}
+
+struct estimate : layout_fixture
+{
+    engine_double engine;
+    estimate() { host.engine = &engine; }
+    // The estimate table, then every row of line number 1 or more printed one line apart
+    // as the builder does; the sum of what they return.
+    double print(std::vector<print_row> rows, bool llnietprinten = false)
+    {
+        if (!started_) start("calculatie", 1, "CALC");
+        started_ = true;
+        this->rows.open = true;
+        this->rows.rows = std::move(rows);
+        double sum = 0;
+        for (std::size_t i = 0; i < this->rows.rows.size(); ++i) {
+            if (this->rows.rows[i].regelnr < 1) continue;
+            this->rows.current = i;
+            sum += calculatieregel(job, llnietprinten);
+        }
+        return sum;
+    }
+    void restart() { started_ = false; }
+    bool started_ = false;
+};
+
+// A word and where a reader finds it: ending 0.15 cm (0.1 cm) before the column's end, or
+// starting at its stop, or at any x but on the page.
+struct seen
+{
+    std::string text;
+    std::function<double(estimate&)> x; // points; empty: anywhere
+    bool right_edge = true;
+};
+using column = int rawprint::*;
+seen in(column c, const std::string& text, double gap = 0.15)
+{
+    return {text, [c, gap](estimate& f) { return f.before_stop(f.r.*c + 1, gap); }};
+}
+seen at(column c, const std::string& text)
+{
+    return {text, [c](estimate& f) { return f.at_stop(f.r.*c); }, false};
+}
+
+struct line_case
+{
+    const char* why;
+    std::function<void(estimate&)> setup;
+    std::function<std::vector<print_row>()> rows;
+    std::vector<seen> words;
+    std::vector<std::string> absent;
+    double amount;
+};
+
+TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
+{
+    const std::vector<line_case> cases = {
+        {"an item prints number, unit, quantity, code, VAT, price and amount",
+         [](estimate&) {},
+         [] {
+             return std::vector<print_row>{
+                 head("010200", {120, "m3", "V", 1530, 0, 0}, "Grond ontgraven"),
+                 text_line("010200", "Grond ontgraven")};
+         },
+         {at(&rawprint::ipostnr, "010200"),
+          at(&rawprint::ieenheid, "m3"),
+          in(&rawprint::ihoeveelhd, "120,00"),
+          at(&rawprint::icode_hvh, "V"),
+          in(&rawprint::iprijs, "12,75"),
+          in(&rawprint::ibedrag, "1.530,00"),
+          {"1", [](estimate& f) { return f.at_stop(f.r.ibtw + 1); }}},
+         {},
+         1530},
+        {"an item 95 prices 1,00 in the currency with code V and its quantity as amount",
+         [](estimate&) {},
+         [] {
+             return std::vector<print_row>{head("950100", {250, "", "", 0, 0, 0}, "Stelpost"),
+                                           text_line("950100", "Stelpost")};
+         },
+         {in(&rawprint::iprijs, "1,00"), at(&rawprint::ieenheid, "EUR"),
+          at(&rawprint::icode_hvh, "V"), in(&rawprint::ihoeveelhd, "250,00"),
+          in(&rawprint::ibedrag, "250,00")},
+         {},
+         250},
+        {"a 91 item below 919 of a specification puts EUR and its amount at its text's end",
+         [](estimate&) {},
+         [] {
+             return std::vector<print_row>{
+                 head("910100", {0, "", "", 1500, 0, 0}, "Eenmalige kosten"),
+                 text_line("910100", "Eenmalige kosten")};
+         },
+         {{"EUR", [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 3)); },
+           false},
+          {"1.500,00",
+           [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 0.2)); }}},
+         {"1,00"},
+         1500},
+        {"in an agreement of 2010 the 91 item's amount stands in the amount column",
+         [](estimate& f) {
+             f.host.v.s_overeenkomst = true;
+             f.host.v.s_versie = 2010;
+         },
+         [] {
+             return std::vector<print_row>{
+                 head("910100", {0, "", "", 1500, 0, 0}, "Eenmalige kosten"),
+                 text_line("910100", "Eenmalige kosten")};
+         },
+         {in(&rawprint::ibedrag, "1.500,00")},
+         {"EUR"},
+         1500},
+        {"a 92 item of a 2015 agreement shows %, its percentage and the framework sums",
+         [](estimate& f) {
+             f.host.v.s_overeenkomst = true;
+             f.host.v.s_versie = 2015;
+             f.host.v.s_totaalbinnen = 100000;
+             f.host.v.s_totaalbuiten = 20000;
+         },
+         [] {
+             auto rows = std::vector<print_row>{
+                 head("920100", {0, "", "", 6000, 0, 5}, "Uitvoeringskosten"),
+                 text_line("920100", "Uitvoeringskosten"),
+                 text_line("920100", "tweede regel", 2, "01")};
+             rows[2].eenheid = "";
+             return rows;
+         },
+         {at(&rawprint::ieenheid, "%"), in(&rawprint::ihoeveelhd, "5,00"),
+          in(&rawprint::iprijs, "120.000,00"), in(&rawprint::ibedrag, "6.000,00")},
+         {},
+         6000},
+        {"a 91 item of a 2015 agreement shows its percentage negated and the inner sum",
+         [](estimate& f) {
+             f.host.v.s_overeenkomst = true;
+             f.host.v.s_versie = 2015;
+             f.host.v.s_totaalbinnen = 100000;
+         },
+         [] {
+             return std::vector<print_row>{
+                 head("910100", {0, "", "", 3000, 0, 3}, "Eenmalige kosten"),
+                 text_line("910100", "Eenmalige kosten")};
+         },
+         {in(&rawprint::ihoeveelhd, "-3,00"), in(&rawprint::iprijs, "100.000,00"),
+          in(&rawprint::ibedrag, "3.000,00")},
+         {"EUR"},
+         3000},
+        {"in the German layout an item ending in EP shows its price but no amount",
+         [](estimate& f) { f.options.c_duitselayout = 1; },
+         [] {
+             return std::vector<print_row>{
+                 head("010300", {10, "st", "", 500, 0, 0}, "Leitplanke EP"),
+                 text_line("010300", "Leitplanke EP")};
+         },
+         {in(&rawprint::iprijs, "50,00")},
+         {"500,00"},
+         0},
+        {"a sub-item shows its quantity but no price or amount by default",
+         [](estimate&) {},
+         [] {
+             return std::vector<print_row>{head("010201", {8, "m2", "", 96, 0, 0}, "Sub"),
+                                           text_line("010201", "Sub")};
+         },
+         {in(&rawprint::ihoeveelhd, "8,00")},
+         {"12,00", "96,00"},
+         96},
+        {"with c_bedragensubposten a sub-item shows price and amount",
+         [](estimate& f) { f.options.c_bedragensubposten = 1; },
+         [] {
+             return std::vector<print_row>{head("010201", {8, "m2", "", 96, 0, 0}, "Sub"),
+                                           text_line("010201", "Sub")};
+         },
+         {in(&rawprint::ihoeveelhd, "8,00"), in(&rawprint::iprijs, "12,00"),
+          in(&rawprint::ibedrag, "96,00")},
+         {},
+         96},
+        {"without prices no item shows price or amount, tail items no quantity",
+         [](estimate& f) { f.options.c_inschrijfprijzen = 0; },
+         [] {
+             return std::vector<print_row>{
+                 head("010200", {4, "m3", "", 40, 0, 0}, "Grond"), text_line("010200", "Grond"),
+                 head("930100", {7, "", "", 700, 0, 0}, "Algemene kosten"),
+                 text_line("930100", "Algemene kosten")};
+         },
+         {in(&rawprint::ihoeveelhd, "4,00")},
+         {"10,00", "40,00", "7,00", "700,00"},
+         740},
+        {"a heading prints its number and text only",
+         [](estimate&) {},
+         [] {
+             return std::vector<print_row>{head("01    ", {5, "m", "V", 100, 0, 0}, "Grondwerk"),
+                                           text_line("01    ", "Grondwerk")};
+         },
+         {at(&rawprint::ipostnr, "01"), {"GRONDWERK", {}}},
+         {"5,00", "100,00", "V"},
+         0},
+        {"the total line 919990 is priced 1,00 with its amount as quantity, and as a 91 item "
+         "also shows it at its text's end",
+         [](estimate&) {},
+         [] {
+             return std::vector<print_row>{
+                 head("919990", {0, "", "", 2500, 0, 0}, "Totaal eenmalige kosten"),
+                 text_line("919990", "Totaal eenmalige kosten")};
+         },
+         {{"EUR", [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 3)); },
+           false},
+          {"2.500,00",
+           [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 0.2)); }},
+          in(&rawprint::ihoeveelhd, "2.500,00"),
+          at(&rawprint::ieenheid, "EUR"),
+          at(&rawprint::icode_hvh, "N"),
+          in(&rawprint::iprijs, "1,00"),
+          in(&rawprint::ibedrag, "2.500,00")},
+         {},
+         2500},
+        {"a 96 item of a 2015 agreement leaves its price column empty",
+         [](estimate& f) {
+             f.host.v.s_overeenkomst = true;
+             f.host.v.s_versie = 2015;
+             f.host.v.s_totaalbinnen = 100000;
+         },
+         [] {
+             return std::vector<print_row>{head("960100", {0, "", "", 700, 0, 0.7}, "Risico"),
+                                           text_line("960100", "Risico")};
+         },
+         {in(&rawprint::ihoeveelhd, "0,70"), in(&rawprint::ibedrag, "700,00")},
+         {"100.000,00", "1,00"},
+         700},
+        {"a sub-order of 2010 gives its tail items a percentage unit",
+         [](estimate& f) { f.host.v.s_deelopdracht = true; },
+         [] {
+             return std::vector<print_row>{head("930100", {0, "", "", 450, 0, 4.5}, "Algemeen"),
+                                           text_line("930100", "Algemeen")};
+         },
+         {at(&rawprint::ieenheid, "%"), in(&rawprint::ihoeveelhd, "450,00"),
+          in(&rawprint::iprijs, "4,50"), in(&rawprint::ibedrag, "450,00")},
+         {"EUR"},
+         450},
+        {"a budget item 99 of unit st keeps its unit and prints no number",
+         [](estimate& f) { f.options.c_budgetten = 1; },
+         [] {
+             return std::vector<print_row>{head("990100", {4, "st", "", 1000, 0, 0}, "Budget"),
+                                           text_line("990100", "Budget")};
+         },
+         {at(&rawprint::ieenheid, "st"), in(&rawprint::iprijs, "250,00"),
+          in(&rawprint::ibedrag, "1.000,00")},
+         {"990100"},
+         1000},
+        {"a work package without a quantity takes its price from the item's quantity",
+         [](estimate& f) {
+             f.engine.item_quantity = 20;
+             f.engine.production = 1.5;
+         },
+         [] {
+             auto p = buildup("010200", true, 0, "Grondwerk");
+             p.calcbedrag = 300;
+             p.wpakket = "WP-12";
+             return std::vector<print_row>{p};
+         },
+         {in(&rawprint::iprijs, "15,00"), in(&rawprint::ibedrag, "300,00"),
+          in(&rawprint::iproductie, "1,500")},
+         {"WP-12"},
+         300},
+        {"a work package with neither quantity shows no unit price",
+         [](estimate&) {},
+         [] {
+             auto p = buildup("010200", true, 0, "Grondwerk");
+             p.calcbedrag = 300;
+             return std::vector<print_row>{p};
+         },
+         {in(&rawprint::ibedrag, "300,00")},
+         {"15,00", "0,00"},
+         300},
+        {"a tariff line prices quantity times the engine's price, 5-decimal production",
+         [](estimate& f) {
+             f.engine.price = 12.345;
+             f.engine.production = 1.23456;
+             f.options.c_tvnummers = 1;
+             f.host.v.extelementnr = true;
+         },
+         [] {
+             auto t = buildup("010200", false, 4, "Graafmachine");
+             t.hoofdcode = "ABCDE123";
+             t.eenheidtar = "uur";
+             t.eenheid = "m3";
+             return std::vector<print_row>{t};
+         },
+         {in(&rawprint::iprijs, "12,35"), in(&rawprint::ibedrag, "49,40"),
+          in(&rawprint::ihoeveelhd, "4,00"), in(&rawprint::iproductie, "1,23456"),
+          at(&rawprint::ieenheid, "uur"), at(&rawprint::i23tekst, "123")},
+         {"ABCDE123", "m3"},
+         49.4},
+        {"a production norm letter prints as a capital",
+         [](estimate& f) { f.engine.production = 7; },
+         [] {
+             auto t = buildup("010200", false, 1, "Vrachtwagen");
+             t.prod_norm = "t";
+             return std::vector<print_row>{t};
+         },
+         {in(&rawprint::iproductie, "T")},
+         {"7,000"},
+         0},
+    };
+    for (const line_case& c : cases) {
+        estimate f;
+        c.setup(f);
+        const double amount = f.print(c.rows());
+        EXPECT_NEAR(amount, c.amount, 1e-9) << c.why;
+        std::map<std::string, int> nth; // a text expected twice is found left to right
+        for (const seen& w : c.words) {
+            const auto* box = f.word(w.text, ++nth[w.text]);
+            ASSERT_NE(box, nullptr) << c.why << ": " << w.text << " in " << f.page_text(1);
+            if (w.x)
+                EXPECT_NEAR(w.right_edge ? box->x_max : box->x_min, w.x(f), 1)
+                    << c.why << ": " << w.text;
+        }
+        for (const std::string& a : c.absent)
+            EXPECT_EQ(f.word(a), nullptr) << c.why << ": " << a << " in " << f.page_text(1);
+        // Drawn again without printing, the rows give the same amount and draw nothing.
+        estimate quiet;
+        c.setup(quiet);
+        EXPECT_NEAR(quiet.print(c.rows(), true), c.amount, 1e-9) << c.why << " (not printed)";
+        EXPECT_TRUE(quiet.texts(1).empty() && quiet.rich_lines(1).empty()) << c.why;
+        EXPECT_EQ(quiet.s.currenty(), 2000) << c.why;
+    }
+}
+
+TEST(estimate_line, cost_columns_ask_the_engine_and_end_0_1_cm_before_their_stop)
+{
+    estimate f;
+    f.options.c_tvkostprijs = 1;
+    f.options.c_tvkosten = 1;
+    f.engine.cost = 1000;
+    f.engine.price = 30;
+    f.engine.bare_price = 25;
+    auto first = text_line("010200", "Grond");
+    first.hoeveelhd = 40;
+    auto t = buildup("010200", false, 2, "Kraan");
+    f.print({head("010200", {40, "m3", "", 1200, 0, 0}, "Grond"), first, t});
+    EXPECT_EQ(f.engine.cost_items, std::vector<std::string>{"010200"});
+    auto expect = [&](const std::string& text, int column) {
+        const auto* w = f.word(text);
+        ASSERT_NE(w, nullptr) << text << " in " << f.page_text(1);
+        EXPECT_NEAR(w->x_max, f.before_stop(column + 1, 0.1), 1) << text;
+    };
+    expect("25,00", f.r.ikostprijs); // item: 1000 / 40
+    expect("1.000,00", f.r.ikosten); // 25 x 40
+    expect("50,00", f.r.ikosten);    // tariff: bare price x quantity
+    EXPECT_NE(f.word("60,00"), nullptr) << "the line amount at the surcharged price";
+    EXPECT_FALSE(f.engine.geentoeslagen) << "reset after the bare price";
+}
+
+TEST(estimate_line, a_layered_line_indents_its_number_and_keeps_its_text_in_place)
+{
+    estimate f;
+    f.host.v.level = true;
+    f.options.c_tvnummers = 1;
+    auto layer0 = buildup("010200", false, 1, "Bovenlaag");
+    layer0.hoofdcode = "E100";
+    auto layer2 = buildup("010200", false, 1, "Onderlaag");
+    layer2.hoofdcode = "E300";
+    layer2.level = 2;
+    f.print({layer0, layer2});
+    const auto* e1 = f.word("E100");
+    const auto* e3 = f.word("E300");
+    const auto* t0 = f.word("Bovenlaag");
+    const auto* t2 = f.word("Onderlaag");
+    ASSERT_TRUE(e1 && e3 && t0 && t2) << f.page_text(1);
+    EXPECT_NEAR(e1->x_min, f.at_stop(f.r.i23tekst), 0.5);
+    EXPECT_NEAR(e3->x_min, f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst) + 0.6)), 0.5);
+    EXPECT_NEAR(t2->x_min, t0->x_min, 0.5);
+    EXPECT_NEAR(t0->x_min, f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst)) + 1300), 0.5);
+}
+
+TEST(estimate_line, a_row_past_the_page_length_keeps_its_columns_and_moves_its_text_on)
+{
+    estimate f;
+    f.start("calculatie", 1, "CALC");
+    f.started_ = true;
+    f.s.currenty(f.r.paginalengte + 50);
+    f.print({head("010200", {3, "m3", "", 30, 0, 0}, "Grond"), text_line("010200", "Grond")});
+    const auto* amount = f.word("30,00");
+    const auto* text = f.word("Grond");
+    ASSERT_TRUE(amount && text);
+    EXPECT_EQ(amount->page, 1);
+    EXPECT_EQ(text->page, 2);
+}
+
+TEST(estimate_line, an_erp_item_90_prints_its_plain_text)
+{
+    estimate f;
+    f.host.v.issap = true;
+    f.print({head("900100", {0, "", "", 450, 0, 12.5}, "Algemeen {deel}"),
+             text_line("900100", "Algemeen {deel}"),
+             text_line("900100", "{vervolg} regel", 2, "01")});
+    EXPECT_TRUE(f.rich_lines(1).empty()) << "no rich text";
+    const std::string page = f.page_text(1);
+    EXPECT_NE(page.find("Algemeen {deel} (12,50%)"), std::string::npos) << page;
+    EXPECT_NE(page.find("(12,50%) vervolg regel"), std::string::npos)
+        << "the leading brace dropped, the others blank: " << page;
+}
+
+} // namespace
+} // namespace tarnok

@@ -1,0 +1,282 @@
+#include "visi/visi.h"
+
+#include "loopback_service.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnok::visi;
+
+// Base64 of "een", "drie" and so on, as the store keeps the files.
+const char* const store_xml = R"(<store>
+  <user name="jan" password="geheim"/>
+  <user name="piet" password="p"/>
+  <project id="P1" name="Wegen Noord" users="jan">
+    <transaction id="T1" name="Bestek Noord" type="trBestand">
+      <message messnr="1" name="Eerste"><file name="oud.BST" base64="ZWVu"/></message>
+      <message messnr="2" name="Tekening"><file name="tekening.pdf" base64="cGRm"/></message>
+      <message messnr="10" name="Derde"><file name="nieuw.rsx" base64="ZHJpZQ=="/></message>
+    </transaction>
+    <transaction id="T2" name="Alleen tekening" type="trBestand">
+      <message messnr="3"><file name="tekening.pdf" base64="cGRm"/></message>
+    </transaction>
+    <transaction id="T3" name="Mappen" type="trBestand">
+      <message messnr="4"><file name="../x.bst" base64="eA=="/></message>
+      <message messnr="5"><file name="a\b.bst" base64="Yg=="/></message>
+      <message messnr="6"><file name="kapot.bst" base64="!!!"/></message>
+      <message messnr="7"><file name="map/.." base64="eA=="/></message>
+    </transaction>
+    <transaction id="T4" name="Soorten" type="trBestand">
+      <message messnr="21"><file name="a.Bst" base64="YQ=="/></message>
+      <message messnr="22"><file name="a.RSU" base64="YQ=="/></message>
+      <message messnr="23"><file name="a.zsu" base64="YQ=="/></message>
+      <message messnr="24"><file name="a.NSU" base64="YQ=="/></message>
+      <message messnr="25"><file name="a.Rsx" base64="YQ=="/></message>
+      <message messnr="26"><file name="a.nsx" base64="YQ=="/></message>
+      <message messnr="27"><file name="a.ZSX" base64="YQ=="/></message>
+      <message messnr="28"><file name="a.xls" base64="YQ=="/></message>
+    </transaction>
+  </project>
+  <project id="P2" name="Riool &amp; Zuid" users="jan"/>
+  <project id="P3" name="Niet van jan" users="piet"/>
+</store>)";
+
+class visi_client : public ::testing::Test
+{
+protected:
+    tarnok::visi_env env(const std::string& url)
+    {
+        tarnok::visi_env e;
+        e.ini = [this, url](const std::string& key) -> std::string {
+            if (key == "url") return url;
+            return ini.count(key) ? ini.at(key) : std::string();
+        };
+        e.setting = [this](const std::string& key) {
+            return settings.count(key) ? settings.at(key) : std::string();
+        };
+        e.store_setting = [this](const std::string& key, const std::string& value) {
+            settings[key] = value;
+            stored.push_back(key + "=" + value);
+        };
+        e.log_in = [this](const std::string& n, const std::string& p, const std::string& c) {
+            logins.push_back(n + "/" + p + "/" + c);
+            return login_answer;
+        };
+        e.temp_folder = temp.path().toStdString();
+        e.session = &session;
+        e.open_document = [this](const std::string& path) -> tarnok::bestekinstellingen* {
+            opened.push_back(path);
+            return &window_locals;
+        };
+        return e;
+    }
+    std::string content(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // A client logged in to project P1.
+    visi ready()
+    {
+        settings = {{"visiinlogname", "jan"}, {"visipassword", "geheim"}, {"visiprojectid", "P1"}};
+        visi v(env(store.url()));
+        v.Init();
+        v.initproject();
+        EXPECT_EQ(v.fout, "");
+        return v;
+    }
+
+    visi_test::visi_store store{store_xml};
+    QTemporaryDir temp;
+    xbase::session session;
+    std::map<std::string, std::string> ini{{"tarnokproject", "1"}, {"visiplugin", "1"}};
+    std::map<std::string, std::string> settings;
+    std::vector<std::string> stored, logins, opened;
+    std::string login_answer;
+    tarnok::bestekinstellingen window_locals;
+};
+
+TEST_F(visi_client, the_start_decides_the_state)
+{
+    const struct
+    {
+        const char* state;
+        std::string url;
+        std::map<std::string, std::string> settings;
+        bool flags;
+        std::string initvisi;
+    } cases[] = {
+        {"off", "", {}, false, "Visi-url is niet ingesteld."},
+        {"component missing",
+         "http://127.0.0.1:1/wsdl",
+         {},
+         false,
+         "De Visi-installatie is niet gevonden."},
+        {"no log-in", store.url(), {{"visiprojectid", "P1"}}, false, ""},
+        {"no project", store.url(), {{"visiinlogname", "jan"}}, false, ""},
+        {"ready", store.url(), {{"visiinlogname", "jan  "}, {"visiprojectid", "P1"}}, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        settings = c.settings;
+        visi v(env(c.url));
+        v.Init();
+        EXPECT_EQ(v.tarnokproject, c.flags);
+        EXPECT_EQ(v.vizodovazo, c.flags);
+        EXPECT_EQ(v.initvisi(), c.initvisi);
+        EXPECT_EQ(v.visierror, c.initvisi == "De Visi-installatie is niet gevonden.");
+        if (c.flags) EXPECT_EQ(v.inlogname, "jan") << "trailing blanks removed";
+    }
+}
+
+TEST_F(visi_client, a_stored_log_in_is_used_and_a_missing_one_is_asked_and_stored)
+{
+    settings = {{"visiinlogname", "jan"}, {"visipassword", "fout"}, {"visiprojectid", "P1"}};
+    visi v(env(store.url()));
+    v.Init();
+    v.initnoproject();
+    EXPECT_EQ(v.fout, "Onbekende gebruiker of wachtwoord.") << "the server's text";
+    EXPECT_TRUE(logins.empty()) << "no dialog for a stored log-in";
+    EXPECT_TRUE(stored.empty());
+
+    v.password.clear();
+    login_answer = "";
+    v.initnoproject();
+    EXPECT_EQ(v.fout, "Inloggegevens zijn niet ingevoerd.") << "cancelled";
+    login_answer = "|";
+    v.initnoproject();
+    EXPECT_EQ(v.fout, "Inloggegevens zijn niet ingevoerd.") << "nothing typed";
+    login_answer = "jan|geheim";
+    v.initproject();
+    EXPECT_EQ(v.fout, "");
+    EXPECT_EQ(logins.back(), "jan//Visi inloggen");
+    EXPECT_EQ(stored, (std::vector<std::string>{"visiinlogname=jan", "visipassword=geheim",
+                                                "visiprojectid=P1", "visiprojectnaam="}));
+    EXPECT_EQ(store.log().find("wachtwoord"), std::string::npos) << "no password in the log";
+}
+
+TEST_F(visi_client, the_project_list_fills_visiproj)
+{
+    visi v = ready();
+    v.projectenlijst();
+    ASSERT_EQ(v.fout, "");
+    xbase::table& t = session.get("visiproj");
+    std::vector<std::string> rows;
+    for (t.go_top(); !t.eof(); t.skip())
+        rows.push_back(text::rtrim(t.get("id").as_string()) + " " +
+                       text::rtrim(t.get("naam").as_string()));
+    EXPECT_EQ(rows, (std::vector<std::string>{"P1 Wegen Noord", "P2 Riool & Zuid"}));
+    EXPECT_EQ(t.field(0).width, 250);
+
+    v.projectopenen("P3");
+    EXPECT_EQ(v.fout, "Dit project bestaat niet.");
+
+    settings = {{"visiinlogname", "jan"}, {"visipassword", "geheim"}, {"visiprojectid", "P1"}};
+    visi broken(env(store.url("/wsdl-broken")));
+    broken.Init();
+    broken.initproject();
+    ASSERT_EQ(broken.fout, "");
+    broken.projectenlijst();
+    EXPECT_EQ(broken.fout, "Aanroep projectenlijst mislukt.");
+    EXPECT_EQ(session.get("visiproj").reccount(), 0) << "made again, empty";
+}
+
+TEST_F(visi_client, the_document_file_of_a_transaction_is_fetched_by_its_name_part)
+{
+    visi v = ready();
+    const std::string older =
+        "Waarschuwing: Dit bestand is niet de meest recente versie van dit bestek.";
+    const struct
+    {
+        const char* why;
+        const char* transaction;
+        const char* message;
+        std::string fout, name, content, warning;
+    } cases[] = {
+        {"the newest document file", "T1", "", "", "nieuw.rsx", "drie", ""},
+        {"an older one is fetched with a warning", "T1", "1", "", "oud.BST", "een", older},
+        {"a message without a document file", "T1", "2", "Er is geen bestek aangetroffen.", "", "",
+         ""},
+        {"no document file at all", "T2", "", "Er is geen bestek aangetroffen.", "", "", ""},
+        {"an unknown transaction", "T9", "", "Er is geen bestek aangetroffen.", "", "", ""},
+        {"a folder part going up", "T3", "4", "", "x.bst", "x", older},
+        {"a Windows folder part", "T3", "5", "", "b.bst", "b", older},
+        {"bad Base64", "T3", "6", "Aanroep bijlageophalen mislukt.", "", "", ""},
+        {"a name that is no file", "T3", "7", "Er is geen bestek aangetroffen.", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        v.transnr = c.transaction;
+        v.messnr = c.message;
+        v.bestandophalen();
+        EXPECT_EQ(v.fout, c.fout);
+        EXPECT_EQ(v.waarschuwing, c.warning);
+        if (c.name.empty()) {
+            EXPECT_EQ(v.bestandsnaam, "");
+            continue;
+        }
+        EXPECT_EQ(v.bestandsnaam, (fs::path(temp.path().toStdString()) / c.name).string());
+        EXPECT_EQ(content(v.bestandsnaam), c.content);
+    }
+    EXPECT_FALSE(fs::exists(fs::path(temp.path().toStdString()).parent_path() / "x.bst"));
+    EXPECT_FALSE(fs::exists(fs::path(temp.path().toStdString()) / "kapot.bst"))
+        << "nothing written for bad Base64";
+
+    v.transnr = "T4";
+    for (int m = 21; m <= 28; ++m) {
+        v.messnr = std::to_string(m);
+        v.bestandophalen();
+        EXPECT_EQ(v.fout, m == 28 ? "Er is geen bestek aangetroffen." : "") << m;
+    }
+}
+
+TEST_F(visi_client, an_opened_file_marks_its_window_with_the_transaction)
+{
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter installed(prompter);
+    visi v = ready();
+    v.transnr = "T1";
+    v.openbestand();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(fs::path(opened[0]).filename(), "nieuw.rsx");
+    EXPECT_EQ(window_locals.transnr, "T1");
+    EXPECT_FALSE(window_locals.oudeversie);
+
+    v.messnr = "1";
+    prompter.answer(ui::button::no);
+    v.openbestand();
+    EXPECT_EQ(opened.size(), 1u) << "the older file refused";
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].title, "Bestand openen");
+    EXPECT_EQ(prompter.questions[0].text,
+              "Waarschuwing: Dit bestand is niet de meest recente versie van dit bestek.\r\nMoet "
+              "dit bestand toch geopend worden?");
+    prompter.answer(ui::button::yes);
+    v.openbestand();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(window_locals.oudeversie);
+
+    v.transnr = "T2";
+    v.messnr.clear();
+    prompter.answer(ui::button::ok);
+    v.openbestand();
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(prompter.questions.back().text, "Er is geen bestek aangetroffen.");
+    EXPECT_EQ(prompter.questions.back().code, 64);
+}
+
+} // namespace

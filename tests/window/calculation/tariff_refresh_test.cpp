@@ -1,0 +1,126 @@
+// Re-pricing the items that use a tariff in a real window, as the command and the tariff
+// list's master-price switch run it: one undo step whose before-image holds the items'
+// head rows, so that undoing it brings every amount and unit price back.
+
+#include "calculation_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace calculation_test;
+
+class tariff_refresh : public calculation_window
+{
+protected:
+    struct item_row
+    {
+        const char* item;
+        long rec = 0;
+        double amount = 0, price = 0;
+    };
+    // A main item and its sub-item that use T100 (the sub-item only through T1001), and an
+    // item of another tariff; each with an entered amount that the build-up does not give.
+    static void items(xbase::table& t)
+    {
+        add_item(t, "010010", 2);
+        add_line(t, "010010", "T100", "", "", {{"hoeveelhd", xbase::value(1.0)}});
+        add_item(t, "010011", 1);
+        add_line(t, "010011", "T1001", "", "", {{"hoeveelhd", xbase::value(1.0)}});
+        add_item(t, "010020", 1);
+        add_line(t, "010020", "T200", "", "", {{"hoeveelhd", xbase::value(1.0)}});
+        add_row(t, {{"bestekdeel", txt("80")},
+                    {"indicatief", txt("T100")},
+                    {"regelnr", xbase::value(1.0)},
+                    {"nivo", txt("00")},
+                    {"code_aanw", txt("1")},
+                    {"hoeveelhd", xbase::value(3.0)},
+                    {"prijs", xbase::value(3.0)},
+                    {"tekst", txt("tarief T100")}});
+        for (t.go_top(); !t.eof(); t.skip()) {
+            if (text::alltrim(t.get("bestekdeel").as_string()) != "23") continue;
+            if (t.get("regelnr").as_number() == 0) {
+                t.set("calcbedrag", xbase::value(40.0));
+                t.set("prijs", xbase::value(20.0));
+            } else if (text::rtrim(t.get("indicatief").as_string()).ends_with("CC")) {
+                t.set("prijs", xbase::value(3.0));
+            }
+        }
+    }
+    std::vector<item_row> heads(tarnok::frmbestek& w)
+    {
+        std::vector<item_row> out;
+        for (const char* item : {"010010", "010011", "010020"}) {
+            item_row r{item, row_of(w, std::string(item) + "00", 0)};
+            r.amount = number_of(w, r.rec, "calcbedrag");
+            r.price = number_of(w, r.rec, "prijs");
+            out.push_back(r);
+        }
+        return out;
+    }
+    void expect_undone(tarnok::frmbestek& w, const std::vector<item_row>& before)
+    {
+        run("gcStatehandler.execute2('undo.maakongedaan')");
+        for (const item_row& r : before) {
+            EXPECT_DOUBLE_EQ(number_of(w, r.rec, "calcbedrag"), r.amount) << r.item;
+            EXPECT_DOUBLE_EQ(number_of(w, r.rec, "prijs"), r.price) << r.item;
+        }
+    }
+};
+
+TEST_F(tariff_refresh, the_command_for_a_tariff_is_undone_with_every_amount_and_price)
+{
+    tarnok::frmbestek& w = open_calc(items, "postbedrag;");
+    const std::vector<item_row> before = heads(w);
+    const int steps = w.journal()->undonummer;
+    run("gcStatehandler.execute2('calc.inschrijfprijzenrefresh(\"000000\",\"999999\",.f.,"
+        "\"T100\")')");
+    ASSERT_EQ(w.journal()->undonummer, steps + 1);
+    EXPECT_EQ(last_step(w), "Inschrijfprijzen aanpassen");
+    // The main item takes its own line and its sub-item's; the sub-item its own line.
+    EXPECT_DOUBLE_EQ(number_of(w, before[0].rec, "calcbedrag"), 6.0);
+    EXPECT_DOUBLE_EQ(number_of(w, before[0].rec, "prijs"), 3.0);
+    EXPECT_DOUBLE_EQ(number_of(w, before[1].rec, "calcbedrag"), 3.0);
+    EXPECT_DOUBLE_EQ(number_of(w, before[2].rec, "calcbedrag"), 40.0) << "another tariff";
+
+    expect_undone(w, before);
+    EXPECT_EQ(w.journal()->undonummer, steps);
+}
+
+// The switch re-prices the tariff's items when amounts follow the build-up; its re-pricing
+// is a step of its own after the switch's, and undoing it puts the amounts back.
+TEST_F(tariff_refresh, the_master_price_switch_re_prices_in_a_step_that_undo_reverses)
+{
+    tarnok::frmbestek& w = open(items);
+    w.mychangefoldmode("CALC");
+    w.window_locals().kolommen80 = "tariefnr;posttekst;";
+    w.scope();
+    w.window_locals().iscalcauto = 2;
+    // Project tariffs: the switch only drops the list's own-price mark.
+    w.window_locals().tarieveninbestek = 3;
+    const std::vector<item_row> before = heads(w);
+    const long list = [&] {
+        xbase::table& t = table(w);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "80" &&
+                text::rtrim(t.get("indicatief").as_string()) == "T100")
+                return t.recno();
+        return -1L;
+    }();
+    stand_on(w, list);
+    tarnok::sheet& g = *w.grid_sheet();
+    tarnok::kolom* k = nullptr;
+    for (auto& c : g.basiskolommen.at(std::size_t(g.indeling_index("tarief"))))
+        if (c && c->id == "tariefstam") k = c.get();
+    ASSERT_NE(k, nullptr);
+    table(w).go(list);
+    k->opslaan();
+    EXPECT_EQ(last_step(w), "Inschrijfprijzen aanpassen");
+    EXPECT_DOUBLE_EQ(number_of(w, before[0].rec, "calcbedrag"), 6.0);
+    EXPECT_DOUBLE_EQ(number_of(w, before[1].rec, "calcbedrag"), 3.0);
+
+    expect_undone(w, before);
+    EXPECT_EQ(last_step(w), "Intypen");
+}
+
+} // namespace
