@@ -119,7 +119,9 @@ void bestek_content::postnaarrtf(const std::string& part, const std::string& ite
         std::string line;
         if (position == "CC" || position == "KP") {
             line = text::rtrim(text::left(field(t, "tekst"), 50));
-            if (!line.ends_with("\r")) line += "\r";
+            // A row broken by a line feed goes on in the next one; only a row cut
+            // without either ending breaks the text.
+            if (!line.ends_with("\r") && !line.ends_with("\n")) line += "\r";
         } else {
             line = text::rtrim(field(t, "tekst"));
         }

@@ -1,6 +1,8 @@
 #pragma once
-// `admi`, the contract administration of a document window, as the grid calls it; its
-// own subsystem implements it. Until then `neutral_admi` answers that nothing is locked.
+// `admi`, the contract administration of a document window, as the grid, the window and
+// the print path call it. The administration's own object (`admi_object`, src/admin/)
+// implements it and the document window installs it; `neutral_admi` stands in where no
+// window is, answering that nothing is locked.
 
 #include <string>
 #include <string_view>
@@ -33,6 +35,10 @@ public:
     virtual void delextradeclaratie() {}
     virtual void delkorting() {}
     virtual void infoadmi() {}
+    // Fixing the statement of the print: a billing period from the object's period, the
+    // final account; 1 fixed now, 0 fixed before (a copy), -1 not fixed (a concept).
+    virtual int savetermijn() { return -1; }
+    virtual int saveafrekenstaat() { return -1; }
 };
 
 class neutral_admi : public admi

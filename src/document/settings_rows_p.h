@@ -2,6 +2,7 @@
 // Private: looking up, creating and filling the settings records of a document table
 // (parts "00" to "03", found by their key as a prefix of part + line code in zp1).
 
+#include "document/settings_rows.h"
 #include "platform/xbase/table.h"
 
 #include <string>
@@ -9,16 +10,23 @@
 
 namespace tarnok::document::detail {
 
-// Positioned on the row when found; the filter must be cleared by the caller.
-bool find_row(xbase::table& t, std::string_view key);
-// Found, or appended with part, line code and the line number a new row of that key
-// carries; positioned on it.
-void ensure_row(xbase::table& t, std::string_view key);
-
-// `count` characters of `tekst` from position `start`, as stored (blank-padded).
-std::string tekst_at(const xbase::table& t, long start, long count);
-// Writes `value`, blank-padded or cut to `count`, at position `start` of `tekst`.
-void put_tekst(xbase::table& t, long start, long count, std::string_view value);
+// The public lookups under their short names (settings_rows.h).
+inline bool find_row(xbase::table& t, std::string_view key)
+{
+    return find_settings_row(t, key);
+}
+inline void ensure_row(xbase::table& t, std::string_view key)
+{
+    ensure_settings_row(t, key);
+}
+inline std::string tekst_at(const xbase::table& t, long start, long count)
+{
+    return settings_text(t, start, count);
+}
+inline void put_tekst(xbase::table& t, long start, long count, std::string_view value)
+{
+    put_settings_text(t, start, count, value);
+}
 
 // A field's text without trailing blanks.
 std::string text_of(const xbase::table& t, std::string_view field);

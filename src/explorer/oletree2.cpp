@@ -72,7 +72,11 @@ double oletree2::calcset() const
 
 xbase::table* oletree2::find_source_table()
 {
-    const std::string alias = text::lower(currentalias);
+    return find_table(text::lower(currentalias));
+}
+
+xbase::table* oletree2::find_table(const std::string& alias)
+{
     if (xbase::table* t = ctx_.session.find(alias)) return t;
     const auto file = files::find_nocase(ctx_.data_folder / (alias + ".dbf"));
     return file ? &ctx_.session.open(*file, alias) : nullptr;

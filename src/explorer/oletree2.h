@@ -82,6 +82,7 @@ public:
     std::string source_alias() const override { return currentalias; }
     bool dragging_node() const override { return true; }
     std::string node_tag() const override { return tag(nodx); }
+    std::string dragged_text() const override { return nodx ? text(nodx) : std::string(); }
     std::string node_level() const override { return getparentnivo(nodx); }
     std::string result_number() const override { return {}; }
     double result_set() const override { return 0; }
@@ -112,6 +113,9 @@ private:
     xbase::table& source_table();
     // The source's table, opened from the data folder when needed; none when missing.
     xbase::table* find_source_table();
+    // The table under `alias`, opened from the data folder's "<alias>.dbf" when no work
+    // area holds it yet; nullptr when the folder lacks it.
+    xbase::table* find_table(const std::string& alias);
     void toggle_mark(treeview::node* n);
 
     tree_context ctx_;

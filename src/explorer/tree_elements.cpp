@@ -64,7 +64,10 @@ bool heading(const xbase::table& t)
 
 void oletree2::build_levels()
 {
-    xbase::table& levels = ctx_.session.get("nivo");
+    // The levels are a master table of the data folder that the start does not open.
+    xbase::table* found = find_table("nivo");
+    if (!found) return;
+    xbase::table& levels = *found;
     xbase::table& tari = ctx_.session.get("tari");
     tari.set_order("tari_n");
     const std::string set = calcset_text(calcset());

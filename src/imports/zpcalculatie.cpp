@@ -8,6 +8,7 @@
 #include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/ui/prompter.h"
 #include "platform/xbase/session.h"
 #include "platform/xml/document.h"
 
@@ -179,6 +180,7 @@ bool reader::read_set(const xml::node& set)
         xakkoord("Calculatieset " + number + " " + name + "\rDeze calculatieset inlezen?",
                  zpcalculatie_title, 36) != "J")
         return false;
+    const ui::busy_pointer busy;
     replace_set(*id, name);
     for (const xml::node& niveau : children(set, "niveau")) {
         const std::string level = level_of(niveau.attribute("id"));

@@ -1,7 +1,7 @@
 #pragma once
-// The element a drag from the explorer carries, as the element window reads it: the table
-// the dragging control shows, and either its dragged tree node (tag and level) or its first
-// selected search result (number, set and level).
+// What a drag from the explorer carries, as the master-data windows read it: the table the
+// dragging control shows, and either its dragged tree node (tag, text and level) or its
+// first selected search result (number, set and level).
 
 #include <string>
 
@@ -17,6 +17,8 @@ public:
     // True when a tree node is dragged, false for a result row.
     virtual bool dragging_node() const = 0;
     virtual std::string node_tag() const = 0;
+    // The dragged node's text as the tree shows it; empty for a result row.
+    virtual std::string dragged_text() const { return {}; }
     virtual std::string node_level() const = 0;
     virtual std::string result_number() const = 0;
     virtual double result_set() const = 0;

@@ -404,7 +404,12 @@ void kelm::toolbarenable(bool enabled)
 
 bool kelm::isshortcut(int keycode, int shift)
 {
-    const std::string wanted = text::upper_ascii(shortcut_text(keycode, shift));
+    return runshortcut(shortcut_text(keycode, shift));
+}
+
+bool kelm::runshortcut(std::string_view text)
+{
+    const std::string wanted = text::upper_ascii(text);
     if (wanted.empty()) return false;
     for (int n = 1; n <= 11; ++n) {
         commandbar::pad* p = omenupad(n);

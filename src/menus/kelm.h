@@ -127,6 +127,9 @@ public:
     void menusvisible(bool visible);
     void toolbarenable(bool enabled);
     bool isshortcut(int keycode, int shift);
+    // Runs the command of the first visible, enabled item of the menu bar's pads whose
+    // shortcut text is `text` ("Ctrl+Z", any case); false when none ran.
+    bool runshortcut(std::string_view text);
     void plaatstoolbars();
 
     // The pad of a number; nullptr when never made.

@@ -45,6 +45,7 @@
 #include "window/frmbestek_input_p.h"
 #include "window/frmbestek_menus_p.h"
 #include "window/frmbestek_p.h"
+#include "window/frmbestek_plans_p.h"
 #include "window/journal/undo.h"
 #include "window/menu_protocol.h"
 #include "window/selection/line_selection.h"
@@ -195,6 +196,7 @@ void frmbestek::bind_methods()
     });
     bind_menu_methods();
     bind_content_methods();
+    bind_plan_methods();
     bind_calc_methods();
 }
 
@@ -578,7 +580,7 @@ void frmbestek::make_members()
     locals_.reset();
     window_locals().Init();
     content_face_ = std::make_unique<content_face>(*this);
-    bestek_ = std::make_unique<bestek_content>(session(), *this, *locals_, *content_face_);
+    make_bestek();
     make_admi();
     if (grid_->hdc) sheet_ = std::make_unique<tarnok::sheet>(*grid_);
     vscroll_ = new QScrollBar(Qt::Vertical, this);

@@ -47,7 +47,7 @@ class navigation_pane;
 
 namespace tarnok {
 
-class admi_days;
+class admi_object;
 class application;
 class bestek_content;
 class bestekstructuurkelm;
@@ -295,6 +295,10 @@ public:
     void set_calc(calc_interface* engine) { calc_engine_ = engine; }
     // The engine the window's members call: the one set, or the neutral one.
     calc_interface& calc_engine();
+    // The window's clock (yyyymmdd), which its engine and administration read: today, or
+    // the day a test set (0 puts today back).
+    int today_yyyymmdd() const;
+    void set_today(int yyyymmdd) { today_ = yyyymmdd; }
     // `calc.reedovernemen` of the window's own engine: a cost build-up of the cost-data
     // library inserted under the current item; empty on success, else the text to show.
     std::string reedovernemen(const std::string& xml);
@@ -429,6 +433,8 @@ private:
     friend class tree_face;
     class admi_face;
     friend class admi_face;
+    class plan_face;
+    friend class plan_face;
 
     bool start(const std::string& parbestek, bool tluitverkenner);
     bool open_document(const std::string& parbestek, bool tluitverkenner, bool& nieuw);
@@ -473,6 +479,10 @@ private:
     void bind_menu_methods();
     void bind_content_methods();
     void bind_item_methods();
+    // The `bestek` object with the plan operations, and their commands.
+    void make_bestek();
+    void bind_plan_methods();
+    void nieuwe_kpregel();
     // The commands of the wheel, context menu and administration day members; the
     // administration member made for the opened document.
     void bind_event_methods();
@@ -488,6 +498,7 @@ private:
     std::string name_, temporyfilename_, mapifilename_;
     bool uitversie7_ = false, opslaanalsviaopslaan_ = false, sjabloongebruikt_ = false;
     bool started_ = false, closed_ = false;
+    int today_ = 0;
     open_trace trace_;
     raw::registration registration_;
     // The window's calculation engine, made for each opening of its document before the
@@ -513,9 +524,10 @@ private:
     std::unique_ptr<zipfll> zip_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<content_face> content_face_;
+    std::unique_ptr<plan_face> plan_face_;
     std::unique_ptr<bestek_content> bestek_;
     std::unique_ptr<admi_face> admi_face_;
-    std::unique_ptr<admi_days> admi_;
+    std::unique_ptr<admi_object> admi_;
     std::unique_ptr<clipboard_window> clipboard_;
     std::unique_ptr<grid_face> grid_;
     std::unique_ptr<menu_face> menus_;

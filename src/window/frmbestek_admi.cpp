@@ -1,11 +1,20 @@
-// The administration member of the document window and its day commands.
+// The administration member of the document window and the commands it serves.
 
 #include "window/frmbestek_admi_p.h"
 
+#include "admin/forms/frmMemoAdmi.h"
+#include "admin/forms/frmtermijnvastleggen.h"
+#include "admin/week_remarks.h"
+#include "app/datafolder/index_rebuild.h"
+#include "calc/calc.h"
+#include "content/bestek_content.h"
+#include "document/save_document.h"
 #include "grid/lineaal.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "menus/kelm.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/table.h"
 #include "window/frmbestek_p.h"
 
 #include <QColor>
@@ -54,10 +63,110 @@ void frmbestek::admi_face::set_status(const std::string& text)
     label->setStyleSheet("background: " + css_colour(back) + "; color: " + css_colour(fore));
 }
 
+text::date frmbestek::admi_face::today() const
+{
+    const int day = w_.today_yyyymmdd();
+    return text::date::from_ymd(day / 10000, day / 100 % 100, day % 100);
+}
+
+int frmbestek::admi_face::frmtermijnvastleggen(int period)
+{
+    tarnok::frmtermijnvastleggen d(period, &w_);
+    return d.vraag();
+}
+
+std::string frmbestek::admi_face::frmMemoAdmi(const std::string& text, const std::string& caption)
+{
+    xbase::table* admi = w_.session().find(w_.name_ + "admi");
+    if (!admi || !w_.locals_) return text;
+    xbase::table& t = w_.session().get(w_.name_);
+    const bool variation =
+        t.has_field("versie_rb") && text::alltrim(t.get("versie_rb").as_string()) == "*";
+    week_remarks weeks(*admi, text::left(t.get("indicatief").as_string(), 6), variation,
+                       w_.locals_->admi_startdatum, w_.locals_->fold_datum, today());
+    tarnok::frmMemoAdmi d(weeks, text, caption,
+                          QFont(QString::fromStdString(w_.fontname()), int(w_.fontsize())), &w_);
+    return d.vraag();
+}
+
+bool frmbestek::admi_face::savebestek(const std::string& action, bool automatic)
+{
+    return tarnok::savebestek(w_, action, automatic);
+}
+
+bool frmbestek::admi_face::savebestekas(const std::string& action)
+{
+    return tarnok::savebestekas(w_, action);
+}
+
+void frmbestek::admi_face::recalcall()
+{
+    w_.calc_engine().recalcall();
+}
+
+void frmbestek::admi_face::scope()
+{
+    w_.scope(0);
+}
+
+void frmbestek::admi_face::mychangeview(const std::string& view, bool repaint)
+{
+    w_.mychangeview(view, repaint);
+}
+
+void frmbestek::admi_face::reindex()
+{
+    w_.session().select(w_.name_);
+    indexbst(w_.session());
+}
+
+void frmbestek::admi_face::keypress(int code, int shift)
+{
+    w_.KeyPress(code, shift);
+}
+
+void frmbestek::admi_face::addbestekspost()
+{
+    if (w_.bestek_) w_.bestek_->addbestekspost();
+}
+
+void frmbestek::admi_face::zetpositie()
+{
+    w_.grid().zetpositie();
+}
+
+void frmbestek::admi_face::postafdrukken()
+{
+    if (w_.sheet_ && w_.session().used(w_.name_)) w_.sheet_->postafdrukken();
+}
+
+void frmbestek::admi_face::edit_first_column()
+{
+    if (!w_.sheet_) return;
+    w_.scm_verversen();
+    w_.sheet_->kolomnr = 1;
+    w_.sheet_->startedit();
+}
+
+void frmbestek::admi_face::knopaanpassen(const std::string& command)
+{
+    if (w_.grid_) w_.grid_->knopaanpassen(command);
+}
+
+undo_interface* frmbestek::admi_face::undo()
+{
+    return w_.journal();
+}
+
 void frmbestek::make_admi()
 {
     admi_face_ = std::make_unique<admi_face>(*this);
-    admi_ = std::make_unique<admi_days>(session(), *this, *locals_, *admi_face_);
+    admi_ = std::make_unique<admi_object>(session(), *this, *locals_, *admi_face_, settings_);
+}
+
+int frmbestek::today_yyyymmdd() const
+{
+    return today_ ? today_ : calc_window().today_yyyymmdd();
 }
 
 tarnok::admi& frmbestek::grid_face::getadmi()
@@ -73,16 +182,23 @@ void frmbestek::bind_event_methods()
         copydeficode();
         return argument(true);
     });
-    const auto day = [this](void (admi_days::*op)()) {
-        return [this, op](const std::vector<argument>&) {
+    // Each runs on the opened document's administration; without one nothing happens.
+    const auto bind = [this](const char* name, void (admi_object::*op)()) {
+        admi_methods_.bind(name, [this, op](const std::vector<argument>&) {
             if (admi_ && locals_ && session().used(name_)) ((*admi_).*op)();
             return argument(admi_ != nullptr);
-        };
+        });
     };
-    admi_methods_.bind("setgereed", day(&admi_days::setgereed));
-    admi_methods_.bind("setnextday", day(&admi_days::setnextday));
-    admi_methods_.bind("setprevday", day(&admi_days::setprevday));
-    admi_methods_.bind("setwindowcaption", day(&admi_days::setwindowcaption));
+    bind("setgereed", &admi_object::setgereed);
+    bind("setnextday", &admi_object::setnextday);
+    bind("setprevday", &admi_object::setprevday);
+    bind("setwindowcaption", &admi_object::setwindowcaption);
+    bind("addextradeclaratie", &admi_object::addextradeclaratie);
+    bind("addkorting", &admi_object::addkorting);
+    bind("setafgerond", &admi_object::setafgerond);
+    bind("opmerking", &admi_object::opmerking);
+    bind("addbestekswijziging", &admi_object::addbestekswijziging);
+    bind("invullendagweekrapport", &admi_object::invullendagweekrapport);
 }
 
 } // namespace tarnok

@@ -1,7 +1,7 @@
 #pragma once
-// What the administration's day commands call of the document window.
+// What the administration member calls of the document window.
 
-#include "content/admi_days.h"
+#include "admin/admi_object.h"
 #include "window/frmbestek.h"
 
 namespace tarnok {
@@ -16,6 +16,23 @@ public:
     void redraw_all() override;
     void set_caption(const std::string& caption) override;
     void set_status(const std::string& text) override;
+
+    text::date today() const override;
+    int frmtermijnvastleggen(int period) override;
+    std::string frmMemoAdmi(const std::string& text, const std::string& caption) override;
+    bool savebestek(const std::string& action, bool automatic) override;
+    bool savebestekas(const std::string& action) override;
+    void recalcall() override;
+    void scope() override;
+    void mychangeview(const std::string& view, bool repaint) override;
+    void reindex() override;
+    void keypress(int code, int shift) override;
+    void addbestekspost() override;
+    void zetpositie() override;
+    void postafdrukken() override;
+    void edit_first_column() override;
+    void knopaanpassen(const std::string& command) override;
+    undo_interface* undo() override;
 
 private:
     frmbestek& w_;

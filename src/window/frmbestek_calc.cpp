@@ -83,6 +83,7 @@ public:
     }
     void repaint() override { w_.scm_verversen(); }
     void redraw_item() override { w_.scm_verversen(); }
+    int today_yyyymmdd() const override { return w_.today_yyyymmdd(); }
     void status(const std::string& message) override { zetmessage(message); }
     // A failure in a message box, as `xmess` shows an error.
     void message(const std::string& text) override { xmess("fout," + text); }

@@ -44,9 +44,11 @@
 #include "window/frmlettertype.h"
 #include "window/frmsymbool.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 
 #include <system_error>
 
@@ -218,6 +220,14 @@ void register_document_window(application& app)
         form.exec();
         return (QWidget*)nullptr;
     });
+    // The view control takes Ctrl+Z for Ctrl+Left, and Ctrl+Y reaches the menu only from the
+    // grid: both keys run the Edit menu's undo and redo wherever the main window has them.
+    for (const char* key : {"Ctrl+Z", "Ctrl+Y"}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), &app.mainwindow());
+        QObject::connect(shortcut, &QShortcut::activated, &app.mainwindow(), [key] {
+            if (goKelm) goKelm->runshortcut(key);
+        });
+    }
     commandbar::bound_commands& c = app.commands();
     c.bind("oapp.releasebestek", [&app](const std::vector<argument>&) {
         releasebestek(app);

@@ -82,6 +82,10 @@ TEST_F(zpcalculatie, an_exported_set_comes_back_with_the_fields_the_format_carri
     EXPECT_EQ(closing(), "Het inlezen van het Z&P Tarnok Stamgegevens-bestand is gebeurd.\n\n"
                          "Moet het importbestand verwijderd worden?");
     EXPECT_TRUE(fs::is_empty(temp_)); // no copy of the tables left behind
+    const auto& events = prompter_.progress_events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "busy"), 1)
+        << "the set is read under the busy pointer";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "normal"), 1);
 }
 
 TEST_F(zpcalculatie, figures_headings_levels_composites_and_free_fields)

@@ -135,20 +135,12 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "oapp.visi.visischerm.afdrukken",
                                      "oapp.visi.visischerm.verversen",
                                      "oapp.visi.visischerm.visitransactions.newtransaction",
-                                     "window.admi.addbestekswijziging",
-                                     "window.admi.addextradeclaratie",
-                                     "window.admi.addkorting",
                                      "window.admi.invoegenkeetadministratie",
-                                     "window.admi.invullenDagWeekRapport",
-                                     "window.admi.invullendagweekrapport",
-                                     "window.admi.opmerking",
-                                     "window.admi.setafgerond",
                                      "window.bestek.aantekeninginvoegen",
                                      "window.bestek.addbepaling",
                                      "window.bestek.excel",
                                      "window.bestek.insertdocument",
                                      "window.bestek.insertnotawijzigingstekst",
-                                     "window.bestek.invoegenkeuringsplan",
                                      "window.bestek.invoegennota",
                                      "window.bestek.invoegenravendul",
                                      "window.bestek.invoegenrawautocad",
@@ -179,6 +171,14 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         const bool recent =
             i->name().rfind("mnuRecent", 0) == 0 || i->name().rfind("mnuTabRecent", 0) == 0;
         if (recent) prompts_.answer(ui::button::ok);
+        // The plan's generation misses its master tables; fetching the plan documents
+        // asks for a document first.
+        if (target == "window.bestek.invoegenkeuringsplan") {
+            if (i->command().find("(3)") != std::string::npos)
+                prompts_.answer_file(std::nullopt);
+            else
+                prompts_.answer(ui::button::ok);
+        }
         // The framework status asks whether to change it.
         if (target == "window.bestek.raamovereenkomststatus") prompts_.answer(ui::button::no);
         // The tariff list's clean-up asks first: no.
@@ -200,6 +200,9 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             target == "window.calc.IndexerenInschrijfprijzen" ||
             target == "window.calc.bewerkeindprijs" || target == "frmaannemingssom" ||
             target == "window.bestek.addbestekspost" ||
+            target == "window.admi.addbestekswijziging" ||
+            target.rfind("window.admi.invullen", 0) == 0 ||
+            i->command().find("keypress(146") != std::string::npos ||
             i->command().find("frmaanpassencalcset") != std::string::npos ||
             i->command().find("frmimporteermisset") != std::string::npos ||
             i->command().find("mapizsx") != std::string::npos)

@@ -65,6 +65,9 @@ application::~application()
         cleanup(true);
         cleanup2();
     }
+    // The closed windows go before what they call on their way out (their deactivation
+    // reaches the application).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete frmafdrukken.data();
     if (vertaal) {
         set_question_translator({});
@@ -207,7 +210,9 @@ void application::bind_commands()
         return argument(true);
     });
     commands_.bind("oapp.destroy", [this](const std::vector<argument>&) {
-        destroy();
+        // The shut-down deletes the menu bar whose item runs this: it waits until the
+        // item's click has returned.
+        QTimer::singleShot(0, &queued_, [this] { destroy(); });
         return argument(true);
     });
 }
@@ -328,16 +333,20 @@ void application::do_loop()
     opstartstatus("Gebruikersinterface initialiseren...");
     domenu(false);
     window_.show();
-    if (global) {
-        openlaatstebestek(global->progparameter, global->isopenlaatstebestek,
-                          arecent && arecent->length() ? arecent->arecent()[0].path : "",
-                          [this](const std::string& path, bool tluitverkenner) {
-                              std::vector<form_argument> a{path};
-                              if (tluitverkenner) a.emplace_back(true);
-                              doform("bestek1", a);
-                          });
-        if (global->isbeheerder && hooks_.beheerder_checks) hooks_.beheerder_checks(*this);
-    }
+    // The document of the command line, or the last one, opens once the loop runs, as one
+    // opened through the menu does: the start has finished the main window's caption and
+    // menu bar by then, which a maximised document window joins.
+    if (global)
+        QTimer::singleShot(0, &queued_, [this] {
+            openlaatstebestek(global->progparameter, global->isopenlaatstebestek,
+                              arecent && arecent->length() ? arecent->arecent()[0].path : "",
+                              [this](const std::string& path, bool tluitverkenner) {
+                                  std::vector<form_argument> a{path};
+                                  if (tluitverkenner) a.emplace_back(true);
+                                  doform("bestek1", a);
+                              });
+            if (global->isbeheerder && hooks_.beheerder_checks) hooks_.beheerder_checks(*this);
+        });
     opstartstatus("Initialiseren klaar");
     if (goKelm) goKelm->plaatstoolbars();
     splashweg();

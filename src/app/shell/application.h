@@ -270,6 +270,9 @@ private:
     application_hooks hooks_;
     std::vector<std::pair<std::string, form_factory>> factories_;
     QPointer<QEventLoop> wait_;
+    // The context of calls queued until the event that asked for them has returned;
+    // they are dropped with the application.
+    QObject queued_;
     qt_form_host host_;
     bool initialised_ = false;
     std::string icon_;

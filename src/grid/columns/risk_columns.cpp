@@ -2,6 +2,7 @@
 
 #include "app/procedures/questions.h"
 #include "document/admi.h"
+#include "document/claim_rows.h"
 #include "document/locals.h"
 #include "document/master_data.h"
 #include "grid/columns/column_rows.h"
@@ -297,9 +298,8 @@ void kolomdecldatum::opslaan()
     const std::string part = here.part();
     const std::string old_key = text::left(here.indicatief(), 6);
     const std::string old_sequence = text::left(here.raw("wpakket"), 3);
-    const std::string new_key = day.dtos().substr(2, 6);
+    const std::string new_key = document::claim_key(day);
     std::vector<long> claim_rows;
-    long highest = 0;
     {
         const xbase::position_guard keep(t);
         t.clear_filter();
@@ -307,14 +307,12 @@ void kolomdecldatum::opslaan()
             const record_view r(t);
             if (r.part() != part) continue;
             const std::string key = text::rtrim(r.indicatief());
-            if (key == new_key + "00")
-                highest = std::max(highest, long(text::val(text::left(r.raw("wpakket"), 3))));
             if (text::left(key, 6) == old_key && text::left(r.raw("wpakket"), 3) == old_sequence)
                 claim_rows.push_back(t.recno());
         }
     }
-    const long sequence = highest + 1;
-    const std::string number = text::padl(std::to_string(sequence), 3, U'0');
+    const int sequence = document::next_claim_sequence(t, part, new_key);
+    const std::string number = document::claim_sequence_text(sequence);
     const bool numbered = t.has_field("volgnr");
     for (long rec : claim_rows) {
         t.go(rec);

@@ -56,22 +56,6 @@ void show_repair_log(application& app, data& lookup)
     frmmemo::open_modal(*goKelm, memo_env_of(app), log, "Werkpakketten repareren", true);
 }
 
-stam_env master_window_env(application& app)
-{
-    stam_env env;
-    if (app.global) {
-        env.data_folder = app.global->datadirectory;
-        env.isrvld = app.global->isrvld;
-    }
-    if (app.vertaal)
-        env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
-    env.forms2bitmap = [&app] { app.forms2bitmap(0); };
-    env.icon = app.mainwindow().windowIcon();
-    env.settings = app.settings.get();
-    env.main_window = &app.mainwindow();
-    return env;
-}
-
 // A master-data window of the form manager, started on the code of its first argument.
 template <class window> void register_master_window(application& app, const char* form)
 {
@@ -115,6 +99,22 @@ QWidget* open_element_window(application& app, const std::vector<form_argument>&
 }
 
 } // namespace
+
+stam_env master_window_env(application& app)
+{
+    stam_env env;
+    if (app.global) {
+        env.data_folder = app.global->datadirectory;
+        env.isrvld = app.global->isrvld;
+    }
+    if (app.vertaal)
+        env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
+    env.forms2bitmap = [&app] { app.forms2bitmap(0); };
+    env.icon = app.mainwindow().windowIcon();
+    env.settings = app.settings.get();
+    env.main_window = &app.mainwindow();
+    return env;
+}
 
 void register_masterdata(application& app)
 {

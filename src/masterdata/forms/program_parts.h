@@ -2,10 +2,16 @@
 // The cost master data in the program: `oapp.data` made on the application object, and
 // the commands of the master data bound.
 
+#include "masterdata/forms/frmstamgegevens.h"
+
 namespace tarnok {
 
 class application;
 struct startup_hooks;
+
+// What a master-data window of the program is given: the data folder, the translator,
+// the icon, the settings store and the main window.
+stam_env master_window_env(application& app);
 
 // Once the application object exists: makes `oapp.data` over the program's session and
 // binds "oapp.data.repareren".

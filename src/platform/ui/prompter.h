@@ -98,6 +98,8 @@ public:
     // replaced or cleared (an empty text), or, with `acknowledge`, until a key or a click.
     // A prompter without windows shows nothing.
     virtual void notice(const std::string& /*text*/, bool /*acknowledge*/ = false) {}
+    // The busy pointer over the program's windows, on and off again; nested spans count.
+    virtual void set_busy(bool /*on*/) {}
     // The log-in dialog; nothing when cancelled or closed. A prompter that cannot show one
     // answers as cancelled.
     virtual std::optional<login_answer> log_in(const login_request&) { return std::nullopt; }
@@ -108,6 +110,16 @@ public:
 prompter& current();
 // Installs `p` (not owned; nullptr restores the silent default) and returns the previous one.
 prompter* set_current(prompter* p);
+
+// The busy pointer for the lifetime of the guard.
+class busy_pointer
+{
+public:
+    busy_pointer() { current().set_busy(true); }
+    ~busy_pointer() { current().set_busy(false); }
+    busy_pointer(const busy_pointer&) = delete;
+    busy_pointer& operator=(const busy_pointer&) = delete;
+};
 
 // Installs a prompter for the lifetime of the guard.
 class scoped_prompter

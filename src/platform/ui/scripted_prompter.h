@@ -45,6 +45,8 @@ public:
     std::optional<file_choice> choose_file(const file_request& request) override;
     // Records the request; unexpected without a queued answer (std::logic_error).
     std::optional<login_answer> log_in(const login_request& request) override;
+    // Records "busy" and "normal" in `progress_events`.
+    void set_busy(bool on) override { progress_events.push_back(on ? "busy" : "normal"); }
 
     // Records the text; an acknowledged one as "! " + text.
     void notice(const std::string& text, bool acknowledge = false) override
@@ -56,7 +58,7 @@ public:
 
     std::vector<question> questions;
     std::vector<std::string> statuses;
-    // "open <maximum> <title>", "set <value>", "close", in order.
+    // "open <maximum> <title>", "set <value>", "close", "busy", "normal", in order.
     std::vector<std::string> progress_events;
     // The colours the chooser was opened on, in order.
     std::vector<long> colours_offered;

@@ -21,6 +21,17 @@ std::string qt_filter(const std::pair<std::string, std::string>& f)
     return f.first + " (" + patterns + ")";
 }
 
+// The dot-less extension a bare name gets with the entry: the three characters behind its
+// first "*."; empty when it has none.
+QString entry_suffix(const std::string& patterns)
+{
+    const auto at = patterns.find("*.");
+    if (at == std::string::npos) return {};
+    const std::string ext = patterns.substr(at + 2, 3);
+    if (ext.empty() || ext.find_first_of("*?") != std::string::npos) return {};
+    return QString::fromStdString(ext);
+}
+
 // A row of our own under Qt's rows of the dialog.
 void add_below(QFileDialog& d, QWidget* w)
 {
@@ -62,6 +73,19 @@ file_dialog::file_dialog(const file_request& request, QWidget* parent)
     std::string suffix = request.default_extension;
     if (!suffix.empty() && suffix.front() == '.') suffix.erase(0, 1);
     d.setDefaultSuffix(QString::fromStdString(suffix));
+    // A name typed without an extension takes that of the type chosen, as the dialog's own
+    // overwrite question must see it.
+    if (!open && !request.filters.empty()) {
+        const QString first = QString::fromStdString(suffix);
+        QObject::connect(&d, &QFileDialog::filterSelected, &d,
+                         [&d, filters = request.filters, names, first](const QString& name) {
+                             const auto at = names.indexOf(name);
+                             const QString ext =
+                                 at < 0 ? QString()
+                                        : entry_suffix(filters[std::size_t(at)].second);
+                             d.setDefaultSuffix(ext.isEmpty() ? first : ext);
+                         });
+    }
     if (!request.folder.empty()) d.setDirectory(QString::fromStdString(request.folder));
     if (!request.name.empty()) d.selectFile(QString::fromStdString(request.name));
     if (!request.name_caption.empty())

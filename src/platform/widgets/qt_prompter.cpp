@@ -235,6 +235,14 @@ std::optional<file_choice> qt_prompter::choose_file(const file_request& request)
     return file_dialog(request, QApplication::activeWindow()).run();
 }
 
+void qt_prompter::set_busy(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 std::optional<login_answer> qt_prompter::log_in(const login_request& request)
 {
     if (!login_dialog_) return std::nullopt;

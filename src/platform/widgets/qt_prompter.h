@@ -40,6 +40,8 @@ public:
     // The transient message window while it shows, for tests; nullptr when none.
     QWidget* notice_window() const;
 
+    // The application's override cursor, the hourglass.
+    void set_busy(bool on) override;
     // The log-in dialog given by set_login_dialog; cancelled without one.
     std::optional<login_answer> log_in(const login_request& request) override;
 

@@ -174,4 +174,38 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
     EXPECT_EQ(free_items(document), before_items + 1) << "no new item of a free main code saved";
 }
 
+// Ctrl+F3 in each module the View menu offers over the sample (the specification, the
+// estimate and the administration, its first three items) opens the explorer without an
+// error message, and closes it again.
+TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
+{
+    ensure_core_application();
+    sample_data_lock lock;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    const fs::path work = root / "work";
+    sample_document_in(work);
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
+    ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
+    QThread::msleep(3000);
+    for (int module = 0; module < 3; ++module) {
+        SCOPED_TRACE("module item " + std::to_string(module));
+        p.menu_item(2, module); // "Beeld" and the module
+        QThread::msleep(1500);
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        x_screen::press({"ctrl+F3"});
+        EXPECT_TRUE(p.window_shown("Verkenner", 15000)) << "no explorer";
+        EXPECT_FALSE(p.window_shown("Systeemmelding", 1000)) << "an error message";
+        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+            x_screen::settled().save(QString("%1/explorer_module_%2.png").arg(keep).arg(module));
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        x_screen::press({"ctrl+F3"});
+        EXPECT_TRUE(eventually([&] { return !p.window_shown("Verkenner", 200); }, 10000))
+            << "the explorer stays";
+    }
+    EXPECT_EQ(p.end(), 0);
+}
+
 } // namespace

@@ -52,25 +52,6 @@ unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 20000
     return 0;
 }
 
-// Where the X server shows a window; empty when it does not.
-QRect geometry_of(unsigned long window)
-{
-    const x_keyboard::tool_run r =
-        x_screen::run("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
-    if (!r.ok) return {};
-    std::map<std::string, int> v;
-    std::size_t start = 0;
-    while (start < r.output.size()) {
-        const std::size_t end = r.output.find('\n', start);
-        const std::string line = r.output.substr(start, end - start);
-        if (const std::size_t eq = line.find('='); eq != std::string::npos)
-            v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
-}
-
 // What the clipboard holds, asked of the X server as any program asks it.
 std::string clipboard_text()
 {
@@ -292,7 +273,7 @@ TEST_F(master_data_road, the_calculation_set_window_renumbers_a_set_with_its_ele
     ASSERT_TRUE(start());
     const unsigned long window = open_from_menu(item_calcsets, "Stamgegevens calculatie-sets");
     ASSERT_NE(window, 0u) << "the menu item opened no window";
-    const QRect w = geometry_of(window);
+    const QRect w = x_screen::geometry_of(window);
     QImage shown = x_screen::settled();
     keep_shot(shown, "calcsets-opened");
     ASSERT_EQ(toolbar_shape(shown, w), "I|II|II|I") << "Sluiten | Nieuw Wissen | Vorige "
@@ -335,7 +316,7 @@ TEST_F(master_data_road, the_level_window_shows_the_toolbar_in_the_bars_theme_an
     const QImage bare = x_screen::settled();
     const unsigned long window = open_from_menu(item_nivos, "Stamgegevens niveaus");
     ASSERT_NE(window, 0u) << "the menu item opened no window";
-    const QRect w = geometry_of(window);
+    const QRect w = x_screen::geometry_of(window);
     const QImage shown = x_screen::settled();
     keep_shot(shown, "levels-opened");
     EXPECT_EQ(toolbar_shape(shown, w), "I|II|II|I");
@@ -364,7 +345,7 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     ASSERT_TRUE(start());
     unsigned long window = open_from_menu(item_elementen, "Stamgegevens elementen");
     ASSERT_NE(window, 0u) << "the menu item opened no window";
-    QRect w = geometry_of(window);
+    QRect w = x_screen::geometry_of(window);
     QImage shown = x_screen::settled();
     keep_shot(shown, "elements-opened");
     ASSERT_EQ(toolbar_shape(shown, w), "I|II|II|II|I") << "… Zoeken Afdrukken | Kopiëren";
@@ -385,7 +366,7 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
                               QString::number(placed.y())});
     x_screen::run("xdotool", {"windowsize", QString::number(window),
                               QString::number(placed.width()), QString::number(placed.height())});
-    ASSERT_TRUE(x_keyboard::wait_until([&] { return geometry_of(window) == placed; }, 5000))
+    ASSERT_TRUE(x_keyboard::wait_until([&] { return x_screen::geometry_of(window) == placed; }, 5000))
         << "the server did not move the window";
     QThread::msleep(500);
     shown = x_screen::settled();
@@ -395,7 +376,7 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
 
     window = open_from_menu(item_elementen, "Stamgegevens elementen");
     ASSERT_NE(window, 0u);
-    w = geometry_of(window);
+    w = x_screen::geometry_of(window);
     EXPECT_EQ(w, placed);
     shown = x_screen::settled();
     keep_shot(shown, "elements-reopened");

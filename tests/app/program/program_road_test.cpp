@@ -174,6 +174,20 @@ protected:
         x_screen::press({"Return"});
     }
 
+    // "Sluiten" with the save question answered (`save`: Ja, else Nee), and the file opened
+    // again through "Openen..." and its dialog.
+    void close_and_open(real_program& p, bool save, const fs::path& file)
+    {
+        p.menu_item(0, 2); // "Sluiten"
+        save ? p.answer_save_question() : p.decline_save_question();
+        EXPECT_TRUE(eventually([&] {
+            return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
+        })) << "still shown after Sluiten";
+        p.menu_item(0, 1); // "Openen..."
+        ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
+        p.answer_file_dialog("Kies een besteksbestand", file);
+    }
+
     static void expect_document_shown(const document_view& v)
     {
         EXPECT_GE(v.header.height(), 10) << "no column header";
@@ -198,14 +212,7 @@ TEST_P(program_road, shown_from_a_relative_path_and_through_the_open_dialog)
     ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
     expect_document_shown(view());
 
-    p.menu_item(0, 2); // "Sluiten"
-    p.answer_save_question();
-    EXPECT_TRUE(eventually([&] {
-        return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
-    })) << "still shown after Sluiten";
-    p.menu_item(0, 1); // "Openen..."
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
-    p.answer_file_dialog("Kies een besteksbestand", work / "docs/voorbeeld.bst");
+    ASSERT_NO_FATAL_FAILURE(close_and_open(p, true, work / "docs/voorbeeld.bst"));
     expect_document_shown(view());
     EXPECT_EQ(p.end(), 0);
 }
@@ -460,6 +467,100 @@ TEST_P(edit_road, national_layouts_and_dead_keys_type_each_letter_once)
     p.menu_item(0, 3); // "Opslaan"
     EXPECT_TRUE(comes_to_hold(work / "docs/voorbeeld.bst", expected)) << expected;
     EXPECT_EQ(p.end(), 0);
+}
+
+// Ctrl+Z and Ctrl+Y run the Edit menu's undo and redo on a word typed into a line: the
+// screen goes back to what it showed before the word, then to what it showed with it.
+TEST_P(edit_road, ctrl_z_and_ctrl_y_undo_and_redo_a_typed_word)
+{
+    real_program p(root / "run");
+    const clicked_line c = start_and_click_last_line(p, editable_text);
+    ASSERT_GT(c.line.height(), 0) << "no editable text on the screen";
+    const QRect& lines = c.view.lines;
+    const QRect line_rect(lines.left(), c.line.top, lines.width(), c.line.height());
+    // The line and all below it, which a wrapped word moves.
+    const QRect below(lines.left(), c.line.top, lines.width(), lines.bottom() - c.line.top);
+    x_screen::type("Woord ");
+    const QImage typed = x_screen::settled();
+    ASSERT_GT(screen_judge::changed_share(c.before, typed, line_rect), 0.01) << "nothing typed";
+
+    x_screen::press({"ctrl+z"});
+    EXPECT_LT(screen_judge::changed_share(c.before, x_screen::settled(), below), 0.002)
+        << "Ctrl+Z left the word";
+    x_screen::press({"ctrl+y"});
+    EXPECT_LT(screen_judge::changed_share(typed, x_screen::settled(), below), 0.002)
+        << "Ctrl+Y did not bring the word back";
+    p.menu_item(0, 3); // "Opslaan"
+    EXPECT_TRUE(comes_to_hold(work / "docs/voorbeeld.bst", "Woord "));
+    EXPECT_EQ(p.end(), 0);
+}
+
+// The ways out, each ending by itself with 0: the shut-down deletes the menu bar whose item
+// asked for it, and the closed document's window goes before the application.
+TEST_P(edit_road, afsluiten_with_the_save_question_answered_nee_ends_with_0)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    ASSERT_GE(view().header.height(), 10) << "no document shown";
+    p.menu_item(0, -1); // "Afsluiten"
+    EXPECT_TRUE(p.decline_save_question()) << "no save question";
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
+TEST_P(edit_road, sluiten_answered_nee_and_then_the_close_box_ends_with_0)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    ASSERT_GE(view().header.height(), 10) << "no document shown";
+    p.menu_item(0, 2); // "Sluiten"
+    EXPECT_TRUE(p.decline_save_question()) << "no save question";
+    EXPECT_TRUE(eventually([&] {
+        return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
+    })) << "still shown after Sluiten";
+    p.close_box();
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
+// A document opened from the command line is shown as one opened through the dialog: its
+// name in the main window's title and, maximised, its window buttons at the right of the
+// menu bar.
+TEST_P(edit_road, a_document_from_the_command_line_has_its_name_in_the_title_and_its_buttons)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    ASSERT_GE(view().header.height(), 10) << "no document shown";
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("[voorbeeld.bst"); }, 10000))
+        << p.main_title().toStdString();
+    const QImage now = x_screen::settled();
+    // Minimise, restore and close, where the bare program's menu bar shows nothing.
+    const QRect buttons(now.width() - 64, 0, 64, 18);
+    EXPECT_GT(screen_judge::changed_share(base_, now, buttons), 0.05) << "no window buttons";
+    EXPECT_EQ(p.end(), 0);
+}
+
+// "Opslaan als..." with the RSX type chosen and a name typed without an extension writes
+// <name>.rsx, which opens again through "Openen...".
+TEST_P(edit_road, save_as_rsx_with_a_bare_name_writes_an_rsx_that_opens_again)
+{
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    ASSERT_GE(view().header.height(), 10) << "no document shown";
+    p.menu_item(0, 4); // "Opslaan als..."
+    ASSERT_TRUE(p.window_shown("Bestek opslaan als")) << "no save dialog";
+    QThread::msleep(700);
+    x_screen::type(QString::fromStdString((work / "kopie").string()));
+    x_screen::press({"Tab"}); // the type box
+    x_screen::press({"R"});   // "RSX-bestand (RAW Uitwisselformaat)"
+    QThread::msleep(300);
+    x_screen::press({"Return"});
+    EXPECT_TRUE(eventually([&] { return fs::exists(work / "kopie.rsx"); })) << "no kopie.rsx";
+    EXPECT_FALSE(fs::exists(work / "kopie.bst"));
+
+    ASSERT_NO_FATAL_FAILURE(close_and_open(p, false, work / "kopie.rsx"));
+    expect_document_shown(view());
+    p.menu_item(0, -1); // "Afsluiten", the reopened copy left as it is
+    p.decline_save_question();
+    EXPECT_EQ(p.exit_code(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(builds, edit_road, ::testing::Values(control_build::edit),

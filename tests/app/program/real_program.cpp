@@ -28,6 +28,9 @@ bool real_program::start(const QString& program, const QStringList& args,
 {
     QProcessEnvironment env = new_user_environment(root_);
     env.remove("QT_QPA_PLATFORM");
+    // A heap the program damages ends it at once (an ASan build has its own checks).
+    env.insert("MALLOC_CHECK_", "3");
+    env.insert("MALLOC_PERTURB_", "165");
     p_.setProcessEnvironment(env);
     p_.setWorkingDirectory(QString::fromStdString(working_folder.string()));
     p_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -39,6 +42,14 @@ bool real_program::start(const QString& program, const QStringList& args,
 bool real_program::window_shown(const QString& title, int max_ms)
 {
     return x_screen::window_of(p_.processId(), title, max_ms) != 0;
+}
+
+QString real_program::main_title()
+{
+    const unsigned long w = x_screen::window_of(pid(), "Z&P Tarnok", 10000);
+    if (!w) return {};
+    const x_keyboard::tool_run r = x_screen::run("xdotool", {"getwindowname", QString::number(w)});
+    return QString::fromStdString(r.output).trimmed();
 }
 
 bool real_program::dialog_shown(int max_ms)
@@ -78,6 +89,27 @@ bool real_program::answer_save_question(int max_ms)
     return true;
 }
 
+bool real_program::decline_save_question(int max_ms)
+{
+    if (!window_shown("Opslaan", max_ms)) return false;
+    x_screen::press({"Tab"});
+    QThread::msleep(200);
+    x_screen::press({"space"});
+    return true;
+}
+
+void real_program::close_box()
+{
+    if (const unsigned long w = x_screen::window_of(pid(), "Z&P Tarnok", 10000))
+        x_screen::close_box(w);
+}
+
+int real_program::exit_code(int max_ms)
+{
+    if (p_.state() != QProcess::NotRunning && !p_.waitForFinished(max_ms)) return -1;
+    return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
+}
+
 void real_program::answer_file_dialog(const QString& title, const fs::path& file)
 {
     if (!window_shown(title)) return;
@@ -97,9 +129,7 @@ int real_program::end()
     menu_item(0, -1);
     for (int asked = 0; asked < 10 && !p_.waitForFinished(1000) && answer_save_question(2000);)
         ++asked;
-    // A process that has ended answers false to another wait.
-    if (p_.state() != QProcess::NotRunning && !p_.waitForFinished(60000)) return -1;
-    return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
+    return exit_code();
 }
 
 fs::path real_program::temp_folder() const

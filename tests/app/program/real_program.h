@@ -1,7 +1,8 @@
 #pragma once
 // The shipped program started as a user starts it: the `tarnokv8` of the build with the
 // view control libraries beside it, its own home, configuration, cache and runtime
-// folders, on the X server of the test, in a working folder of the test's choosing.
+// folders, on the X server of the test, in a working folder of the test's choosing, with
+// glibc's heap checks on.
 // Menus are worked with the keyboard as a user can (Alt, arrows, Enter).
 
 #include <QProcess>
@@ -29,6 +30,8 @@ public:
     void menu_item(int pad, int n);
     // Waits for a visible window of the program whose title starts with `title`.
     bool window_shown(const QString& title, int max_ms = 30000);
+    // The title of the main window; empty when none shows.
+    QString main_title();
     // Waits for a second visible top-level window of the program (a dialog).
     bool dialog_shown(int max_ms = 30000);
     // The file dialog `title` answered with a path, as a user types it into its name field.
@@ -36,6 +39,13 @@ public:
     // The question whether to save a closing document (title "Opslaan") answered with its
     // default button "Ja" when it shows within `max_ms`; false when none showed.
     bool answer_save_question(int max_ms = 3000);
+    // The same question answered "Nee" (Tab from the default button, and Space).
+    bool decline_save_question(int max_ms = 3000);
+    // The main window's close box, as a window manager works it.
+    void close_box();
+    // The exit code once the program has ended by itself; -1 when it did not end within
+    // `max_ms` or crashed.
+    int exit_code(int max_ms = 60000);
     // "Bestand" › "Afsluiten", each save question answered, and the exit code; -1 when it
     // did not end within 60 s.
     int end();

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <X11/Xlib.h>
+
 #include <map>
 
 namespace x_screen {
@@ -63,8 +65,8 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms)
     t.start();
     while (t.elapsed() < max_ms) {
         const x_keyboard::tool_run ids =
-            run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
-                            "^" + QRegularExpression::escape(title)});
+            run("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                            "--name", "^" + QRegularExpression::escape(title)});
         if (ids.ok && !ids.output.empty()) return std::stoul(ids.output);
         QThread::msleep(300);
     }
@@ -73,16 +75,7 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms)
 
 unsigned long window_titled(qint64 pid, const QString& title, int max_ms)
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        const x_keyboard::tool_run ids =
-            run("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
-                            "--name", "^" + QRegularExpression::escape(title)});
-        if (ids.ok && !ids.output.empty()) return std::stoul(ids.output);
-        QThread::msleep(100);
-    } while (t.elapsed() < max_ms);
-    return 0;
+    return window_of(pid, title, max_ms);
 }
 
 QRect geometry_of(unsigned long window)
@@ -94,6 +87,21 @@ QRect geometry_of(unsigned long window)
     for (const QString& line : QString::fromStdString(r.output).split('\n'))
         if (const int eq = line.indexOf('='); eq > 0) v[line.left(eq)] = line.mid(eq + 1).toInt();
     return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
+}
+
+void close_box(unsigned long window)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XCloseDisplay(d);
 }
 
 } // namespace x_screen

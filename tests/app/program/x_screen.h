@@ -22,9 +22,11 @@ void drag(int x1, int y1, int x2, int y2);
 QImage settled(int max_ms = 5000);
 // The visible top-level window of the process whose title starts with `title`; 0 none.
 unsigned long window_of(qint64 pid, const QString& title, int max_ms);
-// The same where the title must match as well as the process (window_of takes either).
+// The same where the title must match as well as the process.
 unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 20000);
 // Where the X server shows a window; empty when it does not.
 QRect geometry_of(unsigned long window);
+// What a window manager's close box does: asks the window to close (WM_DELETE_WINDOW).
+void close_box(unsigned long window);
 
 } // namespace x_screen

@@ -195,8 +195,11 @@ TEST_F(form_manager_test, bound_commands_open_forms_and_end_through_both_stages)
     EXPECT_TRUE(app.commands().run("oapp.doform('frmMaster', 5)"));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(commandbar::number_argument(last_args, 0), 5);
-    // "Afsluiten" runs the application's destruction operation.
+    // "Afsluiten" runs the application's destruction operation once the click that asked
+    // for it has returned: the menu bar it deletes holds the item clicked.
     EXPECT_TRUE(app.commands().run("oApp.Destroy()"));
+    EXPECT_FALSE(app.isclean);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(app.isclean);
 }
 

@@ -1,5 +1,7 @@
 #include "master_window_fixture.h"
 
+#include "../../free_table.h"
+
 #include "masterdata/forms/frmstanpl.h"
 
 #include <QComboBox>
@@ -27,15 +29,7 @@ protected:
     void make(const std::string& stem, const std::string& fields,
               const std::vector<std::vector<xbase::value>>& rows)
     {
-        const fs::path file = data_ / (stem + ".dbf");
-        xbase::table::create(file, xbase::parse_field_list(fields),
-                             xbase::table_variant::visual_foxpro);
-        auto t = xbase::table::open(file);
-        for (const auto& r : rows) {
-            t->append_blank();
-            for (std::size_t i = 0; i < r.size(); ++i)
-                t->set(static_cast<int>(i), r[i]);
-        }
+        make_free_table(data_ / (stem + ".dbf"), fields, rows);
     }
     static void choose(QComboBox* c, int index)
     {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -109,6 +110,43 @@ TEST_F(file_dialog_test, open_and_save_options)
     ui::file_dialog captioned(r);
     EXPECT_EQ(captioned.dialog().labelText(QFileDialog::FileName), "Bestands&naam:");
     EXPECT_EQ(captioned.dialog().labelText(QFileDialog::Accept), "Importeren");
+}
+
+// A bare name saved takes the extension of the type chosen in the dialog, for each entry;
+// an entry without a pattern of its own keeps the request's.
+TEST_F(file_dialog_test, a_bare_name_saved_takes_the_extension_of_the_type_chosen)
+{
+    ui::file_request r;
+    r.mode = ui::file_request::kind::save;
+    r.title = "Bestek opslaan als";
+    r.filters = {{"Bestek", "*.bst"},
+                 {"Sjabloon", "*.zpd"},
+                 {"RSX-bestand (RAW Uitwisselformaat)", "*.rsx"},
+                 {"Excel-sheet", "*.xls"},
+                 {"Alles", "*.*"}};
+    r.default_extension = ".bst";
+    r.folder = folder.path().toStdString();
+    const char* expected[] = {"nieuw.bst", "nieuw.zpd", "nieuw.rsx", "nieuw.xls", "nieuw.bst"};
+    for (int entry = 0; entry < 5; ++entry) {
+        SCOPED_TRACE(r.filters[std::size_t(entry)].first);
+        ui::file_dialog fd(r);
+        QFileDialog& d = fd.dialog();
+        d.show();
+        // Chosen as a user does, in the type box.
+        auto* types = d.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(entry);
+        emit types->activated(entry);
+        emit types->textActivated(types->itemText(entry));
+        auto* name_box = d.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name_box, nullptr);
+        name_box->setText("nieuw");
+        QMetaObject::invokeMethod(&d, "accept");
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        const ui::file_choice c = fd.choice();
+        EXPECT_EQ(c.path, folder.filePath(expected[entry]).toStdString());
+        EXPECT_EQ(c.filter, entry + 1);
+    }
 }
 
 TEST_F(file_dialog_test, a_folder_question_lists_folders_and_answers_the_one_chosen)

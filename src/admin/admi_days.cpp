@@ -1,4 +1,7 @@
-#include "content/admi_days.h"
+// The day commands: finishing an item on the report date, the next and previous report
+// date, the caption and the status line.
+
+#include "admin/admi_object.h"
 
 #include "app/procedures/file_queries.h"
 #include "app/procedures/questions.h"
@@ -47,12 +50,7 @@ int iso_year(text::date d)
 
 } // namespace
 
-admi_days::admi_days(xbase::session& s, document_host& host, locals& l, admi_view& view)
-    : s_(s), host_(host), l_(l), view_(view)
-{
-}
-
-void admi_days::setgereed()
+void admi_object::setgereed()
 {
     if (view_.testforeditobject()) return;
     xbase::table& doc = s_.select(host_.name());
@@ -108,17 +106,17 @@ void admi_days::setgereed()
     view_.redraw_line();
 }
 
-void admi_days::setnextday()
+void admi_object::setnextday()
 {
     step_day(true);
 }
 
-void admi_days::setprevday()
+void admi_object::setprevday()
 {
     step_day(false);
 }
 
-void admi_days::step_day(bool next)
+void admi_object::step_day(bool next)
 {
     if (view_.testforeditobject()) return;
     view_.end_edit();
@@ -144,13 +142,13 @@ void admi_days::step_day(bool next)
     s_.select(host_.name());
 }
 
-int admi_days::getweeknr(text::date d) const
+int admi_object::getweeknr(text::date d) const
 {
     if (d.empty()) d = l_.fold_datum;
     return woyadmi(d, tdstart(l_.admi_startdatum));
 }
 
-std::string admi_days::status_line() const
+std::string admi_object::status_line() const
 {
     if (!l_.s_admin) return "Administratie is nog niet definitief";
     const text::date day = l_.fold_datum;
@@ -159,7 +157,7 @@ std::string admi_days::status_line() const
            "  |  Week: " + std::to_string(iso_year(day)) + " " + std::to_string(woy(day));
 }
 
-std::string admi_days::caption() const
+std::string admi_object::caption() const
 {
     const std::string file = host_.originalfilename();
     std::string caption = text::lower(std::filesystem::path(file).filename().string());
@@ -169,7 +167,7 @@ std::string admi_days::caption() const
     return caption;
 }
 
-void admi_days::setwindowcaption()
+void admi_object::setwindowcaption()
 {
     view_.set_caption(caption());
     view_.set_status(status_line());

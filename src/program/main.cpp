@@ -15,6 +15,7 @@
 #include "explorer/program_parts.h"
 #include "imports/forms/program_parts.h"
 #include "masterdata/forms/program_parts.h"
+#include "plans/forms/program_parts.h"
 #include "visi/forms/program_parts.h"
 #include "window/program_parts.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
     hooks.app.components = tarnok::program_components;
     tarnok::add_document_window(hooks);
     tarnok::add_masterdata(hooks);
+    tarnok::add_plans(hooks);
     tarnok::add_explorer(hooks);
     tarnok::add_visi(hooks);
     tarnok::add_imports(hooks);

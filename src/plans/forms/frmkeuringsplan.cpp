@@ -1,0 +1,615 @@
+#include "plans/forms/frmkeuringsplan.h"
+
+#include "app/procedures/questions.h"
+#include "masterdata/explorer_drag_source.h"
+#include "plans/forms/frmkeuringsplanverklaring.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tarnok {
+
+using xbase::table;
+using xbase::value;
+
+namespace {
+
+std::string field_of(const table& t, const char* name)
+{
+    if (t.eof() || !t.has_field(name)) return {};
+    return text::rtrim(t.get(name).as_string());
+}
+
+// A drop-down whose list shows code and explanation in two columns and whose box shows
+// the code.
+QComboBox* two_column_box(QWidget* parent, bool editable)
+{
+    auto* box = new QComboBox(parent);
+    box->setModel(new QStandardItemModel(0, 2, box));
+    auto* view = new QTableView(box);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->horizontalHeader()->setStretchLastSection(true);
+    box->setView(view);
+    box->setModelColumn(0);
+    box->setEditable(editable);
+    if (editable) box->lineEdit()->setMaxLength(25);
+    return box;
+}
+
+void add_entry(QComboBox* box, const std::string& code, const std::string& word)
+{
+    auto* model = static_cast<QStandardItemModel*>(box->model());
+    model->appendRow({new QStandardItem(QString::fromStdString(code)),
+                      new QStandardItem(QString::fromStdString(word))});
+}
+
+// The code a two-column box shows (its typed text when editable).
+std::string shown_code(const QComboBox* box)
+{
+    return text::rtrim(box->currentText().toStdString());
+}
+
+const char* const plan_fields[] = {"actie", "tijdstip", "frequentie", "verslag"};
+
+bool plan_field(const std::string& field)
+{
+    for (const char* f : plan_fields)
+        if (field == f) return true;
+    return false;
+}
+
+} // namespace
+
+frmkeuringsplan::frmkeuringsplan(kelm& menus, stam_env env, bool opzichter, QWidget* parent)
+    : frmstamgegevens(menus, std::move(env), parent), opzichter_(opzichter),
+      lines_alias_(opzichter ? "planopz" : "plandir"),
+      links_alias_(opzichter ? "planopzh" : "plandirh")
+{
+    setObjectName(opzichter ? "frmkeuringsplanopzichter" : "frmkeuringsplandirectie");
+    setWindowTitle(opzichter ? "Stamgegevens keuringsplan opzichter"
+                             : "Stamgegevens keuringsplan directievoerder");
+    zetmessage();
+    xbase::open_options by_code;
+    if (opzichter) by_code.tags = {{"kp_code", "hoofdcode+volgnummer"}};
+    table& k = workspace().open(data_folder() / (links_alias_ + ".dbf"), links_alias_, by_code);
+    if (opzichter) k.set_order("kp_code");
+    k.set_buffering(true);
+    xbase::open_options by_number;
+    by_number.tags = {{"kp_nummer", "volgnummer"}};
+    table& l = workspace().open(data_folder() / (lines_alias_ + ".dbf"), lines_alias_, by_number);
+    l.set_order("kp_nummer");
+    l.set_buffering(true);
+
+    build_details();
+    list_fields = {"volgnummer", "omschr", "actie", "tijdstip"};
+    list_captions = {"Volgnr.", "Omschrijving kort", "Actie", "Tijdstip"};
+    if (opzichter) {
+        list_fields.insert(list_fields.end(), {"frequentie", "verslag"});
+        list_captions.insert(list_captions.end(), {"Frequentie", "Verslaglegging"});
+    }
+    list_fields.insert(list_fields.end(), {"opmerking", "bron"});
+    list_captions.insert(list_captions.end(), {"Omschrijving lang", "Bron"});
+    build_codes_page();
+    if (opzichter) vulcombos();
+    if (btnafdrukken) btnafdrukken->set_visible(true);
+    connect(PageFrame1, &QTabWidget::currentChanged, this, [this] {
+        if (on_codes()) activate_codes();
+    });
+    // After the list's own rebuild that follows an edit.
+    connect(grid1, &QTableWidget::itemChanged, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { mark_list(); }, Qt::QueuedConnection);
+    });
+}
+
+table& frmkeuringsplan::lines()
+{
+    return workspace().get(lines_alias_);
+}
+
+table& frmkeuringsplan::links()
+{
+    return workspace().get(links_alias_);
+}
+
+bool frmkeuringsplan::on_codes() const
+{
+    return PageFrame1->currentWidget() == pgHoofdcodes;
+}
+
+bool frmkeuringsplan::heading() const
+{
+    auto& self = const_cast<frmkeuringsplan&>(*this);
+    return text::len(field_of(self.lines(), "volgnummer")) <= 2;
+}
+
+void frmkeuringsplan::build_details()
+{
+    auto* fields = new QWidget(pgEdit);
+    auto* form = new QFormLayout(fields);
+    static_cast<QVBoxLayout*>(pgEdit->layout())->insertWidget(0, fields);
+    auto line_box = [&](const char* caption, const char* name, const char* field, int width) {
+        auto* box = new QLineEdit(fields);
+        box->setObjectName(name);
+        box->setMaxLength(width);
+        form->addRow(caption, box);
+        const std::string f = field;
+        connect(box, &QLineEdit::editingFinished, this, [this, box, f] {
+            if (!box->isModified()) return;
+            box->setModified(false);
+            store_field(f, box->text().toStdString());
+        });
+        return box;
+    };
+    txtNummer = new QLineEdit(fields);
+    txtNummer->setObjectName("txtNummer");
+    txtNummer->setMaxLength(6);
+    form->addRow("Volgnummer:", txtNummer);
+    connect(txtNummer, &QLineEdit::editingFinished, this, [this] {
+        if (!txtNummer->isModified() || filling_) return;
+        filling_ = true;
+        if (accept_number(txtNummer->text().toStdString())) {
+            txtNummer->setModified(false);
+            show_line();
+        } else {
+            txtNummer->setFocus();
+        }
+        filling_ = false;
+    });
+    txtOmschr = line_box("Omschrijving kort:", "txtOmschr", "omschr", 100);
+    cboActie = two_column_box(fields, false);
+    cboActie->setObjectName("cboActie");
+    add_entry(cboActie, "", "");
+    add_entry(cboActie, "A", "Aannemer");
+    add_entry(cboActie, "D", "Directie");
+    if (opzichter_) add_entry(cboActie, "D/A", "Directie en Aannemer");
+    form->addRow("Actie:", cboActie);
+    connect(cboActie, &QComboBox::activated, this,
+            [this] { store_field("actie", shown_code(cboActie)); });
+    txtTijdstip = line_box("Tijdstip:", "txtTijdstip", "tijdstip", 50);
+    if (opzichter_) {
+        auto list_box = [&](const char* caption, const char* name, const char* button,
+                            const char* field, const char* list, QPushButton*& explain) {
+            QComboBox* box = two_column_box(fields, true);
+            box->setObjectName(name);
+            explain = new QPushButton(button, fields);
+            explain->setFocusPolicy(Qt::NoFocus);
+            auto* row = new QHBoxLayout;
+            row->addWidget(box, 1);
+            row->addWidget(explain);
+            form->addRow(caption, row);
+            const std::string f = field, l = list;
+            auto store = [this, box, f] {
+                if (!filling_) store_field(f, text::left(shown_code(box), 25));
+            };
+            connect(box->lineEdit(), &QLineEdit::editingFinished, this, store);
+            connect(box, &QComboBox::activated, this, store);
+            connect(explain, &QPushButton::clicked, this, [this, l] { verklaring(l); });
+            return box;
+        };
+        cboFrequentie = list_box("Frequentie:", "cboFrequentie", "verklaring frequentie",
+                                 "frequentie", "Frequentie", cmdVerklaringFrequentie);
+        cboVerslag = list_box("Verslaglegging:", "cboVerslag", "verklaring verslaglegging",
+                              "verslag", "Verslaglegging", cmdVerklaringVerslag);
+    }
+    edtOpmerking = new QPlainTextEdit(fields);
+    edtOpmerking->setObjectName("edtOpmerking");
+    edtOpmerking->installEventFilter(this);
+    form->addRow("Omschrijving lang:", edtOpmerking);
+    txtBron = line_box("Bron:", "txtBron", "bron", 100);
+}
+
+void frmkeuringsplan::build_codes_page()
+{
+    pgHoofdcodes = new QWidget;
+    pgHoofdcodes->setObjectName("pgHoofdcodes");
+    auto* layout = new QVBoxLayout(pgHoofdcodes);
+    auto* labels = new QFormLayout;
+    lblVolgnummer = new QLabel(pgHoofdcodes);
+    lblOmschrijving = new QLabel(pgHoofdcodes);
+    labels->addRow("Volgnummer:", lblVolgnummer);
+    labels->addRow("Omschrijving:", lblOmschrijving);
+    layout->addLayout(labels);
+    grdHoofdcodes = new QTableWidget(0, 2, pgHoofdcodes);
+    grdHoofdcodes->setObjectName("grdHoofdcodes");
+    grdHoofdcodes->setHorizontalHeaderLabels({"Hoofdcode", "Omschrijving"});
+    grdHoofdcodes->horizontalHeader()->setStretchLastSection(true);
+    grdHoofdcodes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdHoofdcodes->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdHoofdcodes->setAcceptDrops(true);
+    grdHoofdcodes->viewport()->setAcceptDrops(true);
+    grdHoofdcodes->viewport()->installEventFilter(this);
+    layout->addWidget(grdHoofdcodes, 1);
+    PageFrame1->addTab(pgHoofdcodes, "Hoofdcodes");
+    connect(grdHoofdcodes, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { code_edited(item); });
+    connect(grdHoofdcodes, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!filling_ && row >= 0 && row < static_cast<int>(code_rows_.size()))
+            links().go(code_rows_[row]);
+    });
+}
+
+bool frmkeuringsplan::Init(const std::string& start_code)
+{
+    workspace().select(lines_alias_);
+    lines().go_top();
+    return frmstamgegevens::Init(start_code);
+}
+
+bool frmkeuringsplan::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtOpmerking && event->type() == QEvent::FocusOut &&
+        edtOpmerking->document()->isModified()) {
+        edtOpmerking->document()->setModified(false);
+        store_field("opmerking", edtOpmerking->toPlainText().toStdString());
+    }
+    if (watched == grdHoofdcodes->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (dynamic_cast<explorer_drag_source*>(drag->source())) drag->acceptProposedAction();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            drop_code(dynamic_cast<explorer_drag_source*>(drop->source()));
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return frmstamgegevens::eventFilter(watched, event);
+}
+
+void frmkeuringsplan::store_field(const std::string& field, const std::string& text)
+{
+    table& t = lines();
+    if (t.eof() || !t.has_field(field) || (plan_field(field) && heading())) return;
+    t.set(field, value(text));
+}
+
+bool frmkeuringsplan::store_typed(const std::string& field, const std::string& typed)
+{
+    if (field == "volgnummer") return accept_number(typed);
+    if (plan_field(field) && heading()) return false;
+    if (field == "actie") {
+        const std::string code = text::upper(text::alltrim(typed));
+        if (!code.empty() && code != "A" && code != "D" && !(opzichter_ && code == "D/A"))
+            return false;
+        return frmstamgegevens::store_typed(field, code);
+    }
+    return frmstamgegevens::store_typed(field, typed);
+}
+
+bool frmkeuringsplan::accept_number(const std::string& typed)
+{
+    table& t = lines();
+    if (t.eof()) return false;
+    const long here = t.recno();
+    const std::string number = text::rtrim(typed);
+    bool taken = false;
+    {
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof() && !taken; t.skip(1))
+            taken = t.recno() != here && field_of(t, "volgnummer") == number;
+    }
+    if (taken) {
+        xakkoord("Dit nummer komt al een keer voor in het bestand.", "", 48);
+        return false;
+    }
+    const std::string old = field_of(t, "volgnummer");
+    t.set("volgnummer", value(typed));
+    t.commit(true);
+    t.go(here);
+    if (old == number) return true;
+    table& k = links();
+    const auto filter = k.filter();
+    k.clear_filter();
+    {
+        xbase::position_guard keep(k);
+        for (k.go_top(); !k.eof(); k.skip(1))
+            if (field_of(k, "volgnummer") == old) k.set("volgnummer", value(number));
+        k.commit(true);
+    }
+    if (filter) k.set_filter(filter);
+    return true;
+}
+
+void frmkeuringsplan::show_line()
+{
+    const table& t = lines();
+    const bool point = !t.eof() && !heading();
+    const QSignalBlocker quiet(cboActie);
+    filling_ = true;
+    auto put = [&](QLineEdit* box, const char* field) {
+        box->setText(QString::fromStdString(field_of(t, field)));
+        box->setModified(false);
+    };
+    put(txtNummer, "volgnummer");
+    put(txtOmschr, "omschr");
+    put(txtTijdstip, "tijdstip");
+    put(txtBron, "bron");
+    edtOpmerking->setPlainText(QString::fromStdString(field_of(t, "opmerking")));
+    edtOpmerking->document()->setModified(false);
+    cboActie->setCurrentIndex(
+        std::max(0, cboActie->findText(QString::fromStdString(field_of(t, "actie")))));
+    cboActie->setEnabled(point);
+    txtTijdstip->setEnabled(point);
+    for (QComboBox* box : {cboFrequentie, cboVerslag}) {
+        if (!box) continue;
+        box->setEditText(
+            QString::fromStdString(field_of(t, box == cboFrequentie ? "frequentie" : "verslag")));
+        box->setEnabled(point);
+    }
+    filling_ = false;
+    lblVolgnummer->setText(QString::fromStdString(field_of(t, "volgnummer")));
+    lblOmschrijving->setText(QString::fromStdString(field_of(t, "omschr")));
+}
+
+void frmkeuringsplan::refresh()
+{
+    if (on_codes()) {
+        workspace().select(links_alias_);
+        show_line();
+        fill_codes();
+        return;
+    }
+    workspace().select(lines_alias_);
+    frmstamgegevens::refresh();
+    show_line();
+    mark_list();
+}
+
+void frmkeuringsplan::mark_list()
+{
+    if (PageFrame1->currentWidget() != PgLijst) return;
+    const QSignalBlocker quiet(grid1);
+    for (int r = 0; r < grid1->rowCount(); ++r) {
+        QTableWidgetItem* number = grid1->item(r, 0);
+        if (!number) continue;
+        const bool head = text::len(text::rtrim(number->text().toStdString())) <= 2;
+        for (int c = 0; c < grid1->columnCount() && c < static_cast<int>(list_fields.size());
+             ++c) {
+            QTableWidgetItem* cell = grid1->item(r, c);
+            if (!cell) continue;
+            if (c < 2) {
+                QFont f = cell->font();
+                f.setBold(head);
+                cell->setFont(f);
+            }
+            if (plan_field(list_fields[c]))
+                cell->setFlags(head ? cell->flags() & ~Qt::ItemIsEditable
+                                    : cell->flags() | Qt::ItemIsEditable);
+        }
+    }
+}
+
+void frmkeuringsplan::activate_codes()
+{
+    const std::string number = field_of(lines(), "volgnummer");
+    table& k = links();
+    k.set_filter([&k, number] { return field_of(k, "volgnummer") == number; });
+    k.commit(true);
+    k.go_top();
+    workspace().select(links_alias_);
+    show_line();
+    fill_codes();
+    grdHoofdcodes->setFocus();
+}
+
+void frmkeuringsplan::fill_codes()
+{
+    table& k = links();
+    const long here = k.eof() ? 0 : k.recno();
+    const QSignalBlocker quiet(grdHoofdcodes);
+    filling_ = true;
+    code_rows_.clear();
+    grdHoofdcodes->setRowCount(0);
+    int current = -1;
+    for (k.go_top(); !k.eof(); k.skip(1)) {
+        const int r = static_cast<int>(code_rows_.size());
+        if (k.recno() == here) current = r;
+        code_rows_.push_back(k.recno());
+        grdHoofdcodes->insertRow(r);
+        grdHoofdcodes->setItem(
+            r, 0, new QTableWidgetItem(QString::fromStdString(field_of(k, "hoofdcode"))));
+        grdHoofdcodes->setItem(r, 1,
+                               new QTableWidgetItem(QString::fromStdString(field_of(k, "tekst"))));
+    }
+    if (here > 0)
+        k.go(here);
+    else
+        k.go_top();
+    if (current < 0 && !code_rows_.empty()) current = 0;
+    if (current >= 0) grdHoofdcodes->selectRow(current);
+    filling_ = false;
+}
+
+void frmkeuringsplan::code_edited(QTableWidgetItem* item)
+{
+    if (filling_ || !item || item->row() >= static_cast<int>(code_rows_.size())) return;
+    table& k = links();
+    k.go(code_rows_[item->row()]);
+    k.set(item->column() == 0 ? "hoofdcode" : "tekst", value(item->text().toStdString()));
+}
+
+bool frmkeuringsplan::drop_code(const explorer_drag_source* source)
+{
+    if (!source || !source->dragging_node() || text::upper(source->source_alias()) != "CAT")
+        return false;
+    const std::string node = source->dragged_text();
+    const std::string code = node.substr(0, node.find(' '));
+    if (code.empty() || lines().eof()) return false;
+    std::string rest = text::substr(node, text::len(code) + 3);
+    // The unit in parentheses after a six-character code, when there is one.
+    if (text::len(code) == 6 && rest.ends_with(")")) {
+        const auto unit = rest.rfind("  (");
+        if (unit != std::string::npos) rest = rest.substr(0, unit);
+    }
+    rest = text::rtrim(rest);
+    const std::string number = field_of(lines(), "volgnummer");
+    table& k = links();
+    long row = 0;
+    {
+        xbase::position_guard keep(k);
+        for (k.go_top(); !k.eof() && row == 0; k.skip(1))
+            if (field_of(k, "volgnummer") == number && field_of(k, "hoofdcode") == code)
+                row = k.recno();
+    }
+    if (row == 0) {
+        k.append_blank();
+        k.set("volgnummer", value(number));
+        k.set("hoofdcode", value(code));
+        k.set("tekst", value(rest));
+        row = k.recno();
+    }
+    k.go(row);
+    fill_codes();
+    grdHoofdcodes->setFocus();
+    return true;
+}
+
+void frmkeuringsplan::step(bool forward)
+{
+    workspace().select(lines_alias_);
+    if (forward)
+        cmdNext();
+    else
+        cmdPrev();
+    if (on_codes()) {
+        activate_codes();
+    } else if (PageFrame1->currentWidget() == PgLijst) {
+        grid1->setFocus();
+    } else {
+        txtNummer->setFocus();
+    }
+}
+
+void frmkeuringsplan::run(const std::string& command)
+{
+    const std::string c = text::lower_ascii(command);
+    if (c == "cmdnext" || c == "cmdprev") {
+        step(c == "cmdnext");
+        return;
+    }
+    frmstamgegevens::run(command);
+}
+
+void frmkeuringsplan::cmdNew()
+{
+    if (on_codes()) {
+        table& k = links();
+        k.append_blank();
+        k.set("volgnummer", value(field_of(lines(), "volgnummer")));
+        k.set("hoofdcode", value("nieuw"));
+        const long row = k.recno();
+        k.commit(true);
+        k.go(row);
+        fill_codes();
+        grdHoofdcodes->setFocus();
+        return;
+    }
+    table& t = lines();
+    workspace().select(lines_alias_);
+    beforerowchange();
+    t.append_blank();
+    const long row = t.recno();
+    t.commit(true);
+    t.go(row);
+    refresh();
+    if (PageFrame1->currentWidget() == PgLijst) {
+        grid1->setFocus();
+        if (grid1->currentRow() >= 0) grid1->setCurrentCell(grid1->currentRow(), 0);
+    } else {
+        txtNummer->setFocus();
+    }
+}
+
+void frmkeuringsplan::cmdDelete()
+{
+    if (on_codes()) {
+        table& k = links();
+        if (k.eof()) return;
+        k.remove();
+        k.commit(true);
+        k.skip(-1);
+        if (k.bof()) k.go_top();
+        fill_codes();
+        grdHoofdcodes->setFocus();
+        return;
+    }
+    workspace().select(lines_alias_);
+    frmstamgegevens::cmdDelete();
+    lines().commit(true);
+    refresh();
+}
+
+bool frmkeuringsplan::beforerowchange()
+{
+    bool written = true;
+    for (table* t : {&lines(), &links()}) {
+        const long here = t->eof() ? 0 : t->recno();
+        written = t->commit(true).empty() && written;
+        if (here > 0) t->go(here);
+    }
+    return written;
+}
+
+bool frmkeuringsplan::cmdPrint()
+{
+    if (!valid() || !beforerowchange()) return false;
+    if (maakrapportbasis)
+        maakrapportbasis(opzichter_ ? "basiskeuringsplanopzichter" : "basiskeuringsplandirectie");
+    return true;
+}
+
+void frmkeuringsplan::vulcombos()
+{
+    for (QComboBox* box : {cboFrequentie, cboVerslag}) {
+        if (!box) continue;
+        const std::string stem = box == cboFrequentie ? "planfreq" : "planvers";
+        const QString shown = box->currentText();
+        const QSignalBlocker quiet(box);
+        static_cast<QStandardItemModel*>(box->model())->removeRows(0, box->count());
+        table* codes = workspace().find(stem);
+        if (!codes && std::filesystem::exists(data_folder() / (stem + ".dbf"))) {
+            const std::string selected = workspace().selected_alias();
+            codes = &workspace().open(data_folder() / (stem + ".dbf"), stem);
+            if (!selected.empty()) workspace().select(selected);
+        }
+        if (codes) {
+            xbase::position_guard keep(*codes);
+            for (codes->go_top(); !codes->eof(); codes->skip(1))
+                add_entry(box, field_of(*codes, "code"), field_of(*codes, "omschr"));
+        }
+        box->setEditText(shown);
+    }
+}
+
+void frmkeuringsplan::verklaring(const std::string& list)
+{
+    if (show_verklaring) {
+        show_verklaring(list);
+    } else {
+        frmkeuringsplanverklaring form(workspace(), data_folder(), list, this);
+        form.exec();
+    }
+    vulcombos();
+}
+
+} // namespace tarnok

@@ -1,0 +1,55 @@
+#include "plans/forms/program_parts.h"
+
+#include "app/procedures/questions.h"
+#include "app/settings/rawglobals.h"
+#include "app/shell/application.h"
+#include "app/startup/startup.h"
+#include "masterdata/forms/program_parts.h"
+#include "menus/kelm.h"
+#include "plans/forms/frmkeuringsplan.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+
+namespace tarnok {
+
+namespace {
+
+template <class window>
+void register_plan_window(application& app, const char* form, const char* lines, const char* links)
+{
+    app.register_form(form, [&app, lines, links](const std::vector<form_argument>&) -> QWidget* {
+        const stam_env env = master_window_env(app);
+        for (const char* stem : {lines, links})
+            if (!std::filesystem::exists(env.data_folder / (std::string(stem) + ".dbf"))) {
+                xakkoord("De tabel " + std::string(stem) + " ontbreekt in de datamap.",
+                         "Keuringsplan", 48);
+                return nullptr;
+            }
+        if (!goKelm) return nullptr;
+        auto* w = new window(*goKelm, env);
+        w->Init();
+        return w;
+    });
+}
+
+} // namespace
+
+void register_plans(application& app)
+{
+    register_plan_window<frmkeuringsplandirectie>(app, "frmkeuringsplandirectie", "plandir",
+                                                  "plandirh");
+    register_plan_window<frmkeuringsplanopzichter>(app, "frmkeuringsplanopzichter", "planopz",
+                                                   "planopzh");
+}
+
+void add_plans(startup_hooks& hooks)
+{
+    hooks.register_forms = [before = std::move(hooks.register_forms)](application& app) {
+        if (before) before(app);
+        register_plans(app);
+    };
+}
+
+} // namespace tarnok

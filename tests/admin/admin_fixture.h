@@ -1,0 +1,263 @@
+#pragma once
+// An administered document outside a window: a working folder with the sample data
+// folder's index definitions, a document table built from rows, its administration
+// table made by the document opener's `createadmitable`, the settings object, and a
+// window double that records what the administration asked of it and answers its
+// dialogs and saves from a script.
+
+#include "admin/admi_object.h"
+#include "app/datafolder/index_rebuild.h"
+#include "document/admi_check.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "platform/files/folders.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace admin_test {
+
+namespace fs = std::filesystem;
+using xbase::value;
+using row_t = std::map<std::string, value>;
+
+inline text::date day(int d, int m, int y)
+{
+    return text::date::from_ymd(y, m, d);
+}
+
+// The window as the administration sees it.
+class recording_view : public tarnok::admi_view
+{
+public:
+    bool testforeditobject() override { return editing; }
+    void end_edit() override { calls.push_back("end_edit"); }
+    void redraw_line() override { calls.push_back("redraw_line"); }
+    void redraw_all() override { calls.push_back("redraw_all"); }
+    void set_caption(const std::string& c) override { caption = c; }
+    void set_status(const std::string& t) override { status = t; }
+    text::date today() const override { return clock; }
+    int frmtermijnvastleggen(int period) override
+    {
+        calls.push_back("frmtermijnvastleggen " + std::to_string(period));
+        if (fixing_answers.empty()) throw std::logic_error("unexpected frmtermijnvastleggen");
+        const int a = fixing_answers.front();
+        fixing_answers.pop_front();
+        return a;
+    }
+    std::string frmMemoAdmi(const std::string& text, const std::string& caption) override
+    {
+        calls.push_back("frmMemoAdmi " + caption + " [" + text + "]");
+        return memo_answer ? *memo_answer : text;
+    }
+    bool savebestek(const std::string& action, bool automatic) override
+    {
+        calls.push_back("savebestek " + action + (automatic ? " auto" : ""));
+        return save_result;
+    }
+    bool savebestekas(const std::string& action) override
+    {
+        calls.push_back("savebestekas " + action);
+        return save_result;
+    }
+    void recalcall() override { calls.push_back("recalcall"); }
+    void mychangeview(const std::string& view, bool) override
+    {
+        calls.push_back("mychangeview " + view);
+    }
+    void reindex() override { calls.push_back("reindex"); }
+    void keypress(int code, int shift) override
+    {
+        calls.push_back("keypress " + std::to_string(code) + " " + std::to_string(shift));
+    }
+    void addbestekspost() override { calls.push_back("addbestekspost"); }
+    void zetpositie() override { calls.push_back("zetpositie"); }
+    void postafdrukken() override { calls.push_back("postafdrukken"); }
+    void edit_first_column() override { calls.push_back("edit_first_column"); }
+    void knopaanpassen(const std::string& c) override { calls.push_back("knopaanpassen " + c); }
+
+    bool editing = false;
+    text::date clock = day(15, 3, 2024);
+    std::deque<int> fixing_answers;
+    std::optional<std::string> memo_answer;
+    bool save_result = true;
+    std::vector<std::string> calls;
+    std::string caption, status;
+};
+
+class admin_folder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
+        data_ = root_ / "data";
+        fs::create_directories(data_);
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+        settings_.data_folder = data_;
+        previous_data_ = files::data_folder();
+        files::set_data_folder(data_);
+        host_.alias = "_TESTDOC1";
+        host_.original = (root_ / "voorbeeld.bst").string();
+        host_.temporary = (root_ / "_testdoc1").string();
+        previous_prompter_ = ui::set_current(&prompts_);
+    }
+    void TearDown() override
+    {
+        object_.reset();
+        locals_.reset();
+        session_.close_all();
+        ui::set_current(previous_prompter_);
+        files::set_data_folder(previous_data_);
+    }
+
+    // Starts again on a new document of its own (tables closed, objects dropped, the
+    // script and the record of the window emptied).
+    void fresh()
+    {
+        object_.reset();
+        locals_.reset();
+        session_.close_all();
+        view_ = recording_view();
+        prompts_ = ui::scripted_prompter();
+        ++documents_;
+        host_.alias = "_TESTDOC" + std::to_string(documents_);
+        host_.temporary = (root_ / ("_testdoc" + std::to_string(documents_))).string();
+        host_.changed = false;
+    }
+
+    // The document from rows given by field names, indexed and open exclusively (or
+    // shared), its administration table made and the settings object read.
+    tarnok::admi_object& administered(const std::vector<row_t>& rows, bool with_admi = true)
+    {
+        auto fields = tarnok::document::document_fields();
+        for (auto& f : fields)
+            if (f.name == "hoeveelhd") f.decimals = quantity_decimals;
+        const fs::path file = host_.temporary + ".bst";
+        xbase::table::create(file, fields, xbase::table_variant::older);
+        {
+            xbase::open_options o;
+            o.mode = xbase::open_mode::exclusive;
+            auto t = xbase::table::open(file, o);
+            for (const auto& r : rows) {
+                t->append_blank();
+                for (const auto& [name, v] : r)
+                    t->set(name, v);
+            }
+        }
+        xbase::open_options o;
+        o.mode = settings_.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
+        session_.open(file, host_.alias, o);
+        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+        session_.select(host_.alias).set_order(tarnok::document::tag_zp1);
+        if (with_admi) tarnok::createadmitable(session_, host_, settings_);
+        make_object();
+        return *object_;
+    }
+
+    // The settings object read again and an administration object made on it.
+    void make_object()
+    {
+        session_.select(host_.alias);
+        locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
+        locals_->Init();
+        object_ =
+            std::make_unique<tarnok::admi_object>(session_, host_, *locals_, view_, settings_);
+    }
+
+    xbase::table& doc() { return session_.get(host_.alias); }
+    xbase::table& admi() { return session_.get(host_.alias + "admi"); }
+
+    // Appends a record to the administration table.
+    void admi_record(const row_t& r)
+    {
+        xbase::table& a = admi();
+        a.append_blank();
+        for (const auto& [name, v] : r)
+            a.set(name, v);
+        session_.select(host_.alias);
+    }
+    // A fixed billing period: print date, start and end.
+    void period(int n, text::date printed, text::date start, text::date end)
+    {
+        const auto dtos = [](text::date d) { return d.empty() ? std::string(8, ' ') : d.dtos(); };
+        admi_record({{"post", text::padl(std::to_string(n), 4, U'0')},
+                     {"opmerking", std::string(135, ' ')},
+                     {"afspraken", dtos(printed) + dtos(start) + dtos(end)}});
+    }
+
+    // The live records of the administration table, each as its fields' texts.
+    struct admi_row
+    {
+        std::string datum, post, wijziging, opmerking, afspraken;
+        long recno;
+    };
+    std::vector<admi_row> admi_rows()
+    {
+        xbase::table& a = admi();
+        std::vector<admi_row> out;
+        for (long n = 1; n <= a.reccount(); ++n) {
+            a.go(n);
+            if (a.deleted()) continue;
+            out.push_back({a.get("datum").as_date().dtos(), text::rtrim(a.get("post").as_string()),
+                           a.get("wijziging").as_string(), a.get("opmerking").as_string(),
+                           a.get("afspraken").as_string(), n});
+        }
+        return out;
+    }
+
+    // Positions the document on the live row of part, line code and line number.
+    void at(const std::string& part, const std::string& code, double line)
+    {
+        xbase::table& t = session_.select(host_.alias);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (!t.deleted() && text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                text::rtrim(t.get("indicatief").as_string()) == code &&
+                t.get("regelnr").as_number() == line)
+                return;
+        }
+        ADD_FAILURE() << "no row " << part << " " << code << " " << line;
+    }
+
+    QTemporaryDir dir_;
+    fs::path root_, data_, previous_data_;
+    tarnok::document_settings settings_;
+    tarnok::fixed_document_host host_;
+    xbase::session session_;
+    recording_view view_;
+    ui::scripted_prompter prompts_;
+    ui::prompter* previous_prompter_ = nullptr;
+    std::unique_ptr<tarnok::locals> locals_;
+    std::unique_ptr<tarnok::admi_object> object_;
+    int documents_ = 1;
+    // The document's quantities: 2 decimals, or 3 with the three-decimal setting.
+    int quantity_decimals = 2;
+};
+
+// A settings row of part "03" with `tekst` holding `value` at `start`.
+inline row_t settings_row(const std::string& key, long start, const std::string& value)
+{
+    return {{"bestekdeel", std::string("03")},
+            {"indicatief", key},
+            {"regelnr", 1.0},
+            {"tekst", text::padl(value, start - 1 + long(text::len(value)))}};
+}
+
+} // namespace admin_test

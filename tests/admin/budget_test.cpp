@@ -1,0 +1,176 @@
+// Budget lines: the amount of an item (its tender amount) or of a claim shared out over
+// its lines to the cent, and the delete of a line.
+
+#include "admin_fixture.h"
+
+#include <random>
+
+namespace admin_test {
+namespace {
+
+row_t head(const std::string& code, double calcbedrag, double admibedrag)
+{
+    return {{"bestekdeel", std::string("23")},
+            {"indicatief", code},
+            {"regelnr", 0.0},
+            {"calcbedrag", calcbedrag},
+            {"admibedrag", admibedrag}};
+}
+
+row_t line(const char* part, const std::string& code, const std::string& package,
+           double percentage, double amount = 0, double quantity = 0)
+{
+    return {{"bestekdeel", std::string(part)},
+            {"indicatief", code},
+            {"regelnr", 1.0},
+            {"wpakket", package},
+            {"prijs", percentage},
+            {"hoeveelhd", amount == 0 ? quantity : amount},
+            {"aard_regel", std::string("9")}};
+}
+
+class budget : public admin_folder
+{
+protected:
+    // The amounts of the budget lines of a part and code, in zp1 order.
+    std::vector<double> amounts(const char* part, const std::string& code)
+    {
+        xbase::table& t = doc();
+        t.set_order("zp1");
+        std::vector<double> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                text::rtrim(t.get("indicatief").as_string()) == code)
+                out.push_back(t.get("hoeveelhd").as_number());
+        return out;
+    }
+};
+
+TEST_F(budget, the_lines_share_out_the_tender_amount_to_the_cent)
+{
+    const struct
+    {
+        const char* why;
+        std::vector<double> percentages;
+        std::vector<double> shares;
+    } cases[] = {
+        {"three thirds: the last takes the cent",
+         {33.333, 33.333, 33.333},
+         {333.33, 333.33, 333.34}},
+        {"two of 30 %: the last takes the rest", {30, 30}, {300, 700}},
+        {"more than 100 %: the last gives back", {60, 60}, {600, 400}},
+        {"one line of 100 %", {100}, {1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fresh();
+        // The administration amount differs: the tender amount is shared out.
+        std::vector<row_t> rows = {head("01001000", 1000, 999),
+                                   line("23", "01001000", "", 0, 0, 1)};
+        for (std::size_t i = 0; i < c.percentages.size(); ++i)
+            rows.push_back(
+                line("23", "010010FF", "0000" + std::to_string(i + 1), c.percentages[i], 5));
+        tarnok::admi_object& a = administered(rows, false);
+        // The engine's call comes on the item's first line: its head row counts.
+        at("23", "01001000", 1);
+        a.recalcbudget();
+        EXPECT_EQ(amounts("23", "010010FF"), c.shares);
+    }
+}
+
+TEST_F(budget, a_claim_shares_out_its_own_amount_over_its_own_lines)
+{
+    tarnok::admi_object& a = administered(
+        {
+            line("27", "24021200", "001", 150, 0, 2),
+            line("27", "240212FF", "001000010", 50, 1),
+            line("27", "240212FF", "001000020", 50, 1),
+            line("27", "24021200", "002", 10, 0, 1),
+            line("27", "240212FF", "002000010", 100, 7),
+        },
+        false);
+    xbase::table& t = doc();
+    // A line the view hides is shared out all the same; the filter stays.
+    t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001000020"; });
+    at("27", "24021200", 1);
+    for (t.go_top(); text::rtrim(t.get("wpakket").as_string()) != "001"; t.skip()) {
+    }
+    const long current = t.recno();
+    locals_->fold_romp = 6;
+    a.recalcbudget();
+    EXPECT_EQ(t.recno(), current);
+    EXPECT_TRUE(t.has_filter());
+    t.clear_filter();
+    EXPECT_EQ(amounts("27", "240212FF"), (std::vector<double>{150, 150, 7}))
+        << "only the lines under 001, from 2 x 150.00";
+    EXPECT_EQ(view_.calls, std::vector<std::string>{"postafdrukken"});
+}
+
+TEST_F(budget, random_percentages_always_add_up_to_the_amount)
+{
+    std::mt19937 random(71);
+    std::uniform_real_distribution<double> percentage(0, 60), amount(-5000, 50000);
+    std::uniform_int_distribution<int> count(1, 7);
+    for (int round = 0; round < 40; ++round) {
+        fresh();
+        const double item = text::round(amount(random), 2);
+        std::vector<row_t> rows = {head("02002000", item, 0)};
+        const int lines = count(random);
+        for (int i = 0; i < lines; ++i)
+            rows.push_back(line("23", "020020FF", "00" + std::to_string(10 + i),
+                                text::round(percentage(random), 3), 1));
+        tarnok::admi_object& a = administered(rows, false);
+        at("23", "02002000", 0);
+        a.recalcbudget();
+        double total = 0;
+        for (double x : amounts("23", "020020FF")) {
+            EXPECT_EQ(x, text::round(x, 2));
+            total += x;
+        }
+        EXPECT_EQ(text::round(total, 2), item) << "round " << round;
+    }
+}
+
+TEST_F(budget, an_item_without_lines_and_a_deleted_line_change_nothing_else)
+{
+    tarnok::admi_object& a =
+        administered({head("01001000", 1000, 0), line("23", "010010FF", "00001", 25, 111),
+                      line("23", "010010FF", "00002", 25, 222), head("01002000", 500, 0)},
+                     false);
+    at("23", "01002000", 0);
+    a.recalcbudget();
+    EXPECT_EQ(amounts("23", "010010FF"), (std::vector<double>{111, 222}));
+
+    xbase::table& t = doc();
+    const auto live = [&t] {
+        long n = 0;
+        for (long r = 1; r <= t.reccount(); ++r) {
+            t.go(r);
+            n += !t.deleted();
+        }
+        return n;
+    };
+    const long rows = live();
+    for (t.go_top(); text::rtrim(t.get("wpakket").as_string()) != "00002"; t.skip()) {
+    }
+    prompts_.answer(ui::button::no);
+    a.delbudget();
+    EXPECT_EQ(prompts_.questions.back().text, "Budgetregel verwijderen?");
+    EXPECT_EQ(prompts_.questions.back().title, "Verwijderen");
+    EXPECT_EQ(amounts("23", "010010FF").size(), 2u);
+
+    for (t.go_top(); text::rtrim(t.get("wpakket").as_string()) != "00002"; t.skip()) {
+    }
+    // The view shows budget lines only: the blanked one goes all the same.
+    t.set_filter([&t] { return text::alltrim(t.get("bestekdeel").as_string()) == "23"; });
+    prompts_.answer(ui::button::yes);
+    a.delbudget();
+    EXPECT_EQ(text::rtrim(t.get("wpakket").as_string()), "00001") << "on the line before";
+    t.clear_filter();
+    EXPECT_EQ(amounts("23", "010010FF"), std::vector<double>{111});
+    EXPECT_EQ(live(), rows - 1);
+    EXPECT_TRUE(host_.changed);
+}
+
+} // namespace
+} // namespace admin_test

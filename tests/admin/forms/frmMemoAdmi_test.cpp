@@ -1,0 +1,149 @@
+// The remarks dialog of an item: the week it opens on, the page it shows first, what
+// leaving a week, the arrows, OK and Annuleren store and answer.
+#include "admin/forms/frmMemoAdmi.h"
+
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include "forms_app.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+text::date day(int d, int m, int y)
+{
+    return text::date::from_ymd(y, m, d);
+}
+
+class frmMemoAdmi_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        forms_app();
+        ASSERT_TRUE(dir_.isValid());
+        const auto file = std::filesystem::path(dir_.path().toStdString()) / "doc1admi.bwk";
+        xbase::table::create(file,
+                             xbase::parse_field_list(
+                                 "datum D; post C(6); wijziging C(1); totaal N(16,3); gereed L; "
+                                 "afgesloten L; dategereed D; chverr L; hoeveelhd N(16,3); "
+                                 "verwacht N(16,3); opmerking M; afspraken M; bouwstof M; "
+                                 "materieel M; toezicht M; weer M; tekening M"),
+                             xbase::table_variant::older);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        admi_ = &session_.open(file, "doc1admi", o);
+        admi_->add_tag({"dp", "DTOS(datum)+post+IIF(wijziging=\"*\",\"1\",\"0\")"});
+        admi_->add_tag({"pd", "post+IIF(wijziging=\"*\",\"1\",\"0\")+DTOS(datum)"});
+    }
+    void week_remark(text::date monday, const std::string& text, const char* mark = " ")
+    {
+        admi_->append_blank();
+        admi_->set("datum", xbase::value(monday));
+        admi_->set("post", xbase::value(std::string("010010")));
+        admi_->set("wijziging", xbase::value(std::string(mark)));
+        admi_->set("opmerking", xbase::value(text));
+    }
+    std::string remark_of(text::date monday)
+    {
+        for (long n = 1; n <= admi_->reccount(); ++n) {
+            admi_->go(n);
+            if (admi_->get("datum").as_date() == monday &&
+                admi_->get("wijziging").as_string() == " ")
+                return admi_->get("opmerking").as_string();
+        }
+        return "<none>";
+    }
+    tarnok::week_remarks weeks(text::date report)
+    {
+        return tarnok::week_remarks(*admi_, "010010", false, day(10, 1, 2024), report,
+                                    day(15, 3, 2024));
+    }
+
+    QTemporaryDir dir_;
+    xbase::session session_;
+    xbase::table* admi_ = nullptr;
+};
+
+TEST_F(frmMemoAdmi_test, it_opens_on_the_report_week_and_on_its_remark_when_there_is_no_other)
+{
+    week_remark(day(5, 2, 2024), "vijfde week");
+    tarnok::week_remarks w = weeks(day(8, 2, 2024));
+    tarnok::frmMemoAdmi d(w, "", "Opmerkingen bij post 010010", QFont("Courier New", 11));
+    EXPECT_EQ(d.windowTitle(), "Opmerkingen bij post 010010");
+    EXPECT_EQ(d.cboweek->count(), 10);
+    EXPECT_EQ(d.cboweek->currentText(), "5");
+    EXPECT_EQ(d.lbldatum->text(), "05-02-2024");
+    EXPECT_EQ(d.edtweek->toPlainText(), "vijfde week");
+    EXPECT_EQ(d.pages->currentIndex(), 1) << "the general remark is empty";
+    EXPECT_EQ(d.edtweek->font().family(), QFont("Courier New", 11).family());
+    EXPECT_EQ(d.edtalgemeen->font().pointSize(), 11);
+    EXPECT_EQ(d.minimumSize(), QSize(200, 150));
+
+    tarnok::week_remarks none = weeks({});
+    tarnok::frmMemoAdmi general(none, "algemeen", "", QFont());
+    EXPECT_EQ(general.windowTitle(), "Opmerking");
+    EXPECT_EQ(general.cboweek->currentText(), "1");
+    EXPECT_EQ(general.lbldatum->text(), "08-01-2024");
+    EXPECT_EQ(general.pages->currentIndex(), 0);
+}
+
+TEST_F(frmMemoAdmi_test, leaving_a_week_stores_it_and_ok_answers_the_general_remark)
+{
+    week_remark(day(15, 1, 2024), "tweede");
+    week_remark(day(4, 3, 2024), "negende");
+    tarnok::week_remarks w = weeks(day(8, 2, 2024));
+    tarnok::frmMemoAdmi d(w, "oud", "", QFont());
+    d.edtweek->setPlainText("vijfde");
+    d.cboweek->setCurrentIndex(6);
+    EXPECT_EQ(remark_of(day(5, 2, 2024)), "vijfde");
+    EXPECT_EQ(d.lbldatum->text(), "19-02-2024");
+    EXPECT_EQ(d.edtweek->toPlainText(), "");
+
+    d.cmdvorige->click();
+    EXPECT_EQ(remark_of(day(19, 2, 2024)), "") << "week 7 left empty, stored empty";
+    EXPECT_EQ(d.cboweek->currentText(), "5");
+    EXPECT_EQ(d.edtweek->toPlainText(), "vijfde");
+    d.cmdvorige->click();
+    EXPECT_EQ(d.cboweek->currentText(), "2");
+    d.cmdvorige->click();
+    EXPECT_EQ(d.cboweek->currentText(), "2") << "the earliest stays";
+    d.cmdvolgende->click();
+    d.cmdvolgende->click();
+    EXPECT_EQ(d.cboweek->currentText(), "9");
+    EXPECT_EQ(d.edtweek->toPlainText(), "negende");
+
+    d.edtweek->setPlainText("negende, aangevuld");
+    d.edtalgemeen->setPlainText("nieuw");
+    QTimer::singleShot(0, [&] { d.cmdok->click(); });
+    EXPECT_EQ(d.vraag(), "nieuw");
+    EXPECT_EQ(remark_of(day(4, 3, 2024)), "negende, aangevuld");
+}
+
+TEST_F(frmMemoAdmi_test, annuleren_keeps_the_general_remark_and_the_last_week_shown)
+{
+    tarnok::week_remarks w = weeks(day(8, 2, 2024));
+    tarnok::frmMemoAdmi d(w, "oud", "", QFont());
+    d.edtweek->setPlainText("vijfde");
+    d.cboweek->setCurrentIndex(0);
+    d.edtweek->setPlainText("eerste, niet bewaard");
+    d.edtalgemeen->setPlainText("weg");
+    QTimer::singleShot(0, [&] { d.cmdannuleren->click(); });
+    EXPECT_EQ(d.vraag(), "oud");
+    EXPECT_EQ(remark_of(day(5, 2, 2024)), "vijfde");
+    EXPECT_EQ(remark_of(day(8, 1, 2024)), "<none>");
+}
+
+} // namespace

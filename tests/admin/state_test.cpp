@@ -1,0 +1,224 @@
+// The administration as a whole: its header record, the states not definitive,
+// definitive and closed, the check of its basic information, the start of a report,
+// contract variations and the save of the document.
+
+#include "admin_fixture.h"
+
+#include "document/settings_rows.h"
+
+namespace admin_test {
+namespace {
+
+class state : public admin_folder
+{
+protected:
+    std::vector<row_t> rows()
+    {
+        return {settings_row("000002", 1, "BESTEK 1" + std::string(51, ' ') + "1"),
+                {{"bestekdeel", std::string("23")},
+                 {"indicatief", std::string("01001000")},
+                 {"regelnr", 0.0}},
+                {{"bestekdeel", std::string("23")},
+                 {"indicatief", std::string("01001000")},
+                 {"regelnr", 1.0}}};
+    }
+    long header_records()
+    {
+        long n = 0;
+        for (const admi_row& r : admi_rows())
+            n += r.datum == "        " && r.post.empty();
+        return n;
+    }
+    std::string settings(const char* key, long start, long count)
+    {
+        xbase::table& t = doc();
+        return tarnok::document::find_settings_row(t, key)
+                   ? tarnok::document::settings_text(t, start, count)
+                   : "missing";
+    }
+    // "gereed afgesloten s_admin isreadonly digit"
+    std::string state_now()
+    {
+        xbase::table& a = admi();
+        a.set_order("dp");
+        a.go_top();
+        const auto flag = [](bool on) { return on ? "T" : "F"; };
+        return std::string(flag(a.get("gereed").as_logical())) + " " +
+               flag(a.get("afgesloten").as_logical()) + " " + flag(locals_->s_admin) + " " +
+               flag(locals_->isreadonly) + " " + settings("03000002", 60, 1);
+    }
+};
+
+TEST_F(state, the_settings_object_makes_one_header_record_and_only_one)
+{
+    administered(rows(), false);
+    tarnok::createadmitable(session_, host_, settings_);
+    EXPECT_EQ(admi().reccount(), 0) << "a new table has no records";
+    make_object();
+    make_object();
+    EXPECT_EQ(header_records(), 1);
+    EXPECT_EQ(admi_rows().size(), 1u);
+}
+
+TEST_F(state, definitive_and_closed_follow_the_state_table)
+{
+    tarnok::admi_object& a = administered(rows());
+    EXPECT_EQ(state_now(), "F F F F 1") << "not definitive";
+    const struct
+    {
+        const char* why;
+        void (tarnok::admi_object::*op)(bool);
+        bool value;
+        const char* after;
+    } steps[] = {
+        {"made definitive: the digit stays", &tarnok::admi_object::setadmidefinitief, true,
+         "T F T F 1"},
+        {"closed", &tarnok::admi_object::setadmiafgesloten, true, "T T T T 3"},
+        {"reopened: definitive", &tarnok::admi_object::setadmiafgesloten, false, "T F T F 2"},
+        {"back to not definitive", &tarnok::admi_object::setadmidefinitief, false, "F F F F 2"},
+        {"closed from not definitive", &tarnok::admi_object::setadmiafgesloten, true, "T T T T 3"},
+    };
+    for (const auto& s : steps) {
+        (a.*s.op)(s.value);
+        EXPECT_EQ(state_now(), s.after) << s.why;
+        EXPECT_EQ(session_.selected_alias(), host_.alias) << s.why;
+    }
+    EXPECT_EQ(header_records(), 1);
+}
+
+TEST_F(state, the_basic_information_notes_come_in_order)
+{
+    const std::string start_note = "Datum aanvang werkzaamheden is niet ingevuld. Gebruik "
+                                   "hiervoor menukeuze Bestand - Eigenschappen.";
+    const std::string sum_note =
+        "Aannemingssom zoals ingevoerd bij de eigenschappen van de administratie (menukeuze "
+        "Bestand - Eigenschappen) is niet gelijk aan inschrijvingsstaat.\r\nIngevoerd bij de "
+        "eigenschappen: 1000.00\r\nInschrijvingsstaat: 1250.50";
+    const struct
+    {
+        const char* why;
+        bool start, definitive;
+        double entered;
+        bool complete;
+        std::string note;
+    } cases[] = {
+        {"both faults, the start of work first", false, false, 1000, false,
+         start_note + "\r\n" + sum_note},
+        {"the sums differ", true, false, 1000, false, sum_note},
+        {"no start of work", false, false, 1250.5, false, start_note},
+        {"complete", true, false, 1250.5, true, ""},
+        {"definitive: whatever is missing", false, true, 1000, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fresh();
+        tarnok::admi_object& a = administered(rows());
+        if (c.start) locals_->admi_startdatum = day(10, 1, 2024);
+        locals_->s_admin = c.definitive;
+        locals_->admi_aanneemsom = c.entered;
+        locals_->s_totaaladmi = 1200.25;
+        locals_->s_subtotadmi = 50.25;
+        EXPECT_EQ(a.isbasicinfocompleet(false), c.complete);
+        EXPECT_TRUE(prompts_.questions.empty());
+        if (!c.note.empty()) prompts_.answer(ui::button::ok);
+        EXPECT_EQ(a.isbasicinfocompleet(true), c.complete);
+        if (c.note.empty()) {
+            EXPECT_TRUE(prompts_.questions.empty());
+        } else {
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_EQ(prompts_.questions[0].text, c.note);
+            EXPECT_EQ(prompts_.questions[0].title, "Administratie");
+        }
+    }
+    fresh();
+    tarnok::admi_object& bare = administered(rows(), false);
+    EXPECT_FALSE(bare.isbasicinfocompleet(true)) << "no administration table";
+    EXPECT_TRUE(prompts_.questions.empty());
+}
+
+TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
+{
+    tarnok::admi_object& a = administered(rows());
+    locals_->admi_startdatum = day(10, 1, 2024);
+    view_.clock = day(12, 2, 2024);
+    prompts_.answer(ui::button::no);
+    EXPECT_FALSE(a.nieuwdagrapport("A"));
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].title, "BESTEK DEFINITIEF MAKEN!");
+    EXPECT_EQ(prompts_.questions[0].code, 36);
+    EXPECT_EQ(state_now(), "F F F F 1");
+    EXPECT_EQ(settings("03020001", 1, 8), "missing");
+
+    prompts_.answer(ui::button::yes);
+    EXPECT_FALSE(a.nieuwdagrapport("A")) << "the report window is not there";
+    EXPECT_EQ(state_now(), "T F T F 1");
+    EXPECT_EQ(settings("03020001", 1, 8), "20240212");
+    EXPECT_EQ(doc().get("hoofdcode").as_string().substr(0, 6), "     1");
+
+    // Definitive now: no question, the first report's date kept.
+    view_.clock = day(19, 2, 2024);
+    const std::size_t asked = prompts_.questions.size();
+    a.nieuwdagrapport("A");
+    EXPECT_EQ(prompts_.questions.size(), asked);
+    EXPECT_EQ(settings("03020001", 1, 8), "20240212");
+    EXPECT_EQ(std::count(view_.calls.begin(), view_.calls.end(), "recalcall"), 3);
+}
+
+TEST_F(state, the_save_answers_what_the_save_did)
+{
+    tarnok::admi_object& a = administered(rows());
+    const struct
+    {
+        const char* original;
+        bool result;
+        const char* call;
+    } cases[] = {{"/tmp/voorbeeld.bst", true, "savebestek x auto"},
+                 {"/tmp/voorbeeld.bst", false, "savebestek x auto"},
+                 {"NIEUW: 2", true, "savebestekas t"},
+                 {"NIEUW: 2", false, "savebestekas t"}};
+    for (const auto& c : cases) {
+        host_.original = c.original;
+        host_.changed = false;
+        view_.save_result = c.result;
+        view_.calls.clear();
+        EXPECT_EQ(a.savebestek(), c.result) << c.call;
+        EXPECT_EQ(view_.calls, std::vector<std::string>{c.call});
+        EXPECT_TRUE(host_.changed);
+        EXPECT_EQ(doc().order(), "zp1");
+    }
+}
+
+TEST_F(state, a_variation_is_added_only_in_the_tender_schedule)
+{
+    tarnok::admi_object& a = administered(rows());
+    at("23", "01001000", 1);
+    locals_->fold_all = 1;
+    prompts_.answer(ui::button::ok);
+    a.addbestekswijziging();
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "U kunt alleen bestekswijzigingen toevoegen in de inschrijvingsstaat.");
+    EXPECT_EQ(prompts_.questions[0].title, "Toevoegen");
+    EXPECT_FALSE(a.bestekswijziging);
+
+    locals_->fold_all = 3;
+    view_.calls.clear();
+    a.addbestekswijziging();
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"end_edit", "mychangeview inschrijfprijzen",
+                                                     "addbestekspost"}))
+        << "zp1 holds the version field";
+    EXPECT_TRUE(a.bestekswijziging);
+
+    doc().set_order("");
+    view_.calls.clear();
+    a.addbestekswijziging();
+    EXPECT_EQ(view_.calls[1], "reindex");
+
+    view_.calls.clear();
+    a.invullendagweekrapport();
+    EXPECT_EQ(view_.calls,
+              (std::vector<std::string>{"mychangeview weekrapport", "keypress 146 2"}));
+}
+
+} // namespace
+} // namespace admin_test

@@ -1,0 +1,164 @@
+// The inspection plan in the shipped program as a user meets it: the master-data window
+// "Stamgegevens keuringsplan directievoerder" opened from the menu "Stamgegevens" takes a
+// catalogue code dragged from the explorer onto its page "Hoofdcodes"; on a document,
+// Insert › "Kwaliteits- en keuringsplan genereren uit de stamgegevens" shows the plan in
+// the module "KEUR". Judged from the X server's pixels and the files written afterwards.
+
+#include "real_program.h"
+#include "saved_document.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "../sample_data_lock.h"
+#include "free_table.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int stamgegevens_pad = 1, insert_pad = 4;
+constexpr int item_directievoerder = 8;
+
+class plans_road : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensure_core_application(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path();
+        {
+            sample_data_lock lock;
+            fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+            fs::create_directories(settings);
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                if (fs::exists(program_folder / "rawdata" / (std::string("settings") + ext)))
+                    fs::copy_file(program_folder / "rawdata" / (std::string("settings") + ext),
+                                  settings / (std::string("settings") + ext));
+        }
+        make_free_table(data / "plandir.dbf",
+                        "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
+                        "opmerking C(100); bron C(100)",
+                        {{"1.1", "Controle van de uitzetting", "D", "Vooraf"},
+                         {"1.2", "Keuring van de fundering", "D", "Tijdens"}});
+        make_free_table(data / "plandirh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)", {});
+        make_free_table(data / "planopz.dbf",
+                        "volgnummer C(6); omschr C(100); actie C(3); tijdstip C(50); "
+                        "opmerking M; bron C(100); frequentie C(25); verslag C(25)",
+                        {{"2.1", "Controle van de aangevoerde materialen", "A", "Bij aanvoer", "",
+                          "", "10", "foto"}});
+        make_free_table(data / "planopzh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
+                        {{"2.1", "", ""}});
+        std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                           << "\ndefault=" << settings.string()
+                           << "\n[formulieren]\nstamgegevens=1\n";
+        fs::create_directories(work);
+    }
+
+    // A document to open goes first, the INI file after it.
+    bool start(const QString& document = {})
+    {
+        QStringList args{QString::fromStdString("INI=" + ini.string())};
+        if (!document.isEmpty()) args.prepend(document);
+        return p.start(TARNOK_PROGRAM, args, work);
+    }
+    void keep_shot(const QImage& img, const char* name)
+    {
+        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+            img.save(QString("%1/%2.png").arg(keep, name));
+    }
+
+    QTemporaryDir dir_;
+    const fs::path root = dir_.path().toStdString();
+    const fs::path data = root / "data";
+    const fs::path settings = root / "settings";
+    const fs::path work = root / "work";
+    const fs::path ini = root / "tarnok.ini";
+    real_program p{root / "run"};
+};
+
+TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the_line)
+{
+    ASSERT_TRUE(start());
+    // The start-up is over once the main window has come to the front for good.
+    QThread::msleep(8000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    p.menu_item(stamgegevens_pad, item_directievoerder);
+    const unsigned long form =
+        x_screen::window_of(p.pid(), "Stamgegevens keuringsplan directievoerder", 20000);
+    ASSERT_NE(form, 0u) << "the menu item opened no window";
+    // The window opens in its size of 600 by 450 pixels centred over the main window,
+    // which fills the screen.
+    QThread::msleep(2000);
+    QRect w(0, 0, 600, 450);
+    const QImage opened = x_screen::settled();
+    keep_shot(opened, "plan_opened");
+    w.moveCenter(opened.rect().center());
+    // The page "Hoofdcodes" (the third tab), then the explorer on the catalogue at the top
+    // left; its first chapter dragged onto the grid of main codes in the right half of the
+    // window.
+    x_screen::click(w.left() + 154, w.top() + 43);
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "plan_codes_page");
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    x_keyboard::focus(main_window);
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(2500);
+    const QImage explorer = x_screen::settled();
+    keep_shot(explorer, "plan_explorer");
+    const QPoint target(w.right() - 120, w.bottom() - 80);
+    x_screen::move_to(140, 77);
+    x_screen::run("xdotool", {"mousedown", "1"});
+    QThread::msleep(300);
+    x_screen::move_to(144, 79);
+    QThread::msleep(300);
+    for (int step = 1; step <= 8; ++step) {
+        x_screen::move_to(144 + (target.x() - 144) * step / 8, 79 + (target.y() - 79) * step / 8);
+        QThread::msleep(150);
+    }
+    x_screen::run("xdotool", {"mouseup", "1"});
+    QThread::msleep(1500);
+    const QImage dropped = x_screen::settled();
+    keep_shot(dropped, "plan_dropped");
+    const QRect grid(w.left() + 340, w.top() + 120, w.width() - 360, w.height() - 140);
+    EXPECT_GT(screen_judge::changed_share(explorer, dropped, grid.intersected(dropped.rect())),
+              0.002)
+        << "the grid of main codes shows no new code";
+    // The explorer closed again, the window closed with its "Sluiten" (the first picture of
+    // its toolbar), which writes.
+    x_keyboard::focus(main_window);
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(1000);
+    x_screen::click(w.left() + 16, w.top() + 15);
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "plan_closed");
+    x_keyboard::focus(main_window);
+    EXPECT_EQ(p.end(), 0);
+
+    // The code of the chapter, with its text, is the first line's.
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto links = xbase::table::open(data / "plandirh.dbf", ro);
+    std::vector<std::string> rows;
+    for (links->go_top(); !links->eof(); links->skip())
+        rows.push_back(text::rtrim(links->get("volgnummer").as_string()) + ":" +
+                       text::rtrim(links->get("hoofdcode").as_string()));
+    ASSERT_EQ(rows.size(), 1u) << "no main code kept";
+    EXPECT_EQ(rows[0].substr(0, 4), "1.1:");
+    EXPECT_EQ(rows[0].size(), 6u) << rows[0] << ": not a chapter's code";
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#pragma once
+// A document table with its journal and the content object's recording window (the
+// content fixture's), a data folder of its own with index.dbf and the plan master
+// tables a test makes, and the plan operations over them on a recording plan window.
+
+#include "../content/content_fixture.h"
+#include "../free_table.h"
+#include "plans/plans.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+class recording_plan_window : public tarnok::plan_window
+{
+public:
+    std::string kies_keuringsplanbestek() override
+    {
+        ++choices;
+        return chosen;
+    }
+    void undo_reset() override { ++resets; }
+    void toon_keuringsplan() override { ++shown; }
+    void nieuwe_kpregel() override { ++new_lines; }
+    void verversen() override { ++refreshes; }
+
+    std::string chosen;
+    int choices = 0, resets = 0, shown = 0, new_lines = 0, refreshes = 0;
+};
+
+class plan_fixture : public journal_fixture
+{
+public:
+    using values = std::vector<xbase::value>;
+
+    plan_fixture()
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(data);
+        for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+            const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string("index") + ext);
+            if (fs::exists(from)) fs::copy_file(from, data / from.filename());
+        }
+        loc->s_versie = 2015;
+        session.open(fs::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
+        session.select(host.alias);
+        window_face.journal = journal.get();
+        host.original = dir.filePath("weg.bst").toStdString();
+        make_plans();
+    }
+
+    void make_plans(bool direct_access = false)
+    {
+        tarnok::document_settings s = settings;
+        s.data_folder = data;
+        s.isdirectaccess = direct_access;
+        plan = std::make_unique<tarnok::plans>(session, host, *loc, window_face, plan_face, s);
+    }
+
+    // A free table of the data folder with the rows given field by field.
+    void make_table(const std::string& stem, const std::string& fields,
+                    const std::vector<values>& rows, const std::filesystem::path& folder = {})
+    {
+        make_free_table((folder.empty() ? data : folder) / (stem + ".dbf"), fields, rows);
+    }
+    // The supervising authority's lines (number, short text, action, moment) and codes.
+    void directie(const std::vector<values>& lines, const std::vector<values>& codes)
+    {
+        make_table("plandir",
+                   "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
+                   "opmerking C(100); bron C(100)",
+                   lines);
+        make_table("plandirh", "volgnummer C(6); hoofdcode C(6); tekst C(60)", codes);
+    }
+    // The site inspector's lines (number, short text, action, moment, long text, source,
+    // frequency, reporting) and codes.
+    void opzichter(const std::vector<values>& lines, const std::vector<values>& codes)
+    {
+        make_table("planopz",
+                   "volgnummer C(6); omschr C(100); actie C(3); tijdstip C(50); opmerking M; "
+                   "bron C(100); frequentie C(25); verslag C(25)",
+                   lines);
+        make_table("planopzh", "volgnummer C(6); hoofdcode C(6); tekst C(60)", codes);
+    }
+
+    xbase::table& table() { return session.get(host.alias); }
+
+    // An item (or heading) head with its text row and its work-package rows.
+    void item(const std::string& number, const std::string& main,
+              const std::vector<std::string>& packages = {})
+    {
+        add_row({{"bestekdeel", "23"},
+                 {"indicatief", number + "00"},
+                 {"regelnr", 0.0},
+                 {"hoofdcode", main},
+                 {"tekstrtf", "Kop"}});
+        add_row({{"bestekdeel", "23"},
+                 {"indicatief", number + "00"},
+                 {"regelnr", 1.0},
+                 {"hoofdcode", main},
+                 {"tekstrtf", "Tekst " + number}});
+        for (const std::string& p : packages)
+            add_row({{"bestekdeel", "23"},
+                     {"indicatief", number + "CC"},
+                     {"regelnr", 1.0},
+                     {"wpakket", p},
+                     {"aard_regel", "W"}});
+    }
+    long add_row(const row& r)
+    {
+        xbase::table& t = table();
+        t.append_blank();
+        for (const auto& [field, v] : r)
+            t.set(field, v);
+        return t.recno();
+    }
+
+    // The first rows of the plan lines in main order, as "item:number" ("item" the
+    // first six key characters).
+    std::vector<std::string> plan_lines()
+    {
+        std::vector<std::string> out;
+        xbase::table& t = table();
+        xbase::position_guard keep(t);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (tarnok::document::position_code(text::rtrim(t.get("indicatief").as_string())) ==
+                    "KP" &&
+                t.get("regelnr").as_number() == 1)
+                out.push_back(text::rtrim(text::left(t.get("indicatief").as_string(), 6)) + ":" +
+                              text::rtrim(t.get("hoofdcode").as_string()));
+        return out;
+    }
+    // A field of the first row of plan line `number` under the item.
+    std::string plan_field(const std::string& item, const std::string& number, const char* field)
+    {
+        const xbase::value v = plan_value(item, number, field);
+        return v.kind() == xbase::value_kind::character ? v.as_string() : "<none>";
+    }
+    xbase::value plan_value(const std::string& item, const std::string& number, const char* field)
+    {
+        xbase::table& t = table();
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "KP" &&
+                text::rtrim(t.get("hoofdcode").as_string()) == number &&
+                t.get("regelnr").as_number() == 1)
+                return t.get(field);
+        return {};
+    }
+    static std::string bytes(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    const std::filesystem::path data = std::filesystem::path(dir.path().toStdString()) / "data";
+    recording_content_window window_face{*journal};
+    recording_plan_window plan_face;
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    std::unique_ptr<tarnok::plans> plan;
+};

@@ -1,0 +1,153 @@
+// Extra claims, discounts and budget lines through the administration of a real document
+// window (offscreen): the date a new claim takes after a fixed period, the number it takes
+// past what the view hides, the rows a delete takes, the period lock the grid asks, and
+// budget lines shared out from the tender amount.
+
+#include "open_window_fixture.h"
+
+#include "grid/document_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+text::date day(int d, int m, int y)
+{
+    return text::date::from_ymd(y, m, d);
+}
+
+class frmbestek_claims_test : public open_window_test
+{
+protected:
+    // An administered document in the administration module, definitive, with period 1
+    // (8 January to 4 February 2024) fixed and the report date in it.
+    tarnok::frmbestek& open_claims()
+    {
+        tarnok::frmbestek& w = open();
+        tarnok::locals& l = w.window_locals();
+        l.fold_mode = "ADMI";
+        l.s_admin = true;
+        l.admi_startdatum = day(10, 1, 2024);
+        l.fold_datum = day(1, 2, 2024);
+        w.set_today(20240301);
+        xbase::table& a = app_->session().get(w.name() + "admi");
+        a.append_blank();
+        a.set("post", xbase::value(std::string("0001")));
+        a.set("afspraken", xbase::value(std::string("202402062024010820240204")));
+        table(w);
+        return w;
+    }
+
+    void run(tarnok::frmbestek& w, const std::string& command)
+    {
+        const tarnok::command_table* member = w.member("admi");
+        ASSERT_NE(member, nullptr);
+        ASSERT_TRUE(member->run(command)) << command;
+    }
+
+    // The live rows of part 27: "indicatief wpakket regelnr", in zp1 order.
+    std::vector<std::string> claim_rows(tarnok::frmbestek& w)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        std::vector<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "27" &&
+                !text::alltrim(t.get("indicatief").as_string()).empty())
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
+                              text::rtrim(t.get("wpakket").as_string()) + " " +
+                              std::to_string(int(t.get("regelnr").as_number())));
+        return out;
+    }
+};
+
+TEST_F(frmbestek_claims_test, a_claim_goes_after_the_fixed_period_and_past_what_the_view_hides)
+{
+    tarnok::frmbestek& w = open_claims();
+    run(w, "addextradeclaratie()");
+    xbase::table& t = table(w);
+    EXPECT_EQ(text::rtrim(t.get("indicatief").as_string()), "24020500");
+    EXPECT_EQ(t.get("regelnr").as_number(), 1) << "the amount row is current";
+    EXPECT_TRUE(w.ischanged());
+
+    // The view hides claim 001: the next one of that date is 002 all the same.
+    t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001"; });
+    run(w, "addextradeclaratie()");
+    EXPECT_TRUE(t.has_filter());
+    EXPECT_EQ(claim_rows(w), (std::vector<std::string>{"24020500 001 0", "24020500 001 1",
+                                                       "24020500 002 0", "24020500 002 1"}));
+    t.clear_filter();
+
+    // The grid's question about the claim's own date: period 1 is locked, the day after
+    // is not.
+    tarnok::admi& administration = w.grid().getadmi();
+    EXPECT_TRUE(administration.istermijnlocked("20240204", "notalk"));
+    EXPECT_FALSE(administration.istermijnlocked("20240205", "notalk"));
+
+    // A discount is dated today.
+    run(w, "addkorting()");
+    EXPECT_EQ(text::rtrim(t.get("indicatief").as_string()), "24030100");
+    EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "29");
+}
+
+TEST_F(frmbestek_claims_test, a_delete_takes_the_claim_with_its_budget_lines_and_nothing_else)
+{
+    tarnok::frmbestek& w = open_claims();
+    run(w, "addextradeclaratie()");
+    run(w, "addextradeclaratie()");
+    xbase::table& t = table(w);
+    for (const char* package : {"001000010", "001000020", "002000010"}) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("27")));
+        t.set("indicatief", xbase::value(std::string("240205FF")));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("wpakket", xbase::value(std::string(package)));
+    }
+    // On claim 001's amount row.
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (text::rtrim(t.get("indicatief").as_string()) == "24020500" &&
+            text::rtrim(t.get("wpakket").as_string()) == "001" &&
+            t.get("regelnr").as_number() == 1)
+            break;
+    }
+    prompts_.answer(ui::button::yes);
+    w.grid().getadmi().delextradeclaratie();
+    ASSERT_FALSE(prompts_.questions.empty());
+    EXPECT_EQ(prompts_.questions.back().text, "Extra declaratie verwijderen?");
+    EXPECT_EQ(claim_rows(w), (std::vector<std::string>{"24020500 002 0", "24020500 002 1",
+                                                       "240205FF 002000010 1"}));
+}
+
+TEST_F(frmbestek_claims_test, budget_lines_share_out_the_tender_amount)
+{
+    tarnok::frmbestek& w = open_claims();
+    xbase::table& t = table(w);
+    go_row(w, "23", "01000100", 0);
+    t.set("calcbedrag", xbase::value(1000.0));
+    t.set("admibedrag", xbase::value(800.0));
+    for (const char* package : {"000010", "000020", "000030"}) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("010001FF")));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("wpakket", xbase::value(std::string(package)));
+        t.set("prijs", xbase::value(33.333));
+    }
+    go_row(w, "23", "01000100", 0);
+    w.grid().getadmi().recalcbudget();
+    std::vector<double> shares;
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    t.set_order("zp1");
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "010001FF")
+            shares.push_back(t.get("hoeveelhd").as_number());
+    EXPECT_EQ(shares, (std::vector<double>{333.33, 333.33, 333.34}));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// The inspection plan on a real document window (offscreen): the Insert menu's command
+// generates it from the master tables of the data folder and shows the plan module.
+
+#include "command_window_fixture.h"
+
+#include "tests/free_table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+
+class frmbestek_plans_test : public command_window_test
+{
+protected:
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        data_ = root_ / "stam";
+        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
+        make_free_table(data_ / "plandir.dbf",
+                        "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
+                        "opmerking C(100); bron C(100)",
+                        {{"1.1", "Controle van de uitzetting", "D", "Vooraf"}});
+        make_free_table(data_ / "plandirh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
+                        {});
+        make_free_table(data_ / "planopz.dbf",
+                        "volgnummer C(6); omschr C(100); actie C(3); tijdstip C(50); "
+                        "opmerking M; bron C(100); frequentie C(25); verslag C(25)",
+                        {});
+        make_free_table(data_ / "planopzh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
+                        {});
+        app_->global->datadirectory = data_.string();
+    }
+    // The plan lines as "key:number:package" in main order.
+    std::vector<std::string> plan(tarnok::frmbestek& w)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = table(w);
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order(tarnok::document::tag_zp1);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()).ends_with("KP"))
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + ":" +
+                              text::rtrim(t.get("hoofdcode").as_string()) + ":" +
+                              text::rtrim(t.get("wpakket").as_string()));
+        return out;
+    }
+
+    fs::path data_;
+};
+
+TEST_F(frmbestek_plans_test, the_menu_generates_the_plan_and_shows_the_plan_module)
+{
+    tarnok::frmbestek& w = open();
+    w.set_ischanged(false);
+    run("gcStatehandler.execute2('bestek.invoegenkeuringsplan(1)')");
+    EXPECT_EQ(w.window_locals().fold_mode, "KEUR");
+    EXPECT_TRUE(w.window_locals().iskeuringsplan);
+    EXPECT_TRUE(w.ischanged());
+    EXPECT_EQ(plan(w), (std::vector<std::string>{"0     KP:0:", "000000KP:1.1:1.1"}));
+    EXPECT_TRUE(table(w).has_field("kphandel"));
+}
+
+} // namespace
