@@ -93,6 +93,20 @@ const std::vector<std::string>& working_set_suffixes()
     return order;
 }
 
+std::vector<fs::path> working_set_files(const std::string& stem)
+{
+    std::vector<fs::path> out;
+    const fs::path base = fs::u8path(stem);
+    const std::string name = base.filename().string();
+    if (name.empty()) return out;
+    std::error_code ec;
+    for (auto& e :
+         fs::directory_iterator(base.parent_path().empty() ? "." : base.parent_path(), ec))
+        if (e.path().filename().string().rfind(name, 0) == 0 && e.is_regular_file(ec))
+            out.push_back(e.path());
+    return out;
+}
+
 fs::path new_working_stem(const fs::path& folder)
 {
     static std::set<std::string> handed_out;
@@ -144,7 +158,8 @@ std::string zipfll::uitpakken(const std::string& tcbestand, const std::string& t
     const fs::path extraction = folder / unique_tag("RAWDATA");
     std::error_code ec;
     if (!fs::create_directory(extraction, ec)) {
-        outcome_ = unpack_outcome::damaged;
+        outcome_ = ec == std::errc::no_space_on_device ? unpack_outcome::no_room
+                                                       : unpack_outcome::damaged;
         return {};
     }
     struct remove_folder
@@ -160,7 +175,8 @@ std::string zipfll::uitpakken(const std::string& tcbestand, const std::string& t
     auto result = zipfile::unpack_all(fs::u8path(source), extraction);
     if (result.status == zipfile::unpack_status::not_zip) return {};
     outcome_ = unpack_outcome::damaged;
-    if (result.status == zipfile::unpack_status::damaged) return {};
+    if (result.status == zipfile::unpack_status::no_room) outcome_ = unpack_outcome::no_room;
+    if (result.status != zipfile::unpack_status::ok) return {};
     std::vector<std::pair<fs::path, std::string>> moves;
     bool table = false;
     for (auto& f : result.files) {

@@ -19,6 +19,10 @@ namespace tarnok {
 // The suffixes of a working set in container member order; the first is the table.
 const std::vector<std::string>& working_set_suffixes();
 
+// Every file of the working set `stem` (made by `new_working_stem`): each file of its folder
+// whose name begins with the stem's, whatever a container's members made of the rest.
+std::vector<std::filesystem::path> working_set_files(const std::string& stem);
+
 // A new working-set stem in `folder`: "_" and eight letters and digits that no file of
 // the folder starts with and that were not handed out before in this run.
 std::filesystem::path new_working_stem(const std::filesystem::path& folder);
@@ -26,7 +30,8 @@ std::filesystem::path new_working_stem(const std::filesystem::path& folder);
 enum class unpack_outcome {
     unpacked, // a working set was made
     plain,    // the file is no container (or missing): the caller copies it as a table
-    damaged   // a container that cannot be read whole, or holds no document table
+    damaged,  // a container that cannot be read whole, or holds no document table
+    no_room   // the temp folder has no room for the working set
 };
 
 class zipfll

@@ -1,5 +1,6 @@
 #include "document/lock_file.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/error.h"
 #include "platform/xbase/table.h"
@@ -53,6 +54,8 @@ std::optional<lock_owner> read_lock(const fs::path& document)
             o.machine = trimmed(t->get("machine").as_string());
             o.username = trimmed(t->get("username").as_string());
             o.tempfile = trimmed(t->get("tempfile").as_string());
+            if (t->field_index("werkkopie") >= 0)
+                o.working = trimmed(t->get("werkkopie").as_string());
         }
         return o;
     } catch (const std::exception&) {
@@ -89,7 +92,8 @@ lock_outcome write_lock(const fs::path& document, const lock_owner& owner)
     const fs::path building = p.parent_path() / ("~" + document.stem().string() + ".new");
     try {
         xbase::table::create(
-            building, xbase::parse_field_list("machine C(40); username C(40); tempfile C(40)"));
+            building, xbase::parse_field_list(
+                          "machine C(40); username C(40); tempfile C(40); werkkopie C(254)"));
         {
             xbase::open_options ex;
             ex.mode = xbase::open_mode::exclusive;
@@ -98,6 +102,9 @@ lock_outcome write_lock(const fs::path& document, const lock_owner& owner)
             t->set("machine", xbase::value(owner.machine));
             t->set("username", xbase::value(owner.username));
             t->set("tempfile", xbase::value(owner.tempfile));
+            // A path longer than the field is left out, as an older run's lock has none.
+            const bool fits = text::len(owner.working) <= 254;
+            t->set("werkkopie", xbase::value(fits ? owner.working : std::string()));
         }
         fs::rename(building, p);
         return lock_outcome::written;

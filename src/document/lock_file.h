@@ -1,6 +1,8 @@
 #pragma once
 // The lock file "~<stem>.tmp" beside a document: a one-record table naming the computer,
-// the user and the working stem of the window that edits it. It is advisory; a lock is
+// the user and the working stem of the window that edits it, and after these three the
+// full path of its working table, so that another run of the same user with a temp
+// folder of its own can see whether that copy is still held. It is advisory; a lock is
 // this window's only when computer and user both match.
 
 #include <filesystem>
@@ -12,6 +14,7 @@ namespace tarnok {
 struct lock_owner
 {
     std::string machine, username, tempfile;
+    std::string working = {}; // the working table's full path; empty in a lock of an older run
 };
 
 // The logon's identity text "computer#user", split at the first "#", both halves trimmed.

@@ -167,12 +167,17 @@ lock_answer check_lock(backup_host& host, const std::string& document, lock_owne
     found = *lock;
     const lock_owner me = identity_owner(host.files().identity);
     if (same_user(*lock, me)) {
-        const fs::path working = host.files().tempfolder / (lock->tempfile + ".bst");
-        const bool left = !lock->tempfile.empty() && file_there(working);
+        // The working copy the lock names: by its full path, which also finds the copy of a
+        // run with a temp folder of its own, else (an older lock) by its stem in ours.
+        const fs::path here = host.files().tempfolder / (lock->tempfile + ".bst");
+        const fs::path working = lock->working.empty() ? here : fs::path(lock->working);
+        const bool left =
+            (!lock->tempfile.empty() || !lock->working.empty()) && file_there(working);
         // Our own session elsewhere still at work on it is asked about as anyone else is.
         if (!left || !working_copy_in_use(working)) {
             remove_lock(document);
-            return left ? lock_answer::abandoned : lock_answer::none;
+            const bool ours = left && !lock->tempfile.empty() && working == here;
+            return ours ? lock_answer::abandoned : lock_answer::none;
         }
     }
     const std::string q = path30(document) + "Dit bestand is in gebruik bij iemand anders:\r\r" +
@@ -201,8 +206,19 @@ bool is_table(const fs::path& file)
     }
 }
 
-// The working copy of `source` at `work`; false for a damaged container or a file that
-// is no table (said, naming the user's file).
+// A full temp folder is no damaged document: said, naming the folder.
+bool temp_folder_full(const std::string& shown, const std::string& work)
+{
+    remove_working_set(work);
+    xakkoord(path30(shown) + "De map voor tijdelijke bestanden is vol:\r" +
+                 fs::path(work).parent_path().string() +
+                 "\r\rMaak ruimte vrij en open het bestand opnieuw.",
+             title, 48);
+    return false;
+}
+
+// The working copy of `source` at `work`; false for a damaged container, a file that is
+// no table (said, naming the user's file) or a full temp folder (said, naming it).
 bool make_working_copy(backup_host& host, const std::string& source, const std::string& work,
                        const std::string& shown)
 {
@@ -210,6 +226,8 @@ bool make_working_copy(backup_host& host, const std::string& source, const std::
     bool unpacked = false;
     if (zipfll* zip = host.zip()) {
         unpacked = !zip->uitpakken(source, work, ext_upper(source) == "ZPD").empty();
+        if (!unpacked && zip->outcome() == unpack_outcome::no_room)
+            return temp_folder_full(shown, work);
         if (!unpacked && zip->outcome() == unpack_outcome::damaged) {
             remove_working_set(work);
             xakkoord(path30(shown) + "Dit bestand is beschadigd en kan niet worden geopend.",
@@ -217,7 +235,14 @@ bool make_working_copy(backup_host& host, const std::string& source, const std::
             return false;
         }
     }
-    if (!unpacked) copy_plain(source, work);
+    if (!unpacked) {
+        try {
+            copy_plain(source, work);
+        } catch (const fs::filesystem_error& e) {
+            if (e.code() != std::errc::no_space_on_device) throw;
+            return temp_folder_full(shown, work);
+        }
+    }
     std::error_code ec;
     fs::remove(work + ".cdx", ec);
     if (!is_table(work + ".bst")) {
@@ -300,6 +325,7 @@ bool open_stored(backup_host& host, const std::string& requested, open_trace* tr
     } else {
         lock_owner mine = me;
         if (!recovered) mine.tempfile = fs::path(work).filename().string();
+        mine.working = work + ".bst";
         if (write_lock(lock_of, mine) == lock_outcome::written && trace) trace->lock_of = lock_of;
         host.set_bestekcode(*code);
         host.set_originalfilename(name);
@@ -330,8 +356,8 @@ std::string foreign_kind(const std::string& path)
 void remove_working_set(const std::string& stem)
 {
     std::error_code ec;
-    for (const std::string& suffix : working_set_suffixes())
-        fs::remove(stem + suffix, ec);
+    for (const fs::path& f : working_set_files(stem))
+        fs::remove(f, ec);
 }
 
 bool openbestek(backup_host& host, const std::string& request_in, open_trace* trace,
@@ -424,6 +450,7 @@ bool openbestek(backup_host& host, const std::string& request_in, open_trace* tr
         lock_owner mine = me;
         // A recovered copy's lock names no working stem: its first save asks for a name.
         if (!recovered) mine.tempfile = fs::path(work).filename().string();
+        mine.working = work + ".bst";
         const lock_outcome written = write_lock(document, mine);
         if (written == lock_outcome::written) {
             if (trace) trace->lock_of = document;

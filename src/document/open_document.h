@@ -41,7 +41,7 @@ bool openbestek(backup_host& host, const std::string& request = {}, open_trace* 
 // `openbestek` succeeded). A recovered working copy stays.
 void discard_open(backup_host& host, const open_trace& trace);
 
-// Deletes every file of the working set `stem` (table, companions, index and memo files).
+// Deletes every file of the working set `stem` (`working_set_files`).
 void remove_working_set(const std::string& stem);
 
 // The working copy opened as the window's start does: header repaired, the table opened

@@ -139,8 +139,9 @@ void write_general(xbase::table& t, locals& l, const general_properties& p, bool
 bool write_tender_form(xbase::table& t, const general_properties& p)
 {
     if (tender_rows(t, true, [] { return true; }).empty()) return false;
-    for (auto [code, value] : {std::pair{"b", &p.besteknummer}, std::pair{"t", &p.omschrijving}})
-        for (long rec : tender_rows(t, false, [&] { return code_hvh(t) == code; })) {
+    for (const auto& field : {std::pair{"b", &p.besteknummer}, std::pair{"t", &p.omschrijving}})
+        for (long rec : tender_rows(t, false, [&] { return code_hvh(t) == field.first; })) {
+            const std::string* value = field.second;
             t.go(rec);
             const std::string plain = rtf::rtf2tekst(t.get("tekstrtf").as_string());
             if (plain.find('{') != std::string::npos)
@@ -222,10 +223,12 @@ void write_tenderers(xbase::table& t, const locals& l, const general_properties&
                                                                      {"n", &i.contactpersoon},
                                                                      {"i", &i.functie}};
         const std::string letter(1, static_cast<char>('a' + n - 1));
-        for (auto [code, value] : fields)
+        // Not a structured binding: clang 14 cannot capture one in the lambda.
+        for (const auto& field : fields)
             for (long rec : tender_rows(t, false, [&] {
-                     return t.get("code_aanw").as_string() == letter && code_hvh(t) == code;
+                     return t.get("code_aanw").as_string() == letter && code_hvh(t) == field.first;
                  })) {
+                const std::string* value = field.second;
                 t.go(rec);
                 const std::string s = t.get("tekstrtf").as_string();
                 if (rtf::is_rtf(s)) {

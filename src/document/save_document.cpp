@@ -10,7 +10,9 @@
 #include "document/lock_file.h"
 #include "document/open_document.h"
 #include "document/writer.h"
+#include "platform/files/properties.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/error.h"
 #include "platform/xbase/session.h"
 
 #include <system_error>
@@ -147,9 +149,8 @@ std::string no_room_text(const std::string& target)
 
 bool read_only_file(const std::string& path)
 {
-    std::error_code ec;
-    const auto st = fs::status(path, ec);
-    return !ec && fs::exists(st) && (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+    const auto a = files::attributes_of(path);
+    return a && a->read_only;
 }
 
 bool lock_is_this_window(backup_host& host, const std::string& document)
@@ -323,6 +324,24 @@ void write_tariff_export(backup_host& host)
         (*writer)(host, host.files().tarievencvsdirectory.string());
 }
 
+// Runs `write` on the working copy; a full temp folder is said as such, and gives false
+// with the document file and its backup untouched.
+template <class F> bool in_working_copy(backup_host& host, F&& write)
+{
+    try {
+        write();
+        return true;
+    } catch (const xbase::error& e) {
+        if (!e.disk_full()) throw;
+        xakkoord("Het bestek kan niet worden opgeslagen: de map voor tijdelijke bestanden is "
+                 "vol:\r" +
+                     fs::path(host.temporyfilename()).parent_path().string() +
+                     "\r\rMaak ruimte vrij en sla het bestek opnieuw op.",
+                 "Opslaan", 48);
+        return false;
+    }
+}
+
 bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
 {
     auto& s = host.session();
@@ -332,30 +351,42 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     const file_settings& cfg = host.files();
     view_state view = take_view(t);
     t.clear_filter();
-    clear_selected(t);
+    if (!in_working_copy(host, [&] { clear_selected(t); })) {
+        restore_view(host, view);
+        return false;
+    }
     bestek* b = host.content();
     if (b) b->zetraamovereenkomststatus();
     if (view.recno > 0 && view.recno <= t.reccount()) t.go(view.recno);
     const bool ordered = t.has_tag("zp1");
     if (ordered) t.set_order("zp1");
     xbase::value bookmark = ordered ? t.key_value("zp1") : xbase::value();
+    const auto given_up = [&] {
+        restore_view(host, view);
+        if (b && host.window_locals().showaanwijzing) b->addaanwijzingen();
+        host.scm_verversen();
+        return false;
+    };
     if (!cfg.isdirectaccess && !tlauto) {
         if (b) b->removeaanwijzingen();
         if (ordered) bookmark = t.key_value("zp1");
-        bool purge = false;
-        const int part = t.field_index("bestekdeel");
-        for (long n = 1; n <= t.reccount(); ++n) {
-            t.go(n);
-            if (t.deleted()) {
-                purge = true;
-            } else if (text::alltrim(t.get(part).as_string()).empty()) {
-                t.remove();
-                purge = true;
+        const bool written = in_working_copy(host, [&] {
+            bool purge = false;
+            const int part = t.field_index("bestekdeel");
+            for (long n = 1; n <= t.reccount(); ++n) {
+                t.go(n);
+                if (t.deleted()) {
+                    purge = true;
+                } else if (text::alltrim(t.get(part).as_string()).empty()) {
+                    t.remove();
+                    purge = true;
+                }
             }
-        }
-        // A pack rewrites table and memo file: only for rows to purge.
-        if (purge) t.pack();
+            // A pack rewrites table and memo file: only for rows to purge.
+            if (purge) t.pack();
+        });
         if (ordered) t.set_order("zp1");
+        if (!written) return given_up();
     }
 
     const std::string document = host.originalfilename();
@@ -400,7 +431,8 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
         text::upper(fs::path(document).filename().string()) != "REGISTRATIEFORMULIEREN.DBF";
     const bool mail = !stored && tcaction.find("mapi") != std::string::npos;
     const bool mail_xml = mail && (tcaction == "mapirsx" || tcaction == "mapizsx");
-    if (!mail_xml) host.window_locals().save();
+    if (!mail_xml && !in_working_copy(host, [&] { host.window_locals().save(); }))
+        return given_up();
     bool written = true;
     if (stored) {
         written = store_document(host, code);
@@ -507,6 +539,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
             remove_lock(target);
             lock_owner mine = me;
             mine.tempfile = fs::path(host.temporyfilename()).filename().string();
+            mine.working = host.temporyfilename() + ".bst";
             write_lock(target, mine);
         }
         reservekopieverwijderen(host);

@@ -332,7 +332,8 @@ bool rsu_reader::tab_record(std::string_view line)
             if (c < '0' || c > '9') break;
             number += c;
         }
-        if (!number.empty())
+        // A stop of more digits than any page has hundredths is no position: left out.
+        if (!number.empty() && number.size() <= 9)
             list += (list.empty() ? "" : ";") +
                     std::to_string(static_cast<long>(text::val(number)) * 100);
         const long next = text::at(";L", rest);

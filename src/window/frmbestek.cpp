@@ -750,9 +750,8 @@ bool frmbestek::QueryUnload()
         s.close(name_ + companion);
     if (!files_.isdirectaccess) {
         const bool trash = app_.global && app_.global->isprullenbak;
-        for (const std::string& suffix : working_set_suffixes()) {
-            const fs::path f = temporyfilename_ + suffix;
-            if (!file_there(f)) continue;
+        // Every file of the working set, also what a container's other members made.
+        for (const fs::path& f : working_set_files(temporyfilename_)) {
             std::error_code ec;
             if (!trash || !files::move_to_trash(f)) fs::remove(f, ec);
         }

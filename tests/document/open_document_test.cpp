@@ -1,13 +1,16 @@
 #include "document/open_document.h"
+#include "document/save_document.h"
 
 #include "document/file_formats.h"
 #include "document/lock_file.h"
 #include "open_save_fixture.h"
 #include "platform/text/strings.h"
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -30,6 +33,121 @@ std::size_t temp_files(const fs::path& temp)
 class opening : public open_save
 {
 };
+
+// A temp folder on a small file system of the test's own, filled to the last byte.
+class full_temp : public open_save
+{
+public:
+    void TearDown() override
+    {
+        if (mounted_) ::umount2(full_.c_str(), MNT_DETACH);
+        open_save::TearDown();
+    }
+
+    // False when this test may not mount one (not root, or no tmpfs).
+    bool mount()
+    {
+        full_ = root / "vol";
+        fs::create_directories(full_);
+        if (::mount("tmpfs", full_.c_str(), "tmpfs", 0, "size=4m") != 0) return false;
+        mounted_ = true;
+        return true;
+    }
+    bool fill()
+    {
+        if (!mounted_ && !mount()) return false;
+        std::ofstream filler(full_ / "vuller", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            filler.flush();
+        return true;
+    }
+
+    fs::path full_;
+    bool mounted_ = false;
+};
+
+// At the save a full temp folder showed the program-error window (1105, in English) and
+// left the rewrite's temporary table behind. It is said as what it is; the document file
+// and its backup stay as they were, and the temp folder holds the working copy alone.
+TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    if (!mount()) GTEST_SKIP() << "no tmpfs to mount here";
+    make_document("Weg");
+    window_double w(docs, data, full_, "pc1#anna");
+    ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
+    start(w);
+    auto& t = w.s.get(w.alias);
+    for (int i = 0; i < 20; ++i) {
+        t.append_blank();
+        t.set("tekstrtf", xbase::value(std::string(200, 'v'))); // free rows: a pack
+    }
+    t.flush(); // the rows were written while there was room
+    w.changed = true;
+    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(docs / "Weg.bst");
+    std::vector<std::string> working;
+    for (const auto& e : fs::directory_iterator(full_))
+        working.push_back(e.path().filename().string());
+    ASSERT_TRUE(fill());
+    prompts.questions.clear();
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(tarnok::savebestek(w));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions[0].text.find("de map voor tijdelijke bestanden is vol:\r" +
+                                             full_.string()),
+              std::string::npos)
+        << prompts.questions[0].text;
+    EXPECT_EQ(bytes(docs / "Weg.bst"), before);
+    EXPECT_EQ(bytes(docs / "Weg (Reservekopie).zpr"), "oud");
+    EXPECT_TRUE(w.changed);
+    working.push_back("vuller");
+    std::vector<std::string> now;
+    for (const auto& e : fs::directory_iterator(full_))
+        now.push_back(e.path().filename().string());
+    std::sort(working.begin(), working.end());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, working) << "no temporary table of the rewrite";
+    w.s.close_all();
+}
+
+// A full temp folder was told as a damaged document. It is said as what it is, and the
+// document and the temp folder stay as they were.
+TEST_F(full_temp, at_the_open_it_is_said_and_nothing_is_left)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    if (!fill()) GTEST_SKIP() << "no tmpfs to mount here";
+    make_document("Weg");
+    fs::copy_file(make_set("_SETplat", "plat") + ".bst", docs / "Plat.bst");
+    for (const bool zip : {true, false}) {
+        const std::string stem = zip ? "Weg" : "Plat";
+        SCOPED_TRACE(stem);
+        const std::string before = [&] {
+            std::ifstream in(docs / (stem + ".bst"), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        window_double w(docs, data, full_, "pc1#anna");
+        w.with_zip = zip;
+        prompts.questions.clear();
+        prompts.answer(ui::button::ok);
+        EXPECT_FALSE(tarnok::openbestek(w, stem));
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_NE(prompts.questions[0].text.find("De map voor tijdelijke bestanden is vol:\r" +
+                                                 full_.string()),
+                  std::string::npos)
+            << prompts.questions[0].text;
+        EXPECT_EQ(prompts.questions[0].text.find("beschadigd"), std::string::npos);
+        EXPECT_EQ(temp_files(full_), 1u) << "the filler alone";
+        EXPECT_FALSE(tarnok::read_lock(docs / (stem + ".bst")));
+        std::ifstream in(docs / (stem + ".bst"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    }
+}
 
 TEST_F(opening, requests_and_refusals)
 {
@@ -216,6 +334,60 @@ TEST_F(opening, a_running_session_of_the_same_user_is_asked_about_and_keeps_its_
     ASSERT_TRUE(tarnok::openbestek(second, "Weg"));
     EXPECT_EQ(second.calls, std::vector<std::string>{"reservekopie temp"});
     EXPECT_EQ(fs::path(second.working).filename().string(), first->tempfile);
+}
+
+// Two runs of one user with temp folders of their own (another home, another
+// XDG_CACHE_HOME): the second took the first's lock over without a question, not finding
+// the first's working copy in its own temp folder. The lock names the copy by its full path.
+TEST_F(opening, a_run_with_a_temp_folder_of_its_own_is_asked_about)
+{
+    const fs::path doc = make_document("Weg");
+    const fs::path other_temp = root / "ander" / "temp";
+    fs::create_directories(other_temp);
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_CACHE_HOME", (root / "ander").c_str(), 1);
+        window_double w(docs, data, other_temp, "pc1#anna");
+        const bool opened = tarnok::openbestek(w, "Weg");
+        if (opened) start(w);
+        const char c = opened ? 'j' : 'n';
+        [[maybe_unused]] auto n = ::write(ready[1], &c, 1);
+        char end = 0;
+        n = ::read(done[0], &end, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'j');
+    const auto first = tarnok::read_lock(doc);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(fs::path(first->working).parent_path(), other_temp);
+
+    auto second = window("pc1#anna");
+    prompts.answer(ui::button::cancel);
+    EXPECT_FALSE(tarnok::openbestek(second, "Weg"));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions[0].text.find("Dit bestand is in gebruik bij iemand anders:"),
+              std::string::npos);
+    ASSERT_TRUE(tarnok::read_lock(doc));
+    EXPECT_EQ(tarnok::read_lock(doc)->working, first->working);
+
+    // The first run gone without its close: its copy is no longer held, and not ours to
+    // recover; the lock goes and the document opens fresh.
+    [[maybe_unused]] auto n = ::write(done[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+    prompts.questions.clear();
+    ASSERT_TRUE(tarnok::openbestek(second, "Weg"));
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_TRUE(second.calls.empty()) << "no recovery of another temp folder's copy";
+    EXPECT_EQ(fs::path(second.working).parent_path(), temp);
+    EXPECT_EQ(tarnok::read_lock(doc)->working, second.working + ".bst");
 }
 
 // What killed saves of the document left beside it goes when its open claims it; another

@@ -11,6 +11,9 @@
 #include <fstream>
 #include <map>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace doc_test;
@@ -201,6 +204,43 @@ TEST_F(saving, without_our_lock_the_save_asks_for_a_name)
         fs::remove(temp / "force.net");
         w.s.close_all();
     }
+}
+
+// A document of another user (0644, in a folder this user may write) was saved over: the
+// owner's write bit was all the read-only attribute looked at. A child process that takes
+// another user id opens and saves it; the save goes to save-as, the file stays.
+TEST_F(saving, another_users_document_goes_to_save_as)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can change to another user id here";
+    make_document("Weg");
+    for (const fs::path& d :
+         {root, docs, temp, temp.parent_path(), temp.parent_path().parent_path(), data, build})
+        fs::permissions(d, fs::perms::all);
+    fs::permissions(docs / "Weg.bst", fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::others_read);
+    const std::string before = bytes_of(docs / "Weg.bst");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // "nobody"; exit codes tell the parent which step went wrong.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        auto w = window();
+        if (!tarnok::openbestek(w, "Weg")) ::_exit(4);
+        start(w);
+        w.changed = true;
+        // Save-as is cancelled when it asks.
+        const bool saved = tarnok::savebestek(w);
+        const bool asked = std::count(w.calls.begin(), w.calls.end(), "dialog 2") == 1;
+        w.s.close_all();
+        ::_exit(saved ? 5 : asked ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no user change, 4: not opened, 5: saved over, "
+                                         "6: no save-as";
+    EXPECT_EQ(bytes_of(docs / "Weg.bst"), before);
 }
 
 // The window's scope filter is a hook on its table object; the save closes and reopens

@@ -15,6 +15,8 @@ flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 # shellcheck disable=SC2046
 $cxx $flags -I"$root/src" $(pkg-config --cflags libzip) "$here/container_fuzz.cpp" \
     "$root/src/platform/zip/unpack.cpp" $(pkg-config --libs libzip) -lpthread -o "$out/fuzz"
+# 0 seconds: build only (CI builds every target so, and runs none).
+[ "$seconds" -eq 0 ] && exit 0
 cp -n "$here"/container_corpus/* "$out/corpus/" 2>/dev/null || true
 exec "$out/fuzz" "$out/corpus" -dict="$here/zip.dict" -max_len=16384 \
     -max_total_time="$seconds" -artifact_prefix="$here/container_findings/" -print_final_stats=1

@@ -15,6 +15,8 @@ flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 clang++ $flags -I"$root/src" "$here/formula_fuzz.cpp" "$root/src/calc/formula.cpp" \
     "$root/src/platform/text/number.cpp" "$root/src/platform/text/strings.cpp" \
     "$root/src/platform/text/cp1252.cpp" -o "$out/fuzz"
+# 0 seconds: build only (CI builds every target so, and runs none).
+[ "$seconds" -eq 0 ] && exit 0
 for seed in "2+3*4" "<HR>*0,5|1" "[Pbreedte]*{ABC}" "pi*2" "5--3.000" "((1))/.5"; do
     printf '%s' "$seed" > "$out/corpus/$(printf '%s' "$seed" | md5sum | cut -c1-8)"
 done

@@ -30,6 +30,8 @@ ASAN_OPTIONS=detect_leaks=0 cmake -S "$root" -B "$base/build" -G Ninja \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNOK_TESTS=OFF \
     -DTARNOK_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 ASAN_OPTIONS=detect_leaks=0 cmake --build "$base/build" -j 4 --target "$name"
+# 0 seconds: build only (CI builds every target so, and runs none).
+[ "$seconds" -eq 0 ] && exit 0
 cp -n "$here"/rawexchange_corpus/$target/* "$out/corpus/" 2>/dev/null || true
 export QT_QPA_PLATFORM=offscreen
 # Qt's font caches and fontconfig live to the end of the process, as in the rich-edit target.

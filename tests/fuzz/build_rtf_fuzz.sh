@@ -40,6 +40,8 @@ edit)
     exit 2
     ;;
 esac
+# 0 seconds: build only (CI builds every target so, and runs none).
+[ "$seconds" -eq 0 ] && exit 0
 cp -n "$here"/rtf_corpus/* "$out/corpus/" 2>/dev/null || true
 exec "$out/fuzz" "$out/corpus" -dict="$here/rtf.dict" -max_len=4096 \
     -max_total_time="$seconds" -artifact_prefix="$here/rtf_findings/$target-" \

@@ -16,6 +16,8 @@ sources=$(ls "$root"/src/platform/xbase/*.cpp "$root"/src/platform/text/*.cpp)
 # shellcheck disable=SC2086
 $cxx $flags -I"$root/src" "$here/xbase_fuzz.cpp" $sources \
     -lpthread -o "$out/fuzz"
+# 0 seconds: build only (CI builds every target so, and runs none).
+[ "$seconds" -eq 0 ] && exit 0
 cp -n "$here"/xbase_corpus/* "$out/corpus/" 2>/dev/null || true
 exec "$out/fuzz" "$out/corpus" -max_len=8192 -max_total_time="$seconds" \
     -artifact_prefix="$here/xbase_findings/" -print_final_stats=1

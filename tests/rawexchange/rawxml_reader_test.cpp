@@ -6,6 +6,7 @@
 #include "platform/base/program_log.h"
 
 #include <map>
+#include <regex>
 
 namespace {
 
@@ -279,6 +280,54 @@ TEST_F(rawxml_reader, ScheduleRowsAndTheClosingRules)
     EXPECT_TRUE(rows.count({"", 1}));
 }
 
+// The fixed tail items of a 1.71 specification carry a nil quantity with their kenmerk,
+// as our writer writes them; the schema once refused them, and with them the whole file.
+TEST_F(rawxml_reader, NilTailQuantitiesOfA171SpecificationReadAsNoQuantity)
+{
+    auto fixed = [](const std::string& element, const std::string& number_element,
+                    const std::string& number, const std::string& text) {
+        return "<" + element + "><" + number_element + ">" + number + "</" + number_element +
+               "><romptekst>" + text +
+               "</romptekst><dl22.staart.eenheid>EUR</dl22.staart.eenheid>"
+               "<dl22.staart.hoev.res.verpl kenmerk=\"N\" xsi:nil=\"true\"/></" +
+               element + ">";
+    };
+    const std::string body =
+        "<dl2.compleet><dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>"
+        "<dl22.bpost.6cijfer.0><dl22.bpost.nr6.0>100010</dl22.bpost.nr6.0>"
+        "<romptekst>Grondwerk</romptekst><dl22.eenheid.res.verpl>m3</dl22.eenheid.res.verpl>"
+        "<dl22.hoev.res.verpl kenmerk=\"V\">4</dl22.hoev.res.verpl></dl22.bpost.6cijfer.0>"
+        "</dl22.resultaatsverpl></dl22.vsub.compleet><dl22.staart.compleet>" +
+        fixed("dl22.staart.6cijfer.krt", "dl22.staart.nr6.krt", "918870", "Korting") +
+        fixed("dl22.staart.6cijfer.ek.ovr", "dl22.staart.nr6.ek.ovr", "918880",
+              "Overige eenmalige kosten") +
+        fixed("dl22.staart.6cijfer.ek.tot", "dl22.staart.nr6.ek.tot", "919990",
+              "Totaal eenmalige kosten") +
+        "<dl22.staart.2cijfer.uk><dl22.staart.nr2.uk>92</dl22.staart.nr2.uk>"
+        "<romptekst>Uitvoeringskosten</romptekst></dl22.staart.2cijfer.uk>" +
+        fixed("dl22.staart.6cijfer.uk", "dl22.staart.nr6.uk", "929990", "Uitvoeringskosten") +
+        "</dl22.staart.compleet></dl22.compleet></dl2.compleet>";
+    const std::string xml = file_of("raw.bestek", contract_info("raw.contractinfo", "1.71"), body);
+    write_bytes(path("werk.rsx"), xml);
+    EXPECT_TRUE(xmllint_accepts("werk.rsx", "1.71"));
+    const auto r = read("werk.rsx", xml);
+    ASSERT_TRUE(r.result) << (prompter_.questions.empty() ? "" : prompter_.questions[0].text);
+    std::map<std::pair<std::string, double>, tarnok::raw::doc_row> rows;
+    for (const auto& row : tarnok::raw::read_rows(session_.select("werk")))
+        if (row.bestekdeel == "23") rows[{text::rtrim(row.indicatief), row.regelnr}] = row;
+    EXPECT_EQ((rows[{"10001000", 0}].hoeveelhd), 4);
+    for (const char* number : {"91887000", "91888000", "91999000"})
+        for (double line : {0.0, 1.0}) {
+            SCOPED_TRACE(std::string(number) + " " + std::to_string(line));
+            const auto it = rows.find({number, line});
+            ASSERT_NE(it, rows.end());
+            EXPECT_EQ(it->second.hoeveelhd, 0);
+            EXPECT_EQ(text::rtrim(it->second.code_hvh), "N");
+            EXPECT_EQ(text::rtrim(it->second.eenheid), "EUR");
+        }
+    EXPECT_EQ((rows[{"91887000", 1}].tekstrtf), "Korting");
+}
+
 } // namespace
 
 namespace {
@@ -470,6 +519,12 @@ TEST_F(rawxml_refusal, OversizedValuesAndInventedElementsLeaveTheTableAsGiven)
         {"invented part",
          "<verzonnen.deel><dl22.bpost.nr6.0>1</dl22.bpost.nr6.0></verzonnen.deel>",
          "Element 'verzonnen.deel': dit element wordt hier niet verwacht", true},
+        // Only the quantities of the fixed tail items may be nil.
+        {"nil quantity of an item",
+         std::regex_replace(item_with("100010", ""), std::regex("kenmerk=\"V\">"),
+                            "kenmerk=\"V\" xsi:nil=\"true\">"),
+         "Element 'dl22.hoev.res.verpl': dit element mag niet zonder waarde (xsi:nil) staan",
+         true},
         {"not well formed", "<dl2.compleet></dl22.compleet>",
          "Het element 'dl2.compleet' wordt afgesloten met 'dl22.compleet'", true},
     };
@@ -488,6 +543,34 @@ TEST_F(rawxml_refusal, OversizedValuesAndInventedElementsLeaveTheTableAsGiven)
             found =
                 found || (text::rtrim(row.indicatief) == "10001000" && row.hoeveelhd == 1234567.5);
         EXPECT_TRUE(found);
+        session_.close("werk");
+    }
+}
+
+// Random bytes given as RSX were told "Het bestand is leeg"; only a file without bytes is.
+TEST_F(rawxml_refusal, RandomBytesAreNoXmlFileAndNoBytesAnEmptyOne)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Het bestand is leeg"},
+        {std::string("\x9c\x03\xf1Zk\x00\x7f\xe2q", 9) + std::string(3000, '\xa7'),
+         "Het bestand is geen XML-bestand"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        write_bytes(path("werk.rsx"), bytes);
+        stripped("dbstk2010", "werk");
+        window_ = std::make_unique<xml_window>(session_, "werk", data_);
+        prompter_.questions.clear();
+        prompter_.answer(ui::button::ok);
+        const auto r = tarnok::raw::imp_rsx(context(), *window_,
+                                            {.file = path("werk.rsx"),
+                                             .working = root_ / "werk",
+                                             .program_folder = program_,
+                                             .general_bestek = root_ / "abbgen.dbf"});
+        EXPECT_FALSE(r.result);
+        ASSERT_EQ(prompter_.questions.size(), 1u);
+        const std::string& shown = prompter_.questions[0].text;
+        EXPECT_TRUE(shown.ends_with(": " + reason)) << shown;
         session_.close("werk");
     }
 }

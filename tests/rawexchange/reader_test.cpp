@@ -150,6 +150,25 @@ std::vector<std::string> items(int o = 0, int e = 0, const std::string& seventh 
     };
 }
 
+// Found by the fuzz target: a stop of 30 digits overflowed its conversion to a number.
+TEST_F(reader, ATabStopOfTooManyDigitsIsLeftOut)
+{
+    std::vector<std::string> lines = {header("0312"), "0010020007AB   sleutel"};
+    lines.push_back(
+        rec({{1, "0501000100"}, {16, "TABS;L020;L" + std::string(30, '2') + ";L050"}}));
+    lines.push_back(rec({{1, "05"},
+                         {3, "01000100"},
+                         {11, "001"},
+                         {14, "0"},
+                         {15, "1"},
+                         {16, "Vrije tekst"},
+                         {81, "1"}}));
+    lines.push_back("500000000000B");
+    ASSERT_TRUE(read(lines).result);
+    ASSERT_TRUE(row("05", "01", 0));
+    EXPECT_EQ(text::rtrim(row("05", "01", 0)->tekst), "2000;5000");
+}
+
 TEST_F(reader, Version0312WithTabStopsFillInBlocksAndAThreeDigitTenderForm)
 {
     std::vector<std::string> lines = {header("0312"), "0010020007AB   sleutel"};

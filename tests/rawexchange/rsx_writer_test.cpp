@@ -159,6 +159,43 @@ protected:
                          {"calcbedrag", value(1000.0)},  {"aard_regel", value("0")}};
         row(t, "23", "950010" + flag + "00", 0, "Onvoorzien", sum);
         row(t, "23", "950010" + flag + "00", 1, "Onvoorzien", sum);
+        // The reader gives tail items of a notice the notice flag "0".
+        if (c.v171 && !bid) fixed_tail_items(t, c, notice ? "0" : "");
+    }
+
+    // The full set of fixed tail items of 1.71, with the fields the format gives back: a
+    // nil quantity with kenmerk "N", or in an agreement or call-off order the percentage.
+    void fixed_tail_items(xbase::table& t, const kind_case& c, const std::string& flag)
+    {
+        const bool ro = c.kind == doc_kind::agreement || c.kind == doc_kind::call_off;
+        const std::pair<const char*, const char*> items[] = {
+            {"918870", "Korting"},
+            {"918880", "Overige eenmalige kosten"},
+            {"919990", "Totaal eenmalige kosten"},
+            {"929990", "Uitvoeringskosten"},
+            {"939990", "Algemene kosten"},
+            {"949990", "Winst en risico"}};
+        for (const auto& [number, text] : items) {
+            const double perc = ro ? 4.0 : 0.0;
+            const double written = std::string(number).rfind("91", 0) == 0 ? -perc : perc;
+            const fields f{{"hoofdcode", value("000000")},
+                           {"eenheid", value(ro ? "%" : "EUR")},
+                           {"code_hvh", value(ro ? "" : "N")},
+                           {"calcperc", value(perc)},
+                           {"hoeveelhd", value(c.kind == doc_kind::agreement ? written : 0.0)},
+                           {"aard_regel", value("0")}};
+            for (double line : {0.0, 1.0})
+                row(t, "23", number + flag + "00", line, text, f);
+        }
+    }
+
+    // A fixed tail item that the reader makes no rows of in this kind (they are written).
+    static bool fixed_not_read(const kind_case& c, const std::string& key)
+    {
+        if (!c.v171 || is_bid(c.kind) || key.size() < 6) return false;
+        const std::string n = key.substr(0, 6);
+        if (c.kind == doc_kind::call_off) return n == "918880" || n == "919990";
+        return n == "929990" || n == "939990" || n == "949990";
     }
 
     void provisions(xbase::table& t, const std::string& flag)
@@ -198,6 +235,7 @@ protected:
             const std::string key = text::rtrim(t.get("indicatief").as_string());
             if (key.empty() || std::find(parts.begin(), parts.end(), part) == parts.end())
                 continue;
+            if (part == "23" && fixed_not_read(c, key)) continue;
             if (part == "00" && key.rfind("2001", 0) != 0) continue;
             snapshot s{part,
                        key,
@@ -242,6 +280,7 @@ protected:
             if (c.amounts) take("calcbedrag");
             return;
         }
+        if (tail && c.kind == doc_kind::call_off) take("calcperc");
         if (tail) return;
         take("aard_regel");
         take("jaarmaand");

@@ -6,9 +6,11 @@
 #include "document/lock_file.h"
 #include "menus/kelm.h"
 #include "menus/statusbar.h"
+#include "platform/zip/archive.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -251,6 +253,63 @@ TEST_F(frmbestek_close_test, another_users_lock_stays_and_the_last_window_hides_
     // The position panel is emptied with the window.
     EXPECT_TRUE(bar->panel_text(bar->panelplaats).isEmpty());
     EXPECT_FALSE(fs::exists(tarnok::lock_path(docs_ / "twee.bst")));
+}
+
+// Members of a container that are no part of a document were unpacked into the working
+// set and stayed in the temp folder after the close, a few hundred megabytes at a time.
+TEST_F(frmbestek_close_test, a_containers_other_members_leave_nothing_in_the_temp_folder)
+{
+    const std::vector<std::string> extras = {"notities.txt", "LEESMIJ", "x.md", "foto.jpeg",
+                                             "Ander bestek.bst.bak"};
+    auto repack = [&](const fs::path& doc, bool with_table) {
+        const std::string set = (build_ / ("_SET" + doc.stem().string())).string();
+        fs::remove(doc);
+        auto w = zipfile::writer::create(doc);
+        ASSERT_TRUE(w);
+        if (with_table)
+            for (const std::string& suffix : tarnok::working_set_suffixes())
+                if (fs::exists(set + suffix)) ASSERT_TRUE(w->add(set + suffix));
+        for (const std::string& name : extras) {
+            const fs::path f = build_ / name;
+            std::ofstream(f) << std::string(4096, 'x');
+            ASSERT_TRUE(w->add(f));
+        }
+        ASSERT_TRUE(w->close());
+    };
+    struct member_case
+    {
+        const char* why;
+        bool with_table; // false: the container is refused as damaged
+    };
+    const member_case cases[] = {{"a document with other members", true},
+                                 {"other members and no document table", false}};
+    int n = 0;
+    for (const member_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string stem = "leden" + std::to_string(++n);
+        const fs::path doc = make_document(stem);
+        repack(doc, c.with_table);
+        auto sorted_temp = [this] {
+            std::vector<std::string> v = temp_files();
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        const std::vector<std::string> before = sorted_temp();
+        prompts_.questions.clear();
+        if (!c.with_table) prompts_.answer(ui::button::ok);
+        app_->doform("bestek1", {doc.string()});
+        tarnok::frmbestek* w = active();
+        if (c.with_table) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_GT(temp_files().size(), before.size());
+            EXPECT_TRUE(w->close());
+        } else {
+            EXPECT_EQ(w, nullptr);
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_NE(prompts_.questions[0].text.find("beschadigd"), std::string::npos);
+        }
+        EXPECT_EQ(sorted_temp(), before);
+    }
 }
 
 // At the program's exit a Cancel stops the exit; the windows not yet asked stay open.

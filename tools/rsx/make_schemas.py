@@ -127,6 +127,9 @@ ins.stt.hoev.res.verpl.meer.minder ins.stt.hoev.res.verpl.ro ins.stt.prijs.per.e
 ins.stt.staart.hoev.res.verpl ins.stt.staart.hoev.res.verpl.meer.minder
 ins.stt.staart.hoev.res.verpl.ro ins.stt.staart.hoev.res.verpl.stelpost ins.stt.totaal.bedrag
 """
+# Quantities that may stand as xsi:nil="true": the fixed tail items of a 1.71 file (items
+# 918870, 918880, 919990 and the 92, 93 and 94 items) carry no quantity but their kenmerk.
+NILLABLE = "dl22.staart.hoev.res.verpl"
 
 # The trees: the children each structural element may hold, in any order and number. A
 # name stands for the names of its base (without suffix) that a tree holds; "@name" for a
@@ -430,8 +433,10 @@ def schema(version):
         lines.append(f'  <xs:element name="{n}" type="xs:string"/>')
     lines.append('  <xs:element name="raw.status.concept"><xs:complexType/></xs:element>')
     lines.append(TYPED_TEXT.rstrip("\n"))
+    nillable = set(with_suffixes(words(NILLABLE)))
     for n in sorted(declared):
-        lines.append(f'  <xs:element name="{n}" type="{declared[n]}"/>')
+        nil = ' nillable="true"' if n in nillable else ""
+        lines.append(f'  <xs:element name="{n}" type="{declared[n]}"{nil}/>')
     lines.append("</xs:schema>")
     return "\n".join(lines) + "\n"
 

@@ -65,10 +65,20 @@ public:
         }
         return *t;
     }
-    table& open_required(std::string_view stem, std::string_view alias, std::string_view order)
+    // The table `stem` of the data folder; a missing one is the run-time error
+    // `err_file_not_found` (1), told in Dutch.
+    fs::path require(std::string_view stem) const
     {
         const std::string file = std::string(stem) + ".dbf";
-        return open(find(file).value_or(data_ / file), alias, order);
+        const auto found = find(file);
+        if (!found)
+            throw xbase::error(xbase::err_file_not_found,
+                               "Het bestand " + (data_ / file).string() + " bestaat niet.");
+        return *found;
+    }
+    table& open_required(std::string_view stem, std::string_view alias, std::string_view order)
+    {
+        return open(require(stem), alias, order);
     }
     bool open_if_present(std::string_view stem, std::string_view alias, std::string_view order)
     {
@@ -264,6 +274,8 @@ tabellen_result tabellenopenen(session& s, const tabellen_context& c)
         }
     }
     if (!s.used("tari")) {
+        o.require("_element");
+        o.require("_koppeling");
         if (element_tags_missing(o, c.issap)) {
             o.rebuild("_element");
             o.rebuild("_koppeling");

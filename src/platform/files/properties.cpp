@@ -8,6 +8,8 @@
 
 #include <system_error>
 
+#include <unistd.h>
+
 namespace files {
 
 namespace fs = std::filesystem;
@@ -36,7 +38,10 @@ std::optional<file_attributes> attributes_of(const fs::path& p)
     file_attributes a;
     a.directory = fs::is_directory(status);
     a.archive = fs::is_regular_file(status);
-    a.read_only = (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+    // Read-only is also a file this user may not write, such as another user's: the owner's
+    // write bit alone would let it be saved over.
+    a.read_only = (status.permissions() & fs::perms::owner_write) == fs::perms::none ||
+                  ::access(p.c_str(), W_OK) != 0;
     const std::string name = p.filename().string();
     a.hidden = name.size() > 1 && name.front() == '.' && name != "..";
     return a;

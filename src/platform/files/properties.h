@@ -20,9 +20,9 @@ struct file_times
 // Local times; nothing when the file does not exist.
 std::optional<file_times> times_of(const std::filesystem::path& p);
 
-// The Windows attributes as far as they mean something here: read-only (the owner
-// may not write it), hidden (a name beginning with "."), archive (a regular file:
-// every written file carries it) and directory. No file is a system file.
+// The Windows attributes as far as they mean something here: read-only (the owner's
+// write bit is off, or this user may not write it), hidden (a name beginning with "."), archive (a
+// regular file: every written file carries it) and directory. No file is a system file.
 struct file_attributes
 {
     bool read_only = false;

@@ -39,6 +39,18 @@ class error : public tarnok::runtime_error
 {
 public:
     using tarnok::runtime_error::runtime_error;
+
+    // A write refused for want of room on its disk (`err_write_failed`, 1105, with the
+    // disk full or the user's quota spent), which a caller may tell the user as such.
+    bool disk_full() const noexcept { return disk_full_; }
+    error& set_disk_full()
+    {
+        disk_full_ = true;
+        return *this;
+    }
+
+private:
+    bool disk_full_ = false;
 };
 
 } // namespace xbase

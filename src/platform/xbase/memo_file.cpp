@@ -28,6 +28,13 @@ void put_be32(unsigned char* p, std::uint32_t v)
     p[3] = v & 0xFF;
 }
 
+// A block header's kind: 0 picture, 1 text, 2 object. Anything else is the middle of
+// some memo's bytes.
+bool memo_block_kind(const unsigned char* block)
+{
+    return get_be32(block) <= 2;
+}
+
 [[noreturn]] void memo_invalid(const std::filesystem::path& p)
 {
     throw error(err_memo_damaged, "Memo file " + p.string() + " is missing or is invalid.");
@@ -36,7 +43,7 @@ void put_be32(unsigned char* p, std::uint32_t v)
 } // namespace
 
 memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shared, bool sole_user)
-    : file_([&] {
+    : path_(path), file_([&] {
           try {
               return table_file(path, writable);
           } catch (const error&) {
@@ -55,6 +62,10 @@ memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shar
         // FoxPro writes block sizes of 1 to 32 as multiples of 512 and only larger ones in
         // bytes: a smaller field is damage, and block numbers read by it point anywhere.
         if (block_size_ < min_block_size) memo_invalid(path);
+        // Blocks handed out reach the file before the header counts them: a header that
+        // counts blocks past the end was read with another block size or cut short.
+        const std::uint64_t end_block = (file_.size() + block_size_ - 1) / block_size_;
+        if (get_be32(h) > end_block) memo_invalid(path);
     }
     next_free_ = stored_next_free();
 }
@@ -127,7 +138,7 @@ std::string memo_file::read(std::uint32_t block) const
         if (auto end = s.find('\x1A'); end != std::string::npos) s.resize(end);
         return s;
     }
-    if (offset < header_size) return {};
+    if (offset < header_size) memo_invalid(path_);
     if (std::string s; read_from_window(offset, s)) return s;
     // Header and a short text come in one read: most memos are lines of a few words. A
     // read past the end comes back short, so only a longer memo needs the file's size
@@ -135,6 +146,7 @@ std::string memo_file::read(std::uint32_t block) const
     unsigned char first[512];
     const auto got = file_.read_at(offset, first, sizeof first);
     if (got < 8) return {};
+    if (!memo_block_kind(first)) memo_invalid(path_);
     std::uint32_t length = get_be32(first + 4);
     const std::size_t have = std::min<std::size_t>(length, got - 8);
     if (have < length && offset + 8 + length > file_.size()) return {};
@@ -162,6 +174,7 @@ bool memo_file::read_from_window(std::uint64_t offset, std::string& out) const
         if (!holds(offset, 8)) return false;
     }
     const unsigned char* at = w.bytes.data() + (offset - w.start);
+    if (!memo_block_kind(at)) memo_invalid(path_);
     const std::uint32_t length = get_be32(at + 4);
     // A longer memo, or one past the bytes read, takes the road with its checks.
     if (!holds(offset, 8 + static_cast<std::uint64_t>(length))) return false;

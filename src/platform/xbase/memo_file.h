@@ -27,7 +27,8 @@ public:
     static constexpr int min_block_size = 33;
 
     // Opens; throws `err_memo_damaged` (41) when it is missing or its header is unreadable
-    // or damaged (a block size of 0).
+    // or damaged (a block size below the least, a next free block past the end of the
+    // file: a wrong block size or a file cut short).
     // `sole_user`: no other process can change the file while it is open (exclusive use),
     // so that reads may be served from bytes read ahead.
     memo_file(const std::filesystem::path& path, bool writable, bool shared = false,
@@ -37,8 +38,10 @@ public:
     ~memo_file();
     memo_file(memo_file&&) = default;
 
-    // The bytes of the memo at `block`; empty for block 0 and for a block outside the
-    // file or with a length running past its end (a damaged pointer).
+    // The bytes of the memo at `block`; empty for block 0 and for a block past the end of
+    // the file or with a length running past it (a damaged pointer). Throws
+    // `err_memo_damaged` (41) for a block inside the header or whose own header is no memo
+    // block's (a block size that is not the one the memos were written with).
     std::string read(std::uint32_t block) const;
     // Stores `bytes` and returns the block: the old block when the new text fits in
     // the blocks it took, else new blocks at the end. Empty text gives block 0. Throws
@@ -62,6 +65,7 @@ private:
     void write_next_free();
     bool read_from_window(std::uint64_t offset, std::string& out) const;
     void forget_window() const;
+    std::filesystem::path path_;
     table_file file_;
     bool dbt_ = false;
     bool shared_ = false;

@@ -209,11 +209,26 @@ void table_store::restructure(std::span<const restructure_field> fields, table_v
     table_layout target = make_layout(defs, variant);
 
     const auto temp = temp_path(path_);
+    auto temp_memo = temp;
+    temp_memo.replace_extension(".fpt");
+    // Until the copy is whole the table is as it was, and a failed copy (a full disk)
+    // leaves no file of its own behind.
+    struct copy_guard
+    {
+        const std::filesystem::path &dbf, &memo;
+        bool done = false;
+        ~copy_guard()
+        {
+            if (done) return;
+            std::error_code ec;
+            std::filesystem::remove(dbf, ec);
+            std::filesystem::remove(memo, ec);
+        }
+    } guard{temp, temp_memo};
     create_files(temp, target);
     std::vector<std::pair<tag_def, bool>> tag_defs; // and whether in the index file
     for (const auto& t : tags_)
         tag_defs.emplace_back(t->def(), t->persisted);
-    cdx_.reset();
     {
         open_options o;
         o.mode = open_mode::exclusive;
@@ -242,11 +257,11 @@ void table_store::restructure(std::span<const restructure_field> fields, table_v
         }
         dest->flush();
     }
+    guard.done = true;
+    cdx_.reset();
     // The memo file is replaced by renaming: no lock lives on it.
     memo_.reset();
     std::error_code ec;
-    auto temp_memo = temp;
-    temp_memo.replace_extension(".fpt");
     // The new memo file is always an FPT file; a .dbt it replaces goes.
     auto new_memo = memo_path_;
     const auto ext = memo_path_.extension().string();

@@ -19,8 +19,11 @@ constexpr off_t open_lock_offset = 0x7FFFFFFF;
 
 [[noreturn]] void write_failed(const char* what)
 {
-    throw error(err_write_failed,
-                std::string("Error writing to file: ") + what + ": " + std::strerror(errno));
+    const bool full = errno == ENOSPC || errno == EDQUOT;
+    error e(err_write_failed,
+            std::string("Error writing to file: ") + what + ": " + std::strerror(errno));
+    if (full) e.set_disk_full();
+    throw e;
 }
 
 } // namespace

@@ -276,6 +276,14 @@ void table_store::load_layout()
     // header was written, or a damaged count): then what is there counts.
     count_ = std::clamp(stated, 0L, available);
     if (stated < 0) count_ = available;
+    // Every record begins with its deletion flag: anything else where the first one
+    // should be is a header length that puts the records at another place than their
+    // writer did (one short over a header with a spare byte, which the layout cannot tell).
+    if (count_ > 0) {
+        std::uint8_t flag = 0;
+        if (file_.read_at(layout_.header_length, &flag, 1) != 1 || (flag != ' ' && flag != '*'))
+            throw error(err_not_a_table, "Not a table: " + path_.string());
+    }
     disk_count_ = count_;
     blank_.assign(layout_.record_length, ' ');
     blank_record(layout_, blank_.data());

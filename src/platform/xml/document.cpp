@@ -157,7 +157,12 @@ _xmlDoc* document::parse_raw(std::string_view text, const char* url, const parse
         xmlFreeDoc(doc);
         const xmlError* e = xmlCtxtGetLastError(ctxt.get());
         if (!e) throw parse_error(0, 0, "Geen XML");
-        throw parse_error(e->line, e->int2, dutch_reason(*e), english_message(*e));
+        // libxml2 calls bytes without any markup an empty document; only no bytes are.
+        const bool bytes = text.find_first_not_of(" \t\r\n") != std::string_view::npos;
+        const std::string reason = e->code == XML_ERR_DOCUMENT_EMPTY && bytes
+                                       ? std::string("Het bestand is geen XML-bestand")
+                                       : dutch_reason(*e);
+        throw parse_error(e->line, e->int2, reason, english_message(*e));
     }
     if (!xmlDocGetRootElement(doc)) {
         xmlFreeDoc(doc);

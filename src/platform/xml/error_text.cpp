@@ -56,8 +56,9 @@ std::string schema_reason(const xmlError& e)
         return where + "de waarde" + value_of(e) + " heeft te veel cijfers";
     case XML_SCHEMAV_CVC_ELT_1:
         return where + "dit element is onbekend";
-    case XML_SCHEMAV_CVC_ELT_2:
     case XML_SCHEMAV_CVC_ELT_3_1:
+        return where + "dit element mag niet zonder waarde (xsi:nil) staan";
+    case XML_SCHEMAV_CVC_ELT_2:
     case XML_SCHEMAV_CVC_ELT_4_1:
     case XML_SCHEMAV_CVC_ELT_4_2:
     case XML_SCHEMAV_CVC_ELT_4_3:

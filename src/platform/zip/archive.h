@@ -48,7 +48,8 @@ void remove_leftovers(const std::filesystem::path& target);
 enum class unpack_status {
     ok,
     not_zip, // the file is no ZIP archive at all (a plain document, or missing)
-    damaged  // a ZIP archive that cannot be read whole
+    damaged, // a ZIP archive that cannot be read whole
+    no_room  // the folder's file system is full (or the user's quota spent)
 };
 
 struct unpack_result
@@ -70,8 +71,9 @@ struct unpack_limits
 // its top level. A member whose name holds a folder part, "..", a drive or an absolute
 // path, or that is a link or a folder, is refused; an existing file is not replaced.
 // Members stream to their files a few at a time. Any member that cannot be read or
-// written whole, or a container over `limits`, is `damaged`, and every file this unpack
-// wrote is removed again.
+// written whole, or a container over `limits`, is `damaged` (`no_room` when a member
+// did not fit on the folder's file system), and every file this unpack wrote is removed
+// again.
 unpack_result unpack_all(const std::filesystem::path& archive, const std::filesystem::path& folder,
                          const unpack_limits& limits = {});
 

@@ -60,7 +60,12 @@ bool write_all(int fd, const char* bytes, std::size_t n)
     return true;
 }
 
-enum class member_state { planned, refused, written, failed };
+enum class member_state { planned, refused, written, failed, no_room };
+
+bool out_of_room()
+{
+    return errno == ENOSPC || errno == EDQUOT;
+}
 
 struct member
 {
@@ -101,12 +106,19 @@ void unpack_member(zip_t* za, member& m, std::vector<char>& buf)
         ::open(m.target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         // Only a file or link already there is passed over; no handle or no room fails.
-        m.state = errno == EEXIST ? member_state::refused : member_state::failed;
+        m.state = errno == EEXIST ? member_state::refused
+                  : out_of_room() ? member_state::no_room
+                                  : member_state::failed;
         return;
     }
+    errno = 0;
     bool ok = copy_member(za, m, fd, buf);
-    if (::close(fd) != 0) ok = false;
-    m.state = ok ? member_state::written : member_state::failed;
+    bool full = !ok && out_of_room();
+    if (::close(fd) != 0) {
+        ok = false;
+        full = full || out_of_room();
+    }
+    m.state = ok ? member_state::written : full ? member_state::no_room : member_state::failed;
     if (!ok) {
         std::error_code ec;
         fs::remove(m.target, ec);
@@ -129,7 +141,9 @@ void unpack_members(const fs::path& archive, std::vector<member*>& jobs)
             std::vector<char> buf(buffer_size);
             for (std::size_t i; !failed && (i = next++) < jobs.size();) {
                 unpack_member(a.za, *jobs[i], buf);
-                if (jobs[i]->state == member_state::failed) failed = true;
+                if (jobs[i]->state == member_state::failed ||
+                    jobs[i]->state == member_state::no_room)
+                    failed = true;
             }
         } catch (...) {
             failed = true; // out of memory
@@ -216,12 +230,14 @@ unpack_result unpack_all(const fs::path& archive, const fs::path& folder,
         if (m.state == member_state::planned) jobs.push_back(&m);
     unpack_members(archive, jobs);
 
-    bool ok = true;
+    bool ok = true, full = false;
     for (const member& m : plan) {
         if (m.state == member_state::refused) result.refused.push_back(m.name);
         if (m.state == member_state::written) result.files.push_back(m.target);
-        ok = ok && m.state != member_state::failed;
+        full = full || m.state == member_state::no_room;
+        ok = ok && m.state != member_state::failed && m.state != member_state::no_room;
     }
+    if (full) result.status = unpack_status::no_room;
     if (ok) {
         result.status = unpack_status::ok;
         return result;

@@ -129,15 +129,24 @@ TEST_F(shared_tables, switches_choose_the_optional_tables)
     EXPECT_FALSE(session_.used("medew"));
 }
 
+// A missing table is a run-time error for the handler, with a Dutch text (the engine's
+// own was English): the element table too, which the index rebuild came to first.
 TEST_F(shared_tables, missing_required_table_is_an_error)
 {
-    copy_sample();
-    fs::remove(data_ / "ptari.dbf");
-    try {
-        tabellenopenen(session_, context());
-        FAIL() << "expected an error";
-    } catch (const xbase::error& e) {
-        EXPECT_EQ(e.number(), xbase::err_file_not_found);
+    for (const char* stem : {"ptari", "_element", "_koppeling"}) {
+        SCOPED_TRACE(stem);
+        copy_sample();
+        fs::remove(data_ / (std::string(stem) + ".dbf"));
+        try {
+            tabellenopenen(session_, context());
+            FAIL() << "expected an error";
+        } catch (const xbase::error& e) {
+            EXPECT_EQ(e.number(), xbase::err_file_not_found);
+            EXPECT_EQ(std::string(e.what()), "Het bestand " +
+                                                 (data_ / (std::string(stem) + ".dbf")).string() +
+                                                 " bestaat niet.");
+        }
+        session_.close_all();
     }
 }
 

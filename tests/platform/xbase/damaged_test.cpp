@@ -212,6 +212,106 @@ TEST_F(damaged, a_header_length_one_byte_short_is_not_a_table)
     }
 }
 
+// A header with a spare byte after its terminator (other writers leave one) reads; one
+// byte short of it, the terminator still stands inside the header, and every value
+// was read one place early.
+TEST_F(damaged, a_header_one_byte_short_of_its_spare_byte_is_not_a_table)
+{
+    const auto p = make(
+        "o.dbf", "c C(4); n N(6); m M",
+        {{value("aaaa"), value(1.0), value("een")}, {value("bbbb"), value(2.0), value("twee")}},
+        table_variant::older);
+    std::string b = bytes_of(p);
+    ASSERT_EQ(static_cast<unsigned char>(b[0]), 0xF5);
+    const int length = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+    b.insert(static_cast<std::size_t>(length), 1, '\0');
+    auto put_length = [&](int n) {
+        b[8] = static_cast<char>(n & 0xFF);
+        b[9] = static_cast<char>(n >> 8);
+    };
+    put_length(length + 1);
+    write_bytes(p, b);
+    {
+        auto t = table::open(p);
+        t->go(2);
+        EXPECT_EQ(t->get("c").as_string(), "bbbb");
+        EXPECT_EQ(t->get("n").as_number(), 2);
+        EXPECT_EQ(t->get("m").as_string(), "twee");
+    }
+    put_length(length);
+    write_bytes(p, b);
+    expect_refused(p, err_not_a_table, p);
+}
+
+// Memos written in blocks of 128 read through a block-size field of 64, 256 or 512, or
+// from a memo file cut in half, gave wrong or empty memos without a word.
+TEST_F(damaged, a_memo_file_read_with_another_block_size_or_cut_short_is_damaged)
+{
+    const std::vector<std::string> memos = {std::string(150, 'a'), std::string(300, 'b'), "kort"};
+    const auto p = make(
+        "m.dbf", "c C(4); m M",
+        {{value("een"), value("x")}, {value("twee"), value("x")}, {value("drie"), value("x")}},
+        table_variant::older);
+    // The memo file again, in blocks of 128, and the records' pointers to it.
+    constexpr std::uint32_t size = 128;
+    auto be32 = [](std::string& at, std::size_t i, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            at[i + k] = static_cast<char>((v >> (24 - 8 * k)) & 0xFF);
+    };
+    std::string fpt(512, '\0'), dbf = bytes_of(p);
+    const int header =
+        static_cast<unsigned char>(dbf[8]) | (static_cast<unsigned char>(dbf[9]) << 8);
+    for (std::size_t i = 0; i < memos.size(); ++i) {
+        const auto block = static_cast<std::uint32_t>(fpt.size() / size);
+        std::string b(8, '\0');
+        be32(b, 0, 1);
+        be32(b, 4, static_cast<std::uint32_t>(memos[i].size()));
+        b += memos[i];
+        b.resize((b.size() + size - 1) / size * size, '\0');
+        fpt += b;
+        const std::string pointer = std::to_string(block);
+        dbf.replace(static_cast<std::size_t>(header) + i * 15 + 5, 10,
+                    std::string(10 - pointer.size(), ' ') + pointer);
+    }
+    be32(fpt, 0, static_cast<std::uint32_t>(fpt.size() / size));
+    write_bytes(p, dbf);
+    struct memo_case
+    {
+        const char* why;
+        int block_size;
+        bool cut;
+        int at_open; // the error at open, 0: opens
+        int reading; // the error reading the memos, 0: they read as written
+    };
+    const memo_case cases[] = {
+        {"as written", 128, false, 0, 0},
+        {"block size 64", 64, false, 0, err_memo_damaged},
+        {"block size 256", 256, false, err_memo_damaged, 0},
+        {"block size 512", 512, false, err_memo_damaged, 0},
+        {"cut in half", 128, true, err_memo_damaged, 0},
+    };
+    for (const memo_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string m = fpt;
+        m[6] = static_cast<char>(c.block_size >> 8);
+        m[7] = static_cast<char>(c.block_size & 0xFF);
+        if (c.cut) m.resize(m.size() / 2);
+        write_bytes(file("m.fpt"), m);
+        if (c.at_open) {
+            expect_refused(p, c.at_open, file("m.fpt"));
+            continue;
+        }
+        auto t = table::open(p);
+        for (long n = 1; n <= 3; ++n) {
+            t->go(n);
+            if (c.reading)
+                EXPECT_EQ(error_number([&] { t->get("m"); }), c.reading) << n;
+            else
+                EXPECT_EQ(t->get("m").as_string(), memos[std::size_t(n - 1)]) << n;
+        }
+    }
+}
+
 TEST_F(damaged, memo_pointers_past_the_end_read_as_empty)
 {
     auto p = make("m.dbf", "m M", {{value("hello")}, {value("world")}});

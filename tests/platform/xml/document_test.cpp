@@ -96,6 +96,8 @@ TEST(XmlDocument, ErrorsCarryLineColumnAndDutchReason)
         {"<r a=\"1\" a=\"2\"/>", 1, "Een attribuut is onjuist geschreven"},
         {"<r>\x01</r>", 1, "Het bestand bevat een ongeldig teken"},
         {"", 1, "Het bestand is leeg"},
+        // Random bytes were told empty as well.
+        {"\x8f\x12Zq\xe9\x04 k", 1, "Het bestand is geen XML-bestand"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
