@@ -62,10 +62,10 @@ void rebuild_local(xbase::session& s, const fs::path& file, const std::string& s
 
 } // namespace
 
-master_hold::master_hold(const import_env& env, std::vector<spec> tables) : env_(env)
+master_hold::master_hold(const import_env& env, std::vector<shared_table> tables) : env_(env)
 {
     selected_ = env.s.selected_alias();
-    for (spec& sp : tables) {
+    for (shared_table& sp : tables) {
         const fs::path file = env.s.get(sp.alias).path();
         entries_.push_back({std::move(sp), file, {}});
     }

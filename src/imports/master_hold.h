@@ -21,16 +21,16 @@ extern const char* const tables_in_use_message;
 class master_hold
 {
 public:
-    struct spec
+    struct shared_table
     {
         std::string alias, order, stem; // "tari", "tari_n", "_element"
     };
-    static spec element_table() { return {"tari", "tari_n", "_element"}; }
-    static spec link_table() { return {"pm", "pmn", "_koppeling"}; }
+    static shared_table element_table() { return {"tari", "tari_n", "_element"}; }
+    static shared_table link_table() { return {"pm", "pmn", "_koppeling"}; }
 
     // Refused (another workstation holds a table): tells the user, leaves the shared
     // tables open as they were, and held() is false.
-    master_hold(const import_env& env, std::vector<spec> tables);
+    master_hold(const import_env& env, std::vector<shared_table> tables);
     ~master_hold();
     master_hold(const master_hold&) = delete;
     master_hold& operator=(const master_hold&) = delete;
@@ -42,7 +42,7 @@ public:
 private:
     struct entry
     {
-        spec s;
+        shared_table s;
         std::filesystem::path file;
         std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies; // file, copy
     };

@@ -83,7 +83,7 @@ bool run_import(const import_env& env, double set, const import_plan& plan)
         xakkoord(no_usable_rows_message, "", 48);
         return false;
     }
-    std::vector<master_hold::spec> tables{master_hold::element_table()};
+    std::vector<master_hold::shared_table> tables{master_hold::element_table()};
     if (plan.links) tables.push_back(master_hold::link_table());
     master_hold hold(env, tables);
     if (!hold.held()) return false;
