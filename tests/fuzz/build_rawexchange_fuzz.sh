@@ -3,7 +3,7 @@
 # AddressSanitizer. Run by hand, not in CI:
 #   tests/fuzz/build_rawexchange_fuzz.sh [text|xml] [seconds]     (default: text 1800)
 # Needs clang++ and libclang-rt-14-dev from Debian. The tree is built once with clang
-# into $RAWX_FUZZ_OUT/build (default /tmp/rawexchange_fuzz).
+# into $RAWX_FUZZ_OUT/build (default /tmp/rawexchange_fuzz-<checksum of the checkout's path>).
 # text: an RSU, NSU or ZSU file opened as a document, or clipboard text pasted;
 # xml: an RSX file opened as a document, with our schemas. Findings go to
 # tests/fuzz/rawexchange_findings/; once fixed, keep the input as a unit test.
@@ -20,7 +20,8 @@ xml) name=rawxml_fuzz max=16384 ;;
     exit 2
     ;;
 esac
-base=${RAWX_FUZZ_OUT:-/tmp/rawexchange_fuzz}
+# One tree per checkout: CMake refuses a build folder made from another source folder.
+base=${RAWX_FUZZ_OUT:-/tmp/rawexchange_fuzz-$(printf %s "$root" | cksum | cut -d' ' -f1)}
 out=$base/$target
 mkdir -p "$out/corpus" "$here/rawexchange_findings"
 cxx=$(command -v clang++ || command -v clang++-14)
