@@ -2,7 +2,8 @@
 // and pixels: on a document with two linked files, "Bestand" › "Afdrukvoorbeeld" ›
 // "Bestek..." opens "Afdrukinstellingen" with the report named in the status bar;
 // "Afdrukken" opens the preview over the whole screen, Esc closes it and the dialog, its
-// "Afdrukinstellingen" brings the dialog back; a document with an item number twice shows
+// "Afdrukinstellingen" brings the dialog back, its "PDF" of the empty job (the report
+// builders draw nothing yet) writes no file; a document with an item number twice shows
 // the box "Controle" and no dialog.
 
 #include "real_program.h"
@@ -191,7 +192,23 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
         << "Afdrukinstellingen brings the dialog back";
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     keep(x_screen::settled(), "again");
-    x_screen::press({"Escape"}); // "Annuleren"
+
+    // "PDF" of a job the neutral builders drew nothing for writes no file.
+    x_screen::press({"Return"});
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
+    const QImage third = x_screen::settled();
+    const auto all =
+        ink_runs(third, again.top() + 4, again.top() + 26, again.left(), again.left() + 700, 6);
+    ASSERT_GE(all.size(), 5u);
+    x_screen::click(all.back().first + 4, again.top() + 15); // the last button, "PDF"
+    const fs::path pdf = work_ / "leeg.pdf";
+    ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
+    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", pdf);
+    QThread::msleep(1500);
+    EXPECT_FALSE(fs::exists(pdf)) << "an empty job writes nothing";
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);
