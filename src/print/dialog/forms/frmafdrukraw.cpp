@@ -477,8 +477,7 @@ void frmafdrukraw::read()
         o.islaatstepagnr = optlaatstehandmatig->isChecked() ? 2 : 1;
         o.laatstepagnrbestek = txtLaatsteBestek->value();
         o.laatstepagnrinschr = txtLaatsteInschijfbiljet->value();
-        if (chkStreep->isVisible() || dialog_.controls().streep_shown)
-            o.streep = chkStreep->isChecked();
+        o.streep = chkStreep->isChecked();
         o.printbestandsnaam = chkBestandsnaam->isChecked();
         o.printbestandsnaamzondermap = chkBestandsnaamZonderMap->isChecked();
         o.printlogo = chkLogo->isChecked();
