@@ -1,9 +1,13 @@
 // A bestek of about 500 pages (provisions and paragraphs of real rich text) drawn
 // through the print engine's printers, as the report builder drives them, and saved as a
 // PDF file; and an estimate of about 500 pages (items with their build-up, tail items,
-// subtotal, total and VAT) laid out by the estimate's line printers and saved.
+// subtotal, total and VAT) laid out by the estimate's line printers and saved; and the
+// print dialog's "Afdrukken" with the view "pdf" on that bestek through the preview.
 
 #include "document/calc_interface.h"
+#include "print/dialog/preview_run.h"
+#include "print/dialog/print_dialog.h"
+#include "print/dialog/report_builders.h"
 #include "print/engine/print_job.h"
 #include "print/layouts/calculatie_line.h"
 #include "print/layouts/calculatie_totals.h"
@@ -122,6 +126,58 @@ void draw_bestek(benchmark::State& state)
 BENCHMARK(draw_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(draw_and_save_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
+
+// The bestek's builder: the preparation's rows into the job's print line table, then drawn.
+struct bestek_builder : tarnok::report_builders
+{
+    const tarnok::print_rows* rows = nullptr;
+    void build(int, tarnok::print_job& job, const std::string&, const std::string&) override
+    {
+        job.rawtemp = *rows;
+        draw(job);
+    }
+};
+
+// "Afdrukken" of the print dialog opened with the view "pdf": the options stored, the file
+// asked for, the preview started, its builder drawing and the PDF saved.
+void afdrukken_pdf(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/bestek.pdf").toStdString();
+    const fixed_host host;
+    tarnok::print_rows rows;
+    rows.open = true;
+    rows.rows = bestek(int(state.range(0)));
+    bestek_builder builder;
+    builder.rows = &rows;
+    struct no_store : tarnok::option_store
+    {
+        std::string get(const std::string&, const std::string&) override { return {}; }
+        void set(const std::string&, const std::string&, const std::string&) override {}
+    } store;
+    int pages = 0;
+    for (auto _ : state) {
+        tarnok::print_dialog_env env;
+        env.store = &store;
+        env.ask_pdf_file = [&] { return file; };
+        env.viewpro = [&](int action, tarnok::settings& o, const std::string& title,
+                          tarnok::report_cells& cells, tarnok::print_rows& rawtemp) {
+            tarnok::viewpro_env v;
+            v.builders = &builder;
+            v.host = &host;
+            o.printrawlogo = 0;
+            tarnok::viewpro_run run(v, o, cells, rawtemp);
+            const bool preview = run.start(action, title);
+            pages = run.job().printcontrol.pagecount();
+            return preview;
+        };
+        tarnok::print_dialog dialog(env, "pdf", "bestek");
+        dialog.setup();
+        dialog.afdrukken();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(afdrukken_pdf)->Arg(12700)->Unit(benchmark::kMillisecond);
 
 // The engine's answers for every build-up line: a price and a production.
 struct fixed_engine : tarnok::no_calc

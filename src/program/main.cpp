@@ -16,6 +16,7 @@
 #include "imports/forms/program_parts.h"
 #include "masterdata/forms/program_parts.h"
 #include "plans/forms/program_parts.h"
+#include "print/dialog/forms/program_parts.h"
 #include "visi/forms/program_parts.h"
 #include "window/program_parts.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char* argv[])
     tarnok::add_explorer(hooks);
     tarnok::add_visi(hooks);
     tarnok::add_imports(hooks);
+    tarnok::add_print_dialog(hooks);
     hooks.setlog = [](tarnok::application& a, const std::string& text) {
         tarnok::setlog(text);
         if (a.tarnokservice) a.tarnokservice->setlog(text);

@@ -273,6 +273,7 @@ public:
         memo_env env;
         env.editor_stays_open = [this] { return w_.testforeditobject(); };
         env.start_folder = std::filesystem::current_path();
+        env.preview = app_.memo_preview;
         frmmemo::open_modal(*goKelm, env, text, caption, true);
     }
     void show_build_up() override { w_.mychangeview("tarieven"); }

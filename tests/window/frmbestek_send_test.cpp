@@ -7,7 +7,10 @@
 
 #include "document/document_table.h"
 #include "platform/ui/scripted_prompter.h"
+#include "print/dialog/preview_run.h"
 #include "rawexchange/forms/frmzsx.h"
+#include "tests/platform/printsurface/pdf_tools.h"
+#include "tests/print/dialog/page_builder.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -306,6 +309,38 @@ TEST_F(frmbestek_send, the_exchange_files_go_under_the_document_s_name)
     EXPECT_EQ(launcher.subject, "ZSX-bestand Werk.ZSX");
     EXPECT_EQ(names(launcher.attached), std::vector<std::string>{"Werk.ZSX"});
     EXPECT_EQ(temp_listing(), before);
+}
+
+TEST_F(frmbestek_send, a_mailed_print_reaches_the_mail_program_once_under_its_title_and_number)
+{
+    tarnok::frmbestek& w = open();
+    mail_program launcher;
+    w.mail_launcher = &launcher;
+    w.mail_save_folder = root_ / "mails";
+    w.window_locals().besteknummer = "B-2026-07";
+    const std::set<std::string> before = temp_listing();
+    tarnok::page_builder builder;
+    tarnok::viewpro_env env;
+    env.builders = &builder;
+    env.host = &w;
+    env.temp_folder = temp_;
+    std::vector<std::string> pages;
+    env.verzenden = [&](const std::string& action, const std::string& file,
+                        const std::string& title) {
+        pages.push_back(pdf_tools::info(file)["Pages"]);
+        w.verzenden(action, file, title);
+    };
+    tarnok::settings options;
+    options.pdfzenden = true;
+    tarnok::report_cells cells;
+    tarnok::print_rows rows;
+    tarnok::viewpro_run run(env, options, cells, rows);
+    EXPECT_FALSE(run.start(1, "Bestek"));
+    EXPECT_EQ(launcher.started, 1);
+    EXPECT_EQ(launcher.subject, "Bestek B-2026-07");
+    EXPECT_EQ(names(launcher.attached), std::vector<std::string>{"werk.pdf"});
+    EXPECT_EQ(pages, std::vector<std::string>{"3"});
+    EXPECT_EQ(temp_listing(), before) << "the mailed PDF is removed";
 }
 
 } // namespace

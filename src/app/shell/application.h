@@ -232,6 +232,9 @@ public:
     // The print dialog `frmafdrukraw` (view code, dialog kind); empty until it is built,
     // and a print then opens nothing.
     std::function<void(const std::string& view, const std::string& kind)> frmafdrukraw;
+    // The print preview of the memo window's text under its caption; empty until the
+    // preview is built, and the memo window then says the print component is missing.
+    std::function<void(const std::string& title, const std::string& text)> memo_preview;
     // The open explorer window takes the explorer settings of `global` (font, stay on top,
     // info pane); set by the explorer's library, and with no explorer it does nothing.
     std::function<void()> explorer_settings_changed;

@@ -39,6 +39,7 @@ memo_env memo_env_of(application& app)
 {
     memo_env env;
     env.start_folder = app.program_folder();
+    env.preview = app.memo_preview;
     if (app.vertaal)
         env.vertaal = [&app](const std::string& text) { return app.vertaal->vertalen(text); };
     return env;

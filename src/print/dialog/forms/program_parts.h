@@ -1,0 +1,20 @@
+#pragma once
+// The print dialog and the preview in the program: `oapp.frmafdrukraw` and the form
+// "frmafdrukraw" of the form manager (view, kind, start) open the dialog on the active
+// document window; the factory "viewpro" makes the hidden preview instance; the memo
+// window's print opens the preview with action 8.
+
+namespace tarnok {
+
+class application;
+class report_builders;
+struct startup_hooks;
+
+void register_print_dialog(application& app);
+// Chains register_print_dialog after the forms the hooks register already.
+void add_print_dialog(startup_hooks& hooks);
+// The report builders every preview draws with; the neutral ones until the report
+// libraries install theirs (nullptr puts them back).
+void set_report_builders(report_builders* builders);
+
+} // namespace tarnok

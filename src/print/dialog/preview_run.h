@@ -1,0 +1,108 @@
+#pragma once
+// What the preview window `viewpro` does, without its widgets: it makes the print job of
+// the options handed to it, lets the builder of the action code draw the pages, and sends
+// the document to a PDF file, to a mailed PDF or to the printer, or keeps it as a preview
+// with paging, zoom, printing and saving as PDF. A job that drew no page writes, prints
+// and mails nothing; its preview shows the empty document. The window supplies the
+// surface's preview and printer links and reacts to `on_close`.
+
+#include "print/engine/print_job.h"
+#include "print/engine/print_rows.h"
+#include "print/engine/report_cells.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarnok {
+
+class report_builders;
+
+struct viewpro_env
+{
+    bool print_component = true; // `oapp.global.vsview`
+    bool pdf_converter = true;   // `oapp.global.pdf`: the "PDF" button is made
+    report_builders* builders = nullptr;
+    // The document window printed (`oform`), none for master-data lists.
+    const print_host* host = nullptr;
+    std::string username; // the author of a saved PDF
+    std::filesystem::path temp_folder;
+    // `xakkoord`, `zetmessage`, `oapp.statusbarzeticon`.
+    std::function<std::string(const std::string& text, const std::string& title, int code)>
+        message;
+    std::function<void(const std::string&)> zetmessage;
+    std::function<void(int)> statusbarzeticon;
+    // `frmcommondialog` action 12: the PDF file to write; empty when cancelled.
+    std::function<std::string()> ask_pdf_file;
+    // The document window's `verzenden`; empty without one (nothing is mailed).
+    std::function<void(const std::string& action, const std::string& file,
+                       const std::string& title)>
+        verzenden;
+    // `locals.nc_bonnummer` of the active document window goes up by one.
+    std::function<void()> raise_bonnummer;
+    // The attached documents printed after the report; nothing until that print exists.
+    std::function<void(const std::vector<std::string>&)> documenten;
+    // The final print of a statement to be fixed (action 0 print, 1 PDF, 2 mail); empty:
+    // the statement goes out as any other report.
+    std::function<void(int action, const std::string& file)> afdrukkentermijn;
+    // The printed texts of trans.dbf for the job.
+    std::function<std::optional<std::string>(const std::string&, int)> vertaal;
+};
+
+class viewpro_run
+{
+public:
+    viewpro_run(viewpro_env env, settings& options, report_cells& cells, print_rows& rawtemp);
+    viewpro_run(const viewpro_run&) = delete;
+    viewpro_run& operator=(const viewpro_run&) = delete;
+    ~viewpro_run();
+
+    // False (after saying so) when the print component is missing: nothing is made.
+    bool available();
+    // The builder, then the output; answers `settings.preview` (true: the window stays as
+    // a preview until closed).
+    bool start(int action, const std::string& title, const std::string& memo = {});
+
+    // `sluiten`: the job's `tooninstellingen`, then the window ends.
+    void sluiten(bool tltooninstellingen = false);
+    void eerste();
+    void vorige();
+    void volgende();
+    void laatste();
+    // "Heel", "Breedte", "Twee", "Miniatuur" or a percentage with or without "%".
+    void zoom(const std::string& tczoom);
+    void afdrukken();
+    void pdf();
+    // The end of the window: the print line table goes.
+    void end();
+
+    print_job& job() { return job_; }
+    const std::string& title() const { return title_; }
+    bool termijndefinitief = false, exceluitvoer = true;
+
+    std::function<void()> on_close;
+    std::function<void()> focus_surface;
+    std::function<void(bool)> enable_toolbar;
+    // The window is maximised and shows page 1 as a preview.
+    std::function<void()> show_preview;
+
+private:
+    bool statement_to_fix() const;
+    bool has_pages() const { return job_.printcontrol.totalpages() > 0; }
+    std::string subject() const;
+    void print_all();
+    void paged();
+    bool replaceable(const std::filesystem::path& file) const;
+
+    viewpro_env env_;
+    print_job job_;
+    std::string title_;
+    bool ended_ = false;
+};
+
+// The name of a mailed PDF in the temp folder: "_", eight characters of a fresh unique
+// name, ".pdf".
+std::filesystem::path temporary_pdf(const std::filesystem::path& temp_folder);
+
+} // namespace tarnok

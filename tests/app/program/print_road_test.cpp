@@ -1,0 +1,235 @@
+// Printing in the shipped program as a user meets it, judged from the X server's windows
+// and pixels: on a document with two linked files, "Bestand" › "Afdrukvoorbeeld" ›
+// "Bestek..." opens "Afdrukinstellingen" with the report named in the status bar;
+// "Afdrukken" opens the preview over the whole screen, Esc closes it and the dialog, its
+// "Afdrukinstellingen" brings the dialog back, its "PDF" of the empty job (the report
+// builders draw nothing yet) writes no file; a document with an item number twice shows
+// the box "Controle" and no dialog.
+
+#include "real_program.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "../sample_data_lock.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "saved_document.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void keep(const QImage& shot, const char* name)
+{
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        shot.save(QString("%1/print-%2.png").arg(folder, name));
+}
+
+// Two linked files beside the document, as the document-structure operations store them.
+void link_two_files(const fs::path& document)
+{
+    const fs::path folder = document.parent_path();
+    std::ofstream(folder / "tekening.pdf") << "%PDF-1.4\n";
+    std::ofstream(folder / "brief.doc") << "brief";
+    xbase::session s;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(document, "doc", o);
+    int number = 0;
+    for (const char* name : {"tekening.pdf", "brief.doc"}) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("03")));
+        t.set("indicatief", xbase::value(std::string("DC")));
+        t.set("hoofdcode", xbase::value(std::to_string(++number)));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("tekst", xbase::value((folder / name).string()));
+    }
+}
+
+// Every item head of the schedule once more.
+void items_twice(const fs::path& document)
+{
+    xbase::session s;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(document, "doc", o);
+    std::vector<std::vector<xbase::value>> heads;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+            t.get("regelnr").as_number() == 0) {
+            std::vector<xbase::value> row;
+            for (int f = 0; f < t.field_count(); ++f)
+                row.push_back(t.get(t.field(f).name));
+            heads.push_back(row);
+        }
+    for (const auto& row : heads) {
+        t.append_blank();
+        for (int f = 0; f < t.field_count(); ++f)
+            t.set(t.field(f).name, row[std::size_t(f)]);
+    }
+}
+
+// "Bestand" › "Afdrukvoorbeeld" › its first item, "Bestek...".
+void preview_menu()
+{
+    for (const char* k :
+         {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+}
+
+bool gone(qint64 pid, const QString& title)
+{
+    return eventually([&] { return x_screen::window_of(pid, title, 0) == 0; }, 10000);
+}
+
+// The runs of columns with dark pixels in the band of rows; runs closer than `gap` join.
+std::vector<std::pair<int, int>> ink_runs(const QImage& img, int top, int bottom, int left,
+                                          int right, int gap)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = left; x < right; ++x) {
+        bool ink = false;
+        for (int y = top; y <= bottom && !ink; ++y)
+            ink = qGray(img.pixel(x, y)) < 110;
+        if (!ink) continue;
+        if (!runs.empty() && x - runs.back().second <= gap)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+class print_road : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensure_core_application();
+        ASSERT_TRUE(dir_.isValid());
+        document_ = sample_document_in(work_);
+    }
+    sample_data_lock lock_;
+    QTemporaryDir dir_;
+    const fs::path root_ = dir_.path().toStdString();
+    const fs::path work_ = root_ / "work";
+    fs::path document_;
+};
+
+TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_closes_both)
+{
+    link_two_files(document_);
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    QThread::msleep(3000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    ASSERT_NE(main, 0u);
+    x_keyboard::focus(main);
+    const QImage before = x_screen::settled();
+    keep(before, "opened");
+    const QRect main_rect = x_screen::geometry_of(main);
+
+    preview_menu();
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
+    const QRect dialog_rect = x_screen::geometry_of(dialog);
+    const QImage with_dialog = x_screen::settled();
+    keep(with_dialog, "dialog");
+    // "Rapport Bestek" in the status bar: the bottom rows of the main window change where
+    // the dialog does not cover them.
+    const QRect status(main_rect.left(), main_rect.bottom() - 22, main_rect.width(), 20);
+    int changed = 0;
+    for (int y = status.top(); y <= status.bottom(); ++y)
+        for (int x = status.left(); x <= status.right(); ++x)
+            if (!dialog_rect.contains(x, y) && before.pixel(x, y) != with_dialog.pixel(x, y))
+                ++changed;
+    EXPECT_GT(changed, 20) << "the status bar names the report";
+
+    x_screen::press({"Return"}); // "Afdrukken", the default button
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const QRect preview_rect = x_screen::geometry_of(preview);
+    const QImage shown = x_screen::settled();
+    keep(shown, "preview");
+    EXPECT_GE(preview_rect.width(), shown.width() - 10) << "maximised";
+    EXPECT_GE(preview_rect.height(), shown.height() - 60) << "maximised";
+    EXPECT_EQ(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0), 0u)
+        << "the dialog waits hidden";
+
+    x_keyboard::focus(preview);
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen")) << "Esc closes the dialog as well";
+    keep(x_screen::settled(), "closed");
+
+    // Again, and back to the settings through the preview's second button.
+    x_keyboard::focus(main);
+    preview_menu();
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
+    const QRect again = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0));
+    const QImage bar = x_screen::settled();
+    const auto buttons =
+        ink_runs(bar, again.top() + 4, again.top() + 26, again.left(), again.left() + 400, 6);
+    ASSERT_GE(buttons.size(), 2u) << "Sluiten and Afdrukinstellingen";
+    // Each button's icon and caption lie closer together than the buttons do.
+    const std::size_t second = 1;
+    x_screen::click(buttons[second].first + 4, again.top() + 15);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 10000))
+        << "Afdrukinstellingen brings the dialog back";
+    EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    keep(x_screen::settled(), "again");
+
+    // "PDF" of a job the neutral builders drew nothing for writes no file.
+    x_screen::press({"Return"});
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
+    const QImage third = x_screen::settled();
+    const auto all =
+        ink_runs(third, again.top() + 4, again.top() + 26, again.left(), again.left() + 700, 6);
+    ASSERT_GE(all.size(), 5u);
+    x_screen::click(all.back().first + 4, again.top() + 15); // the last button, "PDF"
+    const fs::path pdf = work_ / "leeg.pdf";
+    ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
+    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", pdf);
+    QThread::msleep(1500);
+    EXPECT_FALSE(fs::exists(pdf)) << "an empty job writes nothing";
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
+{
+    items_twice(document_);
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    QThread::msleep(3000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_screen::settled();
+    preview_menu();
+    ASSERT_TRUE(p.window_shown("Controle")) << "the duplicate item is named";
+    keep(x_screen::settled(), "controle");
+    x_screen::press({"Return"});
+    EXPECT_TRUE(gone(p.pid(), "Controle"));
+    QThread::msleep(1000);
+    EXPECT_EQ(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0), 0u) << "no dialog";
+    EXPECT_EQ(p.end(), 0);
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// Doubles of what the print dialog uses: a settings store in memory and a document window
+// with fixed answers that records what it was asked.
+
+#include "print/dialog/print_dialog.h"
+
+#include <map>
+#include <utility>
+
+namespace tarnok {
+
+struct memory_store : option_store
+{
+    std::map<std::pair<std::string, std::string>, std::string> values;
+
+    std::string get(const std::string& key, const std::string& group) override
+    {
+        const auto found = values.find({key, group});
+        return found == values.end() ? std::string() : found->second;
+    }
+    void set(const std::string& key, const std::string& group, const std::string& value) override
+    {
+        values[{key, group}] = value;
+    }
+    std::string at(const std::string& key, const std::string& group = "algemeen") const
+    {
+        const auto found = values.find({key, group});
+        return found == values.end() ? "(none)" : found->second;
+    }
+};
+
+struct document_double : print_dialog_document
+{
+    bool editor_open = false, duplicates = false;
+    document_fonts f{"Times New Roman", 10, 11};
+    std::vector<document_link_row> links;
+    std::string file;
+    int remembered = 0, restored = 0;
+    bool ignoring = false;
+
+    bool testforeditobject() override { return editor_open; }
+    bool checkdubbeleposten() override { return duplicates; }
+    document_fonts fonts() const override { return f; }
+    std::vector<document_link_row> document_links() const override { return links; }
+    std::string document_file() const override { return file; }
+    void remember_record() override { ++remembered; }
+    void restore_record() override { ++restored; }
+    void set_ignorezetcursor(bool on) override { ignoring = on; }
+};
+
+} // namespace tarnok

@@ -1,0 +1,393 @@
+// Runs under Xvfb with the xcb platform: the print dialog and the preview as real windows,
+// driven as a user drives them, with a test builder of three pages.
+
+#include "menus/kelm.h"
+#include "platform/printsurface/preview.h"
+#include "platform/ui/scripted_prompter.h"
+#include "print/dialog/forms/frmafdrukraw.h"
+#include "print/dialog/forms/viewpro.h"
+#include "tests/platform/printsurface/pdf_tools.h"
+#include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/page_builder.h"
+#include "tests/print/engine/host_double.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <sstream>
+
+namespace tarnok {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "print_dialog_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Runs `step` once a visible window of that type is there (up to 20 s), on the event loop.
+template <class W> void when_shown(std::function<void(W&)> step)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, step] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<W*>(w); found && found->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                step(*found);
+                return;
+            }
+        if (++*tries > 400) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the window did not show";
+        }
+    });
+    timer->start(50);
+}
+
+std::string contents(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct with_application
+{
+    with_application() { application(); }
+};
+
+class print_windows : public ::testing::Test, with_application
+{
+protected:
+    print_windows() : menus(main, menus_env())
+    {
+        host.v.besteknummer = "B-2026-07";
+        main.resize(1200, 900);
+        main.show();
+    }
+    static kelm_env menus_env()
+    {
+        kelm_env e;
+        e.vertaal = [](const std::string& t) { return t; };
+        e.icons_folder = ICONS_DIR;
+        return e;
+    }
+    viewpro_env preview_env()
+    {
+        viewpro_env e;
+        e.builders = &builder;
+        e.host = &host;
+        e.temp_folder = folder;
+        e.message = [this](const std::string& t, const std::string&, int) {
+            messages.push_back(t);
+            return std::string("J");
+        };
+        e.zetmessage = [this](const std::string& t) { status = t; };
+        e.ask_pdf_file = [this] {
+            std::string a = choices.empty() ? "" : choices.front();
+            if (!choices.empty()) choices.erase(choices.begin());
+            return a;
+        };
+        e.documenten = [this](const std::vector<std::string>& d) { attached = d; };
+        return e;
+    }
+    print_dialog_env dialog_env()
+    {
+        print_dialog_env e;
+        e.document = &doc;
+        e.store = &store;
+        e.statusbarzetplaatstekst = [this](const std::string& t) { position = t; };
+        e.viewpro = [this](int action, settings& o, const std::string& title, report_cells& c,
+                           print_rows& r) {
+            ++previews;
+            return viewpro::open(menus, preview_env(), o, action, title, c, r, printer);
+        };
+        return e;
+    }
+
+    QMainWindow main;
+    kelm menus;
+    QTemporaryDir dir;
+    fs::path folder = dir.path().toStdString();
+    page_builder builder;
+    host_double host;
+    memory_store store;
+    document_double doc;
+    printsurface::print_request printer;
+    std::vector<std::string> messages, choices, attached;
+    std::string status, position;
+    int previews = 0;
+};
+
+TEST_F(print_windows, the_dialog_shows_the_kinds_pages_and_the_preview_pages_and_closes_on_esc)
+{
+    std::ofstream(folder / "tekening.pdf") << "x";
+    std::ofstream(folder / "brief.doc") << "x";
+    doc.links = {{"1", 1, (folder / "tekening.pdf").string(), ""},
+                 {"2", 1, (folder / "brief.doc").string(), ""}};
+    bool checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        EXPECT_EQ(d.windowTitle(), "Afdrukinstellingen");
+        std::vector<std::string> tabs;
+        for (int k = 0; k < d.PageFrame1->count(); ++k)
+            tabs.push_back(d.PageFrame1->tabText(k).toStdString());
+        EXPECT_EQ(tabs, (std::vector<std::string>{"Bestek", "Bestek-layout", "Kop- en voettekst",
+                                                  "Pagina-instelling", "Documenten"}));
+        ASSERT_EQ(d.tvDocumenten->topLevelItemCount(), 2);
+        d.tvDocumenten->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        when_shown<viewpro>([&](viewpro& v) {
+            EXPECT_FALSE(d.isVisible()) << "the dialog waits hidden";
+            EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
+            EXPECT_EQ(v.windowTitle(), "Afdrukvoorbeeld");
+            EXPECT_EQ(v.toolbarpagina->caption(), "1/3");
+            EXPECT_EQ(status, "Pagina 1 van 3");
+            EXPECT_EQ(v.printcontrol->page_count(), 3);
+            EXPECT_EQ(v.run().job().options.documenten,
+                      std::vector<std::string>{(folder / "brief.doc").string()});
+            QTest::keyClick(v.printcontrol, Qt::Key_Escape);
+            checked = true;
+        });
+        d.cmdAkkoord->click();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "bestek", {}, &main);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(position, "") << "cleared once the print is done";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<frmafdrukraw*>(w) && w->isVisible());
+}
+
+TEST_F(print_windows, afdrukinstellingen_brings_the_dialog_back_with_the_jobs_options)
+{
+    int rounds = 0;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        d.PageFrame1->setCurrentIndex(2);
+        d.Text1->setValue(2.5);
+        when_shown<viewpro>([&](viewpro& v) {
+            ++rounds;
+            v.run_command("instellingen");
+            when_shown<frmafdrukraw>([&](frmafdrukraw& again) {
+                EXPECT_EQ(&again, &d);
+                EXPECT_DOUBLE_EQ(again.Text1->value(), 2.5);
+                EXPECT_EQ(again.dialog().SETTINGS1.margelinks, 2.5);
+                again.Command1->click();
+            });
+        });
+        d.cmdAkkoord->click();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "termijnstaat", {}, &main);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(store.at("MargeLinks"), "2.5000");
+}
+
+TEST_F(print_windows, the_toolbar_pages_and_zooms)
+{
+    settings o;
+    o.preview = true;
+    report_cells cells;
+    print_rows rows;
+    when_shown<viewpro>([&](viewpro& v) {
+        const print_job& job = v.run().job();
+        struct step
+        {
+            const char* command;
+            int page;
+        };
+        for (const step& s :
+             {step{"volgende", 2}, step{"volgende", 3}, step{"volgende", 3}, step{"eerste", 1},
+              step{"vorige", 1}, step{"laatste", 3}, step{"vorige", 2}}) {
+            v.run_command(s.command);
+            EXPECT_EQ(v.printcontrol->current_page(), s.page) << s.command;
+            EXPECT_EQ(v.toolbarpagina->caption(), std::to_string(s.page) + "/3");
+            EXPECT_EQ(status, "Pagina " + std::to_string(s.page) + " van 3");
+        }
+        for (const char* z : {"Heel", "Breedte", "Twee", "150", "120", "100", "90", "75", "50"}) {
+            v.run_command(std::string("zoom:") + z);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(job.printcontrol.zoommode(), 0);
+        EXPECT_EQ(job.printcontrol.zoom(), 50);
+        v.run_command("laatste");
+        v.run_command("zoom:Miniatuur");
+        EXPECT_EQ(job.printcontrol.zoommode(), 1);
+        EXPECT_EQ(job.printcontrol.currentpage(), 1);
+        EXPECT_EQ(status, "Pagina 1 van 3");
+        v.run_command("sluiten");
+    });
+    EXPECT_TRUE(viewpro::open(menus, preview_env(), o, 1, "Bestek", cells, rows, printer));
+    EXPECT_FALSE(o.tooninstellingen);
+}
+
+// The rows and columns of ink (gray below 160) of an image part.
+struct ink
+{
+    std::vector<std::pair<int, int>> rows;
+    int left = -1, right = -1;
+};
+
+ink ink_of(const QImage& img, const QRect& r)
+{
+    ink found;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        bool any = false;
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) {
+                any = true;
+                const int col = x - r.left();
+                if (found.left < 0 || col < found.left) found.left = col;
+                found.right = std::max(found.right, col);
+            }
+        if (!any) continue;
+        const int row = y - r.top();
+        if (!found.rows.empty() && row - found.rows.back().second <= 1)
+            found.rows.back().second = row;
+        else
+            found.rows.push_back({row, row});
+    }
+    return found;
+}
+
+// The white page around the middle of a preview shot.
+QRect page_in(const QImage& shot)
+{
+    auto white = [&](int x, int y) { return qGray(shot.pixel(x, y)) >= 250; };
+    const int cx = shot.width() / 2, cy = shot.height() / 2;
+    std::vector<bool> page_row(std::size_t(shot.height()));
+    for (int y = 0; y < shot.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            count += white(x, y);
+        page_row[std::size_t(y)] = count > 100;
+    }
+    int top = cy, bottom = cy;
+    while (top > 0 && page_row[std::size_t(top - 1)])
+        --top;
+    while (bottom + 1 < shot.height() && page_row[std::size_t(bottom + 1)])
+        ++bottom;
+    auto page_col = [&](int x) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            count += white(x, y);
+        return count > (bottom - top) / 2;
+    };
+    int left = cx, right = cx;
+    while (left > 0 && page_col(left - 1))
+        --left;
+    while (right + 1 < shot.width() && page_col(right + 1))
+        ++right;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+TEST_F(print_windows, pdf_of_the_preview_refuses_a_locked_file_and_matches_the_screen)
+{
+    const fs::path locked = folder / "vast.pdf";
+    std::ofstream(locked) << "oude inhoud";
+    fs::permissions(locked, fs::perms::owner_read);
+    const fs::path fresh = folder / "nieuw.pdf";
+    choices = {locked.string(), fresh.string()};
+    settings o;
+    o.preview = true;
+    report_cells cells;
+    print_rows rows;
+    QImage screen;
+    when_shown<viewpro>([&](viewpro& v) {
+        v.run_command("pdf");
+        v.run_command("zoom:50");
+        v.run_command("volgende");
+        for (int k = 0; k < 10; ++k) {
+            QApplication::processEvents();
+            QTest::qWait(50);
+        }
+        screen = v.printcontrol->grab().toImage();
+        screen.save(QString(ARTEFACT_DIR) + "/preview_page2.png");
+        v.run_command("sluiten");
+    });
+    viewpro::open(menus, preview_env(), o, 1, "Bestek", cells, rows, printer);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Dit bestand kan niet vervangen worden."), std::string::npos);
+    EXPECT_EQ(contents(locked), "oude inhoud");
+    auto info = pdf_tools::info(fresh.string());
+    EXPECT_EQ(info["Pages"], "3");
+    EXPECT_EQ(info["Title"], "Bestek");
+    EXPECT_EQ(info["Subject"], "B-2026-07");
+
+    ASSERT_FALSE(screen.isNull());
+    const QRect page = page_in(screen);
+    ASSERT_GT(page.width(), 200);
+    const fs::path png = folder / "pagina2";
+    pdf_tools::run("pdftoppm -png -f 2 -l 2 -singlefile -scale-to-x " +
+                   std::to_string(page.width()) + " -scale-to-y " + std::to_string(page.height()) +
+                   " " + pdf_tools::quoted(fresh.string()) + " " +
+                   pdf_tools::quoted(png.string()));
+    const QImage printed(QString::fromStdString(png.string() + ".png"));
+    ASSERT_FALSE(printed.isNull());
+    const ink on_screen = ink_of(screen, page), on_paper = ink_of(printed, printed.rect());
+    ASSERT_EQ(on_screen.rows.size(), on_paper.rows.size());
+    ASSERT_EQ(on_screen.rows.size(), 6u) << "the heading and the five lines of page 2";
+    for (std::size_t k = 0; k < on_paper.rows.size(); ++k) {
+        EXPECT_NEAR(on_screen.rows[k].first, on_paper.rows[k].first, 2) << k;
+        EXPECT_NEAR(on_screen.rows[k].second, on_paper.rows[k].second, 2) << k;
+    }
+    EXPECT_NEAR(on_screen.left, on_paper.left, 2);
+    EXPECT_NEAR(on_screen.right, on_paper.right, 2);
+}
+
+TEST_F(print_windows, afdrukken_sends_every_page_to_the_printer_and_then_the_documents)
+{
+    const fs::path file = folder / "printer.pdf";
+    printer.dialog = false;
+    printer.output_file = file.string();
+    settings o;
+    o.preview = true;
+    o.documenten = {"/docs/a.pdf", "/docs/b.doc"};
+    report_cells cells;
+    print_rows rows;
+    when_shown<viewpro>([&](viewpro& v) {
+        v.run_command("afdrukken");
+        v.run_command("sluiten");
+    });
+    viewpro::open(menus, preview_env(), o, 1, "Bestek", cells, rows, printer);
+    EXPECT_EQ(pdf_tools::info(file.string())["Pages"], "3");
+    EXPECT_EQ(attached, o.documenten);
+}
+
+TEST_F(print_windows, a_memo_ends_in_the_preview_with_neutral_builders)
+{
+    no_report_builders neutral;
+    viewpro_env e = preview_env();
+    e.builders = &neutral;
+    settings o;
+    report_cells cells;
+    print_rows rows;
+    bool shown = false;
+    when_shown<viewpro>([&](viewpro& v) {
+        shown = true;
+        EXPECT_EQ(v.printcontrol->page_count(), 0) << "an empty document";
+        QTest::keyClick(v.printcontrol, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(viewpro::open(menus, e, o, 8, "Log", cells, rows, printer, "tekst"));
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
+} // namespace tarnok
