@@ -342,7 +342,24 @@ void draw_and_save_statement(benchmark::State& state)
     const fixed_host host;
     draw_and_save(state, host, statement(int(state.range(0))), "Termijnstaat", "T-1", draw_statement);
 }
-BENCHMARK(draw_and_save_statement)->Arg(28000)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_and_save_statement)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void draw_only_statement(benchmark::State& state)
+{
+    const fixed_host host;
+    tarnok::print_rows rows;
+    rows.open = true;
+    rows.rows = statement(int(state.range(0)));
+    for (auto _ : state) {
+        tarnok::settings options;
+        options.printrawlogo = 0;
+        tarnok::report_cells cells;
+        tarnok::print_job job(options, &host, cells, rows);
+        draw_statement(job);
+        benchmark::DoNotOptimize(job.printcontrol.pagecount());
+    }
+}
+BENCHMARK(draw_only_statement)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
