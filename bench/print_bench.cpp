@@ -116,12 +116,14 @@ void draw_and_save_bestek(benchmark::State& state)
     const fixed_host host;
     draw_and_save(state, host, bestek(int(state.range(0))), "Bestek", "B-1", draw);
 }
-void draw_bestek(benchmark::State& state)
+// Draws the rows through `draw` once a round, without saving.
+template <class Draw>
+void draw_only(benchmark::State& state, const tarnok::print_host& host,
+               std::vector<tarnok::print_row> content, Draw draw)
 {
-    const fixed_host host;
     tarnok::print_rows rows;
     rows.open = true;
-    rows.rows = bestek(int(state.range(0)));
+    rows.rows = std::move(content);
     for (auto _ : state) {
         tarnok::settings options;
         options.printrawlogo = 0;
@@ -130,6 +132,12 @@ void draw_bestek(benchmark::State& state)
         draw(job);
         benchmark::DoNotOptimize(job.printcontrol.pagecount());
     }
+}
+
+void draw_bestek(benchmark::State& state)
+{
+    const fixed_host host;
+    draw_only(state, host, bestek(int(state.range(0))), draw);
 }
 BENCHMARK(draw_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
 
@@ -240,17 +248,7 @@ void draw_only_estimate(benchmark::State& state)
     fixed_engine engine;
     estimate_host host;
     host.engine = &engine;
-    tarnok::print_rows rows;
-    rows.open = true;
-    rows.rows = estimate(int(state.range(0)));
-    for (auto _ : state) {
-        tarnok::settings options;
-        options.printrawlogo = 0;
-        tarnok::report_cells cells;
-        tarnok::print_job job(options, &host, cells, rows);
-        draw_estimate(job);
-        benchmark::DoNotOptimize(job.printcontrol.pagecount());
-    }
+    draw_only(state, host, estimate(int(state.range(0))), draw_estimate);
 }
 BENCHMARK(draw_only_estimate)->Arg(6550)->Unit(benchmark::kMillisecond);
 
@@ -347,17 +345,7 @@ BENCHMARK(draw_and_save_statement)->Arg(30000)->Unit(benchmark::kMillisecond);
 void draw_only_statement(benchmark::State& state)
 {
     const fixed_host host;
-    tarnok::print_rows rows;
-    rows.open = true;
-    rows.rows = statement(int(state.range(0)));
-    for (auto _ : state) {
-        tarnok::settings options;
-        options.printrawlogo = 0;
-        tarnok::report_cells cells;
-        tarnok::print_job job(options, &host, cells, rows);
-        draw_statement(job);
-        benchmark::DoNotOptimize(job.printcontrol.pagecount());
-    }
+    draw_only(state, host, statement(int(state.range(0))), draw_statement);
 }
 BENCHMARK(draw_only_statement)->Arg(30000)->Unit(benchmark::kMillisecond);
 
