@@ -1,8 +1,10 @@
 // A bestek of about 500 pages (provisions and paragraphs of real rich text) drawn
 // through the print engine's printers, as the report builder drives them, and saved as a
 // PDF file; and an estimate of about 500 pages (items with their build-up, tail items,
-// subtotal, total and VAT) laid out by the estimate's line printers and saved; and the
-// print dialog's "Afdrukken" with the view "pdf" on that bestek through the preview.
+// subtotal, total and VAT) laid out by the estimate's line printers and saved; a
+// progress statement of about 500 pages (items with their amounts, headings, extra
+// claims, part totals and the amount block) in the full layout, saved; and the print
+// dialog's "Afdrukken" with the view "pdf" on that bestek through the preview.
 
 #include "document/calc_interface.h"
 #include "print/dialog/preview_run.h"
@@ -11,6 +13,7 @@
 #include "print/engine/print_job.h"
 #include "print/layouts/calculatie_line.h"
 #include "print/layouts/calculatie_totals.h"
+#include "print/layouts/statement_lines.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -87,14 +90,17 @@ void draw(tarnok::print_job& job)
     job.printcontrol.enddoc();
 }
 
-void draw_and_save_bestek(benchmark::State& state)
+// Draws the rows through `draw` and saves the document as a PDF file, once a round.
+template <class Draw>
+void draw_and_save(benchmark::State& state, const tarnok::print_host& host,
+                   std::vector<tarnok::print_row> content, const char* title,
+                   const char* subject, Draw draw)
 {
     QTemporaryDir dir;
-    const std::string file = (dir.path() + "/bestek.pdf").toStdString();
-    const fixed_host host;
+    const std::string file = (dir.path() + "/afdruk.pdf").toStdString();
     tarnok::print_rows rows;
     rows.open = true;
-    rows.rows = bestek(int(state.range(0)));
+    rows.rows = std::move(content);
     int pages = 0;
     for (auto _ : state) {
         tarnok::settings options;
@@ -103,17 +109,25 @@ void draw_and_save_bestek(benchmark::State& state)
         tarnok::print_job job(options, &host, cells, rows);
         draw(job);
         pages = job.printcontrol.pagecount();
-        const std::string error = job.printcontrol.savepdf(file, "Bestek", "B-1");
+        const std::string error = job.printcontrol.savepdf(file, title, subject);
         if (!error.empty()) state.SkipWithError(error.c_str());
     }
     state.counters["pages"] = pages;
 }
-void draw_bestek(benchmark::State& state)
+
+void draw_and_save_bestek(benchmark::State& state)
 {
     const fixed_host host;
+    draw_and_save(state, host, bestek(int(state.range(0))), "Bestek", "B-1", draw);
+}
+// Draws the rows through `draw` once a round, without saving.
+template <class Draw>
+void draw_only(benchmark::State& state, const tarnok::print_host& host,
+               std::vector<tarnok::print_row> content, Draw draw)
+{
     tarnok::print_rows rows;
     rows.open = true;
-    rows.rows = bestek(int(state.range(0)));
+    rows.rows = std::move(content);
     for (auto _ : state) {
         tarnok::settings options;
         options.printrawlogo = 0;
@@ -122,6 +136,12 @@ void draw_bestek(benchmark::State& state)
         draw(job);
         benchmark::DoNotOptimize(job.printcontrol.pagecount());
     }
+}
+
+void draw_bestek(benchmark::State& state)
+{
+    const fixed_host host;
+    draw_only(state, host, bestek(int(state.range(0))), draw);
 }
 BENCHMARK(draw_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
 
@@ -272,26 +292,10 @@ void draw_estimate(tarnok::print_job& job)
 
 void draw_and_save_estimate(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const std::string file = (dir.path() + "/calculatie.pdf").toStdString();
     fixed_engine engine;
     estimate_host host;
     host.engine = &engine;
-    tarnok::print_rows rows;
-    rows.open = true;
-    rows.rows = estimate(int(state.range(0)));
-    int pages = 0;
-    for (auto _ : state) {
-        tarnok::settings options;
-        options.printrawlogo = 0;
-        tarnok::report_cells cells;
-        tarnok::print_job job(options, &host, cells, rows);
-        draw_estimate(job);
-        pages = job.printcontrol.pagecount();
-        const std::string error = job.printcontrol.savepdf(file, "Calculatie", "C-1");
-        if (!error.empty()) state.SkipWithError(error.c_str());
-    }
-    state.counters["pages"] = pages;
+    draw_and_save(state, host, estimate(int(state.range(0))), "Calculatie", "C-1", draw_estimate);
 }
 BENCHMARK(draw_and_save_estimate)->Arg(6550)->Unit(benchmark::kMillisecond);
 
@@ -300,19 +304,106 @@ void draw_only_estimate(benchmark::State& state)
     fixed_engine engine;
     estimate_host host;
     host.engine = &engine;
-    tarnok::print_rows rows;
-    rows.open = true;
-    rows.rows = estimate(int(state.range(0)));
-    for (auto _ : state) {
-        tarnok::settings options;
-        options.printrawlogo = 0;
-        tarnok::report_cells cells;
-        tarnok::print_job job(options, &host, cells, rows);
-        draw_estimate(job);
-        benchmark::DoNotOptimize(job.printcontrol.pagecount());
-    }
+    draw_only(state, host, estimate(int(state.range(0))), draw_estimate);
 }
 BENCHMARK(draw_only_estimate)->Arg(6550)->Unit(benchmark::kMillisecond);
+
+// Items of part 23 under a heading every 20, then extra claims of part 27.
+std::vector<tarnok::print_row> statement(int items)
+{
+    std::vector<tarnok::print_row> rows;
+    for (int i = 0; i < items; ++i) {
+        tarnok::print_row r;
+        r.bestekdeel = "23";
+        const std::string number = two_digits(i / 2000 + 1) + two_digits(i / 20 % 100) +
+                                   (i % 20 == 0 ? std::string("  ") : two_digits(i % 20));
+        r.indicatief = number + "00";
+        r.tekst = i % 20 == 0 ? "grondwerk en bestratingen van vak " + std::to_string(i / 20)
+                              : "Ontgraven en afvoeren van grond, vak " + std::to_string(i);
+        r.eenheid = "m3";
+        r.hoeveelhd = 100 + i % 50;
+        r.code_hvh = "V";
+        r.admihvh = 12.5;
+        r.admitot = 40 + i % 90;
+        r.eh_prijs = 8.5;
+        r.bedrag = 106.25;
+        r.btw = 1;
+        r.gereed = i % 7 == 0;
+        rows.push_back(std::move(r));
+    }
+    for (int i = 0; i < items / 10; ++i) {
+        tarnok::print_row r;
+        r.bestekdeel = "27";
+        r.indicatief = "2403" + two_digits(i % 28 + 1) + "00";
+        r.decltekst = "Extra werk op aanwijzing van de directie, opdracht " + std::to_string(i);
+        r.eenheid = "st";
+        r.hoeveelhd = 3;
+        r.eh_prijs = 12.5;
+        r.bedrag = 37.5;
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void draw_statement(tarnok::print_job& job)
+{
+    tarnok::rawprint& r = job.raw;
+    tarnok::vsview& s = job.printcontrol;
+    r.fold_mode = "ADMI";
+    job.options.afdruk = "termijn";
+    r.settabs();
+    s.startdoc();
+    s.currenty(2000);
+    auto line = [&](const std::string& part) {
+        s.currenty(s.currenty() + s.textheight());
+        if (s.currenty() >= r.paginalengte) r.newpage(part);
+    };
+    std::string part = "23";
+    double total = 0;
+    auto close_part = [&](const char* caption) {
+        tarnok::termijnregeltotaal(job, "", "---", part);
+        line(part);
+        tarnok::termijnregeltotaal(job, caption, total, part);
+        line(part);
+        total = 0;
+    };
+    for (std::size_t i = 0; i < job.rawtemp.rows.size(); ++i) {
+        job.rawtemp.current = i;
+        const tarnok::print_row& p = job.rawtemp.rows[i];
+        if (p.bestekdeel != part) {
+            close_part("Totaal posten");
+            part = p.bestekdeel;
+            job.options.afdruk = "termijndeclaraties";
+            r.settabs();
+            r.newpage(part);
+        }
+        tarnok::termijnregel(job);
+        total += p.bedrag;
+        line(part);
+    }
+    close_part("Totaal extra declaraties");
+    job.options.afdruk = "termijnbedrag";
+    r.settabs();
+    for (const char* caption : {"Subtotaal", "Staartkosten", "Meerwerk", "Totaal"}) {
+        tarnok::termijnbedragregel(job, caption, 1000, 250.5, 1250.5, true);
+        line(part);
+    }
+    s.enddoc();
+}
+
+void draw_and_save_statement(benchmark::State& state)
+{
+    const fixed_host host;
+    draw_and_save(state, host, statement(int(state.range(0))), "Termijnstaat", "T-1", draw_statement);
+}
+BENCHMARK(draw_and_save_statement)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void draw_only_statement(benchmark::State& state)
+{
+    const fixed_host host;
+    draw_only(state, host, statement(int(state.range(0))), draw_statement);
+}
+BENCHMARK(draw_only_statement)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -37,6 +37,29 @@ constexpr mapping mappings[] = {
 
 constexpr const char* fallback_family = "Liberation Sans";
 
+// Century Gothic stands only in the post-calculation voucher's letterhead, whose labels
+// at 10 points must fit before the values that follow them: "Telefoon" and "Telefax" in
+// 1000 twips, the block labels in 1700. URW Gothic serves when it is installed and fits,
+// else DejaVu Sans.
+QString gothic_family()
+{
+    const QString urw = QStringLiteral("URW Gothic");
+    if (!QFontDatabase::hasFamily(urw)) return QStringLiteral("DejaVu Sans");
+    QFont f(urw);
+    f.setPointSizeF(10);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    const QFont probe(f, reference_device());
+    const QFontMetricsF m(probe, reference_device());
+    const std::pair<const char*, double> gaps[] = {
+        {"Telefoon", 1000},         {"Telefax", 1000},         {"Contactpersoon:", 1700},
+        {"Termijnnummer:", 1700},   {"Projectnummer:", 1700}, {"Projectplaats:", 1700}};
+    for (const auto& [label, twips] : gaps)
+        if (m.horizontalAdvance(QString::fromLatin1(label)) * twips_per_pixel >= twips)
+            return QStringLiteral("DejaVu Sans");
+    return urw;
+}
+
 } // namespace
 
 QString family_for(std::string_view windows_name)
@@ -49,6 +72,7 @@ QString family_for(std::string_view windows_name)
     QString family;
     for (const mapping& m : mappings)
         if (key == QLatin1String(m.windows)) family = QString::fromLatin1(m.family);
+    if (key == QLatin1String("century gothic")) family = gothic_family();
     if (family.isEmpty()) {
         const QString given =
             QString::fromUtf8(windows_name.data(), qsizetype(windows_name.size())).trimmed();

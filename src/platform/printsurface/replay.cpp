@@ -57,6 +57,8 @@ struct drawer
     const QFont* rich_font = nullptr;
     std::optional<QPen> pen;
 
+    bool plain = false;
+
     void set_font(const QFont& f)
     {
         painter.setFont(f);
@@ -73,9 +75,11 @@ struct drawer
 
     void operator()(const text_run& t)
     {
-        if (!font || !same_font(*font, t.font)) {
-            set_font(print_font(t.font));
+        const bool plain_text = is_plain_text(t.text);
+        if (!font || !same_font(*font, t.font) || plain != plain_text) {
+            set_font(print_font(t.font, plain_text));
             font = t.font;
+            plain = plain_text;
         }
         set_text_colour(t.colour);
         painter.drawText(QPointF(t.x, t.y + text_ascent(t.font)), QString::fromStdString(t.text));

@@ -99,13 +99,16 @@ double rawprint::logo_room()
 void rawprint::logo(int page)
 {
     const settings& o = *settings_;
-    const std::string& file = o.logobestandnaam;
-    if (o.printlogo != 1 || !ends_nocase(file, ".BMP") || !exists(file)) return;
+    const auto& own = job_.joblogo;
+    const std::string& file = own ? own->logobestandnaam : o.logobestandnaam;
+    const int printlogo = own ? own->printlogo : o.printlogo;
+    const double logox = own ? own->logox : o.logox;
+    if (printlogo != 1 || !ends_nocase(file, ".BMP") || !exists(file)) return;
     vsview& s = *printcontrol;
     const double width = o.logobreedte != 0 ? calcx(o.logobreedte) : s.picturewidth(file);
     const double height = o.logohoogte != 0 ? calcx(o.logohoogte) : s.pictureheight(file);
     const bool even = o.dubbelzijdig == 1 && page % 2 == 0;
-    const double x = even ? printable_width() - calcx(o.logox) - width : calcx(o.logox);
+    const double x = even ? printable_width() - calcx(logox) - width : calcx(logox);
     s.drawpicture(file, x, 0, width, height);
 }
 

@@ -70,6 +70,16 @@ public:
 
     static inline line_printers no_line_printers;
 
+    // A logo that a page-header printer sets for this job alone; `logo` takes it before
+    // the options' logo, which belong to the print dialog and outlive the job.
+    struct job_logo
+    {
+        int printlogo = 0;
+        std::string logobestandnaam;
+        double logox = 0; // cm
+    };
+    std::optional<job_logo> joblogo;
+
     print_document_values document_values() const
     {
         return host ? host->values() : print_document_values{};

@@ -28,6 +28,18 @@ struct print_row
     // The record of the document table the row was made from (0: none), on which the
     // calculation engine answers for it.
     long recno = 0;
+    // The administration's figures of a statement or report row (see the report methods
+    // of the administration): processed in the range and up to its end, done, the
+    // settlement price and amount, a claim's text, work kind, expected quantity, the mark
+    // of a deviation over 10 %.
+    double admihvh = 0, admitot = 0;
+    bool gereed = false;
+    double eh_prijs = 0, bedrag = 0;
+    std::string decltekst;
+    double werksoort = 0, verwacht = 0;
+    std::string c10perc;
+    // The summary layout's grouped number (part code and cut item number) or claim key.
+    std::string postnr;
 };
 
 struct print_rows
@@ -39,6 +51,8 @@ struct print_rows
     int defi_inh_width = 2;
     // Fields that not every print table has.
     bool has_insbedrag = false, has_postext = false;
+    // The summary layout of a progress statement has no claim text.
+    bool has_decltekst = true;
     std::vector<print_row> rows;
     std::size_t current = 0;
 

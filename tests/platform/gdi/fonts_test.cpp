@@ -1,5 +1,6 @@
 #include "platform/gdi/fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -57,6 +58,25 @@ INSTANTIATE_TEST_SUITE_P(
                     mapping_case{"DejaVu Serif", "DejaVu Serif"}, // installed: used as named
                     mapping_case{"Geen Bestaand Lettertype", "Liberation Sans"},
                     mapping_case{"", "Liberation Sans"}));
+
+TEST_F(fonts, century_gothic_takes_a_face_whose_voucher_labels_fit_their_gaps)
+{
+    // fonts-urw-base35 is one of the packages of the set-up.
+    ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("URW Gothic")));
+    const QString family = gdi::family_for("Century Gothic");
+    EXPECT_EQ(family, gdi::family_for(" century gothic"));
+    ASSERT_TRUE(family == QLatin1String("URW Gothic") || family == QLatin1String("DejaVu Sans"))
+        << family.toStdString();
+    // Not substituted (a second foundry of the face may follow its name in brackets).
+    EXPECT_TRUE(QFontInfo(gdi::font("Century Gothic", 10)).family().startsWith(family));
+    if (family != QLatin1String("URW Gothic")) return;
+    const QFont f = gdi::font("Century Gothic", 10);
+    const std::pair<const char*, double> gaps[] = {
+        {"Telefoon", 1000}, {"Telefax", 1000}, {"Contactpersoon:", 1700}, {"Termijnnummer:", 1700}};
+    for (const auto& [label, twips] : gaps)
+        EXPECT_LT(gdi::text_width(f, QString::fromLatin1(label)) * gdi::twips_per_pixel, twips)
+            << label;
+}
 
 TEST_F(fonts, every_mapped_family_is_installed)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -39,6 +40,24 @@ TEST(print_measures, are_those_of_the_mapped_family_at_twenty_twips_a_point)
                          2 * text_width(f, "ALGEMEEN") + text_width(f, " "));
     }
     EXPECT_GT(text_width({"Arial", 9, true}, "ALGEMEEN"), text_width({"Arial", 9}, "ALGEMEEN"));
+}
+
+TEST(print_measures, plain_texts_measure_unshaped_as_shaped_ones_do)
+{
+    ensure_gui_app();
+    EXPECT_TRUE(is_plain_text("Ontgraven 1.234,50 (5%) financi\xc3\xable \xe2\x82\xac"));
+    EXPECT_FALSE(is_plain_text("pijl \xe2\x86\x92"));
+    EXPECT_FALSE(is_plain_text("regel\neinde"));
+    for (const char* windows : {"Arial", "Times New Roman", "Tahoma"})
+        for (bool bold : {false, true}) {
+            const font_spec f{windows, 9, bold};
+            for (const char* t : {"Uitvoeringskosten, algemene kosten", "financi\xc3\xable",
+                                  "******,**", "WWWWWWWWWW"}) {
+                const QFontMetricsF shaped(print_font(f));
+                EXPECT_NEAR(text_width(f, t), shaped.horizontalAdvance(QString::fromUtf8(t)), 1e-6)
+                    << windows << " " << t;
+            }
+        }
 }
 
 TEST(print_control, draws_on_the_current_page_and_on_overlays_of_existing_pages)

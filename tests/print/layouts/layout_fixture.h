@@ -6,6 +6,9 @@
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/engine/job_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -45,6 +48,18 @@ struct layout_fixture : job_fixture
             saved_ = true;
         }
         return words_;
+    }
+    // Page `page` of the saved document as pdftoppm renders it, at `dpi`; a null image
+    // when it could not be rendered.
+    QImage rendered(int page, int dpi = 96)
+    {
+        words();
+        const std::string file = (dir_.path() + "/job.pdf").toStdString();
+        const std::string out = (dir_.path() + "/page").toStdString();
+        pdf_tools::run("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
+                       " -l " + std::to_string(page) + " -aa no -aaVector no -singlefile -png " +
+                       pdf_tools::quoted(file) + " " + pdf_tools::quoted(out));
+        return QImage(QString::fromStdString(out + ".png"));
     }
     const std::vector<pdf_tools::font_row>& fonts()
     {
@@ -124,6 +139,21 @@ struct layout_fixture : job_fixture
                 std::abs(l.x2 - s.marginleft() - x2) < 1)
                 return true;
         return false;
+    }
+
+    // That the nth word of a text starts at stop k, or (right in column k) ends 0.15 cm
+    // left of stop k+1, to half a point.
+    void expect_at(const std::string& text, int stop, const std::string& why, int nth = 1)
+    {
+        const auto* w = word(text, nth);
+        ASSERT_NE(w, nullptr) << why << ": " << text << " in " << all_lines(1);
+        EXPECT_NEAR(w->x_min, at_stop(stop), 0.6) << why << ": " << text;
+    }
+    void expect_right_in(const std::string& text, int k, const std::string& why, int nth = 1)
+    {
+        const auto* w = word(text, nth);
+        ASSERT_NE(w, nullptr) << why << ": " << text << " in " << all_lines(1);
+        EXPECT_NEAR(w->x_max, before_stop(k + 1), 0.6) << why << ": " << text;
     }
 
     // Points of an x in twips from the left margin.

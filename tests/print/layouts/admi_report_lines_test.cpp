@@ -1,0 +1,375 @@
+// The lines of the day report, fill-in list, item book, variance analysis, risk base
+// data and cost split drawn through a real job on print rows built here and read back
+// from the saved PDF (and, for the writing line, from its rendering).
+
+#include "print/layouts/admi_report_lines.h"
+#include "platform/text/strings.h"
+#include "tests/print/layouts/layout_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnok {
+namespace {
+
+struct report : layout_fixture
+{
+    explicit report(const std::string& kind)
+    {
+        // The variance analysis is a landscape report.
+        if (kind == "verschilanalyse") s.orientation(1);
+        cells.open = true;
+        rows.open = true;
+        start(kind, 1, "ADMI");
+    }
+    bool styled(const std::string& t, bool printsurface::font_spec::*flag) const
+    {
+        for (const auto& run : texts(1))
+            if (run.text == t) return run.font.*flag;
+        return false;
+    }
+};
+
+print_row post(const std::string& indicatief, const std::string& tekst, double regelnr = 0)
+{
+    print_row r{"23", indicatief};
+    r.tekst = tekst;
+    r.regelnr = regelnr;
+    r.eenheid = "m2";
+    r.hoeveelhd = 10;
+    r.code_hvh = "V";
+    return r;
+}
+
+TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
+{
+    struct c
+    {
+        const char* why;
+        const char* indicatief;
+        double admitot;
+        const char* quantity; // in column 4
+        const char* overrun;  // in column 9, nullptr for none
+    };
+    const c cases[] = {
+        {"an item 95 shows its own quantity", "95001000", 2.5, "10,00", nullptr},
+        {"an item 92 its administration amount, rounded and converted", "92001000", 2.5,
+         "1.234,57", nullptr},
+        {"an item 91 likewise", "91001000", 2.5, "1.234,57", nullptr},
+        {"processed beyond its quantity: the overrun", "23001000", 12.125, "10,00", "2,13"},
+        {"processed exactly to it: nothing", "23001000", 10, "10,00", nullptr},
+        {"beyond in absolute value", "23001000", -12, "10,00", "-22,00"},
+    };
+    for (const c& k : cases) {
+        report f("dagrapport");
+        f.host.v.admi_hoevdecimalen = 3;
+        print_row r = post(k.indicatief, "Bestrating");
+        r.admibedrag = 1234.567;
+        r.admihvh = 2.5;
+        r.admitot = k.admitot;
+        f.row(r);
+        dagrapportregel(f.job);
+        f.expect_right_in(k.quantity, 4, k.why);
+        f.expect_right_in("2,500", 7, std::string(k.why) + ": the day in 3 decimals");
+        if (k.overrun) {
+            f.expect_right_in(k.overrun, 9, k.why);
+        } else {
+            double right = 0;
+            for (const auto& w : f.words())
+                right = std::max(right, w.x_max);
+            EXPECT_NEAR(right, f.before_stop(9), 0.6) << k.why << ": nothing after column 8";
+        }
+    }
+    // A currency document converts the amount, never an item 95's.
+    report eur("dagrapport");
+    eur.host.v.valuta_short = "EUR";
+    eur.host.v.valuta_koers = 2;
+    print_row r = post("92001000", "Uitvoering");
+    r.admibedrag = 100;
+    eur.row(r);
+    dagrapportregel(eur.job);
+    eur.expect_right_in("50,00", 4, "divided by the rate");
+}
+
+TEST(admi_report_lines, a_day_report_text_is_never_wrapped_and_numbers_carry_their_star)
+{
+    report f("dagrapport");
+    print_row r = post("23001000", "Een zeer lange omschrijving die de kolom ruim overschrijdt");
+    r.versie_rb = "*";
+    f.row(r);
+    const double y = f.s.currenty();
+    dagrapportregel(f.job);
+    EXPECT_EQ(f.s.currenty(), y);
+    EXPECT_EQ(f.line_texts(1).size(), 1u) << f.all_lines(1);
+    f.expect_at("230010*", 1, "a variation in part 23");
+}
+
+TEST(admi_report_lines, every_fill_in_item_gets_a_grey_dotted_writing_line)
+{
+    report f("invullijst");
+    f.rows.open = true;
+    f.rows.rows = {post("23    00", "Grondwerk"), post("23001000", "Ontgraven"),
+                   post("23002000", "Aanvullen")};
+    std::vector<double> ys;
+    for (std::size_t i = 0; i < f.rows.rows.size(); ++i) {
+        f.rows.current = i;
+        ys.push_back(f.s.currenty());
+        invullijstregel(f.job);
+        f.down(2);
+    }
+    const double x1 = f.r.calcx(f.r.tabs23(7) + 0.1), x2 = f.r.calcx(f.r.tabs23(9) - 0.15);
+    int grey = 0;
+    for (const auto& l : f.lines(1)) {
+        EXPECT_EQ(l.style, 2) << "dotted";
+        EXPECT_EQ(l.colour, 0xC0C0C0u) << "light grey";
+        EXPECT_NEAR(l.x1 - f.s.marginleft(), x1, 1);
+        EXPECT_NEAR(l.x2 - f.s.marginleft(), x2, 1);
+        EXPECT_TRUE(std::abs(l.y1 - (ys[1] + 1.1 * f.th())) < 1 ||
+                    std::abs(l.y1 - (ys[2] + 1.1 * f.th())) < 1)
+            << "under an item, never under the heading";
+        ++grey;
+    }
+    EXPECT_EQ(grey, 2);
+    EXPECT_EQ(f.s.penstyle(), 0) << "the pen back to solid";
+    EXPECT_EQ(f.s.vsprint.pen_colour, 0u) << "and black";
+    f.s.text("na");
+    EXPECT_EQ(f.texts(1).back().colour, 0u);
+
+    // In the rendering the line's pixels are (192, 192, 192), and only under the items.
+    const QImage page = f.rendered(1, 96);
+    ASSERT_FALSE(page.isNull());
+    auto grey_row = [&](double y_twips) {
+        const int y = int(std::lround(y_twips / 15.0));
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixelColor(x, y + dy) == QColor(192, 192, 192)) return true;
+        return false;
+    };
+    EXPECT_TRUE(grey_row(ys[1] + 1.1 * f.th()));
+    EXPECT_TRUE(grey_row(ys[2] + 1.1 * f.th()));
+    EXPECT_FALSE(grey_row(ys[0] + 1.1 * f.th())) << "none under the heading";
+}
+
+TEST(admi_report_lines, fill_in_list_quantities_and_text)
+{
+    report f("invullijst");
+    f.host.v.admi_hoevdecimalen = 3;
+    print_row r = post("95001000", "Stelpost f ... te verrekenen");
+    r.admibedrag = 750;
+    r.admitot = 1.5;
+    f.row(r);
+    invullijstregel(f.job);
+    f.expect_right_in("750,00", 4, "an item 95 shows its amount on the fill-in list");
+    f.expect_right_in("1,500", 6, "up to the week in 3 decimals");
+    EXPECT_TRUE(f.has_line_with("f ...")) << "the placeholder is for items 91 only";
+
+    report g("invullijst");
+    print_row p = post("91001000", "Stelpost f ... te verrekenen");
+    g.row(p);
+    invullijstregel(g.job);
+    EXPECT_TRUE(g.has_line_with("Stelpost EUR . te verrekenen")) << g.all_lines(1);
+}
+
+TEST(admi_report_lines, item_book_types)
+{
+    report f("postenboek");
+    f.row(post("23001000", "x"));
+    postenboekregel(f.job, 1, "2300", "Grondwerk", "m2", 10, "V", "G", "", 0);
+    f.down();
+    postenboekregel(f.job, 1, "230010", "Ontgraven", "m2", 10, "V", "G", "", 0);
+    f.down();
+    postenboekregel(f.job, 2, "", "", "", 0, "", "", "week 12", 4.5);
+    f.down();
+    const double y = f.s.currenty();
+    postenboekregel(f.job, 3, "", "", "", 0, "", "", "", 4.5);
+    EXPECT_FALSE(f.s.fontunderline());
+    EXPECT_TRUE(f.styled("Grondwerk", &printsurface::font_spec::underline))
+        << "its fifth character is blank";
+    EXPECT_EQ(f.line_texts(1).at(0), "2300 Grondwerk")
+        << "under six characters: no unit, quantity, code or mark";
+    f.expect_at("m2", 3, "unit");
+    f.expect_right_in("10,00", 4, "quantity");
+    f.expect_at("V", 5, "code");
+    f.expect_at("G", 6, "done mark");
+    f.expect_at("week", 7, "week text");
+    f.expect_right_in("4,50", 8, "processed");
+    f.expect_right_in("Totaal", 2, "total caption");
+    f.expect_right_in("4,50", 8, "total", 2);
+    EXPECT_TRUE(f.has_rule(1, f.r.calcx(f.r.tabs23(8) + 0.1), f.r.calcx(f.r.tabs23(9) - 0.15), y))
+        << "the rule at the line's own y";
+
+    report main("postenboek");
+    main.row(post("23    00", "x"));
+    postenboekregel(main.job, 1, "23", "grondwerk", "", 0, "", "", "", 0);
+    EXPECT_TRUE(main.styled("GRONDWERK", &printsurface::font_spec::bold));
+}
+
+TEST(admi_report_lines, variance_analysis_items_and_totals)
+{
+    report f("verschilanalyse");
+    auto pair_of = [](const std::string& ind, double q, double A, double C) {
+        print_row head = post(ind, "Post " + ind.substr(0, 6));
+        head.hoeveelhd = q;
+        head.admibedrag = A;
+        head.calcbedrag = C;
+        print_row text = post(ind, "", 1);
+        return std::pair{head, text};
+    };
+    const std::pair<print_row, print_row> items[] = {
+        pair_of("23001000", 10, 150, 100),  // price 15 and 10, +50 %
+        pair_of("23002000", 4, 40, 0),      // no estimate: no percentage
+        pair_of("91999000", 0, 500, 400),   // 919990: printed, not added
+        pair_of("92001000", 5, 300, 200)};  // tail item: both prices 1
+    double admi = 0, calc = 0;
+    for (const auto& [head, text] : items) {
+        f.rows.rows = {head, text};
+        f.rows.current = 1;
+        verschilanalyseregel(f.job, 1, admi, calc);
+        f.down(2);
+    }
+    EXPECT_DOUBLE_EQ(admi, 150 + 40 + 300);
+    EXPECT_DOUBLE_EQ(calc, 100 + 0 + 200);
+    f.down();
+    const double y = f.s.currenty();
+    verschilanalyseregel(f.job, 2, admi, calc);
+    EXPECT_FALSE(f.s.fontbold());
+    f.expect_right_in("15,00", 6, "administration price");
+    f.expect_right_in("150,00", 7, "administration amount");
+    f.expect_right_in("63,33", 11, "the total's percentage");
+    f.expect_at("Post", 2, "the head row's text");
+    const auto lines = f.line_texts(1);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "230010 Post 230010 m2 10,00 V 15,00 150,00 10,00 100,00 50,00 50,00");
+    EXPECT_EQ(lines[1].substr(lines[1].rfind(' ') + 1), "40,00")
+        << "an estimate of 0: no percentage: " << lines[1];
+    EXPECT_NE(lines[2].find("500,00 1,00 400,00 100,00 25,00"), std::string::npos)
+        << "919990 is printed: " << lines[2];
+    EXPECT_NE(lines[3].find("1,00 300,00 1,00 200,00"), std::string::npos)
+        << "a tail item's prices are 1: " << lines[3];
+    for (int k : {7, 9, 10, 11})
+        EXPECT_TRUE(f.has_rule(1, f.r.calcx(f.r.tabs23(k) + 0.1),
+                               f.r.calcx(f.r.tabs23(k + 1) - 0.15), y - 0.3 * f.th()))
+            << k;
+    EXPECT_EQ(lines[4], "Totaal 490,00 300,00 190,00 63,33") << "without 919990";
+
+    report zero("verschilanalyse");
+    double a = 100, c = 0;
+    verschilanalyseregel(zero.job, 2, a, c);
+    EXPECT_EQ(zero.all_lines(1), "Totaal 100,00 100,00 | ")
+        << "no percentage on an estimate total of 0";
+}
+
+TEST(admi_report_lines, risk_lines_show_zero_and_dates_only_where_they_belong)
+{
+    struct c
+    {
+        bool raam;
+        const char* date;
+        bool printed;
+    };
+    for (const c& k : {c{true, "15-03-2024", true}, c{false, "15-03-2024", false},
+                       c{true, "  -  -    ", false}, c{true, "--", false}}) {
+        report f("risicobasis");
+        f.host.v.admi_isrisicoraam = k.raam;
+        risicobasisregel(f.job, "230010", "Asfalt", k.date, 0, 125, 0, 2);
+        EXPECT_EQ(f.word("15-03-2024") != nullptr, k.printed) << k.raam << " " << k.date;
+        EXPECT_EQ(f.word("--"), nullptr);
+        f.expect_right_in("0,00", 3, "a zero tender amount prints 0,00");
+        f.expect_right_in("125,00", 4, "product amount");
+        f.expect_right_in("0,00", 5, "percentage", 2);
+        const auto* number = f.word("230010");
+        ASSERT_NE(number, nullptr);
+        EXPECT_NEAR(number->x_min, f.pt(f.r.calcx(f.r.tabs23(1) + 0.8)), 0.6);
+    }
+    report h("risicobasis");
+    h.host.v.admi_isrisicoraam = true;
+    risicobasisregel(h.job, "230010", "Asfalt", "15-03-2024", 0, 0, 0, 3);
+    EXPECT_TRUE(h.styled("230010", &printsurface::font_spec::bold));
+    EXPECT_FALSE(h.styled("15-03-2024", &printsurface::font_spec::bold)) << "its date not bold";
+    EXPECT_EQ(h.word("0,00"), nullptr) << "a heading has no amounts";
+    EXPECT_FALSE(h.s.fontbold());
+}
+
+TEST(admi_report_lines, cost_split_layouts)
+{
+    struct c
+    {
+        int layout;
+        int besteksposten;
+        std::vector<std::pair<std::string, int>> right;
+        std::vector<int> rules;
+    };
+    const c cases[] = {
+        {1, 0, {{"1.000,00", 3}}, {3}},
+        {1, 1, {{"1.000,00", 3}, {"12,500", 4}, {"7,250", 5}}, {3}},
+        {2, 0, {{"1.000,00", 3}}, {3}},
+        {3, 0, {{"1.000,00", 3}, {"800,00", 4}, {"7,25", 5}}, {3, 4, 5}},
+        {4, 0, {{"800,00", 3}, {"1.000,00", 4}, {"200,00", 5}, {"25,0", 6}}, {3, 4, 5, 6}},
+    };
+    for (const c& k : cases) {
+        report f("kostenverdeling");
+        f.options.a_budgetuitdraai = k.layout;
+        f.options.a_budgetbesteksposten = k.besteksposten;
+        f.r.settabs();
+        const double y = f.s.currenty();
+        admibudgetregel(f.job, 1, "KP01 ", "Kostenplaats", 1000, k.layout == 1 ? 12.5 : 800, true,
+                        k.layout == 1 ? 7.25 : 7.25);
+        const std::string why = "layout " + std::to_string(k.layout);
+        for (const auto& [t, col] : k.right)
+            f.expect_right_in(t, col, why);
+        f.expect_at("KP01", 1, why);
+        EXPECT_TRUE(f.styled("Kostenplaats", &printsurface::font_spec::bold)) << why;
+        EXPECT_EQ(f.lines(1).size(), k.rules.size()) << why;
+        for (int col : k.rules)
+            EXPECT_TRUE(f.has_rule(1, f.r.calcx(f.r.tabs23(col) + 0.1),
+                                   f.r.calcx(f.r.tabs23(col + 1) - 0.15), y - 0.2 * f.th()))
+                << why << " rule " << col;
+    }
+    report zero("kostenverdeling");
+    zero.options.a_budgetuitdraai = 4;
+    zero.r.settabs();
+    admibudgetregel(zero.job, 2, "K2", "Soort", 300, 0, false);
+    EXPECT_TRUE(zero.styled("Soort", &printsurface::font_spec::italic));
+    EXPECT_EQ(zero.all_lines(1), "K2 Soort 300,00 300,00 | ")
+        << "a budget of 0: no relative difference";
+    EXPECT_FALSE(zero.s.fontitalic());
+}
+
+TEST(admi_report_lines, a_cost_split_description_wraps_at_returns_and_blanks)
+{
+    report f("kostenverdeling");
+    f.options.a_budgetuitdraai = 2;
+    f.r.settabs();
+    const double y = f.s.currenty();
+    admibudgetregel(f.job, 0, "1", "Eerste regel\r\nTweede regel\rDerde", 10, 0, false);
+    EXPECT_NEAR(f.s.currenty(), y + 2 * f.th(), 1e-6) << "y on the last of three lines";
+    const auto lines = f.line_texts(1);
+    ASSERT_EQ(lines.size(), 3u) << f.all_lines(1);
+    EXPECT_EQ(lines[0], "1 Eerste regel 10,00") << "the amounts stand on the first line";
+    EXPECT_EQ(lines[1], "Tweede regel");
+    EXPECT_EQ(lines[2], "Derde");
+
+    report w("kostenverdeling");
+    w.options.a_budgetuitdraai = 2;
+    w.r.settabs();
+    std::string longer;
+    for (int i = 0; i < 30; ++i)
+        longer += "woord" + std::to_string(i) + " ";
+    admibudgetregel(w.job, 0, "1", longer, 0, 0, false);
+    std::string joined;
+    for (const auto& l : w.line_texts(1))
+        joined += (joined.empty() ? "" : " ") + (l.rfind("1 ", 0) == 0 ? l.substr(2) : l);
+    EXPECT_EQ(joined, text::rtrim(longer));
+    for (const auto& word : w.words())
+        if (word.text != "1") EXPECT_LE(word.x_max, w.at_stop(3) + 0.5) << word.text;
+
+    // A column narrower than one character still ends: a character a line.
+    report n("kostenverdeling");
+    n.options.a_budgetuitdraai = 2;
+    n.r.settabs();
+    n.r.tabs23.set(3, n.r.tabs23(2) + 0.01);
+    admibudgetregel(n.job, 0, "1", "abc", 0, 0, false);
+    EXPECT_EQ(n.line_texts(1).size(), 3u) << n.all_lines(1);
+}
+
+} // namespace
+} // namespace tarnok

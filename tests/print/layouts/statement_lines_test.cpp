@@ -1,0 +1,423 @@
+// The lines of the progress statement, weekly report, final account and overview of
+// payments drawn through a real job on print rows built here, read back from the saved
+// PDF and from the job's report cells.
+
+#include "print/layouts/statement_lines.h"
+#include "platform/text/strings.h"
+#include "tests/print/layouts/layout_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnok {
+namespace {
+
+struct statement : layout_fixture
+{
+    explicit statement(const std::string& kind, int samenvatting = 0)
+    {
+        options.a_samenvatting = samenvatting;
+        cells.open = true;
+        rows.open = true;
+        start(kind, 1, "ADMI");
+    }
+    bool recorded(const std::string& value) const
+    {
+        for (const auto& c : cells.rows)
+            if (c.value == value) return true;
+        return false;
+    }
+    const printsurface::text_run* run(const std::string& t) const
+    {
+        static std::vector<printsurface::text_run> keep;
+        keep = texts(1);
+        for (const auto& r : keep)
+            if (r.text == t) return &r;
+        return nullptr;
+    }
+};
+
+print_row item(const std::string& part, const std::string& indicatief, const std::string& tekst)
+{
+    print_row r{part, indicatief};
+    r.tekst = tekst;
+    r.eenheid = "m3";
+    r.hoeveelhd = 100;
+    r.code_hvh = "V";
+    r.admihvh = 12.5;
+    r.admitot = 40.125;
+    r.eh_prijs = 8.5;
+    r.bedrag = 106.25;
+    return r;
+}
+
+print_row claim(const std::string& part, const std::string& key, const std::string& text)
+{
+    print_row r{part, key};
+    r.decltekst = text;
+    r.tekst = "tekst van de regel";
+    r.eenheid = "st";
+    r.hoeveelhd = 3;
+    r.eh_prijs = 12.5;
+    r.bedrag = 37.5;
+    r.postnr = key;
+    return r;
+}
+
+TEST(statement_lines, claims_and_discounts_in_both_layouts)
+{
+    {
+        statement f("termijndeclaraties");
+        f.host.v.admi_hoevdecimalen = 3;
+        f.row(claim("27", "24031500", "Extra grondwerk"));
+        termijnregel(f.job);
+        f.expect_at("15-03-2024", 1, "the claim's date, day first and four-digit year");
+        f.expect_at("st", 3, "unit");
+        f.expect_right_in("3,000", 4, "quantity in the administration's decimals");
+        f.expect_right_in("12,50", 5, "price");
+        f.expect_right_in("37,50", 6, "amount");
+        f.expect_at("Extra", 2, "the claim's own text");
+        f.expect_at("1", 7, "VAT code 0 counts as 1");
+        EXPECT_FALSE(f.recorded("1")) << "the VAT code is no report cell";
+        EXPECT_TRUE(f.recorded("37,50"));
+        for (const auto& c : f.cells.rows)
+            if (!c.value.empty()) EXPECT_EQ(c.type, "row") << c.value;
+    }
+    {
+        statement f("termijnkortingen");
+        print_row d = claim("29", "24031500", "Korting op vroegtijdige oplevering");
+        d.bedrag = -250;
+        f.row(d);
+        termijnregel(f.job);
+        f.expect_at("15-03-2024", 1, "discount date");
+        f.expect_right_in("-250,00", 3, "discount amount in column 3");
+        f.expect_at("Korting", 2, "discount text");
+    }
+    {
+        statement f("termijndeclaraties", 1);
+        f.rows.has_decltekst = false;
+        f.row(claim("27", "24031500", "niet in de samenvatting"));
+        termijnregel(f.job);
+        f.expect_at("15-03-2024", 1, "the summary takes the date from the grouped number");
+        f.expect_right_in("37,50", 6, "the claim's amount in column 6");
+        EXPECT_EQ(f.word("niet"), nullptr) << "no claim text in the summary's table";
+        f.expect_at("tekst", 2, "the row's own text instead");
+    }
+    {
+        statement f("termijnkortingen", 1);
+        f.row(claim("29", "24031500", "Korting"));
+        termijnregel(f.job);
+        EXPECT_EQ(f.all_lines(1), "Korting | ") << "a discount in the summary: its text only";
+    }
+    {
+        statement f("afrekendeclaraties");
+        f.row(claim("27", "24031500", "Meerwerk riool"));
+        afrekenregel(f.job);
+        f.expect_at("15-03-2024", 1, "final account claim date");
+        f.expect_right_in("37,50", 6, "final account claim amount");
+        f.expect_at("Meerwerk", 2, "always the claim's own text");
+    }
+    {
+        statement f("termijndeclaraties");
+        f.row(claim("27", "2403AB00", "Sleutel zonder datum"));
+        termijnregel(f.job);
+        EXPECT_EQ(f.word("AB-03-2024"), nullptr);
+        EXPECT_FALSE(f.has_line_with("-20")) << "a key without six digits prints no date";
+    }
+}
+
+TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_account)
+{
+    statement f("termijn");
+    f.job.gereedmelden = true;
+    print_row r = item("23", "23001000", "Ontgraven cunet");
+    r.gereed = true;
+    r.btw = 2;
+    f.row(r);
+    termijnregel(f.job);
+    f.expect_at("230010", 1, "number");
+    f.expect_at("Ontgraven", 2, "text");
+    f.expect_at("m3", 3, "unit");
+    f.expect_right_in("100,00", 4, "contract quantity");
+    f.expect_at("V", 5, "code");
+    f.expect_at("G", 6, "done mark");
+    f.expect_right_in("12,50", 7, "in the period");
+    f.expect_right_in("40,13", 8, "up to the end, 2 decimals");
+    f.expect_right_in("8,50", 9, "unit price");
+    f.expect_right_in("106,25", 10, "amount");
+    f.expect_at("2", 11, "VAT code");
+
+    statement a("afreken");
+    print_row more = item("23", "23001000", "Meer");
+    more.c10perc = "X";
+    a.row(more);
+    afrekenregel(a.job);
+    a.expect_right_in("12,50", 7, "more or less");
+    a.expect_right_in("8,50", 8, "settlement price");
+    a.expect_right_in("106,25", 9, "more work in column 9");
+    a.expect_at("X", 11, "deviation mark");
+    EXPECT_EQ(a.word("40,13"), nullptr) << "the final account has no up-to column";
+
+    statement less("afreken");
+    print_row minus = item("23", "23001000", "Minder");
+    minus.bedrag = -42;
+    less.row(minus);
+    afrekenregel(less.job);
+    less.expect_right_in("-42,00", 10, "less work in column 10");
+    EXPECT_EQ(less.word("X"), nullptr);
+
+    statement zero("afreken");
+    print_row nothing = item("23", "23001000", "Nul");
+    nothing.bedrag = 0;
+    zero.row(nothing);
+    afrekenregel(zero.job);
+    EXPECT_EQ(zero.word("0,00"), nullptr) << "a zero final-account amount prints nothing";
+}
+
+TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
+{
+    struct c
+    {
+        const char* why;
+        const char* kind; // "termijn" or "afreken"
+        print_row row;
+        bool deelopdracht, overeenkomst;
+        int versie;
+        std::vector<std::pair<std::string, int>> at;    // word at stop
+        std::vector<std::pair<std::string, int>> right; // word right in column
+        std::vector<std::string> absent;
+    };
+    print_row o = item("23", "23001000", "Bestek O");
+    o.code_hvh = "O";
+    print_row star = item("23", "23002000", "Wijziging");
+    star.versie_rb = "*";
+    print_row raam2 = item("23", "23003000", "Raam");
+    raam2.inraam = 2;
+    print_row raam3 = raam2;
+    raam3.inraam = 3;
+    print_row raam1 = raam2;
+    raam1.inraam = 1;
+    print_row t92 = item("23", "92001000", "Uitvoeringskosten");
+    t92.eenheid = "%";
+    t92.code_hvh = "";
+    t92.eh_prijs = 5.5;
+    print_row t93 = t92;
+    t93.indicatief = "93001000";
+    const c cases[] = {
+        {"code O hides the quantity", "termijn", o, false, false, 2010,
+         {}, {{"******,**", 4}}, {"100,00"}},
+        {"code O on the final account", "afreken", o, false, false, 2010,
+         {}, {{"******,**", 4}}, {"100,00"}},
+        {"a variation's number carries * on the statement, no code", "termijn", star, false,
+         false, 2010, {{"230020*", 1}}, {}, {"V"}},
+        {"the final account shows no *", "afreken", star, false, false, 2010,
+         {{"230020", 1}}, {}, {"230020*", "V"}},
+        {"inraam 2 in a sub-order", "termijn", raam2, true, false, 2010, {{"V*", 5}}, {}, {}},
+        {"inraam 3 in a 2015 agreement", "termijn", raam3, false, true, 2015, {{"V*", 5}}, {}, {}},
+        {"inraam 2 on a sub-order's final account", "afreken", raam2, true, false, 2010,
+         {{"V*", 5}}, {}, {}},
+        {"inraam 1 in a sub-order", "termijn", raam1, true, false, 2010, {{"V", 5}}, {}, {"V*"}},
+        {"inraam 2 in a 2010 agreement", "termijn", raam2, false, true, 2010, {{"V", 5}}, {},
+         {"V*"}},
+        {"inraam 3 in a plain bestek", "afreken", raam3, false, false, 2015, {{"V", 5}}, {},
+         {"V*"}},
+        {"a sub-order's 92: own unit, N, no price, its percentage after the text", "termijn",
+         t92, true, false, 2010, {{"%", 3}, {"N", 5}, {"(5,50%)", 2}}, {{"106,25", 10}},
+         {"5,50", "EUR"}},
+        {"a 93 outside a sub-order: the currency as unit, N, the price", "termijn", t93, false,
+         false, 2010, {{"EUR", 3}, {"N", 5}}, {{"5,50", 9}}, {"(5,50%)"}},
+    };
+    for (const c& k : cases) {
+        statement f(k.kind);
+        f.host.v.s_deelopdracht = k.deelopdracht;
+        f.host.v.s_overeenkomst = k.overeenkomst;
+        f.host.v.s_versie = k.versie;
+        f.row(k.row);
+        if (std::string(k.kind) == "termijn")
+            termijnregel(f.job);
+        else
+            afrekenregel(f.job);
+        for (const auto& [w, stop] : k.at) {
+            if (w == "(5,50%)") {
+                ASSERT_NE(f.word(w), nullptr) << k.why << ": " << f.all_lines(1);
+                EXPECT_TRUE(f.has_line_with("Uitvoeringskosten (5,50%)")) << k.why;
+                continue;
+            }
+            f.expect_at(w, stop, k.why);
+        }
+        for (const auto& [w, col] : k.right)
+            f.expect_right_in(w, col, k.why);
+        for (const std::string& w : k.absent)
+            EXPECT_EQ(f.word(w), nullptr) << k.why << ": " << w << " in " << f.all_lines(1);
+    }
+}
+
+TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characters)
+{
+    statement f("termijn");
+    const std::string text = "grondwerken en bestratingen van het gehele plangebied noord";
+    f.row(item("23", "23    00", text));
+    const double y = f.s.currenty();
+    termijnregel(f.job);
+    EXPECT_NEAR(f.s.currenty(), y + f.th(), 1e-6) << "y on the second line";
+    const auto lines = f.line_texts(1);
+    ASSERT_EQ(lines.size(), 2u) << f.all_lines(1);
+    EXPECT_EQ(lines[0].substr(0, 3), "23 ") << "the number, not bold";
+    EXPECT_EQ(lines[0].substr(3) + " " + lines[1], text::rtrim(text::upper(text::left(text, 50))));
+    for (const auto& run : f.texts(1))
+        if (run.text != "23") EXPECT_TRUE(run.font.bold) << run.text;
+    EXPECT_FALSE(f.s.fontbold()) << "bold off afterwards";
+
+    // A subheading is underlined, not bold.
+    statement sub("termijn");
+    sub.row(item("23", "2301  00", "Grondwerk"));
+    termijnregel(sub.job);
+    ASSERT_NE(sub.run("Grondwerk"), nullptr);
+    EXPECT_TRUE(sub.run("Grondwerk")->font.underline);
+    EXPECT_FALSE(sub.run("Grondwerk")->font.bold);
+    EXPECT_FALSE(sub.s.fontunderline());
+
+    // The cut to 50 counts characters: "financiële" at characters 41-50 stays whole.
+    statement cut("termijn");
+    const std::string forty(40, 'a');
+    cut.options.a_samenvatting = 0;
+    cut.row(item("23", "23001000", forty + "financiële rest"));
+    termijnregel(cut.job);
+    EXPECT_TRUE(cut.has_line_with("financiële")) << cut.all_lines(1);
+    EXPECT_FALSE(cut.has_line_with("rest"));
+}
+
+TEST(statement_lines, a_text_without_blanks_is_cut_at_the_last_fitting_character)
+{
+    statement f("termijn");
+    const std::string word(50, 'W');
+    f.row(item("23", "23001000", word));
+    termijnregel(f.job);
+    const auto lines = f.line_texts(1);
+    ASSERT_EQ(lines.size(), 2u) << f.all_lines(1);
+    std::vector<const pdf_tools::word_box*> pieces;
+    for (const auto& w : f.words())
+        if (w.text.rfind("WW", 0) == 0) pieces.push_back(&w);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_LE(pieces[0]->x_max, f.at_stop(3) + 0.5) << "the first piece fits column 2";
+    EXPECT_GT(pieces[0]->x_max + f.s.gettextw("W") / 20, f.at_stop(3))
+        << "and is cut at the last character that fits";
+    EXPECT_EQ(pieces[0]->text + pieces[1]->text, word);
+}
+
+TEST(statement_lines, the_summary_layout_groups_and_names_the_tail_costs)
+{
+    statement f("termijn", 1);
+    f.options.a_samenvattingcijfers = 3;
+    print_row group = item("23", "23010000", "grondwerk");
+    group.postnr = "2301";
+    group.bedrag = 1234.5;
+    f.row(group);
+    termijnregel(f.job);
+    f.expect_at("01", 1, "the grouped number from its third character");
+    f.expect_right_in("1.234,50", 3, "amount in column 3");
+    ASSERT_NE(f.run("GRONDWERK"), nullptr) << "fewer digits than asked: a heading";
+    EXPECT_TRUE(f.run("GRONDWERK")->font.bold);
+
+    statement t("termijn", 1);
+    print_row tail = item("23", "92000000", "staart");
+    tail.postnr = "2392";
+    t.row(tail);
+    termijnregel(t.job);
+    EXPECT_TRUE(t.has_line_with("Uitvoeringskosten, algemene kosten, winst")) << t.all_lines(1);
+    EXPECT_NE(t.word("risico"), nullptr) << "not upper-cased, not cut";
+    EXPECT_EQ(t.word("staart"), nullptr);
+}
+
+TEST(statement_lines, totals_rules_and_amount_blocks)
+{
+    {
+        statement f("termijn");
+        const double y = f.s.currenty();
+        termijnregeltotaal(f.job, "", "---", "23");
+        f.down();
+        termijnregeltotaal(f.job, "Totaal posten", 0, "23");
+        EXPECT_TRUE(f.has_rule(1, f.r.calcx(f.r.tabs23(10) + 0.1), f.r.calcx(f.r.tabs23(11) - 0.15),
+                               y + f.th() / 2))
+            << "a rule over column 10";
+        EXPECT_EQ(f.word("0,00"), nullptr) << "a zero total prints nothing";
+        EXPECT_EQ(f.word("---"), nullptr) << "the rule's text is never written";
+        f.expect_at("Totaal", 2, "caption at stop 2");
+    }
+    {
+        statement f("termijn");
+        termijnregeltotaal(f.job, "Totaal", 1500, "23");
+        EXPECT_FALSE(f.s.fontbold());
+        f.expect_right_in("1.500,00", 10, "the part's total");
+        bool bold = false;
+        for (const auto& run : f.texts(1))
+            if (run.text == "1.500,00") bold = run.font.bold;
+        EXPECT_TRUE(bold);
+    }
+    for (const auto& [part, column] : {std::pair{"27", 6}, std::pair{"29", 3}}) {
+        statement f(std::string(part) == "27" ? "termijndeclaraties" : "termijnkortingen");
+        termijnregeltotaal(f.job, "Totaal", 99, part);
+        f.expect_right_in("99,00", column, std::string("part ") + part);
+    }
+    {
+        statement f("termijnbedrag");
+        termijnbedragregel(f.job, "Bedrag", 0, 0, 0, true);
+        EXPECT_NE(f.word("0,00", 3), nullptr) << "zero shown three times: " << f.all_lines(1);
+        statement g("termijnbedrag");
+        const double y = g.s.currenty();
+        termijnbedragregel(g.job, "Leeg", 0, "---", 12.5);
+        EXPECT_TRUE(g.has_rule(1, g.r.calcx(g.r.tabs23(3) + 0.1), g.r.calcx(g.r.tabs23(4) - 0.15),
+                               y + g.th() / 2));
+        g.expect_right_in("12,50", 4, "up to and including");
+        EXPECT_EQ(g.word("0,00"), nullptr) << "without zero shown nothing for 0";
+    }
+    {
+        statement f("afrekenbedrag");
+        afrekenbedragregel(f.job, "Aanneemsom", 0, 2);
+        EXPECT_EQ(f.word("0,00"), nullptr) << "zero not shown without the fourth argument";
+        statement g("afrekenbedrag");
+        afrekenbedragregel(g.job, "Nul", 0, 3, true);
+        g.expect_right_in("0,00", 3, "the outer column, zero shown");
+    }
+    {
+        statement f("afreken");
+        afrekenregeltotaal(f.job, "Totaal", 300, -120, "23");
+        f.expect_right_in("300,00", 9, "more work");
+        f.expect_right_in("-120,00", 10, "less work");
+        statement c("afrekendeclaraties");
+        afrekenregeltotaal(c.job, "Totaal", 300, -120, "27");
+        c.expect_right_in("180,00", 6, "claims: the sum of more and less");
+    }
+}
+
+TEST(statement_lines, overview_lines_of_three_types)
+{
+    statement f("overzichttermijnen");
+    const overzicht_bedragen b{1000, 100, 50, 25, 10, -5};
+    overzichttermijnregel(f.job, 1, "2024", 3, "01-03 t/m 31-03", b);
+    const auto* year = f.word("2024");
+    ASSERT_NE(year, nullptr);
+    EXPECT_NEAR(year->x_min, f.at_stop(1), 0.6);
+    for (const auto& run : f.texts(1))
+        if (run.text == "2024") EXPECT_TRUE(run.font.bold);
+    const auto* period = f.word("3");
+    ASSERT_NE(period, nullptr);
+    EXPECT_NEAR(period->x_min, f.pt(f.r.calcx(f.r.tabs23(1)) + f.s.gettextw("999999")), 0.6);
+    const std::pair<const char*, int> amounts[] = {{"1.000,00", 2}, {"100,00", 3}, {"50,00", 4},
+                                                   {"25,00", 5},    {"10,00", 6},  {"-5,00", 7},
+                                                   {"1.180,00", 8}};
+    for (const auto& [t, k] : amounts)
+        f.expect_right_in(t, k, "type 1");
+
+    statement g("overzichttermijnen");
+    overzichttermijnregel(g.job, 3, "Afgerekend", 777, "", b, true);
+    EXPECT_EQ(g.all_lines(1), "Afgerekend 777,00 | ") << "type 3: text and its amount only";
+    g.expect_right_in("777,00", 8, "type 3 total column");
+
+    statement h("overzichttermijnen");
+    overzichttermijnregel(h.job, 2, "Totaal", 0, "", b, false);
+    h.expect_right_in("1.180,00", 8, "type 2 sums its amounts");
+    h.expect_right_in("1.000,00", 2, "type 2 amounts");
+}
+
+} // namespace
+} // namespace tarnok
