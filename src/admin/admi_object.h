@@ -11,6 +11,7 @@
 // window through `admi_view`. Every operation leaves the document table selected.
 
 #include "admin/period_records.h"
+#include "admin/statement.h"
 #include "document/admi.h"
 #include "document/document_host.h"
 #include "document/document_settings.h"
@@ -102,6 +103,23 @@ struct claim_sums
     double totextradeclaraties = 0, tmextradeclaraties = 0, totkortingen = 0, tmkortingen = 0;
 };
 
+// The amounts of fixed billing periods as their records hold them; the high VAT base
+// split at 1 October 2012 (before: `tnbtwhoog2000`, from then on: `tnbtwhoog2001`) with
+// its VAT at 19 % and 21 % in `tnbtwhoogecht`.
+struct fixed_period_sums
+{
+    double tnsubtotaal = 0, tnstaart = 0, tnmeerwerk = 0, tnwijziging = 0, tnextradeclaraties = 0,
+           tnkortingen = 0, tnbtwhoog2000 = 0, tnbtwhoog2001 = 0, tnbtwlaag = 0, tnbtwnul = 0,
+           tnbtwhoogecht = 0;
+};
+
+// The nine amounts of one fixed billing period.
+struct fixed_period_amounts
+{
+    double tnsubtotaal = 0, tnstaart = 0, tnmeerwerk = 0, tnwijziging = 0, tnextradeclaraties = 0,
+           tnkortingen = 0, tnbtwhoog = 0, tnbtwlaag = 0, tnbtwnul = 0;
+};
+
 class admi_object : public admi
 {
 public:
@@ -186,6 +204,43 @@ public:
     void initreportkortingen(bool tlalles, claim_sums& sums, xbase::table* report);
     void setafgerond();
 
+    // Progress statements, on the print copies `zp` (order zp1) and `admi` (tags dp and
+    // pd). The gathering makes the print line table `_rawtemp` (the caller deleted the
+    // previous one) and leaves it selected; the pricing works on it and adds into
+    // `totals`. `tcperiod` is "termijn", "week" or "afrekening"; the check of a "termijn"
+    // compares the totals before the span with the fixed periods and warns of a
+    // difference.
+    void initreporttermijn(bool tlbudgetten = false);
+    void initreporttermijn2(const std::string& tcperiod, statement_totals& totals,
+                            bool tlsplitsen = false, bool tlcontrole = true);
+    void percentagesuaw();
+    // `admibedrag` of the current row of the selected table.
+    double getbedrag() const;
+    // The sums of the fixed periods 1 to `tntermijn` - 1; true when the record of period
+    // `tntermijn` - 1 holds converted amounts.
+    bool getbedragentottermijn(int tntermijn, fixed_period_sums& sums);
+    // The amounts of fixed period `tntermijn`; false, all 0, without its record.
+    bool getbedragenintermijn(int tntermijn, fixed_period_amounts& amounts);
+    // High, low and zero VAT bases of the tender schedule of the window's own table.
+    void getbtwinschrijfstaat(double& tnbtwhoog, double& tnbtwlaag, double& tnbtwnul);
+
+    // The final account over the print copies: every executed quantity that deviates
+    // from the contract, the claims and discounts up to `enddatum`, the amounts paid in
+    // the fixed periods, the VAT bases and their explanation, into `figures` (made at
+    // zero by the caller); the lines stay in `_rawtemp`. `tnverwachting` 1 computes the
+    // forecast on the expected quantities.
+    void initreportafrekenstaat(int tnverwachting, final_account_figures& figures,
+                                const final_account_inputs& inputs);
+
+    // The risk settlement of the fixed billing periods: all of them, or settlement period
+    // `lnperiode` (billing periods 3n - 2 to 3n); `llraam` adds the shares of the
+    // calculation lines of a framework contract. The rows stay in `_rawtemp`; answers
+    // their total, 0 when a period of the range has no end date.
+    double initreportrisicoregeling(bool llraam, bool llalles, int lnperiode);
+
+    double percuitvoering = 0, percalgemenekosten = 0, percwinst = 0, perckorting = 0;
+    double percverreken = 0, percverreken2 = 0, percuawtermijn = 0;
+
     // Budget lines.
     void recalcbudget() override;
     void delbudget() override;
@@ -208,6 +263,7 @@ private:
     void report_entries(bool claim, bool tlalles, claim_sums& sums, xbase::table* report);
     // The administration table a lock or fixing works on: the alias or the window's.
     xbase::table* admi_table(const std::string& alias);
+    void check_fixed_periods(statement_totals& totals);
 
     xbase::session& s_;
     document_host& host_;

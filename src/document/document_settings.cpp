@@ -21,6 +21,7 @@ document_settings document_settings_of(const rawglobals& g)
     s.isadmi3 = g.isadmi3;
     s.isregistratie = g.isregistratie;
     s.isregistratie2 = g.isregistratie2;
+    s.afwijkingnietverrekenbaar = int(g.afwijkingnietverrekenbaar);
     s.search.data = g.datadirectory;
     s.search.bestek = g.bestekdirectory;
     s.search.program = files::program_folder();

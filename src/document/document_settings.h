@@ -27,6 +27,9 @@ struct document_settings
     bool isadmi3 = true;
     bool isregistratie = false;
     bool isregistratie2 = false;
+    // Over- and underruns of non-settleable items at 0 the raised settlement price, at 1
+    // the changed tender price; read, never written, by the statements.
+    int afwijkingnietverrekenbaar = 0;
 
     // Where index.dbf and the templates lie (empty: files::data_folder()).
     std::filesystem::path data_folder;

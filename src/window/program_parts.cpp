@@ -1,6 +1,8 @@
 #include "window/program_parts.h"
 
+#include "admin/index_import.h"
 #include "app/commands/state.h"
+#include "app/dialogs/frmcommondialog.h"
 #include "app/procedures/error_resume.h"
 #include "app/procedures/questions.h"
 #include "app/settings/ini_file.h"
@@ -293,6 +295,19 @@ void register_document_window(application& app)
         raw::raw2010_context ctx{app.session(), files::temp_folder(), choose_raw2010_folder, {}};
         const raw::raw2010_result r = raw::imp_raw2010(ctx);
         return argument(r.converted);
+    });
+    c.bind("impindexrisico", [&app](const std::vector<argument>&) {
+        index_import_context ctx{app.session(), files::data_folder(), files::temp_folder(), {}};
+        ctx.choose = [&app]() -> std::string {
+            if (app.global && app.global->comdlg32) return frmcommondialog(app, 3);
+            ui::file_request r;
+            r.title = "Kies stanpl40.dbf bestand";
+            r.filters = {{"dbf", "*.dbf"}};
+            r.accept_caption = "Akkoord";
+            const auto choice = ui::current().choose_file(r);
+            return choice ? choice->path : std::string();
+        };
+        return argument(impindexrisico(ctx));
     });
     register_exchange_formats(app);
 }

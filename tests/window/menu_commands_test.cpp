@@ -128,7 +128,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
               (std::set<std::string>{"exp_rawacad",
                                      "frmondertekeningadmi",
                                      "frmvoetregelsadmi",
-                                     "impindexrisico",
                                      "index",
                                      "oapp.data.repareren",
                                      "oapp.startstamvgplan",
@@ -165,7 +164,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         prompts_.questions.clear();
         if (i->name() == "mnuOpenen" || i->name() == "mnuOpslaanAls" ||
             i->name() == "mnuInstellingenExp" || i->name() == "mnuInstellingenImp" ||
-            target == "imp_zpcalculatie")
+            target == "imp_zpcalculatie" || target == "impindexrisico")
             prompts_.answer_file(std::nullopt);
         // A recent file of the File menu or of the tab bar.
         const bool recent =

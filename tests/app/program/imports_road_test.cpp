@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 // Without a document and the master-data right: "Bestand", "Extra", "Help"; in "Extra"
 // the fifth item is the Import submenu.
 constexpr int extra_pad = 1, item_importeren = 4;
-constexpr int import_zp = 0, import_xcalc = 2, import_nre = 5;
+constexpr int import_zp = 0, import_xcalc = 2, import_nre = 5, import_index = 10;
 
 using x_screen::geometry_of;
 using x_screen::window_titled;
@@ -248,6 +249,79 @@ TEST_F(imports_road, the_own_exchange_file_is_asked_for_set_by_set)
     EXPECT_TRUE(x_keyboard::wait_until([&] { return !fs::exists(file); }, 10000));
     EXPECT_EQ(numbers_of_set(1), (std::vector<std::string>{"E1"}));
     EXPECT_EQ(numbers_of_set(2), (std::vector<std::string>{"E2"}));
+    EXPECT_EQ(p.end(), 0);
+}
+
+// Index tables of the layouts the publisher delivers: codes, and values of March 2011.
+void index_tables(const fs::path& folder, const std::string& codes_file,
+                  const std::string& values_file, const std::vector<std::string>& codes,
+                  const std::string& waarde)
+{
+    xbase::table::create(folder / codes_file,
+                         xbase::parse_field_list("indexcode C(2); kort1 C(10); kort2 C(10); "
+                                                 "kort C(20); lang C(60)"));
+    xbase::table::create(folder / values_file,
+                         xbase::parse_field_list("indexcode C(2); jaar C(4); maandnr N(2); "
+                                                 "waarde C(10)"));
+    auto c = xbase::table::open(folder / codes_file);
+    auto v = xbase::table::open(folder / values_file);
+    for (const std::string& code : codes) {
+        c->append_blank();
+        c->set("indexcode", xbase::value(code));
+        c->set("lang", xbase::value("index " + code));
+        v->append_blank();
+        v->set("indexcode", xbase::value(code));
+        v->set("jaar", xbase::value("2011"));
+        v->set("maandnr", xbase::value(3.0));
+        v->set("waarde", xbase::value(waarde));
+    }
+}
+
+std::vector<std::string> index_rows(const fs::path& file)
+{
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto t = xbase::table::open(file, ro);
+    std::vector<std::string> out;
+    for (t->go_top(); !t->eof(); t->skip(1)) {
+        std::string code = t->get("indexcode").as_string();
+        out.push_back(code.substr(0, code.find_last_not_of(' ') + 1));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(imports_road, the_index_import_keeps_the_users_code_and_a_damaged_delivery_changes_nothing)
+{
+    // The data folder of the running program: the user's code "55" beside an old "01".
+    index_tables(data, "stanpl50.dbf", "stanpl51.dbf", {"01", "55"}, "99,00");
+    const fs::path delivery = root / "levering";
+    fs::create_directories(delivery);
+    index_tables(delivery, "stanpl40.dbf", "stanpl41.dbf", {"01", "02", "03", "09"}, "123,45");
+
+    import_item(import_index);
+    answer_file("Kies het bestand stanpl40.dbf", delivery / "stanpl40.dbf");
+    ASSERT_NE(window_titled(p.pid(), "Tarnok", 20000), 0u) << "no done message";
+    keep_shot("index-done");
+    x_screen::press({"Return"});
+    EXPECT_EQ(index_rows(data / "stanpl50.dbf"),
+              (std::vector<std::string>{"01", "02", "03", "09", "55"}));
+    EXPECT_EQ(index_rows(data / "stanpl51.dbf"),
+              (std::vector<std::string>{"01", "02", "03", "09", "55"}));
+
+    // A damaged stanpl41: said, and both tables stay byte for byte.
+    const std::string codes = bytes_of(data / "stanpl50.dbf");
+    const std::string values = bytes_of(data / "stanpl51.dbf");
+    std::ofstream(delivery / "stanpl41.dbf", std::ios::binary | std::ios::trunc) << "kapot";
+    import_item(import_index);
+    answer_file("Kies het bestand stanpl40.dbf", delivery / "stanpl40.dbf");
+    const unsigned long message = window_titled(p.pid(), "Tarnok", 20000);
+    ASSERT_NE(message, 0u) << "no message";
+    keep_shot("index-damaged");
+    x_screen::press({"Return"});
+    ASSERT_TRUE(gone(message));
+    EXPECT_EQ(bytes_of(data / "stanpl50.dbf"), codes);
+    EXPECT_EQ(bytes_of(data / "stanpl51.dbf"), values);
     EXPECT_EQ(p.end(), 0);
 }
 

@@ -1,0 +1,385 @@
+// The final account: what each deviation settles, the VAT rates and bases, the amounts
+// paid in the periods, and the explanation text.
+
+#include "statement_fixture.h"
+
+namespace admin_test {
+namespace {
+
+struct final_case
+{
+    const char* reason;
+    std::vector<row_t> items;
+    std::vector<double> days;   // quantities of 010010 on 15 January 2024
+    std::vector<line> expected; // the lines of `item`
+    std::string marks;          // their `c10perc`, joined
+    std::map<std::string, double> figures;
+    tarnok::final_account_inputs inputs = {};
+    const char* mark = "";
+    const char* item = "010010";
+    bool forecast = false;
+    bool open = false;
+    bool agreement = false; // an agreement of catalogue year 2005
+};
+
+line L(const char* item, const char* part, double regelnr, double hvh, double tot, double prijs,
+       double bedrag)
+{
+    return {part, std::string(item) + "00", regelnr, hvh, tot, prijs, bedrag};
+}
+
+std::vector<row_t> rows_of(const char* code, double q = 100, double prijs = 10,
+                           double bedrag = 1000, row_t extra = {})
+{
+    return item("010010", code, q, "m2", prijs, bedrag, extra);
+}
+
+std::vector<row_t> tail(double verwacht939 = 0, double verwacht949 = 0)
+{
+    std::vector<row_t> out;
+    for (auto r : item("939990", "", 1, "", 0, 50, {{"verwacht", verwacht939}}))
+        out.push_back(r);
+    for (auto r : item("949990", "", 1, "", 0, 50, {{"verwacht", verwacht949}}))
+        out.push_back(r);
+    return out;
+}
+
+std::map<std::string, double> figures_of(const tarnok::final_account_figures& f)
+{
+    std::map<std::string, double> out = {{"naanneemsom", f.naanneemsom},
+                                         {"nvmeerwerk", f.nvmeerwerk},
+                                         {"nvminderwerk", f.nvminderwerk},
+                                         {"nnmeerwerk", f.nnmeerwerk},
+                                         {"nnminderwerk", f.nnminderwerk},
+                                         {"nopen", f.nopen},
+                                         {"nwijzigingen", f.nwijzigingen},
+                                         {"nmmtotaal", f.nmmtotaal},
+                                         {"tmbtwhoog", f.tmbtwhoog},
+                                         {"tmbtwlaag", f.tmbtwlaag},
+                                         {"btwhoog", f.btwhoog},
+                                         {"nafrtermijnen", f.nafrtermijnen},
+                                         {"nbtwafrtermijnen", f.nbtwafrtermijnen}};
+    for (auto& [k, v] : out)
+        v = text::round(v, 2);
+    return out;
+}
+
+class final_account : public statement_run
+{
+protected:
+    tarnok::final_account_figures compute(int forecast, const tarnok::final_account_inputs& in)
+    {
+        print_copies();
+        object_->startdatum = day(8, 1, 2024);
+        object_->enddatum = view_.clock;
+        tarnok::delrawtemp(&session_);
+        tarnok::final_account_figures f;
+        object_->initreportafrekenstaat(forecast, f, in);
+        return f;
+    }
+
+    std::string marks(const std::string& item)
+    {
+        xbase::table& raw = session_.get("_rawtemp");
+        std::string out;
+        for (raw.go_top(); !raw.eof(); raw.skip())
+            if (text::left(raw.get("indicatief").as_string(), 6) == item)
+                out += text::rtrim(raw.get("c10perc").as_string()).empty() ? "." : "X";
+        return out;
+    }
+
+    // A fixed period with a subtotal and high base of `amount`, ending on `end`.
+    void fixed(int n, text::date end, double amount)
+    {
+        std::string opmerking;
+        for (double x : {amount, 0.0, 0.0, 0.0, amount, 0.0, 0.0, 0.0, 0.0})
+            opmerking += text::padl(text::alltrim(text::str(x, 20, 2)), 15);
+        admi_record({{"post", text::padl(std::to_string(n), 4, U'0')},
+                     {"opmerking", opmerking},
+                     {"afspraken", end.dtos() + (end - 27).dtos() + end.dtos()}});
+    }
+};
+
+TEST_F(final_account, every_case_settles_its_deviation)
+{
+    tarnok::final_account_inputs geen10;
+    geen10.a_afrekengeen10procent = 1;
+    row_t variation = {{"versie_rb", std::string("*")}};
+    const std::vector<final_case> cases = {
+        {"non-settleable at 108 %: within the band, not listed",
+         rows_of("N"),
+         {108},
+         {},
+         "",
+         {{"tmbtwhoog", 1100}}},
+        {"non-settleable at 115 %: the 5 % beyond the band at the raised price",
+         rows_of("N"),
+         {115},
+         {L("010010", "23", 0, 5, 115, 11, 55), L("010010", "23", 1, 115, 115, 0, 0)},
+         "X.",
+         {{"nnmeerwerk", 55}, {"nmmtotaal", 55}, {"tmbtwhoog", 1155}}},
+        {"non-settleable at 85 %: 5 % less work, 10 % of it compensated",
+         rows_of("N"),
+         {85},
+         {L("010010", "23", 0, -5, 85, 11, -55), L("010010", "23", 1, 85, 85, 0, 0)},
+         "X.",
+         {{"nnminderwerk", -55}, {"nmmtotaal", -55}, {"tmbtwhoog", 1050.5}}},
+        {"the same with \"Geen 10%-regeling meer- en minderwerk\"",
+         rows_of("N"),
+         {85},
+         {L("010010", "23", 0, -5, 85, 11, -55), L("010010", "23", 1, 85, 85, 0, 0)},
+         "X.",
+         {{"nnminderwerk", -55}, {"nmmtotaal", -55}, {"tmbtwhoog", 1045}},
+         geen10},
+        {"settleable at 103 %: +3 % without mark",
+         rows_of("V"),
+         {103},
+         {L("010010", "23", 0, 3, 103, 11, 33), L("010010", "23", 1, 103, 103, 0, 0)},
+         "..",
+         {{"nvmeerwerk", 33}, {"nmmtotaal", 33}, {"tmbtwhoog", 1133}}},
+        {"settleable at 120 %: +20 % with mark",
+         rows_of("V"),
+         {120},
+         {L("010010", "23", 0, 20, 120, 11, 220), L("010010", "23", 1, 120, 120, 0, 0)},
+         "X.",
+         {{"nvmeerwerk", 220}, {"nmmtotaal", 220}, {"tmbtwhoog", 1320}}},
+        {"exactly at contract: not listed", rows_of("V"), {100}, {}, "", {{"tmbtwhoog", 1100}}},
+        {"settleable, nothing executed: its whole contract quantity as less work",
+         rows_of("V"),
+         {},
+         {L("010010", "23", 0, -100, 0, 11, -1100), L("010010", "23", 1, 0, 0, 0, 0)},
+         "X.",
+         {{"nvminderwerk", -1100}, {"nmmtotaal", -1100}, {"tmbtwhoog", 110}}},
+        {"non-settleable, nothing executed: the part below 90 %",
+         rows_of("N"),
+         {},
+         {L("010010", "23", 0, -90, 0, 11, -990), L("010010", "23", 1, 0, 0, 0, 0)},
+         "X.",
+         {{"nnminderwerk", -990}, {"nmmtotaal", -990}, {"tmbtwhoog", 209}}},
+        {"a variation at its contract quantity: listed in part 26 with all of it",
+         rows_of("V", 10, 20, 200, variation),
+         {10},
+         {L("010010", "26", 0, 10, 10, 20, 200), L("010010", "26", 1, 10, 10, 0, 0)},
+         "..",
+         {{"nwijzigingen", 200}, {"nmmtotaal", 200}, {"tmbtwhoog", 300}},
+         {},
+         "*"},
+        {"an open item: executed times price in nopen, out of the contract sum",
+         item("010010", "O", 0, "m2", 2.5, 0,
+              {{"tekst", text::padr("Open post", 50) + text::padl("300", 10)}}),
+         {30},
+         {L("010010", "23", 0, 30, 30, 2.5, 75), L("010010", "23", 1, 30, 30, 0, 0)},
+         "..",
+         {{"nopen", 75}, {"nmmtotaal", 75}, {"tmbtwhoog", 175}, {"naanneemsom", 800}},
+         {},
+         "",
+         "010010",
+         false,
+         true},
+        {"an open item in an agreement of 2005 on: with its surcharges",
+         item("010010", "O", 0, "m2", 2.5, 0,
+              {{"tekst", text::padr("Open post", 50) + text::padl("300", 10)}}),
+         {30},
+         {L("010010", "23", 0, 30, 30, 2.5, 75), L("010010", "23", 1, 30, 30, 0, 0)},
+         "..",
+         {{"nopen", 82.5}, {"nmmtotaal", 82.5}, {"tmbtwhoog", 182.5}, {"naanneemsom", 800}},
+         {},
+         "",
+         "010010",
+         false,
+         true,
+         true},
+        {"the forecast on expected quantities",
+         rows_of("V", 100, 10, 1000, {{"verwacht", 110.0}}),
+         {},
+         {L("010010", "23", 0, 10, 110, 11, 110), L("010010", "23", 1, 0, 0, 0, 0)},
+         "..",
+         {{"nvmeerwerk", 110}, {"nnmeerwerk", 5}, {"nmmtotaal", 115}, {"tmbtwhoog", 1215}},
+         {},
+         "",
+         "010010",
+         true},
+        {"the forecast lists the surcharge items",
+         rows_of("V", 100, 10, 1000, {{"verwacht", 110.0}}),
+         {},
+         {L("949990", "23", 0, 5, 60, 1, 5), L("949990", "23", 1, 0, 0, 0, 0)},
+         "X.",
+         {{"nvmeerwerk", 110}, {"nnmeerwerk", 5}, {"nmmtotaal", 115}, {"tmbtwhoog", 1215}},
+         {},
+         "",
+         "949990",
+         true},
+    };
+    for (const final_case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        fresh();
+        std::vector<row_t> rows = c.items;
+        for (auto r : c.forecast ? tail(50, 60) : tail())
+            rows.push_back(r);
+        document(rows);
+        for (double q : c.days)
+            executed("010010", day(15, 1, 2024), q, c.mark);
+        locals_->s_totaaladmi = 1000;
+        locals_->s_subtotadmi = 100;
+        locals_->s_open = c.open;
+        locals_->s_overeenkomst = c.agreement;
+        locals_->s_versie = c.agreement ? 2005 : 95;
+        const auto f = compute(c.forecast ? 1 : 0, c.inputs);
+        std::vector<line> got = lines(c.item);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(marks(c.item), c.marks);
+        auto want = figures_of({});
+        want["naanneemsom"] = 1100;
+        want["btwhoog"] = 21;
+        for (const auto& [k, v] : c.figures)
+            want[k] = v;
+        EXPECT_EQ(figures_of(f), want);
+    }
+}
+
+TEST_F(final_account, the_rate_follows_the_fixed_periods_and_the_paid_amount_the_user)
+{
+    struct rate_case
+    {
+        const char* reason;
+        std::vector<std::pair<text::date, double>> periods;
+        bool d83;
+        std::string afgerekend; // the dialog's field; empty: as the dialog filled it
+        double btwhoog, nafrtermijnen, nbtwafrtermijnen;
+    };
+    const text::date sep30 = day(30, 9, 2012), oct31 = day(31, 10, 2012);
+    const std::vector<rate_case> cases = {
+        {"no fixed periods: the current rate", {}, false, "", 21, 0, 0},
+        {"no fixed periods in a document of the D83 import: 16 %", {}, true, "", 16, 0, 0},
+        {"periods before 1 October 2012 only: 19 %", {{sep30, 1000}}, false, "", 19, -1000, -190},
+        {"periods on both sides: 21 %", {{sep30, 1000}, {oct31, 500}}, false, "", 21, -1500, -295},
+        {"periods after it only in a D83 document: the current 16 %",
+         {{oct31, 500}},
+         true,
+         "",
+         16,
+         -500,
+         -105},
+        {"the user changes the amount paid: its VAT at the current rate",
+         {{oct31, 1000}},
+         false,
+         "1200",
+         21,
+         -1200,
+         -252},
+    };
+    for (const rate_case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        fresh();
+        std::vector<row_t> rows = rows_of("V");
+        for (auto r : tail())
+            rows.push_back(r);
+        document(rows);
+        if (c.d83) doc().add_field(xbase::parse_field_list("d831 C(1)").front());
+        int n = 0;
+        double paid = 0;
+        for (const auto& [end, amount] : c.periods) {
+            fixed(++n, end, amount);
+            paid += amount;
+        }
+        executed("010010", day(15, 1, 2024), 100);
+        locals_->s_totaaladmi = 1000;
+        tarnok::final_account_inputs in;
+        in.afdruk = "afrekenstaat";
+        in.afgerekendintermijnen =
+            c.afgerekend.empty() ? text::alltrim(text::str(paid, 20, 2)) : c.afgerekend;
+        const auto f = compute(0, in);
+        EXPECT_EQ(f.btwhoog, c.btwhoog);
+        EXPECT_EQ(text::round(f.nafrtermijnen, 2), c.nafrtermijnen);
+        EXPECT_EQ(text::round(f.nbtwafrtermijnen, 2), c.nbtwafrtermijnen);
+    }
+}
+
+TEST_F(final_account, the_explanation_text_whole)
+{
+    std::vector<row_t> rows = rows_of("N");
+    for (auto r : tail())
+        rows.push_back(r);
+    document(rows);
+    executed("010010", day(15, 1, 2024), 115);
+    locals_->s_totaaladmi = 1000;
+    const auto f = compute(0, {});
+    EXPECT_EQ(f.lclogtext, "\r\n"
+                           "BTW inschrijvingsstaat:\r\n"
+                           "BTW hoog: 21,0% over    1100,00 =     231,00\r\n"
+                           "BTW laag:  6,0% over       0,00 =       0,00\r\n"
+                           "BTW geen:  0,0% over       0,00\r\n"
+                           "\r\n"
+                           "BTW meer- en minderwerk:\r\n"
+                           "BTW hoog: 21,0% over      55,00 =      11,55\r\n"
+                           "BTW laag:  6,0% over       0,00 =       0,00\r\n"
+                           "BTW geen:  0,0% over       0,00\r\n"
+                           "\r\n"
+                           "BTW bestekswijzigingen:\r\n"
+                           "BTW hoog: 21,0% over       0,00 =       0,00\r\n"
+                           "BTW laag:  6,0% over       0,00 =       0,00\r\n"
+                           "BTW geen:  0,0% over       0,00\r\n"
+                           "\r\n"
+                           "BTW extra declaraties:\r\n"
+                           "BTW hoog: 21,0% over       0,00 =       0,00\r\n"
+                           "BTW laag:  6,0% over       0,00 =       0,00\r\n"
+                           "BTW geen:  0,0% over       0,00\r\n"
+                           "\r\n"
+                           "BTW 10% regeling:\r\n"
+                           "BTW hoog: 21,0% over       0,00 =       0,00\r\n"
+                           "\r\n"
+                           "BTW overige:\r\n"
+                           "BTW hoog: 21,0% over       0,00 =       0,00\r\n"
+                           "\r\n"
+                           "BTW kortingen:\r\n"
+                           "BTW hoog: 21,0% over       0,00 =       0,00\r\n"
+                           "\r\n"
+                           "BTW inhoudingsbedrag:\r\n"
+                           "BTW hoog: 21,0% over       0,00 =       0,00\r\n"
+                           "\r\n"
+                           "Geen BTW afgerekend in de termijnen");
+
+    // Periods under 19 % with a withholding, called for the VISI link: no dialog blocks.
+    fresh();
+    rows = rows_of("N");
+    for (auto r : tail())
+        rows.push_back(r);
+    document(rows);
+    fixed(1, day(30, 9, 2012), 1000);
+    executed("010010", day(15, 1, 2024), 115);
+    locals_->s_totaaladmi = 1000;
+    locals_->admi_inhouding = true;
+    locals_->admi_inhoudingbedrag = -100;
+    tarnok::final_account_inputs visi;
+    visi.visi = true;
+    const auto g = compute(0, visi);
+    EXPECT_EQ(g.pninhoudingbedrag, 100);
+    EXPECT_EQ(g.nafrtermijnen, 0);
+    EXPECT_EQ(g.lclogtext, "\r\n"
+                           "BTW inschrijvingsstaat:\r\n"
+                           "BTW hoog: 19,0% over    1100,00 =     209,00\r\n"
+                           "BTW laag:  6,0% over       0,00 =       0,00\r\n"
+                           "BTW geen:  0,0% over       0,00\r\n"
+                           "\r\n"
+                           "BTW meer- en minderwerk:\r\n"
+                           "BTW hoog: 19,0% over      55,00 =      10,45\r\n"
+                           "BTW laag:  6,0% over       0,00 =       0,00\r\n"
+                           "BTW geen:  0,0% over       0,00\r\n"
+                           "\r\n"
+                           "BTW bestekswijzigingen:\r\n"
+                           "BTW hoog: 19,0% over       0,00 =       0,00\r\n"
+                           "BTW laag:  6,0% over       0,00 =       0,00\r\n"
+                           "BTW geen:  0,0% over       0,00\r\n"
+                           "\r\n"
+                           "BTW extra declaraties:\r\n"
+                           "BTW hoog: 19,0% over       0,00 =       0,00\r\n"
+                           "BTW laag:  6,0% over       0,00 =       0,00\r\n"
+                           "BTW geen:  0,0% over       0,00\r\n"
+                           "\r\n"
+                           "BTW afgerekend in termijnen:\r\n"
+                           "BTW hoog: 19,0% over     900,00 =     171,00\r\n"
+                           "BTW laag:  6,0% over       0,00 =       0,00");
+}
+
+} // namespace
+} // namespace admin_test

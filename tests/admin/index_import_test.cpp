@@ -1,0 +1,172 @@
+// The price-index import: the publisher's codes and values replaced, the user's kept, and
+// a delivery that cannot be read changes nothing.
+
+#include "admin/index_import.h"
+
+#include "app/procedures/questions.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/table.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const codes_layout =
+    "indexcode C(2); kort1 C(10); kort2 C(10); kort C(20); lang C(60)";
+const char* const values_layout = "indexcode C(2); jaar C(4); maandnr N(2); waarde C(10)";
+
+void codes(const fs::path& file, const std::vector<std::string>& list, const std::string& name)
+{
+    xbase::table::create(file, xbase::parse_field_list(codes_layout));
+    auto t = xbase::table::open(file);
+    for (const std::string& c : list) {
+        t->append_blank();
+        t->set("indexcode", xbase::value(c));
+        t->set("lang", xbase::value(name + " " + c));
+    }
+}
+
+void values(const fs::path& file, const std::vector<std::string>& list, const std::string& w)
+{
+    xbase::table::create(file, xbase::parse_field_list(values_layout));
+    auto t = xbase::table::open(file);
+    for (const std::string& c : list) {
+        t->append_blank();
+        t->set("indexcode", xbase::value(c));
+        t->set("jaar", xbase::value("2011"));
+        t->set("maandnr", xbase::value(3.0));
+        t->set("waarde", xbase::value(w));
+    }
+}
+
+std::string bytes(const fs::path& f)
+{
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class index_import : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
+        data_ = root_ / "data";
+        delivery_ = root_ / "levering";
+        temp_ = root_ / "temp";
+        for (const fs::path& p : {data_, delivery_, temp_})
+            fs::create_directories(p);
+        // The user's own code "55" beside an old publisher's code "01".
+        codes(data_ / "stanpl50.dbf", {"01", "55"}, "oud");
+        values(data_ / "stanpl51.dbf", {"01", "55"}, "99,00");
+        codes(delivery_ / "stanpl40.dbf", {"01", "02", "03", "04", "05", "06", "07", "08", "09"},
+              "nieuw");
+        values(delivery_ / "stanpl41.dbf", {"01", "02", "09"}, "123,45");
+        previous_ = ui::set_current(&prompts_);
+    }
+    void TearDown() override
+    {
+        session_.close_all();
+        ui::set_current(previous_);
+    }
+
+    bool run()
+    {
+        tarnok::index_import_context c{session_, data_, temp_, [this] {
+                                           if (choices_.empty()) return std::string();
+                                           std::string a = choices_.front();
+                                           choices_.pop_front();
+                                           return a;
+                                       }};
+        const bool done = tarnok::impindexrisico(c);
+        session_.close_all();
+        return done;
+    }
+
+    std::vector<std::string> rows(const fs::path& file, const char* field)
+    {
+        auto t = xbase::table::open(file);
+        std::vector<std::string> out;
+        for (t->go_top(); !t->eof(); t->skip())
+            out.push_back(text::rtrim(t->get("indexcode").as_string()) + " " +
+                          text::rtrim(t->get(field).as_string()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    fs::path root_, data_, delivery_, temp_;
+    xbase::session session_;
+    ui::scripted_prompter prompts_;
+    ui::prompter* previous_ = nullptr;
+    std::deque<std::string> choices_;
+};
+
+TEST_F(index_import, the_publishers_rows_are_replaced_and_the_users_own_kept)
+{
+    // A file that is no stanpl file is refused and the choice asked again.
+    std::ofstream(delivery_ / "anders.dbf") << "x";
+    choices_ = {(delivery_ / "anders.dbf").string(), (delivery_ / "stanpl40.dbf").string()};
+    prompts_.answer(ui::button::ok);
+    prompts_.answer(ui::button::ok);
+    EXPECT_TRUE(run());
+    ASSERT_EQ(prompts_.questions.size(), 2u);
+    EXPECT_EQ(prompts_.questions[0].text, "Dit is geen stanpl-bestand");
+    EXPECT_EQ(prompts_.questions[1].text, "Indexcijfers van de risicoregeling zijn bijgewerkt.");
+    EXPECT_EQ(prompts_.statuses.front(), "Kies het stanpl-bestand...");
+
+    EXPECT_EQ(rows(data_ / "stanpl50.dbf", "lang"),
+              (std::vector<std::string>{"01 nieuw 01", "02 nieuw 02", "03 nieuw 03", "04 nieuw 04",
+                                        "05 nieuw 05", "06 nieuw 06", "07 nieuw 07", "08 nieuw 08",
+                                        "09 nieuw 09", "55 oud 55"}));
+    EXPECT_EQ(rows(data_ / "stanpl51.dbf", "waarde"),
+              (std::vector<std::string>{"01 123,45", "02 123,45", "09 123,45", "55 99,00"}));
+    // The copies of the delivery are gone with the call.
+    EXPECT_TRUE(fs::is_empty(temp_));
+}
+
+TEST_F(index_import, a_damaged_or_missing_delivery_changes_nothing)
+{
+    const std::string codes_before = bytes(data_ / "stanpl50.dbf");
+    const std::string values_before = bytes(data_ / "stanpl51.dbf");
+    struct damage
+    {
+        const char* reason;
+        std::function<void()> make;
+    };
+    const std::vector<damage> cases = {
+        {"stanpl41 damaged",
+         [&] { std::ofstream(delivery_ / "stanpl41.dbf", std::ios::binary) << "kapot"; }},
+        {"stanpl41 missing", [&] { fs::remove(delivery_ / "stanpl41.dbf"); }},
+    };
+    for (const damage& d : cases) {
+        SCOPED_TRACE(d.reason);
+        d.make();
+        choices_ = {(delivery_ / "stanpl40.dbf").string()};
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        EXPECT_FALSE(run());
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text.rfind("De indexcijfers zijn niet bijgewerkt.\r\n", 0),
+                  0u)
+            << prompts_.questions[0].text;
+        EXPECT_EQ(bytes(data_ / "stanpl50.dbf"), codes_before);
+        EXPECT_EQ(bytes(data_ / "stanpl51.dbf"), values_before);
+        EXPECT_TRUE(fs::is_empty(temp_));
+    }
+    // Cancelling the choice ends the import without a word.
+    prompts_.questions.clear();
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(prompts_.questions.empty());
+}
+
+} // namespace

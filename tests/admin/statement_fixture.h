@@ -1,0 +1,148 @@
+#pragma once
+// A progress statement run as the print dialog runs it: the document's print copies `zp`
+// and `admi`, the span, the gathering and the pricing, and the lines and totals read back.
+
+#include "admin_fixture.h"
+
+#include "app/datafolder/temp_tables.h"
+#include "platform/xbase/guard.h"
+
+#include <functional>
+#include <tuple>
+
+namespace admin_test {
+
+// One line of the print line table as the tests compare it.
+struct line
+{
+    std::string part, indicatief;
+    double regelnr, admihvh, admitot, eh_prijs, bedrag;
+    bool operator==(const line&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& o, const line& l)
+{
+    return o << l.part << " " << l.indicatief << " " << l.regelnr << " hvh " << l.admihvh
+             << " tot " << l.admitot << " prijs " << l.eh_prijs << " bedrag " << l.bedrag;
+}
+
+// An item's head and first text row.
+inline std::vector<row_t> item(const std::string& number, const std::string& code, double q,
+                               const std::string& unit, double prijs, double bedrag,
+                               const row_t& extra = {})
+{
+    row_t head = {{"bestekdeel", std::string("23")},
+                  {"indicatief", number + "00"},
+                  {"regelnr", 0.0},
+                  {"hoeveelhd", q},
+                  {"eenheid", unit},
+                  {"code_hvh", code},
+                  {"prijs", prijs},
+                  {"admibedrag", bedrag},
+                  {"calcbedrag", bedrag}, // the administration takes it over when made
+                  {"btw", 1.0}};
+    row_t body = {{"bestekdeel", std::string("23")},
+                  {"indicatief", number + "00"},
+                  {"regelnr", 1.0},
+                  {"tekst", "Post " + number},
+                  {"postext", "ext" + number}};
+    for (const auto& [k, v] : extra) {
+        head[k] = v;
+        if (k == "versie_rb") body[k] = v;
+    }
+    return {head, body};
+}
+
+class statement_run : public admin_folder
+{
+protected:
+    void SetUp() override
+    {
+        admin_folder::SetUp();
+        tarnok::set_temp_table_paths(root_.string());
+    }
+
+    // The document of the rows, with start of work, 4 weeks per period and the header.
+    tarnok::admi_object& document(std::vector<row_t> rows)
+    {
+        rows.insert(rows.begin(),
+                    {settings_row("020005", 23, "08-01-2024"), settings_row("020007", 27, "4")});
+        tarnok::admi_object& a = administered(rows);
+        admi_record({{"datum", value(day(8, 1, 2024))}});
+        return a;
+    }
+    // A day quantity of an item ("*" for a variation).
+    void executed(const std::string& item, text::date d, double q, const char* mark = "")
+    {
+        admi_record({{"datum", value(d)},
+                     {"post", item},
+                     {"wijziging", std::string(mark)},
+                     {"hoeveelhd", q}});
+    }
+
+    // The print copies the print path makes: `zp` with its tags, `admi` with dp and pd.
+    void print_copies()
+    {
+        xbase::session& s = session_;
+        for (const char* alias : {"zp", "admi"})
+            s.close(alias);
+        const fs::path zp_file = root_ / "zpcopy.dbf", admi_file = root_ / "admicopy.dbf";
+        for (const fs::path& f : {zp_file, admi_file})
+            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+                std::error_code ec;
+                fs::remove(fs::path(f).replace_extension(ext), ec);
+            }
+        {
+            xbase::table& t = doc();
+            const xbase::position_guard keep(t);
+            t.clear_filter();
+            xbase::copy_to(t, zp_file);
+        }
+        {
+            xbase::table& a = admi();
+            const xbase::position_guard keep(a);
+            a.clear_filter();
+            xbase::copy_to(a, admi_file);
+        }
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        s.open(zp_file, "zp", ex);
+        tarnok::indexbst(s, tarnok::index_folders{data_, {}});
+        s.get("zp").set_order("zp1");
+        xbase::table& ac = s.open(admi_file, "admi", ex);
+        ac.replace_tags(admi().tags());
+        s.select(host_.alias);
+    }
+
+    // Both steps over the span, as the print dialog runs them.
+    tarnok::statement_totals run(text::date from, text::date to, const std::string& period,
+                                 bool split = false, bool check = false)
+    {
+        print_copies();
+        object_->startdatum = from;
+        object_->enddatum = to;
+        tarnok::delrawtemp(&session_);
+        object_->initreporttermijn();
+        auto totals = tarnok::statement_totals::with_vat();
+        object_->initreporttermijn2(period, totals, split, check);
+        return totals;
+    }
+
+    // The lines of the print line table in its order; only those of `item` when given.
+    std::vector<line> lines(const std::string& item = {})
+    {
+        xbase::table& raw = session_.get("_rawtemp");
+        std::vector<line> out;
+        for (raw.go_top(); !raw.eof(); raw.skip()) {
+            const std::string code = text::rtrim(raw.get("indicatief").as_string());
+            if (!item.empty() && text::left(code, 6) != item) continue;
+            out.push_back({text::rtrim(raw.get("bestekdeel").as_string()), code,
+                           raw.get("regelnr").as_number(), raw.get("admihvh").as_number(),
+                           raw.get("admitot").as_number(), raw.get("eh_prijs").as_number(),
+                           raw.get("bedrag").as_number()});
+        }
+        return out;
+    }
+};
+
+} // namespace admin_test
