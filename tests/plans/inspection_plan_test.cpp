@@ -365,20 +365,14 @@ TEST_F(plan_documents, another_user_holding_the_document_stops_the_generation_un
     };
     const std::string dbf = bytes(file), fpt = companion(".fpt"), cdx = companion(".cdx");
     ASSERT_FALSE(cdx.empty());
-    {
-        xbase_test::child_process other([&](xbase_test::child_process& me) {
-            auto held = xbase::table::open(file);
-            me.step_done();
-        });
-        other.wait_for_child();
+    while_held_elsewhere(file, [&] {
         prompts.answer(button::ok);
         EXPECT_FALSE(plan->invoegenkeuringsplan(1));
         ASSERT_EQ(prompts.questions.size(), 1u);
         EXPECT_EQ(prompts.questions[0].text,
                   "De tabel kan nu niet worden aangepast: het bestek is ook door een ander "
                   "geopend.");
-        other.tell_child();
-    }
+    });
     EXPECT_EQ(bytes(file), dbf);
     EXPECT_EQ(companion(".fpt"), fpt);
     EXPECT_EQ(companion(".cdx"), cdx);

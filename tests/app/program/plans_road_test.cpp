@@ -1,8 +1,8 @@
-// The inspection plan in the shipped program as a user meets it: the master-data window
+// The plans in the shipped program as a user meets them: the master-data window
 // "Stamgegevens keuringsplan directievoerder" opened from the menu "Stamgegevens" takes a
-// catalogue code dragged from the explorer onto its page "Hoofdcodes"; on a document,
-// Insert › "Kwaliteits- en keuringsplan genereren uit de stamgegevens" shows the plan in
-// the module "KEUR". Judged from the X server's pixels and the files written afterwards.
+// catalogue code dragged from the explorer onto its page "Hoofdcodes"; the menu's
+// "Veiligheids- en gezondheidsplan" opens the risk library, own or Aboma. Judged from the
+// X server's windows and pixels and the files written afterwards.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int stamgegevens_pad = 1, insert_pad = 4;
-constexpr int item_directievoerder = 8;
+constexpr int item_directievoerder = 8, item_vgplan = 7;
 
 class plans_road : public ::testing::Test
 {
@@ -159,6 +159,63 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     ASSERT_EQ(rows.size(), 1u) << "no main code kept";
     EXPECT_EQ(rows[0].substr(0, 4), "1.1:");
     EXPECT_EQ(rows[0].size(), 6u) << rows[0] << ": not a chapter's code";
+}
+
+TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brings_it_forward)
+{
+    // With the outside library present the menu item is a choice of the two.
+    make_free_table(data / "vgaboma31.dbf",
+                    "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
+                    "opmerking M; fase C(1); kop N(1)",
+                    {{"1", "Aboma-risico", "", "", "", "", "U", 0.0}});
+    make_free_table(data / "vgaboma32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
+                    {{"1", "71", "Grond"}});
+    ASSERT_TRUE(start());
+    QThread::msleep(8000);
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    x_keyboard::focus(main_window);
+    const QString own = "Stamgegevens veiligheids- en gezondheidsplan";
+    const QString aboma = own + " Aboma";
+    const fs::path marker = p.temp_folder() / "Aboma.raw";
+    auto choose = [&](bool outside) {
+        x_keyboard::focus(main_window);
+        p.menu_item(stamgegevens_pad, item_vgplan); // opens the submenu on its first item
+        QThread::msleep(300);
+        if (outside) {
+            x_screen::press({"Down"});
+            QThread::msleep(200);
+        }
+        x_screen::press({"Return"});
+    };
+
+    choose(true);
+    const unsigned long outside = x_screen::window_of(p.pid(), aboma, 20000);
+    ASSERT_NE(outside, 0u) << "\"Aboma-stamgegevens\" opened no window";
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "vgplan_aboma");
+    EXPECT_TRUE(fs::exists(marker));
+
+    // The own library asked for: the open screen comes forward, still the outside one.
+    choose(false);
+    QThread::msleep(2500);
+    keep_shot(x_screen::settled(), "vgplan_forward");
+    EXPECT_EQ(x_screen::window_of(p.pid(), aboma, 2000), outside);
+    EXPECT_FALSE(fs::exists(marker)) << "the marker stays after the own library was asked";
+    x_screen::close_box(outside);
+    QThread::msleep(1500);
+    EXPECT_EQ(x_screen::window_of(p.pid(), own, 1000), 0u) << "the screen did not close";
+
+    // Now the own library opens, its caption without " Aboma".
+    choose(false);
+    const unsigned long mine = x_screen::window_of(p.pid(), own, 20000);
+    ASSERT_NE(mine, 0u) << "\"Eigen stamgegevens\" opened no window";
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "vgplan_own");
+    EXPECT_EQ(x_screen::window_of(p.pid(), aboma, 1000), 0u) << "the own library shows Aboma";
+    x_screen::close_box(mine);
+    QThread::msleep(1000);
+    x_keyboard::focus(main_window);
+    EXPECT_EQ(p.end(), 0);
 }
 
 } // namespace
