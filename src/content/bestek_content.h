@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rtf {
 class rich_edit;
@@ -145,9 +146,12 @@ public:
 
 protected:
     // `addvgplanknelpunt` from the risk table given, whatever its alias; the selection
-    // is left as it was.
-    void add_library_risk(xbase::table& library, const std::string& risk,
-                          const std::string& item, const std::string& phase = {});
+    // is left as it was. `numbers`, when given, holds the risk numbers the item has now
+    // (a caller that adds to many items keeps them, so that the table is not searched for
+    // every risk) and gets the new ones.
+    void add_library_risk(xbase::table& library, const std::string& risk, const std::string& item,
+                          const std::string& phase = {},
+                          std::vector<std::string>* numbers = nullptr);
 
 private:
     xbase::table& doc();

@@ -91,7 +91,8 @@ void bestek_content::addvgplanknelpunt(const std::string& risk, const std::strin
 }
 
 void bestek_content::add_library_risk(xbase::table& library, const std::string& risk,
-                                      const std::string& item, const std::string& phase)
+                                      const std::string& item, const std::string& phase,
+                                      std::vector<std::string>* known)
 {
     const std::string phases = phase.empty() ? (l_.print_vgfase == 2 ? "U" : "O") : phase;
     xbase::table& t = s_.get(host_.name());
@@ -118,7 +119,9 @@ void bestek_content::add_library_risk(xbase::table& library, const std::string& 
     }
     const char* types[] = {"2", "3", "4", "5", "1"};
     for (taken& r : risks) {
-        const std::vector<std::string> numbers = risk_numbers(t, key);
+        std::vector<std::string> found;
+        if (!known) found = risk_numbers(t, key);
+        std::vector<std::string>& numbers = known ? *known : found;
         std::string number = r.number;
         if (any_begins_with(numbers, number))
             for (int suffix = 1;; ++suffix)
@@ -126,6 +129,7 @@ void bestek_content::add_library_risk(xbase::table& library, const std::string& 
                     number = r.number + std::to_string(suffix);
                     break;
                 }
+        numbers.push_back(number);
         for (int i = 0; i < 5; ++i) {
             t.append_blank();
             t.set("bestekdeel", xbase::value(std::string("23")));
@@ -140,7 +144,8 @@ void bestek_content::add_library_risk(xbase::table& library, const std::string& 
             t.set("code_aanw", xbase::value(std::string()));
         }
     }
-    t.flush();
+    // A caller that keeps the numbers adds many risks and writes them once at its end.
+    if (!known) t.flush();
 }
 
 } // namespace tarnok

@@ -15,6 +15,7 @@
 #include "document/document_settings.h"
 #include "plans/plan_window.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,7 @@ private:
     // The libraries a plan insertion keeps open for all its items; none between calls.
     std::vector<std::unique_ptr<risk_source>> libraries_;
     bool batch_ = false;
+    std::map<std::string, std::vector<std::string>> batch_numbers_; // by safety-row key
 };
 
 // The text-row rule: the rows of at most 50 characters a plan line's text is written

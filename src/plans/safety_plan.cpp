@@ -207,9 +207,13 @@ void plans::addvgplan(const std::string& main, const std::string& item,
     } else if (risk_source* lib = library(from != "2")) {
         passes.push_back(lib);
     }
+    // Within a plan insertion the item has only the risks added here (all others were
+    // removed first): their numbers are kept instead of searched for.
+    std::vector<std::string>* numbers =
+        batch_ ? &batch_numbers_[vg_key(s_.get(host_.name()), item)] : nullptr;
     for (risk_source* lib : passes)
         for (const risk_link* link : matching(*lib, code))
-            add_library_risk(s_.get(lib->alias), link->number, item);
+            add_library_risk(s_.get(lib->alias), link->number, item, {}, numbers);
     if (!batch_) {
         close_libraries();
         document::open_risk_library(s_, settings_.data_folder, false);
@@ -440,6 +444,7 @@ void plans::make_risks(int action, const std::string& source, const std::string&
         ~batch_end()
         {
             p.batch_ = false;
+            p.batch_numbers_.clear();
             p.close_libraries();
             document::open_risk_library(p.s_, p.settings_.data_folder, false);
             document::open_risk_links(p.s_, p.settings_.data_folder, false);
@@ -452,6 +457,7 @@ void plans::make_risks(int action, const std::string& source, const std::string&
         progress(++done, total, "Invoegen V&G-plan");
         addvgplan(i.main, i.key, {}, {}, source, precedence);
     }
+    s_.get(host_.name()).flush();
     const std::string other = action == 1 ? "2" : "1";
     remove_rows(s_.select(host_.name()), [&other](const table& row) {
         return safety_row(row) && field_text(row, "code_hvh") == other;

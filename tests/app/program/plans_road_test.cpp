@@ -1,8 +1,10 @@
 // The plans in the shipped program as a user meets them: the master-data window
 // "Stamgegevens keuringsplan directievoerder" opened from the menu "Stamgegevens" takes a
 // catalogue code dragged from the explorer onto its page "Hoofdcodes"; the menu's
-// "Veiligheids- en gezondheidsplan" opens the risk library, own or Aboma. Judged from the
-// X server's windows and pixels and the files written afterwards.
+// "Veiligheids- en gezondheidsplan" opens the risk library, own or Aboma; on a document,
+// Insert › "V&G-plan genereren uit de stamgegevens" shows the plan module with the items'
+// risks, Ctrl+Insert adds an empty risk and Ctrl+Delete asks before removing one. Judged
+// from the X server's windows and pixels and the files written afterwards.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -216,6 +219,82 @@ TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brin
     QThread::msleep(1000);
     x_keyboard::focus(main_window);
     EXPECT_EQ(p.end(), 0);
+}
+
+TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_before_removing)
+{
+    make_free_table(data / "vgplan31.dbf",
+                    "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
+                    "opmerking M; fase C(1); kop N(1)",
+                    {{"1", "Instorten van de sleuf", "Aannemer", "Talud onder veilige helling",
+                      "Directie", "", "O", 0.0}});
+    make_free_table(data / "vgplan32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
+                    {{"1", "22", "Grondwerk"}});
+    const fs::path document = sample_document_in(work);
+    ASSERT_TRUE(start("docs/voorbeeld.bst"));
+    QThread::msleep(8000);
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    x_keyboard::focus(main_window);
+    const QImage before = x_screen::settled();
+    keep_shot(before, "vg_before");
+    // Insert › "Veiligheids- en gezondheidsplan" (the second item from the end) › its first
+    // item, the generation.
+    p.menu_item(insert_pad, -2);
+    QThread::msleep(300);
+    x_screen::press({"Return"});
+    QThread::msleep(4000);
+    const QImage made = x_screen::settled();
+    keep_shot(made, "vg_made");
+    const QRect grid(0, 120, made.width(), made.height() - 160);
+    EXPECT_GT(screen_judge::changed_share(before, made, grid), 0.01)
+        << "the document shows nothing new";
+
+    // Down to the item's rows, an empty risk added, and the delete key's question declined.
+    x_keyboard::focus(main_window);
+    for (int i = 0; i < 6; ++i) {
+        x_screen::press({"Down"});
+        QThread::msleep(150);
+    }
+    x_screen::press({"ctrl+Insert"});
+    QThread::msleep(1500);
+    const QImage added = x_screen::settled();
+    keep_shot(added, "vg_added");
+    EXPECT_GT(screen_judge::changed_share(made, added, grid), 0.002) << "no risk added";
+    x_screen::press({"ctrl+Delete"});
+    EXPECT_TRUE(p.window_shown("Verwijderen", 10000)) << "no question before removing";
+    keep_shot(x_screen::settled(), "vg_delete_question");
+    x_screen::press({"Escape"});
+    QThread::msleep(1000);
+    x_keyboard::focus(main_window);
+    EXPECT_EQ(p.end(), 0);
+
+    // The saved document: the plan's mark, the library's risk and the one added by hand.
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto t = xbase::table::open(table_of(document), ro);
+    std::vector<std::string> risks;
+    bool marked = false;
+    for (t->go_top(); !t->eof(); t->skip()) {
+        const std::string key = text::rtrim(t->get("indicatief").as_string());
+        if (t->get("bestekdeel").as_string() == "03" && key == "000002")
+            marked = t->get("opmaakcode").as_string() == "V";
+        if (key.ends_with("VG") && text::rtrim(t->get("hoofdcode").as_string()) == "1")
+            risks.push_back(key + ":" + text::rtrim(t->get("wpakket").as_string()) + ":" +
+                            text::rtrim(t->get("tekstrtf").as_string()));
+    }
+    EXPECT_TRUE(marked) << "the document is not marked as carrying a plan";
+    // Each of the three items of group 22 has the library's risk; one of them (the one the
+    // caret went to) the empty risk "2" too.
+    std::sort(risks.begin(), risks.end());
+    ASSERT_EQ(risks.size(), 4u);
+    for (const char* item : {"010010", "010020", "010030"})
+        EXPECT_NE(std::find(risks.begin(), risks.end(),
+                            std::string(item) + "VG:1:Instorten van de sleuf"),
+                  risks.end())
+            << item;
+    EXPECT_EQ(std::count_if(risks.begin(), risks.end(),
+                            [](const std::string& r) { return r.ends_with("VG:2:"); }),
+              1);
 }
 
 } // namespace
