@@ -12,6 +12,7 @@
 #include "x_screen.h"
 
 #include "../sample_data_lock.h"
+#include "app/settings/rawglobals.h"
 #include "free_table.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -31,7 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int stamgegevens_pad = 1, insert_pad = 4;
+// Without a document the menu bar is Bestand, Stamgegevens, …; with one Bestand, Bewerken,
+// Beeld, Invoegen, ….
+constexpr int stamgegevens_pad = 1, insert_pad = 3;
 constexpr int item_directievoerder = 8, item_vgplan = 7;
 
 class plans_road : public ::testing::Test
@@ -223,6 +226,9 @@ TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brin
 
 TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_before_removing)
 {
+    // The program builds its Insert menu only without the site-hut switch.
+    if (tarnok::rawglobals("", {}).iskeet)
+        GTEST_SKIP() << "the site-hut switch is on by default: the program has no Insert menu";
     make_free_table(data / "vgplan31.dbf",
                     "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
                     "opmerking M; fase C(1); kop N(1)",
@@ -249,17 +255,18 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     EXPECT_GT(screen_judge::changed_share(before, made, grid), 0.01)
         << "the document shows nothing new";
 
-    // Down to the item's rows, an empty risk added, and the delete key's question declined.
+    // A click on the label "Risico" of the first item's risk (the grid shows it at the
+    // bottom of the screen, the layout being fixed on this screen), an empty risk added,
+    // and the delete key's question declined.
     x_keyboard::focus(main_window);
-    for (int i = 0; i < 6; ++i) {
-        x_screen::press({"Down"});
-        QThread::msleep(150);
-    }
+    x_screen::click(395, 524);
+    QThread::msleep(800);
+    const QImage on_risk = x_screen::settled();
     x_screen::press({"ctrl+Insert"});
     QThread::msleep(1500);
     const QImage added = x_screen::settled();
     keep_shot(added, "vg_added");
-    EXPECT_GT(screen_judge::changed_share(made, added, grid), 0.002) << "no risk added";
+    EXPECT_GT(screen_judge::changed_share(on_risk, added, grid), 0.002) << "no risk added";
     x_screen::press({"ctrl+Delete"});
     EXPECT_TRUE(p.window_shown("Verwijderen", 10000)) << "no question before removing";
     keep_shot(x_screen::settled(), "vg_delete_question");
