@@ -175,6 +175,14 @@ public:
         step();
         other.tell_child();
     }
+    // A table file with its memo and index files, byte for byte.
+    static std::vector<std::string> table_files(const std::filesystem::path& file)
+    {
+        std::vector<std::string> out;
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            out.push_back(bytes(std::filesystem::path(file).replace_extension(ext)));
+        return out;
+    }
     static std::string bytes(const std::filesystem::path& file)
     {
         std::ifstream in(file, std::ios::binary);

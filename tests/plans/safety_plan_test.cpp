@@ -591,10 +591,8 @@ TEST_F(safety_plan, a_table_without_the_columns_gets_them_and_another_holder_sto
     session.close(host.alias);
     session.open(file, host.alias).set_order("zp1");
     make_plans(true);
-    auto companion = [&](const char* ext) {
-        return bytes(std::filesystem::path(file).replace_extension(ext));
-    };
-    const std::string dbf = bytes(file), fpt = companion(".fpt"), cdx = companion(".cdx");
+    const std::vector<std::string> files = table_files(file);
+    ASSERT_FALSE(files[2].empty()) << "the index file";
     while_held_elsewhere(file, [&] {
         prompts.answer(button::ok);
         EXPECT_FALSE(plan->invoegenvgplan(1));
@@ -603,9 +601,7 @@ TEST_F(safety_plan, a_table_without_the_columns_gets_them_and_another_holder_sto
                   "De tabel kan nu niet worden aangepast: het bestek is ook door een ander "
                   "geopend.");
     });
-    EXPECT_EQ(bytes(file), dbf);
-    EXPECT_EQ(companion(".fpt"), fpt);
-    EXPECT_EQ(companion(".cdx"), cdx);
+    EXPECT_EQ(table_files(file), files);
     EXPECT_FALSE(loc->isvgplan);
     ASSERT_TRUE(session.used(host.alias));
     // Alone, the columns come and the table stays shared.

@@ -433,12 +433,19 @@ bool frmVGPlan::phase_taken(const std::string& number, const std::string& letter
     return false;
 }
 
+long frmVGPlan::own_risk_at(int row)
+{
+    if (isaboma || row < 0 || row >= static_cast<int>(risk_rows_.size())) return 0;
+    const long rec = risk_rows_[static_cast<std::size_t>(row)];
+    risks().go(rec);
+    return rec;
+}
+
 bool frmVGPlan::change_phase(int row, const std::string& letter)
 {
-    if (isaboma || row < 0 || row >= static_cast<int>(risk_rows_.size())) return false;
-    const long rec = risk_rows_[static_cast<std::size_t>(row)];
+    const long rec = own_risk_at(row);
+    if (rec == 0) return false;
     table& t = risks();
-    t.go(rec);
     auto* box = qobject_cast<QComboBox*>(grdRisicos->cellWidget(row, 2));
     if (phase_taken(field_of(t, "nummer"), letter, rec)) {
         xakkoord("Dit nummer met deze fase bestaat al.", title, 48);
@@ -457,10 +464,9 @@ bool frmVGPlan::change_phase(int row, const std::string& letter)
 
 bool frmVGPlan::change_number(int row, const std::string& number)
 {
-    if (isaboma || row < 0 || row >= static_cast<int>(risk_rows_.size())) return false;
-    const long rec = risk_rows_[static_cast<std::size_t>(row)];
+    const long rec = own_risk_at(row);
+    if (rec == 0) return false;
     table& t = risks();
-    t.go(rec);
     const std::string old = field_of(t, "nummer");
     const std::string now = text::rtrim(number);
     if (old == now) return true;

@@ -113,6 +113,8 @@ private:
     void step(bool forward);
     bool phase_taken(const std::string& number, const std::string& letter, long except);
     std::string current_number();
+    // The record of a row of page 1, positioned there; 0 for none or the outside library.
+    long own_risk_at(int row);
     void delete_risk();
     void delete_link();
     // The rows for which `which` holds removed and written, whatever the page's limit.
