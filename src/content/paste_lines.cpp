@@ -247,7 +247,9 @@ void number_plan_rows(context& c, row_set& g)
                 previous = code;
             }
             ++n;
-            package = text::left(code, 6) + (n > 0 ? std::to_string(n) : std::string());
+            // The number fills its six characters, so the counter is read back from the
+            // seventh.
+            package = text::padr(text::left(code, 6), 6) + (n > 0 ? std::to_string(n) : std::string());
         }
         if (!package.empty()) g.set(r, "wpakket", xbase::value(package));
     }

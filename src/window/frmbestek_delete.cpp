@@ -80,7 +80,9 @@ void frmbestek::delete_command()
     auto has = [&ind](const char* code) { return ind.find(code) != std::string::npos; };
     if (has("VG")) {
         content()->delvgplanregel();
-    } else if (has("KP") && text::left(ind, 1) != "0") {
+    } else if (has("KP") && text::alltrim(text::left(ind, 6)) != "0") {
+        // Only the plan's heading row "0     KP" is no inspection point; item numbers
+        // begin with 0 as well.
         content()->delkeuringspunt();
     } else if (has("CC") && aard == "O") {
         calc.deltarief();

@@ -22,15 +22,17 @@ protected:
         make_free_table(data_ / "plandir.dbf",
                         "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
                         "opmerking C(100); bron C(100)",
-                        {{"1.1", "Controle van de uitzetting", "D", "Vooraf"}});
+                        {{"1.1", "Controle van de uitzetting", "D", "Vooraf"},
+                         {"1.2", "Keuring van de fundering", "D", "Tijdens"}});
         make_free_table(data_ / "plandirh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
                         {});
         make_free_table(data_ / "planopz.dbf",
                         "volgnummer C(6); omschr C(100); actie C(3); tijdstip C(50); "
                         "opmerking M; bron C(100); frequentie C(25); verslag C(25)",
-                        {});
+                        {{"2.1", "Controle van de aangevoerde materialen", "A", "Bij aanvoer"}});
+        // A line without a main code goes under every item.
         make_free_table(data_ / "planopzh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
-                        {});
+                        {{"2.1", "", ""}});
         app_->global->datadirectory = data_.string();
     }
     // The plan lines as "key:number:package" in main order.
@@ -60,8 +62,58 @@ TEST_F(frmbestek_plans_test, the_menu_generates_the_plan_and_shows_the_plan_modu
     EXPECT_EQ(w.window_locals().fold_mode, "KEUR");
     EXPECT_TRUE(w.window_locals().iskeuringsplan);
     EXPECT_TRUE(w.ischanged());
-    EXPECT_EQ(plan(w), (std::vector<std::string>{"0     KP:0:", "000000KP:1.1:1.1"}));
+    EXPECT_EQ(plan(w), (std::vector<std::string>{"0     KP:0:", "000000KP:1.1:1.1",
+                                                  "000000KP:1.2:1.2"}));
     EXPECT_TRUE(table(w).has_field("kphandel"));
+}
+
+// Ctrl+Delete on a plan line asks for that inspection point, also under an item whose
+// number begins with 0 and among the general lines; the plan's heading is no point (its
+// row is asked about as a heading, answered No here).
+TEST_F(frmbestek_plans_test, ctrl_delete_on_a_plan_line_removes_that_inspection_point)
+{
+    // The second item has a main code, so the inspector's line goes under it.
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "01000200")
+                t.set("hoofdcode", xbase::value(std::string("220010")));
+    });
+    run("gcStatehandler.execute2('bestek.invoegenkeuringsplan(1)')");
+    struct delete_case
+    {
+        const char* key;
+        const char* number;
+        const char* question;
+        std::vector<std::string> left;
+    };
+    const delete_case cases[] = {
+        {"0     KP", "0", "Tussenpost 0 verwijderen?",
+         {"0     KP:0:", "000000KP:1.1:1.1", "000000KP:1.2:1.2", "010002KP:2.1:2.1"}},
+        {"000000KP", "1.2", "Keuringspunt 1.2 verwijderen?",
+         {"0     KP:0:", "000000KP:1.1:1.1", "010002KP:2.1:2.1"}},
+        {"010002KP", "2.1", "Keuringspunt 2.1 verwijderen?", {"0     KP:0:", "000000KP:1.1:1.1"}},
+    };
+    for (const delete_case& c : cases) {
+        SCOPED_TRACE(c.key);
+        long rec = 0;
+        {
+            xbase::table& t = table(w);
+            const xbase::position_guard keep(t);
+            for (t.go_top(); !t.eof() && !rec; t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()) == c.key &&
+                    text::rtrim(t.get("hoofdcode").as_string()) == c.number)
+                    rec = t.recno();
+        }
+        ASSERT_NE(rec, 0);
+        ui::scripted_prompter script;
+        script.answer(std::string(c.key) == "0     KP" ? ui::button::no : ui::button::yes);
+        const ui::scoped_prompter installed(script);
+        show_row(w, rec);
+        press(w, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(script.questions.size(), 1u);
+        EXPECT_EQ(script.questions[0].text, c.question);
+        EXPECT_EQ(plan(w), c.left);
+    }
 }
 
 } // namespace

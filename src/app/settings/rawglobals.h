@@ -112,7 +112,9 @@ public:
     // Module switches (settled by the application object).
     bool v_isbestek = true, iscalc = true, isadmin = true, isbudget = true;
     bool iskeuringsplan = true, isvgplan = true, isnacalculatie = true, isnacalculatie2 = true;
-    bool isrisico = true, isrisicoraam = true, iskeet = true, isimag = true;
+    // The site-hut variant takes the Insert menu and the risk settlement away; with every
+    // module on it would leave them unreachable, so it stays off.
+    bool isrisico = true, isrisicoraam = true, iskeet = false, isimag = true;
     bool iskoppelingword = true, iskoppelingexcel = true, iskoppelingautocad = true;
     bool isarchidat = true, isimpgww = true, iscalcsets = true, iskoppelingbeheer = false;
     int tari = 12;

@@ -123,17 +123,26 @@ void kolomposthoofdcode::store_sequence_number()
     {
         xbase::position_guard keep(t);
         t.clear_filter();
-        for (t.go(reference), t.skip(); !t.eof() && !duplicate; t.skip()) {
-            const record_view o(t);
-            if (o.part() != part || o.indicatief() != ind) break;
-            duplicate = o.text("hoofdcode") == typed;
-        }
-        t.go(reference);
-        if (nieuw && r.text("hoofdcode") == typed && r.position() == "KP") duplicate = true;
-        for (t.skip(-1); !t.bof() && !duplicate; t.skip(-1)) {
-            const record_view o(t);
-            if (o.part() != part || o.indicatief() != ind) break;
-            duplicate = o.text("hoofdcode") == typed;
+        if (nieuw) {
+            // A new line belongs to the item, wherever the caret stood when it was opened.
+            const std::string key = text::padr(item, 6) + "KP";
+            for (t.go_top(); !t.eof() && !duplicate; t.skip()) {
+                const record_view o(t);
+                duplicate = o.part() == "23" && text::rtrim(o.indicatief()) == key &&
+                            o.text("hoofdcode") == typed;
+            }
+        } else {
+            for (t.go(reference), t.skip(); !t.eof() && !duplicate; t.skip()) {
+                const record_view o(t);
+                if (o.part() != part || o.indicatief() != ind) break;
+                duplicate = o.text("hoofdcode") == typed;
+            }
+            t.go(reference);
+            for (t.skip(-1); !t.bof() && !duplicate; t.skip(-1)) {
+                const record_view o(t);
+                if (o.part() != part || o.indicatief() != ind) break;
+                duplicate = o.text("hoofdcode") == typed;
+            }
         }
     }
     if (duplicate) {

@@ -1,10 +1,13 @@
 // The plans in the shipped program as a user meets them: the master-data window
 // "Stamgegevens keuringsplan directievoerder" opened from the menu "Stamgegevens" takes a
-// catalogue code dragged from the explorer onto its page "Hoofdcodes"; the menu's
-// "Veiligheids- en gezondheidsplan" opens the risk library, own or Aboma; on a document,
-// Insert › "V&G-plan genereren uit de stamgegevens" shows the plan module with the items'
-// risks, Ctrl+Insert adds an empty risk and Ctrl+Delete asks before removing one. Judged
-// from the X server's windows and pixels and the files written afterwards.
+// catalogue code dragged from the explorer onto its page "Hoofdcodes"; on a document,
+// Insert › "Kwaliteits- en keuringsplan genereren uit de stamgegevens" shows the plan in
+// the module "KEUR", where Ctrl+Insert adds a line, Ctrl+Delete removes one and the context
+// menu copies one. The menu's "Veiligheids- en gezondheidsplan" opens the risk library,
+// own or Aboma; Insert › "V&G-plan genereren uit de stamgegevens" shows the plan module
+// with the items' risks, where Ctrl+Insert adds an empty risk and Ctrl+Delete asks before
+// removing one. Judged from the X server's windows and pixels and the files written
+// afterwards.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -12,7 +15,6 @@
 #include "x_screen.h"
 
 #include "../sample_data_lock.h"
-#include "app/settings/rawglobals.h"
 #include "free_table.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -85,6 +87,27 @@ protected:
     {
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             img.save(QString("%1/%2.png").arg(keep, name));
+    }
+
+    // The plan lines of a saved document in table order, "item number/package" of every
+    // first row whose key ends in KP, the general ones first.
+    static std::vector<std::string> plan_lines(const fs::path& document)
+    {
+        xbase::session s;
+        xbase::open_options ro;
+        ro.read_only = true;
+        xbase::table& t = s.open(table_of(document), "doc", ro);
+        t.set_order("zp1");
+        std::vector<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            if (key.size() > 2 && key.substr(key.size() - 2) == "KP" &&
+                t.get("regelnr").as_number() == 1)
+                out.push_back(text::left(key, 6) + " " +
+                              text::alltrim(t.get("hoofdcode").as_string()) + "/" +
+                              text::rtrim(t.get("wpakket").as_string()));
+        }
+        return out;
     }
 
     QTemporaryDir dir_;
@@ -226,9 +249,6 @@ TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brin
 
 TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_before_removing)
 {
-    // The program builds its Insert menu only without the site-hut switch.
-    if (tarnok::rawglobals("", {}).iskeet)
-        GTEST_SKIP() << "the site-hut switch is on by default: the program has no Insert menu";
     make_free_table(data / "vgplan31.dbf",
                     "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
                     "opmerking M; fase C(1); kop N(1)",
@@ -302,6 +322,91 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     EXPECT_EQ(std::count_if(risks.begin(), risks.end(),
                             [](const std::string& r) { return r.ends_with("VG:2:"); }),
               1);
+}
+
+// The sample's three items each get the inspector's line 2.1; the screen positions are
+// those of the sample in the plan module on a 1024 by 640 screen.
+TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_copied)
+{
+    const fs::path document = sample_document_in(work);
+    ASSERT_TRUE(start("docs/voorbeeld.bst"));
+    QThread::msleep(6000);
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    x_keyboard::focus(main_window);
+    const QImage opened = x_screen::settled();
+    keep_shot(opened, "kp_opened");
+    // Invoegen › "Kwaliteits- en keuringsplan" (the last item) › its first item.
+    QStringList keys{"alt"};
+    for (int i = 0; i < insert_pad; ++i)
+        keys << "Right";
+    keys << "Down"
+         << "Up"
+         << "Right"
+         << "Return";
+    for (const QString& k : keys) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+    QThread::msleep(3000);
+    const QImage generated = x_screen::settled();
+    keep_shot(generated, "kp_generated");
+    EXPECT_GT(screen_judge::changed_share(opened, generated, generated.rect()), 0.01)
+        << "the document shows no plan";
+
+    // "Kopie maken van deze regel" (the context menu's last item) twice on the plan line of
+    // "Ontgraven": the copies land below it, each line 15 pixels high.
+    for (int copy = 0; copy < 2; ++copy) {
+        x_keyboard::focus(main_window);
+        x_screen::click(450, 254, 3);
+        QThread::msleep(1200);
+        if (copy == 0) keep_shot(x_screen::settled(), "kp_popup");
+        x_screen::press({"Up"});
+        QThread::msleep(300);
+        x_screen::press({"Return"});
+        QThread::msleep(1500);
+    }
+    const QImage copied = x_screen::settled();
+    keep_shot(copied, "kp_copied");
+    EXPECT_GT(screen_judge::changed_share(generated, copied, QRect(240, 255, 600, 120)), 0.01)
+        << "no copy shows below the line";
+    // Ctrl+Insert on the item "Aanvullen" opens a number below its plan line.
+    auto new_number = [&](const char* number, const char* shot) {
+        x_screen::click(395, 314);
+        QThread::msleep(800);
+        x_screen::press({"ctrl+Insert"});
+        QThread::msleep(1200);
+        x_screen::run("xdotool", {"type", "--delay", "150", number});
+        x_screen::press({"Return"});
+        QThread::msleep(1500);
+        keep_shot(x_screen::settled(), shot);
+    };
+    new_number("1.5", "kp_added");
+    // A number the item has already.
+    new_number("2.1", "kp_taken");
+    EXPECT_TRUE(p.dialog_shown(3000)) << "a number the item has is not refused";
+    x_screen::press({"Return"});
+    QThread::msleep(800);
+    x_screen::press({"Escape"});
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "kp_taken_closed");
+    // Ctrl+Delete on line 1.2.
+    x_screen::click(450, 179);
+    QThread::msleep(800);
+    x_screen::press({"ctrl+Delete"});
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "kp_delete_question");
+    EXPECT_TRUE(p.window_shown("Verwijderen", 5000));
+    x_screen::press({"Return"});
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "kp_deleted");
+    x_keyboard::focus(main_window);
+    EXPECT_EQ(p.end(), 0);
+    // 1.2 removed, 1.5 added once and 2.1 not twice under "Aanvullen", and the copies of
+    // 2.1 under "Ontgraven" with their counters.
+    EXPECT_EQ(plan_lines(document),
+              (std::vector<std::string>{"0      0/", "000000 1.1/1.1", "010010 2.1/2.1",
+                                        "010010 2.1/2.1   1", "010010 2.1/2.1   2",
+                                        "010020 1.5/1.5", "010020 2.1/2.1", "010030 2.1/2.1"}));
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <tuple>
 
@@ -504,6 +508,46 @@ TEST_P(edit_road, afsluiten_with_the_save_question_answered_nee_ends_with_0)
     ASSERT_GE(view().header.height(), 10) << "no document shown";
     p.menu_item(0, -1); // "Afsluiten"
     EXPECT_TRUE(p.decline_save_question()) << "no save question";
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
+// A save that fails for want of room (the document's folder a full small file system) is
+// said and offers the save-as dialog; leaving afterwards still ends with 0.
+TEST_P(edit_road, after_a_failed_save_afsluiten_ends_with_0)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    const fs::path docs = work / "docs";
+    if (::mount("tmpfs", docs.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no tmpfs to mount here";
+    struct unmount
+    {
+        fs::path at;
+        ~unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmounted{docs};
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                      docs / (std::string("voorbeeld") + ext));
+    real_program p(root / "run");
+    const clicked_line c = start_and_click_last_line(p, editable_text);
+    ASSERT_GT(c.line.height(), 0) << "no editable text on the screen";
+    x_screen::type("Woord ");
+    {
+        std::ofstream filler(docs / "vuller", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            filler.flush();
+    }
+    QThread::msleep(1500);
+    p.menu_item(0, 3); // "Opslaan"
+    QThread::msleep(3000);
+    EXPECT_TRUE(p.dialog_shown(10000)) << "the failed save is not said";
+    // The message, then the save-as dialog it leads to, cancelled.
+    x_screen::press({"Return"});
+    QThread::msleep(2000);
+    x_screen::press({"Escape"});
+    QThread::msleep(1500);
+    p.menu_item(0, -1); // "Afsluiten"
+    EXPECT_TRUE(p.decline_save_question(5000)) << "no save question";
     EXPECT_EQ(p.exit_code(), 0);
 }
 

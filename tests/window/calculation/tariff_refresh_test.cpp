@@ -4,6 +4,9 @@
 
 #include "calculation_window.h"
 
+#include "window/program_parts.h"
+
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,13 +61,25 @@ protected:
         }
         return out;
     }
-    void expect_undone(tarnok::frmbestek& w, const std::vector<item_row>& before)
+    // The command re-prices the items of T100 in one undo step.
+    void refresh_t100(tarnok::frmbestek& w)
     {
-        run("gcStatehandler.execute2('undo.maakongedaan')");
+        const int steps = w.journal()->undonummer;
+        run("gcStatehandler.execute2('calc.inschrijfprijzenrefresh(\"000000\",\"999999\",.f.,"
+            "\"T100\")')");
+        ASSERT_EQ(w.journal()->undonummer, steps + 1);
+    }
+    void expect_amounts(tarnok::frmbestek& w, const std::vector<item_row>& before)
+    {
         for (const item_row& r : before) {
             EXPECT_DOUBLE_EQ(number_of(w, r.rec, "calcbedrag"), r.amount) << r.item;
             EXPECT_DOUBLE_EQ(number_of(w, r.rec, "prijs"), r.price) << r.item;
         }
+    }
+    void expect_undone(tarnok::frmbestek& w, const std::vector<item_row>& before)
+    {
+        run("gcStatehandler.execute2('undo.maakongedaan')");
+        expect_amounts(w, before);
     }
 };
 
@@ -73,9 +88,7 @@ TEST_F(tariff_refresh, the_command_for_a_tariff_is_undone_with_every_amount_and_
     tarnok::frmbestek& w = open_calc(items, "postbedrag;");
     const std::vector<item_row> before = heads(w);
     const int steps = w.journal()->undonummer;
-    run("gcStatehandler.execute2('calc.inschrijfprijzenrefresh(\"000000\",\"999999\",.f.,"
-        "\"T100\")')");
-    ASSERT_EQ(w.journal()->undonummer, steps + 1);
+    refresh_t100(w);
     EXPECT_EQ(last_step(w), "Inschrijfprijzen aanpassen");
     // The main item takes its own line and its sub-item's; the sub-item its own line.
     EXPECT_DOUBLE_EQ(number_of(w, before[0].rec, "calcbedrag"), 6.0);
@@ -121,6 +134,30 @@ TEST_F(tariff_refresh, the_master_price_switch_re_prices_in_a_step_that_undo_rev
 
     expect_undone(w, before);
     EXPECT_EQ(last_step(w), "Intypen");
+}
+
+// The user's way back: Ctrl+Z typed in the window reaches the main window's shortcut, which
+// runs the Edit menu's undo, as in the program.
+TEST_F(tariff_refresh, ctrl_z_typed_in_the_window_brings_the_old_amounts_back)
+{
+    tarnok::kelm_env env;
+    env.run = [this](const std::string& c) { app_->commands().run(c); };
+    menus_ = std::make_unique<tarnok::kelm>(*window_, env);
+    tarnok::goKelm = menus_.get();
+    tarnok::add_document_menus(*app_, *menus_);
+    menus_->initmenu();
+    tarnok::frmbestek& w = open_calc(items, "postbedrag;");
+    const std::vector<item_row> before = heads(w);
+    const int steps = w.journal()->undonummer;
+    refresh_t100(w);
+    ASSERT_DOUBLE_EQ(number_of(w, before[0].rec, "calcbedrag"), 6.0);
+
+    w.window()->activateWindow();
+    QApplication::setActiveWindow(w.window());
+    QTest::keyClick(w.view_widget(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    expect_amounts(w, before);
+    EXPECT_EQ(w.journal()->undonummer, steps);
 }
 
 } // namespace
