@@ -1,6 +1,7 @@
 // Generating the inspection plan of a document of 2,000 items with three work packages
 // each, against 400 lines of the supervising authority and 600 main-code rows of the site
-// inspector.
+// inspector; and inserting a safety-and-health plan (design phase, both libraries, the
+// risks of both taken) into 3,000 items against 1,500 risks and 4,000 links per library.
 
 #include "tests/plans/plan_fixture.h"
 
@@ -63,5 +64,67 @@ void BM_invoegenkeuringsplan(benchmark::State& state)
     state.counters["plan lines"] = static_cast<double>(f.plan_lines().size());
 }
 BENCHMARK(BM_invoegenkeuringsplan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A main code of the 3,000 the items and links draw from: ten chapters of thirty
+// paragraphs of ten codes.
+std::string main_code(int i)
+{
+    char code[8];
+    std::snprintf(code, sizeof code, "%02d%02d%02d", 20 + i % 10, 1 + (i / 10) % 30,
+                  10 + (i / 300) % 10);
+    return code;
+}
+
+class safety_bench : public plan_fixture
+{
+public:
+    safety_bench()
+    {
+        const char* risk_fields = "nummer C(16); knelpunt M; verantw M; maatregel M; "
+                                  "overleggen M; opmerking M; fase C(1); kop N(1)";
+        for (const std::string prefix : {"vgplan", "vgaboma"}) {
+            std::vector<values> risks, links;
+            for (int i = 1; i <= 1500; ++i)
+                risks.push_back({std::to_string(i), prefix + " risico " + std::to_string(i),
+                                 "Aannemer", "Maatregel tegen\nhet risico", "Directie", "", "O",
+                                 0.0});
+            // Most links name one main code, some a paragraph, a few a chapter.
+            for (int i = 0; i < 4000; ++i) {
+                const std::string code = main_code(i * 7 + (prefix == "vgplan" ? 0 : 3));
+                const std::string linked =
+                    i < 20 ? text::left(code, 2) : i < 320 ? text::left(code, 4) : code;
+                links.push_back({std::to_string(i % 1500 + 1), linked, ""});
+            }
+            make_table(prefix + "31", risk_fields, risks);
+            make_table(prefix + "32", "nummer C(16); hoofdcode C(22); tekst C(50)", links);
+        }
+        for (int i = 0; i < 3000; ++i) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
+            item(number, main_code(i * 13));
+        }
+        table().flush();
+        plan_face.dialog_answer = "31";
+    }
+    long risk_rows()
+    {
+        long n = 0;
+        xbase::table& t = table();
+        for (t.go_top(); !t.eof(); t.skip())
+            n += text::rtrim(t.get("indicatief").as_string()).ends_with("VG");
+        return n;
+    }
+};
+
+void BM_invoegenvgplan(benchmark::State& state)
+{
+    safety_bench f;
+    for (auto _ : state) {
+        f.loc->isvgplan = false;
+        benchmark::DoNotOptimize(f.plan->invoegenvgplan(1));
+    }
+    state.counters["risk rows"] = static_cast<double>(f.risk_rows());
+}
+BENCHMARK(BM_invoegenvgplan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

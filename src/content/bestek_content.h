@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rtf {
 class rich_edit;
@@ -90,9 +91,10 @@ public:
     void addbestekspost() override;
     bool addtussenhoofd(const std::string& number) override;
     // Every risk of the library open as `vgplan` with that number and a phase letter in
-    // `phase` (default: the window's plan phase, "U" or "O") added to the item as five
-    // safety-and-health rows; a number the item's risks already begin with gets the
-    // first free suffix. No undo step, no redraw; `vgplan` is left selected.
+    // `phase` (default: the window's plan phase, "U" or "O") added to the item (key as
+    // `vg_key` makes it) as five safety-and-health rows; a number the item's risks
+    // already begin with gets the first free suffix. No undo step, no redraw; `vgplan` is
+    // left selected.
     void addvgplanknelpunt(const std::string& risk, const std::string& item,
                            const std::string& text1, const std::string& text2, int width,
                            const std::string& phase = {}) override;
@@ -142,6 +144,15 @@ public:
     // stays. Any other part: nothing.
     void postnaarrtf(const std::string& part, const std::string& item);
 
+protected:
+    // `addvgplanknelpunt` from the risk table given, whatever its alias; the selection
+    // is left as it was. `numbers`, when given, holds the risk numbers the item has now
+    // (a caller that adds to many items keeps them, so that the table is not searched for
+    // every risk) and gets the new ones.
+    void add_library_risk(xbase::table& library, const std::string& risk, const std::string& item,
+                          const std::string& phase = {},
+                          std::vector<std::string>* numbers = nullptr);
+
 private:
     xbase::table& doc();
     std::string unit_rule(const xbase::table& cat, const std::string& item) const;
@@ -171,6 +182,11 @@ private:
     std::string catalogue_;
     std::unique_ptr<rtf::rich_edit> rtftmp_;
 };
+
+// The key of an item's safety-and-health rows: the item's key (its position code without
+// the last two characters) followed by "VG". A bare six-character item number in a notice
+// of information takes the key character of the current row.
+std::string vg_key(const xbase::table& t, const std::string& item);
 
 // The number proposed after an item with the key's first six characters: "1" and five
 // blanks for none, a heading's digits over "000010", a follow-up number plus 1, else

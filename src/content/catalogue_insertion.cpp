@@ -222,6 +222,12 @@ bool bestek_content::addfromcatalogus(const std::string& tchoofdcode, const std:
         return false;
     }
     t.flush();
+    if (l_.isvgplan && tcdefipos == "00") {
+        // The new item gets its risks; the caller goes on from the row it stood on.
+        const xbase::position_guard keep(t);
+        addvgplan(text::rtrim(tchoofdcode), tcpostnr + notice);
+        s_.select(host_.name());
+    }
     if (l_.showaanwijzing) addaanwijzingen();
     if (l_.s_versie < 2010) postnaarrtf("23", item);
     host_.set_ischanged(true);

@@ -94,6 +94,15 @@ public:
                                    int /*width*/, const std::string& /*phase*/ = {})
     {
     }
+    // `addvgplan`: the risks the libraries link to the item's main code added to the item
+    // (its key without the position), from the outside ("1"), the own ("2") or both ("3")
+    // libraries, and for a code both link by precedence; nothing until the plans are there.
+    virtual void addvgplan(const std::string& /*main*/, const std::string& /*item*/,
+                           const std::string& /*text1*/ = {}, const std::string& /*text2*/ = {},
+                           const std::string& /*source*/ = {},
+                           const std::string& /*precedence*/ = {})
+    {
+    }
     // The delete command's plan rows: a safety-and-health risk, an inspection point, a
     // registration-form row, a note; nothing until the plans are there.
     virtual void delvgplanregel() {}

@@ -1,6 +1,7 @@
 #pragma once
 // The safety-and-health risk library of the data folder, which the explorer's tree, search,
-// info pane and the document's drop all read under the alias `vgplan`.
+// info pane, the document's drop, the plan operations and the library's own screen read
+// under the aliases `vgplan` (risks) and `vgplan32` (their links to main codes).
 
 #include "platform/xbase/session.h"
 
@@ -12,6 +13,11 @@ namespace tarnok::document {
 // was open there (its file name in any case); none when the folder lacks it. The selected
 // table stays selected.
 xbase::table* open_risk_library(xbase::session& s, const std::filesystem::path& folder,
-                                bool outside);
+                                bool outside, const xbase::open_options& options = {});
+// The same for the link table: `vgaboma32` or `vgplan32` under `vgplan32`.
+xbase::table* open_risk_links(xbase::session& s, const std::filesystem::path& folder, bool outside,
+                              const xbase::open_options& options = {});
+// The outside library counts as present when its risk table is in the folder.
+bool outside_library_present(const std::filesystem::path& folder);
 
 } // namespace tarnok::document

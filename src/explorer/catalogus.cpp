@@ -827,6 +827,11 @@ std::optional<std::string> catalogus::source_file(int index) const
     return p ? std::optional<std::string>(*p) : std::nullopt;
 }
 
+std::string catalogus::source_list_text() const
+{
+    return selector_ ? selector_->currentText().toStdString() : std::string();
+}
+
 void catalogus::set_caption(const std::string& caption)
 {
     setWindowTitle(QString::fromStdString(caption));

@@ -200,6 +200,7 @@ public:
     void set_button(int b) override { button_ = b; }
     bool is_modal() const override { return isModal(); }
     void set_caption(const std::string& caption) override;
+    std::string source_list_text() const override;
     void set_busy(bool busy) override;
 
     // explorer_source

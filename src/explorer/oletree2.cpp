@@ -58,6 +58,11 @@ oletree2::oletree2(tree_context context, tree_host& host, const treeimageskelm& 
     connect(this, &tree_view::key_pressed, this, [this](QKeyEvent* e) { KeyPress(e); });
 }
 
+std::string oletree2::source_list_text() const
+{
+    return host_.source_list_text();
+}
+
 oletree2::~oletree2() = default;
 
 std::string oletree2::getnodekey()

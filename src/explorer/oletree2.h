@@ -83,6 +83,7 @@ public:
     bool dragging_node() const override { return true; }
     std::string node_tag() const override { return tag(nodx); }
     std::string dragged_text() const override { return nodx ? text(nodx) : std::string(); }
+    std::string source_list_text() const override;
     std::string node_level() const override { return getparentnivo(nodx); }
     std::string result_number() const override { return {}; }
     double result_set() const override { return 0; }

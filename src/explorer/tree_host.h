@@ -26,6 +26,8 @@ public:
     // False on the safety-and-health master form, which takes no drags.
     virtual bool takes_drags() const { return true; }
     virtual void set_caption(const std::string& /*caption*/) {}
+    // The text its list of sources shows; empty without one.
+    virtual std::string source_list_text() const { return {}; }
     virtual void set_busy(bool /*busy*/) {}
 };
 

@@ -19,6 +19,9 @@ public:
     virtual std::string node_tag() const = 0;
     // The dragged node's text as the tree shows it; empty for a result row.
     virtual std::string dragged_text() const { return {}; }
+    // What the explorer's list of sources shows ("RAW-Catalogus 2015"); empty when the
+    // control is not the explorer's.
+    virtual std::string source_list_text() const { return {}; }
     virtual std::string node_level() const = 0;
     virtual std::string result_number() const = 0;
     virtual double result_set() const = 0;

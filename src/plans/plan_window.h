@@ -1,7 +1,8 @@
 #pragma once
-// What the inspection-plan operations call of their document window beyond the content
-// face: the choice of a source document, the busy pointer, the journal's reset, the
-// switch to the plan module and the screen steps of a new plan line. The document window
+// What the plan operations call of their document window beyond the content face: the
+// choice of a source document, the library dialog of the safety-and-health plan, the busy
+// pointer, the journal's reset, the switch to a plan module and the screen steps of a new
+// plan line. The document window
 // implements it; tests implement it with a recording double. Nothing here includes a
 // window header.
 
@@ -18,6 +19,17 @@ public:
     // when it is in use, else the simple open dialog for .BST files in the document
     // folder. The chosen path, empty when cancelled.
     virtual std::string kies_keuringsplanbestek() { return {}; }
+    // The document whose safety-and-health documents are taken: the central file dialog's
+    // action 8 when it is in use, else the simple open dialog "Open V&G-plan" for .BST
+    // files in the document folder. The chosen path, empty when cancelled.
+    virtual std::string kies_vgplanbestek() { return {}; }
+    // `frmvgplaninvoegen`: the libraries and the precedence chosen, two characters; two
+    // blanks when cancelled.
+    virtual std::string frmvgplaninvoegen() { return "  "; }
+    // After an inserted safety-and-health plan: the structure tree rebuilt (keeping the
+    // open nodes) when shown, and the window switched to the module "VGPL" with that
+    // module's view settings applied afresh.
+    virtual void toon_vgplan() {}
     // `sheet.startedit("xx")`: the cell being edited stored and closed.
     virtual void celbewerking_sluiten() {}
     // The busy pointer on or off.

@@ -1,4 +1,5 @@
 #include "plans/plans.h"
+#include "plans/plans_p.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/questions.h"
@@ -25,18 +26,6 @@ namespace {
 
 constexpr const char* plan_title = "Keuringsplan";
 constexpr long row_width = 50;
-
-class busy_pointer
-{
-public:
-    explicit busy_pointer(plan_window& w) : w_(w) { w_.set_busy(true); }
-    ~busy_pointer() { w_.set_busy(false); }
-    busy_pointer(const busy_pointer&) = delete;
-    busy_pointer& operator=(const busy_pointer&) = delete;
-
-private:
-    plan_window& w_;
-};
 
 std::string fit(const std::string& row)
 {
@@ -228,6 +217,8 @@ long part_rows(table& t, const char* part)
     return n;
 }
 
+} // namespace
+
 void remove_unpacked(const std::filesystem::path& copy)
 {
     const std::string stem = copy.stem().string();
@@ -239,7 +230,31 @@ void remove_unpacked(const std::filesystem::path& copy)
         std::filesystem::remove(f, e);
 }
 
-} // namespace
+long remove_run(table& t, const std::function<bool()>& in_run)
+{
+    while (!t.bof() && in_run())
+        t.skip(-1);
+    const long before = t.bof() ? 0 : t.recno();
+    if (t.bof()) t.go_top();
+    while (!t.eof() && !in_run())
+        t.skip(1);
+    std::vector<long> rows;
+    for (; !t.eof() && in_run(); t.skip(1))
+        rows.push_back(t.recno());
+    for (long n : rows) {
+        t.go(n);
+        t.blank();
+    }
+    const auto filter = t.filter();
+    const std::string order = t.order();
+    t.clear_filter();
+    t.set_order("");
+    for (t.go_top(); !t.eof(); t.skip(1))
+        if (document::is_free_row(t)) t.remove();
+    if (filter) t.set_filter(filter);
+    t.set_order(order);
+    return before;
+}
 
 std::vector<std::string> keuringsplan_rows(const std::string& text)
 {
@@ -266,8 +281,8 @@ std::vector<std::string> keuringsplan_rows(const std::string& text)
 
 plans::plans(xbase::session& s, document_host& host, locals& l, content_window& w, plan_window& pw,
              document_settings settings, std::string catalogue)
-    : bestek_content(s, host, l, w, std::move(catalogue)), s_(s), host_(host), l_(l), pw_(pw),
-      settings_(std::move(settings))
+    : bestek_content(s, host, l, w, std::move(catalogue)), s_(s), host_(host), l_(l), cw_(w),
+      pw_(pw), settings_(std::move(settings))
 {
 }
 
@@ -288,7 +303,7 @@ bool plans::invoegenkeuringsplan(int action)
                  "overschreven worden?",
                  plan_title, 52) != "J")
         return true;
-    busy_pointer busy(pw_);
+    busy_pointer_guard busy(pw_);
     table* t = &s_.select(host_.name());
     const std::string key = document::zp1_key(*t);
     const long here = t->eof() ? 0 : t->recno();
@@ -365,7 +380,13 @@ bool plans::hold_for_rewrite(bool& rewrite)
 {
     table& t = s_.get(host_.name());
     rewrite = columns_missing(t) || t.mode() == xbase::open_mode::exclusive;
-    if (!rewrite || t.mode() == xbase::open_mode::exclusive) return true;
+    return !rewrite || hold_exclusively(plan_title);
+}
+
+bool plans::hold_exclusively(const std::string& title)
+{
+    table& t = s_.get(host_.name());
+    if (t.mode() == xbase::open_mode::exclusive) return true;
     // A shared table is rewritten only while no one else has it open.
     const std::filesystem::path file = t.path();
     renewed_ = true;
@@ -375,9 +396,9 @@ bool plans::hold_for_rewrite(bool& rewrite)
     } catch (const xbase::error& e) {
         if (e.number() != xbase::err_access_denied) throw;
     }
-    if (!s_.used(host_.name())) s_.open(file, host_.name());
+    if (!s_.used(host_.name())) s_.open(file, host_.name()).set_order(document::tag_zp1);
     xakkoord("De tabel kan nu niet worden aangepast: het bestek is ook door een ander geopend.",
-             plan_title, 48);
+             title, 48);
     return false;
 }
 
@@ -389,6 +410,11 @@ void plans::add_plan_columns(bool rewrite)
     for (const auto& group : plan_column_groups())
         if (!t.has_field(group.front().name))
             fields.insert(fields.end(), group.begin(), group.end());
+    rewrite_document(fields);
+}
+
+void plans::rewrite_document(const std::vector<field_def>& fields)
+{
     document::rewrite_beside(s_, host_.name(), fields, {},
                              settings_.isdirectaccess ? xbase::open_mode::shared
                                                       : xbase::open_mode::exclusive);
@@ -399,8 +425,9 @@ void plans::add_plan_columns(bool rewrite)
     if (settings_.isdirectaccess && built.mode() == xbase::open_mode::exclusive) {
         const std::filesystem::path file = built.path();
         s_.close(host_.name());
-        s_.open(file, host_.name()).set_order(document::tag_zp1);
+        s_.open(file, host_.name());
     }
+    s_.select(host_.name()).set_order(document::tag_zp1);
 }
 
 bool plans::generate_points(table*& t, bool& rewritten)
@@ -567,33 +594,10 @@ void plans::delkeuringspunt()
     const std::string number = field_text(t, "hoofdcode");
     if (xakkoord("Keuringspunt " + number + " verwijderen?", "Verwijderen", 36) != "J") return;
     const value ind = t.get("indicatief"), main = t.get("hoofdcode"), package = t.get("wpakket");
-    auto of_line = [&] {
+    const long before = remove_run(t, [&] {
         return t.get("indicatief") == ind && t.get("hoofdcode") == main &&
                t.get("wpakket") == package;
-    };
-    while (!t.bof() && of_line())
-        t.skip(-1);
-    const long before = t.bof() ? 0 : t.recno();
-    if (t.bof()) t.go_top();
-    while (!t.eof() && !of_line())
-        t.skip(1);
-    std::vector<long> rows;
-    for (; !t.eof() && of_line(); t.skip(1))
-        rows.push_back(t.recno());
-    for (long n : rows) {
-        t.go(n);
-        t.blank();
-    }
-    // Every free row of the document goes with them.
-    {
-        const auto filter = t.filter();
-        t.clear_filter();
-        t.set_order("");
-        for (t.go_top(); !t.eof(); t.skip(1))
-            if (document::is_free_row(t)) t.remove();
-        if (filter) t.set_filter(filter);
-        t.set_order(document::tag_zp1);
-    }
+    });
     if (before > 0)
         t.go(before);
     else

@@ -4,13 +4,19 @@
 // (part "23", position "KP") from the master tables plandir, plandirh, planopz and
 // planopzh of the data folder and takes the plan documents (part "68") from plandoc or
 // another document; `delkeuringspunt` removes one plan line, `addkpregel` opens a new one.
-// The master tables and a source document are only read. The generation cannot be
-// undone (the journal is emptied); it marks the document changed.
+// The safety-and-health plan: `invoegenvgplan` takes the plan documents (parts "42" to
+// "48") from the template vgplani or vgplanu, or from another document, and gives every
+// item its risks from the risk libraries (`addvgplan`); `addvgplanregel` and
+// `delvgplanregel` add an empty risk to an item and remove one, each one undo step.
+// The master tables, templates, libraries and a source document are only read. A
+// generation cannot be undone (the journal is emptied); it marks the document changed.
 
 #include "content/bestek_content.h"
 #include "document/document_settings.h"
 #include "plans/plan_window.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,20 +45,71 @@ public:
     // undo step.
     void delkeuringspunt() override;
 
+    // Action 1 (design phase, template vgplani), 2 (execution phase, vgplanu) or 3 (only
+    // the documents, from a document the user chooses). False when a question or the
+    // dialog is declined, the choice is empty or the window's own file, the chosen
+    // document holds no plan, or the table cannot be changed now (another user has the
+    // document open); then nothing has changed.
+    bool invoegenvgplan(int action = 1);
+    // The risks the libraries link to the main code (trimmed) added to the item key (the
+    // item's position code without its last two characters) with the window's plan
+    // phase. Source "1" the outside library, "2" the own, "3" both (default: both when the
+    // outside library is present, else the own); precedence, with both, for a code that
+    // both libraries link: "1" both, "2" the outside, "3" the own (default "1"). Nothing
+    // without the own risk table. Afterwards the own library is open under `vgplan` and
+    // `vgplan32`, the outside one closed, the document table selected.
+    void addvgplan(const std::string& main, const std::string& item, const std::string& text1 = {},
+                   const std::string& text2 = {}, const std::string& source = {},
+                   const std::string& precedence = {}) override;
+    // Ctrl+Insert in the module "VGPL": an empty design-phase risk numbered after the
+    // item's highest, its risk row current; refused with a message at 10 risks.
+    void addvgplanregel() override;
+    // Ctrl+Delete on a safety-and-health row: asked, then the risk's rows removed; the row
+    // before the risk becomes current.
+    void delvgplanregel() override;
+
 private:
+    struct risk_link
+    {
+        std::string code, number;
+    };
+    struct risk_source
+    {
+        bool outside = false;
+        std::string alias;
+        std::vector<risk_link> links; // by main code
+    };
+    risk_source* library(bool outside);
+    void close_libraries();
+    std::vector<const risk_link*> matching(const risk_source& lib, const std::string& main) const;
+    bool hold_for_columns(bool& rewrite);
+    void add_safety_columns();
+    bool take_safety_documents(int action, const std::string& file, bool& given_up);
+    void make_risks(int action, const std::string& source, const std::string& precedence);
+
     bool generate_points(xbase::table*& t, bool& rewritten);
     bool hold_for_rewrite(bool& rewrite);
+    // The document table held exclusively for a rewrite; false (said, under `title`)
+    // when another user has it open, and then it stays open shared as it was.
+    bool hold_exclusively(const std::string& title);
     void add_plan_columns(bool rewrite);
+    // Rewritten beside itself with `fields`, its tags rebuilt, open as before (order zp1).
+    void rewrite_document(const std::vector<xbase::field_def>& fields);
     bool take_documents(int action, const std::string& source);
     bool wants_documents();
 
     xbase::session& s_;
     document_host& host_;
     locals& l_;
+    content_window& cw_;
     plan_window& pw_;
     document_settings settings_;
     // The document table was closed and opened again: its old filter is gone with it.
     bool renewed_ = false;
+    // The libraries a plan insertion keeps open for all its items; none between calls.
+    std::vector<std::unique_ptr<risk_source>> libraries_;
+    bool batch_ = false;
+    std::map<std::string, std::vector<std::string>> batch_numbers_; // by safety-row key
 };
 
 // The text-row rule: the rows of at most 50 characters a plan line's text is written

@@ -36,6 +36,16 @@ void frmbestek::bind_plan_methods()
         scm_verversen();
         return argument(done);
     });
+    bestek_methods_.bind("invoegenvgplan", [this](const std::vector<argument>& a) {
+        auto* p = dynamic_cast<plans*>(bestek_.get());
+        if (!p || !locals_ || locals_->isreadonly) return argument(false);
+        const double action = commandbar::number_argument(a, 0);
+        const bool done = p->invoegenvgplan(action == 0 ? 1 : static_cast<int>(action));
+        // A table opened again has lost the view's filter: the view puts it back.
+        scope(0);
+        scm_verversen();
+        return argument(done);
+    });
 }
 
 // Below the current plan line, or the item's text line, room is made for a new line and

@@ -2,6 +2,7 @@
 // The face the plan operations call of their document window.
 
 #include "grid/sheet.h"
+#include "plans/forms/frmvgplaninvoegen.h"
 #include "plans/plan_window.h"
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
@@ -17,6 +18,8 @@ public:
     explicit plan_face(frmbestek& w) : w_(w) {}
 
     std::string kies_keuringsplanbestek() override { return w_.frmcommondialog(9, {}); }
+    std::string kies_vgplanbestek() override { return w_.frmcommondialog(8, {}); }
+    std::string frmvgplaninvoegen() override { return tarnok::frmvgplaninvoegen::ask(&w_); }
     void celbewerking_sluiten() override
     {
         if (w_.sheet_) w_.sheet_->startedit("xx");
@@ -39,6 +42,14 @@ public:
         if (w_.locals_) w_.locals_->fold_mode = "XXXX";
         w_.mychangefoldmode("KEUR");
         if (w_.locals_ && w_.locals_->bestektree) w_.cntzoeken_bijwerken(2);
+    }
+    void toon_vgplan() override
+    {
+        w_.Activate();
+        if (w_.locals_ && w_.locals_->bestektree) w_.cntzoeken_bijwerken(2);
+        // Set apart first, so that the module's view settings are applied again.
+        if (w_.locals_) w_.locals_->fold_mode = "XXXX";
+        w_.mychangefoldmode("VGPL");
     }
     void nieuwe_kpregel() override { w_.nieuwe_kpregel(); }
     void verversen() override

@@ -360,28 +360,17 @@ TEST_F(plan_documents, another_user_holding_the_document_stops_the_generation_un
     session.open(file, host.alias).set_order("zp1");
     make_plans(true);
     directie({{"1.1", "Altijd"}}, {});
-    auto companion = [&](const char* ext) {
-        return bytes(std::filesystem::path(file).replace_extension(ext));
-    };
-    const std::string dbf = bytes(file), fpt = companion(".fpt"), cdx = companion(".cdx");
-    ASSERT_FALSE(cdx.empty());
-    {
-        xbase_test::child_process other([&](xbase_test::child_process& me) {
-            auto held = xbase::table::open(file);
-            me.step_done();
-        });
-        other.wait_for_child();
+    const std::vector<std::string> files = table_files(file);
+    ASSERT_FALSE(files[2].empty()) << "the index file";
+    while_held_elsewhere(file, [&] {
         prompts.answer(button::ok);
         EXPECT_FALSE(plan->invoegenkeuringsplan(1));
         ASSERT_EQ(prompts.questions.size(), 1u);
         EXPECT_EQ(prompts.questions[0].text,
                   "De tabel kan nu niet worden aangepast: het bestek is ook door een ander "
                   "geopend.");
-        other.tell_child();
-    }
-    EXPECT_EQ(bytes(file), dbf);
-    EXPECT_EQ(companion(".fpt"), fpt);
-    EXPECT_EQ(companion(".cdx"), cdx);
+    });
+    EXPECT_EQ(table_files(file), files);
     EXPECT_FALSE(loc->iskeuringsplan);
     EXPECT_TRUE(session.used(host.alias));
     // Alone again, the generation goes through and the table stays shared.

@@ -5,6 +5,7 @@
 
 #include "../content/content_fixture.h"
 #include "../free_table.h"
+#include "../platform/xbase/child_process.h"
 #include "plans/plans.h"
 #include "platform/ui/scripted_prompter.h"
 
@@ -21,13 +22,25 @@ public:
         ++choices;
         return chosen;
     }
+    std::string kies_vgplanbestek() override
+    {
+        ++choices;
+        return chosen;
+    }
+    std::string frmvgplaninvoegen() override
+    {
+        ++dialogs;
+        return dialog_answer;
+    }
+    void toon_vgplan() override { ++vg_shown; }
     void undo_reset() override { ++resets; }
     void toon_keuringsplan() override { ++shown; }
     void nieuwe_kpregel() override { ++new_lines; }
     void verversen() override { ++refreshes; }
 
-    std::string chosen;
-    int choices = 0, resets = 0, shown = 0, new_lines = 0, refreshes = 0;
+    std::string chosen, dialog_answer = "  ";
+    int choices = 0, resets = 0, shown = 0, new_lines = 0, refreshes = 0, dialogs = 0,
+        vg_shown = 0;
 };
 
 class plan_fixture : public journal_fixture
@@ -35,7 +48,7 @@ class plan_fixture : public journal_fixture
 public:
     using values = std::vector<xbase::value>;
 
-    plan_fixture()
+    explicit plan_fixture(bool notice = false) : journal_fixture(notice)
     {
         namespace fs = std::filesystem;
         fs::create_directories(data);
@@ -149,6 +162,26 @@ public:
                 t.get("regelnr").as_number() == 1)
                 return t.get(field);
         return {};
+    }
+    // `step` runs while a second process holds `file` open, as another user's program does.
+    template <class run>
+    static void while_held_elsewhere(const std::filesystem::path& file, run step)
+    {
+        xbase_test::child_process other([&](xbase_test::child_process& me) {
+            auto held = xbase::table::open(file);
+            me.step_done();
+        });
+        other.wait_for_child();
+        step();
+        other.tell_child();
+    }
+    // A table file with its memo and index files, byte for byte.
+    static std::vector<std::string> table_files(const std::filesystem::path& file)
+    {
+        std::vector<std::string> out;
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            out.push_back(bytes(std::filesystem::path(file).replace_extension(ext)));
+        return out;
     }
     static std::string bytes(const std::filesystem::path& file)
     {

@@ -10,6 +10,7 @@
 #include "app/settingsdialog/register.h"
 #include "app/shell/qt_form_host.h"
 #include "imports/forms/program_parts.h"
+#include "plans/forms/program_parts.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -50,6 +51,7 @@ protected:
         tarnok::goKelm = menus_.get();
         tarnok::register_settings_dialog(*app_);
         tarnok::register_imports(*app_);
+        tarnok::register_plans(*app_);
         tarnok::add_document_menus(*app_, *menus_);
         menus_->initmenu();
     }
@@ -130,7 +132,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "frmvoetregelsadmi",
                                      "index",
                                      "oapp.data.repareren",
-                                     "oapp.startstamvgplan",
                                      "oapp.visi.visischerm.afdrukken",
                                      "oapp.visi.visischerm.verversen",
                                      "oapp.visi.visischerm.visitransactions.newtransaction",
@@ -143,7 +144,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "window.bestek.invoegennota",
                                      "window.bestek.invoegenravendul",
                                      "window.bestek.invoegenrawautocad",
-                                     "window.bestek.invoegenvgplan",
                                      "window.bestek.ledenopeenvolgendnummeren",
                                      "window.calc.invoegenbudget",
                                      "window.edit.selectieplakken",
@@ -151,11 +151,16 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
-    std::vector<const commandbar::item*> last;
+    std::vector<const commandbar::item*> last, plan_items;
     for (const commandbar::item* i : items()) {
         const std::string target = target_of(i->command());
         if (target == "oapp.destroy" || target == "oapp.releasebestek") {
             last.push_back(i);
+            continue;
+        }
+        // The safety-and-health plan switches the window to its module: after the others.
+        if (target == "window.bestek.invoegenvgplan") {
+            plan_items.push_back(i);
             continue;
         }
         if (i->command() == "oapp.doform('bestek1', 'new')") continue; // a modal template choice
@@ -172,6 +177,9 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (recent) prompts_.answer(ui::button::ok);
         // The plan's generation misses its master tables; fetching the plan documents
         // asks for a document first.
+        // The inspection-plan windows miss their master tables.
+        if (i->command().find("frmkeuringsplan") != std::string::npos)
+            prompts_.answer(ui::button::ok);
         if (target == "window.bestek.invoegenkeuringsplan") {
             if (i->command().find("(3)") != std::string::npos)
                 prompts_.answer_file(std::nullopt);
@@ -249,6 +257,16 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             EXPECT_TRUE(prompts_.questions.empty());
         }
         EXPECT_EQ(active(), w);
+    }
+    // The first generates the plan; once it is there, renewing it or fetching its
+    // documents asks first: No.
+    for (const commandbar::item* i : plan_items) {
+        SCOPED_TRACE(i->name() + ": " + i->command());
+        prompts_.questions.clear();
+        if (w->window_locals().isvgplan) prompts_.answer(ui::button::no);
+        app_->commands().run(i->command());
+        EXPECT_TRUE(w->window_locals().isvgplan);
+        EXPECT_EQ(w->window_locals().fold_mode, "VGPL");
     }
     EXPECT_TRUE(errors_.empty());
     w->set_ischanged(false);

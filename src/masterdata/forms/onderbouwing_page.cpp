@@ -3,6 +3,7 @@
 #include "app/procedures/questions.h"
 #include "masterdata/element_key.h"
 #include "masterdata/explorer_drag.h"
+#include "masterdata/forms/explorer_drop.h"
 #include "masterdata/forms/frmelementen2.h"
 #include "masterdata/forms/record_rows.h"
 #include "platform/text/number.h"
@@ -364,18 +365,11 @@ void onderbouwing_page::delete_row()
 
 bool onderbouwing_page::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != Grid1->viewport()) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-        auto* drag = static_cast<QDropEvent*>(event);
-        if (dynamic_cast<explorer_drag_source*>(drag->source())) drag->acceptProposedAction();
+    if (watched == Grid1->viewport() &&
+        explorer_drop_event(event, [this](const explorer_drag_source* source) {
+            drop_component(source);
+        }))
         return true;
-    }
-    if (event->type() == QEvent::Drop) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        drop_component(dynamic_cast<explorer_drag_source*>(drop->source()));
-        drop->acceptProposedAction();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/procedures/questions.h"
 #include "masterdata/explorer_drag_source.h"
+#include "masterdata/forms/explorer_drop.h"
 #include "plans/forms/frmkeuringsplanverklaring.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -260,19 +261,10 @@ bool frmkeuringsplan::eventFilter(QObject* watched, QEvent* event)
         edtOpmerking->document()->setModified(false);
         store_field("opmerking", edtOpmerking->toPlainText().toStdString());
     }
-    if (watched == grdHoofdcodes->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (dynamic_cast<explorer_drag_source*>(drag->source())) drag->acceptProposedAction();
-            return true;
-        }
-        if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            drop_code(dynamic_cast<explorer_drag_source*>(drop->source()));
-            drop->acceptProposedAction();
-            return true;
-        }
-    }
+    if (watched == grdHoofdcodes->viewport() &&
+        explorer_drop_event(event,
+                            [this](const explorer_drag_source* source) { drop_code(source); }))
+        return true;
     return frmstamgegevens::eventFilter(watched, event);
 }
 

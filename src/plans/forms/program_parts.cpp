@@ -6,7 +6,10 @@
 #include "app/startup/startup.h"
 #include "masterdata/forms/program_parts.h"
 #include "menus/kelm.h"
+#include "app/shell/main_window_services.h"
 #include "plans/forms/frmkeuringsplan.h"
+#include "plans/forms/frmvgplan.h"
+#include "platform/files/folders.h"
 
 #include <QMainWindow>
 
@@ -34,10 +37,31 @@ void register_plan_window(application& app, const char* form, const char* lines,
     });
 }
 
+void register_risk_library(application& app)
+{
+    app.register_form("frmvgplan3", [&app](const std::vector<form_argument>& args) -> QWidget* {
+        if (!goKelm) return nullptr;
+        vgplan_env extra;
+        extra.globals = app.global.get();
+        extra.icons_folder = app.program_folder() / "icons";
+        std::error_code e;
+        extra.outside = std::filesystem::exists(files::temp_folder() / "Aboma.raw", e);
+        auto* w = new frmVGPlan(*goKelm, master_window_env(app), extra,
+                                commandbar::logical_argument(args, 0));
+        w->Init();
+        return w;
+    });
+    app.commands().bind("oapp.startstamvgplan", [&app](const std::vector<form_argument>& a) {
+        startstamvgplan(app, commandbar::logical_argument(a, 0));
+        return form_argument(true);
+    });
+}
+
 } // namespace
 
 void register_plans(application& app)
 {
+    register_risk_library(app);
     register_plan_window<frmkeuringsplandirectie>(app, "frmkeuringsplandirectie", "plandir",
                                                   "plandirh");
     register_plan_window<frmkeuringsplanopzichter>(app, "frmkeuringsplanopzichter", "planopz",

@@ -1,9 +1,13 @@
-// The inspection plan in the shipped program as a user meets it: the master-data window
+// The plans in the shipped program as a user meets them: the master-data window
 // "Stamgegevens keuringsplan directievoerder" opened from the menu "Stamgegevens" takes a
 // catalogue code dragged from the explorer onto its page "Hoofdcodes"; on a document,
 // Insert › "Kwaliteits- en keuringsplan genereren uit de stamgegevens" shows the plan in
 // the module "KEUR", where Ctrl+Insert adds a line, Ctrl+Delete removes one and the context
-// menu copies one. Judged from the X server's pixels and the files written afterwards.
+// menu copies one. The menu's "Veiligheids- en gezondheidsplan" opens the risk library,
+// own or Aboma; Insert › "V&G-plan genereren uit de stamgegevens" shows the plan module
+// with the items' risks, where Ctrl+Insert adds an empty risk and Ctrl+Delete asks before
+// removing one. Judged from the X server's windows and pixels and the files written
+// afterwards.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -20,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,8 +34,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Without a document the menu bar is Bestand, Stamgegevens, …; with one Bestand, Bewerken,
+// Beeld, Invoegen, ….
 constexpr int stamgegevens_pad = 1, insert_pad = 3;
-constexpr int item_directievoerder = 8;
+constexpr int item_directievoerder = 8, item_vgplan = 7;
 
 class plans_road : public ::testing::Test
 {
@@ -183,6 +190,140 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     EXPECT_EQ(rows[0].size(), 6u) << rows[0] << ": not a chapter's code";
 }
 
+TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brings_it_forward)
+{
+    // With the outside library present the menu item is a choice of the two.
+    make_free_table(data / "vgaboma31.dbf",
+                    "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
+                    "opmerking M; fase C(1); kop N(1)",
+                    {{"1", "Aboma-risico", "", "", "", "", "U", 0.0}});
+    make_free_table(data / "vgaboma32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
+                    {{"1", "71", "Grond"}});
+    ASSERT_TRUE(start());
+    QThread::msleep(8000);
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    x_keyboard::focus(main_window);
+    const QString own = "Stamgegevens veiligheids- en gezondheidsplan";
+    const QString aboma = own + " Aboma";
+    const fs::path marker = p.temp_folder() / "Aboma.raw";
+    auto choose = [&](bool outside) {
+        x_keyboard::focus(main_window);
+        p.menu_item(stamgegevens_pad, item_vgplan); // opens the submenu on its first item
+        QThread::msleep(300);
+        if (outside) {
+            x_screen::press({"Down"});
+            QThread::msleep(200);
+        }
+        x_screen::press({"Return"});
+    };
+
+    choose(true);
+    const unsigned long outside = x_screen::window_of(p.pid(), aboma, 20000);
+    ASSERT_NE(outside, 0u) << "\"Aboma-stamgegevens\" opened no window";
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "vgplan_aboma");
+    EXPECT_TRUE(fs::exists(marker));
+
+    // The own library asked for: the open screen comes forward, still the outside one.
+    choose(false);
+    QThread::msleep(2500);
+    keep_shot(x_screen::settled(), "vgplan_forward");
+    EXPECT_EQ(x_screen::window_of(p.pid(), aboma, 2000), outside);
+    EXPECT_FALSE(fs::exists(marker)) << "the marker stays after the own library was asked";
+    x_screen::close_box(outside);
+    QThread::msleep(1500);
+    EXPECT_EQ(x_screen::window_of(p.pid(), own, 1000), 0u) << "the screen did not close";
+
+    // Now the own library opens, its caption without " Aboma".
+    choose(false);
+    const unsigned long mine = x_screen::window_of(p.pid(), own, 20000);
+    ASSERT_NE(mine, 0u) << "\"Eigen stamgegevens\" opened no window";
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "vgplan_own");
+    EXPECT_EQ(x_screen::window_of(p.pid(), aboma, 1000), 0u) << "the own library shows Aboma";
+    x_screen::close_box(mine);
+    QThread::msleep(1000);
+    x_keyboard::focus(main_window);
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_before_removing)
+{
+    make_free_table(data / "vgplan31.dbf",
+                    "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
+                    "opmerking M; fase C(1); kop N(1)",
+                    {{"1", "Instorten van de sleuf", "Aannemer", "Talud onder veilige helling",
+                      "Directie", "", "O", 0.0}});
+    make_free_table(data / "vgplan32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
+                    {{"1", "22", "Grondwerk"}});
+    const fs::path document = sample_document_in(work);
+    ASSERT_TRUE(start("docs/voorbeeld.bst"));
+    QThread::msleep(8000);
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    x_keyboard::focus(main_window);
+    const QImage before = x_screen::settled();
+    keep_shot(before, "vg_before");
+    // Insert › "Veiligheids- en gezondheidsplan" (the second item from the end) › its first
+    // item, the generation.
+    p.menu_item(insert_pad, -2);
+    QThread::msleep(300);
+    x_screen::press({"Return"});
+    QThread::msleep(4000);
+    const QImage made = x_screen::settled();
+    keep_shot(made, "vg_made");
+    const QRect grid(0, 120, made.width(), made.height() - 160);
+    EXPECT_GT(screen_judge::changed_share(before, made, grid), 0.01)
+        << "the document shows nothing new";
+
+    // A click on the label "Risico" of the first item's risk (the grid shows it at the
+    // bottom of the screen, the layout being fixed on this screen), an empty risk added,
+    // and the delete key's question declined.
+    x_keyboard::focus(main_window);
+    x_screen::click(395, 524);
+    QThread::msleep(800);
+    const QImage on_risk = x_screen::settled();
+    x_screen::press({"ctrl+Insert"});
+    QThread::msleep(1500);
+    const QImage added = x_screen::settled();
+    keep_shot(added, "vg_added");
+    EXPECT_GT(screen_judge::changed_share(on_risk, added, grid), 0.002) << "no risk added";
+    x_screen::press({"ctrl+Delete"});
+    EXPECT_TRUE(p.window_shown("Verwijderen", 10000)) << "no question before removing";
+    keep_shot(x_screen::settled(), "vg_delete_question");
+    x_screen::press({"Escape"});
+    QThread::msleep(1000);
+    x_keyboard::focus(main_window);
+    EXPECT_EQ(p.end(), 0);
+
+    // The saved document: the plan's mark, the library's risk and the one added by hand.
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto t = xbase::table::open(table_of(document), ro);
+    std::vector<std::string> risks;
+    bool marked = false;
+    for (t->go_top(); !t->eof(); t->skip()) {
+        const std::string key = text::rtrim(t->get("indicatief").as_string());
+        if (t->get("bestekdeel").as_string() == "03" && key == "000002")
+            marked = t->get("opmaakcode").as_string() == "V";
+        if (key.ends_with("VG") && text::rtrim(t->get("hoofdcode").as_string()) == "1")
+            risks.push_back(key + ":" + text::rtrim(t->get("wpakket").as_string()) + ":" +
+                            text::rtrim(t->get("tekstrtf").as_string()));
+    }
+    EXPECT_TRUE(marked) << "the document is not marked as carrying a plan";
+    // Each of the three items of group 22 has the library's risk; one of them (the one the
+    // caret went to) the empty risk "2" too.
+    std::sort(risks.begin(), risks.end());
+    ASSERT_EQ(risks.size(), 4u);
+    for (const char* item : {"010010", "010020", "010030"})
+        EXPECT_NE(std::find(risks.begin(), risks.end(),
+                            std::string(item) + "VG:1:Instorten van de sleuf"),
+                  risks.end())
+            << item;
+    EXPECT_EQ(std::count_if(risks.begin(), risks.end(),
+                            [](const std::string& r) { return r.ends_with("VG:2:"); }),
+              1);
+}
+
 // The sample's three items each get the inspector's line 2.1; the screen positions are
 // those of the sample in the plan module on a 1024 by 640 screen.
 TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_copied)
@@ -198,7 +339,10 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     QStringList keys{"alt"};
     for (int i = 0; i < insert_pad; ++i)
         keys << "Right";
-    keys << "Down" << "Up" << "Right" << "Return";
+    keys << "Down"
+         << "Up"
+         << "Right"
+         << "Return";
     for (const QString& k : keys) {
         x_screen::press({k});
         QThread::msleep(250);

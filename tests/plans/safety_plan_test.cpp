@@ -1,0 +1,616 @@
+// The safety-and-health plan of a document: an item's risk rows from the libraries and by
+// hand, and the insertion of a plan with its documents from the templates or another
+// document.
+#include "plan_fixture.h"
+
+#include "../platform/xbase/child_process.h"
+#include "app/datafolder/index_rebuild.h"
+#include "document/document_table.h"
+#include "document/risk_library.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using button = ui::button;
+using strings = std::vector<std::string>;
+using values = std::vector<xbase::value>;
+
+constexpr const char* risk_fields = "nummer C(16); knelpunt M; verantw M; maatregel M; "
+                                    "overleggen M; opmerking M; fase C(1); kop N(1)";
+constexpr const char* link_fields = "nummer C(16); hoofdcode C(22); tekst C(50)";
+
+class safety_fixture : public plan_fixture
+{
+public:
+    explicit safety_fixture(bool notice = false) : plan_fixture(notice) {}
+
+    // A library: risks as (number, risk text, phase), links as (number, main code).
+    void library(const std::string& prefix, const std::vector<values>& risks,
+                 const std::vector<values>& links)
+    {
+        std::vector<values> rows;
+        for (const values& r : risks)
+            rows.push_back({r[0], r[1], xbase::value("verantw " + r[0].as_string()),
+                            xbase::value("maat\nregel " + r[0].as_string()),
+                            xbase::value("overleg"), xbase::value("opm"), r[2],
+                            xbase::value(0.0)});
+        make_table(prefix + "31", risk_fields, rows);
+        std::vector<values> link_rows;
+        for (const values& l : links)
+            link_rows.push_back({l[0], l[1], xbase::value("")});
+        make_table(prefix + "32", link_fields, link_rows);
+    }
+    // The safety-and-health rows in main order as "key|number|type|phase|text".
+    strings vg_rows()
+    {
+        strings out;
+        xbase::table& t = table();
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()).ends_with("VG"))
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "|" +
+                              text::rtrim(t.get("wpakket").as_string()) + "|" +
+                              text::rtrim(t.get("hoofdcode").as_string()) + "|" +
+                              text::rtrim(t.get("code_hvh").as_string()) + "|" +
+                              t.get("tekstrtf").as_string());
+        return out;
+    }
+    // The risks of an item as "number:risk text" (rows of type "1").
+    strings risks_of(const std::string& item)
+    {
+        strings out;
+        for (const std::string& r : vg_rows()) {
+            const strings f = split(r);
+            if (f[0] == item + "VG" && f[2] == "1") out.push_back(f[1] + ":" + f[4]);
+        }
+        return out;
+    }
+    static strings split(const std::string& row)
+    {
+        strings out;
+        std::string part;
+        for (char c : row) {
+            if (c == '|') {
+                out.push_back(part);
+                part.clear();
+            } else {
+                part += c;
+            }
+        }
+        out.push_back(part);
+        return out;
+    }
+    // The rows of a part in main order as "key/line/text".
+    strings part(const char* code)
+    {
+        strings out;
+        xbase::table& t = table();
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == code)
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                              std::to_string(static_cast<int>(t.get("regelnr").as_number())) +
+                              "/" + text::rtrim(t.get("tekstrtf").as_string()));
+        return out;
+    }
+    void own_library()
+    {
+        library("vgplan",
+                {{"1", "Eigen grond", "O"},
+                 {"2", "Eigen sleuf", "O"},
+                 {"3", "Eigen bestrating", "O"},
+                 {"4", "Eigen uitvoering", "U"},
+                 {"5", "Oude letter", "V"},
+                 {"6", "Zonder fase", ""}},
+                {{"1", "71"},
+                 {"2", "7110"},
+                 {"3", "72"},
+                 {"2", "73"},
+                 {"4", "71"},
+                 {"5", "71"},
+                 {"6", "71"}});
+    }
+    void outside_library()
+    {
+        library("vgaboma", {{"1", "Aboma grond", "O"}, {"7", "Aboma verharding", "O"}},
+                {{"1", "7110"}, {"7", "72"}});
+    }
+    // A document table file of the plan documents' layout holding the rows given as
+    // (part, key, line, text).
+    void plan_documents(const std::filesystem::path& file, const std::vector<values>& rows)
+    {
+        tarnok::document::create_document_table(file);
+        auto t = xbase::table::open(file);
+        for (const values& r : rows) {
+            t->append_blank();
+            t->set("bestekdeel", r[0]);
+            t->set("indicatief", r[1]);
+            t->set("regelnr", r[2]);
+            t->set("tekstrtf", r[3]);
+        }
+    }
+    void template_with(bool head_row, const char* stem = "vgplani")
+    {
+        std::vector<values> rows = {{"42", "", 0.0, ""},
+                                    {"42", "010000", 1.0, "Kennisgeving"},
+                                    {"44", "010000", 1.0, "Plan"},
+                                    {"44", "020301", 1.0, "Weggelaten"},
+                                    {"44", "020302", 1.0, "Blijft"},
+                                    {"46", "020000", 1.0, "Dossier"},
+                                    {"48", "", 0.0, ""},
+                                    {"48", "010000", 1.0, "Weg"}};
+        if (head_row) rows.push_back({"46", "010000", 0.0, "Kop"});
+        plan_documents(data / (std::string(stem) + ".dbf"), rows);
+    }
+};
+
+class safety_rows : public ::testing::Test, public safety_fixture
+{
+};
+
+TEST_F(safety_rows, sources_and_precedence_choose_the_libraries_of_an_item)
+{
+    own_library();
+    outside_library();
+    struct source_case
+    {
+        const char* reason;
+        const char* main;
+        const char* source;
+        const char* precedence;
+        strings risks;
+    };
+    const source_case cases[] = {
+        {"both, both linked, precedence both: outside first, the own renumbered",
+         "711010",
+         "3",
+         "1",
+         {"1:Aboma grond", "11:Eigen grond", "2:Eigen sleuf"}},
+        {"both linked, precedence outside", "711010", "3", "2", {"1:Aboma grond"}},
+        {"both linked, precedence own", "711010", "3", "3", {"1:Eigen grond", "2:Eigen sleuf"}},
+        {"only the own links, precedence outside", "731010", "3", "2", {"2:Eigen sleuf"}},
+        {"the outside library alone", "711010", "1", "", {"1:Aboma grond"}},
+        {"an unknown source is the outside library", "721010", "9", "", {"7:Aboma verharding"}},
+        {"the own library alone", "721010", "2", "", {"3:Eigen bestrating"}},
+        {"defaults with the outside library: both, both taken",
+         "721010",
+         "",
+         "",
+         {"3:Eigen bestrating", "7:Aboma verharding"}},
+        {"no link at all", "991010", "3", "1", {}},
+    };
+    int n = 0;
+    for (const source_case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::string number = "1000" + std::to_string(10 + n++);
+        item(number, c.main);
+        plan->addvgplan(c.main, number, {}, {}, c.source, c.precedence);
+        EXPECT_EQ(risks_of(number), c.risks);
+        EXPECT_EQ(session.selected_alias(), host.alias);
+        ASSERT_TRUE(session.used("vgplan"));
+        EXPECT_NE(session.get("vgplan").path().filename().string().find("vgplan31"),
+                  std::string::npos)
+            << "the own library is left open";
+        EXPECT_TRUE(session.used("vgplan32"));
+    }
+    // Without the own risk table nothing is added.
+    std::filesystem::remove(data / "vgplan31.dbf");
+    item("200010", "711010");
+    plan->addvgplan("711010", "200010", {}, {}, "1", "1");
+    EXPECT_TRUE(risks_of("200010").empty());
+}
+
+TEST_F(safety_rows, a_library_risk_takes_five_sorted_rows_and_a_free_suffixed_number)
+{
+    library("vgplan",
+            {{"1", "Een", "O"},
+             {"12", "Twaalf", "O"},
+             {"5", "Vijf", "O"},
+             {"8", "Oud", "V"},
+             {"9", "Leeg", ""},
+             {"5", "Vijf uitvoering", "U"}},
+            {});
+    item("100010", "711010");
+    tarnok::document::open_risk_library(session, data, false);
+    auto add = [&](const char* number, const std::string& phases = {}) {
+        plan->addvgplanknelpunt(number, "100010", {}, {}, 500, phases);
+    };
+    add("12");
+    add("1");
+    EXPECT_EQ(risks_of("100010"), (strings{"11:Een", "12:Twaalf"}))
+        << "\"1\" against \"12\": the first number no risk begins with";
+    add("5");
+    add("5");
+    add("5");
+    EXPECT_EQ(risks_of("100010"),
+              (strings{"11:Een", "12:Twaalf", "5:Vijf", "51:Vijf", "52:Vijf"}));
+    // The five rows sort risk to remark, whatever the order of appending; line feeds go.
+    strings kinds;
+    for (const std::string& r : vg_rows())
+        if (split(r)[1] == "5") kinds.push_back(split(r)[2] + ":" + split(r)[4]);
+    EXPECT_EQ(kinds, (strings{"1:Vijf", "2:maatregel 5", "3:verantw 5", "4:overleg", "5:opm"}));
+    EXPECT_EQ(session.selected_alias(), "vgplan");
+
+    // The phases: "V" and a blank phase never by default; "V" asked for is execution.
+    const strings before = vg_rows();
+    loc->print_vgfase = 2;
+    add("8");
+    add("9");
+    loc->print_vgfase = 1;
+    add("8");
+    EXPECT_EQ(vg_rows(), before);
+    add("8", "V");
+    EXPECT_EQ(split(vg_rows().back())[1], "8");
+    EXPECT_EQ(split(vg_rows().back())[3], "2");
+    loc->print_vgfase = 2;
+    add("5");
+    for (const std::string& r : vg_rows())
+        if (split(r)[1] == "53") {
+            EXPECT_EQ(split(r)[3], "2");
+            if (split(r)[2] == "1") EXPECT_EQ(split(r)[4], "Vijf uitvoering");
+        }
+    EXPECT_EQ(risks_of("100010").size(), 7u);
+}
+
+TEST_F(safety_rows, a_risk_by_hand_is_numbered_after_the_highest_and_refused_at_ten)
+{
+    item("100010", "711010");
+    item("100020", "711010");
+    go("23100010");
+    plan->addvgplanregel();
+    EXPECT_EQ(risks_of("100010"), (strings{"1:"}));
+    EXPECT_EQ(text::rtrim(table().get("hoofdcode").as_string()), "1") << "the risk row current";
+    EXPECT_EQ(plan_face.refreshes, 1);
+    EXPECT_TRUE(host.changed);
+    // With risks "2" and "10" the next is "11".
+    xbase::table& t = table();
+    for (const auto& [made, wanted] : {std::pair{"1", "2"}, {"3", "10"}}) {
+        go("23100020");
+        plan->addvgplanregel();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "100020VG" &&
+                text::rtrim(t.get("wpakket").as_string()) == made)
+                t.set("wpakket", xbase::value(std::string(wanted)));
+    }
+    go("23100020");
+    plan->addvgplanregel();
+    EXPECT_EQ(risks_of("100020"), (strings{"10:", "11:", "2:"}));
+
+    // Up to ten by hand; the eleventh is refused with the message.
+    go("23100010");
+    for (int i = 0; i < 8; ++i)
+        plan->addvgplanregel();
+    EXPECT_EQ(risks_of("100010").size(), 9u);
+    plan->addvgplanregel();
+    EXPECT_EQ(risks_of("100010").size(), 10u);
+    const strings before = vg_rows();
+    const long here = table().recno();
+    prompts.answer(button::ok);
+    plan->addvgplanregel();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Maximaal 10 V&G-planregels kunnen aan een bestekspost toegevoegd worden.");
+    EXPECT_EQ(prompts.questions[0].title, "Toevoegen");
+    EXPECT_EQ(prompts.questions[0].code, 64);
+    EXPECT_EQ(vg_rows(), before);
+    EXPECT_EQ(table().recno(), here);
+}
+
+TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
+{
+    library("vgplan", {{"1", "Een", "O"}, {"2", "Twee", "O"}, {"3", "Drie", "O"}},
+            {{"1", "71"}, {"2", "71"}, {"3", "71"}});
+    item("100010", "711010");
+    item("100020", "721010");
+    plan->addvgplan("711010", "100010");
+    EXPECT_EQ(risks_of("100010"), (strings{"1:Een", "2:Twee", "3:Drie"}));
+    const auto start = document_snapshot(table());
+
+    go("23100010");
+    plan->addvgplanregel();
+    EXPECT_EQ(steps().back(), "V&G-planregel toevoegen: DIVERSE");
+    journal->maakongedaan();
+    EXPECT_EQ(document_snapshot(table()), start);
+
+    // Deleting the middle risk: asked first; the others keep their numbers.
+    xbase::table& t = table();
+    auto go_risk = [&](const std::string& number) {
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "100010VG" &&
+                text::rtrim(t.get("wpakket").as_string()) == number &&
+                text::rtrim(t.get("hoofdcode").as_string()) == "3")
+                return;
+    };
+    go_risk("2");
+    prompts.answer(button::no);
+    plan->delvgplanregel();
+    EXPECT_EQ(prompts.questions.back().text, "Moet deze V&G-planregel verwijderd worden?");
+    EXPECT_EQ(prompts.questions.back().title, "Verwijderen");
+    EXPECT_EQ(prompts.questions.back().code, 36);
+    EXPECT_EQ(document_snapshot(table()), start);
+    go_risk("2");
+    prompts.answer(button::yes);
+    plan->delvgplanregel();
+    EXPECT_EQ(risks_of("100010"), (strings{"1:Een", "3:Drie"}));
+    EXPECT_EQ(text::rtrim(t.get("wpakket").as_string()), "1");
+    EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "5") << "the remark of the risk before";
+    EXPECT_EQ(steps().back(), "V&G-planregel verwijderen: DIVERSE");
+    journal->maakongedaan();
+    EXPECT_EQ(document_snapshot(table()), start);
+}
+
+TEST_F(safety_rows, a_new_catalogue_item_in_a_plan_document_gets_its_risks)
+{
+    own_library();
+    loc->isvgplan = false;
+    ASSERT_TRUE(plan->addfromcatalogus("711010", "00", "00", "100010"));
+    EXPECT_TRUE(risks_of("100010").empty()) << "no plan, no risks";
+    loc->isvgplan = true;
+    ASSERT_TRUE(plan->addfromcatalogus("711010", "00", "00", "100020"));
+    EXPECT_EQ(risks_of("100020"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_EQ(session.selected_alias(), host.alias);
+}
+
+class notice_rows : public ::testing::Test, public safety_fixture
+{
+protected:
+    notice_rows() : safety_fixture(true) {}
+};
+
+TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
+{
+    library("vgplan", {{"1", "Een", "O"}}, {{"1", "71"}});
+    add_row({{"bestekdeel", "23"},
+             {"indicatief", "100010100"},
+             {"regelnr", 0.0},
+             {"hoofdcode", "711010"}});
+    add_row({{"bestekdeel", "23"},
+             {"indicatief", "100010100"},
+             {"regelnr", 1.0},
+             {"hoofdcode", "711010"}});
+    // The insertion's item key: seven characters.
+    plan->addvgplan("711010", "1000101");
+    // The explorer's drop: six characters, the key character from the current row.
+    go("23100010100");
+    tarnok::document::open_risk_library(session, data, false);
+    plan->addvgplanknelpunt("1", "100010", {}, {}, 500);
+    // By hand.
+    go("23100010100");
+    plan->addvgplanregel();
+    strings keys, numbers;
+    for (const std::string& r : vg_rows()) {
+        keys.push_back(split(r)[0]);
+        if (split(r)[2] == "1") numbers.push_back(split(r)[1]);
+    }
+    EXPECT_EQ(keys, strings(15, "1000101VG"));
+    EXPECT_EQ(numbers, (strings{"1", "11", "12"}));
+}
+
+class safety_plan : public ::testing::Test, public safety_fixture
+{
+protected:
+    void SetUp() override
+    {
+        own_library();
+        template_with(false);
+        item("100010", "711010");
+        item("100020", "721010");
+        add_row({{"bestekdeel", "23"},
+                 {"indicatief", "10    00"},
+                 {"regelnr", 0.0},
+                 {"hoofdcode", "71"}}); // a heading gets no risks
+    }
+};
+
+TEST_F(safety_plan, a_first_plan_brings_the_template_documents_and_the_design_risks)
+{
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    EXPECT_TRUE(prompts.questions.empty()) << "no plan yet, no outside library: nothing asked";
+    EXPECT_EQ(plan_face.dialogs, 0);
+    EXPECT_EQ(part("42"), (strings{"/0/", "010000/1/Kennisgeving"}));
+    EXPECT_EQ(part("44"), (strings{"010000/1/Plan", "020302/1/Blijft"}));
+    EXPECT_EQ(part("46"), (strings{"010000/0/", "020000/1/Dossier"})) << "the head row added";
+    EXPECT_EQ(part("48"), (strings{"/0/"})) << "only its title rows";
+    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_EQ(risks_of("100020"), (strings{"3:Eigen bestrating"}));
+    EXPECT_TRUE(risks_of("10    ").empty());
+    EXPECT_EQ(loc->print_vgfase, 1);
+    EXPECT_TRUE(loc->isvgplan);
+    EXPECT_TRUE(host.changed);
+    EXPECT_EQ(plan_face.resets, 1);
+    EXPECT_EQ(plan_face.vg_shown, 1);
+    EXPECT_EQ(table().get("bestekdeel").as_string(), "23") << "on the first row of part 23";
+    EXPECT_FALSE(session.used("vgplan42"));
+    EXPECT_FALSE(session.used("__tmp__"));
+}
+
+TEST_F(safety_plan, a_template_head_row_is_not_doubled_and_part_48_keeps_its_titles)
+{
+    template_with(true);
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    EXPECT_EQ(part("46"), (strings{"010000/0/Kop", "020000/1/Dossier"}));
+    EXPECT_EQ(part("48"), (strings{"/0/"})) << "the template's own part-48 title stays alone";
+}
+
+TEST_F(safety_plan, renewing_asks_twice_and_no_keeps_the_documents_but_prunes_part_48)
+{
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    const auto first = document_snapshot(table());
+    host.changed = false;
+    // The first question declined: nothing changes.
+    prompts.answer(button::no);
+    EXPECT_FALSE(plan->invoegenvgplan(1));
+    EXPECT_EQ(prompts.questions[0].text,
+              "Dit bestek bevat al veiligheids- en gezondheidsplanregels.\rMoeten deze regels "
+              "overschreven worden?");
+    EXPECT_EQ(prompts.questions[0].code, 52);
+    EXPECT_EQ(document_snapshot(table()), first);
+    EXPECT_FALSE(host.changed);
+
+    // A changed document text and an added part-48 document.
+    xbase::table& t = table();
+    go("44010000");
+    t.set("tekstrtf", xbase::value("Eigen plan"));
+    add_row({{"bestekdeel", "48"},
+             {"indicatief", "030000"},
+             {"regelnr", 1.0},
+             {"tekstrtf", "Bijlage"}});
+    prompts.questions.clear();
+    prompts.answer(button::yes);
+    prompts.answer(button::no);
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    ASSERT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(prompts.questions[1].text,
+              "Kennisgevingsformulier, veiligheids- en gezondheidsplan en \rveiligheids- en "
+              "gezondheidsdossier ook overschrijven?");
+    EXPECT_EQ(part("44"), (strings{"010000/1/Eigen plan", "020302/1/Blijft"}));
+    EXPECT_EQ(part("48"), (strings{"/0/"}));
+    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"})) << "renewed";
+
+    // Yes to both: the documents come from the template again.
+    prompts.answer(button::yes);
+    prompts.answer(button::yes);
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    EXPECT_EQ(part("44"), (strings{"010000/1/Plan", "020302/1/Blijft"}));
+}
+
+TEST_F(safety_plan, the_execution_phase_after_the_design_leaves_execution_risks_only)
+{
+    template_with(false, "vgplanu");
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    prompts.answer(button::yes);
+    prompts.answer(button::no);
+    ASSERT_TRUE(plan->invoegenvgplan(2));
+    EXPECT_EQ(risks_of("100010"), (strings{"4:Eigen uitvoering"}))
+        << "not the design risks, not the old letter \"V\", not a risk without phase";
+    for (const std::string& r : vg_rows())
+        EXPECT_EQ(split(r)[3], "2");
+    EXPECT_EQ(loc->print_vgfase, 2);
+}
+
+TEST_F(safety_plan, a_missing_template_still_gives_the_risks)
+{
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        std::filesystem::remove(data / (std::string("vgplani") + ext));
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_TRUE(part("42").empty());
+    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_TRUE(loc->isvgplan);
+}
+
+TEST_F(safety_plan, the_outside_library_asks_its_dialog_first)
+{
+    outside_library();
+    // Cancelled (or OK without a source ticked): nothing.
+    const auto before = document_snapshot(table());
+    for (const char* answer : {"  ", " 1"}) {
+        plan_face.dialog_answer = answer;
+        EXPECT_FALSE(plan->invoegenvgplan(1));
+        EXPECT_EQ(document_snapshot(table()), before);
+        EXPECT_FALSE(loc->isvgplan);
+    }
+    plan_face.dialog_answer = "3 ";
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    EXPECT_EQ(risks_of("100010"), (strings{"1:Aboma grond", "11:Eigen grond", "2:Eigen sleuf"}))
+        << "a blank precedence is \"1\"";
+    // Fetching the documents only never shows it.
+    plan_face.chosen = dir.filePath("ander.bst").toStdString();
+    plan_documents(plan_face.chosen, {{"42", "010000", 1.0, "Anders"}});
+    const int dialogs = plan_face.dialogs;
+    prompts.answer(button::yes);
+    ASSERT_TRUE(plan->invoegenvgplan(3));
+    EXPECT_EQ(plan_face.dialogs, dialogs);
+}
+
+TEST_F(safety_plan, fetching_documents_from_another_document_leaves_risks_and_phase_alone)
+{
+    const std::string other = dir.filePath("ander.bst").toStdString();
+    plan_documents(other, {{"42", "010000", 1.0, "Andere kennisgeving"},
+                           {"44", "020301", 1.0, "Niet"},
+                           {"46", "010000", 0.0, "Kop"},
+                           {"48", "020000", 1.0, "Weg"}});
+    const std::string source_bytes = bytes(other);
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    loc->print_vgfase = 1;
+    const strings risks = vg_rows();
+
+    // No choice or the own file: nothing, not even asked.
+    const auto before = document_snapshot(table());
+    for (const std::string& chosen : {std::string(), text::upper(host.original)}) {
+        plan_face.chosen = chosen;
+        prompts.answer(button::yes);
+        EXPECT_FALSE(plan->invoegenvgplan(3));
+        EXPECT_EQ(document_snapshot(table()), before);
+        prompts.questions.clear();
+    }
+    // A document without a plan: said, nothing changed.
+    const std::string plain = dir.filePath("zonder.bst").toStdString();
+    plan_documents(plain, {{"44", "010000", 1.0, "Geen kennisgeving"}});
+    plan_face.chosen = plain;
+    prompts.answer(button::yes);
+    prompts.answer(button::ok);
+    EXPECT_FALSE(plan->invoegenvgplan(3));
+    EXPECT_EQ(prompts.questions.back().text,
+              "Dit bestek bevat geen veiligheids- en gezondheidsplan.");
+    EXPECT_EQ(prompts.questions.back().code, 64);
+    EXPECT_EQ(document_snapshot(table()), before);
+
+    plan_face.chosen = other;
+    prompts.answer(button::yes);
+    loc->print_vgfase = 2; // the window's phase stays as it is
+    ASSERT_TRUE(plan->invoegenvgplan(3));
+    EXPECT_EQ(part("42"), (strings{"010000/1/Andere kennisgeving"})) << "replaced without asking";
+    EXPECT_TRUE(part("44").empty());
+    EXPECT_EQ(part("48"), (strings{"/0/", "/1/- Overige documenten"}));
+    EXPECT_EQ(vg_rows(), risks);
+    EXPECT_EQ(loc->print_vgfase, 2);
+    EXPECT_EQ(bytes(other), source_bytes);
+}
+
+TEST_F(safety_plan, a_table_without_the_columns_gets_them_and_another_holder_stops_it)
+{
+    // A document table of the older layout, open shared in place.
+    std::vector<xbase::field_def> fields;
+    for (const xbase::field_def& f : tarnok::document::document_fields())
+        if (!f.name.starts_with("vg")) fields.push_back(f);
+    const std::filesystem::path file = table().path();
+    session.close(host.alias);
+    for (const char* ext : {".cdx", ".fpt"})
+        std::filesystem::remove(std::filesystem::path(file).replace_extension(ext));
+    tarnok::document::create_document_table(file, fields);
+    session.open(file, host.alias);
+    item("100010", "711010");
+    session.select(host.alias);
+    tarnok::indexbst(session, {data, {}});
+    session.close(host.alias);
+    session.open(file, host.alias).set_order("zp1");
+    make_plans(true);
+    const std::vector<std::string> files = table_files(file);
+    ASSERT_FALSE(files[2].empty()) << "the index file";
+    while_held_elsewhere(file, [&] {
+        prompts.answer(button::ok);
+        EXPECT_FALSE(plan->invoegenvgplan(1));
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.questions[0].text,
+                  "De tabel kan nu niet worden aangepast: het bestek is ook door een ander "
+                  "geopend.");
+    });
+    EXPECT_EQ(table_files(file), files);
+    EXPECT_FALSE(loc->isvgplan);
+    ASSERT_TRUE(session.used(host.alias));
+    // Alone, the columns come and the table stays shared.
+    ASSERT_TRUE(plan->invoegenvgplan(1));
+    EXPECT_TRUE(table().has_field("vgmaat"));
+    EXPECT_TRUE(table().has_field("vgselect"));
+    EXPECT_EQ(table().mode(), xbase::open_mode::shared);
+    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_EQ(part("42"), (strings{"/0/", "010000/1/Kennisgeving"}));
+}
+
+} // namespace
