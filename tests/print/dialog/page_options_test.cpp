@@ -70,12 +70,12 @@ TEST(page_options, stored_values_are_read_under_the_familys_keys_and_group)
     EXPECT_EQ(admi.margeonder, 1.3) << "a text that is no number gives the default";
     EXPECT_EQ(admi.margelinks, 1) << "another group's margin is not this one";
 
-    settings spec;
-    initopmaak(spec, 1, "set B", store, window_fonts, "0800");
-    EXPECT_EQ(spec.margelinks, 3);
-    EXPECT_EQ(spec.landscape, 1);
-    EXPECT_EQ(spec.isdatumafdrukken, 0) << "in its own group nothing was stored";
-    EXPECT_EQ(spec.fontname, "Courier New") << "family 1 never keeps its font";
+    settings family_one;
+    initopmaak(family_one, 1, "set B", store, window_fonts, "0800");
+    EXPECT_EQ(family_one.margelinks, 3);
+    EXPECT_EQ(family_one.landscape, 1);
+    EXPECT_EQ(family_one.isdatumafdrukken, 0) << "in its own group nothing was stored";
+    EXPECT_EQ(family_one.fontname, "Courier New") << "family 1 never keeps its font";
 }
 
 TEST(page_options, the_logo_prints_only_with_a_stored_file_name)
@@ -144,11 +144,11 @@ TEST(page_options,
     saveopmaak(report, 3, "", store);
     EXPECT_EQ(store.at("c_IsDatumAfdrukken"), "1.0000");
 
-    settings spec;
-    initopmaak(spec, 1, "", store, window_fonts, "0800");
-    EXPECT_EQ(spec.isdatumafdrukken, 1);
-    EXPECT_EQ(spec.ispaginanr1van, 1);
-    EXPECT_EQ(spec.istijdafdrukken, 0) << "the time has a key per family";
+    settings family_one;
+    initopmaak(family_one, 1, "", store, window_fonts, "0800");
+    EXPECT_EQ(family_one.isdatumafdrukken, 1);
+    EXPECT_EQ(family_one.ispaginanr1van, 1);
+    EXPECT_EQ(family_one.istijdafdrukken, 0) << "the time has a key per family";
 
     settings other_group;
     initopmaak(other_group, 1, "Optieset 2", store, window_fonts, "0800");
