@@ -88,16 +88,16 @@ layout_controls initopmaak(settings& o, int family, std::string group, option_st
     if (text::alltrim(group).empty()) group = "algemeen";
     const reader r{store, group};
     const std::string p = prefix_of(family);
-    const bool specification = family == 1;
+    const bool bestek_family = family == 1;
 
     o.dubbelzijdig = r.flag("dubbelzijdig", 0);
     o.dubbelhorizontaal = r.flag("dubbelhorizontaal", 0);
     o.printtijd = now;
 
-    o.isdatumafdrukken = r.flag(p + "IsDatumAfdrukken", specification ? 0 : 1);
+    o.isdatumafdrukken = r.flag(p + "IsDatumAfdrukken", bestek_family ? 0 : 1);
     o.istijdafdrukken = r.flag(p + "IsTijdAfdrukken", 0);
-    o.ispaginanr1van = r.flag(p + "IsPaginanr1Van", specification ? 0 : 1);
-    if (specification) {
+    o.ispaginanr1van = r.flag(p + "IsPaginanr1Van", bestek_family ? 0 : 1);
+    if (bestek_family) {
         o.fontname = fonts.fontname;
         o.fontgrootte = fonts.fontsizeoverig;
         o.fontgrootte23 = fonts.fontsize23;
@@ -124,10 +124,10 @@ layout_controls initopmaak(settings& o, int family, std::string group, option_st
     o.printlogo = o.logobestandnaam.empty() ? 0 : r.flag("PrintLogo", 1);
 
     layout_controls c;
-    c.font_shown = !specification;
-    c.streep_shown = specification;
-    c.inschrijving_shown = specification;
-    c.manual_last_page = specification ? "Voor bestek:" : "Handmatig ingevoerd:";
+    c.font_shown = !bestek_family;
+    c.streep_shown = bestek_family;
+    c.inschrijving_shown = bestek_family;
+    c.manual_last_page = bestek_family ? "Voor bestek:" : "Handmatig ingevoerd:";
     return c;
 }
 
@@ -139,7 +139,7 @@ void saveopmaak(settings& o, int family, std::string group, option_store& store)
     if (o.fontgrootte == 0) o.fontgrootte = 9;
     if (o.fontgrootte23 == 0) o.fontgrootte23 = 9;
 
-    // Every family sets the date and numbering with which the next specification starts.
+    // Every family sets the date and numbering with which the next bestek_family starts.
     w.number("IsDatumAfdrukken", o.isdatumafdrukken);
     w.number("IsPaginanr1Van", o.ispaginanr1van);
     w.number("dubbelzijdig", o.dubbelzijdig);
