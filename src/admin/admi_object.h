@@ -13,6 +13,7 @@
 #include "admin/period_records.h"
 #include "admin/statement.h"
 #include "document/admi.h"
+#include "document/calc_interface.h"
 #include "document/document_host.h"
 #include "document/document_settings.h"
 #include "document/locals.h"
@@ -74,6 +75,10 @@ public:
     virtual void knopaanpassen(const std::string& /*command*/) {}
     // The window's undo journal; none records nothing.
     virtual undo_interface* undo() { return nullptr; }
+    // The window's calculation engine (none: prices stay as the lines hold them) and
+    // the user's name (`oapp.global.username`).
+    virtual calc_interface* calc() { return nullptr; }
+    virtual std::string username() const { return "common"; }
 };
 
 // One row of the billing-period table: number, first and last day, print date (empty
@@ -210,9 +215,9 @@ public:
     // `totals`. `tcperiod` is "termijn", "week" or "afrekening"; the check of a "termijn"
     // compares the totals before the span with the fixed periods and warns of a
     // difference.
-    void initreporttermijn(bool tlbudgetten = false);
+    void initreporttermijn(bool tlbudgetten = false) override;
     void initreporttermijn2(const std::string& tcperiod, statement_totals& totals,
-                            bool tlsplitsen = false, bool tlcontrole = true);
+                            bool tlsplitsen = false, bool tlcontrole = true) override;
     void percentagesuaw();
     // `admibedrag` of the current row of the selected table.
     double getbedrag() const;
@@ -230,16 +235,22 @@ public:
     // zero by the caller); the lines stay in `_rawtemp`. `tnverwachting` 1 computes the
     // forecast on the expected quantities.
     void initreportafrekenstaat(int tnverwachting, final_account_figures& figures,
-                                const final_account_inputs& inputs);
+                                const final_account_inputs& inputs) override;
 
     // The risk settlement of the fixed billing periods: all of them, or settlement period
     // `lnperiode` (billing periods 3n - 2 to 3n); `llraam` adds the shares of the
     // calculation lines of a framework contract. The rows stay in `_rawtemp`; answers
     // their total, 0 when a period of the range has no end date.
-    double initreportrisicoregeling(bool llraam, bool llalles, int lnperiode);
+    double initreportrisicoregeling(bool llraam, bool llalles, int lnperiode) override;
 
     double percuitvoering = 0, percalgemenekosten = 0, percwinst = 0, perckorting = 0;
     double percverreken = 0, percverreken2 = 0, percuawtermijn = 0;
+
+    // The post-calculation of the days from `start` to `end`: per tariff the estimate's
+    // quantity for the administered part against the hours and costs registered for the
+    // project, into the work table `ukraw` (made when none is open), left open on its
+    // first row.
+    void berekeningnacalculatiexcalc(text::date start, text::date end) override;
 
     // Budget lines.
     void recalcbudget() override;

@@ -4,10 +4,17 @@
 // implements it and the document window installs it; `neutral_admi` stands in where no
 // window is, answering that nothing is locked.
 
+#include "platform/text/date.h"
+
 #include <string>
 #include <string_view>
 
 namespace tarnok {
+
+// The statement figures of src/admin/statement.h.
+struct statement_totals;
+struct final_account_figures;
+struct final_account_inputs;
 
 class admi
 {
@@ -39,6 +46,25 @@ public:
     // final account; 1 fixed now, 0 fixed before (a copy), -1 not fixed (a concept).
     virtual int savetermijn() { return -1; }
     virtual int saveafrekenstaat() { return -1; }
+    // The post-calculation of the days from `start` to `end` into the work table `ukraw`;
+    // nothing until the administration exists.
+    virtual void berekeningnacalculatiexcalc(text::date /*start*/, text::date /*end*/) {}
+    // The statements on the print copies `zp` and `admi`, into `_rawtemp`: a progress
+    // statement in two steps (gathering, pricing), the final account, the risk
+    // settlement (its total); nothing, and 0, until the administration exists.
+    virtual void initreporttermijn(bool /*tlbudgetten*/ = false) {}
+    virtual void initreporttermijn2(const std::string& /*tcperiod*/, statement_totals& /*totals*/,
+                                    bool /*tlsplitsen*/ = false, bool /*tlcontrole*/ = true)
+    {
+    }
+    virtual void initreportafrekenstaat(int /*tnverwachting*/, final_account_figures& /*figures*/,
+                                        const final_account_inputs& /*inputs*/)
+    {
+    }
+    virtual double initreportrisicoregeling(bool /*llraam*/, bool /*llalles*/, int /*lnperiode*/)
+    {
+        return 0;
+    }
 };
 
 class neutral_admi : public admi

@@ -1,6 +1,6 @@
 #include "menus/toolbars.h"
 
-#include "app/procedures/amounts.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 
 #include <array>
@@ -472,7 +472,7 @@ void toolbar_calculatie(kelm& k, bool enabled, const menu_window* window)
             if (!l.s_totaal) continue;
             const double total =
                 l.fold_mode == "ADMI" ? l.s_totaaladmi + l.s_subtotadmi : *l.s_totaal + l.s_subtot;
-            const std::string caption = maakgetal(total, true, 2);
+            const std::string caption = text::maakgetal(total, true, 2);
             b->set_caption(caption);
             b->set_width(total_width(caption));
         } else if (enabled && (name == "mnuVerplaatsOmhoog" || name == "mnuVerplaatsOmlaag")) {

@@ -1,4 +1,5 @@
 #include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/library_list.h"
 #include "app/datafolder/tabellenopenen.h"
 #include "app/datafolder/xtest.h"
 #include "app/procedures/questions.h"
@@ -12,13 +13,14 @@
 #include "app/procedures/error_resume.h"
 #include "app/shell/qt_form_host.h"
 #include "app/startup/program_version.h"
-#include "explorer/program_parts.h"
-#include "imports/forms/program_parts.h"
-#include "masterdata/forms/program_parts.h"
-#include "plans/forms/program_parts.h"
-#include "print/dialog/forms/program_parts.h"
-#include "visi/forms/program_parts.h"
-#include "window/program_parts.h"
+#include "document/library_update.h"
+#include "program/parts/explorer.h"
+#include "program/parts/imports.h"
+#include "program/parts/masterdata.h"
+#include "program/parts/plans.h"
+#include "program/parts/print_dialog.h"
+#include "program/parts/visi.h"
+#include "program/parts/window.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc && i <= 2; ++i)
         args.emplace_back(argv[i]);
 
+    tarnok::install_library_update(tarnok::update_library);
     tarnok::startup_hooks hooks;
     hooks.index_rebuild = [](tarnok::application& a) {
         reported("indexrebuild", [&] { tarnok::indexrebuild(a.session()); });

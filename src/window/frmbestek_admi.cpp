@@ -6,6 +6,7 @@
 #include "admin/forms/frmtermijnvastleggen.h"
 #include "admin/week_remarks.h"
 #include "app/datafolder/index_rebuild.h"
+#include "app/shell/application.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/save_document.h"
@@ -156,6 +157,11 @@ void frmbestek::admi_face::knopaanpassen(const std::string& command)
 undo_interface* frmbestek::admi_face::undo()
 {
     return w_.journal();
+}
+
+std::string frmbestek::admi_face::username() const
+{
+    return w_.app_.username;
 }
 
 void frmbestek::make_admi()

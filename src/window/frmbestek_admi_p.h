@@ -33,6 +33,8 @@ public:
     void edit_first_column() override;
     void knopaanpassen(const std::string& command) override;
     undo_interface* undo() override;
+    calc_interface* calc() override { return w_.calc(); }
+    std::string username() const override;
 
 private:
     frmbestek& w_;

@@ -10,17 +10,26 @@
 class sample_data_lock
 {
 public:
-    sample_data_lock() : fd_(::open(SAMPLE_DATA_DIR "/../sampledata.lock", O_CREAT | O_RDWR, 0600))
+    // Taken again in the process that holds it, it holds on: a second descriptor's
+    // flock would wait for the first.
+    sample_data_lock()
     {
+        if (depth()++ > 0) return;
+        fd_ = ::open(SAMPLE_DATA_DIR "/../sampledata.lock", O_CREAT | O_RDWR, 0600);
         if (fd_ >= 0) ::flock(fd_, LOCK_EX);
     }
     ~sample_data_lock()
     {
-        if (fd_ >= 0) ::close(fd_);
+        if (--depth() == 0 && fd_ >= 0) ::close(fd_);
     }
     sample_data_lock(const sample_data_lock&) = delete;
     sample_data_lock& operator=(const sample_data_lock&) = delete;
 
 private:
-    int fd_;
+    static int& depth()
+    {
+        static int held = 0;
+        return held;
+    }
+    int fd_ = -1;
 };

@@ -11,7 +11,7 @@
 #include "app/startup/program_version.h"
 #include "app/startup/startup.h"
 #include "platform/files/folders.h"
-#include "window/program_parts.h"
+#include "program/parts/window.h"
 
 #include <QApplication>
 

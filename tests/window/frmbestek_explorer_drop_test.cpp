@@ -11,7 +11,7 @@
 #include "explorer/explorer_drag.h"
 #include "explorer/olelist.h"
 #include "explorer/oletree2.h"
-#include "explorer/program_parts.h"
+#include "program/parts/explorer.h"
 #include "platform/files/folders.h"
 #include "window/journal/undo.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/commands/state.h"
 #include "app/shell/qt_form_host.h"
-#include "window/program_parts.h"
+#include "program/parts/window.h"
 
 #include <memory>
 #include <optional>

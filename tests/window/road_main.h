@@ -12,7 +12,7 @@
 #include "app/shell/qt_form_host.h"
 #include "app/startup/program_version.h"
 #include "app/startup/startup.h"
-#include "window/program_parts.h"
+#include "program/parts/window.h"
 
 #include "road_watch.h"
 

@@ -16,7 +16,7 @@
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
 #include "window/frmbestek.h"
-#include "window/program_parts.h"
+#include "program/parts/window.h"
 
 #include <cstdlib>
 #include <filesystem>

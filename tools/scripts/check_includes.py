@@ -1,17 +1,61 @@
 #!/usr/bin/env python3
 """Checks that every file of a target includes only headers of that target or of the
-libraries it links (directly, or through what those pass on as PUBLIC or INTERFACE).
+libraries it links (directly, or through what those pass on as PUBLIC or INTERFACE), and
+that no file under src/ includes a header of a layer above its own (LAYERS).
 
 Arguments: the source folder and the target list that CMake writes, one target per line:
 name|source folder|sources|link libraries|interface link libraries|widget-free (lists
 with ';'). A widget-free target may not reach Qt6::Widgets nor make a QApplication.
-Prints each include that breaks the rule and exits 1 when there is one."""
+With --layers and the source folder alone, only the layer order is checked.
+Prints each include that breaks a rule and exits 1 when there is one."""
 
 import os
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+# From the bottom up, as the README lists them; a folder belongs to the layer of its
+# longest listed prefix.
+LAYERS = [
+    ("platform", ["platform/", "viewctl/"]),
+    ("settings store and menus", ["settings_store/", "menus/"]),
+    ("shell", ["app/"]),
+    ("modules", ["document/", "content/", "admin/", "grid/", "rawexchange/", "masterdata/",
+                 "calc/", "plans/", "print/", "explorer/", "imports/", "visi/"]),
+    ("document window", ["window/"]),
+    ("program", ["program/"]),
+]
+
+
+def layer_of(path):
+    best, rank = "", None
+    for i, (_name, prefixes) in enumerate(LAYERS):
+        for p in prefixes:
+            if path.startswith(p) and len(p) > len(best):
+                best, rank = p, i
+    return rank
+
+
+def layer_faults(root):
+    """Prints each include of a higher layer from src/ and returns how many there were."""
+    src = os.path.join(root, "src")
+    faults = 0
+    for d, _, fs in os.walk(src):
+        for f in sorted(fs):
+            if not f.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(d, f)
+            own = layer_of(os.path.relpath(path, src).replace(os.sep, "/"))
+            if own is None:
+                continue
+            for inc in INCLUDE.findall(open(path, encoding="utf-8", errors="replace").read()):
+                theirs = layer_of(inc)
+                if theirs is not None and theirs > own and os.path.exists(os.path.join(src, inc)):
+                    print(f"{os.path.relpath(path, root)}: includes {inc} of the "
+                          f"{LAYERS[theirs][0]} layer, above its own ({LAYERS[own][0]})")
+                    faults += 1
+    return faults
 
 
 def main(root, listing):
@@ -57,7 +101,7 @@ def main(root, listing):
             passed_on(d, seen)
         return seen
 
-    faults = 0
+    faults = layer_faults(root)
     for name, (folder, sources, _links, _iface) in sorted(targets.items()):
         files = [s if os.path.isabs(s) else os.path.join(folder, s) for s in sources]
         if name in libraries:  # its headers too
@@ -86,4 +130,6 @@ def main(root, listing):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "--layers":
+        sys.exit(1 if layer_faults(sys.argv[2]) else 0)
     sys.exit(main(sys.argv[1], sys.argv[2]))

@@ -1,7 +1,10 @@
 #include "app/datafolder/temp_tables.h"
 
 #include "platform/files/lookup.h"
+#include "platform/xbase/dbf_format.h"
+#include "platform/xbase/table.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +23,13 @@ void delete_temp_table(xbase::session* session, std::string_view alias, const st
         if (auto file = files::find_nocase(path + ext)) fs::remove(*file, ec);
     }
 }
+
+constexpr std::string_view ukraw_layout =
+    "nummer C(22); omschrijf C(50); hoeveelhd N(12,2); eenheid C(4); bedrag N(12,2); "
+    "totaal N(12,2); type N(1); calcset N(6); id I; ischanged L; medewerker C(8); "
+    "machine C(8); reken C(8); postnr C(6); werksoort N(6); vc_aantal N(12,2); "
+    "nc_aantal N(12,2); nc_aantal2 N(12,2); vc_bedrag N(12,2); nc_ehpr N(12,2); "
+    "nc_ehpr2 N(12,2); nc_bedrag N(12,2)";
 
 } // namespace
 
@@ -50,6 +60,31 @@ void delrawcopytemp2(xbase::session* session)
 void delrawreport(xbase::session* session)
 {
     delete_temp_table(session, "_rawreport", _rawreport);
+}
+
+fs::path ukraw_file(const fs::path& folder, std::string_view username)
+{
+    std::string name = "ukraw";
+    for (char c : username)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') name += c;
+    return folder / (name + ".dbf");
+}
+
+xbase::table& create_ukraw(xbase::session& s, const fs::path& folder, std::string_view username)
+{
+    const fs::path file = ukraw_file(folder, username);
+    s.close("ukraw");
+    std::error_code ec;
+    for (const char* ext : {".dbf", ".cdx", ".fpt"})
+        fs::remove(fs::path(file).replace_extension(ext), ec);
+    xbase::table::create(file, xbase::parse_field_list(ukraw_layout),
+                         xbase::table_variant::visual_foxpro);
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(file, "ukraw", o);
+    t.add_tag({"nummer", "STR(calcset,6)+nummer+omschrijf+eenheid+STR(bedrag,12,2)"});
+    t.set_order("nummer");
+    return t;
 }
 
 } // namespace tarnok

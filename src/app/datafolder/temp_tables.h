@@ -1,10 +1,12 @@
 #pragma once
 // The program's four fixed temporary tables in the temp folder: their paths, set once at
 // start, and their deletion. Each table is opened under an alias equal to its fixed
-// name and has its memo and index files beside it.
+// name and has its memo and index files beside it. And the post-calculation's work
+// table of each user.
 
 #include "platform/xbase/session.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,5 +28,14 @@ void delrawtemp(xbase::session* session);
 void delrawcopytemp(xbase::session* session);
 void delrawcopytemp2(xbase::session* session);
 void delrawreport(xbase::session* session);
+
+// The post-calculation's work table `ukraw`: "ukraw" followed by the user name's letters,
+// digits, "-" and "_" (so that any name stays a file of the temp folder), in `folder`.
+std::filesystem::path ukraw_file(const std::filesystem::path& folder, std::string_view username);
+// Closes what is open as "ukraw", deletes the table's files, creates it empty, opens it
+// exclusively as "ukraw" and gives it its tag `nummer` (set 6 wide, tariff, description,
+// unit, calculated price 12 wide with 2 decimals), which is its order.
+xbase::table& create_ukraw(xbase::session& s, const std::filesystem::path& folder,
+                           std::string_view username);
 
 } // namespace tarnok

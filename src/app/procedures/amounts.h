@@ -3,6 +3,8 @@
 // unit and quantity rules of amount lines in the RAW text export, and the
 // settlement percentages of the final account.
 
+#include "platform/text/number.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,12 +14,7 @@ class session;
 
 namespace tarnok {
 
-// "1.234.567,89": rounded half away from zero to `decimals` (1 to 6; 0 gives
-// grouped whole numbers), a leading "-" when negative. A number that rounds to zero
-// gives an empty text unless print_zero; one past ten integer digits a row of asterisks.
-std::string maakgetal(double number, bool print_zero = false, int decimals = 2);
-// A text passed as the number is returned unchanged.
-std::string maakgetal(std::string_view text, bool print_zero = false, int decimals = 2);
+using text::maakgetal;
 
 // "eenduizend tweehonderdvierendertig euro zesenvijftig cent"; negative amounts
 // begin with "min ". An empty currency word is left out; no cents, no cent word.

@@ -1,6 +1,6 @@
 #include "app/procedures/questions.h"
 #include "app/settingsdialog/frmdefault.h"
-#include "app/settingsdialog/library_update.h"
+#include "app/datafolder/library_list.h"
 #include "app/settingsdialog/pages.h"
 #include "app/shell/application.h"
 #include "platform/files/folders.h"
@@ -122,7 +122,7 @@ private:
         app_->session().close("bibdata");
         library_context c{data(), files::temp_folder(),
                           [](const std::string& s) { zetmessage(s); }};
-        const std::vector<std::string> removed = update_library(c);
+        const std::vector<std::string> removed = run_library_update(c);
         fill();
         if (!removed.empty()) {
             std::string text;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace text {
@@ -157,6 +158,35 @@ double val(std::string_view s)
     std::from_chars(s.data() + start, s.data() + i, v, std::chars_format::fixed);
     if (v == 0) return 0.0;
     return negative ? -v : v;
+}
+
+std::string maakgetal(double number, bool print_zero, int decimals)
+{
+    decimals = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
+    // A number that rounds to zero is zero: never "-0,00".
+    const double rounded = round(number, decimals) + 0.0;
+    if (rounded == 0 && !print_zero) return {};
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(rounded));
+    const std::string digits = buf;
+    const std::size_t point = digits.find('.');
+    const std::string whole = digits.substr(0, point);
+    if (whole.size() > 10) {
+        // The picture holds ten integer digits; a larger number fills it with asterisks.
+        return std::string(13 + (decimals > 0 ? decimals + 1 : 0), '*');
+    }
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += '.';
+        grouped += whole[i];
+    }
+    if (point != std::string::npos) grouped += ',' + digits.substr(point + 1);
+    return (rounded < 0 ? "-" : "") + grouped;
+}
+
+std::string maakgetal(std::string_view text, bool, int)
+{
+    return std::string(text);
 }
 
 } // namespace text

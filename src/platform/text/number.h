@@ -1,5 +1,5 @@
 #pragma once
-// Numbers as xBase handles them: rounding, STR() and VAL().
+// Numbers as xBase handles them: rounding, STR() and VAL(); and as Dutch users read them.
 
 #include <string>
 #include <string_view>
@@ -19,5 +19,12 @@ std::string str(double n, int width = 10, int decimals = 0);
 // Leading number of a text (leading blanks skipped, sign, digits, one decimal point);
 // 0 when there is none (xBase VAL()).
 double val(std::string_view s);
+
+// "1.234.567,89": rounded half away from zero to `decimals` (1 to 6; 0 gives
+// grouped whole numbers), a leading "-" when negative. A number that rounds to zero
+// gives an empty text unless print_zero; one past ten integer digits a row of asterisks.
+std::string maakgetal(double number, bool print_zero = false, int decimals = 2);
+// A text passed as the number is returned unchanged.
+std::string maakgetal(std::string_view text, bool print_zero = false, int decimals = 2);
 
 } // namespace text

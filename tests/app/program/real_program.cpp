@@ -4,16 +4,51 @@
 
 #include "x11/user_session.h"
 
+#include "../sample_data_lock.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QThread>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
 real_program::real_program(fs::path root) : root_(std::move(root)) {}
+
+namespace {
+
+// The program folder's INI file with the data folder moved to a copy of its own under
+// `root`, made once: the start opens master tables exclusively, which other tests may
+// hold open in the shared sample folder at that moment.
+fs::path private_ini(const fs::path& program_folder, const fs::path& root)
+{
+    const fs::path ini = root / "tarnok.ini";
+    if (fs::exists(ini)) return ini;
+    std::ifstream in(program_folder / "tarnok.ini");
+    std::ostringstream out;
+    std::string line;
+    fs::path data;
+    while (std::getline(in, line)) {
+        if (line.starts_with("data=")) {
+            data = line.substr(5);
+            line = "data=" + (root / "data").string();
+        }
+        out << line << '\n';
+    }
+    if (data.empty() || !fs::is_directory(data)) return {};
+    {
+        sample_data_lock lock;
+        fs::copy(data, root / "data", fs::copy_options::recursive);
+    }
+    std::ofstream(ini) << out.str();
+    return ini;
+}
+
+} // namespace
 
 real_program::~real_program()
 {
@@ -34,7 +69,14 @@ bool real_program::start(const QString& program, const QStringList& args,
     p_.setProcessEnvironment(env);
     p_.setWorkingDirectory(QString::fromStdString(working_folder.string()));
     p_.setProcessChannelMode(QProcess::ForwardedChannels);
-    p_.start(program, args);
+    QStringList all = args;
+    const bool ini_named =
+        std::any_of(args.begin(), args.end(), [](const QString& a) { return a.contains("INI="); });
+    if (!ini_named && args.size() < 2) {
+        const fs::path ini = private_ini(fs::path(program.toStdString()).parent_path(), root_);
+        if (!ini.empty()) all << QString::fromStdString("INI=" + ini.string());
+    }
+    p_.start(program, all);
     if (!p_.waitForStarted()) return false;
     return window_shown("Z&P Tarnok", 60000);
 }

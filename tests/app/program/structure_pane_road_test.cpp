@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -46,6 +48,20 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     const QRect document(240, 110, 760, 470);
     ASSERT_GT(screen_judge::text_bands(opened, QRect(5, 130, 210, 200)).size(), 5u)
         << "no structure tree";
+    // The ruler runs on above the pane: over the pane its rows have the background they
+    // have over the document, not the pane caption's.
+    for (int y = 64; y <= 76; ++y) {
+        std::map<QRgb, int> count;
+        for (int x = 400; x < 780; ++x)
+            ++count[opened.pixel(x, y)];
+        const QRgb ruler = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                               return a.second < b.second;
+                           })->first;
+        int same = 0;
+        for (int x = 20; x < 215; ++x)
+            same += opened.pixel(x, y) == ruler;
+        EXPECT_GT(same, 195 * 7 / 10) << "the ruler is covered above the pane in row " << y;
+    }
 
     // A press on the last part but one moves the document view.
     x_screen::click(100, 320);

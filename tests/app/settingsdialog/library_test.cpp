@@ -1,9 +1,10 @@
 #include "dialog_fixture.h"
 
-#include "app/settingsdialog/library_update.h"
+#include "app/datafolder/library_list.h"
 #include "app/settingsdialog/pages.h"
 #include "document/container.h"
 #include "document/document_table.h"
+#include "document/library_update.h"
 #include "platform/base/runtime_error.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
@@ -84,6 +85,7 @@ protected:
     void SetUp() override
     {
         dialog_test::SetUp();
+        tarnok::install_library_update(tarnok::update_library);
         ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
         data_ = root_ / "data";
         docs_ = root_ / "docs";
@@ -108,6 +110,7 @@ protected:
     void TearDown() override
     {
         ::unsetenv("XDG_CACHE_HOME");
+        tarnok::install_library_update({});
         dialog_test::TearDown();
     }
 

@@ -6,10 +6,10 @@
 #include "explorer/catalogus.h"
 #include "explorer/lstzoeken.h"
 #include "explorer/oletree2.h"
-#include "explorer/program_parts.h"
+#include "program/parts/explorer.h"
 #include "grid/document_window.h"
 #include "masterdata/forms/frmelementen2.h"
-#include "masterdata/forms/program_parts.h"
+#include "program/parts/masterdata.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
 

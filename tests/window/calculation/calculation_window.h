@@ -11,7 +11,7 @@
 #include "app/shell/application.h"
 #include "document/locals.h"
 #include "grid/kolom.h"
-#include "masterdata/forms/program_parts.h"
+#include "program/parts/masterdata.h"
 #include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 

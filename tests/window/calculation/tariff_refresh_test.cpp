@@ -4,7 +4,7 @@
 
 #include "calculation_window.h"
 
-#include "window/program_parts.h"
+#include "program/parts/window.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

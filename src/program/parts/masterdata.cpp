@@ -1,4 +1,4 @@
-#include "masterdata/forms/program_parts.h"
+#include "program/parts/masterdata.h"
 
 #include "app/dialogs/frmcommondialog.h"
 #include "app/procedures/questions.h"

@@ -1,4 +1,4 @@
-#include "visi/forms/program_parts.h"
+#include "program/parts/visi.h"
 
 #include "app/procedures/questions.h"
 #include "app/procedures/tarnokservice.h"

@@ -1,4 +1,4 @@
-#include "print/dialog/forms/program_parts.h"
+#include "program/parts/print_dialog.h"
 
 #include "app/dialogs/frmcommondialog.h"
 #include "app/procedures/print_texts.h"

@@ -1,11 +1,7 @@
 #pragma once
-// The library of reference documents: the list `bibnamen` and the table of their priced
-// items `bibdata`, both in the data folder. The update reads every listed document from a
-// private copy in the temp folder (the documents themselves are never written to, and
-// nothing is written beside them) and builds the new `bibdata` under a temporary name
-// that replaces the old table only when it is complete.
-
-#include "platform/xbase/session.h"
+// The library of reference documents: the list `bibnamen` of their files, in the data
+// folder, and the update that builds the table of their priced items `bibdata` from them.
+// The update reads documents, a layer above this one: the program installs it.
 
 #include <filesystem>
 #include <functional>
@@ -36,12 +32,10 @@ void set_library_location(const std::filesystem::path& data_folder, long id,
                           const std::string& locatie);
 void remove_library_entry(const std::filesystem::path& data_folder, long id);
 
-// Rebuilds `bibdata`; entries whose document is missing are removed from the list and
-// their lines ("Bestek <path> niet gevonden. Verwijzing naar bibliotheek verwijderd")
-// returned. Run-time errors leave the previous `bibdata` in place and are thrown on.
-std::vector<std::string> update_library(const library_context& context);
-
-// The deficode of an item from its position rows: (position code, content) pairs.
-std::string library_deficode(const std::vector<std::pair<std::string, std::string>>& rows);
+// The update (document/library_update.h) as the program installs it.
+using library_update_fn = std::function<std::vector<std::string>(const library_context&)>;
+void install_library_update(library_update_fn update);
+// Runs the installed update; throws std::logic_error when none is installed.
+std::vector<std::string> run_library_update(const library_context& context);
 
 } // namespace tarnok

@@ -1,10 +1,10 @@
-#include "plans/forms/program_parts.h"
+#include "program/parts/plans.h"
 
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/startup/startup.h"
-#include "masterdata/forms/program_parts.h"
+#include "program/parts/masterdata.h"
 #include "menus/kelm.h"
 #include "app/shell/main_window_services.h"
 #include "plans/forms/frmkeuringsplan.h"

@@ -1,4 +1,4 @@
-#include "window/program_parts.h"
+#include "program/parts/window.h"
 
 #include "admin/index_import.h"
 #include "app/commands/state.h"

@@ -1,4 +1,4 @@
-#include "app/settingsdialog/library_update.h"
+#include "document/library_update.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/master_layouts.h"
@@ -18,18 +18,6 @@ namespace fs = std::filesystem;
 using xbase::value;
 
 namespace {
-
-fs::path names_file(const fs::path& data)
-{
-    const fs::path file = files::resolve_nocase(data / "bibnamen.dbf");
-    if (!files::exists_nocase(file)) create_master_table(data, "bibnamen");
-    return files::resolve_nocase(file);
-}
-
-std::unique_ptr<xbase::table> open_names(const fs::path& data)
-{
-    return xbase::table::open(names_file(data));
-}
 
 // A private copy of the document's table, and its memo file, in the temp folder.
 fs::path private_copy(const fs::path& document, const fs::path& temp)
@@ -125,42 +113,6 @@ std::string library_deficode(const std::vector<std::pair<std::string, std::strin
                            c > "09" ? text::left(c, 7 - at) : text::right(c, 1));
     }
     return code;
-}
-
-std::vector<library_entry> library_entries(const fs::path& data_folder)
-{
-    std::vector<library_entry> out;
-    auto t = open_names(data_folder);
-    for (t->go_top(); !t->eof(); t->skip())
-        out.push_back({static_cast<long>(t->get("id").as_number()),
-                       text::alltrim(t->get("locatie").as_string())});
-    return out;
-}
-
-library_entry add_library_entry(const fs::path& data_folder, const std::string& locatie)
-{
-    long id = 0;
-    for (const auto& e : library_entries(data_folder))
-        id = std::max(id, e.id);
-    auto t = open_names(data_folder);
-    t->append_blank();
-    t->set("id", value(static_cast<double>(id + 1)));
-    t->set("locatie", value(locatie));
-    return {id + 1, locatie};
-}
-
-void set_library_location(const fs::path& data_folder, long id, const std::string& locatie)
-{
-    auto t = open_names(data_folder);
-    for (t->go_top(); !t->eof(); t->skip())
-        if (static_cast<long>(t->get("id").as_number()) == id) t->set("locatie", value(locatie));
-}
-
-void remove_library_entry(const fs::path& data_folder, long id)
-{
-    auto t = open_names(data_folder);
-    for (t->go_top(); !t->eof(); t->skip())
-        if (static_cast<long>(t->get("id").as_number()) == id) t->remove();
 }
 
 std::vector<std::string> update_library(const library_context& c)

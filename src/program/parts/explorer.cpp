@@ -1,4 +1,4 @@
-#include "explorer/program_parts.h"
+#include "program/parts/explorer.h"
 
 #include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"

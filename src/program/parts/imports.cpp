@@ -1,4 +1,4 @@
-#include "imports/forms/program_parts.h"
+#include "program/parts/imports.h"
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"

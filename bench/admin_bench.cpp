@@ -1,0 +1,194 @@
+// A progress statement of a 5,000-item administration with 250 report days, gathered from
+// the print copies and priced, as the print dialog runs it; and the post-calculation of
+// the same document with two build-up lines per item.
+
+#include "admin/admi_object.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/temp_tables.h"
+#include "document/admi_check.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "platform/files/folders.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xbase::value;
+
+class quiet_view : public tarnok::admi_view
+{
+public:
+    bool testforeditobject() override { return false; }
+    void end_edit() override {}
+    void redraw_line() override {}
+    void redraw_all() override {}
+    void set_caption(const std::string&) override {}
+    void set_status(const std::string&) override {}
+    text::date today() const override { return text::date::from_ymd(2025, 6, 30); }
+};
+
+class administration
+{
+public:
+    static constexpr int items = 5000, days = 250, items_per_day = 20;
+
+    administration()
+    {
+        root_ = dir_.path().toStdString();
+        data_ = root_ / "data";
+        fs::create_directories(data_);
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+        files::set_data_folder(data_);
+        tarnok::set_temp_table_paths(root_.string());
+        settings_.data_folder = data_;
+        host_.alias = "_BENCH";
+        host_.original = (root_ / "bench.bst").string();
+        host_.temporary = (root_ / "_bench").string();
+
+        const fs::path file = host_.temporary + ".bst";
+        xbase::table::create(file, tarnok::document::document_fields(),
+                             xbase::table_variant::older);
+        {
+            auto t = xbase::table::open(file);
+            auto settings = [&](const std::string& key, long at, const std::string& v) {
+                t->append_blank();
+                t->set("bestekdeel", value(std::string("03")));
+                t->set("indicatief", value(key));
+                t->set("regelnr", value(1.0));
+                t->set("tekst", value(text::padl(v, at - 1 + long(v.size()))));
+            };
+            settings("020005", 23, "06-01-2025");
+            settings("020007", 27, "4");
+            settings("020015", 11, "BENCH");
+            for (int i = 0; i < items; ++i) {
+                const std::string n = number(i);
+                auto row = [&](const std::string& code, double line) {
+                    t->append_blank();
+                    t->set("bestekdeel", value(std::string("23")));
+                    t->set("indicatief", value(code));
+                    t->set("regelnr", value(line));
+                };
+                row(n + "00", 0);
+                t->set("hoeveelhd", value(100.0 + i % 50));
+                t->set("eenheid", value(std::string("m2")));
+                t->set("code_hvh", value(std::string(i % 7 == 0 ? "V" : "N")));
+                t->set("prijs", value(12.5 + i % 9));
+                t->set("admibedrag", value((100.0 + i % 50) * (12.5 + i % 9)));
+                t->set("calcbedrag", value((100.0 + i % 50) * (12.5 + i % 9)));
+                t->set("btw", value(1.0));
+                row(n + "00", 1);
+                t->set("tekst", value("Post " + n));
+                for (int line = 0; line < 2; ++line) {
+                    row(n + "CC", 1);
+                    t->set("hoofdcode", value("T" + std::to_string(i % 300 + line)));
+                    t->set("tekst", value("Tarief " + std::to_string(i % 300 + line)));
+                    t->set("hoeveelhd", value(10.0 + line));
+                    t->set("eenheid", value(std::string("u")));
+                    t->set("prijs", value(40.0 + line));
+                    t->set("calcset", value(1.0));
+                }
+            }
+        }
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        s_.open(file, host_.alias, ex);
+        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        s_.select(host_.alias).set_order(tarnok::document::tag_zp1);
+        tarnok::createadmitable(s_, host_, settings_);
+        xbase::table& a = s_.get(host_.alias + "admi");
+        const text::date start = text::date::from_ymd(2025, 1, 6);
+        for (int d = 0; d < days; ++d)
+            for (int k = 0; k < items_per_day; ++k) {
+                a.append_blank();
+                a.set("datum", value(start + d));
+                a.set("post", value(number((d * items_per_day + k) * 7 % items)));
+                a.set("hoeveelhd", value(1.0 + k % 3));
+            }
+        s_.select(host_.alias);
+        locals_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
+        locals_->Init();
+        object_ = std::make_unique<tarnok::admi_object>(s_, host_, *locals_, view_, settings_);
+        print_copies();
+    }
+
+    void statement()
+    {
+        object_->startdatum = text::date::from_ymd(2025, 1, 6);
+        object_->enddatum = text::date::from_ymd(2025, 9, 12);
+        tarnok::delrawtemp(&s_);
+        object_->initreporttermijn();
+        auto totals = tarnok::statement_totals::with_vat();
+        object_->initreporttermijn2("termijn", totals, false, false);
+        benchmark::DoNotOptimize(totals);
+    }
+
+    void postcalculation()
+    {
+        object_->berekeningnacalculatiexcalc(text::date::from_ymd(2025, 1, 6),
+                                             text::date::from_ymd(2025, 9, 12));
+    }
+
+private:
+    static std::string number(int i)
+    {
+        char n[8];
+        std::snprintf(n, sizeof n, "%06d", 10 + i * 10);
+        return n;
+    }
+
+    // The print copies `zp` and `admi` as the print path makes them.
+    void print_copies()
+    {
+        const fs::path zp = root_ / "zpcopy.dbf", admi = root_ / "admicopy.dbf";
+        xbase::copy_to(s_.get(host_.alias), zp);
+        xbase::copy_to(s_.get(host_.alias + "admi"), admi);
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        s_.open(zp, "zp", ex);
+        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        s_.get("zp").set_order("zp1");
+        s_.open(admi, "admi", ex).replace_tags(s_.get(host_.alias + "admi").tags());
+        s_.select(host_.alias);
+    }
+
+    QTemporaryDir dir_;
+    fs::path root_, data_;
+    tarnok::document_settings settings_;
+    tarnok::fixed_document_host host_;
+    xbase::session s_;
+    quiet_view view_;
+    std::unique_ptr<tarnok::locals> locals_;
+    std::unique_ptr<tarnok::admi_object> object_;
+};
+
+void BM_progress_statement(benchmark::State& state)
+{
+    administration a;
+    for (auto _ : state)
+        a.statement();
+}
+BENCHMARK(BM_progress_statement)->Unit(benchmark::kMillisecond);
+
+void BM_postcalculation(benchmark::State& state)
+{
+    administration a;
+    for (auto _ : state)
+        a.postcalculation();
+}
+BENCHMARK(BM_postcalculation)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,298 @@
+// The post-calculation: the estimate's tariffs against the administered days of a period
+// and the hours and costs registered for the project, in the work table `ukraw`.
+
+#include "admin_fixture.h"
+
+#include "app/datafolder/temp_tables.h"
+#include "platform/files/folders.h"
+#include "platform/xbase/dbf_format.h"
+
+#include <cstdlib>
+
+namespace admin_test {
+namespace {
+
+row_t item(const std::string& number, double quantity, const std::string& unit, double amount)
+{
+    return {{"bestekdeel", std::string("23")}, {"indicatief", number + "00"},
+            {"regelnr", 0.0},                  {"hoeveelhd", quantity},
+            {"eenheid", unit},                 {"calcbedrag", amount}};
+}
+
+row_t build_up(const std::string& number, const std::string& tariff, const std::string& text,
+               double quantity, const std::string& unit, double price, double line = 1,
+               const std::string& kind = "")
+{
+    return {{"bestekdeel", std::string("23")},
+            {"indicatief", number + "CC"},
+            {"regelnr", line},
+            {"hoofdcode", tariff},
+            {"tekst", text},
+            {"hoeveelhd", quantity},
+            {"eenheid", unit},
+            {"prijs", price},
+            {"calcset", 1.0},
+            {"aard_regel", kind}};
+}
+
+// A registered row of the hours table: tariff, year, week, quantity, remark.
+struct registered
+{
+    std::string project, tariff;
+    int jaar, week;
+    double aantal;
+    std::string opmerking;
+    long id = 0;
+    double code = 0;
+};
+
+struct work_line
+{
+    double calcset;
+    std::string nummer, omschrijf, eenheid;
+    double hoeveelhd, bedrag, totaal;
+    int type;
+    long id;
+    double vc_aantal, vc_bedrag, nc_aantal, nc_ehpr, nc_bedrag;
+    bool operator==(const work_line&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const work_line& l)
+{
+    return o << l.calcset << " " << l.nummer << " '" << l.omschrijf << "' " << l.eenheid
+             << " q" << l.hoeveelhd << " p" << l.bedrag << " t" << l.totaal << " type" << l.type
+             << " id" << l.id << " vc" << l.vc_aantal << "/" << l.vc_bedrag << " nc"
+             << l.nc_aantal << "@" << l.nc_ehpr << "/" << l.nc_bedrag;
+}
+
+// The engine's price of some tariffs.
+class priced_calc : public tarnok::no_calc
+{
+public:
+    using no_calc::gettariefbedrag2;
+    std::map<std::string, double> prices;
+    double gettariefbedrag2(const tarnok::tariff_query* q, tarnok::tariff_results*) override
+    {
+        if (!q) return 0;
+        const auto it = prices.find(q->number);
+        return it == prices.end() ? 0 : it->second;
+    }
+};
+
+class priced_view : public recording_view
+{
+public:
+    tarnok::calc_interface* calc() override { return engine; }
+    std::string username() const override { return user; }
+    tarnok::calc_interface* engine = nullptr;
+    std::string user = "j.jansen";
+};
+
+class postcalculation : public admin_folder
+{
+protected:
+    void SetUp() override
+    {
+        admin_folder::SetUp();
+        ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        admin_folder::TearDown();
+        ::unsetenv("XDG_CACHE_HOME");
+    }
+
+    void hours(const std::vector<registered>& rows)
+    {
+        const fs::path file = data_ / "ukrb.dbf";
+        xbase::table::create(
+            file,
+            xbase::parse_field_list(
+                "week N(2); dag N(1); code N(1); aantal N(12,2); adatum T; mdatum T; "
+                "username C(25); reken C(8); project C(10); medewerker C(8); tarief C(22); "
+                "werksoort N(6); machine C(8); postnr C(6); hoofdcode C(12); uitv N(6); id I; "
+                "opmerking M; calcset N(6); jaar N(4); nc_ehpr N(10,2); eenheid C(4)"),
+            xbase::table_variant::visual_foxpro);
+        auto t = xbase::table::open(file);
+        for (const auto& r : rows) {
+            t->append_blank();
+            t->set("project", value(r.project));
+            t->set("tarief", value(r.tariff));
+            t->set("jaar", value(double(r.jaar)));
+            t->set("week", value(double(r.week)));
+            t->set("aantal", value(r.aantal));
+            t->set("opmerking", value(r.opmerking));
+            t->set("calcset", value(1.0));
+            t->set("id", value(double(r.id)));
+            t->set("code", value(r.code));
+            t->set("username", value(std::string("ukraw")));
+        }
+    }
+
+    void master_tariffs()
+    {
+        const fs::path file = data_ / "_element.dbf";
+        xbase::table::create(file,
+                             xbase::parse_field_list("calcset N(6); nummer C(22); opmerking C(50); "
+                                                     "type N(1); bedrag N(10,2); eenheid_c C(4)"),
+                             xbase::table_variant::visual_foxpro);
+        auto t = xbase::table::open(file);
+        t->append_blank();
+        t->set("calcset", value(1.0));
+        t->set("nummer", value(std::string("T7")));
+        t->set("opmerking", value(std::string("Vrachtwagen")));
+        t->set("type", value(2.0));
+        t->set("bedrag", value(70.0));
+        t->set("eenheid_c", value(std::string("uur")));
+        t->add_tag({"tari_c", "STR(calcset,6)+nummer"});
+    }
+
+    // The document of the cases: three kinds of base, merged and separate lines.
+    tarnok::admi_object& document()
+    {
+        administered({
+            settings_row("020015", 11, "PRJ1"),
+            item("020010", 100, "m2", 5000),
+            build_up("020010", "T1", "Graafmachine", 20, "u", 50),
+            build_up("020010", "T1", "Graafmachine", 10, "u", 50),
+            build_up("020010", "T1", "Graafmachine groot", 5, "u", 50),
+            build_up("020010", "T8", "Werkpakket", 9, "u", 10, 1, "W"),
+            item("020020", 1, "EUR", 1000),
+            build_up("020020", "T2", "Arbeider", 40, "u", 25),
+            item("900010", 3, "ton", 600),
+            build_up("900010", "T3", "Afvoer", 12, "ton", 50),
+            item("950010", 4, "st", 400),
+            build_up("950010", "T6", "Stort", 8, "ton", 50),
+        });
+        locals_->valuta_short = "eur";
+        for (const auto& [post, quantity, when] :
+             {std::tuple{"020010", 25.0, day(10, 1, 2024)}, {"020010", 70.0, day(5, 1, 2024)},
+              {"020020", 500.0, day(12, 1, 2024)}, {"900010", 300.0, day(21, 1, 2024)},
+              {"950010", 2.0, day(8, 1, 2024)}, {"030030", 9.0, day(9, 1, 2024)}})
+            admi_record({{"datum", value(when)},
+                         {"post", std::string(post)},
+                         {"wijziging", std::string(" ")},
+                         {"hoeveelhd", quantity}});
+        object_ = std::make_unique<tarnok::admi_object>(session_, host_, *locals_, view_,
+                                                        settings_);
+        return *object_;
+    }
+
+    std::vector<work_line> work()
+    {
+        xbase::table& t = session_.get("ukraw");
+        EXPECT_EQ(t.order(), "nummer");
+        std::vector<work_line> out;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            auto n = [&](const char* f) { return t.get(f).as_number(); };
+            auto s = [&](const char* f) { return text::rtrim(t.get(f).as_string()); };
+            out.push_back({n("calcset"), s("nummer"), s("omschrijf"), s("eenheid"), n("hoeveelhd"),
+                           n("bedrag"), n("totaal"), int(n("type")), long(n("id")),
+                           n("vc_aantal"), n("vc_bedrag"), n("nc_aantal"), n("nc_ehpr"),
+                           n("nc_bedrag")});
+            EXPECT_EQ(n("nc_aantal2"), n("nc_aantal"));
+        }
+        return out;
+    }
+
+    priced_view view_;
+};
+
+const std::vector<registered> project_hours = {
+    {"PRJ1", "T1", 2024, 2, 8, "Graafmachine~u   ~     50.00", 7},
+    {"PRJ1", "T1", 0, 0, 0, "Graafmachine~u   ~     50.00~     60.00~     30.00"},
+    {"PRJ1", "T9", 2024, 3, 2, "Kraan~dag ~    300.00", 8},
+    {"PRJ1", "T4", 2024, 3, 3, "Uitzetwerk", 9, 1},
+    {"PRJ1", "T7", 2024, 2, 5, "", 10},
+    {"PRJ1", "T5", 2023, 40, 6, "Boren~m   ~     10.00", 11},
+    {"PRJ1", "T5", 2023, 41, 1, "Boren~m   ~     10.00", 12},
+    {"ANDER", "T1", 2024, 2, 99, "Graafmachine~u   ~     50.00", 13},
+};
+
+TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registered_hours)
+{
+    master_tariffs();
+    hours(project_hours);
+    tarnok::admi_object& a = document();
+    // Where the caller stands comes back; a view filter that hides the build-up lines
+    // hides them from the screen only.
+    xbase::table& d = doc();
+    d.set_order("");
+    d.go(2);
+    d.set_filter([&d] { return !text::rtrim(d.get("indicatief").as_string()).ends_with("CC"); });
+    a.berekeningnacalculatiexcalc(day(8, 1, 2024), day(21, 1, 2024));
+    EXPECT_EQ(session_.selected_alias(), host_.alias);
+    EXPECT_EQ(d.recno(), 2);
+    EXPECT_EQ(d.order(), "");
+    EXPECT_TRUE(d.has_filter());
+
+    const std::vector<work_line> expected = {
+        // Registered only outside the period: once, set 0, nothing counted.
+        {0, "T5", "Boren", "m", 0, 10, 0, 0, 0, 0, 0, 0, 0, 0},
+        // Two lines of one tariff, text and price merge; a quarter of the item administered;
+        // registered 8 at the actual price of the price record.
+        {1, "T1", "Graafmachine", "u", 30, 50, 1500, 7, 7, 7.5, 375, 8, 60, 480},
+        {1, "T1", "Graafmachine groot", "u", 5, 50, 250, 7, 0, 1.25, 62.5, 0, 0, 0},
+        // The lump sum's base is its amount: half of it gives half of each line.
+        {1, "T2", "Arbeider", "u", 40, 25, 1000, 7, 0, 20, 500, 0, 0, 0},
+        // A tail item counts by its amount, one of 95 by its quantity.
+        {1, "T3", "Afvoer", "ton", 12, 50, 600, 7, 0, 6, 300, 0, 0, 0},
+        // A day row's remark is a plain description; no engine price.
+        {1, "T4", "Uitzetwerk", "", 0, 0, 0, 0, 9, 0, 0, 3, 0, 0},
+        {1, "T6", "Stort", "ton", 8, 50, 400, 7, 0, 4, 200, 0, 0, 0},
+        // Without a remark the master tariff describes it.
+        {1, "T7", "Vrachtwagen", "uur", 0, 70, 0, 2, 10, 0, 0, 5, 0, 350},
+        // A tariff the estimate lacks, with registered figures only.
+        {1, "T9", "Kraan", "dag", 0, 300, 0, 0, 8, 0, 0, 2, 0, 600},
+    };
+    EXPECT_EQ(work(), expected);
+    EXPECT_TRUE(fs::exists(files::temp_folder() / "ukrawjjansen.dbf"));
+
+    // A second run rewrites the table: nothing counts twice.
+    a.berekeningnacalculatiexcalc(day(8, 1, 2024), day(21, 1, 2024));
+    EXPECT_EQ(work(), expected);
+}
+
+TEST_F(postcalculation, the_engines_price_keys_the_rows_and_a_price_record_must_match_it)
+{
+    hours(project_hours);
+    priced_calc engine;
+    engine.prices["T1"] = 55;
+    view_.engine = &engine;
+    document().berekeningnacalculatiexcalc(day(8, 1, 2024), day(21, 1, 2024));
+    std::vector<work_line> t1;
+    for (const auto& l : work())
+        if (l.nummer == "T1") t1.push_back(l);
+    // The registered week row is priced by the engine too and finds its row; the price
+    // record names 50 and so sets no actual price.
+    ASSERT_EQ(t1.size(), 2u);
+    EXPECT_EQ(t1[0], (work_line{1, "T1", "Graafmachine", "u", 30, 55, 1650, 7, 7, 7.5, 412.5, 8,
+                                0, 440}));
+    EXPECT_EQ(t1[1].omschrijf, "Graafmachine groot");
+    EXPECT_EQ(t1[1].bedrag, 55);
+}
+
+TEST_F(postcalculation, the_work_table_of_any_user_name_lies_in_the_temp_folder)
+{
+    view_.user = "a/../b";
+    document().berekeningnacalculatiexcalc(day(8, 1, 2024), day(21, 1, 2024));
+    EXPECT_EQ(session_.get("ukraw").path(), files::temp_folder() / "ukrawab.dbf");
+    EXPECT_EQ(tarnok::ukraw_file("/t", "j.jansen-x_1"), fs::path("/t/ukrawjjansen-x_1.dbf"));
+}
+
+TEST_F(postcalculation, without_registration_or_days_the_estimate_is_listed_at_zero)
+{
+    tarnok::admi_object& a = document();
+    locals_->ukrs_project.clear();
+    a.berekeningnacalculatiexcalc(day(1, 6, 2024), day(30, 6, 2024));
+    const std::vector<work_line> lines = work();
+    ASSERT_EQ(lines.size(), 5u);
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.vc_aantal, 0) << l;
+        EXPECT_EQ(l.nc_aantal, 0) << l;
+        EXPECT_EQ(l.type, 7) << l;
+    }
+}
+
+} // namespace
+} // namespace admin_test
