@@ -1,0 +1,492 @@
+// KPD specification and estimate databases opened as a user opens them: through the
+// opening by extension into the GBB and GCB readers, the file reached through the source
+// "oaccess" whose driver here is the SQLite one, standing in for an Access driver that
+// writes.
+
+#include "window_fixture.h"
+
+#include "platform/odbc/connection.h"
+#include "platform/registry/registry.h"
+#include "platform/text/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+using namespace window_test;
+
+const std::string sqlite_driver = ODBC_DRIVER_DIR "/libsqlite3odbc.so";
+
+struct gbb_table
+{
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+using gbb_tables = std::map<std::string, gbb_table>;
+
+// Makes a GBB stand-in: every column text, every value bound.
+void write_gbb(const fs::path& file, const gbb_tables& tables)
+{
+    odbc::connection c("Driver={" + sqlite_driver + "};Database=" + file.string());
+    for (const auto& [name, t] : tables) {
+        std::string create = "CREATE TABLE \"" + name + "\" (", insert = "INSERT INTO \"" + name +
+                                                                       "\" VALUES (";
+        for (std::size_t i = 0; i < t.columns.size(); ++i) {
+            create += (i ? ", \"" : "\"") + t.columns[i] + "\" TEXT";
+            insert += i ? ", ?" : "?";
+        }
+        c.execute(create + ")");
+        for (const auto& row : t.rows) {
+            std::vector<odbc::value> values;
+            for (const std::string& v : row) values.emplace_back(v);
+            c.execute(insert + ")", values);
+        }
+    }
+}
+
+gbb_table ini(std::vector<std::vector<std::string>> rows)
+{
+    return {{"keyword", "setting"}, std::move(rows)};
+}
+
+const std::vector<std::string> inschr_columns = {"post",   "postdeel", "hoofdcode", "romptekst",
+                                                 "eenheid", "hoeveelheid", "aard", "release",
+                                                 "status", "tab", "paginaovergang", "info"};
+const std::vector<std::string> result_columns = {"post",    "postdeel",   "deficode", "regelnr",
+                                                 "tekst",   "selekt",     "type",     "aanwijzing",
+                                                 "release", "vrij",       "bouwstof"};
+const std::vector<std::string> titel_columns = {"post", "titel", "tab", "paginaovergang", "info"};
+const std::vector<std::string> par_columns = {"post", "regelnr", "type", "tekst"};
+
+class kpd_open_test : public window_fixture
+{
+protected:
+    void SetUp() override
+    {
+        window_fixture::SetUp();
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        set_driver(sqlite_driver);
+    }
+    void TearDown() override
+    {
+        window_fixture::TearDown();
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    static void set_driver(const std::string& driver)
+    {
+        registry::store reg;
+        reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
+                         "Driver", driver);
+    }
+
+    fs::path open(const std::string& stem, const gbb_tables& tables)
+    {
+        const fs::path p = docs_ / (stem + ".gbb");
+        fs::remove(p);
+        write_gbb(p, tables);
+        app_->doform("bestek1", {p.string()});
+        return p;
+    }
+
+    struct doc_row
+    {
+        std::string part, key, tekst, eenheid, code_hvh, excelname, aard;
+        double regelnr = 0, hoeveelhd = 0, calcbedrag = 0, calcperc = 0;
+    };
+    // The rows of the active window's table of `part` whose key begins with `key`.
+    std::vector<doc_row> rows(const std::string& part, const std::string& key = {})
+    {
+        std::vector<doc_row> out;
+        xbase::table& t = app_->session().select(active()->name());
+        auto field = [&t](const char* f) {
+            return t.has_field(f) ? text::rtrim(t.get(f).as_string()) : std::string();
+        };
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (t.deleted() || text::rtrim(t.get("bestekdeel").as_string()) != part ||
+                t.get("indicatief").as_string().rfind(key, 0) != 0)
+                continue;
+            std::string tekst = field("tekst");
+            if (t.has_field("tekstrtf")) tekst += t.get("tekstrtf").as_string();
+            out.push_back({part, text::rtrim(t.get("indicatief").as_string()), tekst,
+                           field("eenheid"), field("code_hvh"), field("excelname"),
+                           field("aard_regel"), t.get("regelnr").as_number(),
+                           t.get("hoeveelhd").as_number(),
+                           t.has_field("calcbedrag") ? t.get("calcbedrag").as_number() : 0,
+                           t.has_field("calcperc") ? t.get("calcperc").as_number() : 0});
+        }
+        return out;
+    }
+    std::vector<std::string> keys(const std::string& part)
+    {
+        std::vector<std::string> out;
+        for (const doc_row& r : rows(part)) out.push_back(r.key);
+        return out;
+    }
+};
+
+gbb_tables specification_2005()
+{
+    gbb_tables t;
+    t["Ini"] = ini({{"Jaarversie", "200510"},
+                    {"Besteksvorm", "Bestek"},
+                    {"Eurobestek", "1"},
+                    {"Besteknummer", "B-7"},
+                    {"Releaseversie", "200601"},
+                    {"RAWnummer", "111"},
+                    {"RAWnummer", "RAW222"},
+                    {"FontSizeOverig", "        10"},
+                    {"FontSizeBesteksposten", "         8"}});
+    t["Info"] = {{"besteksvorm", "jaarversie"}, {{"", ""}}};
+    t["0Titel"] = {titel_columns, {{"01", "ALGEMEEN", "", "", ""}}};
+    t["0Paragraaf"] = {par_columns, {{"01", "010", "S", "Deel nul tekst"}}};
+    t["1Titel"] = {titel_columns, {{"01", "OMSCHRIJVING", "25", "*", "Een notitie"}}};
+    t["1Paragraaf"] = {par_columns,
+                       {{"01", "010", "S", "Het werk\r....."},
+                        {"01", "020", "C", "Opmerking"}}};
+    t["Vrij1Titel"] = {titel_columns, {}};
+    const std::string long_text(60, 'x');
+    t["22Inschr"] = {inschr_columns,
+                     {{"22", "1", "", "GRONDWERK", "", "", "", "", "", "", "", ""},
+                      {"220010", "1", "220101", "Ontgraven", "m3", "40.00", "V", "200510", "D",
+                       "", "", ""},
+                      {"220011", "1", "220101", "Deel", "", "", "", "200510", "D", "", "", ""},
+                      {"950010", "1", "950101", "Stelpost", "EUR", "500.00", "", "", "D", "",
+                       "", ""},
+                      {"910010", "1", "910101", "Eenmalig", "GLD", "300.00", "", "", "D", "",
+                       "", ""}}};
+    t["22Result"] = {
+        result_columns,
+        {{"220010", "1", "0000", "010", long_text, "", "S", "98", "200510", "0000", ""},
+         {"220010", "1", "0101", "030", "Keuze drie", "T", "S", "1", "200510", "0000",
+          "[|r=1|e=m2|h=*******.**|a=V|]"},
+         {"220010", "1", "0101", "020", "Keuze vier", "T", "S", "1", "200510", "0000", ""},
+         {"220010", "1", "0102", "010", "Niet gekozen", "", "S", "1", "200510", "0000", ""},
+         {"220010", "1", "0201", "010", "Met formule", "T", "S", "1", "200510", "0000",
+          "[|r=1|e=m3|h=10.00|a=V|]|f=<hr>*2|fa=1"},
+         {"220010", "1", "0201", "015", "commentaar", "", "C", "", "", "", ""},
+         {"220011", "1", "0000", "010", "Onderdeel", "", "S", "98", "200510", "0000",
+          "[|r=1|e=m2|h=12.50|a=V|]"}}};
+    t["Inschrijvingsbiljet"] = {{"regelnr", "tekst", "vrij", "aanwijzing"},
+                                {{"010", "Behoort bij bestek", "1465", "1"},
+                                 {"020", "met het reglement UAR 2001", "0000", ""}}};
+    t["Kopregels"] = {{"deel", "regel1", "regel2", "regel3"}, {{"03", "Kop a", "Kop b", ""}}};
+    return t;
+}
+
+// A 2005 file read through the real open: settings, parts 0 and 1 in "10" and "11",
+// items with their options, formulas, renumbered line runs and sub-item units.
+TEST_F(kpd_open_test, a_specification_opens_as_a_new_document)
+{
+    open("werk", specification_2005());
+    ASSERT_NE(active(), nullptr);
+    EXPECT_EQ(active()->originalfilename(), "NIEUW: werk");
+    const tarnok::locals& l = active()->window_locals();
+    EXPECT_EQ(l.valuta_short, "EUR");
+    EXPECT_EQ(l.besteknummer, "B-7");
+    EXPECT_EQ(l.fontsizeoverig, 10);
+    EXPECT_EQ(l.fontsize23, 8);
+
+    const auto type = rows("00", "10");
+    ASSERT_FALSE(type.empty());
+    EXPECT_EQ(type[0].eenheid, "2005");
+
+    // Part 0 goes to "10", part 1 to "11" in the 2005 layout; a chapter with tabs has
+    // them in its chapter row; the dots of a "....." line go; the note gets "OB".
+    EXPECT_NE(rows("10", "01000000").size(), 0u);
+    const auto part1 = rows("11", "01");
+    ASSERT_FALSE(part1.empty());
+    EXPECT_EQ(part1[0].tekst, "2520");
+    std::string all1;
+    for (const doc_row& r : part1) all1 += r.tekst + "|";
+    EXPECT_NE(all1.find("Het werk"), std::string::npos) << all1;
+    EXPECT_EQ(all1.find("....."), std::string::npos) << all1;
+    EXPECT_NE(all1.find("@Opmerking"), std::string::npos) << all1;
+    EXPECT_FALSE(rows("11", "010000OB").empty());
+
+    // The item's head keeps its quantity; a formula <hr>*2 at one decimal makes 80.
+    const auto head = rows("23", "22001000");
+    ASSERT_FALSE(head.empty());
+    EXPECT_EQ(head[0].hoeveelhd, 40);
+    EXPECT_EQ(head[0].eenheid, "m3");
+    EXPECT_EQ(head[0].code_hvh, "V");
+    const auto formula = rows("23", "22001002");
+    ASSERT_FALSE(formula.empty());
+    EXPECT_EQ(formula[0].hoeveelhd, 80);
+    EXPECT_EQ(formula[0].excelname, "<hr>*2|2");
+
+    // regelnr 030 gives line 3, a following 020 goes on at 4; an overflow reads as
+    // 9999999.99; an alternative not chosen is left out.
+    std::vector<double> numbers;
+    for (const doc_row& r : rows("23", "22001001")) numbers.push_back(r.regelnr);
+    EXPECT_EQ(numbers, (std::vector<double>{3, 4}));
+    EXPECT_DOUBLE_EQ(rows("23", "22001001")[0].hoeveelhd, 9999999.99);
+
+    // A sub-item's option on its own first line is its head's too.
+    const auto sub = rows("23", "22001100");
+    ASSERT_FALSE(sub.empty());
+    EXPECT_EQ(sub[0].eenheid, "m2");
+    EXPECT_EQ(sub[0].hoeveelhd, 12.5);
+    EXPECT_EQ(sub[0].code_hvh, "V");
+
+    // Amount items: 95 settles "V" with its quantity, any other "N" without.
+    EXPECT_EQ(rows("23", "95001000")[0].code_hvh, "V");
+    EXPECT_EQ(rows("23", "95001000")[0].hoeveelhd, 500);
+    EXPECT_EQ(rows("23", "91001000")[0].code_hvh, "N");
+    EXPECT_EQ(rows("23", "91001000")[0].hoeveelhd, 0);
+
+    // Tender regulations from the tender form, header lines under both codes of "03".
+    const auto rules = rows("03", "000003");
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_EQ(text::rtrim(rules[0].tekst), "UAR 2001");
+    EXPECT_EQ(rules[0].hoeveelhd, 2000);
+    EXPECT_EQ(rows("00", "20410000").size(), 1u);
+    EXPECT_EQ(rows("00", "20510000").size(), 1u);
+    EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
+}
+
+// Variants of the file, each with the one thing it shows.
+TEST_F(kpd_open_test, variants_of_the_file_read_by_their_rules)
+{
+    struct variant
+    {
+        const char* why;
+        std::function<void(gbb_tables&)> change;
+        std::function<void()> check;
+    };
+    const variant cases[] = {
+        {"no Eurobestek: guilders",
+         [](gbb_tables& t) { t["Ini"].rows.erase(t["Ini"].rows.begin() + 2); },
+         [this] { EXPECT_EQ(active()->window_locals().valuta_short, "gld"); }},
+        {"an older catalogue year: part 1 in 10, part 0 not read",
+         [](gbb_tables& t) { t["Ini"].rows[0][1] = "199510"; },
+         [this] {
+             EXPECT_EQ(rows("00", "10")[0].eenheid, "95");
+             EXPECT_TRUE(rows("11", "01").empty());
+             std::string all;
+             for (const doc_row& r : rows("10", "01")) all += r.tekst;
+             EXPECT_NE(all.find("Het werk"), std::string::npos);
+             EXPECT_EQ(all.find("Deel nul"), std::string::npos);
+         }},
+        {"the older layout: free parts from vrijegedeeltes, another deel skipped",
+         [](gbb_tables& t) {
+             t.erase("Vrij1Titel");
+             t["vrijegedeeltes"] = {{"deel", "tab", "tekst"},
+                                    {{"0", "", "Vrije tekst vooraf"}, {"9", "", "Nergens"}}};
+         },
+         [this] {
+             std::string all;
+             for (const doc_row& r : rows("05", "01000000")) all += r.tekst;
+             EXPECT_NE(all.find("Vrije tekst vooraf"), std::string::npos) << all;
+             for (const char* part : {"05", "32", "38"})
+                 for (const doc_row& r : rows(part))
+                     EXPECT_EQ(r.tekst.find("Nergens"), std::string::npos);
+         }},
+        {"a notice of information: nine-character keys, no declaration or tender parts",
+         [](gbb_tables& t) {
+             t["Ini"].rows[1][1] = "Nota van Inlichtingen";
+             t["Verklaring"] = {{"par", "titel", "tekst"}, {{"01", "VERKLARING", "Tekst"}}};
+         },
+         [this] {
+             EXPECT_FALSE(rows("23", "2200101").empty());
+             EXPECT_EQ(rows("23", "2200101")[0].key.size(), 9u);
+             EXPECT_TRUE(rows("22").empty());
+             EXPECT_TRUE(rows("39").empty());
+             EXPECT_TRUE(rows("40").empty());
+         }},
+        {"other tender regulations: Ander with the name in 21-60 and the rest after",
+         [](gbb_tables& t) {
+             t["Inschrijvingsbiljet"].rows.push_back(
+                 {"030",
+                  "overeenkomstig de bepalingen van " + std::string(45, 'R') + "STAART",
+                  "1465", ""});
+         },
+         [this] {
+             const std::string rules = rows("03", "000003")[0].tekst;
+             EXPECT_EQ(rules.rfind("Ander", 0), 0u) << rules;
+             EXPECT_EQ(text::substr(rules, 21, 40), std::string(40, 'R'));
+             EXPECT_EQ(text::rtrim(rows("03", "000004")[0].tekst), "RRRRRSTAART");
+         }},
+    };
+    for (const variant& c : cases) {
+        SCOPED_TRACE(c.why);
+        gbb_tables t = specification_2005();
+        c.change(t);
+        open("variant", t);
+        ASSERT_NE(active(), nullptr);
+        c.check();
+        EXPECT_TRUE(active()->close());
+        prompts_.questions.clear();
+    }
+}
+
+// A file that is no database gets the message; no window and nothing left in the temp
+// folder. So does every file when the source has no writing driver and libmdb cannot
+// read it.
+TEST_F(kpd_open_test, a_file_that_is_no_database_opens_nothing)
+{
+    const fs::path valid = docs_ / "geldig.gbb";
+    write_gbb(valid, specification_2005());
+    std::string whole;
+    {
+        std::ifstream in(valid, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct refused
+    {
+        const char* why;
+        std::string content;
+        std::string driver = sqlite_driver;
+    };
+    const refused cases[] = {
+        {"a text file renamed", "Dit is gewoon tekst.\r\n"},
+        {"an empty file", ""},
+        {"a truncated database", whole.substr(0, whole.size() / 3)},
+        {"MDB Tools' driver counts as none: libmdb reads, and this is no Jet file",
+         "Dit is gewoon tekst.\r\n",
+         ODBC_DRIVER_DIR "/libmdbodbc.so"},
+    };
+    for (const refused& c : cases) {
+        SCOPED_TRACE(c.why);
+        set_driver(c.driver);
+        const fs::path p = docs_ / "fout.gbb";
+        std::ofstream(p, std::ios::binary) << c.content;
+        prompts_.answer(ui::button::ok);
+        app_->doform("bestek1", {p.string()});
+        EXPECT_EQ(active(), nullptr);
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_NE(prompts_.questions[0].text.find("\rDit bestand is geen leesbare KPD-database."),
+                  std::string::npos)
+            << prompts_.questions[0].text;
+        EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+        prompts_.questions.clear();
+    }
+}
+
+gbb_tables estimate()
+{
+    gbb_tables t;
+    const std::vector<std::string> post = {"nivo", "code", "altvolgnr", "volgnr", "status",
+                                           "omschr", "eenheid", "aantal", "verrekenbaar",
+                                           "inschrijfprijspenp", "kostprijspeob", "hoofdcode",
+                                           "btwsoort"};
+    auto item = [](std::string code, std::string text, std::string unit, std::string qty,
+                   std::string price) {
+        return std::vector<std::string>{"01", code, "00000", "00000", "1", text, unit, qty, "V",
+                                        price, "", "220101", "2"};
+    };
+    t["Ini"] = {{"entry", "value"}, {{"Basisvaluta", "2"}}};
+    t["Info"] = {{"naam"}, {{"Begroting 12  "}}};
+    t["Eenheid"] = {{"eenheid", "code"}, {{"1", " M3 "}, {"2", "st"}}};
+    t["Bestekpost"] = {
+        post,
+        {item("220010", "Ontgraven\rtweede regel", "1", "100", "12.5"),
+         item("97", "", "", "", ""), item("9701", "Buiten", "", "", ""),
+         item("970100", "Post buiten", "2", "1", "5"), item("970101", "Sub buiten", "2", "1", "5"),
+         item("98", "", "", "", ""), item("9801", "Ook buiten", "", "", ""),
+         item("980100", "Post ook buiten", "2", "1", "5"),
+         item("910010", "Eenmalig", "2", "1", "300"), item("960010", "Bijdrage x", "2", "1", "7"),
+         {"02", "T1", "00000", "1", "0", "Graafmachine", "2", "", "", "", "", "", ""},
+         {"02", "T2", "00000", "1", "0", "Vast", "2", "4", "", "", "", "", ""},
+         {"01", "P1", "00000", "00001", "0", "Pakket", "2", "", "", "", "30", "", ""}}};
+    t["Tarief"] = {{"nivo", "code", "altvolgnr", "volgnr", "prijspereenheid"},
+                   {{"02", "T1", "00000", "1", "12.5"}, {"02", "T2", "00000", "1", "3"}}};
+    const std::vector<std::string> kop = {"nivo",    "code",       "altvolgnr",      "volgnr",
+                                          "lagernivo", "lagercode", "lageraltvolgnr", "lagervolgnr",
+                                          "aantal",  "produktieaantal", "type"};
+    t["Koppeling"] = {kop,
+                      {{"01", "220010", "00000", "00000", "02", "T1", "00000", "1", "1", "4", "N"},
+                       {"01", "220010", "00000", "00000", "02", "T2", "00000", "1", "1", "", "V"},
+                       {"01", "220010", "00000", "00000", "01", "P1", "00000", "00001", "2", "",
+                        ""},
+                       {"01", "P1", "00000", "00001", "02", "T1", "00000", "1", "1", "2", "R"},
+                       {"01", "P1", "00000", "00001", "01", "P1", "00000", "00001", "1", "", ""}}};
+    t["Staartkosten"] = {{"nummer", "parameter", "waarde", "invoertype"},
+                         {{"950020", "Onvoorzien", "10", "1"}, {"950030", ".....", "5", "0"}}};
+    return t;
+}
+
+// An estimate read through the real open: items, build-up lines with their production
+// norms, the engine's tariff list after the open, renumbered items outside the contract
+// sum, the one-off total, heading 96, tail items; flat and layered, with and without the
+// sequence suffix; a package inside itself finishes.
+TEST_F(kpd_open_test, an_estimate_opens_with_its_build_up)
+{
+    struct layout
+    {
+        const char* why;
+        bool layered, no_suffix;
+    };
+    for (const layout& c : {layout{"flat", false, false}, layout{"layered", true, false},
+                            layout{"without sequence numbers", false, true}}) {
+        SCOPED_TRACE(c.why);
+        app_->global->gcwmetlagen = c.layered;
+        app_->global->gcbgeenvolgnummer = c.no_suffix;
+        const fs::path p = docs_ / "begroting.gcb";
+        fs::remove(p);
+        write_gbb(p, estimate());
+        app_->doform("bestek1", {p.string()});
+        ASSERT_NE(active(), nullptr);
+        EXPECT_EQ(active()->originalfilename(), "NIEUW: begroting");
+        EXPECT_EQ(active()->window_locals().valuta_short, "EUR");
+        EXPECT_EQ(active()->window_locals().besteknummer, "Begroting 12");
+
+        const auto head = rows("23", "22001000");
+        ASSERT_GE(head.size(), 3u);
+        EXPECT_EQ(head[0].eenheid, "m3");
+        EXPECT_EQ(head[0].hoeveelhd, 100);
+        EXPECT_NE(head[2].tekst.find("tweede regel"), std::string::npos) << head[2].tekst;
+
+        // N 4 -> production 0.25: 400; V: its own 4 with "T"; the package 2, its R line 1.
+        xbase::table& t = app_->session().select(active()->name());
+        std::vector<std::pair<std::string, double>> lines;
+        std::vector<std::string> norms;
+        std::vector<double> levels;
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (t.deleted() || t.get("indicatief").as_string().rfind("220010CC", 0) != 0)
+                continue;
+            lines.emplace_back(text::rtrim(t.get("hoofdcode").as_string()),
+                               t.get("hoeveelhd").as_number());
+            norms.push_back(text::alltrim(t.get("prod_norm").as_string()));
+            if (t.has_field("level")) levels.push_back(t.get("level").as_number());
+        }
+        const std::string t1 = c.no_suffix ? "T1" : "T1 1", t2 = c.no_suffix ? "T2" : "T2 1";
+        if (c.layered) {
+            EXPECT_EQ(lines, (std::vector<std::pair<std::string, double>>{
+                                 {t1, 400}, {t2, 4}, {"", 2}, {t1, 1}}));
+            EXPECT_EQ(levels, (std::vector<double>{0, 0, 0, 0}));
+        } else {
+            EXPECT_EQ(lines, (std::vector<std::pair<std::string, double>>{
+                                 {t1, 400}, {t2, 4}, {"", 2}, {t1, 1}}));
+        }
+        ASSERT_EQ(norms.size(), 4u);
+        EXPECT_EQ(norms[0], "0.250");
+        EXPECT_EQ(norms[1], "T");
+
+        // The tariffs in the document's list, from the engine.
+        EXPECT_FALSE(rows("80", "T1").empty());
+
+        // 97, 9701, 970100, 970101, 98, 9801, 980100.
+        const auto heads = keys("23");
+        for (const char* k : {"99    00", "9900  00", "99001000", "99001100", "9901  00",
+                              "99011000", "91999000", "96    00"})
+            EXPECT_NE(std::find(heads.begin(), heads.end(), k), heads.end()) << k;
+        const auto one_off = rows("23", "91999000");
+        ASSERT_FALSE(one_off.empty());
+        EXPECT_EQ(one_off[0].calcbedrag, 300);
+        // A percentage tail item: 10 % of the main items not beginning with 9.
+        const auto tail = rows("23", "95002000");
+        ASSERT_FALSE(tail.empty());
+        EXPECT_EQ(tail[0].calcperc, 10);
+        EXPECT_EQ(tail[0].calcbedrag, 125);
+        EXPECT_TRUE(rows("23", "950030").empty()) << "a text of dots is no tail item";
+        EXPECT_TRUE(active()->close());
+        prompts_.questions.clear();
+    }
+}
+
+} // namespace
