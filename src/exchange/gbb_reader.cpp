@@ -4,9 +4,9 @@
 #include "app/procedures/questions.h"
 #include "app/settings/recent_files.h"
 #include "calc/formula.h"
+#include "document/container.h"
 #include "document/locals.h"
 #include "exchange/kpd_text.h"
-#include "document/container.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <filesystem>
+#include <map>
 
 namespace tarnok::kpd {
 
@@ -298,8 +298,7 @@ private:
         }
     }
 
-    void note(const std::string& part, const std::string& key, const std::string& info,
-              long width)
+    void note(const std::string& part, const std::string& key, const std::string& info, long width)
     {
         if (text::rtrim(info).empty()) return;
         double n = 9;
@@ -375,7 +374,10 @@ private:
                   c_tekst = v->column_of("tekst");
         for (const row_t& r : v->rows) {
             const std::string deel = text::alltrim(table_data::value(r, c_deel));
-            const std::string part = deel == "0" ? "05" : deel == "5" ? "32" : deel == "6" ? "38" : "";
+            const std::string part = deel == "0"   ? "05"
+                                     : deel == "5" ? "32"
+                                     : deel == "6" ? "38"
+                                                   : "";
             if (part.empty()) continue;
             const std::string tabs = tab_text(table_data::value(r, c_tab));
             insp_.settabarray(tabs);
@@ -397,7 +399,8 @@ private:
                   c_info = arts->column_of("info");
         for (const row_t& r : arts->rows) {
             step("3Artikel", [&] {
-                const std::string number = text::alltrim(text::left(table_data::value(r, c_post), 6));
+                const std::string number =
+                    text::alltrim(text::left(table_data::value(r, c_post), 6));
                 const std::string title = text::rtrim(table_data::value(r, c_tekst));
                 const std::string tabs = tab_text(table_data::value(r, c_tab));
                 insp_.settabarray(tabs);
@@ -427,8 +430,8 @@ private:
             const bool comment = text::alltrim(table_data::value(r, c_type)) == "C";
             const std::string key = number + extra_ + lid;
             int level = 0;
-            for (const std::string& cut : format_memo(table_data::value(r, c_tekst),
-                                                      comment ? 58 : 59)) {
+            for (const std::string& cut :
+                 format_memo(table_data::value(r, c_tekst), comment ? 58 : 59)) {
                 if (n == 0) insert({"30", key, 0, cut});
                 const std::string line = line_end(cut);
                 doc_line d{"30", key, ++n, (comment ? "@" : "") + line};
@@ -464,10 +467,13 @@ private:
                   c_status = in.column_of("status"), c_tab = in.column_of("tab"),
                   c_page = in.column_beginning("paginaover"), c_info = in.column_of("info");
         std::vector<const row_t*> order;
-        for (const row_t& r : in.rows) order.push_back(&r);
+        for (const row_t& r : in.rows)
+            order.push_back(&r);
         std::stable_sort(order.begin(), order.end(), [&](const row_t* a, const row_t* b) {
-            const std::string ka = table_data::value(*a, c_post) + "\x01" + table_data::value(*a, c_deel);
-            const std::string kb = table_data::value(*b, c_post) + "\x01" + table_data::value(*b, c_deel);
+            const std::string ka =
+                table_data::value(*a, c_post) + "\x01" + table_data::value(*a, c_deel);
+            const std::string kb =
+                table_data::value(*b, c_post) + "\x01" + table_data::value(*b, c_deel);
             return ka < kb;
         });
         // The text rows by item and part, in table order (`type` set and not "C").
@@ -490,13 +496,15 @@ private:
             progress(static_cast<double>(++done), static_cast<double>(order.size()),
                      progress_title);
             step("22Inschr", [&] {
-                const std::string number = text::alltrim(text::left(table_data::value(r, c_post), 6));
+                const std::string number =
+                    text::alltrim(text::left(table_data::value(r, c_post), 6));
                 const std::string postdeel = table_data::value(r, c_deel);
                 item it;
                 it.number = number;
                 it.postdeel = postdeel;
                 it.text = text::rtrim(table_data::value(r, c_romp));
-                it.hoofdcode = postdeel == "0" ? "000099" : text::alltrim(table_data::value(r, c_hc));
+                it.hoofdcode =
+                    postdeel == "0" ? "000099" : text::alltrim(table_data::value(r, c_hc));
                 it.unit = text::alltrim(table_data::value(r, c_eh));
                 it.quantity = text::val(table_data::value(r, c_hv));
                 it.code = text::alltrim(table_data::value(r, c_aard));
@@ -555,11 +563,10 @@ private:
                         second.opmaakcode = "1";
                     insert(second);
                 }
-                const bool takes_lines = !(number.rfind("92", 0) == 0 ||
-                                           number.rfind("93", 0) == 0 ||
-                                           number.rfind("94", 0) == 0 ||
-                                           number.rfind("96", 0) == 0 || number == "918880" ||
-                                           number == "919990");
+                const bool takes_lines =
+                    !(number.rfind("92", 0) == 0 || number.rfind("93", 0) == 0 ||
+                      number.rfind("94", 0) == 0 || number.rfind("96", 0) == 0 ||
+                      number == "918880" || number == "919990");
                 if (takes_lines && result) {
                     const auto found = lines_of.find(number + "\x01" + postdeel);
                     if (found != lines_of.end()) item_lines(it, *result, found->second, state);
@@ -610,13 +617,15 @@ private:
             std::vector<std::string> cut = format_memo(table_data::value(r, c_tekst), 50);
             if (it.heading) {
                 std::string all;
-                for (const std::string& l : cut) all += text::strtran(l, "\r", "");
+                for (const std::string& l : cut)
+                    all += text::strtran(l, "\r", "");
                 if (cut.size() == 1 && text::alltrim(all).empty()) continue;
             }
             const std::string aanw_raw = text::alltrim(table_data::value(r, c_aanw));
-            std::string aanw = aanw_raw == "98"  ? ""
-                               : aanw_raw == "A" ? "A"
-                                                 : std::to_string(static_cast<long>(text::val(aanw_raw)));
+            std::string aanw = aanw_raw == "98" ? ""
+                               : aanw_raw == "A"
+                                   ? "A"
+                                   : std::to_string(static_cast<long>(text::val(aanw_raw)));
             const bool own_first = defi == "0000" && regelnr == "010";
             std::vector<quantity_option> options;
             if (!(own_first && !sub_item && !it.heading)) {
@@ -728,7 +737,8 @@ private:
         const int c_regel = v->column_of("regelnr"), c_tekst = v->column_of("tekst"),
                   c_vrij = v->column_of("vrij"), c_aanw = v->column_of("aanwijzing");
         std::vector<const row_t*> rows;
-        for (const row_t& r : v->rows) rows.push_back(&r);
+        for (const row_t& r : v->rows)
+            rows.push_back(&r);
         std::stable_sort(rows.begin(), rows.end(), [&](const row_t* a, const row_t* b) {
             return table_data::value(*a, c_regel) < table_data::value(*b, c_regel);
         });
@@ -753,7 +763,9 @@ private:
             for (std::size_t i = 0; i < cut.size(); ++i) {
                 std::string line = cut[i];
                 if (i == 0 && text::at("uitvoering van", line) > 0)
-                    line = text::stuff(text::padr(line, std::max<long>(15, static_cast<long>(text::len(line)))), 15, 1, "{");
+                    line = text::stuff(
+                        text::padr(line, std::max<long>(15, static_cast<long>(text::len(line)))),
+                        15, 1, "{");
                 doc_line d{"40", "00000000", ++n, line_end(line), 0, release_};
                 if (i == 0) {
                     d.aard_regel = "0";
@@ -764,9 +776,9 @@ private:
                 insert(d);
             }
         }
-        setting_record("000003", other.empty() ? regulations
-                                               : text::padr("Ander", 20) + text::left(other, 40),
-                       2000);
+        setting_record(
+            "000003",
+            other.empty() ? regulations : text::padr("Ander", 20) + text::left(other, 40), 2000);
         if (!other.empty()) setting_record("000004", text::substr(other, 41), -1);
     }
 
@@ -804,7 +816,9 @@ private:
         const int c_deel = v->column_of("deel");
         const int c_lines[] = {v->column_of("regel1"), v->column_of("regel2"),
                                v->column_of("regel3")};
-        auto key = [](int code) { return "20" + text::padl(std::to_string(code), 2, U'0') + "0000"; };
+        auto key = [](int code) {
+            return "20" + text::padl(std::to_string(code), 2, U'0') + "0000";
+        };
         for (const row_t& r : v->rows) {
             const std::string deel = text::alltrim(table_data::value(r, c_deel));
             const auto found = first_code.find(deel);

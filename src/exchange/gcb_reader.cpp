@@ -164,7 +164,8 @@ private:
         set_number("calcbedrag", r.calcbedrag);
         set_number("calcperc", r.calcperc);
         set_number("btw", r.btw);
-        if (r.key.size() >= 8 && r.key.substr(6, 2) == "00") items_written_.insert(text::rtrim(r.key.substr(0, 6)));
+        if (r.key.size() >= 8 && r.key.substr(6, 2) == "00")
+            items_written_.insert(text::rtrim(r.key.substr(0, 6)));
     }
 
     void clear_document()
@@ -190,8 +191,8 @@ private:
         const gcb_table& info = tables_["Info"];
         const std::string number =
             info.data.rows.empty() ? "" : text::rtrim(info.get(info.data.rows.front(), "naam"));
-        for (const auto& [key, value] : {std::pair<const char*, std::string>{"000001", ""},
-                                         {"000002", number}}) {
+        for (const auto& [key, value] :
+             {std::pair<const char*, std::string>{"000001", ""}, {"000002", number}}) {
             t_.append_blank();
             set_text("bestekdeel", "03");
             set_text("indicatief", key);
@@ -201,7 +202,8 @@ private:
         l_.besteknummer = number;
         bool euro;
         const int dv = info.data.column_beginning("defaultval");
-        if (dv >= 0 && info.data.columns[static_cast<std::size_t>(dv)].kind != accessdb::column_kind::number) {
+        if (dv >= 0 && info.data.columns[static_cast<std::size_t>(dv)].kind !=
+                           accessdb::column_kind::number) {
             const std::string v =
                 info.data.rows.empty() ? "" : table_data::value(info.data.rows.front(), dv);
             euro = v.empty() || text::upper(text::left(v, 3)) == "EUR";
@@ -271,16 +273,19 @@ private:
     {
         const gcb_table& post = tables_["Bestekpost"];
         const gcb_table& kop = tables_["Koppeling"];
-        for (const row_t& r : post.data.rows) posts_[post.key(r)] = &r;
+        for (const row_t& r : post.data.rows)
+            posts_[post.key(r)] = &r;
         for (const row_t& r : tables_["Tarief"].data.rows)
             tariff_price_[tables_["Tarief"].key(r)] = tables_["Tarief"].num(r, "prijspereenheid");
         std::vector<const row_t*> links;
-        for (const row_t& r : kop.data.rows) links.push_back(&r);
+        for (const row_t& r : kop.data.rows)
+            links.push_back(&r);
         std::stable_sort(links.begin(), links.end(), [&](const row_t* a, const row_t* b) {
             return kop.key(*a) + "\x02" + kop.key(*a, "lager") <
                    kop.key(*b) + "\x02" + kop.key(*b, "lager");
         });
-        for (const row_t* r : links) links_of_[kop.key(*r)].push_back(r);
+        for (const row_t* r : links)
+            links_of_[kop.key(*r)].push_back(r);
 
         std::vector<const row_t*> items;
         for (const row_t& r : post.data.rows)
@@ -310,11 +315,12 @@ private:
                 } else if (n == 4) {
                     number = "99" + heading_counter;
                     running = static_cast<long>(text::val("99" + heading_counter + "00"));
-                    heading_counter =
-                        text::padl(std::to_string(static_cast<long>(text::val(heading_counter)) + 1), 2, U'0');
+                    heading_counter = text::padl(
+                        std::to_string(static_cast<long>(text::val(heading_counter)) + 1), 2,
+                        U'0');
                 } else {
-                    long next = text::substr(number, 6, 1) == "0" ? (running + 10) / 10 * 10
-                                                                   : running + 1;
+                    long next =
+                        text::substr(number, 6, 1) == "0" ? (running + 10) / 10 * 10 : running + 1;
                     number = std::to_string(next);
                     running = next;
                 }
@@ -361,7 +367,8 @@ private:
         first.text = text::left(lines.front(), 50);
         first.calcbedrag = 0;
         insert(first);
-        for (std::size_t i = 1; i < lines.size(); ++i) further_line(head, lines[i], i + 1);
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            further_line(head, lines[i], i + 1);
         const bool percent_item = (begins(number, "92") || begins(number, "93") ||
                                    begins(number, "94") || begins(number, "96")) &&
                                   head.eenheid == "%";
@@ -405,11 +412,7 @@ private:
     {
         const auto found = links_of_.find(parent);
         if (found == links_of_.end()) return;
-        if (!chain_.insert(parent).second) {
-            skipped_ += "Koppeling " + text::strtran(parent, "\x01", " ") +
-                        ": verwijst naar zichzelf; eenmaal opgebouwd\r\n";
-            return;
-        }
+        chain_.insert(parent);
         const gcb_table& kop = tables_["Koppeling"];
         const gcb_table& post = tables_["Bestekpost"];
         for (const row_t* lp : found->second) {
@@ -427,6 +430,12 @@ private:
             const std::string cunit = own_row ? unit_of(post.get(*own_row, "eenheid")) : "";
             const double cquantity = own_row ? post.num(*own_row, "aantal") : 0;
             const std::string ccode = text::rtrim(kop.get(l, "lagercode"));
+            const bool package_line = text::alltrim(kop.get(l, "lagernivo")) == "01";
+            if ((package_line || o_.metlagen) && chain_.count(ckey)) {
+                skipped_ += "Koppeling " + text::strtran(ckey, "\x01", " ") +
+                            ": staat in zijn eigen opbouw; eenmaal opgebouwd\r\n";
+                continue;
+            }
             std::string seq = text::alltrim(kop.get(l, "lagervolgnr"));
             gcb_row line;
             line.key = text::padr(item, 6) + "CC";
@@ -434,7 +443,6 @@ private:
             line.text = text::padr(text::strtran(ctext, "\r", " "), 66);
             line.eenheid = cunit;
             double production = 1, per_norm = 1;
-            const bool package_line = text::alltrim(kop.get(l, "lagernivo")) == "01";
             std::string own_package = package;
             if (package_line) {
                 line.aard_regel = "W";
@@ -466,7 +474,8 @@ private:
                 if (!o_.geenvolgnummer)
                     for (const auto& [code, earlier] : codes_)
                         if (begins(code, ccode) && earlier == price) {
-                            seq = text::alltrim(text::substr(code, static_cast<long>(text::len(ccode)) + 1));
+                            seq = text::alltrim(
+                                text::substr(code, static_cast<long>(text::len(ccode)) + 1));
                             break;
                         }
                 line.hoofdcode = o_.geenvolgnummer ? ccode : ccode + " " + seq;
@@ -603,7 +612,8 @@ void gcb_engine_steps::apply(xbase::session& s, const std::string& alias,
             }
     }
     s.select(alias);
-    for (const tariff& t : tariffs) calc.bewaartariefinbestek(t.code, t.text, t.unit, t.price);
+    for (const tariff& t : tariffs)
+        calc.bewaartariefinbestek(t.code, t.text, t.unit, t.price);
     s.select(alias);
 }
 

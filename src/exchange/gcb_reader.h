@@ -24,8 +24,8 @@ namespace tarnok::kpd {
 
 struct gcb_options
 {
-    bool metlagen = false;        // INI calc `gcbmetlagen`: layered build-ups
-    bool geenvolgnummer = false;  // INI calc `gcbgeenvolgnummer`: no sequence suffix
+    bool metlagen = false;       // INI calc `gcbmetlagen`: layered build-ups
+    bool geenvolgnummer = false; // INI calc `gcbgeenvolgnummer`: no sequence suffix
 };
 
 // What the engine does after the read: layer columns and levels, the tariff list.

@@ -41,6 +41,6 @@ std::string connection_string(std::string_view driver, const std::filesystem::pa
 // way the writer goes, so both see one file alike), else through libmdb. Nothing when the
 // file cannot be opened as a database.
 std::unique_ptr<accessdb::database> open_for_reading(const kpd_context& c,
-                                                   const std::filesystem::path& file);
+                                                     const std::filesystem::path& file);
 
 } // namespace tarnok::kpd

@@ -12,14 +12,16 @@ namespace {
 std::u32string wide(std::string_view s)
 {
     std::u32string out;
-    for (std::size_t i = 0; i < s.size();) out += text::decode_utf8(s, i);
+    for (std::size_t i = 0; i < s.size();)
+        out += text::decode_utf8(s, i);
     return out;
 }
 
 std::string narrow(std::u32string_view s)
 {
     std::string out;
-    for (char32_t c : s) text::append_utf8(out, c);
+    for (char32_t c : s)
+        text::append_utf8(out, c);
     return out;
 }
 
@@ -52,7 +54,8 @@ std::string invultekst(std::string_view line, std::string_view code)
     std::u32string l = wide(line);
     auto put = [&l](long pos, char32_t mark) {
         if (pos < 1) return;
-        if (l.size() < static_cast<std::size_t>(pos)) l.resize(static_cast<std::size_t>(pos), U' ');
+        if (l.size() < static_cast<std::size_t>(pos))
+            l.resize(static_cast<std::size_t>(pos), U' ');
         l[static_cast<std::size_t>(pos - 1)] = mark;
     };
     auto at = [&l](long pos) {
@@ -92,8 +95,8 @@ std::string tab_text(std::string_view mm)
     std::size_t start = 0;
     while (start <= mm.size()) {
         const std::size_t comma = mm.find(',', start);
-        const std::string_view v =
-            mm.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::string_view v = mm.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         const double n = text::val(v);
         if (n > 0) {
             if (!out.empty()) out += ";";
@@ -128,13 +131,11 @@ std::vector<quantity_option> parse_options(std::string_view s)
         o.code = field(body, "a");
         // A formula follows the entry at once, before the next entry.
         const std::size_t next = s.find("[|", close);
-        const std::string_view tail = s.substr(close + 1, next == std::string_view::npos
-                                                             ? std::string_view::npos
-                                                             : next - close - 1);
+        const std::string_view tail = s.substr(
+            close + 1, next == std::string_view::npos ? std::string_view::npos : next - close - 1);
         o.formula = field(tail, "f");
         o.decimals = field(tail, "fa");
-        if (!o.decimals.empty() && o.decimals.back() == ',')
-            o.decimals.pop_back();
+        if (!o.decimals.empty() && o.decimals.back() == ',') o.decimals.pop_back();
         if (!o.formula.empty() && o.formula.back() == ',' && o.decimals.empty())
             o.formula.pop_back();
         out.push_back(std::move(o));
@@ -163,7 +164,8 @@ bool unflag_unit(std::string& unit)
 std::string flag_unit(std::string_view unit)
 {
     std::u32string u = wide(unit);
-    for (char32_t& c : u) c += 128;
+    for (char32_t& c : u)
+        c += 128;
     return narrow(u);
 }
 

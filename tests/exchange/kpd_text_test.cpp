@@ -22,7 +22,9 @@ TEST(kpd_text, format_memo_cuts_at_returns_blanks_and_the_width)
         {"an empty text is one empty line", "", 10, {""}},
         {"after each carriage return, which stays", "ab\rcd", 10, {"ab\r", "cd"}},
         {"a closing return gives no further line", "ab\r", 10, {"ab\r"}},
-        {"after the last blank at or before the width, the blank kept", "aaa bbb ccc", 8,
+        {"after the last blank at or before the width, the blank kept",
+         "aaa bbb ccc",
+         8,
          {"aaa bbb ", "ccc"}},
         {"a word longer than the width is cut at it", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
         {"the return is not counted in the width", "abcd\refgh", 4, {"abcd\r", "efgh"}},
@@ -34,7 +36,8 @@ TEST(kpd_text, format_memo_cuts_at_returns_blanks_and_the_width)
     }
     // A text of more than 999 lines keeps every line.
     std::string many;
-    for (int i = 0; i < 1200; ++i) many += "x\r";
+    for (int i = 0; i < 1200; ++i)
+        many += "x\r";
     EXPECT_EQ(format_memo(many, 65).size(), 1200u);
 }
 
@@ -51,8 +54,7 @@ TEST(kpd_text, invultekst_marks_the_fields_of_a_code)
         {"a field inside the line", "aa bbb cc", "0406", "aa{bbb}cc"},
         {"a field from position 1 gets a brace in front", "bbb cc", "0103", "{bbb}cc"},
         {"a field to position 50 has no closing mark", "aa bbb", "0450", "aa{bbb"},
-        {"one field's end meets the next's start", "aa bb cc dd", "04050708",
-         "aa{bb#cc}dd"},
+        {"one field's end meets the next's start", "aa bb cc dd", "04050708", "aa{bb#cc}dd"},
     };
     for (const mark_case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -72,8 +74,8 @@ TEST(kpd_text, tab_stops_and_line_ends)
 
 TEST(kpd_text, quantity_options_by_line)
 {
-    const auto o = parse_options(
-        "[|r=01|e=m2|h=12.50|a=V|],[|r=2|e=m3|h=*******.**|a=N|]|f=<hr>*2|fa=1,[|r=2|e=st|h=1|a=|]");
+    const auto o = parse_options("[|r=01|e=m2|h=12.50|a=V|],[|r=2|e=m3|h=*******.**|a=N|]|f=<hr>*"
+                                 "2|fa=1,[|r=2|e=st|h=1|a=|]");
     ASSERT_EQ(o.size(), 3u);
     const auto first = option_for(o, 1);
     ASSERT_TRUE(first);

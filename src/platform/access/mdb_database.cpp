@@ -51,7 +51,8 @@ public:
     std::vector<std::string> tables() const override
     {
         std::vector<std::string> out;
-        for (const MdbCatalogEntry* e : entries_) out.emplace_back(e->object_name);
+        for (const MdbCatalogEntry* e : entries_)
+            out.emplace_back(e->object_name);
         return out;
     }
 
@@ -83,9 +84,9 @@ public:
             std::vector<std::string> row(n);
             for (unsigned i = 0; i < n; ++i)
                 if (lens[i] > 0)
-                    row[i].assign(buffers[i].data(),
-                                  std::min<std::size_t>(static_cast<std::size_t>(lens[i]),
-                                                        bind_size));
+                    row[i].assign(
+                        buffers[i].data(),
+                        std::min<std::size_t>(static_cast<std::size_t>(lens[i]), bind_size));
             out.rows.push_back(std::move(row));
         }
         return out;

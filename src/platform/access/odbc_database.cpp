@@ -57,12 +57,14 @@ public:
         try {
             const odbc::result r = c_->query("SELECT * FROM " + quoted_name(name));
             table_data out;
-            for (const odbc::column& c : r.columns) out.columns.push_back({c.name, kind_of(c)});
+            for (const odbc::column& c : r.columns)
+                out.columns.push_back({c.name, kind_of(c)});
             out.rows.reserve(r.rows.size());
             for (const auto& row : r.rows) {
                 std::vector<std::string> values;
                 values.reserve(row.size());
-                for (const odbc::value& v : row) values.push_back(as_text(v));
+                for (const odbc::value& v : row)
+                    values.push_back(as_text(v));
                 out.rows.push_back(std::move(values));
             }
             return out;
