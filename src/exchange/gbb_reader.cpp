@@ -2,10 +2,9 @@
 
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
-#include "app/settings/recent_files.h"
 #include "calc/formula.h"
-#include "document/container.h"
 #include "document/locals.h"
+#include "exchange/kpd_read.h"
 #include "exchange/kpd_text.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/number.h"
@@ -37,17 +36,6 @@ struct doc_line
     std::string jaarmaand, opmaakcode, hoofdcode, eenheid;
     double hoeveelhd = 0;
     std::string defi_inh, code_hvh, code_aanw, aard_regel, versie_rb, excelname;
-};
-
-// The copy of the file in the temp folder, gone on every way out.
-struct scratch_copy
-{
-    fs::path path;
-    ~scratch_copy()
-    {
-        std::error_code ec;
-        if (!path.empty()) fs::remove(path, ec);
-    }
 };
 
 bool dots_only(std::string_view line)
@@ -134,21 +122,8 @@ private:
         return table_data::value(info_->rows.front(), column);
     }
 
-    void set_text(const char* field, const std::string& v)
-    {
-        const int i = t_.field_index(field);
-        if (i < 0) return;
-        const xbase::field_def& f = t_.field(i);
-        if (f.type == xbase::field_type::character)
-            t_.set(i, xbase::value(text::left(v, static_cast<long>(f.width))));
-        else
-            t_.set(i, xbase::value(v));
-    }
-
-    void set_number(const char* field, double v)
-    {
-        if (t_.has_field(field)) t_.set(field, xbase::value(v));
-    }
+    void set_text(const char* field, const std::string& v) { put_text(t_, field, v); }
+    void set_number(const char* field, double v) { put_number(t_, field, v); }
 
     void insert(const doc_line& d)
     {
@@ -212,18 +187,7 @@ private:
         }
         if (posten > 6) l_.fontsize23 = posten;
 
-        if (text::val(text::alltrim(getsetting("Eurobestek"))) == 0) {
-            l_.valuta_short = "gld";
-            l_.valuta_long = "gulden";
-            l_.valuta_sign = "f";
-            l_.valuta_decimals = 2;
-            l_.valuta_koers = 1.0;
-        } else {
-            l_.valuta_short = "EUR";
-            l_.valuta_long = "euro";
-            l_.valuta_sign = "EUR";
-            l_.valuta_decimals = 2;
-        }
+        set_currency(l_, text::val(text::alltrim(getsetting("Eurobestek"))) != 0);
 
         t_.set_order("zp1");
         t_.go_top();
@@ -849,32 +813,14 @@ bool imp_gwwbestek(const kpd_context& c, document_host& window, tarnok::locals& 
                    const std::string& file)
 {
     zetmessage("Bezig met het importeren van een KPD-GwwBestek-bestek");
-    scratch_copy copy;
-    std::unique_ptr<accessdb::database> db;
-    try {
-        copy.path = new_working_stem(c.temp_folder);
-        fs::copy_file(file, copy.path, fs::copy_options::overwrite_existing);
-        fs::permissions(copy.path, fs::perms::owner_write, fs::perm_options::add);
-        db = open_for_reading(c, copy.path);
-    } catch (const std::exception&) {
-        db = nullptr;
-    }
-    if (!db) {
-        zetmessage();
-        xakkoord(padnaaminkorten(file, 30) + "\r" + "Dit bestand is geen leesbare KPD-database.",
-                 "Openen", 48);
-        return false;
-    }
+    const kpd_copy copy(c, file);
+    if (!copy.db()) return false;
     xbase::table& t = c.session.select(window.name());
-    gbb_reader reader(c, window, locals, *db, t);
+    gbb_reader reader(c, window, locals, *copy.db(), t);
     reader.run();
     c.session.select(window.name());
     locals.save();
-    db.reset();
-    zetmessage();
-    progress(1, 1);
-    if (!reader.skipped().empty() && c.frmmemo)
-        c.frmmemo("Importeren KPD-bestand", reader.skipped());
+    finish_read(c, reader.skipped());
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include "exchange/gcb_reader.h"
 
+#include "exchange/kpd_read.h"
+
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
-#include "app/settings/recent_files.h"
 #include "document/calc_interface.h"
-#include "document/container.h"
 #include "document/locals.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -50,16 +50,6 @@ struct gcb_table
                text::rtrim(get(r, prefix + "code")) + "\x01" +
                text::alltrim(get(r, prefix + "altvolgnr")) + "\x01" +
                text::alltrim(get(r, prefix + "volgnr"));
-    }
-};
-
-struct scratch_copy
-{
-    fs::path path;
-    ~scratch_copy()
-    {
-        std::error_code ec;
-        if (!path.empty()) fs::remove(path, ec);
     }
 };
 
@@ -131,19 +121,8 @@ private:
         return out;
     }
 
-    void set_text(const char* field, const std::string& v)
-    {
-        const int i = t_.field_index(field);
-        if (i < 0) return;
-        const xbase::field_def& f = t_.field(i);
-        t_.set(i, xbase::value(f.type == xbase::field_type::character
-                                   ? text::left(v, static_cast<long>(f.width))
-                                   : v));
-    }
-    void set_number(const char* field, double v)
-    {
-        if (t_.has_field(field)) t_.set(field, xbase::value(v));
-    }
+    void set_text(const char* field, const std::string& v) { put_text(t_, field, v); }
+    void set_number(const char* field, double v) { put_number(t_, field, v); }
 
     void insert(const gcb_row& r)
     {
@@ -215,18 +194,7 @@ private:
                     basis = ini.get(r, "value");
             euro = text::val(basis) != 1 || text::alltrim(basis).empty();
         }
-        if (euro) {
-            l_.valuta_short = "EUR";
-            l_.valuta_long = "euro";
-            l_.valuta_sign = "EUR";
-            l_.valuta_decimals = 2;
-        } else {
-            l_.valuta_short = "gld";
-            l_.valuta_long = "gulden";
-            l_.valuta_sign = "f";
-            l_.valuta_decimals = 2;
-            l_.valuta_koers = 1.0;
-        }
+        set_currency(l_, euro);
     }
 
     std::string unit_of(const std::string& number) const
@@ -337,10 +305,11 @@ private:
         gcb_row head;
         head.key = text::padr(number, 6) + "00";
         const bool heading = text::len(number) < 6;
+        const std::string own_unit = heading ? "" : unit_of(post.get(r, "eenheid"));
         if (heading) {
             head.hoofdcode = "999999";
         } else {
-            head.eenheid = unit_of(post.get(r, "eenheid"));
+            head.eenheid = own_unit;
             head.hoeveelhd = post.num(r, "aantal");
             head.code_hvh = text::alltrim(post.get(r, "verrekenbaar"));
             head.prijs = post.num(r, "inschrijfprijspenp");
@@ -371,7 +340,7 @@ private:
             further_line(head, lines[i], i + 1);
         const bool percent_item = (begins(number, "92") || begins(number, "93") ||
                                    begins(number, "94") || begins(number, "96")) &&
-                                  head.eenheid == "%";
+                                  own_unit == "%";
         if (!heading && !percent_item) {
             volgnummer_ = 1;
             chain_.clear();
@@ -622,32 +591,14 @@ std::optional<gcb_engine_steps> imp_gwwcalc(const kpd_context& c, document_host&
                                             const gcb_options& options)
 {
     zetmessage("Bezig met het importeren van een KPD-GwwCalc-begroting");
-    scratch_copy copy;
-    std::unique_ptr<accessdb::database> db;
-    try {
-        copy.path = new_working_stem(c.temp_folder);
-        fs::copy_file(file, copy.path, fs::copy_options::overwrite_existing);
-        fs::permissions(copy.path, fs::perms::owner_write, fs::perm_options::add);
-        db = open_for_reading(c, copy.path);
-    } catch (const std::exception&) {
-        db = nullptr;
-    }
-    if (!db) {
-        zetmessage();
-        xakkoord(padnaaminkorten(file, 30) + "\r" + "Dit bestand is geen leesbare KPD-database.",
-                 "Openen", 48);
-        return std::nullopt;
-    }
+    const kpd_copy copy(c, file);
+    if (!copy.db()) return std::nullopt;
     xbase::table& t = c.session.select(window.name());
-    gcb_reader reader(c, locals, *db, t, options);
+    gcb_reader reader(c, locals, *copy.db(), t, options);
     gcb_engine_steps steps = reader.run();
     c.session.select(window.name());
     locals.save();
-    db.reset();
-    zetmessage();
-    progress(1, 1);
-    if (!reader.skipped().empty() && c.frmmemo)
-        c.frmmemo("Importeren KPD-bestand", reader.skipped());
+    finish_read(c, reader.skipped());
     return steps;
 }
 

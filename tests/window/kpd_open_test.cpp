@@ -274,53 +274,6 @@ TEST_F(kpd_open_test, a_file_that_is_no_database_opens_nothing)
     }
 }
 
-gbb_tables estimate()
-{
-    gbb_tables t;
-    const std::vector<std::string> post = {
-        "nivo",          "code",      "altvolgnr", "volgnr",       "status",
-        "omschr",        "eenheid",   "aantal",    "verrekenbaar", "inschrijfprijspenp",
-        "kostprijspeob", "hoofdcode", "btwsoort"};
-    auto item = [](std::string code, std::string text, std::string unit, std::string qty,
-                   std::string price) {
-        return std::vector<std::string>{"01", code, "00000", "00000", "1",      text, unit,
-                                        qty,  "V",  price,   "",      "220101", "2"};
-    };
-    t["Ini"] = {{"entry", "value"}, {{"Basisvaluta", "2"}}};
-    t["Info"] = {{"naam"}, {{"Begroting 12  "}}};
-    t["Eenheid"] = {{"eenheid", "code"}, {{"1", " M3 "}, {"2", "st"}}};
-    t["Bestekpost"] = {
-        post,
-        {item("220010", "Ontgraven\rtweede regel", "1", "100", "12.5"),
-         item("97", "", "", "", ""),
-         item("9701", "Buiten", "", "", ""),
-         item("970100", "Post buiten", "2", "1", "5"),
-         item("970101", "Sub buiten", "2", "1", "5"),
-         item("98", "", "", "", ""),
-         item("9801", "Ook buiten", "", "", ""),
-         item("980100", "Post ook buiten", "2", "1", "5"),
-         item("910010", "Eenmalig", "2", "1", "300"),
-         item("960010", "Bijdrage x", "2", "1", "7"),
-         {"02", "T1", "00000", "1", "0", "Graafmachine", "2", "", "", "", "", "", ""},
-         {"02", "T2", "00000", "1", "0", "Vast", "2", "4", "", "", "", "", ""},
-         {"01", "P1", "00000", "00001", "0", "Pakket", "2", "", "", "", "30", "", ""}}};
-    t["Tarief"] = {{"nivo", "code", "altvolgnr", "volgnr", "prijspereenheid"},
-                   {{"02", "T1", "00000", "1", "12.5"}, {"02", "T2", "00000", "1", "3"}}};
-    const std::vector<std::string> kop = {
-        "nivo",           "code",        "altvolgnr", "volgnr",          "lagernivo", "lagercode",
-        "lageraltvolgnr", "lagervolgnr", "aantal",    "produktieaantal", "type"};
-    t["Koppeling"] = {
-        kop,
-        {{"01", "220010", "00000", "00000", "02", "T1", "00000", "1", "1", "4", "N"},
-         {"01", "220010", "00000", "00000", "02", "T2", "00000", "1", "1", "", "V"},
-         {"01", "220010", "00000", "00000", "01", "P1", "00000", "00001", "2", "", ""},
-         {"01", "P1", "00000", "00001", "02", "T1", "00000", "1", "1", "2", "R"},
-         {"01", "P1", "00000", "00001", "01", "P1", "00000", "00001", "1", "", ""}}};
-    t["Staartkosten"] = {{"nummer", "parameter", "waarde", "invoertype"},
-                         {{"950020", "Onvoorzien", "10", "1"}, {"950030", ".....", "5", "0"}}};
-    return t;
-}
-
 // An estimate read through the real open: items, build-up lines with their production
 // norms, the engine's tariff list after the open, renumbered items outside the contract
 // sum, the one-off total, heading 96, tail items; flat and layered, with and without the
