@@ -6,6 +6,9 @@
 #include "app/shell/application.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
+#include "exchange/gbb_reader.h"
+#include "exchange/gcb_reader.h"
+#include "platform/registry/registry.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/ccb_import.h"
 #include "rawexchange/forms/frmzsu.h"
@@ -16,6 +19,9 @@
 #include "rawexchange/writer.h"
 #include "settings_store/file_question.h"
 #include "window/frmbestek.h"
+#include "menus/kelm.h"
+#include "platform/files/folders.h"
+#include "window/memo/frmmemo.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -121,6 +127,28 @@ bool read_ccb(application& app, backup_host& host, frmbestek& w, const std::stri
 
 } // namespace
 
+kpd::kpd_context kpd_context_of(application& app)
+{
+    kpd::kpd_context c{app.session()};
+    c.temp_folder = files::temp_folder();
+    if (const rawglobals* g = app.global.get()) {
+        c.data_folder = g->datadirectory;
+        c.password = g->kpd_wachtwoord;
+    }
+    // unixODBC does not read the registry layer: the source's driver comes from there.
+    registry::store reg;
+    c.driver = reg.read_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
+                               "Driver")
+                   .value_or("");
+    c.frmmemo = [](const std::string& caption, const std::string& text) {
+        if (!goKelm) return;
+        memo_env env;
+        env.start_folder = std::filesystem::current_path();
+        frmmemo::open_modal(*goKelm, env, text, caption, true);
+    };
+    return c;
+}
+
 void register_exchange_formats(application& app)
 {
     register_format("imp_rsu", [&app](backup_host& host, const std::string& file) {
@@ -145,6 +173,27 @@ void register_exchange_formats(application& app)
         if (!w) return false;
         raw::exchange_context c = exchange_context_of(app);
         return read_rsx(app, host, *w, c, file);
+    });
+    register_format("imp_gwwbestek", [&app](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        return w && kpd::imp_gwwbestek(kpd_context_of(app), *w, w->window_locals(), file);
+    });
+    register_format("imp_gwwcalc", [&app](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        if (!w) return false;
+        kpd::gcb_options o;
+        if (const rawglobals* g = app.global.get()) {
+            o.metlagen = g->gcwmetlagen;
+            o.geenvolgnummer = g->gcbgeenvolgnummer;
+        }
+        auto steps = kpd::imp_gwwcalc(kpd_context_of(app), *w, w->window_locals(), file, o);
+        if (!steps) return false;
+        // Layers and tariff list are the engine's, which the open makes after the reader.
+        w->after_calc([&app, w, done = std::move(*steps)](calc_interface& calc) {
+            done.apply(app.session(), w->name(), calc);
+            return true;
+        });
+        return true;
     });
     register_format("imp_ccb", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);

@@ -457,12 +457,12 @@ bool frmbestek::start_table(bool nieuw)
     step(10);
     document::testbestek1(s, *this, settings_, nieuw);
     step(15);
-    xbase::table& t = s.select(name_);
-    if (nieuw && t.has_tag("zp1")) {
+    xbase::table* tp = &s.select(name_);
+    if (nieuw && tp->has_tag("zp1")) {
         xbase::position_guard keep(s, {name_});
-        t.set_order("zp1");
-        t.go_top();
-        if (!t.eof()) t.set("hoofdcode", xbase::value(settings_.crowlicentienr));
+        tp->set_order("zp1");
+        tp->go_top();
+        if (!tp->eof()) tp->set("hoofdcode", xbase::value(settings_.crowlicentienr));
     }
     isinitializing = true;
     setUpdatesEnabled(false);
@@ -480,7 +480,10 @@ bool frmbestek::start_table(bool nieuw)
             trace_.lock_of.clear();
             return false;
         }
+        // The step may have rewritten and reopened the table (layer columns).
+        tp = &s.select(name_);
     }
+    xbase::table& t = *tp;
     l.readonlygeopend = readonlygeopend();
     set_readonlygeopend(false);
     if (t.has_tag("zp1")) t.set_order("zp1");

@@ -22,7 +22,7 @@ LAYERS = [
     ("settings store and menus", ["settings_store/", "menus/"]),
     ("shell", ["app/"]),
     ("modules", ["document/", "content/", "admin/", "grid/", "rawexchange/", "masterdata/",
-                 "calc/", "plans/", "print/", "explorer/", "imports/", "visi/"]),
+                 "calc/", "plans/", "print/", "explorer/", "imports/", "visi/", "exchange/"]),
     ("document window", ["window/"]),
     ("program", ["program/"]),
 ]

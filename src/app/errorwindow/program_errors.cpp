@@ -43,7 +43,7 @@ ferror_env program_window_env()
         std::vector<std::string> s;
         if (oapp && oapp->global) {
             const rawglobals& g = *oapp->global;
-            s = {g.proxypassword, g.bolpassword, g.reedpassword, g.sap_ftpwachtwoord};
+            s = {g.proxypassword, g.bolpassword, g.reedpassword, g.sap_ftpwachtwoord, g.kpd_wachtwoord};
         }
         return s;
     };

@@ -329,6 +329,7 @@ void rawglobals::read_ini_switches()
     sap_ftpgebruiker = ini("sap", "sap_ftpgebruiker");
     sap_ftpwachtwoord = plain_password(ini("sap", "sap_ftpwachtwoord"));
     sap_ftpimport = ini("sap", "sap_ftpimport");
+    kpd_wachtwoord = plain_password(ini("kpd", "wachtwoord"));
     sap_ftpdoel = ini("sap", "sap_ftpdoel");
     sap_ftpdir = ini("sap", "sap_ftpdir");
     zp_ftpdir = ini("sap", "bw_ftpdir");
@@ -341,6 +342,7 @@ void rawglobals::read_ini_switches()
     if (const double d = text::val(ini("calc", "decimalenproductie")); d > 0)
         decimalenproductie = static_cast<int>(d);
     if (ini_on("calc", "gcbmetlagen")) gcwmetlagen = true;
+    if (ini_on("calc", "gcbgeenvolgnummer")) gcbgeenvolgnummer = true;
     if (ini_on("calc", "hvrtariefvast")) hvrtariefvast = true;
     if (ini_on("admi", "visi")) visi = true;
     if (ini_on("diversen", "controledrive")) controledrive = true;

@@ -92,9 +92,13 @@ public:
 
     // INI switches.
     bool tariefsort = true, levprijzen = false, gcwmetlagen = false, hvrtariefvast = false;
+    // INI calc `gcbgeenvolgnummer`: tariff codes read from a KPD estimate get no suffix.
+    bool gcbgeenvolgnummer = false;
     bool extelementnr = false, visi = false, controledrive = false, meetstaat = false;
     int decimalenproductie = 5;
     std::string sap_ftpadres, sap_ftpgebruiker, sap_ftpwachtwoord, sap_ftpimport;
+    // The password of the KPD family's databases (GBB, GCB, BAB).
+    std::string kpd_wachtwoord;
     std::string sap_ftpdoel, sap_ftpdir, zp_ftpdir, xml_ftpdir;
 
     // Values fixed at start.

@@ -382,6 +382,23 @@ statement connection::prepare(std::string_view sql)
     return statement(std::move(d));
 }
 
+std::vector<std::string> connection::table_names() const
+{
+    statement::impl d(d_->dbc);
+    static const char kind[] = "TABLE";
+    check(SQLTables(d.stmt.h, nullptr, 0, nullptr, 0, nullptr, 0,
+                    reinterpret_cast<SQLCHAR*>(const_cast<char*>(kind)), SQL_NTS),
+          SQL_HANDLE_STMT, d.stmt.h, "SQLTables");
+    const result r = fetch_all(d.stmt.h);
+    const int col = r.index("table_name");
+    std::vector<std::string> out;
+    if (col < 0) return out;
+    for (const auto& row : r.rows)
+        if (const auto* name = std::get_if<std::string>(&row[static_cast<std::size_t>(col)]))
+            out.push_back(*name);
+    return out;
+}
+
 void connection::begin()
 {
     if (d_->transaction) return;

@@ -88,6 +88,9 @@ public:
     result query(std::string_view sql, const std::vector<value>& params = {});
     statement prepare(std::string_view sql);
 
+    // The names of the tables the source holds (views and system tables left out).
+    std::vector<std::string> table_names() const;
+
     // Auto-commit off until commit or rollback.
     void begin();
     void commit();

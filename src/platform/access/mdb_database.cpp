@@ -1,0 +1,115 @@
+#include "platform/access/database.h"
+
+#include "platform/text/strings.h"
+
+#include <mdbtools.h>
+
+namespace accessdb {
+
+namespace {
+
+// Room for one value: a memo of a thousand lines of 65 characters fits with room to spare.
+constexpr std::size_t bind_size = 256 * 1024;
+
+column_kind kind_of(int col_type)
+{
+    switch (col_type) {
+    case MDB_TEXT:
+        return column_kind::text;
+    case MDB_MEMO:
+        return column_kind::memo;
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_NUMERIC:
+        return column_kind::number;
+    default:
+        return column_kind::other;
+    }
+}
+
+class mdb_database : public database
+{
+public:
+    explicit mdb_database(MdbHandle* h) : h_(h)
+    {
+        mdb_set_bind_size(h_, bind_size);
+        for (unsigned i = 0; i < h_->num_catalog; ++i) {
+            auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h_->catalog, i));
+            if (e->object_type == MDB_TABLE && !mdb_is_system_table(e)) entries_.push_back(e);
+        }
+    }
+    ~mdb_database() override { mdb_close(h_); }
+    mdb_database(const mdb_database&) = delete;
+    mdb_database& operator=(const mdb_database&) = delete;
+
+    bool empty() const { return entries_.empty(); }
+
+    std::vector<std::string> tables() const override
+    {
+        std::vector<std::string> out;
+        for (const MdbCatalogEntry* e : entries_)
+            out.emplace_back(e->object_name);
+        return out;
+    }
+
+    std::optional<table_data> read(std::string_view name) const override
+    {
+        MdbCatalogEntry* entry = nullptr;
+        for (MdbCatalogEntry* e : entries_)
+            if (text::same_nocase_ascii(e->object_name, name)) entry = e;
+        if (!entry) return std::nullopt;
+        MdbTableDef* t = mdb_read_table(entry);
+        if (!t) return std::nullopt;
+        struct table_guard
+        {
+            MdbTableDef* t;
+            ~table_guard() { mdb_free_tabledef(t); }
+        } guard{t};
+        if (!mdb_read_columns(t)) return std::nullopt;
+        table_data out;
+        const unsigned n = t->num_cols;
+        std::vector<std::string> buffers(n, std::string(bind_size + 1, '\0'));
+        std::vector<int> lens(n, 0);
+        for (unsigned i = 0; i < n; ++i) {
+            auto* c = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+            out.columns.push_back({c->name, kind_of(c->col_type)});
+            mdb_bind_column(t, static_cast<int>(i + 1), buffers[i].data(), &lens[i]);
+        }
+        mdb_rewind_table(t);
+        while (mdb_fetch_row(t)) {
+            std::vector<std::string> row(n);
+            for (unsigned i = 0; i < n; ++i)
+                if (lens[i] > 0)
+                    row[i].assign(
+                        buffers[i].data(),
+                        std::min<std::size_t>(static_cast<std::size_t>(lens[i]), bind_size));
+            out.rows.push_back(std::move(row));
+        }
+        return out;
+    }
+
+private:
+    MdbHandle* h_;
+    std::vector<MdbCatalogEntry*> entries_;
+};
+
+} // namespace
+
+std::unique_ptr<database> open_mdb(const std::filesystem::path& file)
+{
+    MdbHandle* h = mdb_open(file.c_str(), MDB_NOFLAGS);
+    if (!h) return nullptr;
+    if (!mdb_read_catalog(h, MDB_TABLE)) {
+        mdb_close(h);
+        return nullptr;
+    }
+    auto db = std::make_unique<mdb_database>(h);
+    if (db->empty()) return nullptr;
+    return db;
+}
+
+} // namespace accessdb

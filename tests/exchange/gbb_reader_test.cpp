@@ -1,0 +1,202 @@
+// The GBB reader on its own, as the older line layout it writes (before the window turns
+// it into rich text): settings, titles with tabs, comments and notes, the item lines of
+// the file's deficodes, the tender form and the header lines.
+
+#include "gbb_fixture.h"
+
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "exchange/gbb_reader.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace gbb_fixture;
+
+struct line
+{
+    std::string key;
+    double regelnr = 0;
+    std::string tekst, eenheid, code_hvh, code_aanw, aard_regel, opmaakcode, jaarmaand, excelname;
+    double hoeveelhd = 0;
+    int inspring = 0;
+};
+
+class gbb_reader_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root_ = dir_.path().toStdString();
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
+                          root_ / (std::string("WERK") + ext));
+        session_.open(root_ / "WERK.dbf", "WERK", {.mode = xbase::open_mode::exclusive});
+        host_.alias = "WERK";
+        host_.temporary = (root_ / "WERK").string();
+    }
+
+    bool read(const gbb_tables& tables)
+    {
+        const fs::path file = root_ / "bestek.gbb";
+        fs::remove(file);
+        write_gbb(file, tables);
+        tarnok::kpd::kpd_context c{session_};
+        c.temp_folder = root_;
+        c.driver = sqlite_driver;
+        c.frmmemo = [this](const std::string& caption, const std::string& text) {
+            memo_ = caption + "\n" + text;
+        };
+        return tarnok::kpd::imp_gwwbestek(c, host_, locals_, file.string());
+    }
+
+    std::vector<line> rows(const std::string& part, const std::string& key = {})
+    {
+        std::vector<line> out;
+        xbase::table& t = session_.get("WERK");
+        t.set_order("");
+        auto f = [&t](const char* name) {
+            return t.has_field(name) ? t.get(name).as_string() : std::string();
+        };
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(f("bestekdeel")) == part && f("indicatief").rfind(key, 0) == 0)
+                out.push_back({text::rtrim(f("indicatief")), t.get("regelnr").as_number(),
+                               text::rtrim(f("tekst")), text::rtrim(f("eenheid")),
+                               text::rtrim(f("code_hvh")), text::rtrim(f("code_aanw")),
+                               text::rtrim(f("aard_regel")), text::rtrim(f("opmaakcode")),
+                               text::rtrim(f("jaarmaand")), text::rtrim(f("excelname")),
+                               t.get("hoeveelhd").as_number(),
+                               static_cast<int>(t.get("inspring").as_number())});
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    fs::path root_;
+    xbase::session session_;
+    tarnok::fixed_document_host host_;
+    tarnok::locals locals_{session_, host_, tarnok::document_settings{}};
+    ui::scripted_prompter prompts_;
+    ui::scoped_prompter guard_{prompts_};
+    std::string memo_;
+};
+
+TEST_F(gbb_reader_test, settings_titles_and_notes_in_the_line_layout)
+{
+    ASSERT_TRUE(read(specification_2005()));
+    EXPECT_EQ(locals_.fontsizeoverig, 10);
+    EXPECT_EQ(locals_.fontsize23, 8);
+    EXPECT_EQ(host_.size, 10) << "the window's font size";
+    EXPECT_EQ(locals_.valuta_short, "EUR");
+    const auto type = rows("00", "10");
+    ASSERT_EQ(type.size(), 1u);
+    EXPECT_EQ(type[0].eenheid, "2005");
+    EXPECT_EQ(type[0].opmaakcode, "B");
+    EXPECT_TRUE(rows("00", "20").size() == 6u) << "three header lines under 41-43 and 51-53";
+    EXPECT_TRUE(memo_.empty()) << memo_;
+
+    // Chapter row with the tab text, title row with the page break, body lines with their
+    // line ends, the dots gone, the comment with "@", the note under "OB" from line 10.
+    const auto chapter = rows("11", "01");
+    ASSERT_GE(chapter.size(), 5u);
+    EXPECT_EQ(chapter[0].key, "01");
+    EXPECT_EQ(chapter[0].tekst, "2520");
+    EXPECT_EQ(chapter[1].key, "01000000");
+    EXPECT_EQ(chapter[1].tekst, "OMSCHRIJVING");
+    EXPECT_EQ(chapter[1].opmaakcode, "1");
+    EXPECT_EQ(chapter[2].tekst, "Het werk\r");
+    EXPECT_EQ(chapter[2].jaarmaand, "200601");
+    EXPECT_EQ(chapter[3].tekst, "\n") << "a line of dots loses them";
+    EXPECT_EQ(chapter[4].tekst, "@Opmerking\n");
+    const auto note = rows("11", "010000OB");
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].regelnr, 10);
+    EXPECT_EQ(note[0].tekst, "Een notitie\n");
+    // Part 0 without tabs: the title in both rows.
+    const auto part0 = rows("10", "01");
+    ASSERT_GE(part0.size(), 2u);
+    EXPECT_EQ(part0[0].tekst, "ALGEMEEN");
+}
+
+TEST_F(gbb_reader_test, item_lines_from_the_chosen_deficodes)
+{
+    ASSERT_TRUE(read(specification_2005()));
+    // A 60-character text: two lines, the second a continuation of kind 9 without the
+    // row's code or release.
+    const auto own = rows("23", "22001000");
+    ASSERT_EQ(own.size(), 3u);
+    EXPECT_EQ(own[0].regelnr, 0);
+    EXPECT_EQ(own[0].aard_regel, "9");
+    EXPECT_EQ(own[1].tekst, std::string(50, 'x') + "\n");
+    EXPECT_EQ(own[1].eenheid, "m3");
+    EXPECT_EQ(own[1].hoeveelhd, 40);
+    EXPECT_EQ(own[1].code_aanw, "");
+    EXPECT_EQ(own[1].aard_regel, "0");
+    EXPECT_EQ(own[1].jaarmaand, "200510");
+    EXPECT_EQ(own[2].tekst, std::string(10, 'x') + "\n");
+    EXPECT_EQ(own[2].aard_regel, "9");
+    EXPECT_EQ(own[2].jaarmaand, "");
+    EXPECT_EQ(own[2].eenheid, "");
+
+    const auto choice = rows("23", "22001001");
+    ASSERT_EQ(choice.size(), 2u);
+    EXPECT_EQ(choice[0].regelnr, 3);
+    EXPECT_EQ(choice[0].code_aanw, "1");
+    EXPECT_DOUBLE_EQ(choice[0].hoeveelhd, 9999999.99);
+    EXPECT_EQ(choice[1].regelnr, 4);
+
+    const auto formula = rows("23", "22001002");
+    ASSERT_EQ(formula.size(), 1u) << "the comment row is not read";
+    EXPECT_EQ(formula[0].hoeveelhd, 80);
+    EXPECT_EQ(formula[0].excelname, "<hr>*2|2");
+
+    const auto sub = rows("23", "22001100");
+    ASSERT_EQ(sub.size(), 2u);
+    for (const line& l : sub) {
+        EXPECT_EQ(l.eenheid, "m2");
+        EXPECT_EQ(l.hoeveelhd, 12.5);
+        EXPECT_EQ(l.code_hvh, "V");
+    }
+    EXPECT_EQ(rows("23", "95001000")[0].code_hvh, "V");
+    const auto eenmalig = rows("23", "91001000");
+    EXPECT_EQ(eenmalig[0].code_hvh, "N");
+    EXPECT_EQ(eenmalig[0].hoeveelhd, 0);
+    // A heading gets its second row with the short text.
+    const auto heading = rows("23", "22    00");
+    ASSERT_EQ(heading.size(), 2u);
+    EXPECT_EQ(heading[1].tekst, "GRONDWERK");
+}
+
+TEST_F(gbb_reader_test, the_tender_form_and_its_regulations)
+{
+    gbb_tables t = specification_2005();
+    t["Inschrijvingsbiljet"].rows.push_back(
+        {"030", "overeenkomstig de bepalingen van " + std::string(45, 'R') + "STAART", "1465",
+         ""});
+    t["Inschrijvingsbiljet"].rows.push_back({"040", "ter uitvoering van het werk", "0000", ""});
+    ASSERT_TRUE(read(t));
+    const auto r3 = rows("03", "000003");
+    ASSERT_EQ(r3.size(), 1u);
+    EXPECT_EQ(r3[0].hoeveelhd, 2000);
+    EXPECT_EQ(text::left(r3[0].tekst, 5), "Ander");
+    EXPECT_EQ(text::substr(r3[0].tekst, 21, 40), std::string(40, 'R'));
+    // The rest of the name goes to "03000004" (whose first ten characters the settings
+    // object's save then gives the project code).
+    EXPECT_EQ(rows("03", "000004").size(), 1u);
+    // Lines numbered across the rows; the first of a row takes its kind and code, the
+    // second line of the long row none once other regulations are known.
+    const auto form = rows("40", "00000000");
+    ASSERT_EQ(form.size(), 5u);
+    EXPECT_EQ(form[0].code_aanw, "1");
+    EXPECT_EQ(form[0].aard_regel, "0");
+    EXPECT_EQ(form[3].regelnr, 4);
+    EXPECT_EQ(form[3].aard_regel, "");
+    EXPECT_EQ(text::substr(form[4].tekst, 15, 1), "{") << form[4].tekst;
+}
+
+} // namespace
