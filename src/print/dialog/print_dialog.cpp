@@ -76,7 +76,65 @@ bool print_dialog::own_preparation() const
     const std::string& k = kind_.kind;
     return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
            text::left(k, 12) == "keuringsplan" || k == "vgplan" ||
-           k == "registratieformulieren" || k == "basiselementen";
+           k == "registratieformulieren" || k == "basiselementen" || estimate_kind() ||
+           k == "vorda";
+}
+
+bool print_dialog::estimate_kind() const
+{
+    return kind_.kind == "calculatie" || kind_.kind == "calculatievorad";
+}
+
+void print_dialog::load_set()
+{
+    controls_ = load_estimate(SETTINGS1, estimate_, store(), estimate_inputs_, memory_);
+}
+
+void print_dialog::choose_set(int index)
+{
+    if (index < 0 || index >= int(estimate_.sets.size())) return;
+    // Leaving a set keeps what the pages show under it.
+    if (!estimate_.current.empty() && estimate_.sets[std::size_t(index)] != estimate_.current)
+        store_estimate(SETTINGS1, estimate_, store(), estimate_inputs_, memory_);
+    estimate_.chosen = index;
+    load_set();
+}
+
+void print_dialog::new_set()
+{
+    const std::string name = env_.ask_set_name ? text::alltrim(env_.ask_set_name()) : "";
+    if (name.empty()) return;
+    for (const std::string& set : estimate_.sets)
+        if (same_set(set, name)) {
+            inform("Deze instelling bestaat al.");
+            return;
+        }
+    store_estimate(SETTINGS1, estimate_, store(), estimate_inputs_, memory_);
+    estimate_.sets.push_back(name);
+    estimate_.chosen = int(estimate_.sets.size()) - 1;
+    load_set();
+}
+
+void print_dialog::delete_set()
+{
+    if (text::upper(text::alltrim(estimate_.chosen_set())) == "ALGEMEEN") {
+        inform("Deze instelling kan niet gewist worden.");
+        return;
+    }
+    estimate_.sets.erase(estimate_.sets.begin() + estimate_.chosen);
+    estimate_.chosen = std::min(estimate_.chosen, int(estimate_.sets.size()) - 1);
+    load_set();
+}
+
+void print_dialog::pick_position(bool first)
+{
+    if (!env_.document) return;
+    const std::string key = env_.document->catalogusmodaltree(first ? "printbegin" : "printeinde");
+    if (key.empty()) return;
+    const std::string position = key.substr(0, key.size() - 1);
+    const std::string shown = env_.document->getbestekpositionastext(position);
+    (first ? estimate_.vanpos : estimate_.tmpos) = position;
+    (first ? estimate_.van_text : estimate_.tm_text) = shown;
 }
 
 void print_dialog::inform(const std::string& text)
@@ -149,6 +207,22 @@ bool print_dialog::setup()
         open_registration(o, registration_);
     } else if (kind_.kind == "basiselementen") {
         open_elements(o, store(), split_element_kind(opened_kind_), env_.elements);
+    } else if (estimate_kind()) {
+        estimate_inputs_.doc = spec_;
+        estimate_inputs_.layered = spec_.layered;
+        estimate_inputs_.vorad = kind_.kind == "calculatievorad";
+        if (env_.document) estimate_inputs_.fonts = env_.document->fonts();
+        estimate_inputs_.today = today();
+        estimate_inputs_.now = now();
+        estimate_ = estimate_page{};
+        estimate_.sets = stored_sets(store());
+        load_set();
+        if (!text::alltrim(cstart).empty()) {
+            estimate_.vanpos = estimate_.tmpos = cstart;
+            const std::string shown =
+                env_.document ? env_.document->getbestekpositionastext(cstart) : cstart;
+            estimate_.van_text = estimate_.tm_text = shown;
+        }
     }
     if (env_.document) env_.document->restore_record();
     if (!kind_.report_name.empty() && env_.statusbarzetplaatstekst)
@@ -167,7 +241,8 @@ bool print_dialog::prepare(int& action, std::string& title)
     // A builder may have left a code of its own; the next print is of the opened kind.
     o.afdruk = kind_.kind;
     if (!prepare_own(o)) return false;
-    if (kind_.family != 0 && env_.store) saveopmaak(o, kind_.family, "algemeen", *env_.store);
+    // The estimate stores its page layout under its option set.
+    if (kind_.family != 0 && env_.store && !estimate_kind()) saveopmaak(o, kind_.family, "algemeen", *env_.store);
     if (documents_offered_) o.documenten = documents_.collect();
     o.afdruk = builder_code(kind_.kind);
     if (own_preparation()) {
@@ -215,6 +290,10 @@ bool print_dialog::prepare_own(settings& o)
         }
     } else if (k == "basiselementen") {
         save_elements(o, store());
+    } else if (estimate_kind()) {
+        store_estimate(o, estimate_, store(), estimate_inputs_, memory_);
+    } else if (k == "vorda") {
+        o.landscape = 1;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "print/dialog/attached_documents.h"
 #include "print/dialog/page_options.h"
+#include "print/dialog/estimate_options.h"
 #include "print/dialog/plan_options.h"
 #include "print/dialog/print_kinds.h"
 #include "print/dialog/specification_options.h"
@@ -53,6 +54,10 @@ public:
     // `regtekst` of the title row of part "60"; none without such a row.
     virtual std::optional<std::string> version_register() const { return std::nullopt; }
     virtual void set_version_register(const std::string&) {}
+    // The position picker with its mode ("printbegin", "printeinde"): the chosen node's key,
+    // empty when cancelled; and the text that shows a position.
+    virtual std::string catalogusmodaltree(const std::string& /*mode*/) { return {}; }
+    virtual std::string getbestekpositionastext(const std::string& position) { return position; }
 };
 
 struct print_dialog_env
@@ -78,6 +83,8 @@ struct print_dialog_env
     std::optional<element_criteria> elements;
     // An information box titled with the program's name.
     std::function<void(const std::string&)> inform;
+    // `frmnieuweinstelling`: the name of a new option set, empty when cancelled.
+    std::function<std::string()> ask_set_name;
     // The current time as hhmm, and today (tests fix them).
     std::function<std::string()> now;
     std::function<text::date()> today;
@@ -131,6 +138,16 @@ public:
     void choose_form(const std::string& form);
     // An information box titled with the program's name.
     void inform(const std::string& text);
+    // The estimate: its option sets and positions.
+    estimate_page& estimate() { return estimate_; }
+    const estimate_context& estimate_inputs() const { return estimate_inputs_; }
+    // The controls' states by the options as they stand.
+    estimate_controls estimate_states() { return estimate_rules(SETTINGS1, estimate_inputs_); }
+    void choose_set(int index);
+    void new_set();
+    void delete_set();
+    // "..." of "Van:" (first) or "T/m:".
+    void pick_position(bool first);
 
 private:
     // The kind's preparation: its options stored, its action and title chosen.
@@ -153,6 +170,10 @@ private:
     spec_document spec_;
     vg_page vg_;
     registration_page registration_;
+    estimate_page estimate_;
+    estimate_context estimate_inputs_;
+    bool estimate_kind() const;
+    void load_set();
     spec_print_memory memory_;
     bestek_page bestek_;
 };

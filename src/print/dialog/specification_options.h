@@ -34,6 +34,7 @@ struct spec_document
     bool postext_field = false;     // the document table has `postext`
     std::string fold_mode = "BSTK"; // `locals.fold_mode`
     bool trans_dbf = false;         // the printed-text translation table is in the data folder
+    bool layered = false;           // a layered estimate (`locals.level`)
 };
 
 bool is_notice(const spec_document& d);
@@ -50,7 +51,7 @@ struct spec_print_memory
     int print_vgfase = 1, print_vgdatum = 0, print_vgconcept = 0;
     std::string print_vgvan, print_vgtm;
     // "dd-mm-yyyy" followed by hhmm.
-    std::string afdrukdatum_bstk, afdrukdatum_inschr;
+    std::string afdrukdatum_bstk, afdrukdatum_inschr, afdrukdatum_calc;
     int b_deel0nietafdrukken = 0;
 };
 

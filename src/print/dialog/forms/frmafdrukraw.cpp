@@ -1,6 +1,7 @@
 #include "print/dialog/forms/frmafdrukraw.h"
 
 #include "print/dialog/forms/date_boxes.h"
+#include "print/dialog/forms/estimate_pages.h"
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/specification_pages.h"
 
@@ -119,6 +120,18 @@ bool frmafdrukraw::setup()
             page = pgInschrijfstaat;
         } else if (caption == "Bouwstoffen")
             page = pgBouwstoffen = new page_bouwstoffen(dialog_);
+        else if (caption == "Calculatie") {
+            pgCalculatie = new page_calculatie(dialog_);
+            pgCalculatie->alternative_date = [this](bool on) {
+                read();
+                dialog_.alternative_date(on);
+                refresh();
+            };
+            pgCalculatie->read_all = [this] { read(); };
+            pgCalculatie->refresh_all = [this] { refresh(); };
+            page = pgCalculatie;
+        } else if (caption == "Calculatie-layout")
+            page = pgCalculatieLayout = new page_calculatie_layout(dialog_);
         else if (caption == "Keuringsplan")
             page = pgKeuringsplan = new page_keuringsplan(dialog_);
         else if (caption == "Veiligheids- en gezondheidsplan") {
@@ -461,6 +474,8 @@ void frmafdrukraw::refresh()
     if (pgVgplan) pgVgplan->refresh();
     if (pgRegistratie) pgRegistratie->refresh();
     if (pgElementen) pgElementen->refresh();
+    if (pgCalculatie) pgCalculatie->refresh();
+    if (pgCalculatieLayout) pgCalculatieLayout->refresh();
     filling_ = false;
     apply_rules();
 }
@@ -520,6 +535,8 @@ void frmafdrukraw::read()
     if (pgVgplan) pgVgplan->read();
     if (pgRegistratie) pgRegistratie->read();
     if (pgElementen) pgElementen->read();
+    if (pgCalculatie) pgCalculatie->read();
+    if (pgCalculatieLayout) pgCalculatieLayout->read();
 }
 
 void frmafdrukraw::akkoord()

@@ -31,6 +31,8 @@ namespace tarnok {
 class cbofontname;
 class cbofontsize;
 class page_bestek;
+class page_calculatie;
+class page_calculatie_layout;
 class page_bouwstoffen;
 class page_elementen;
 class page_inschrijfstaat;
@@ -99,6 +101,8 @@ public:
     page_vgplan* pgVgplan = nullptr;
     page_registratie* pgRegistratie = nullptr;
     page_elementen* pgElementen = nullptr;
+    page_calculatie* pgCalculatie = nullptr;
+    page_calculatie_layout* pgCalculatieLayout = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;

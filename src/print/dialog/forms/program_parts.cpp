@@ -1,6 +1,7 @@
 #include "print/dialog/forms/program_parts.h"
 
 #include "app/dialogs/frmcommondialog.h"
+#include "app/dialogs/frmnieuweinstelling.h"
 #include "app/procedures/print_texts.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
@@ -9,6 +10,7 @@
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
 #include "document/bestek.h"
+#include "document/explorer_pickers.h"
 #include "document/document_table.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -70,6 +72,7 @@ template <class from, class to> void copy_print_memory(const from& f, to& t)
     t.print_tmbepaling = f.print_tmbepaling;
     t.afdrukdatum_bstk = f.afdrukdatum_bstk;
     t.afdrukdatum_inschr = f.afdrukdatum_inschr;
+    t.afdrukdatum_calc = f.afdrukdatum_calc;
     t.b_deel0nietafdrukken = f.b_deel0nietafdrukken;
     t.print_vg1 = f.print_vg1;
     t.print_vg2 = f.print_vg2;
@@ -149,6 +152,7 @@ public:
         const locals& l = w_.window_locals();
         d.catalogue_year = l.s_versie;
         d.fold_mode = l.fold_mode;
+        d.layered = l.level;
         d.trans_dbf = files::find_nocase(files::data_folder() / "trans.dbf").has_value();
         if (const xbase::table* t = w_.session().find(w_.name())) {
             const int f = t->field_index("indicatief");
@@ -167,6 +171,30 @@ public:
     void set_print_memory(const spec_print_memory& m) override
     {
         copy_print_memory(m, w_.window_locals());
+    }
+    std::string catalogusmodaltree(const std::string& mode) override
+    {
+        return tarnok::catalogusmodaltree({"", mode});
+    }
+    std::string getbestekpositionastext(const std::string& position) override
+    {
+        xbase::session& s = w_.session();
+        if (!s.used(w_.name()) || position.size() < 2) return position;
+        const xbase::position_guard keep(s);
+        xbase::table& t = s.select(w_.name());
+        if (t.has_tag("zp1")) t.set_order("zp1");
+        const std::string part = position.substr(0, 2), key = position.substr(2);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                t.get("indicatief").as_string().starts_with(key) &&
+                int(t.get("regelnr").as_number()) == 0) {
+                std::string plain = text::left(rtf::rtf2tekst(t.get("tekst").as_string()), 50);
+                std::erase(plain, '\r');
+                std::erase(plain, '\n');
+                return text::alltrim(text::left(t.get("indicatief").as_string(), 6)) + " " +
+                       plain;
+            }
+        return position;
     }
     int formulierversie(const std::string& form) override
     {
@@ -285,6 +313,7 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     env.document = document.get();
     env.store = store.get();
     env.elements = elements;
+    env.ask_set_name = [] { return frmnieuweinstelling::ask(QApplication::activeWindow()); };
     env.inform = [](const std::string& text) { xakkoord(text, std::string_view{}, 64); };
     env.print_component = app.global && app.global->vsview;
     if (app.global) env.document_folder = app.global->bestekdirectory;

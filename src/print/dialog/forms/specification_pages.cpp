@@ -184,15 +184,17 @@ page_inschrijfstaat::page_inschrijfstaat(print_dialog& dialog, QWidget* parent)
     grid->addWidget(chkDuitseLayout, row++, 0, 1, 3);
     grid->addWidget(chkPostext, row++, 0, 1, 3);
 
-    chkAfdrukdatum = check(this, "chkAfdrukdatum", "Deze afdrukdatum gebruiken:");
-    txtAfdrukdatum = new QDateEdit(this);
+    const alternative_date_boxes date = alternative_date_row(
+        this, grid, row++, "Deze afdrukdatum gebruiken:", [this] { return filling_; },
+        [this](bool on) {
+            if (alternative_date) alternative_date(on);
+        });
+    chkAfdrukdatum = date.check;
+    chkAfdrukdatum->setObjectName("chkAfdrukdatum");
+    txtAfdrukdatum = date.date;
     txtAfdrukdatum->setObjectName("txtAfdrukdatum");
-    txtAfdrukdatum->setDisplayFormat("dd-MM-yyyy");
-    txtAfdruktijd = time_box(this);
+    txtAfdruktijd = date.time;
     txtAfdruktijd->setObjectName("txtAfdruktijd");
-    grid->addWidget(chkAfdrukdatum, row, 0);
-    grid->addWidget(txtAfdrukdatum, row, 1);
-    grid->addWidget(txtAfdruktijd, row++, 2);
     chkBijdrageformulier = check(this, "chkBijdrageformulier", "Bijdrageformulier afdrukken");
     grid->addWidget(chkBijdrageformulier, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
@@ -206,14 +208,6 @@ page_inschrijfstaat::page_inschrijfstaat(print_dialog& dialog, QWidget* parent)
         read();
         apply_rules();
     });
-    connect(chkAfdrukdatum, &QCheckBox::toggled, this, [this](bool on) {
-        if (!filling_ && alternative_date) alternative_date(on);
-    });
-    auto again = [this] {
-        if (!filling_ && chkAfdrukdatum->isChecked() && alternative_date) alternative_date(true);
-    };
-    connect(txtAfdrukdatum, &QDateEdit::dateChanged, this, again);
-    connect(txtAfdruktijd, &QLineEdit::textChanged, this, again);
 }
 
 void page_inschrijfstaat::apply_rules()

@@ -4,6 +4,7 @@
 #include "menus/kelm.h"
 #include "platform/printsurface/preview.h"
 #include "platform/ui/scripted_prompter.h"
+#include "print/dialog/forms/estimate_pages.h"
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/specification_pages.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -491,6 +493,52 @@ TEST_F(print_windows, the_element_list_opens_on_one_page_captioned_with_its_leve
         d.reject();
     });
     frmafdrukraw::open(dialog_env(), "preview", "basiselementen|BESTRATING|1002|02|", {}, &main);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(print_windows, a_new_estimate_set_printed_once_keeps_its_own_margins)
+{
+    print_dialog_env env = dialog_env();
+    env.ask_set_name = [] { return std::string("Offerte"); };
+    bool checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_calculatie& p = *d.pgCalculatie;
+        ASSERT_NE(d.pgCalculatieLayout, nullptr);
+        int ticked = 0;
+        for (int r = 0; r < d.pgCalculatieLayout->lstKolommen->count(); ++r)
+            ticked += d.pgCalculatieLayout->lstKolommen->item(r)->checkState() == Qt::Checked;
+        EXPECT_EQ(ticked, 6);
+        p.boxes["c_werkpakketten"]->click();
+        p.boxes["c_tarieven"]->click();
+        EXPECT_FALSE(p.boxes["c_verschil"]->isEnabled());
+        p.boxes["c_tarieven"]->click();
+        p.cmdNieuw->click();
+        EXPECT_EQ(p.cboInstelling->currentText().toStdString(), "Offerte");
+        EXPECT_TRUE(p.boxes["c_werkpakketten"]->isChecked()) << "a new set starts from defaults";
+        d.Text1->setValue(2.4);
+        when_shown<viewpro>([&](viewpro& v) {
+            QTest::keyClick(v.printcontrol, Qt::Key_Escape);
+            checked = true;
+        });
+        d.cmdAkkoord->click();
+    });
+    frmafdrukraw::open(env, "preview", "calculatie", {}, &main);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(store.at("MargeLinks", "Offerte"), "2.4000");
+    EXPECT_EQ(store.at("c_instellingen"), "algemeen,Offerte");
+
+    checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_calculatie& p = *d.pgCalculatie;
+        EXPECT_EQ(p.cboInstelling->currentText().toStdString(), "algemeen");
+        EXPECT_DOUBLE_EQ(d.Text1->value(), 1.0);
+        p.cboInstelling->setCurrentIndex(1);
+        emit p.cboInstelling->activated(1);
+        EXPECT_DOUBLE_EQ(d.Text1->value(), 2.4);
+        checked = true;
+        d.reject();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "calculatie", {}, &main);
     EXPECT_TRUE(checked);
 }
 
