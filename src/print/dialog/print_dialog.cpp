@@ -77,7 +77,14 @@ bool print_dialog::own_preparation() const
     return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
            text::left(k, 12) == "keuringsplan" || k == "vgplan" ||
            k == "registratieformulieren" || k == "basiselementen" || estimate_kind() ||
-           k == "vorda";
+           k == "vorda" || report_kind();
+}
+
+bool print_dialog::report_kind() const
+{
+    const std::string& k = kind_.kind;
+    return k == "tarieven" || k == "tarievensamenvatting" || k == "samenvatting" ||
+           k == "budget" || k == "controlecalc" || k == "dekking" || k == "kostenoverzichtvorad";
 }
 
 bool print_dialog::estimate_kind() const
@@ -207,6 +214,9 @@ bool print_dialog::setup()
         open_registration(o, registration_);
     } else if (kind_.kind == "basiselementen") {
         open_elements(o, store(), split_element_kind(opened_kind_), env_.elements);
+    } else if (report_kind()) {
+        open_report(kind_.kind, o, tariffs_, store(), env_.issap,
+                    env_.calcsets ? env_.calcsets() : std::vector<std::pair<std::string, int>>{});
     } else if (estimate_kind()) {
         estimate_inputs_.doc = spec_;
         estimate_inputs_.layered = spec_.layered;
@@ -242,7 +252,9 @@ bool print_dialog::prepare(int& action, std::string& title)
     o.afdruk = kind_.kind;
     if (!prepare_own(o)) return false;
     // The estimate stores its page layout under its option set.
-    if (kind_.family != 0 && env_.store && !estimate_kind()) saveopmaak(o, kind_.family, "algemeen", *env_.store);
+    if (kind_.family != 0 && env_.store && !estimate_kind())
+        saveopmaak(o, kind_.family, "algemeen", *env_.store);
+    if (report_kind()) after_report_layout(kind_.kind, o);
     if (documents_offered_) o.documenten = documents_.collect();
     o.afdruk = builder_code(kind_.kind);
     if (own_preparation()) {
@@ -294,6 +306,8 @@ bool print_dialog::prepare_own(settings& o)
         store_estimate(o, estimate_, store(), estimate_inputs_, memory_);
     } else if (k == "vorda") {
         o.landscape = 1;
+    } else if (report_kind()) {
+        save_report(k, o, tariffs_, store());
     }
     return true;
 }

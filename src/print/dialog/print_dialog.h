@@ -10,6 +10,7 @@
 #include "print/dialog/estimate_options.h"
 #include "print/dialog/plan_options.h"
 #include "print/dialog/print_kinds.h"
+#include "print/dialog/report_options.h"
 #include "print/dialog/specification_options.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
@@ -83,6 +84,10 @@ struct print_dialog_env
     std::optional<element_criteria> elements;
     // An information box titled with the program's name.
     std::function<void(const std::string&)> inform;
+    // The ERP link's customer mode (`oapp.global.issap`) and the calculation sets (`calcsets`
+    // in the order of their numbers: description and number).
+    bool issap = false;
+    std::function<std::vector<std::pair<std::string, int>>()> calcsets;
     // `frmnieuweinstelling`: the name of a new option set, empty when cancelled.
     std::function<std::string()> ask_set_name;
     // The current time as hhmm, and today (tests fix them).
@@ -148,6 +153,8 @@ public:
     void delete_set();
     // "..." of "Van:" (first) or "T/m:".
     void pick_position(bool first);
+    // The estimate reports: the page "Tarieven".
+    tariff_page& tariffs() { return tariffs_; }
 
 private:
     // The kind's preparation: its options stored, its action and title chosen.
@@ -172,6 +179,8 @@ private:
     registration_page registration_;
     estimate_page estimate_;
     estimate_context estimate_inputs_;
+    tariff_page tariffs_;
+    bool report_kind() const;
     bool estimate_kind() const;
     void load_set();
     spec_print_memory memory_;

@@ -22,6 +22,12 @@ struct memory_store : option_store
     {
         values[{key, group}] = value;
     }
+    std::optional<std::string> find(const std::string& key, const std::string& group) override
+    {
+        const auto found = values.find({key, group});
+        if (found == values.end()) return std::nullopt;
+        return found->second;
+    }
     std::string at(const std::string& key, const std::string& group = "algemeen") const
     {
         const auto found = values.find({key, group});

@@ -3,6 +3,7 @@
 #include "print/dialog/forms/date_boxes.h"
 #include "print/dialog/forms/estimate_pages.h"
 #include "print/dialog/forms/plan_pages.h"
+#include "print/dialog/forms/report_pages.h"
 #include "print/dialog/forms/specification_pages.h"
 
 #include "app/windows/list_controls.h"
@@ -140,6 +141,9 @@ bool frmafdrukraw::setup()
             page = pgVgplan;
         } else if (caption == "Registratieformulieren")
             page = pgRegistratie = new page_registratie(dialog_);
+        else if (dialog_.kind().family == 3 && !dialog_.kind().own_pages.empty() &&
+                 caption == dialog_.kind().own_pages.front())
+            page = pgReport = new page_report(dialog_, dialog_.kind().kind);
         else if (dialog_.kind().kind == "basiselementen")
             page = pgElementen = new page_elementen(dialog_);
         else
@@ -476,6 +480,7 @@ void frmafdrukraw::refresh()
     if (pgElementen) pgElementen->refresh();
     if (pgCalculatie) pgCalculatie->refresh();
     if (pgCalculatieLayout) pgCalculatieLayout->refresh();
+    if (pgReport) pgReport->refresh();
     filling_ = false;
     apply_rules();
 }
@@ -537,6 +542,7 @@ void frmafdrukraw::read()
     if (pgElementen) pgElementen->read();
     if (pgCalculatie) pgCalculatie->read();
     if (pgCalculatieLayout) pgCalculatieLayout->read();
+    if (pgReport) pgReport->read();
 }
 
 void frmafdrukraw::akkoord()

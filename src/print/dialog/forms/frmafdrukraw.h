@@ -38,6 +38,7 @@ class page_elementen;
 class page_inschrijfstaat;
 class page_keuringsplan;
 class page_registratie;
+class page_report;
 class page_vgplan;
 
 class frmafdrukraw : public QDialog
@@ -103,6 +104,7 @@ public:
     page_elementen* pgElementen = nullptr;
     page_calculatie* pgCalculatie = nullptr;
     page_calculatie_layout* pgCalculatieLayout = nullptr;
+    page_report* pgReport = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;

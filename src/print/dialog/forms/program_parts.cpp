@@ -47,6 +47,14 @@ public:
     {
         s_.setdefaultvalue(key, xbase::value(value), group);
     }
+    std::optional<std::string> find(const std::string& key, const std::string& group) override
+    {
+        // A text no user types stands for a key never stored.
+        static const std::string absent = "\x01absent\x01";
+        std::string v = s_.text(key, group, absent);
+        if (v == absent) return std::nullopt;
+        return v;
+    }
 
 private:
     settings_access& s_;
@@ -313,6 +321,18 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     env.document = document.get();
     env.store = store.get();
     env.elements = elements;
+    env.issap = app.global && app.global->issap;
+    env.calcsets = [&app] {
+        std::vector<std::pair<std::string, int>> sets;
+        xbase::session& s = app.session();
+        xbase::table* t = s.find("calcsets");
+        if (!t) return sets;
+        const xbase::position_guard keep(s, {"calcsets"});
+        if (t->has_tag("nummer")) t->set_order("nummer");
+        for (t->go_top(); !t->eof(); t->skip())
+            sets.emplace_back(t->get("omschrijf").as_string(), int(t->get("nummer").as_number()));
+        return sets;
+    };
     env.ask_set_name = [] { return frmnieuweinstelling::ask(QApplication::activeWindow()); };
     env.inform = [](const std::string& text) { xakkoord(text, std::string_view{}, 64); };
     env.print_component = app.global && app.global->vsview;

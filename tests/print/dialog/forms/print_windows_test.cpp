@@ -7,6 +7,7 @@
 #include "print/dialog/forms/estimate_pages.h"
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/plan_pages.h"
+#include "print/dialog/forms/report_pages.h"
 #include "print/dialog/forms/specification_pages.h"
 #include "print/dialog/forms/viewpro.h"
 #include "tests/platform/printsurface/pdf_tools.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -539,6 +541,41 @@ TEST_F(print_windows, a_new_estimate_set_printed_once_keeps_its_own_margins)
         d.reject();
     });
     frmafdrukraw::open(dialog_env(), "preview", "calculatie", {}, &main);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(print_windows, the_tariff_digits_and_the_summarys_vat_boxes_follow_the_clicks)
+{
+    bool checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_report& p = *d.pgReport;
+        EXPECT_FALSE(p.lblCijfers->isVisible());
+        p.cboUitdraai->setCurrentIndex(3);
+        emit p.cboUitdraai->activated(3);
+        EXPECT_TRUE(p.lblCijfers->isVisible());
+        EXPECT_EQ(p.cboCijfers->currentText().toStdString(), "2");
+        p.cboUitdraai->setCurrentIndex(0);
+        emit p.cboUitdraai->activated(0);
+        EXPECT_FALSE(p.cboCijfers->isVisible());
+        checked = true;
+        d.reject();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "tarieven", {}, &main);
+    EXPECT_TRUE(checked);
+
+    checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_report& p = *d.pgReport;
+        p.boxes["c_btw"]->click();
+        p.boxes["c_btwverdelen"]->click();
+        EXPECT_FALSE(p.boxes["c_btw"]->isChecked());
+        EXPECT_TRUE(p.boxes["c_btwverdelen"]->isChecked());
+        p.boxes["c_btw"]->click();
+        EXPECT_FALSE(p.boxes["c_btwverdelen"]->isChecked());
+        checked = true;
+        d.reject();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "samenvatting", {}, &main);
     EXPECT_TRUE(checked);
 }
 
