@@ -58,4 +58,12 @@ std::string stored_number(double value);
 // The number of a stored text, or `fallback` when it does not read as one.
 double read_number(const std::string& text, double fallback);
 
+// A stored switch (0 or 1), a stored whole number, and a number stored, by key and group.
+int stored_flag(option_store& store, const std::string& key, int fallback,
+                const std::string& group = "algemeen");
+int stored_int(option_store& store, const std::string& key, int fallback,
+               const std::string& group = "algemeen");
+void store_number(option_store& store, const std::string& key, double value,
+                  const std::string& group = "algemeen");
+
 } // namespace tarnok

@@ -8,18 +8,6 @@ namespace tarnok {
 
 namespace {
 
-const std::string group = "algemeen";
-
-int stored_int(option_store& store, const std::string& key, int fallback)
-{
-    return int(read_number(store.get(key, group), fallback));
-}
-
-void store_number(option_store& store, const std::string& key, double value)
-{
-    store.set(key, group, stored_number(value));
-}
-
 std::string two_digits(int n)
 {
     return text::padl(std::to_string(n), 2, U'0');

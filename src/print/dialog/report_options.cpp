@@ -6,26 +6,6 @@
 
 namespace tarnok {
 
-namespace {
-
-const std::string group = "algemeen";
-
-int flag(option_store& store, const std::string& key, int fallback)
-{
-    return read_number(store.get(key, group), fallback) != 0 ? 1 : 0;
-}
-
-int number(option_store& store, const std::string& key, int fallback)
-{
-    return int(read_number(store.get(key, group), fallback));
-}
-
-void put(option_store& store, const std::string& key, double value)
-{
-    store.set(key, group, stored_number(value));
-}
-
-} // namespace
 
 std::vector<tariff_breakdown> tariff_breakdowns(bool issap)
 {
@@ -68,8 +48,8 @@ void open_report(const std::string& kind, settings& o, tariff_page& page, option
                  bool issap, const std::vector<std::pair<std::string, int>>& calcsets)
 {
     if (kind == "tarieven") {
-        o.c_tariefeenheden = number(store, "c_tariefeenheden", 1) == 2 ? 2 : 1;
-        o.c_groeperenopnummer = flag(store, "c_groeperenopnummer", 0);
+        o.c_tariefeenheden = stored_int(store, "c_tariefeenheden", 1) == 2 ? 2 : 1;
+        o.c_groeperenopnummer = stored_flag(store, "c_groeperenopnummer", 0);
         o.c_tariefcalcset = 9999;
         o.c_tariefhoofdstuk = 2;
         o.c_tariefgeenopslagen = 0;
@@ -85,19 +65,19 @@ void open_report(const std::string& kind, settings& o, tariff_page& page, option
         o.c_tarsamen1 = 1;
         o.c_tarsamen2 = 1;
     } else if (kind == "samenvatting") {
-        o.samenvattingtussenhoofden = flag(store, "samenvattingtussenhoofden", 1);
-        o.samenvattingcijfers = number(store, "samenvattingcijfers", 1);
-        o.c_staartverdelen = flag(store, "c_staartverdelen", 0);
-        o.c_btw = flag(store, "c_btw", 0);
-        o.c_btwverdelen = flag(store, "c_btwverdelen", 0);
-        o.c_totaalinclbtw = flag(store, "c_totaalinclbtw", 0);
+        o.samenvattingtussenhoofden = stored_flag(store, "samenvattingtussenhoofden", 1);
+        o.samenvattingcijfers = stored_int(store, "samenvattingcijfers", 1);
+        o.c_staartverdelen = stored_flag(store, "c_staartverdelen", 0);
+        o.c_btw = stored_flag(store, "c_btw", 0);
+        o.c_btwverdelen = stored_flag(store, "c_btwverdelen", 0);
+        o.c_totaalinclbtw = stored_flag(store, "c_totaalinclbtw", 0);
     } else if (kind == "budget") {
         // An empty title is a title: it prints an empty heading.
-        o.budgettitel = store.find("budgettitel", group).value_or("Budget");
-        o.samenvatting = flag(store, "budgetsamenvatting", 1) == 1;
-        o.samenvattingcijfers = number(store, "budgetsamenvattingcijfers", 1);
+        o.budgettitel = store.find("budgettitel", "algemeen").value_or("Budget");
+        o.samenvatting = stored_flag(store, "budgetsamenvatting", 1) == 1;
+        o.samenvattingcijfers = stored_int(store, "budgetsamenvattingcijfers", 1);
     } else if (kind == "controlecalc") {
-        o.c_controletotaal = flag(store, "c_controletotaal", 0);
+        o.c_controletotaal = stored_flag(store, "c_controletotaal", 0);
     } else if (kind == "dekking") {
         o.a_postext = 0;
     }
@@ -115,22 +95,22 @@ void save_report(const std::string& kind, settings& o, const tariff_page& page,
         }
         if (page.calcset >= 0 && page.calcset < int(page.calcsets.size()))
             o.c_tariefcalcset = page.calcsets[std::size_t(page.calcset)].second;
-        put(store, "c_tariefeenheden", o.c_tariefeenheden);
-        put(store, "c_groeperenopnummer", o.c_groeperenopnummer);
+        store_number(store, "c_tariefeenheden", o.c_tariefeenheden);
+        store_number(store, "c_groeperenopnummer", o.c_groeperenopnummer);
     } else if (kind == "samenvatting") {
         o.budgettitel = "Samenvatting";
-        put(store, "samenvattingcijfers", o.samenvattingcijfers);
-        put(store, "samenvattingtussenhoofden", o.samenvattingtussenhoofden);
-        put(store, "c_staartverdelen", o.c_staartverdelen);
-        put(store, "c_btw", o.c_btw);
-        put(store, "c_btwverdelen", o.c_btwverdelen);
-        put(store, "c_totaalinclbtw", o.c_totaalinclbtw);
+        store_number(store, "samenvattingcijfers", o.samenvattingcijfers);
+        store_number(store, "samenvattingtussenhoofden", o.samenvattingtussenhoofden);
+        store_number(store, "c_staartverdelen", o.c_staartverdelen);
+        store_number(store, "c_btw", o.c_btw);
+        store_number(store, "c_btwverdelen", o.c_btwverdelen);
+        store_number(store, "c_totaalinclbtw", o.c_totaalinclbtw);
     } else if (kind == "budget") {
-        store.set("budgettitel", group, o.budgettitel);
-        put(store, "budgetsamenvatting", o.samenvatting ? 1 : 0);
-        put(store, "budgetsamenvattingcijfers", o.samenvattingcijfers);
+        store.set("budgettitel", "algemeen", o.budgettitel);
+        store_number(store, "budgetsamenvatting", o.samenvatting ? 1 : 0);
+        store_number(store, "budgetsamenvattingcijfers", o.samenvattingcijfers);
     } else if (kind == "controlecalc") {
-        put(store, "c_controletotaal", o.c_controletotaal);
+        store_number(store, "c_controletotaal", o.c_controletotaal);
     }
 }
 

@@ -12,21 +12,6 @@ namespace {
 
 const std::string group = "algemeen";
 
-int stored_flag(option_store& store, const std::string& key, int fallback)
-{
-    return read_number(store.get(key, group), fallback) != 0 ? 1 : 0;
-}
-
-int stored_int(option_store& store, const std::string& key, int fallback)
-{
-    return int(read_number(store.get(key, group), fallback));
-}
-
-void store_number(option_store& store, const std::string& key, double value)
-{
-    store.set(key, group, stored_number(value));
-}
-
 // The first 50 characters of a row's plain text, without line ends.
 std::string entry_text(const spec_row& r)
 {

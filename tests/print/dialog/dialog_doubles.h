@@ -35,6 +35,24 @@ struct memory_store : option_store
     }
 };
 
+// What a preview was handed: the action, the title and a copy of the options.
+struct preview_record
+{
+    int action = 0;
+    std::string title;
+    settings options;
+};
+
+// A preview that records every job it is handed and ends at once.
+inline auto recording_viewpro(std::vector<preview_record>& seen)
+{
+    return [&seen](int action, settings& o, const std::string& title, report_cells&,
+                   print_rows&) {
+        seen.push_back({action, title, o});
+        return true;
+    };
+}
+
 struct document_double : print_dialog_document
 {
     bool editor_open = false, duplicates = false;

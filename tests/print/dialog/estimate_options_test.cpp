@@ -36,13 +36,7 @@ struct estimate_fixture
     memory_store store;
     estimate_document doc;
     std::vector<std::string> said, names;
-    struct seen_call
-    {
-        int action;
-        std::string title;
-        settings options;
-    };
-    std::vector<seen_call> seen;
+    std::vector<preview_record> seen;
     text::date day = text::date::from_ymd(2026, 12, 21);
 
     estimate_fixture()
@@ -64,11 +58,7 @@ struct estimate_fixture
             if (!names.empty()) names.erase(names.begin());
             return n;
         };
-        e.viewpro = [this](int action, settings& o, const std::string& title, report_cells&,
-                           print_rows&) {
-            seen.push_back({action, title, o});
-            return true;
-        };
+        e.viewpro = recording_viewpro(seen);
         return e;
     }
 };

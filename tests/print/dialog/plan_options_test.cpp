@@ -36,13 +36,7 @@ struct plan_fixture
     memory_store store;
     forms_document doc;
     std::vector<std::string> said;
-    struct seen_call
-    {
-        int action;
-        std::string title;
-        settings options;
-    };
-    std::vector<seen_call> seen;
+    std::vector<preview_record> seen;
     std::optional<element_criteria> elements;
 
     plan_fixture() { ensure_gui_app(); }
@@ -55,11 +49,7 @@ struct plan_fixture
         e.elements = elements;
         e.now = [] { return std::string("1000"); };
         e.inform = [this](const std::string& t) { said.push_back(t); };
-        e.viewpro = [this](int action, settings& o, const std::string& title, report_cells&,
-                           print_rows&) {
-            seen.push_back({action, title, o});
-            return true;
-        };
+        e.viewpro = recording_viewpro(seen);
         return e;
     }
 };

@@ -18,13 +18,7 @@ struct report_fixture
     document_double doc;
     bool issap = false;
     std::vector<std::pair<std::string, int>> sets = {{"Wegen 2026   ", 3}, {"Riolering", 7}};
-    struct seen_call
-    {
-        int action;
-        std::string title;
-        settings options;
-    };
-    std::vector<seen_call> seen;
+    std::vector<preview_record> seen;
 
     report_fixture() { ensure_gui_app(); }
 
@@ -36,11 +30,7 @@ struct report_fixture
         e.issap = issap;
         e.calcsets = [this] { return sets; };
         e.now = [] { return std::string("0900"); };
-        e.viewpro = [this](int action, settings& o, const std::string& title, report_cells&,
-                           print_rows&) {
-            seen.push_back({action, title, o});
-            return true;
-        };
+        e.viewpro = recording_viewpro(seen);
         return e;
     }
 };

@@ -51,18 +51,11 @@ std::vector<spec_row> specification_rows()
     return rows;
 }
 
-struct preview_seen
-{
-    int action = 0;
-    std::string title;
-    settings options;
-};
-
 struct spec_fixture
 {
     memory_store store;
     document_double doc;
-    std::vector<preview_seen> seen;
+    std::vector<preview_record> seen;
     text::date day = text::date::from_ymd(2011, 3, 5);
     std::string time = "1430";
 
@@ -80,11 +73,7 @@ struct spec_fixture
         e.store = &store;
         e.now = [this] { return time; };
         e.today = [this] { return day; };
-        e.viewpro = [this](int action, settings& o, const std::string& title, report_cells&,
-                           print_rows&) {
-            seen.push_back({action, title, o});
-            return true;
-        };
+        e.viewpro = recording_viewpro(seen);
         return e;
     }
 
