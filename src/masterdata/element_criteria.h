@@ -20,6 +20,7 @@ struct element_criteria
     std::optional<double> prijsindex;
 
     // Whether a criterion beyond set and level is filled.
+    // (Defined with the filter, in element_selection.cpp.)
     bool any() const;
 };
 
