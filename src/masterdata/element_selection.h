@@ -4,7 +4,7 @@
 // of build-up rows that occur more than once. Typed texts are compared as values; nothing
 // typed ever becomes an expression.
 
-#include "masterdata/element_criteria.h"
+#include "masterdata/criteria/element_criteria.h"
 
 #include <functional>
 #include <optional>

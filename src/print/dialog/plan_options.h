@@ -4,7 +4,7 @@
 // (`vgplan`) with its phase rule and date selection, the registration forms with their
 // versions and the version register, and the element list (`basiselementen`).
 
-#include "masterdata/element_criteria.h"
+#include "masterdata/criteria/element_criteria.h"
 #include "print/dialog/specification_options.h"
 
 #include <array>

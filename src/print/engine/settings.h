@@ -5,7 +5,7 @@
 // `tooninstellingen` back. One record per job, held by reference and never copied.
 // Switches are 0 and 1 (a test for on is a test for 1).
 
-#include "masterdata/element_criteria.h"
+#include "masterdata/criteria/element_criteria.h"
 #include "platform/text/date.h"
 
 #include <optional>
