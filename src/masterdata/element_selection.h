@@ -4,6 +4,8 @@
 // of build-up rows that occur more than once. Typed texts are compared as values; nothing
 // typed ever becomes an expression.
 
+#include "masterdata/criteria/element_criteria.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,21 +15,6 @@ class table;
 }
 
 namespace tarnok {
-
-struct element_criteria
-{
-    double calcset = 0;
-    std::string nivo = "00";
-    // A bound pair counts only when both are filled; dates are typed day-month-year.
-    std::string van_nummer, tot_nummer;
-    std::string van_datum, tot_datum;
-    std::string trefwoord;
-    int btw = 0; // 0 no selection, else the `btw_code` 1 to 3
-    std::optional<double> prijsindex;
-
-    // Whether a criterion beyond set and level is filled.
-    bool any() const;
-};
 
 // The element lies in the criteria's set and level.
 bool in_set_and_level(const xbase::table& tari, double calcset, const std::string& nivo);

@@ -38,6 +38,7 @@ namespace tarnok {
 class kelm;
 class master_data;
 class application;
+struct element_criteria;
 class frmrtf;
 class view_library;
 struct splash_facts;
@@ -232,6 +233,9 @@ public:
     // The print dialog `frmafdrukraw` (view code, dialog kind); empty until it is built,
     // and a print then opens nothing.
     std::function<void(const std::string& view, const std::string& kind)> frmafdrukraw;
+    // The print dialog of the element list (preview), with the element window's selection.
+    std::function<void(const std::string& kind, const element_criteria& selection)>
+        print_elements;
     // The print preview of the memo window's text under its caption; empty until the
     // preview is built, and the memo window then says the print component is missing.
     std::function<void(const std::string& title, const std::string& text)> memo_preview;

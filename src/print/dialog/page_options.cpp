@@ -28,6 +28,23 @@ double read_number(const std::string& text, double fallback)
     return value;
 }
 
+int stored_flag(option_store& store, const std::string& key, int fallback,
+                const std::string& group)
+{
+    return read_number(store.get(key, group), fallback) != 0 ? 1 : 0;
+}
+
+int stored_int(option_store& store, const std::string& key, int fallback, const std::string& group)
+{
+    return int(read_number(store.get(key, group), fallback));
+}
+
+void store_number(option_store& store, const std::string& key, double value,
+                  const std::string& group)
+{
+    store.set(key, group, stored_number(value));
+}
+
 namespace {
 
 std::string prefix_of(int family)

@@ -6,6 +6,7 @@
 // stored as text with four decimals and a decimal point; a stored text that does not read
 // as a number gives the default.
 
+#include <optional>
 #include <string>
 
 namespace tarnok {
@@ -21,6 +22,14 @@ public:
     virtual std::string get(const std::string& key, const std::string& group) = 0;
     virtual void set(const std::string& key, const std::string& group,
                      const std::string& value) = 0;
+    // The stored text, also an empty one; none when the key was never stored. A store that
+    // cannot tell them apart takes an empty text for none.
+    virtual std::optional<std::string> find(const std::string& key, const std::string& group)
+    {
+        std::string v = get(key, group);
+        if (v.empty()) return std::nullopt;
+        return v;
+    }
 };
 
 // What the options take from the document window printed (defaults without one).
@@ -48,5 +57,13 @@ void saveopmaak(settings& options, int family, std::string group, option_store& 
 std::string stored_number(double value);
 // The number of a stored text, or `fallback` when it does not read as one.
 double read_number(const std::string& text, double fallback);
+
+// A stored switch (0 or 1), a stored whole number, and a number stored, by key and group.
+int stored_flag(option_store& store, const std::string& key, int fallback,
+                const std::string& group = "algemeen");
+int stored_int(option_store& store, const std::string& key, int fallback,
+               const std::string& group = "algemeen");
+void store_number(option_store& store, const std::string& key, double value,
+                  const std::string& group = "algemeen");
 
 } // namespace tarnok

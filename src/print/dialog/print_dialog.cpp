@@ -29,6 +29,14 @@ std::string builder_code(const std::string& kind)
     return kind;
 }
 
+// Without a user-defaults store every option starts from its default and nothing is kept.
+class no_store : public option_store
+{
+public:
+    std::string get(const std::string&, const std::string&) override { return {}; }
+    void set(const std::string&, const std::string&, const std::string&) override {}
+};
+
 } // namespace
 
 print_dialog::print_dialog(print_dialog_env env, std::string view, std::string kind,
@@ -52,6 +60,106 @@ std::string print_dialog::now() const
     return QTime::currentTime().toString("HHmm").toStdString();
 }
 
+text::date print_dialog::today() const
+{
+    return env_.today ? env_.today() : text::date::today();
+}
+
+option_store& print_dialog::store()
+{
+    static no_store none;
+    return env_.store ? *env_.store : none;
+}
+
+bool print_dialog::own_preparation() const
+{
+    const std::string& k = kind_.kind;
+    return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
+           text::left(k, 12) == "keuringsplan" || k == "vgplan" ||
+           k == "registratieformulieren" || k == "basiselementen" || estimate_kind() ||
+           k == "vorda" || report_kind();
+}
+
+bool print_dialog::report_kind() const
+{
+    const std::string& k = kind_.kind;
+    return k == "tarieven" || k == "tarievensamenvatting" || k == "samenvatting" ||
+           k == "budget" || k == "controlecalc" || k == "dekking" || k == "kostenoverzichtvorad";
+}
+
+bool print_dialog::estimate_kind() const
+{
+    return kind_.kind == "calculatie" || kind_.kind == "calculatievorad";
+}
+
+void print_dialog::load_set()
+{
+    controls_ = load_estimate(SETTINGS1, estimate_, store(), estimate_inputs_, memory_);
+}
+
+void print_dialog::choose_set(int index)
+{
+    if (index < 0 || index >= int(estimate_.sets.size())) return;
+    // Leaving a set keeps what the pages show under it.
+    if (!estimate_.current.empty() && estimate_.sets[std::size_t(index)] != estimate_.current)
+        store_estimate(SETTINGS1, estimate_, store(), estimate_inputs_, memory_);
+    estimate_.chosen = index;
+    load_set();
+}
+
+void print_dialog::new_set()
+{
+    const std::string name = env_.ask_set_name ? text::alltrim(env_.ask_set_name()) : "";
+    if (name.empty()) return;
+    for (const std::string& set : estimate_.sets)
+        if (same_set(set, name)) {
+            inform("Deze instelling bestaat al.");
+            return;
+        }
+    store_estimate(SETTINGS1, estimate_, store(), estimate_inputs_, memory_);
+    estimate_.sets.push_back(name);
+    estimate_.chosen = int(estimate_.sets.size()) - 1;
+    load_set();
+}
+
+void print_dialog::delete_set()
+{
+    if (text::upper(text::alltrim(estimate_.chosen_set())) == "ALGEMEEN") {
+        inform("Deze instelling kan niet gewist worden.");
+        return;
+    }
+    estimate_.sets.erase(estimate_.sets.begin() + estimate_.chosen);
+    estimate_.chosen = std::min(estimate_.chosen, int(estimate_.sets.size()) - 1);
+    load_set();
+}
+
+void print_dialog::pick_position(bool first)
+{
+    if (!env_.document) return;
+    const std::string key = env_.document->catalogusmodaltree(first ? "printbegin" : "printeinde");
+    if (key.empty()) return;
+    const std::string position = key.substr(0, key.size() - 1);
+    const std::string shown = env_.document->getbestekpositionastext(position);
+    (first ? estimate_.vanpos : estimate_.tmpos) = position;
+    (first ? estimate_.van_text : estimate_.tm_text) = shown;
+}
+
+void print_dialog::inform(const std::string& text)
+{
+    if (env_.inform) env_.inform(text);
+}
+
+void print_dialog::choose_form(const std::string& form)
+{
+    const int latest = env_.document ? env_.document->formulierversie(form) : 1;
+    registratieformuliervolgnummer(SETTINGS1, registration_, form, latest);
+}
+
+void print_dialog::alternative_date(bool on)
+{
+    use_alternative_date(SETTINGS1, on, today(), now());
+}
+
 bool print_dialog::setup()
 {
     if (!known_) return false;
@@ -69,6 +177,7 @@ bool print_dialog::setup()
     o.streep = 1;
     o.voetregel.clear();
     o.c_postext = 0;
+    o.printdatum = today();
 
     arrangement_inputs in;
     in.view = view_;
@@ -82,6 +191,48 @@ bool print_dialog::setup()
     if (kind_.family != 0 && env_.store) {
         const document_fonts fonts = env_.document ? env_.document->fonts() : document_fonts{};
         controls_ = initopmaak(o, kind_.family, "algemeen", *env_.store, fonts, now());
+    }
+    if (env_.document) {
+        spec_ = env_.document->spec_info();
+        memory_ = env_.document->print_memory();
+    }
+    if (kind_.kind == "bestek") {
+        const std::vector<spec_row> rows =
+            env_.document ? env_.document->spec_rows() : std::vector<spec_row>{};
+        open_bestek(o, bestek_, store(), spec_, rows, memory_, today(), now());
+        cend = cstart;
+        apply_start(bestek_, cstart, spec_);
+    } else if (kind_.kind == "inschrijfstaat") {
+        open_inschrijfstaat(o, store(), spec_, memory_, today(), now());
+    } else if (kind_.kind == "bouwstoffen") {
+        open_bouwstoffen(o);
+    } else if (text::left(kind_.kind, 12) == "keuringsplan") {
+        open_keuringsplan(o, store());
+    } else if (kind_.kind == "vgplan") {
+        open_vgplan(o, vg_, store(), memory_);
+    } else if (kind_.kind == "registratieformulieren") {
+        open_registration(o, registration_);
+    } else if (kind_.kind == "basiselementen") {
+        open_elements(o, store(), split_element_kind(opened_kind_), env_.elements);
+    } else if (report_kind()) {
+        open_report(kind_.kind, o, tariffs_, store(), env_.issap,
+                    env_.calcsets ? env_.calcsets() : std::vector<std::pair<std::string, int>>{});
+    } else if (estimate_kind()) {
+        estimate_inputs_.doc = spec_;
+        estimate_inputs_.layered = spec_.layered;
+        estimate_inputs_.vorad = kind_.kind == "calculatievorad";
+        if (env_.document) estimate_inputs_.fonts = env_.document->fonts();
+        estimate_inputs_.today = today();
+        estimate_inputs_.now = now();
+        estimate_ = estimate_page{};
+        estimate_.sets = stored_sets(store());
+        load_set();
+        if (!text::alltrim(cstart).empty()) {
+            estimate_.vanpos = estimate_.tmpos = cstart;
+            const std::string shown =
+                env_.document ? env_.document->getbestekpositionastext(cstart) : cstart;
+            estimate_.van_text = estimate_.tm_text = shown;
+        }
     }
     if (env_.document) env_.document->restore_record();
     if (!kind_.report_name.empty() && env_.statusbarzetplaatstekst)
@@ -99,13 +250,65 @@ bool print_dialog::prepare(int& action, std::string& title)
     settings& o = SETTINGS1;
     // A builder may have left a code of its own; the next print is of the opened kind.
     o.afdruk = kind_.kind;
-    if (kind_.family != 0 && env_.store) saveopmaak(o, kind_.family, "algemeen", *env_.store);
+    if (!prepare_own(o)) return false;
+    // The estimate stores its page layout under its option set.
+    if (kind_.family != 0 && env_.store && !estimate_kind())
+        saveopmaak(o, kind_.family, "algemeen", *env_.store);
+    if (report_kind()) after_report_layout(kind_.kind, o);
     if (documents_offered_) o.documenten = documents_.collect();
     o.afdruk = builder_code(kind_.kind);
-    // The kinds' own preparations choose their action and title; until then every kind
-    // starts action 1 with an empty title.
+    if (own_preparation()) {
+        if (env_.document) env_.document->set_print_memory(memory_);
+        // The element list takes its level code from the whole kind text.
+        if (kind_.kind == "basiselementen") o.afdruk = text::lower(opened_kind_);
+        action = kind_.action;
+        title = kind_title(kind_, o);
+        return true;
+    }
+    // The other kinds' preparations choose their action and title; until then they start
+    // action 1 with an empty title.
     action = 1;
     title.clear();
+    return true;
+}
+
+// The kinds' own steps before the layout options are stored; false stops the print.
+bool print_dialog::prepare_own(settings& o)
+{
+    const std::string& k = kind_.kind;
+    if (k == "bestek") {
+        save_bestek(o, bestek_, cstart, cend, store(), spec_, memory_);
+    } else if (k == "inschrijfstaat") {
+        save_inschrijfstaat(o, store(), spec_, memory_);
+    } else if (text::left(k, 12) == "keuringsplan") {
+        save_keuringsplan(o, store());
+    } else if (k == "vgplan") {
+        save_vgplan(o, store(), memory_);
+    } else if (k == "registratieformulieren") {
+        if (registration_.form.empty()) {
+            inform("Kies eerst een registratieformulier.");
+            return false;
+        }
+        o.rf_onderdelen = registration_.form;
+        if (env_.document) {
+            if (const auto reg = env_.document->version_register()) {
+                const auto updated = updated_register(*reg, registration_.form,
+                                                      int(read_number(o.rf_volgnummer, 0)));
+                if (updated)
+                    env_.document->set_version_register(*updated);
+                else
+                    inform("Het volgnummer past niet in het versieregister.");
+            }
+        }
+    } else if (k == "basiselementen") {
+        save_elements(o, store());
+    } else if (estimate_kind()) {
+        store_estimate(o, estimate_, store(), estimate_inputs_, memory_);
+    } else if (k == "vorda") {
+        o.landscape = 1;
+    } else if (report_kind()) {
+        save_report(k, o, tariffs_, store());
+    }
     return true;
 }
 

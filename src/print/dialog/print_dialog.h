@@ -7,7 +7,11 @@
 
 #include "print/dialog/attached_documents.h"
 #include "print/dialog/page_options.h"
+#include "print/dialog/estimate_options.h"
+#include "print/dialog/plan_options.h"
 #include "print/dialog/print_kinds.h"
+#include "print/dialog/report_options.h"
+#include "print/dialog/specification_options.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
 #include "print/engine/settings.h"
@@ -39,6 +43,22 @@ public:
     virtual void set_ignorezetcursor(bool) {}
     // The status-bar text of module and view again.
     virtual void zetstatusonderdeel() {}
+    // The document table's rows in its main order under its current filter, and what the
+    // specification kinds read of the document.
+    virtual std::vector<spec_row> spec_rows() const { return {}; }
+    virtual spec_document spec_info() const { return {}; }
+    // The window's print memory and print dates, read at opening and written on "Afdrukken".
+    virtual spec_print_memory print_memory() const { return {}; }
+    virtual void set_print_memory(const spec_print_memory&) {}
+    // The newest version of a registration form (`bestek.formulierversie`).
+    virtual int formulierversie(const std::string& /*form*/) { return 1; }
+    // `regtekst` of the title row of part "60"; none without such a row.
+    virtual std::optional<std::string> version_register() const { return std::nullopt; }
+    virtual void set_version_register(const std::string&) {}
+    // The position picker with its mode ("printbegin", "printeinde"): the chosen node's key,
+    // empty when cancelled; and the text that shows a position.
+    virtual std::string catalogusmodaltree(const std::string& /*mode*/) { return {}; }
+    virtual std::string getbestekpositionastext(const std::string& position) { return position; }
 };
 
 struct print_dialog_env
@@ -60,8 +80,19 @@ struct print_dialog_env
         viewpro;
     // Every document window repaints its grid from its screen copy.
     std::function<void()> forms2bitmap;
-    // The current time as hhmm (tests fix it).
+    // The element window's selection when it asks for its list.
+    std::optional<element_criteria> elements;
+    // An information box titled with the program's name.
+    std::function<void(const std::string&)> inform;
+    // The ERP link's customer mode (`oapp.global.issap`) and the calculation sets (`calcsets`
+    // in the order of their numbers: description and number).
+    bool issap = false;
+    std::function<std::vector<std::pair<std::string, int>>()> calcsets;
+    // `frmnieuweinstelling`: the name of a new option set, empty when cancelled.
+    std::function<std::string()> ask_set_name;
+    // The current time as hhmm, and today (tests fix them).
     std::function<std::string()> now;
+    std::function<text::date()> today;
 };
 
 class print_dialog
@@ -96,6 +127,35 @@ public:
     int last_action = 0;
     std::string last_title;
 
+    // The specification kinds: the page "Bestek", the document as they read it, and the
+    // window's print memory as the dialog holds it until "Afdrukken".
+    bestek_page& bestek() { return bestek_; }
+    const spec_document& spec() const { return spec_; }
+    const spec_print_memory& memory() const { return memory_; }
+    // "Deze afdrukdatum gebruiken:" of the pages "Bestek-layout" and "Inschrijvingsstaat".
+    void alternative_date(bool on);
+    text::date today() const;
+    // The plans and forms: the phase rule's boxes, the registration page and a form
+    // chosen on it.
+    vg_page& vgplan() { return vg_; }
+    void phase_changed() { apply_phase(SETTINGS1, vg_); }
+    const registration_page& registration() const { return registration_; }
+    void choose_form(const std::string& form);
+    // An information box titled with the program's name.
+    void inform(const std::string& text);
+    // The estimate: its option sets and positions.
+    estimate_page& estimate() { return estimate_; }
+    const estimate_context& estimate_inputs() const { return estimate_inputs_; }
+    // The controls' states by the options as they stand.
+    estimate_controls estimate_states() { return estimate_rules(SETTINGS1, estimate_inputs_); }
+    void choose_set(int index);
+    void new_set();
+    void delete_set();
+    // "..." of "Van:" (first) or "T/m:".
+    void pick_position(bool first);
+    // The estimate reports: the page "Tarieven".
+    tariff_page& tariffs() { return tariffs_; }
+
 private:
     // The kind's preparation: its options stored, its action and title chosen.
     bool prepare(int& action, std::string& title);
@@ -111,6 +171,20 @@ private:
     layout_controls controls_;
     attached_documents documents_;
     bool documents_offered_ = false;
+    option_store& store();
+    bool own_preparation() const;
+    bool prepare_own(settings& o);
+    spec_document spec_;
+    vg_page vg_;
+    registration_page registration_;
+    estimate_page estimate_;
+    estimate_context estimate_inputs_;
+    tariff_page tariffs_;
+    bool report_kind() const;
+    bool estimate_kind() const;
+    void load_set();
+    spec_print_memory memory_;
+    bestek_page bestek_;
 };
 
 } // namespace tarnok

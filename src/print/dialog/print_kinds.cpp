@@ -1,6 +1,7 @@
 #include "print/dialog/print_kinds.h"
 
 #include "platform/text/strings.h"
+#include "print/dialog/plan_options.h"
 #include "print/engine/settings.h"
 
 namespace tarnok {
@@ -113,15 +114,8 @@ print_kind element_kind(std::string_view composite)
     print_kind k;
     k.kind = "basiselementen";
     k.report_name = "Elementen";
-    const std::string s(composite);
-    const auto first = s.find('|');
-    std::string level;
-    if (first != std::string::npos) {
-        const auto second = s.find('|', first + 1);
-        level = s.substr(first + 1,
-                         second == std::string::npos ? std::string::npos : second - first - 1);
-    }
-    k.own_pages = {level.empty() ? std::string("Stamgegevens elementen") : level};
+    const std::string level = split_element_kind(text::lower(composite)).level_name;
+    k.own_pages = {level.empty() ? std::string("Stamgegevens elementen") : level_caption(level)};
     k.action = 7;
     return k;
 }

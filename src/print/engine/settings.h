@@ -5,7 +5,10 @@
 // `tooninstellingen` back. One record per job, held by reference and never copied.
 // Switches are 0 and 1 (a test for on is a test for 1).
 
+#include "masterdata/criteria/element_criteria.h"
 #include "platform/text/date.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -126,6 +129,8 @@ struct settings
     // Master-data lists.
     int basis_onderbouwing = 1, basis_selectie = 1, basis_extrainfo = 0;
     std::string basis_filter, basis_nummer;
+    // The element window's selection; none when the list was asked for by a kind text only.
+    std::optional<element_criteria> basis_criteria;
 };
 
 } // namespace tarnok

@@ -82,7 +82,10 @@ QWidget* open_element_window(application& app, const std::vector<form_argument>&
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
     };
     extra.print = [&app](const element_print_request& request) {
-        app.doform("frmafdrukraw", {std::string("preview"), request.argument()});
+        if (app.print_elements)
+            app.print_elements(request.argument(), request.criterion);
+        else
+            app.doform("frmafdrukraw", {std::string("preview"), request.argument()});
     };
     extra.memo = [&app](const std::string& text, const std::string& caption) {
         if (goKelm) frmmemo::open_modal(*goKelm, memo_env_of(app), text, caption, true);

@@ -1,6 +1,7 @@
 #include "program/parts/print_dialog.h"
 
 #include "app/dialogs/frmcommondialog.h"
+#include "app/dialogs/frmnieuweinstelling.h"
 #include "app/procedures/print_texts.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
@@ -9,9 +10,12 @@
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
 #include "document/bestek.h"
+#include "document/explorer_pickers.h"
 #include "document/document_table.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
+#include "platform/files/lookup.h"
+#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "print/dialog/forms/frmafdrukraw.h"
@@ -43,10 +47,51 @@ public:
     {
         s_.setdefaultvalue(key, xbase::value(value), group);
     }
+    std::optional<std::string> find(const std::string& key, const std::string& group) override
+    {
+        // A text no user types stands for a key never stored.
+        static const std::string absent = "\x01absent\x01";
+        std::string v = s_.text(key, group, absent);
+        if (v == absent) return std::nullopt;
+        return v;
+    }
 
 private:
     settings_access& s_;
 };
+
+// The print memory lives in the window's `locals` under the same names.
+template <class from, class to> void copy_print_memory(const from& f, to& t)
+{
+    t.print_vrij1 = f.print_vrij1;
+    t.print_deel0 = f.print_deel0;
+    t.print_deel1 = f.print_deel1;
+    t.print_deel21 = f.print_deel21;
+    t.print_verklaring = f.print_verklaring;
+    t.print_deel22 = f.print_deel22;
+    t.print_deel3 = f.print_deel3;
+    t.print_vrij2 = f.print_vrij2;
+    t.print_vrij3 = f.print_vrij3;
+    t.print_biljet = f.print_biljet;
+    t.print_inschrijfstaat = f.print_inschrijfstaat;
+    t.print_vanpost = f.print_vanpost;
+    t.print_tmpost = f.print_tmpost;
+    t.print_vanbepaling = f.print_vanbepaling;
+    t.print_tmbepaling = f.print_tmbepaling;
+    t.afdrukdatum_bstk = f.afdrukdatum_bstk;
+    t.afdrukdatum_inschr = f.afdrukdatum_inschr;
+    t.afdrukdatum_calc = f.afdrukdatum_calc;
+    t.b_deel0nietafdrukken = f.b_deel0nietafdrukken;
+    t.print_vg1 = f.print_vg1;
+    t.print_vg2 = f.print_vg2;
+    t.print_vg3 = f.print_vg3;
+    t.print_vg4 = f.print_vg4;
+    t.print_vgfase = f.print_vgfase;
+    t.print_vgdatum = f.print_vgdatum;
+    t.print_vgconcept = f.print_vgconcept;
+    t.print_vgvan = f.print_vgvan;
+    t.print_vgtm = f.print_vgtm;
+}
 
 // The print dialog's view of the document window.
 class window_document : public print_dialog_document
@@ -83,6 +128,105 @@ public:
         return rows;
     }
     std::string document_file() const override { return w_.originalfilename(); }
+    std::vector<spec_row> spec_rows() const override
+    {
+        std::vector<spec_row> rows;
+        xbase::session& s = w_.session();
+        if (!s.used(w_.name())) return rows;
+        const xbase::position_guard keep(s);
+        xbase::table& t = s.select(w_.name());
+        if (t.has_tag("zp1")) t.set_order("zp1");
+        const bool has_postext = t.has_field("postext");
+        const bool has_opmaak = t.has_field("opmaakcode");
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+            // Only the items and the provisions are read, and their text lines for
+            // the alternative item numbers.
+            if (part != "23" && part != "30") continue;
+            spec_row r;
+            r.bestekdeel = part;
+            r.indicatief = t.get("indicatief").as_string();
+            r.regelnr = int(t.get("regelnr").as_number());
+            if (has_opmaak) r.opmaakcode = t.get("opmaakcode").as_string();
+            if (has_postext) r.postext = t.get("postext").as_string();
+            if (r.regelnr == 0) r.plain_text = rtf::rtf2tekst(t.get("tekst").as_string());
+            rows.push_back(std::move(r));
+        }
+        return rows;
+    }
+    spec_document spec_info() const override
+    {
+        spec_document d;
+        const locals& l = w_.window_locals();
+        d.catalogue_year = l.s_versie;
+        d.fold_mode = l.fold_mode;
+        d.layered = l.level;
+        d.trans_dbf = files::find_nocase(files::data_folder() / "trans.dbf").has_value();
+        if (const xbase::table* t = w_.session().find(w_.name())) {
+            const int f = t->field_index("indicatief");
+            if (f >= 0) d.indicatief_width = t->field(f).width;
+            d.d831 = t->has_field("d831");
+            d.postext_field = t->has_field("postext");
+        }
+        return d;
+    }
+    spec_print_memory print_memory() const override
+    {
+        spec_print_memory m;
+        copy_print_memory(w_.window_locals(), m);
+        return m;
+    }
+    void set_print_memory(const spec_print_memory& m) override
+    {
+        copy_print_memory(m, w_.window_locals());
+    }
+    std::string catalogusmodaltree(const std::string& mode) override
+    {
+        return tarnok::catalogusmodaltree({"", mode});
+    }
+    std::string getbestekpositionastext(const std::string& position) override
+    {
+        xbase::session& s = w_.session();
+        if (!s.used(w_.name()) || position.size() < 2) return position;
+        const xbase::position_guard keep(s);
+        xbase::table& t = s.select(w_.name());
+        if (t.has_tag("zp1")) t.set_order("zp1");
+        const std::string part = position.substr(0, 2), key = position.substr(2);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                t.get("indicatief").as_string().starts_with(key) &&
+                int(t.get("regelnr").as_number()) == 0) {
+                std::string plain = text::left(rtf::rtf2tekst(t.get("tekst").as_string()), 50);
+                std::erase(plain, '\r');
+                std::erase(plain, '\n');
+                return text::alltrim(text::left(t.get("indicatief").as_string(), 6)) + " " +
+                       plain;
+            }
+        return position;
+    }
+    int formulierversie(const std::string& form) override
+    {
+        bestek* content = w_.content();
+        return content ? content->formulierversie(form, true) : 1;
+    }
+    std::optional<std::string> version_register() const override
+    {
+        xbase::session& s = w_.session();
+        if (!s.used(w_.name())) return std::nullopt;
+        const xbase::position_guard keep(s);
+        xbase::table& t = s.select(w_.name());
+        if (!t.has_field("regtekst") || !seek_forms_title(t)) return std::nullopt;
+        return t.get("regtekst").as_string();
+    }
+    void set_version_register(const std::string& text) override
+    {
+        xbase::session& s = w_.session();
+        if (!s.used(w_.name())) return;
+        const xbase::position_guard keep(s);
+        xbase::table& t = s.select(w_.name());
+        if (!t.has_field("regtekst") || !seek_forms_title(t)) return;
+        t.set("regtekst", xbase::value(text));
+    }
     void remember_record() override
     {
         try {
@@ -111,9 +255,19 @@ public:
     }
 
 private:
+    static bool seek_forms_title(xbase::table& t);
     frmbestek& w_;
     std::unique_ptr<xbase::position_guard> kept_;
 };
+
+// The first row of part "60" in the main order, the title row of the registration forms.
+bool window_document::seek_forms_title(xbase::table& t)
+{
+    if (t.has_tag("zp1")) t.set_order("zp1");
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) == "60") return true;
+    return false;
+}
 
 frmbestek* active_window(application& app)
 {
@@ -156,7 +310,8 @@ viewpro_env preview_env(application& app, frmbestek* w)
 }
 
 void open_print_dialog(application& app, const std::string& view, const std::string& kind,
-                       const std::string& start)
+                       const std::string& start,
+                       const std::optional<element_criteria>& elements = std::nullopt)
 {
     frmbestek* w = active_window(app);
     auto document = w ? std::make_unique<window_document>(*w) : nullptr;
@@ -165,6 +320,21 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     print_dialog_env env;
     env.document = document.get();
     env.store = store.get();
+    env.elements = elements;
+    env.issap = app.global && app.global->issap;
+    env.calcsets = [&app] {
+        std::vector<std::pair<std::string, int>> sets;
+        xbase::session& s = app.session();
+        xbase::table* t = s.find("calcsets");
+        if (!t) return sets;
+        const xbase::position_guard keep(s, {"calcsets"});
+        if (t->has_tag("nummer")) t->set_order("nummer");
+        for (t->go_top(); !t->eof(); t->skip())
+            sets.emplace_back(t->get("omschrijf").as_string(), int(t->get("nummer").as_number()));
+        return sets;
+    };
+    env.ask_set_name = [] { return frmnieuweinstelling::ask(QApplication::activeWindow()); };
+    env.inform = [](const std::string& text) { xakkoord(text, std::string_view{}, 64); };
     env.print_component = app.global && app.global->vsview;
     if (app.global) env.document_folder = app.global->bestekdirectory;
     env.zetmessage = [](const std::string& text) { zetmessage(text); };
@@ -206,6 +376,9 @@ void register_print_dialog(application& app)
 {
     app.frmafdrukraw = [&app](const std::string& view, const std::string& kind) {
         open_print_dialog(app, view, kind, {});
+    };
+    app.print_elements = [&app](const std::string& kind, const element_criteria& selection) {
+        open_print_dialog(app, "preview", kind, {}, selection);
     };
     app.register_form("frmafdrukraw", [&app](const std::vector<form_argument>& a) -> QWidget* {
         open_print_dialog(app, commandbar::text_argument(a, 0), commandbar::text_argument(a, 1),

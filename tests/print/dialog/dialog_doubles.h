@@ -22,12 +22,36 @@ struct memory_store : option_store
     {
         values[{key, group}] = value;
     }
+    std::optional<std::string> find(const std::string& key, const std::string& group) override
+    {
+        const auto found = values.find({key, group});
+        if (found == values.end()) return std::nullopt;
+        return found->second;
+    }
     std::string at(const std::string& key, const std::string& group = "algemeen") const
     {
         const auto found = values.find({key, group});
         return found == values.end() ? "(none)" : found->second;
     }
 };
+
+// What a preview was handed: the action, the title and a copy of the options.
+struct preview_record
+{
+    int action = 0;
+    std::string title;
+    settings options;
+};
+
+// A preview that records every job it is handed and ends at once.
+inline auto recording_viewpro(std::vector<preview_record>& seen)
+{
+    return [&seen](int action, settings& o, const std::string& title, report_cells&,
+                   print_rows&) {
+        seen.push_back({action, title, o});
+        return true;
+    };
+}
 
 struct document_double : print_dialog_document
 {
@@ -37,6 +61,10 @@ struct document_double : print_dialog_document
     std::string file;
     int remembered = 0, restored = 0;
     bool ignoring = false;
+    std::vector<spec_row> rows;
+    spec_document info;
+    spec_print_memory memory;
+    int memory_written = 0;
 
     bool testforeditobject() override { return editor_open; }
     bool checkdubbeleposten() override { return duplicates; }
@@ -46,6 +74,14 @@ struct document_double : print_dialog_document
     void remember_record() override { ++remembered; }
     void restore_record() override { ++restored; }
     void set_ignorezetcursor(bool on) override { ignoring = on; }
+    std::vector<spec_row> spec_rows() const override { return rows; }
+    spec_document spec_info() const override { return info; }
+    spec_print_memory print_memory() const override { return memory; }
+    void set_print_memory(const spec_print_memory& m) override
+    {
+        memory = m;
+        ++memory_written;
+    }
 };
 
 } // namespace tarnok

@@ -62,7 +62,7 @@ struct flow_fixture
     }
 };
 
-TEST(print_dialog_flow, afdrukken_stores_the_options_and_starts_action_one_with_an_empty_title)
+TEST(print_dialog_flow, afdrukken_stores_the_options_and_starts_the_kinds_action_and_title)
 {
     flow_fixture f;
     print_dialog d(f.env(), "preview", "Inschrijfstaat");
@@ -72,7 +72,7 @@ TEST(print_dialog_flow, afdrukken_stores_the_options_and_starts_action_one_with_
     EXPECT_EQ(d.afdrukken(), print_dialog::outcome::closes);
     ASSERT_EQ(f.calls.size(), 1u);
     EXPECT_EQ(f.calls[0].action, 1);
-    EXPECT_EQ(f.calls[0].title, "");
+    EXPECT_EQ(f.calls[0].title, "Inschrijvingsstaat");
     EXPECT_EQ(f.calls[0].afdruk, "inschrijfstaat");
     EXPECT_EQ(f.calls[0].documenten, std::vector<std::string>{""});
     EXPECT_TRUE(f.calls[0].cells_open);

@@ -1,5 +1,11 @@
 #include "print/dialog/forms/frmafdrukraw.h"
 
+#include "print/dialog/forms/date_boxes.h"
+#include "print/dialog/forms/estimate_pages.h"
+#include "print/dialog/forms/plan_pages.h"
+#include "print/dialog/forms/report_pages.h"
+#include "print/dialog/forms/specification_pages.h"
+
 #include "app/windows/list_controls.h"
 #include "platform/ui/prompter.h"
 
@@ -33,39 +39,6 @@ QDoubleSpinBox* centimetres(QWidget* parent)
     box->setDecimals(1);
     box->setRange(0, 99.9);
     box->setSingleStep(0.1);
-    return box;
-}
-
-QDate to_qdate(const text::date& d)
-{
-    return d.empty() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day());
-}
-
-text::date from_qdate(const QDate& d)
-{
-    return text::date::from_ymd(d.year(), d.month(), d.day());
-}
-
-// The time box shows hh:mm and holds the four digits.
-std::string digits_of(const QLineEdit* box)
-{
-    std::string digits;
-    for (QChar c : box->text())
-        if (c.isDigit()) digits += char(c.unicode());
-    return digits;
-}
-
-QString with_colon(const std::string& hhmm)
-{
-    return hhmm.size() == 4 ? QString::fromStdString(hhmm.substr(0, 2) + ":" + hhmm.substr(2))
-                            : QString();
-}
-
-QLineEdit* time_box(QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setInputMask("99:99");
-    box->setMaximumWidth(60);
     return box;
 }
 
@@ -136,6 +109,43 @@ bool frmafdrukraw::setup()
             page = make_bestek_layout();
         else if (caption == page_documenten)
             page = make_documenten();
+        else if (caption == "Bestek" && dialog_.kind().kind == "bestek")
+            page = pgBestek = new page_bestek(dialog_);
+        else if (caption == "Inschrijvingsstaat") {
+            pgInschrijfstaat = new page_inschrijfstaat(dialog_);
+            pgInschrijfstaat->alternative_date = [this](bool on) {
+                read();
+                dialog_.alternative_date(on);
+                refresh();
+            };
+            page = pgInschrijfstaat;
+        } else if (caption == "Bouwstoffen")
+            page = pgBouwstoffen = new page_bouwstoffen(dialog_);
+        else if (caption == "Calculatie") {
+            pgCalculatie = new page_calculatie(dialog_);
+            pgCalculatie->alternative_date = [this](bool on) {
+                read();
+                dialog_.alternative_date(on);
+                refresh();
+            };
+            pgCalculatie->read_all = [this] { read(); };
+            pgCalculatie->refresh_all = [this] { refresh(); };
+            page = pgCalculatie;
+        } else if (caption == "Calculatie-layout")
+            page = pgCalculatieLayout = new page_calculatie_layout(dialog_);
+        else if (caption == "Keuringsplan")
+            page = pgKeuringsplan = new page_keuringsplan(dialog_);
+        else if (caption == "Veiligheids- en gezondheidsplan") {
+            pgVgplan = new page_vgplan(dialog_);
+            pgVgplan->inform = [this](const std::string& text) { dialog_.inform(text); };
+            page = pgVgplan;
+        } else if (caption == "Registratieformulieren")
+            page = pgRegistratie = new page_registratie(dialog_);
+        else if (dialog_.kind().family == 3 && !dialog_.kind().own_pages.empty() &&
+                 caption == dialog_.kind().own_pages.front())
+            page = pgReport = new page_report(dialog_, dialog_.kind().kind);
+        else if (dialog_.kind().kind == "basiselementen")
+            page = pgElementen = new page_elementen(dialog_);
         else
             page = new QWidget;
         PageFrame1->addTab(page, QString::fromStdString(caption));
@@ -147,6 +157,7 @@ bool frmafdrukraw::setup()
         lblInschrijfbiljet->setVisible(c.inschrijving_shown);
         txtLaatsteInschijfbiljet->setVisible(c.inschrijving_shown);
     }
+    if (chkNotaAchterElkaar) chkNotaAchterElkaar->setVisible(dialog_.bestek().nota_shown);
     if (optlaatstehandmatig)
         optlaatstehandmatig->setText(QString::fromStdString(c.manual_last_page));
     if (Cbofontname) {
@@ -290,7 +301,7 @@ QWidget* frmafdrukraw::make_bestek_layout()
     chkLegeregel = new QCheckBox("Lege regel tussen de posten op de inschrijvingsstaat", page);
     chkNotaAchterElkaar =
         new QCheckBox("Nota van inlichtingen zonder pagina-overgangen afdrukken", page);
-    // Shown for a notice of information only, which its kind's options tell.
+    // Shown for a notice of information only, which the set-up tells.
     chkNotaAchterElkaar->setVisible(false);
     chkConcept = new QCheckBox("Conceptafdruk", page);
     chkConceptAanwijzingen = new QCheckBox("CROW-aanwijzingen afdrukken", page);
@@ -460,6 +471,16 @@ void frmafdrukraw::refresh()
         txtBestekAfdrukdatum->setDate(to_qdate(o.printdatum2));
         txtBestekAfdruktijd->setText(with_colon(o.printtijd2));
     }
+    if (pgBestek) pgBestek->refresh();
+    if (pgInschrijfstaat) pgInschrijfstaat->refresh();
+    if (pgBouwstoffen) pgBouwstoffen->refresh();
+    if (pgKeuringsplan) pgKeuringsplan->refresh();
+    if (pgVgplan) pgVgplan->refresh();
+    if (pgRegistratie) pgRegistratie->refresh();
+    if (pgElementen) pgElementen->refresh();
+    if (pgCalculatie) pgCalculatie->refresh();
+    if (pgCalculatieLayout) pgCalculatieLayout->refresh();
+    if (pgReport) pgReport->refresh();
     filling_ = false;
     apply_rules();
 }
@@ -513,6 +534,15 @@ void frmafdrukraw::read()
         o.printdatum2 = from_qdate(txtBestekAfdrukdatum->date());
         o.printtijd2 = digits_of(txtBestekAfdruktijd);
     }
+    if (pgInschrijfstaat) pgInschrijfstaat->read();
+    if (pgBouwstoffen) pgBouwstoffen->read();
+    if (pgKeuringsplan) pgKeuringsplan->read();
+    if (pgVgplan) pgVgplan->read();
+    if (pgRegistratie) pgRegistratie->read();
+    if (pgElementen) pgElementen->read();
+    if (pgCalculatie) pgCalculatie->read();
+    if (pgCalculatieLayout) pgCalculatieLayout->read();
+    if (pgReport) pgReport->read();
 }
 
 void frmafdrukraw::akkoord()

@@ -1,8 +1,8 @@
 #pragma once
 // `frmafdrukraw` ("Afdrukinstellingen"): the print dialog of every document kind. It shows
 // the kind's pages, of which it fills the layout pages "Kop- en voettekst",
-// "Pagina-instelling", "Bestek-layout" and the attached documents "Documenten" (the
-// kinds' own pages are empty until their options exist), and runs `print_dialog`'s steps:
+// "Pagina-instelling", "Bestek-layout" and the attached documents "Documenten", and the
+// kinds' own pages where their options exist (others stay empty), and runs `print_dialog`'s steps:
 // "Afdrukken" hides it while the preview is open, after which it closes or, when the
 // preview asked for the settings, shows itself again.
 
@@ -30,6 +30,16 @@ namespace tarnok {
 
 class cbofontname;
 class cbofontsize;
+class page_bestek;
+class page_calculatie;
+class page_calculatie_layout;
+class page_bouwstoffen;
+class page_elementen;
+class page_inschrijfstaat;
+class page_keuringsplan;
+class page_registratie;
+class page_report;
+class page_vgplan;
 
 class frmafdrukraw : public QDialog
 {
@@ -84,6 +94,17 @@ public:
     QLineEdit* txtBestekAfdruktijd = nullptr;
     // "Documenten".
     QTreeWidget* tvDocumenten = nullptr;
+    // The kinds' own pages.
+    page_bestek* pgBestek = nullptr;
+    page_inschrijfstaat* pgInschrijfstaat = nullptr;
+    page_bouwstoffen* pgBouwstoffen = nullptr;
+    page_keuringsplan* pgKeuringsplan = nullptr;
+    page_vgplan* pgVgplan = nullptr;
+    page_registratie* pgRegistratie = nullptr;
+    page_elementen* pgElementen = nullptr;
+    page_calculatie* pgCalculatie = nullptr;
+    page_calculatie_layout* pgCalculatieLayout = nullptr;
+    page_report* pgReport = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -4,7 +4,11 @@
 #include "menus/kelm.h"
 #include "platform/printsurface/preview.h"
 #include "platform/ui/scripted_prompter.h"
+#include "print/dialog/forms/estimate_pages.h"
 #include "print/dialog/forms/frmafdrukraw.h"
+#include "print/dialog/forms/plan_pages.h"
+#include "print/dialog/forms/report_pages.h"
+#include "print/dialog/forms/specification_pages.h"
 #include "print/dialog/forms/viewpro.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/dialog_doubles.h"
@@ -14,6 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QMainWindow>
@@ -387,6 +397,186 @@ TEST_F(print_windows, a_memo_ends_in_the_preview_with_neutral_builders)
     });
     EXPECT_TRUE(viewpro::open(menus, e, o, 8, "Log", cells, rows, printer, "tekst"));
     EXPECT_TRUE(shown);
+}
+
+spec_row tree_row(const std::string& part, const std::string& code, const std::string& text)
+{
+    spec_row r;
+    r.bestekdeel = part;
+    r.indicatief = code + std::string(6 - code.size(), ' ') + "00";
+    r.plain_text = text;
+    return r;
+}
+
+TEST_F(print_windows, a_start_on_an_item_heading_shows_the_heading_and_its_last_item)
+{
+    doc.info.catalogue_year = 2016;
+    doc.rows = {tree_row("23", "01", "Grondwerk"), tree_row("23", "0101", "Ontgraven"),
+                tree_row("23", "0102", "Aanvullen"), tree_row("23", "02", "Bestrating"),
+                tree_row("23", "0201", "Straatwerk")};
+    bool checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_bestek& p = *d.pgBestek;
+        EXPECT_EQ(p.cboVanPost->currentText().toStdString(), "01      GRONDWERK");
+        EXPECT_EQ(p.cboTmPost->currentText().toStdString(), "0102    Aanvullen");
+        EXPECT_TRUE(p.boxes[box_deel22]->isChecked());
+        EXPECT_FALSE(p.boxes[box_vrij1]->isChecked());
+        EXPECT_FALSE(p.boxes[box_deel0]->isEnabled());
+        p.cmdDeselect->click();
+        EXPECT_FALSE(p.boxes[box_deel22]->isChecked());
+        p.cboTmPost->setCurrentIndex(4);
+        emit p.cboTmPost->activated(4);
+        EXPECT_TRUE(p.boxes[box_deel22]->isChecked()) << "picking an item ticks its part";
+        p.boxes[box_deel21]->click();
+        when_shown<viewpro>([&](viewpro& v) {
+            const settings& o = v.run().job().options;
+            EXPECT_EQ(o.vandeel, "23");
+            EXPECT_EQ(o.vanpost, "01    ");
+            EXPECT_EQ(o.tmpost, "0201  ");
+            EXPECT_EQ(o.b_deel21, 1);
+            EXPECT_EQ(o.b_vrij1, 0);
+            QTest::keyClick(v.printcontrol, Qt::Key_Escape);
+            checked = true;
+        });
+        d.cmdAkkoord->click();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "Bestek", "2301", &main);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(doc.memory.print_deel21, 1);
+    EXPECT_EQ(doc.memory.print_tmpost, "") << "the last entry chosen";
+}
+
+TEST_F(print_windows, the_plan_phase_and_the_forms_follow_the_users_clicks)
+{
+    bool checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_vgplan& p = *d.pgVgplan;
+        p.chkKennis->click();
+        EXPECT_FALSE(p.chkKennis->isChecked());
+        p.optUitvoering->click();
+        EXPECT_FALSE(p.chkKennis->isEnabled());
+        EXPECT_FALSE(p.chkDossier->isChecked());
+        p.optOntwerp->click();
+        EXPECT_TRUE(p.chkKennis->isEnabled());
+        EXPECT_TRUE(p.chkKennis->isChecked()) << "the design phase ticks it again";
+        EXPECT_FALSE(p.txtDatumVan->isEnabled());
+        p.chkDatumSelectie->click();
+        EXPECT_TRUE(p.txtDatumVan->isEnabled());
+        checked = true;
+        d.reject();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "vgplan", {}, &main);
+    EXPECT_TRUE(checked);
+
+    checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_registratie& p = *d.pgRegistratie;
+        EXPECT_EQ(p.cboVolgnummer->count(), 0);
+        p.opgFormulier[1]->click();
+        EXPECT_EQ(p.cboVolgnummer->count(), 1) << "the stand-in document has version 1";
+        EXPECT_EQ(p.cboVolgnummer->currentText().toStdString(), "1");
+        checked = true;
+        d.reject();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "registratieformulieren", {}, &main);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(print_windows, the_element_list_opens_on_one_page_captioned_with_its_level)
+{
+    bool checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        ASSERT_EQ(d.PageFrame1->count(), 1);
+        EXPECT_EQ(d.PageFrame1->tabText(0).toStdString(), "Bestrating");
+        ASSERT_NE(d.pgElementen, nullptr);
+        EXPECT_TRUE(d.pgElementen->chkOnderbouwing->isChecked());
+        EXPECT_TRUE(d.pgElementen->optSelectie[0]->isChecked());
+        checked = true;
+        d.reject();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "basiselementen|BESTRATING|1002|02|", {}, &main);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(print_windows, a_new_estimate_set_printed_once_keeps_its_own_margins)
+{
+    print_dialog_env env = dialog_env();
+    env.ask_set_name = [] { return std::string("Offerte"); };
+    bool checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_calculatie& p = *d.pgCalculatie;
+        ASSERT_NE(d.pgCalculatieLayout, nullptr);
+        int ticked = 0;
+        for (int r = 0; r < d.pgCalculatieLayout->lstKolommen->count(); ++r)
+            ticked += d.pgCalculatieLayout->lstKolommen->item(r)->checkState() == Qt::Checked;
+        EXPECT_EQ(ticked, 6);
+        p.boxes["c_werkpakketten"]->click();
+        p.boxes["c_tarieven"]->click();
+        EXPECT_FALSE(p.boxes["c_verschil"]->isEnabled());
+        p.boxes["c_tarieven"]->click();
+        p.cmdNieuw->click();
+        EXPECT_EQ(p.cboInstelling->currentText().toStdString(), "Offerte");
+        EXPECT_TRUE(p.boxes["c_werkpakketten"]->isChecked()) << "a new set starts from defaults";
+        d.Text1->setValue(2.4);
+        when_shown<viewpro>([&](viewpro& v) {
+            QTest::keyClick(v.printcontrol, Qt::Key_Escape);
+            checked = true;
+        });
+        d.cmdAkkoord->click();
+    });
+    frmafdrukraw::open(env, "preview", "calculatie", {}, &main);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(store.at("MargeLinks", "Offerte"), "2.4000");
+    EXPECT_EQ(store.at("c_instellingen"), "algemeen,Offerte");
+
+    checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_calculatie& p = *d.pgCalculatie;
+        EXPECT_EQ(p.cboInstelling->currentText().toStdString(), "algemeen");
+        EXPECT_DOUBLE_EQ(d.Text1->value(), 1.0);
+        p.cboInstelling->setCurrentIndex(1);
+        emit p.cboInstelling->activated(1);
+        EXPECT_DOUBLE_EQ(d.Text1->value(), 2.4);
+        checked = true;
+        d.reject();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "calculatie", {}, &main);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(print_windows, the_tariff_digits_and_the_summarys_vat_boxes_follow_the_clicks)
+{
+    bool checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_report& p = *d.pgReport;
+        EXPECT_FALSE(p.lblCijfers->isVisible());
+        p.cboUitdraai->setCurrentIndex(3);
+        emit p.cboUitdraai->activated(3);
+        EXPECT_TRUE(p.lblCijfers->isVisible());
+        EXPECT_EQ(p.cboCijfers->currentText().toStdString(), "2");
+        p.cboUitdraai->setCurrentIndex(0);
+        emit p.cboUitdraai->activated(0);
+        EXPECT_FALSE(p.cboCijfers->isVisible());
+        checked = true;
+        d.reject();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "tarieven", {}, &main);
+    EXPECT_TRUE(checked);
+
+    checked = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        page_report& p = *d.pgReport;
+        p.boxes["c_btw"]->click();
+        p.boxes["c_btwverdelen"]->click();
+        EXPECT_FALSE(p.boxes["c_btw"]->isChecked());
+        EXPECT_TRUE(p.boxes["c_btwverdelen"]->isChecked());
+        p.boxes["c_btw"]->click();
+        EXPECT_FALSE(p.boxes["c_btwverdelen"]->isChecked());
+        checked = true;
+        d.reject();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "samenvatting", {}, &main);
+    EXPECT_TRUE(checked);
 }
 
 } // namespace

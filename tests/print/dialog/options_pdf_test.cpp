@@ -1,0 +1,188 @@
+// One PDF per family through the real path: the print dialog hands its options to the
+// preview, a test builder draws with the line printers from those options only, and the
+// preview saves the PDF; a reader of the file finds the chosen range and columns only.
+
+#include "document/calc_interface.h"
+#include "platform/text/strings.h"
+#include "print/dialog/preview_run.h"
+#include "print/dialog/print_dialog.h"
+#include "print/dialog/report_builders.h"
+#include "print/layouts/bestek_lines.h"
+#include "print/layouts/calculatie_line.h"
+#include "print/layouts/calculatie_totals.h"
+#include "tests/platform/printsurface/pdf_tools.h"
+#include "tests/platform/rtf/gui_app.h"
+#include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/engine/host_double.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace tarnok {
+namespace {
+
+// An item's head row and its first text line, as the print table holds them.
+std::vector<print_row> item(const std::string& code, const std::string& text, double amount)
+{
+    print_row head{"23", code + "00"};
+    head.tekstrtf = text;
+    head.calcbedrag = amount;
+    head.hoeveelhd = 1;
+    head.eenheid = "st";
+    head.code_hvh = "VH";
+    head.btw = 2;
+    print_row line{"23", code + "00"};
+    line.regelnr = 1;
+    line.tekstrtf = text;
+    return {head, line};
+}
+
+// Draws the specification's items within the handed range and, when asked, the tender
+// form's contract sum; or the estimate's item lines in the handed columns and its total.
+struct family_builder : report_builders
+{
+    std::vector<print_row> items;
+
+    void build(int action, print_job& job, const std::string&, const std::string&) override
+    {
+        settings& o = job.options;
+        vsview& s = job.printcontrol;
+        const bool estimate = o.afdruk == "calculatie";
+        job.raw.fold_all = 1;
+        job.raw.fold_mode = estimate ? "CALC" : "BSTK";
+        job.raw.settabs();
+        s.startdoc();
+        s.currenty(2000);
+        job.rawtemp.open = true;
+        job.rawtemp.rows = items;
+        double total = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            job.rawtemp.current = i;
+            const std::string code = text::left(items[i].indicatief, 6);
+            if (estimate) {
+                if (items[i].regelnr >= 1) total += calculatieregel(job);
+                continue;
+            }
+            if (items[i].regelnr != 0) continue;
+            if (o.b_deel22 != 1 || code < o.vanpost || code > o.tmpost) continue;
+            samenvatting(job, text::alltrim(code), items[i].tekstrtf, items[i].calcbedrag, false);
+            s.currenty(s.currenty() + s.textheight());
+            total += items[i].calcbedrag;
+        }
+        if (estimate) {
+            calculatieaanneemsom(job, total, 0, vat_bases{}, true);
+        } else if (o.b_inschrijfstaat == 1) {
+            s.newpage();
+            s.currenty(2000);
+            inschrijfstaataanneemsom(job, total, 0);
+        }
+        s.enddoc();
+    }
+};
+
+struct pdf_fixture
+{
+    QTemporaryDir dir;
+    std::string file = (dir.path() + "/afdruk.pdf").toStdString();
+    memory_store store;
+    document_double doc;
+    family_builder builder;
+    host_double host;
+    no_calc engine;
+    report_cells cells;
+
+    pdf_fixture()
+    {
+        ensure_gui_app();
+        host.engine = &engine;
+        doc.info.catalogue_year = 2016;
+        for (const auto& [code, text, amount] :
+             {std::tuple{"010100", "Ontgraven", 100.0}, std::tuple{"010200", "Aanvullen", 250.0},
+              std::tuple{"020100", "Straatwerk", 400.0},
+              std::tuple{"020200", "Kantopsluiting", 75.0}})
+            for (const print_row& r : item(code, text, amount)) builder.items.push_back(r);
+        for (const print_row& r : builder.items) {
+            if (r.regelnr != 0) continue;
+            spec_row s;
+            s.bestekdeel = "23";
+            s.indicatief = r.indicatief;
+            s.plain_text = r.tekstrtf;
+            doc.rows.push_back(s);
+        }
+    }
+
+    print_dialog_env env()
+    {
+        print_dialog_env e;
+        e.document = &doc;
+        e.store = &store;
+        e.now = [] { return std::string("1200"); };
+        e.ask_pdf_file = [this] { return file; };
+        e.viewpro = [this](int action, settings& o, const std::string& title, report_cells& c,
+                           print_rows& rows) {
+            viewpro_env v;
+            v.builders = &builder;
+            v.host = &host;
+            v.temp_folder = dir.path().toStdString();
+            v.message = [](const std::string&, const std::string&, int) { return "J"; };
+            viewpro_run run(v, o, c, rows);
+            run.start(action, title);
+            run.end();
+            return false;
+        };
+        return e;
+    }
+
+    std::string text_of_pdf()
+    {
+        std::string all;
+        for (const pdf_tools::word_box& w : pdf_tools::words(file)) all += w.text + " ";
+        return all;
+    }
+};
+
+TEST(options_pdf, a_specification_prints_the_chosen_items_and_its_tender_form)
+{
+    pdf_fixture f;
+    print_dialog d(f.env(), "pdf", "bestek");
+    ASSERT_TRUE(d.setup());
+    d.bestek().pick_vanpost(1); // 010200
+    d.bestek().pick_tmpost(2);  // 020100
+    d.afdrukken();
+    const std::string text = f.text_of_pdf();
+    EXPECT_NE(text.find("Aanvullen"), std::string::npos) << text;
+    EXPECT_NE(text.find("Straatwerk"), std::string::npos);
+    EXPECT_EQ(text.find("Ontgraven"), std::string::npos) << "before the range";
+    EXPECT_EQ(text.find("Kantopsluiting"), std::string::npos) << "after the range";
+    EXPECT_NE(text.find("650,00"), std::string::npos) << "the tender form's sum of the range";
+}
+
+TEST(options_pdf, an_estimate_prints_the_chosen_columns_and_its_total)
+{
+    pdf_fixture f;
+    print_dialog d(f.env(), "pdf", "calculatie");
+    ASSERT_TRUE(d.setup());
+    estimate_page& p = d.estimate();
+    for (std::size_t r = 0; r < p.rows.size(); ++r) {
+        const std::string caption = estimate_columns()[p.rows[r]].caption;
+        if (caption == "BTW") p.ticks[r] = true;
+        if (caption == "Verrekenmethode") p.ticks[r] = false;
+    }
+    d.afdrukken();
+    const std::string text = f.text_of_pdf();
+    EXPECT_NE(text.find("Kantopsluiting"), std::string::npos) << text;
+    EXPECT_EQ(text.find("VH"), std::string::npos) << "no settlement-method column";
+    EXPECT_NE(text.find(" 2 "), std::string::npos) << "the VAT column";
+    EXPECT_NE(text.find("825,00"), std::string::npos) << "the total";
+
+    pdf_fixture plain;
+    print_dialog defaults(plain.env(), "pdf", "calculatie");
+    ASSERT_TRUE(defaults.setup());
+    defaults.afdrukken();
+    const std::string shown = plain.text_of_pdf();
+    EXPECT_NE(shown.find("VH"), std::string::npos) << shown;
+}
+
+} // namespace
+} // namespace tarnok

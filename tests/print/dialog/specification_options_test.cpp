@@ -1,0 +1,524 @@
+// The specification kinds of the print dialog without its window: what the page "Bestek"
+// and the page "Inschrijvingsstaat" start from, what a start position chooses, and what
+// "Afdrukken" hands the preview and keeps in the user defaults and the print memory.
+
+#include "platform/text/strings.h"
+#include "print/dialog/print_dialog.h"
+#include "tests/platform/rtf/gui_app.h"
+#include "tests/print/dialog/dialog_doubles.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnok {
+namespace {
+
+spec_row heading(const std::string& part, const std::string& code, const std::string& text,
+                 const std::string& opmaak = "")
+{
+    spec_row r;
+    r.bestekdeel = part;
+    r.indicatief = text::padr(code, 6) + "00";
+    r.plain_text = text;
+    r.opmaakcode = opmaak;
+    return r;
+}
+
+// A specification: items under two headings with tail items that never show, provisions
+// of chapter 01 down to an article and chapter 02, and a layout row.
+std::vector<spec_row> specification_rows()
+{
+    std::vector<spec_row> rows = {
+        heading("21", "01", "Algemene gegevens"),
+        heading("23", "01", "Grondwerk\r\n en meer"),
+        heading("23", "0101", "Ontgraven"),
+        heading("23", "0102", "Aanvullen"),
+        heading("23", "02", "Bestrating"),
+        heading("23", "0201", "Straatwerk"),
+        heading("23", "918880", "Staartpost"),
+        heading("23", "919990", "Totaal eenmalig"),
+        heading("23", "9201", "Uitvoeringskosten"),
+        heading("23", "9601", "Risico"),
+        heading("30", "010000", "Algemeen"),
+        heading("30", "010200", "Werkterrein"),
+        heading("30", "010203", "Keten"),
+        heading("30", "015000", "Lijn", "L"),
+        heading("30", "020000", "Grondwerk"),
+    };
+    spec_row text_line = heading("23", "0101", "vervolgtekst");
+    text_line.regelnr = 1;
+    text_line.indicatief = "010101";
+    rows.push_back(text_line);
+    return rows;
+}
+
+struct spec_fixture
+{
+    memory_store store;
+    document_double doc;
+    std::vector<preview_record> seen;
+    text::date day = text::date::from_ymd(2011, 3, 5);
+    std::string time = "1430";
+
+    spec_fixture(int year = 2016)
+    {
+        ensure_gui_app();
+        doc.rows = specification_rows();
+        doc.info.catalogue_year = year;
+    }
+
+    print_dialog_env env()
+    {
+        print_dialog_env e;
+        e.document = &doc;
+        e.store = &store;
+        e.now = [this] { return time; };
+        e.today = [this] { return day; };
+        e.viewpro = recording_viewpro(seen);
+        return e;
+    }
+
+    // Opens the dialog, lets `work` act as the user, prints, and returns what the preview got.
+    const settings& print(const std::string& kind, const std::string& start = {},
+                          const std::function<void(print_dialog&)>& work = {})
+    {
+        print_dialog d(env(), "preview", kind, start);
+        EXPECT_TRUE(d.setup());
+        if (work) work(d);
+        d.afdrukken();
+        EXPECT_FALSE(seen.empty());
+        return seen.back().options;
+    }
+};
+
+std::vector<std::string> codes(const std::vector<list_entry>& list)
+{
+    std::vector<std::string> c;
+    for (const list_entry& e : list) c.push_back(e.code);
+    return c;
+}
+
+TEST(specification_lists, items_and_provisions_come_from_the_heading_rows_of_their_part)
+{
+    const std::vector<spec_row> rows = specification_rows();
+    const std::vector<list_entry> items = item_entries(rows);
+    EXPECT_EQ(codes(items), (std::vector<std::string>{"01    ", "0101  ", "0102  ", "02    ",
+                                                       "0201  "}))
+        << "tail items 918880, 919990, 92.. and 96.. and text lines are left out";
+    EXPECT_EQ(items[0].text, "GRONDWERK EN MEER") << "a main heading in capitals, line ends gone";
+    EXPECT_EQ(items[1].text, "Ontgraven");
+
+    const std::vector<list_entry> provisions = provision_entries(rows);
+    EXPECT_EQ(codes(provisions), (std::vector<std::string>{"01", "01 02", "01 02 03", "02"}))
+        << "the layout row is left out";
+    EXPECT_EQ(provisions[1].text, "Werkterrein");
+
+    spec_row long_text = heading("23", "0301", std::string(60, 'x'));
+    EXPECT_EQ(item_entries({long_text})[0].text, std::string(50, 'x'));
+}
+
+TEST(specification_options, a_first_print_reads_the_defaults_and_hands_on_the_whole_document)
+{
+    spec_fixture f;
+    const settings& o = f.print("");
+    EXPECT_EQ(f.seen[0].action, 1);
+    EXPECT_EQ(f.seen[0].title, "Bestek");
+    EXPECT_EQ(o.vandeel, "04");
+    EXPECT_EQ(o.tmdeel, "40");
+    EXPECT_EQ(o.vanpost, "01    ");
+    EXPECT_EQ(o.tmpost, "0201  ");
+    EXPECT_EQ(o.vanbepaling, "010000");
+    EXPECT_EQ(o.tmbepaling, "020000");
+    EXPECT_EQ(o.printinschrijfstaat, 1);
+    EXPECT_EQ(o.nieuwepaginabijxcijfers, 0) << "the dialog's own default, not the class's 1";
+    EXPECT_EQ(o.printrawlogo, 0);
+    EXPECT_EQ(o.weduwewezen, 1);
+    EXPECT_EQ(o.b_bijdrageformulier, 1);
+    EXPECT_EQ(o.b_deel0, 0) << "a 2016 document never prints part 0 from the memory";
+    EXPECT_EQ(o.b_deel22, 1);
+
+    EXPECT_EQ(f.store.at("printinschrijfstaat"), "1.0000");
+    EXPECT_EQ(f.store.at("nieuwepaginaBijXcijfers"), "0.0000");
+    EXPECT_EQ(f.store.at("nota_achterelkaar"), "1.0000");
+    EXPECT_EQ(f.store.at("PrintRAWlogo"), "0.0000");
+    EXPECT_EQ(f.store.at("printinhoudsopgave"), "1.0000");
+    EXPECT_EQ(f.store.at("weduwewezen"), "1.0000");
+    EXPECT_EQ(f.store.at("inschr_legeregel"), "0.0000");
+
+    EXPECT_EQ(f.doc.memory_written, 1);
+    EXPECT_EQ(f.doc.memory.print_vanpost, "") << "first and last entries leave the memory empty";
+    EXPECT_EQ(f.doc.memory.print_tmpost, "");
+    EXPECT_EQ(f.doc.memory.print_vanbepaling, "");
+    EXPECT_EQ(f.doc.memory.print_tmbepaling, "");
+    EXPECT_EQ(f.doc.memory.afdrukdatum_bstk, "05-03-20111430");
+    EXPECT_EQ(f.doc.memory.b_deel0nietafdrukken, 1);
+}
+
+TEST(specification_options, stored_defaults_come_back_at_the_next_opening)
+{
+    spec_fixture f;
+    f.store.set("nieuwepaginaBijXcijfers", "algemeen", "3.0000");
+    f.store.set("PrintRAWlogo", "algemeen", "1.0000");
+    f.store.set("weduwewezen", "algemeen", "0.0000");
+    f.store.set("printinhoudsopgave", "algemeen", "0.0000");
+    f.store.set("inschr_legeregel", "algemeen", "1.0000");
+    print_dialog d(f.env(), "preview", "bestek");
+    ASSERT_TRUE(d.setup());
+    EXPECT_EQ(d.SETTINGS1.nieuwepaginabijxcijfers, 3);
+    EXPECT_EQ(d.SETTINGS1.printrawlogo, 1);
+    EXPECT_EQ(d.SETTINGS1.weduwewezen, 0);
+    EXPECT_EQ(d.SETTINGS1.inschr_legeregel, 1);
+    EXPECT_FALSE(d.bestek().boxes[box_inhoudsopgave].checked);
+    EXPECT_EQ(d.SETTINGS1.b_notities, 0);
+    EXPECT_EQ(d.SETTINGS1.tekstverkleinen, 0);
+}
+
+TEST(specification_options, a_notice_prints_up_to_part_39_and_keeps_the_users_choices)
+{
+    spec_fixture f;
+    f.doc.info.indicatief_width = 9;
+    f.store.set("nieuwepaginaBijXcijfers", "algemeen", "2.0000");
+    print_dialog d(f.env(), "preview", "");
+    ASSERT_TRUE(d.setup());
+    EXPECT_TRUE(d.bestek().nota_shown);
+    for (bestek_box hidden : {box_inschrijfstaat, box_biljet, box_vrij3})
+        EXPECT_FALSE(d.bestek().boxes[hidden].visible) << bestek_box_caption(hidden);
+    EXPECT_TRUE(d.bestek().boxes[box_deel22].visible);
+    d.afdrukken();
+    ASSERT_EQ(f.seen.size(), 1u);
+    const settings& o = f.seen[0].options;
+    EXPECT_EQ(o.tmdeel, "39");
+    EXPECT_EQ(o.printinschrijfstaat, 0);
+    EXPECT_EQ(o.nieuwepaginabijxcijfers, 0) << "a notice printed in one run has no page breaks";
+    EXPECT_EQ(f.store.at("printinschrijfstaat"), "1.0000");
+    EXPECT_EQ(f.store.at("nieuwepaginaBijXcijfers"), "2.0000");
+}
+
+TEST(specification_options, a_start_position_ticks_its_part_and_bounds_the_print)
+{
+    struct start_case
+    {
+        std::string start;
+        bestek_box ticked;
+        std::string vandeel, vanpost, tmpost, vanbepaling, tmbepaling;
+    };
+    const std::vector<start_case> cases = {
+        // Outside parts 23 and 30 the position digits are both bounds; no list is read.
+        {"2101", box_deel21, "21", "01", "01", "", ""},
+        // A heading of part 23 runs to its last item.
+        {"2301", box_deel22, "23", "01    ", "0102  ", "", ""},
+        {"230101", box_deel22, "23", "0101  ", "0101  ", "", ""},
+        // A chapter of part 30 runs to the last provision under it.
+        {"3001", box_deel3, "30", "01", "01", "010000", "010203"},
+        {"300102", box_deel3, "30", "0102", "0102", "010200", "010203"},
+        {"05", box_vrij1, "05", "", "", "", ""},
+        {"10", box_deel0, "10", "", "", "", ""},
+        {"40", box_biljet, "40", "", "", "", ""},
+    };
+    for (const start_case& c : cases) {
+        SCOPED_TRACE(c.start);
+        spec_fixture f;
+        print_dialog d(f.env(), "preview", "Bestek", c.start);
+        ASSERT_TRUE(d.setup());
+        for (int b = 0; b < bestek_box_count; ++b)
+            EXPECT_EQ(d.bestek().boxes[std::size_t(b)].checked, b == c.ticked)
+                << bestek_box_caption(bestek_box(b));
+        d.afdrukken();
+        ASSERT_EQ(f.seen.size(), 1u);
+        const settings& o = f.seen[0].options;
+        EXPECT_EQ(o.vandeel, c.vandeel);
+        EXPECT_EQ(o.tmdeel, c.vandeel);
+        EXPECT_EQ(o.vanpost, c.vanpost);
+        EXPECT_EQ(o.tmpost, c.tmpost);
+        EXPECT_EQ(o.vanbepaling, c.vanbepaling);
+        EXPECT_EQ(o.tmbepaling, c.tmbepaling);
+    }
+}
+
+TEST(specification_options, a_start_in_part_10_ticks_part_0_or_part_1_by_catalogue_year)
+{
+    spec_fixture before(2004);
+    print_dialog d(before.env(), "preview", "bestek", "10");
+    ASSERT_TRUE(d.setup());
+    EXPECT_TRUE(d.bestek().boxes[box_deel1].checked);
+    EXPECT_FALSE(d.bestek().boxes[box_deel0].checked);
+}
+
+TEST(specification_options, part_0_and_the_contribution_form_follow_the_catalogue_year)
+{
+    struct year_case
+    {
+        int year;
+        bool deel0_enabled, deel0_checked, bijdrage;
+    };
+    for (const year_case& c : std::vector<year_case>{{2004, false, true, false},
+                                                     {2008, true, true, false},
+                                                     {2010, true, true, true},
+                                                     {2016, false, false, true}}) {
+        SCOPED_TRACE(c.year);
+        spec_fixture f(c.year);
+        f.doc.memory.print_deel0 = 1;
+        print_dialog d(f.env(), "preview", "bestek");
+        ASSERT_TRUE(d.setup());
+        EXPECT_EQ(d.bestek().boxes[box_deel0].enabled, c.deel0_enabled);
+        EXPECT_EQ(d.bestek().boxes[box_deel0].checked, c.deel0_checked);
+        EXPECT_EQ(d.bestek().boxes[box_bijdrageformulier].checked, c.bijdrage);
+        d.afdrukken();
+        EXPECT_EQ(f.seen.back().options.b_bijdrageformulier, c.bijdrage ? 1 : 0);
+        EXPECT_EQ(f.doc.memory.print_deel0, c.deel0_checked ? 1 : 0);
+    }
+}
+
+TEST(specification_options, chosen_entries_are_remembered_by_code_and_come_back)
+{
+    spec_fixture f;
+    f.print("bestek", {}, [](print_dialog& d) {
+        d.bestek().pick_vanpost(1);     // 0101
+        d.bestek().pick_tmpost(3);      // 02
+        d.bestek().pick_vanbepaling(1); // 01 02
+        d.bestek().pick_tmbepaling(0);  // chapter 01
+        d.bestek().boxes[box_vrij2].checked = false;
+    });
+    const settings& o = f.seen[0].options;
+    EXPECT_EQ(o.vanpost, "0101  ");
+    EXPECT_EQ(o.tmpost, "02    ");
+    EXPECT_EQ(o.vanbepaling, "010200");
+    EXPECT_EQ(o.tmbepaling, "010000") << "a chapter padded with zeros";
+    EXPECT_EQ(f.doc.memory.print_vanpost, "0101  ");
+    EXPECT_EQ(f.doc.memory.print_tmpost, "02    ");
+    EXPECT_EQ(f.doc.memory.print_vanbepaling, "01 02");
+    EXPECT_EQ(f.doc.memory.print_tmbepaling, "01");
+    EXPECT_EQ(f.doc.memory.print_vrij2, 0);
+
+    print_dialog again(f.env(), "preview", "bestek");
+    ASSERT_TRUE(again.setup());
+    EXPECT_EQ(again.bestek().vanpost, 1);
+    EXPECT_EQ(again.bestek().tmpost, 3);
+    EXPECT_EQ(again.bestek().vanbepaling, 1);
+    EXPECT_EQ(again.bestek().tmbepaling, 0);
+    EXPECT_FALSE(again.bestek().boxes[box_vrij2].checked);
+    EXPECT_TRUE(again.bestek().boxes[box_vrij1].checked);
+
+    // Items added after the print fall inside a range that was left open at its end.
+    f.doc.memory.print_tmpost.clear();
+    f.doc.rows.push_back(heading("23", "0301", "Nieuw"));
+    print_dialog grown(f.env(), "preview", "bestek");
+    ASSERT_TRUE(grown.setup());
+    EXPECT_EQ(grown.bestek().tmpost, 5);
+}
+
+TEST(specification_options, picking_and_the_select_buttons_change_the_boxes)
+{
+    spec_fixture f;
+    print_dialog d(f.env(), "preview", "bestek");
+    ASSERT_TRUE(d.setup());
+    bestek_page& p = d.bestek();
+    p.pick_vanpost(2);
+    p.pick_tmbepaling(1);
+    p.deselect_all();
+    for (const check_control& b : p.boxes) EXPECT_FALSE(b.checked);
+    EXPECT_EQ(p.vanpost, 2) << "deselecting leaves the lists";
+    p.pick_tmpost(3);
+    EXPECT_TRUE(p.boxes[box_deel22].checked);
+    EXPECT_FALSE(p.boxes[box_deel3].checked);
+    p.pick_vanbepaling(2);
+    EXPECT_TRUE(p.boxes[box_deel3].checked);
+    p.select_all();
+    for (const check_control& b : p.boxes) EXPECT_TRUE(b.checked);
+    EXPECT_FALSE(p.boxes[box_deel0].enabled) << "the disabled part 0 box is ticked too";
+    EXPECT_EQ(p.vanpost, 0);
+    EXPECT_EQ(p.tmpost, 4);
+    EXPECT_EQ(p.vanbepaling, 0);
+    EXPECT_EQ(p.tmbepaling, 3);
+}
+
+TEST(specification_options, a_document_without_items_or_provisions_hands_on_empty_ranges)
+{
+    spec_fixture f;
+    f.doc.rows = {heading("21", "01", "Algemene gegevens")};
+    const settings& o = f.print("bestek");
+    EXPECT_EQ(o.vanpost, "      ");
+    EXPECT_EQ(o.tmpost, "      ");
+    EXPECT_EQ(o.vanbepaling, "000000");
+    EXPECT_EQ(o.tmbepaling, "000000");
+    EXPECT_EQ(f.doc.memory.print_vanpost, "");
+    EXPECT_EQ(f.doc.memory.print_tmbepaling, "");
+}
+
+TEST(specification_options, the_bestek_print_date_of_the_last_print_can_be_used_again)
+{
+    spec_fixture f;
+    f.doc.memory.afdrukdatum_bstk = "01-02-20100915";
+    print_dialog d(f.env(), "preview", "bestek");
+    ASSERT_TRUE(d.setup());
+    EXPECT_EQ(d.SETTINGS1.printdatum2, text::date::from_ymd(2010, 2, 1));
+    EXPECT_EQ(d.SETTINGS1.printtijd2, "0915");
+    EXPECT_EQ(d.SETTINGS1.alternatievedatum_bstk, 0);
+}
+
+TEST(tender_options, de_is_todays_date_in_words)
+{
+    struct word_case
+    {
+        int y, m, d;
+        const char* words;
+    };
+    for (const word_case& c : std::vector<word_case>{{2011, 3, 5, "5 maart 2011"},
+                                                     {2026, 12, 21, "21 december 2026"},
+                                                     {2024, 1, 1, "1 januari 2024"}})
+        EXPECT_EQ(date_in_words(text::date::from_ymd(c.y, c.m, c.d)), c.words);
+
+    spec_fixture f;
+    f.store.set("inschr_de", "algemeen", "oud");
+    print_dialog d(f.env(), "preview", "Inschrijfstaat");
+    ASSERT_TRUE(d.setup());
+    EXPECT_EQ(d.SETTINGS1.inschr_de, "5 maart 2011");
+}
+
+TEST(tender_options, language_german_layout_and_alternative_numbers_follow_the_document)
+{
+    struct language_case
+    {
+        std::string module;
+        bool d831, trans, postext;
+        int taal, duitse, c_postext;
+        bool taal_shown, postext_shown;
+    };
+    const std::vector<language_case> cases = {
+        {"CALC", true, true, true, 49, 1, 1, true, true},
+        {"CALC", true, false, false, 0, 1, 1, false, false},
+        {"CALC", false, true, true, 31, 0, 1, true, true}, // the stored c_postext
+        {"CALC", false, false, false, 0, 0, 0, false, false},
+        {"BSTK", true, true, true, 0, 1, 0, false, false},
+    };
+    for (const language_case& c : cases) {
+        SCOPED_TRACE(c.module + (c.d831 ? " d831" : "") + (c.trans ? " trans" : ""));
+        spec_fixture f;
+        f.store.set("c_postext", "algemeen", "1.0000");
+        f.doc.info.fold_mode = c.module;
+        f.doc.info.d831 = c.d831;
+        f.doc.info.trans_dbf = c.trans;
+        f.doc.info.postext_field = c.postext;
+        print_dialog d(f.env(), "preview", "inschrijfstaat");
+        ASSERT_TRUE(d.setup());
+        EXPECT_EQ(d.SETTINGS1.taal, c.taal);
+        EXPECT_EQ(d.SETTINGS1.c_duitselayout, c.duitse);
+        EXPECT_EQ(d.SETTINGS1.c_postext, c.c_postext);
+        const inschrijf_controls shown = inschrijf_visibility(d.spec(), d.SETTINGS1);
+        EXPECT_EQ(shown.taal_shown, c.taal_shown);
+        EXPECT_EQ(shown.postext_shown, c.postext_shown);
+        EXPECT_EQ(shown.duitse_shown, c.taal_shown && c.taal == 49);
+    }
+}
+
+TEST(tender_options, the_specification_module_hides_and_neither_loads_nor_stores_the_tail_sheet)
+{
+    for (const std::string module : {"BSTK", "CALC"}) {
+        SCOPED_TRACE(module);
+        spec_fixture f(2010);
+        f.doc.info.fold_mode = module;
+        f.store.set("c_blancostaartblad", "algemeen", "1.0000");
+        f.store.set("printinschrijfbiljet", "algemeen", "1.0000");
+        f.store.set("inschr_gedaante", "algemeen", "Utrecht");
+        print_dialog d(f.env(), "preview", "inschrijfstaat");
+        ASSERT_TRUE(d.setup());
+        const bool bstk = module == "BSTK";
+        settings& o = d.SETTINGS1;
+        EXPECT_EQ(o.c_blancostaartblad, bstk ? 0 : 1);
+        EXPECT_EQ(o.printinschrijfbiljet, 1);
+        EXPECT_EQ(o.printvoorbladinschrijfstaat, 1);
+        EXPECT_EQ(o.inschr_gedaante, "Utrecht");
+        EXPECT_EQ(o.printinhoudsopgave, 0);
+        EXPECT_EQ(o.b_bijdrageformulier, bstk ? 1 : 0);
+        const inschrijf_controls shown = inschrijf_visibility(d.spec(), o);
+        EXPECT_EQ(shown.blanco_shown, !bstk);
+        EXPECT_EQ(shown.metasom_shown, !bstk) << "shown while the tail sheet is ticked";
+        EXPECT_EQ(shown.gedaante_shown, !bstk);
+        o.c_blancostaartblad = 0;
+        o.c_blancostaartmetasom = 1;
+        o.inschr_gedaante = "Zeist";
+        EXPECT_FALSE(inschrijf_visibility(d.spec(), o).metasom_shown);
+        d.afdrukken();
+        EXPECT_EQ(f.store.at("c_blancostaartblad"), bstk ? "1.0000" : "0.0000");
+        EXPECT_EQ(f.store.at("c_blancostaartmetasom"), bstk ? "(none)" : "1.0000");
+        EXPECT_EQ(f.store.at("inschr_gedaante"), "Zeist");
+        EXPECT_EQ(f.store.at("printinschrijfbiljet"), "1.0000");
+    }
+    spec_fixture old(2008);
+    print_dialog d(old.env(), "preview", "inschrijfstaat");
+    ASSERT_TRUE(d.setup());
+    EXPECT_EQ(d.SETTINGS1.b_bijdrageformulier, 0);
+}
+
+TEST(tender_options, a_second_print_with_this_print_date_prints_the_first_prints_moment)
+{
+    spec_fixture f;
+    f.doc.info.fold_mode = "CALC";
+    f.print("inschrijfstaat");
+    EXPECT_EQ(f.doc.memory.afdrukdatum_inschr, "05-03-20111430");
+
+    f.day = text::date::from_ymd(2011, 3, 9);
+    f.time = "0800";
+    const settings& second = f.print("inschrijfstaat", {}, [](print_dialog& d) {
+        EXPECT_EQ(d.SETTINGS1.printdatum2, text::date::from_ymd(2011, 3, 5));
+        EXPECT_EQ(d.SETTINGS1.printtijd2, "1430");
+        d.SETTINGS1.alternatievedatum_inschr = 1;
+        d.alternative_date(true);
+    });
+    EXPECT_EQ(second.printdatum, text::date::from_ymd(2011, 3, 5));
+    EXPECT_EQ(second.isdatumafdrukken, 1);
+    EXPECT_EQ(f.doc.memory.afdrukdatum_inschr, "05-03-20111430") << "remembered again";
+
+    f.print("inschrijfstaat", {}, [](print_dialog& d) {
+        d.alternative_date(true);
+        d.alternative_date(false);
+    });
+    EXPECT_EQ(f.seen.back().options.printdatum, f.day) << "cleared: today and now";
+    EXPECT_EQ(f.doc.memory.afdrukdatum_inschr, "09-03-20110800");
+}
+
+TEST(specification_kinds, each_kind_hands_the_preview_its_action_and_title)
+{
+    struct kind_case
+    {
+        std::string kind, title;
+    };
+    for (const kind_case& c : std::vector<kind_case>{{"Bestek", "Bestek"},
+                                                     {"", "Bestek"},
+                                                     {"Inschrijfstaat", "Inschrijvingsstaat"},
+                                                     {"bouwstoffen", "Bouwstoffen"},
+                                                     {"Foutrapport", ""}}) {
+        SCOPED_TRACE(c.kind);
+        spec_fixture f;
+        const settings& o = f.print(c.kind, {}, [](print_dialog& d) {
+            d.SETTINGS1.b_bouwstoffen = 3;
+        });
+        EXPECT_EQ(f.seen[0].action, 1);
+        EXPECT_EQ(f.seen[0].title, c.title);
+        EXPECT_EQ(f.store.at("MargeLinks"), "1.0000") << "the layout options of family 1";
+        if (c.kind == "bouwstoffen") {
+            EXPECT_EQ(o.b_bouwstoffen, 3);
+        }
+    }
+    spec_fixture f;
+    print_dialog d(f.env(), "preview", "bouwstoffen");
+    d.SETTINGS1.b_bouwstoffen = 4;
+    ASSERT_TRUE(d.setup());
+    EXPECT_EQ(d.SETTINGS1.b_bouwstoffen, 1) << "not remembered";
+}
+
+TEST(specification_kinds, initpostext_looks_for_an_alternative_item_number_on_the_text_lines)
+{
+    std::vector<spec_row> rows = specification_rows();
+    EXPECT_EQ(initpostext(rows), 0);
+    spec_row heading_only = heading("23", "0101", "x");
+    heading_only.postext = "A1";
+    rows.push_back(heading_only);
+    EXPECT_EQ(initpostext(rows), 0) << "only lines with regelnr 1 count";
+    spec_row line = heading_only;
+    line.regelnr = 1;
+    rows.push_back(line);
+    EXPECT_EQ(initpostext(rows), 1);
+}
+
+} // namespace
+} // namespace tarnok
