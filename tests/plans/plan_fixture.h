@@ -37,8 +37,19 @@ public:
     void toon_keuringsplan() override { ++shown; }
     void nieuwe_kpregel() override { ++new_lines; }
     void verversen() override { ++refreshes; }
+    std::string frmnieuwebepaling() override
+    {
+        ++provision_dialogs;
+        return provision_number;
+    }
+    void checktitles(const std::string& key) override { titled.push_back(key); }
+    void bepaling_tonen() override { ++provisions_shown; }
+    void notitie_bewerken(int caret) override { carets.push_back(caret); }
 
-    std::string chosen, dialog_answer = "  ";
+    std::string chosen, dialog_answer = "  ", provision_number;
+    int provision_dialogs = 0, provisions_shown = 0;
+    std::vector<std::string> titled;
+    std::vector<int> carets;
     int choices = 0, resets = 0, shown = 0, new_lines = 0, refreshes = 0, dialogs = 0,
         vg_shown = 0;
 };
