@@ -18,6 +18,7 @@
 #include "platform/xml/document.h"
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 
@@ -131,6 +132,28 @@ std::string without_zeros(std::string s)
     return s;
 }
 
+// The rows of `from` (by record) appended to `to`, field by field of the same name.
+void append_rows(table& to, table& from, const std::vector<long>& rows)
+{
+    std::vector<std::pair<int, int>> fields;
+    for (int f = 0; f < from.field_count(); ++f) {
+        const int t = to.field_index(from.field(f).name);
+        if (t >= 0 && to.field(t).type == from.field(f).type) fields.emplace_back(f, t);
+    }
+    for (const long r : rows) {
+        from.go(r);
+        to.append_blank();
+        for (const auto& [f, t] : fields) {
+            // A character value narrows to the document's width by its trailing blanks.
+            if (from.field(f).type == xbase::field_type::character)
+                to.set(t, value(text::rtrim(from.get(f).as_string())));
+            else if (!from.is_null(f))
+                to.set(t, from.get(f));
+        }
+    }
+    to.flush();
+}
+
 } // namespace
 
 // What one merge holds: the notice's copy (removed on every road), the log and the items
@@ -142,6 +165,8 @@ struct plans::merge_state
     std::string alias;
     std::string log;
     std::vector<std::string> recalculate;
+    // The records of each item's rows in the scratch cursor, first and last.
+    std::map<std::string, std::pair<long, long>> runs;
 
     ~merge_state()
     {
@@ -249,14 +274,14 @@ void plans::remove_item(merge_state& m, const std::string& item)
     m.log += "Verwijderd: postnr" + item + line_break;
 }
 
-void plans::merge_item(merge_state& m, const std::string& item)
+void plans::take_changed_rows(merge_state& m)
 {
     table& memo = s_.get(m.alias);
     table& scratch = xbase::select(s_, m.alias)
                          .where([&] {
                              const std::string key = field_text(memo, "indicatief");
                              return field_text(memo, "bestekdeel") == "23" &&
-                                    key.starts_with(item + "1") && !companion(key);
+                                    text::substr(key, 7, 1) == "1" && !companion(key);
                          })
                          .order_by("indicatief")
                          .order_by("wpakket")
@@ -264,21 +289,42 @@ void plans::merge_item(merge_state& m, const std::string& item)
                          .order_by("regelnr")
                          .temp_folder(fs::path(host_.temporyfilename()).parent_path())
                          .into_cursor(scratch_alias);
+    // The rows come in key order: each item's rows are one run of records.
     for (scratch.go_top(); !scratch.eof(); scratch.skip()) {
         const std::string key = field_text(scratch, "indicatief");
         scratch.set("indicatief", value(text::left(key, 6) + text::substr(key, 8)));
+        auto [run, added] =
+            m.runs.try_emplace(text::left(key, 6), scratch.recno(), scratch.recno());
+        run->second.second = scratch.recno();
     }
+}
+
+void plans::merge_item(merge_state& m, const std::string& item)
+{
+    const auto run = m.runs.find(item);
+    if (run == m.runs.end()) return;
+    table& scratch = s_.get(scratch_alias);
+    const auto [first, last] = run->second;
+    // The live scratch rows of the item, in key order.
+    auto rows = [&] {
+        std::vector<long> out;
+        for (long r = first; r <= last; ++r) {
+            scratch.go(r);
+            if (!scratch.deleted()) out.push_back(r);
+        }
+        return out;
+    };
     table& d = s_.get(host_.name());
     const std::string prefix = "Aangepast: postnr  " + item;
     auto doc_rows = [&](const std::string& key, auto keep) {
-        std::vector<long> rows;
+        std::vector<long> found;
         for (bool hit = document::seek_row(d, "23" + key); hit && !d.eof(); d.skip()) {
             if (field_text(d, "bestekdeel") != "23" ||
                 !field_text(d, "indicatief").starts_with(key))
                 break;
-            if (keep(d)) rows.push_back(d.recno());
+            if (keep(d)) found.push_back(d.recno());
         }
-        for (const long r : rows) {
+        for (const long r : found) {
             d.go(r);
             d.remove();
         }
@@ -288,16 +334,18 @@ void plans::merge_item(merge_state& m, const std::string& item)
                t.get("regelnr").as_number() == 0;
     };
 
-    scratch.go_top();
-    if (!scratch.eof() && document::seek_row(d, "23" + field_text(scratch, "indicatief"))) {
+    scratch.go(first);
+    if (document::seek_row(d, "23" + field_text(scratch, "indicatief"))) {
         const bool same = d.get("tekstrtf").as_string() == scratch.get("tekstrtf").as_string() &&
                           d.get("hoeveelhd").as_number() == scratch.get("hoeveelhd").as_number() &&
                           field_text(d, "hoofdcode") == field_text(scratch, "hoofdcode") &&
                           field_text(d, "eenheid") == field_text(scratch, "eenheid") &&
                           field_text(d, "code_hvh") == field_text(scratch, "code_hvh");
         if (same) {
-            for (scratch.go_top(); !scratch.eof(); scratch.skip())
+            for (const long r : rows()) {
+                scratch.go(r);
                 if (is_head(scratch)) scratch.remove();
+            }
         } else {
             m.log +=
                 prefix + " andere romptekst, eenheid code hoveelheid of hoeveelheid" + line_break;
@@ -306,7 +354,9 @@ void plans::merge_item(merge_state& m, const std::string& item)
         }
     }
 
-    for (scratch.go_top(); !scratch.eof(); scratch.skip()) {
+    const std::vector<long> live = rows();
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        scratch.go(live[i]);
         if (scratch.get("regelnr").as_number() != 1) continue;
         const std::string key = field_text(scratch, "indicatief");
         if (!document::seek_row(d, "23" + key)) continue;
@@ -320,10 +370,11 @@ void plans::merge_item(merge_state& m, const std::string& item)
             return field_text(t, "indicatief") == key && t.get("regelnr").as_number() > 0;
         };
         if (position_code(key) == "00") {
-            const long here = scratch.recno();
-            scratch.skip();
-            const bool longer = !scratch.eof() && scratch.get("regelnr").as_number() > 1;
-            scratch.go(here);
+            bool longer = false;
+            if (i + 1 < live.size()) {
+                scratch.go(live[i + 1]);
+                longer = scratch.get("regelnr").as_number() > 1;
+            }
             if (longer) {
                 m.log += prefix + " hoofdtekst " + line_break;
                 doc_rows(key, text_lines);
@@ -337,9 +388,7 @@ void plans::merge_item(merge_state& m, const std::string& item)
             doc_rows(key, text_lines);
         }
     }
-    xbase::append_from(d, scratch);
-    d.flush();
-    xbase::close_cursor(s_, scratch_alias);
+    append_rows(d, scratch, rows());
 }
 
 bool plans::invoegennota()
@@ -366,7 +415,7 @@ bool plans::invoegennota()
         if (filter) t.set_filter(filter);
         if (remembered <= t.reccount()) t.go(remembered);
     };
-    merge_state m{s_, {}, {}, {}, {}};
+    merge_state m{s_, {}, {}, {}, {}, {}};
     m.log = "Bestek: " + fs::path(host_.originalfilename()).filename().string() + line_break +
             "Nota: " + file + line_break + line_break;
     if (!open_memorandum(m, file)) {
@@ -390,6 +439,7 @@ bool plans::invoegennota()
                 memo.get("regelnr").as_number() <= 1)
                 memo.set("inraam", value(1.0));
 
+    take_changed_rows(m);
     struct head
     {
         std::string item;
@@ -413,6 +463,7 @@ bool plans::invoegennota()
             remove_item(m, item);
         }
     }
+    xbase::close_cursor(s_, scratch_alias);
     s_.close(m.alias);
     remove_table_files(m.copy);
     m.copy.clear();

@@ -100,6 +100,7 @@ private:
     struct merge_state;
     bool open_memorandum(merge_state& m, const std::string& file);
     bool fresh_memorandum(merge_state& m);
+    void take_changed_rows(merge_state& m);
     void merge_item(merge_state& m, const std::string& item);
     void remove_item(merge_state& m, const std::string& item);
     void after_import(const std::string& file, std::string& remembered);
