@@ -278,39 +278,52 @@ TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
     EXPECT_EQ(temp_files(), files);
 }
 
-TEST_F(notice_merge, an_nsx_is_read_into_a_copy_of_the_empty_notice)
+TEST_F(notice_merge, nsx_and_nsu_files_are_read_into_a_copy_of_the_empty_notice)
 {
     for (const char* ext : {".dbf", ".cdx", ".fpt"})
         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dnota") + ext),
                       f.data / (std::string("dnota") + ext));
-    const fs::path nsx = fs::path(f.dir.path().toStdString()) / "nota.nsx";
-    std::ofstream(nsx) << "<raw.nvi><deel/></raw.nvi>";
-    std::vector<std::string> read;
-    f.plan_face.read_notice = [&](const std::string& file, const std::string& table) {
-        xbase::table& t = f.session.get(fs::path(table).filename().string());
-        read.push_back(file + " " + std::to_string(t.field(t.require_field("indicatief")).width));
-        for (t.go_top(); !t.eof(); t.skip()) {
-            const std::string part = t.get("bestekdeel").as_string();
-            EXPECT_TRUE((part >= "01" && part <= "04") ||
-                        text::alltrim(t.get("indicatief").as_string()).empty())
-                << part;
-        }
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("100030000")));
-        return true;
+    struct reading
+    {
+        std::string name, item; // the item the file withdraws
+        bool quoted;            // the RSU reader takes its path in double quotes
     };
-    const auto files = temp_files();
-    f.plan_face.file_answer = nsx.string();
-    prompts.answer(ui::button::ok);
-    prompts.answer(ui::button::ok);
-    EXPECT_TRUE(f.plan->invoegennota());
-    EXPECT_EQ(read, std::vector<std::string>{nsx.string() + " 9"});
-    const auto left = rows();
-    EXPECT_EQ(std::count_if(left.begin(), left.end(),
-                            [](const std::string& r) { return r.starts_with("23:100030"); }),
-              0);
-    EXPECT_EQ(temp_files(), files);
+    for (const reading& c :
+         {reading{"nota.nsx", "100030", false}, reading{"nota.nsu", "100050", true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = fs::path(f.dir.path().toStdString()) / c.name;
+        std::ofstream(file) << "<raw.nvi><deel/></raw.nvi>";
+        std::vector<std::string> read;
+        f.plan_face.read_notice = [&](const std::string& given, const std::string& table) {
+            xbase::table& t = f.session.get(fs::path(table).filename().string());
+            read.push_back(given + " " +
+                           std::to_string(t.field(t.require_field("indicatief")).width));
+            for (t.go_top(); !t.eof(); t.skip()) {
+                const std::string part = t.get("bestekdeel").as_string();
+                EXPECT_TRUE((part >= "01" && part <= "04") ||
+                            text::alltrim(t.get("indicatief").as_string()).empty())
+                    << part;
+            }
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(c.item + "000"));
+            return true;
+        };
+        const auto files = temp_files();
+        f.plan_face.file_answer = file.string();
+        prompts.answer(ui::button::ok);
+        prompts.answer(ui::button::ok);
+        EXPECT_TRUE(f.plan->invoegennota());
+        const std::string given = c.quoted ? "\"" + file.string() + "\"" : file.string();
+        EXPECT_EQ(read, std::vector<std::string>{given + " 9"});
+        const auto left = rows();
+        EXPECT_EQ(
+            std::count_if(left.begin(), left.end(),
+                          [&](const std::string& r) { return r.starts_with("23:" + c.item); }),
+            0);
+        EXPECT_EQ(temp_files(), files);
+        fs::remove(file);
+    }
 }
 
 class recording_imports : public tarnok::merge_readers
