@@ -176,7 +176,7 @@ struct plans::merge_state
     }
 };
 
-bool plans::fresh_memorandum(merge_state& m)
+bool plans::fresh_memorandum(merge_state& m, bool bring_up_to_date)
 {
     const fs::path templ = find_nocase(settings_.data_folder, "dnota.dbf");
     m.copy = unique_stem(fs::path(host_.temporyfilename()).parent_path());
@@ -188,9 +188,9 @@ bool plans::fresh_memorandum(merge_state& m)
     }
     xbase::open_options o;
     o.mode = xbase::open_mode::exclusive;
-    table& t = s_.open(fs::path(m.copy).concat(".bst"), m.alias, o);
+    s_.open(fs::path(m.copy).concat(".bst"), m.alias, o);
     s_.select(m.alias);
-    document::testbestek1(s_, host_, settings_);
+    if (bring_up_to_date) document::testbestek1(s_, host_, settings_);
     table& n = s_.select(m.alias);
     for (long r = 1; r <= n.reccount(); ++r) {
         n.go(r);
@@ -200,7 +200,6 @@ bool plans::fresh_memorandum(merge_state& m)
         if (!settings && !field_text(n, "indicatief").empty()) n.remove();
     }
     n.pack();
-    (void)t;
     return true;
 }
 
@@ -228,7 +227,7 @@ bool plans::open_memorandum(merge_state& m, const std::string& file)
         return true;
     }
     if (ext == ".NSU") {
-        if (!fresh_memorandum(m)) return false;
+        if (!fresh_memorandum(m, false)) return false;
         return pw_.imp_rsu("\"" + file + "\"", m.copy.string());
     }
     if (ext == ".NSX") {
@@ -252,7 +251,7 @@ bool plans::open_memorandum(merge_state& m, const std::string& file)
             xakkoord("Dit is geen nota van inlichtingen", refusal_title, 64);
             return false;
         }
-        if (!fresh_memorandum(m)) return false;
+        if (!fresh_memorandum(m, true)) return false;
         return pw_.imp_rsx(file, m.copy.string());
     }
     return false;

@@ -99,7 +99,7 @@ public:
 private:
     struct merge_state;
     bool open_memorandum(merge_state& m, const std::string& file);
-    bool fresh_memorandum(merge_state& m);
+    bool fresh_memorandum(merge_state& m, bool bring_up_to_date);
     void take_changed_rows(merge_state& m);
     void merge_item(merge_state& m, const std::string& item);
     void remove_item(merge_state& m, const std::string& item);
