@@ -1,7 +1,9 @@
 // Generating the inspection plan of a document of 2,000 items with three work packages
 // each, against 400 lines of the supervising authority and 600 main-code rows of the site
 // inspector; and inserting a safety-and-health plan (design phase, both libraries, the
-// risks of both taken) into 3,000 items against 1,500 risks and 4,000 links per library.
+// risks of both taken) into 3,000 items against 1,500 risks and 4,000 links per library;
+// merging a notice of information of 3,000 items, one in three changed, into a document
+// of 3,000 items.
 
 #include "tests/plans/plan_fixture.h"
 
@@ -91,8 +93,9 @@ public:
             // Most links name one main code, some a paragraph, a few a chapter.
             for (int i = 0; i < 4000; ++i) {
                 const std::string code = main_code(i * 7 + (prefix == "vgplan" ? 0 : 3));
-                const std::string linked =
-                    i < 20 ? text::left(code, 2) : i < 320 ? text::left(code, 4) : code;
+                const std::string linked = i < 20    ? text::left(code, 2)
+                                           : i < 320 ? text::left(code, 4)
+                                                     : code;
                 links.push_back({std::to_string(i % 1500 + 1), linked, ""});
             }
             make_table(prefix + "31", risk_fields, risks);
@@ -126,5 +129,65 @@ void BM_invoegenvgplan(benchmark::State& state)
     state.counters["risk rows"] = static_cast<double>(f.risk_rows());
 }
 BENCHMARK(BM_invoegenvgplan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A document of 3,000 items (head, text line, one deficode of two lines) and a notice that
+// holds each item as it was and as it becomes, every third one changed in its quantity and
+// its deficode.
+class notice_bench : public plan_fixture
+{
+public:
+    notice_bench()
+    {
+        const std::string notice = dir.filePath("nota.bst").toStdString();
+        tarnok::document::create_document_table(notice, tarnok::document::document_fields(true));
+        xbase::table& n = session.open(notice, "NOTA");
+        auto add = [](xbase::table& t, const std::string& key, double line,
+                      const std::string& text, double quantity) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(key));
+            t.set("regelnr", xbase::value(line));
+            t.set("tekstrtf", xbase::value(text));
+            t.set("hoofdcode", xbase::value(std::string("221010")));
+            t.set("eenheid", xbase::value(std::string("m2")));
+            t.set("hoeveelhd", xbase::value(quantity));
+        };
+        for (int i = 0; i < 3000; ++i) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
+            const std::string item = number;
+            add(table(), item + "00", 0, "Kop " + item, 10);
+            add(table(), item + "00", 1, "Tekst van post " + item, 10);
+            add(table(), item + "10", 1, "deficode", 0);
+            add(table(), item + "10", 2, "tweede regel", 0);
+            const bool changed = i % 3 == 0;
+            add(n, item + "000", 0, "Kop " + item, 10);
+            add(n, item + "100", 0, "Kop " + item, changed ? 12 : 10);
+            add(n, item + "100", 1, "Tekst van post " + item, changed ? 12 : 10);
+            add(n, item + "110", 1, changed ? "andere deficode" : "deficode", 0);
+            add(n, item + "110", 2, "tweede regel", 0);
+        }
+        table().flush();
+        session.close("NOTA");
+        session.select(host.alias);
+        plan_face.file_answer = notice;
+    }
+};
+
+void BM_invoegennota(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<notice_bench>();
+        f->prompts.answer(ui::button::ok);
+        f->prompts.answer(ui::button::ok);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(f->plan->invoegennota());
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_invoegennota)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "platform/xbase/guard.h"
 
 #include <filesystem>
-#include <set>
 
 namespace tarnok {
 
@@ -76,20 +75,23 @@ bool bestek_content::checkdubbeleposten()
 {
     xbase::position_guard keep(s_, {host_.name()});
     xbase::table& t = s_.select(host_.name());
-    // A post's head may span lines 0 and 1: a number counts twice only on the same line.
-    std::set<std::pair<std::string, double>> seen;
-    for (long n = 1; n <= t.reccount(); ++n) {
-        t.go(n);
-        if (!item_head(t) || !field(t, "versie_rb").empty()) continue;
-        if (text::upper(text::left(text::ltrim(t.get("tekst").as_string()), 3)) == "TAB") continue;
-        const std::string number = document::item_number(t.get("indicatief").as_string());
-        if (seen.insert({number, t.get("regelnr").as_number()}).second) continue;
-        xakkoord("Bestekspost " + number +
-                     " komt twee keer voor.\rDit moet eerst gecorrigeerd worden.",
-                 "Controle", 64);
-        return true;
+    t.set_order("zp1");
+    std::string before;
+    std::string duplicate;
+    for (t.go_top(); !t.eof() && duplicate.empty(); t.skip()) {
+        if (field(t, "bestekdeel") != "23" || t.get("regelnr").as_number() != 0) continue;
+        const std::string key = text::rtrim(t.get("indicatief").as_string());
+        if (document::position_code(key) != "00" || field(t, "versie_rb") == "*") continue;
+        if (text::left(t.get("tekst").as_string(), 3) == "TAB") continue;
+        if (!before.empty() && key == before) duplicate = text::rtrim(text::left(key, 6));
+        before = key;
     }
-    return false;
+    keep.restore();
+    if (duplicate.empty()) return false;
+    xakkoord("Bestekspost " + duplicate +
+                 " komt twee keer voor.\rDit moet eerst gecorrigeerd worden.",
+             "Controle", 64);
+    return true;
 }
 
 std::string bestek_caption(const std::string& originalfilename, const locals& l,

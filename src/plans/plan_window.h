@@ -6,6 +6,8 @@
 // implements it; tests implement it with a recording double. Nothing here includes a
 // window header.
 
+#include "plans/merge_readers.h"
+
 #include <string>
 
 namespace tarnok {
@@ -46,6 +48,52 @@ public:
     // After a deleted point: the screen rebuilt from the current record and the scroll
     // bar put on it.
     virtual void verversen() {}
+
+    // `frmnieuwebepaling`: the number of a new provision asked in the dialog "Nieuwe
+    // bepaling", proposed from the current row; empty when cancelled.
+    virtual std::string frmnieuwebepaling() { return {}; }
+    // `frmbestek.checktitles`: the missing chapter, paragraph and article titles of the
+    // provision's key added, each recorded in the open undo step.
+    virtual void checktitles(const std::string& /*key*/) {}
+    // After a new provision: the caret five lines below the top of the document area, the
+    // scroll bar on the current record, the window repainted, column 2 the current and
+    // the input column.
+    virtual void bepaling_tonen() {}
+    // After a note was added or found: the text column current, the scroll bar on the
+    // current record, the window repainted and the text cell opened with the caret at
+    // `caret` (1 its start).
+    virtual void notitie_bewerken(int /*caret*/) {}
+
+    // The merge of outside files. `frmcommondialog`: the central file dialog with the
+    // action (6 a notice, 10 a drawing's link file, 11 a bill of quantities), or the
+    // simple open prompt where the window has no common dialog; the path, empty when
+    // cancelled.
+    virtual std::string frmcommondialog(int /*action*/) { return {}; }
+    // `imp_rsu` and `imp_rsx` (with the window) into the document-layout table open under
+    // the stem of `table`, a path without extension; false when the file was refused.
+    virtual bool imp_rsu(const std::string& /*file*/, const std::string& /*table*/)
+    {
+        return false;
+    }
+    virtual bool imp_rsx(const std::string& /*file*/, const std::string& /*table*/)
+    {
+        return false;
+    }
+    // `savebestekas`: true when the document was saved under a new name.
+    virtual bool savebestekas() { return false; }
+    // `frmmemo`: the text under the caption in the memo window.
+    virtual void frmmemo(const std::string& /*text*/, const std::string& /*caption*/,
+                         bool /*saving*/)
+    {
+    }
+    // `calc.sethoeveelheid` on the current row, without redraw.
+    virtual void sethoeveelheid(double /*old*/, double /*quantity*/) {}
+    // The bill-of-quantities and drawing imports the window installs.
+    virtual merge_readers& readers()
+    {
+        static neutral_merge_readers none;
+        return none;
+    }
 };
 
 } // namespace tarnok

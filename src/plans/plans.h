@@ -68,7 +68,43 @@ public:
     // before the risk becomes current.
     void delvgplanregel() override;
 
+    // A provision of part "30" (chapter, paragraph, article or clause) asked by its number
+    // and added as a marker row and a text row with the missing titles above it, one undo
+    // step; a number that is not allowed or exists already is refused with a message and
+    // changes nothing. Nothing once the administration has started.
+    void addbepaling() override;
+    // The clauses of the current row's article numbered 01, 02, ... in key order (rows of
+    // one clause keep sharing a number), one undo step; the current row stays.
+    void ledenopeenvolgendnummeren();
+
+    // The note of the current row's owner (the item, the article of a provision, or the
+    // paragraph) in the window's module: added ("Notitie:") or, when it exists, made
+    // current; the text cell is opened on it. Nothing in a module without notes.
+    void aantekeninginvoegen();
+    // That note deleted after a question. In a module without notes a note row under the
+    // caret is deleted by its own key; other rows are left alone.
+    void aantekeningwissen() override;
+
+    // "Nota van inlichtingen...": the changed items of a notice (a document, NSU or NSX
+    // file) merged into the document, the items it only withdraws removed, the log shown,
+    // save-as offered and the journal emptied. False when it stops before merging; then
+    // the document is as it was. The chosen file is only read.
+    bool invoegennota();
+    // "Hoeveelhedenstaat..." and "RAW Autocad-bestand inlezen...": the file asked (the
+    // drawing's remembered link file taken without asking) and handed to its import; the
+    // file is remembered only when the import succeeded. False when no file was chosen.
+    bool invoegenravendul();
+    bool invoegenrawautocad();
+
 private:
+    struct merge_state;
+    bool open_memorandum(merge_state& m, const std::string& file);
+    bool fresh_memorandum(merge_state& m, bool bring_up_to_date);
+    void take_changed_rows(merge_state& m);
+    void merge_item(merge_state& m, const std::string& item);
+    void remove_item(merge_state& m, const std::string& item);
+    void after_import(const std::string& file, std::string& remembered);
+
     struct risk_link
     {
         std::string code, number;

@@ -64,8 +64,8 @@ void frmbestek::delete_command()
             return;
         }
     }
-    if (l.isreadonly ||
-        (!l.s_tari_aut && part != "27" && part != "29" && kind != "VG" && kind != "KP"))
+    if (l.isreadonly || (!l.s_tari_aut && part != "27" && part != "29" && kind != "VG" &&
+                         kind != "KP" && kind != "OA" && kind != "OB" && kind != "OC"))
         return;
     sheet_->kolomnr = sheet_->tekstkolom;
     sheet_->startedit("xx");

@@ -8,9 +8,13 @@
 #include "grid/sheet.h"
 #include "plans/plans.h"
 #include "platform/text/strings.h"
+#include "rawexchange/rawxml_reader.h"
+#include "rawexchange/reader.h"
+#include "window/exchange_formats.h"
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
 #include "window/frmbestek_plans_p.h"
+#include "window/memo/frmmemo.h"
 
 namespace tarnok {
 
@@ -46,6 +50,90 @@ void frmbestek::bind_plan_methods()
         scm_verversen();
         return argument(done);
     });
+    auto plain = [this](void (plans::*op)(), bool changes) {
+        return [this, op, changes](const std::vector<argument>&) {
+            auto* p = dynamic_cast<plans*>(bestek_.get());
+            if (p && locals_ && !(changes && locals_->isreadonly)) (p->*op)();
+            return argument(true);
+        };
+    };
+    bestek_methods_.bind("addbepaling", plain(&plans::addbepaling, true));
+    bestek_methods_.bind("ledenopeenvolgendnummeren",
+                         plain(&plans::ledenopeenvolgendnummeren, true));
+    bestek_methods_.bind("aantekeninginvoegen", plain(&plans::aantekeninginvoegen, true));
+    bestek_methods_.bind("aantekeningwissen", plain(&plans::aantekeningwissen, true));
+    auto merge = [this](bool (plans::*op)()) {
+        return [this, op](const std::vector<argument>&) {
+            auto* p = dynamic_cast<plans*>(bestek_.get());
+            if (!p || !locals_ || locals_->isreadonly) return argument(false);
+            const bool done = (p->*op)();
+            scope(0);
+            scm_verversen();
+            return argument(done);
+        };
+    };
+    bestek_methods_.bind("invoegennota", merge(&plans::invoegennota));
+    bestek_methods_.bind("invoegenravendul", merge(&plans::invoegenravendul));
+    bestek_methods_.bind("invoegenrawautocad", merge(&plans::invoegenrawautocad));
+}
+
+namespace {
+
+// The notice read by `imp_rsx` names its table by its own alias; the window's settings
+// object is not touched.
+class notice_exchange : public raw::exchange_window
+{
+public:
+    notice_exchange(frmbestek& w, std::string alias)
+        : w_(w), alias_(std::move(alias)), locals_(w.window_locals())
+    {
+    }
+    std::string alias() const override { return alias_; }
+    tarnok::locals& locals() override { return locals_; }
+    std::string name() const override { return alias_; }
+    raw::registration registration_values() const override { return reg_; }
+    void set_registration_values(const raw::registration& r) override { reg_ = r; }
+
+private:
+    frmbestek& w_;
+    std::string alias_;
+    tarnok::locals locals_;
+    raw::registration reg_;
+};
+
+} // namespace
+
+bool frmbestek::plan_face::imp_rsu(const std::string& file, const std::string& table)
+{
+    raw::exchange_context c = exchange_context_of(w_.app_);
+    raw::rsu_read_args args;
+    args.tcrsufile = file;
+    args.tctmppathfile = table;
+    const bool read = raw::imp_rsu(c, args).result;
+    return read;
+}
+
+bool frmbestek::plan_face::imp_rsx(const std::string& file, const std::string& table)
+{
+    raw::exchange_context c = exchange_context_of(w_.app_);
+    notice_exchange target(w_, std::filesystem::path(table).filename().string());
+    raw::rsx_read_args a;
+    a.file = file;
+    a.working = table;
+    a.program_folder = w_.app_.program_folder();
+    a.v_isbestek = w_.files().v_isbestek;
+    const raw::rsx_read_result r = raw::imp_rsx(c, target, a);
+    return r.result && r.llsucces;
+}
+
+void frmbestek::plan_face::frmmemo(const std::string& text, const std::string& caption,
+                                   bool saving)
+{
+    if (!goKelm) return;
+    memo_env env;
+    env.editor_stays_open = [this] { return w_.testforeditobject(); };
+    env.start_folder = std::filesystem::current_path();
+    tarnok::frmmemo::open_modal(*goKelm, env, text, caption, saving);
 }
 
 // Below the current plan line, or the item's text line, room is made for a new line and

@@ -1,6 +1,8 @@
 #pragma once
 // The face the plan operations call of their document window.
 
+#include "content/forms/frmnieuwebepaling.h"
+#include "document/save_document.h"
 #include "grid/sheet.h"
 #include "plans/forms/frmvgplaninvoegen.h"
 #include "plans/plan_window.h"
@@ -9,6 +11,8 @@
 #include "window/journal/undo.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 
 namespace tarnok {
 
@@ -57,9 +61,52 @@ public:
         w_.scm_verversen();
         w_.grid_->zetpositie();
     }
+    std::string frmnieuwebepaling() override
+    {
+        if (!w_.session().used(w_.name_)) return {};
+        xbase::table& t = w_.doc();
+        const bool notice = t.field(t.require_field("indicatief")).width == 9;
+        tarnok::frmnieuwebepaling dialog(t, notice, &w_);
+        return dialog.vraag();
+    }
+    void checktitles(const std::string& key) override { w_.checktitles(key); }
+    void bepaling_tonen() override
+    {
+        if (!w_.sheet_ || !w_.grid_) return;
+        w_.grid_->cursor.top = w_.grid_->bestektop + 5 * std::max(1, w_.ypixeltorow);
+        w_.grid_->zetpositie();
+        w_.mypaint();
+        w_.sheet_->kolomnr = w_.sheet_->invoerkolomnr = 2;
+    }
+    void notitie_bewerken(int caret) override
+    {
+        if (!w_.sheet_ || !w_.grid_) return;
+        sheet& s = *w_.sheet_;
+        s.kolomnr = s.tekstkolom;
+        w_.grid_->zetpositie();
+        w_.mypaint();
+        w_.grid_->cursor.xpos = caret;
+        s.startedit();
+        w_.grid_->cursor.xpos = caret;
+        w_.grid_->zetcursor();
+    }
+
+    std::string frmcommondialog(int action) override { return w_.frmcommondialog(action, {}); }
+    bool imp_rsu(const std::string& file, const std::string& table) override;
+    bool imp_rsx(const std::string& file, const std::string& table) override;
+    bool savebestekas() override { return tarnok::savebestekas(w_); }
+    void frmmemo(const std::string& text, const std::string& caption, bool saving) override;
+    void sethoeveelheid(double old, double quantity) override
+    {
+        if (w_.grid_ && w_.session().used(w_.name_))
+            w_.grid_->getcalc().sethoeveelheid(w_.doc(), old, quantity, {});
+    }
+    merge_readers& readers() override { return readers_; }
 
 private:
     frmbestek& w_;
+    // The exchange with other packages is not built yet: its imports report failure.
+    neutral_merge_readers readers_;
 };
 
 } // namespace tarnok

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -37,8 +38,57 @@ public:
     void toon_keuringsplan() override { ++shown; }
     void nieuwe_kpregel() override { ++new_lines; }
     void verversen() override { ++refreshes; }
+    std::string frmnieuwebepaling() override
+    {
+        ++provision_dialogs;
+        return provision_number;
+    }
+    void checktitles(const std::string& key) override { titled.push_back(key); }
+    void bepaling_tonen() override { ++provisions_shown; }
+    void notitie_bewerken(int caret) override { carets.push_back(caret); }
 
-    std::string chosen, dialog_answer = "  ";
+    std::string frmcommondialog(int action) override
+    {
+        dialog_actions.push_back(action);
+        return file_answer;
+    }
+    bool imp_rsu(const std::string& file, const std::string& table) override
+    {
+        return read_notice ? read_notice(file, table) : false;
+    }
+    bool imp_rsx(const std::string& file, const std::string& table) override
+    {
+        return read_notice ? read_notice(file, table) : false;
+    }
+    bool savebestekas() override
+    {
+        ++saves_asked;
+        return save_answer;
+    }
+    void frmmemo(const std::string& text, const std::string& caption, bool saving) override
+    {
+        memos.push_back(caption + (saving ? " (opslaan)" : "") + "\n" + text);
+    }
+    void sethoeveelheid(double old, double quantity) override
+    {
+        quantities.push_back(on_quantity ? on_quantity(old, quantity) : std::string());
+    }
+    tarnok::merge_readers& readers() override { return imports ? *imports : none; }
+
+    std::string file_answer;
+    std::vector<int> dialog_actions;
+    std::function<bool(const std::string&, const std::string&)> read_notice;
+    bool save_answer = false;
+    int saves_asked = 0;
+    std::vector<std::string> memos, quantities;
+    std::function<std::string(double, double)> on_quantity;
+    tarnok::merge_readers* imports = nullptr;
+    tarnok::neutral_merge_readers none;
+
+    std::string chosen, dialog_answer = "  ", provision_number;
+    int provision_dialogs = 0, provisions_shown = 0;
+    std::vector<std::string> titled;
+    std::vector<int> carets;
     int choices = 0, resets = 0, shown = 0, new_lines = 0, refreshes = 0, dialogs = 0,
         vg_shown = 0;
 };

@@ -136,15 +136,9 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                                      "oapp.visi.visischerm.verversen",
                                      "oapp.visi.visischerm.visitransactions.newtransaction",
                                      "window.admi.invoegenkeetadministratie",
-                                     "window.bestek.aantekeninginvoegen",
-                                     "window.bestek.addbepaling",
                                      "window.bestek.excel",
                                      "window.bestek.insertdocument",
                                      "window.bestek.insertnotawijzigingstekst",
-                                     "window.bestek.invoegennota",
-                                     "window.bestek.invoegenravendul",
-                                     "window.bestek.invoegenrawautocad",
-                                     "window.bestek.ledenopeenvolgendnummeren",
                                      "window.calc.invoegenbudget",
                                      "window.edit.selectieplakken",
                                      "window.scm.kieslettertype"}));
@@ -186,6 +180,12 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             else
                 prompts_.answer(ui::button::ok);
         }
+        // The notice's merge explains first: cancelled; the bill of quantities and the
+        // drawing ask their file: none.
+        if (target == "window.bestek.invoegennota") prompts_.answer(ui::button::cancel);
+        if (target == "window.bestek.invoegenravendul" ||
+            target == "window.bestek.invoegenrawautocad")
+            prompts_.answer_file(std::nullopt);
         // The framework status asks whether to change it.
         if (target == "window.bestek.raamovereenkomststatus") prompts_.answer(ui::button::no);
         // The tariff list's clean-up asks first: no.
@@ -206,7 +206,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             target == "window.calc.indexerentarieven" ||
             target == "window.calc.IndexerenInschrijfprijzen" ||
             target == "window.calc.bewerkeindprijs" || target == "frmaannemingssom" ||
-            target == "window.bestek.addbestekspost" ||
+            target == "window.bestek.addbestekspost" || target == "window.bestek.addbepaling" ||
             target == "window.admi.addbestekswijziging" ||
             target.rfind("window.admi.invullen", 0) == 0 ||
             i->command().find("keypress(146") != std::string::npos ||

@@ -5,9 +5,9 @@
 // folder, through an INI file of its own that grants the right to modify master data.
 
 #include "real_program.h"
+#include "saved_document.h"
 #include "x_screen.h"
 
-#include "../sample_data_lock.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 
@@ -154,16 +154,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path();
-        {
-            sample_data_lock lock;
-            fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
-            fs::create_directories(settings);
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                if (fs::exists(program_folder / "rawdata" / (std::string("settings") + ext)))
-                    fs::copy_file(program_folder / "rawdata" / (std::string("settings") + ext),
-                                  settings / (std::string("settings") + ext));
-        }
+        copy_sample_folders(data, settings);
         std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
                            << "\ndefault=" << settings.string()
                            << "\n[formulieren]\nstamgegevens=1\n";

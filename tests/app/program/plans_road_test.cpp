@@ -14,7 +14,6 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
-#include "../sample_data_lock.h"
 #include "free_table.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -47,16 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path();
-        {
-            sample_data_lock lock;
-            fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
-            fs::create_directories(settings);
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                if (fs::exists(program_folder / "rawdata" / (std::string("settings") + ext)))
-                    fs::copy_file(program_folder / "rawdata" / (std::string("settings") + ext),
-                                  settings / (std::string("settings") + ext));
-        }
+        copy_sample_folders(data, settings);
         make_free_table(data / "plandir.dbf",
                         "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
                         "opmerking C(100); bron C(100)",

@@ -2,6 +2,7 @@
 // The table of a document the program saved: the file itself, or the document table
 // unpacked from a container into "members" beside it.
 
+#include "../sample_data_lock.h"
 #include "platform/text/strings.h"
 #include "platform/zip/archive.h"
 
@@ -31,4 +32,20 @@ inline std::filesystem::path sample_document_in(const std::filesystem::path& wor
         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
                       work / "docs" / (std::string("voorbeeld") + ext));
     return work / "docs" / "voorbeeld.bst";
+}
+
+// The sample data folder copied to `data`, and the program's settings table to
+// `settings`, as a road test's own folders.
+inline void copy_sample_folders(const std::filesystem::path& data,
+                                const std::filesystem::path& settings)
+{
+    namespace fs = std::filesystem;
+    const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path();
+    sample_data_lock lock;
+    fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+    fs::create_directories(settings);
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        if (fs::exists(program_folder / "rawdata" / (std::string("settings") + ext)))
+            fs::copy_file(program_folder / "rawdata" / (std::string("settings") + ext),
+                          settings / (std::string("settings") + ext));
 }

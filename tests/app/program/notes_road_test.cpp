@@ -1,0 +1,216 @@
+// Notes, provisions and the notice of information in the shipped program as a user meets
+// them: the context menu's "Notitie toevoegen" on an item opens the note row "Notitie:" for
+// typing; a double click on a provision row asks the number of a new one; Insert › "Nota
+// van inlichtingen..." merges a notice, offers save-as and shows the log. Judged from the
+// X server's windows and pixels and the files written afterwards.
+
+#include "real_program.h"
+#include "saved_document.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class notes_road : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensure_core_application(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        copy_sample_folders(data, settings);
+        std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                           << "\ndefault=" << settings.string() << "\n";
+        fs::create_directories(work);
+        document = sample_document_in(work);
+    }
+
+    bool start()
+    {
+        return p.start(TARNOK_PROGRAM,
+                       {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                       work);
+    }
+    void keep_shot(const QImage& img, const char* name)
+    {
+        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+            img.save(QString("%1/%2.png").arg(keep, name));
+    }
+    unsigned long opened()
+    {
+        QThread::msleep(6000);
+        const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        x_keyboard::focus(main_window);
+        return main_window;
+    }
+
+    // The rows of the saved document as "part:key line".
+    std::vector<std::string> saved_rows()
+    {
+        xbase::session s;
+        xbase::open_options ro;
+        ro.read_only = true;
+        xbase::table& t = s.open(table_of(document), "doc", ro);
+        std::vector<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            out.push_back(text::rtrim(t.get("bestekdeel").as_string()) + ":" +
+                          text::rtrim(t.get("indicatief").as_string()) + " " +
+                          std::to_string(static_cast<int>(t.get("regelnr").as_number())) + " " +
+                          text::rtrim(t.get("tekstrtf").as_string()));
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    const fs::path root = dir_.path().toStdString();
+    const fs::path data = root / "data";
+    const fs::path settings = root / "settings";
+    const fs::path work = root / "work";
+    const fs::path ini = root / "tarnok.ini";
+    fs::path document;
+    real_program p{root / "run"};
+};
+
+// The screen positions are those of the sample in the specification module on a 1024 by
+// 640 screen.
+TEST_F(notes_road, the_context_menu_adds_a_note_and_opens_it_for_typing)
+{
+    ASSERT_TRUE(start());
+    opened();
+    const QImage before = x_screen::settled();
+    // The context menu on the text of item 010010; its last item.
+    x_screen::click(550, 524, 3);
+    QThread::msleep(1200);
+    keep_shot(x_screen::settled(), "note_popup");
+    x_screen::press({"Up"});
+    QThread::msleep(300);
+    x_screen::press({"Return"});
+    QThread::msleep(1500);
+    const QImage added = x_screen::settled();
+    keep_shot(added, "note_added");
+    EXPECT_GT(screen_judge::changed_share(before, added, QRect(240, 450, 760, 140)), 0.002)
+        << "no note row shows";
+    // The note row comes to the top of the document area, its text cell open with the
+    // caret drawn after "Notitie:" (the caret's column of dark pixels).
+    const QRect caret(455, 112, 20, 16);
+    int dark = 0;
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = caret.left(); x <= caret.right(); ++x)
+            if (qGray(added.pixel(x, y)) < 80) ++dark;
+    EXPECT_GE(dark, 8) << "no caret after the note's text";
+    EXPECT_EQ(p.end(), 0);
+    const auto rows = saved_rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "23:010010OB 10 Notitie:"), rows.end())
+        << "the note was not saved";
+}
+
+TEST_F(notes_road, a_double_click_on_a_provision_asks_the_new_provisions_number)
+{
+    ASSERT_TRUE(start());
+    opened();
+    // Deel 3 from the structure pane, then the article "TOEGANG".
+    x_screen::click(127, 248);
+    QThread::msleep(1500);
+    x_screen::click(370, 208);
+    QThread::msleep(300);
+    x_screen::run("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(p.window_shown("Nieuwe bepaling", 10000)) << "no number was asked";
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "provision_asked");
+    x_screen::press({"ctrl+a"});
+    x_screen::type("0104");
+    x_screen::press({"Return"});
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "provision_added");
+    EXPECT_EQ(p.end(), 0);
+    const auto rows = saved_rows();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& r) { return r.starts_with("30:01040000 0"); }),
+              2)
+        << "the paragraph was not added";
+}
+
+TEST_F(notes_road, a_notice_is_merged_save_as_offered_and_the_log_shown)
+{
+    // A notice of our own: item 010020 withdrawn, item 010030 with another quantity.
+    const fs::path notice = work / "docs" / "nota.bst";
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        if (fs::exists(data / (std::string("dnota") + ext)))
+            fs::copy_file(
+                data / (std::string("dnota") + ext),
+                fs::path(notice).replace_extension(ext == std::string(".dbf") ? ".bst" : ext));
+    {
+        xbase::session s;
+        xbase::table& t = s.open(notice, "nota");
+        auto add = [&](const char* key, double line, const char* text, double quantity) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(std::string(key)));
+            t.set("regelnr", xbase::value(line));
+            t.set("hoofdcode", xbase::value(std::string("220030")));
+            t.set("eenheid", xbase::value(std::string("m2")));
+            t.set("hoeveelhd", xbase::value(quantity));
+            t.set(t.has_field("tekstrtf") ? "tekstrtf" : "tekst", xbase::value(std::string(text)));
+        };
+        add("010020000", 0, "", 300);
+        add("010030000", 0, "", 80);
+        add("010030100", 0, "", 95);
+        add("010030100", 1, "Straatwerk herstraten", 95);
+    }
+    std::string before;
+    {
+        std::ifstream in(notice, std::ios::binary);
+        before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_TRUE(start());
+    opened();
+    p.menu_item(3, 9); // "Nota van inlichtingen..."
+    ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 10000)) << "no explanation";
+    keep_shot(x_screen::settled(), "notice_explained");
+    x_screen::press({"Return"});
+    p.answer_file_dialog("Kies een besteksbestand", notice);
+    ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 20000)) << "not merged";
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "notice_merged");
+    x_screen::press({"Return"});
+    QThread::msleep(1500);
+    const QImage save_as = x_screen::settled();
+    keep_shot(save_as, "notice_save_as");
+    EXPECT_TRUE(p.dialog_shown(5000)) << "no save-as dialog";
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 10000)) << "no log shown";
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "notice_log");
+    x_screen::close_box(x_screen::window_of(p.pid(), "Invoegen Nota van inlichtingen", 2000));
+    QThread::msleep(1000);
+    EXPECT_EQ(p.end(), 0);
+
+    std::ifstream in(notice, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before)
+        << "the notice file was changed";
+    const auto rows = saved_rows();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& r) { return r.starts_with("23:010020"); }),
+              0)
+        << "the withdrawn item stays";
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "23:01003000 1 Straatwerk herstraten"),
+              rows.end())
+        << "the changed item was not taken";
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The check for an item number that heads two posts, on its own and on the road of an
+// export through save-as.
+#include "../document/open_save_fixture.h"
+#include "content_fixture.h"
+#include "document/file_formats.h"
+#include "document/open_document.h"
+#include "document/save_document.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct head
+{
+    std::string key;
+    double line = 0;
+    std::string versie_rb;
+    std::string tekst;
+    bool hidden = false; // kept out by the view's filter
+};
+
+struct duplicate_case
+{
+    const char* why;
+    std::vector<head> rows;
+    std::string reported; // empty: none
+};
+
+TEST(duplicate_items, the_first_twice_heading_number_in_key_order_of_the_view)
+{
+    const std::vector<duplicate_case> cases = {
+        {"two heads", {{"10001000"}, {"10001000"}}, "100010"},
+        {"a variation does not count", {{"10001000"}, {"10001000", 0, "*"}}, ""},
+        {"a TAB row does not count", {{"10001000"}, {"10001000", 0, "", "TAB 1"}}, ""},
+        {"hidden by the filter", {{"10001000"}, {"10001000", 0, "", "", true}}, ""},
+        {"first in key order", {{"20002000"}, {"20002000"}, {"10001000"}, {"10001000"}}, "100010"},
+        {"line 1 never counts", {{"10001000"}, {"10001000", 1}, {"10001000", 1}}, ""},
+        {"other keys between", {{"10001000"}, {"10002000"}, {"10001000", 0, "", "x"}}, "100010"},
+    };
+    for (const duplicate_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        content_fixture f;
+        ui::scripted_prompter prompts;
+        ui::scoped_prompter installed{prompts};
+        std::set<long> hidden;
+        for (const head& h : c.rows) {
+            const long n = f.add({{"bestekdeel", "23"},
+                                  {"indicatief", h.key},
+                                  {"regelnr", h.line},
+                                  {"versie_rb", h.versie_rb},
+                                  {"tekst", h.tekst}});
+            if (h.hidden) hidden.insert(n);
+        }
+        const long stand = f.add({{"bestekdeel", "30"}, {"indicatief", "01010100"}});
+        f.doc->set_filter([&] { return !hidden.contains(f.doc->recno()); });
+        f.session.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2005.dbf", "other");
+        f.session.select("other");
+        if (!c.reported.empty()) prompts.answer(ui::button::ok);
+        EXPECT_EQ(f.bestek->checkdubbeleposten(), !c.reported.empty());
+        EXPECT_EQ(text::upper(f.session.selected_alias()), "OTHER");
+        EXPECT_EQ(f.doc->recno(), stand);
+        EXPECT_TRUE(f.doc->has_filter());
+        if (c.reported.empty()) {
+            EXPECT_TRUE(prompts.questions.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.questions[0].text, "Bestekspost " + c.reported +
+                                                 " komt twee keer voor.\rDit moet eerst "
+                                                 "gecorrigeerd worden.");
+        EXPECT_EQ(prompts.questions[0].title, "Controle");
+        EXPECT_EQ(prompts.questions[0].code, 64);
+    }
+}
+
+// A window of the save road whose content object is the real one.
+class checked_window : public doc_test::window_double
+{
+public:
+    using doc_test::window_double::window_double;
+    tarnok::bestek* content() override
+    {
+        if (!content_)
+            content_ = std::make_unique<tarnok::bestek_content>(s, *this, window_locals(), face);
+        return content_.get();
+    }
+    tarnok::no_undo journal;
+    recording_content_window face{journal};
+    std::unique_ptr<tarnok::bestek_content> content_;
+};
+
+class duplicate_export : public doc_test::open_save
+{
+};
+
+TEST_F(duplicate_export, an_export_to_rsx_stops_on_a_duplicate)
+{
+    std::vector<std::string> written;
+    tarnok::register_format("exp_rsx", [&](tarnok::backup_host&, const std::string& f) {
+        written.push_back(std::filesystem::path(f).filename().string());
+        return true;
+    });
+    make_document("Weg");
+    checked_window w(docs, data, temp, "pc1#anna");
+    ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
+    start(w);
+    w.window_locals().s_versie = 2010;
+    auto& t = w.s.get(w.alias);
+    for (int i = 0; i < 2; ++i) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("10001000")));
+    }
+    prompts.answer(ui::button::ok);
+    w.dialog_answers.push_back((docs / "Weg.rsx").string());
+    EXPECT_FALSE(tarnok::savebestekas(w));
+    EXPECT_TRUE(written.empty());
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].title, "Controle");
+    EXPECT_EQ(w.original, (docs / "Weg.bst").string());
+
+    // Mended, the same export is written.
+    t.go_bottom();
+    t.set("indicatief", xbase::value(std::string("10002000")));
+    prompts.questions.clear();
+    w.dialog_answers.push_back((docs / "Weg.rsx").string());
+    EXPECT_FALSE(tarnok::savebestekas(w));
+    EXPECT_EQ(written, std::vector<std::string>{"Weg.rsx"});
+    EXPECT_TRUE(prompts.questions.empty());
+    tarnok::unregister_format("exp_rsx");
+}
+
+} // namespace

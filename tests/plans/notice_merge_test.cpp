@@ -1,0 +1,392 @@
+// Merging a notice of information into the document, and the bill-of-quantities and
+// drawing imports handed their file.
+#include "plan_fixture.h"
+
+#include "document/document_table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using row = journal_fixture::row;
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A table file of the document layout (nine-character keys for a notice) with the rows.
+void make_document_file(const fs::path& file, bool notice, const std::vector<row>& rows)
+{
+    tarnok::document::create_document_table(file.string(),
+                                            tarnok::document::document_fields(notice));
+    auto t = xbase::table::open(file);
+    for (const row& r : rows) {
+        t->append_blank();
+        for (const auto& [field, v] : r)
+            t->set(field, v);
+    }
+}
+
+row line(const std::string& part, const std::string& key, double nr, const std::string& text,
+         double quantity = 0, const std::string& main = "221010")
+{
+    return {{"bestekdeel", part},    {"indicatief", key}, {"regelnr", nr},   {"tekstrtf", text},
+            {"hoeveelhd", quantity}, {"hoofdcode", main}, {"eenheid", "m2"}, {"code_hvh", "V"}};
+}
+
+class notice_merge : public ::testing::Test
+{
+protected:
+    notice_merge()
+    {
+        f.loc->s_versie = 2015;
+        for (const row& r : std::vector<row>{
+                 line("10", "10001000", 0, "deel 1"),
+                 line("21", "10001000", 0, "deel 2.1"),
+                 line("30", "10001000", 0, "bepaling"),
+                 line("23", "10001000", 0, "Kop A", 5),
+                 line("23", "10001000", 1, "Tekst A", 5),
+                 line("23", "10001010", 1, "klei"),
+                 line("23", "10001010", 2, "zand"),
+                 line("23", "10002000", 0, "Kop B", 5),
+                 line("23", "10002000", 1, "Tekst B", 5),
+                 line("23", "10003000", 0, "Kop C"),
+                 line("23", "10003000", 1, "Tekst C"),
+                 line("23", "10004000", 0, "Kop D"),
+                 line("23", "10004000", 1, "Tekst D"),
+                 line("23", "10004020", 1, "oude deficode"),
+                 line("23", "10005000", 0, "Kop E"),
+                 line("23", "10007000", 0, "Kop G"),
+                 line("23", "10007000", 1, "G regel 1"),
+                 line("23", "10007000", 2, "G regel 2"),
+                 line("23", "10007000", 3, "G regel 3"),
+             })
+            f.add(r);
+        stand = f.add(line("23", "10005000", 1, "Tekst E"));
+        notice = fs::path(f.dir.path().toStdString()) / "nota.bst";
+        make_document_file(
+            notice, true,
+            {
+                line("10", "100010100", 0, "ander deel 1"),
+                line("21", "100010100", 0, "ander deel 2.1"),
+                line("30", "100010100", 0, "andere bepaling"),
+                // A: the head as it was and as it becomes, alike; one deficode changed.
+                line("23", "100010000", 0, "Kop A", 5),
+                line("23", "100010100", 0, "Kop A", 5),
+                line("23", "100010100", 1, "Tekst A", 5),
+                line("23", "100010110", 1, "leem"),
+                line("23", "100010110", 2, "grind"),
+                // B: only the quantity of its one text line changed.
+                line("23", "100020000", 0, "Kop B", 5),
+                line("23", "100020100", 0, "Kop B", 8),
+                line("23", "100020100", 1, "Tekst B", 8),
+                // C: withdrawn.
+                line("23", "100030000", 0, "Kop C"),
+                // D: another main code; its calculation line is not taken.
+                line("23", "100040100", 0, "Kop D2", 0, "333333"),
+                line("23", "100040100", 1, "Tekst D2", 0, "333333"),
+                line("23", "1000401CC", 1, "rekenregel", 0, "333333"),
+                // G: the same head, a text of two lines.
+                line("23", "100070100", 0, "Kop G"),
+                line("23", "100070100", 1, "G nieuw 1"),
+                line("23", "100070100", 2, "G nieuw 2"),
+                // F: new.
+                line("23", "100060100", 0, "Kop F", 2),
+                line("23", "100060100", 1, "Tekst F", 2),
+            });
+        f.plan_face.file_answer = notice.string();
+        f.plan_face.on_quantity = [this](double old, double q) {
+            return text::rtrim(f.doc->get("indicatief").as_string()) + " " +
+                   content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
+                   content_fixture::number(old) + " " + content_fixture::number(q);
+        };
+    }
+
+    // Every live row of the document in main order as "part:key line text".
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> out;
+        xbase::position_guard keep(*f.doc);
+        f.doc->clear_filter();
+        f.doc->set_order("zp1");
+        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+            out.push_back(text::rtrim(f.doc->get("bestekdeel").as_string()) + ":" +
+                          text::rtrim(f.doc->get("indicatief").as_string()) + " " +
+                          content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
+                          f.doc->get("tekstrtf").as_string());
+        return out;
+    }
+    // The files of the folder the working copy lies in.
+    std::vector<std::string> temp_files()
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(f.dir.path().toStdString()))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    plan_fixture f;
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    fs::path notice;
+    long stand = 0;
+};
+
+TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
+{
+    const std::string before = bytes_of(notice);
+    const auto files = temp_files();
+    f.doc->set_filter([&] { return f.doc->get("bestekdeel").as_string() != "10"; });
+    f.doc->go(stand);
+    prompts.answer(ui::button::ok); // the explanation
+    prompts.answer(ui::button::ok); // done: save under another name
+    EXPECT_TRUE(f.plan->invoegennota());
+    EXPECT_EQ(f.doc->recno(), stand);
+
+    EXPECT_EQ(rows(), (std::vector<std::string>{
+                          "10:10001000 0 deel 1",
+                          "21:10001000 0 deel 2.1",
+                          "23:10001000 0 Kop A",
+                          "23:10001000 1 Tekst A",
+                          "23:10001010 1 leem",
+                          "23:10001010 2 grind",
+                          "23:10002000 0 Kop B",
+                          "23:10002000 1 Tekst B",
+                          "23:10004000 0 Kop D2",
+                          "23:10004000 1 Tekst D2",
+                          "23:10005000 0 Kop E",
+                          "23:10005000 1 Tekst E",
+                          "23:10006000 0 Kop F",
+                          "23:10006000 1 Tekst F",
+                          "23:10007000 0 Kop G",
+                          "23:10007000 1 G nieuw 1",
+                          "23:10007000 2 G nieuw 2",
+                          "30:10001000 0 bepaling",
+                      }));
+    // The items whose head changed are recalculated from their text row, through the
+    // engine, from the old value 0.
+    EXPECT_EQ(f.plan_face.quantities,
+              (std::vector<std::string>{"10002000 1 0 8", "10004000 1 0 0"}));
+    f.go("2310002000");
+    EXPECT_EQ(f.doc->get("hoeveelhd").as_number(), 8);
+    EXPECT_EQ(f.doc->get("inraam").as_number(), 1);
+
+    ASSERT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(prompts.questions[0].title, "Inlezen Nota van Inlichtingen");
+    EXPECT_EQ(prompts.questions[0].code, 65);
+    EXPECT_EQ(prompts.questions[1].text,
+              "Klaar met invoegen.\r\rBewaar nu dit bestek onder een andere naam.");
+    EXPECT_EQ(prompts.statuses.front(), "Bewaar dit bestek nu onder een andere naam...");
+    EXPECT_EQ(f.plan_face.dialog_actions, std::vector<int>{6});
+    EXPECT_EQ(f.plan_face.saves_asked, 1);
+    ASSERT_EQ(f.plan_face.memos.size(), 1u);
+    const std::string memo = f.plan_face.memos[0];
+    const std::string log =
+        "Bestek: weg.bst\r\nNota: " + notice.string() +
+        "\r\n\r\n"
+        "Aangepast: postnr  100010 deficode 1\r\n"
+        "Aangepast: postnr  100020 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
+        "Verwijderd: postnr100030\r\n"
+        "Aangepast: postnr  100040 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
+        "Aangepast: postnr  100040 andere hoofdcode\r\n"
+        "Aangepast: postnr  100070 hoofdtekst \r\n"
+        "\r\nBestek niet onder een andere naam bewaard!!\r\n";
+    EXPECT_TRUE(memo.starts_with("Invoegen Nota van inlichtingen (opslaan)\nAlleen de "
+                                 "werkbeschrijvingen worden aangepast"))
+        << memo;
+    EXPECT_TRUE(memo.ends_with("origineel te houden!\r\n\r\n" + log)) << memo;
+
+    EXPECT_EQ(f.plan_face.resets, 1);
+    EXPECT_TRUE(f.host.changed);
+    EXPECT_TRUE(f.doc->has_filter());
+    EXPECT_EQ(bytes_of(notice), before);
+    EXPECT_EQ(temp_files(), files);
+}
+
+TEST_F(notice_merge, saved_under_a_new_name_the_log_says_so)
+{
+    f.plan_face.save_answer = true;
+    f.host.original = "/tmp/nieuw.bst"; // what save-as leaves
+    prompts.answer(ui::button::ok);
+    prompts.answer(ui::button::ok);
+    EXPECT_TRUE(f.plan->invoegennota());
+    ASSERT_EQ(f.plan_face.memos.size(), 1u);
+    EXPECT_TRUE(f.plan_face.memos[0].ends_with("\r\nBestek bewaard als:/tmp/nieuw.bst\r\n"));
+}
+
+TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
+{
+    const fs::path folder = f.dir.path().toStdString();
+    make_document_file(folder / "bestek.bst", false, {line("23", "10001000", 0, "Kop")});
+    std::ofstream(folder / "kapot.nsx") << "<raw.nvi><niet dicht>";
+    std::ofstream(folder / "leeg.nsx") << "<raw.nvi/>";
+    std::ofstream(folder / "ander.nsx") << "<raw.bestek><deel/></raw.bestek>";
+    std::ofstream(folder / "nota.txt") << "tekst";
+    struct refusal
+    {
+        const char* why;
+        std::string file;
+        bool explained = true; // the explanation is accepted
+        std::string message;   // empty: none
+        std::string title;
+    };
+    const std::vector<refusal> cases = {
+        {"explanation cancelled", notice.string(), false},
+        {"nothing chosen", ""},
+        {"the document's own file", f.host.original},
+        {"another kind of file", (folder / "nota.txt").string()},
+        {"missing", (folder / "weg2.bst").string(), true, "Dit bestand bestaat niet.",
+         "Inlezen Nota van Inlichtingen"},
+        {"no notice", (folder / "bestek.bst").string(), true, "Dit is geen nota van inlichtingen",
+         "Inlezen nota van inlichtingen"},
+        {"a foreign NSX", (folder / "ander.nsx").string(), true,
+         "Dit is geen nota van inlichtingen", "Inlezen nota van inlichtingen"},
+        {"a damaged NSX", (folder / "kapot.nsx").string(), true, "\rNSX-bestand is niet correct.",
+         "Openen"},
+        {"an empty NSX", (folder / "leeg.nsx").string(), true, "\rNSX-bestand is leeg.", "Openen"},
+    };
+    make_document_file(f.host.original, false, {});
+    f.doc->set_filter([&] { return f.doc->get("bestekdeel").as_string() != "10"; });
+    const auto before = document_snapshot(*f.doc);
+    const auto files = temp_files();
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.why);
+        prompts.questions.clear();
+        f.doc->go(stand);
+        f.plan_face.file_answer = c.file;
+        prompts.answer(c.explained ? ui::button::ok : ui::button::cancel);
+        if (!c.message.empty()) prompts.answer(ui::button::ok);
+        EXPECT_FALSE(f.plan->invoegennota());
+        EXPECT_EQ(prompts.answers_left(), 0u);
+        if (!c.message.empty()) {
+            ASSERT_EQ(prompts.questions.size(), 2u);
+            EXPECT_TRUE(prompts.questions[1].text.ends_with(c.message))
+                << prompts.questions[1].text;
+            EXPECT_EQ(prompts.questions[1].title, c.title);
+        }
+        EXPECT_EQ(document_snapshot(*f.doc), before);
+        EXPECT_EQ(text::upper(f.session.selected_alias()), text::upper(f.host.alias));
+        EXPECT_TRUE(f.doc->has_filter());
+        EXPECT_EQ(f.doc->recno(), stand);
+        EXPECT_TRUE(f.plan_face.memos.empty());
+        EXPECT_EQ(f.plan_face.resets, 0);
+    }
+    EXPECT_EQ(temp_files(), files);
+}
+
+TEST_F(notice_merge, nsx_and_nsu_files_are_read_into_a_copy_of_the_empty_notice)
+{
+    for (const char* ext : {".dbf", ".cdx", ".fpt"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dnota") + ext),
+                      f.data / (std::string("dnota") + ext));
+    struct reading
+    {
+        std::string name, item; // the item the file withdraws
+        bool quoted;            // the RSU reader takes its path in double quotes
+    };
+    for (const reading& c :
+         {reading{"nota.nsx", "100030", false}, reading{"nota.nsu", "100050", true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = fs::path(f.dir.path().toStdString()) / c.name;
+        std::ofstream(file) << "<raw.nvi><deel/></raw.nvi>";
+        std::vector<std::string> read;
+        f.plan_face.read_notice = [&](const std::string& given, const std::string& table) {
+            xbase::table& t = f.session.get(fs::path(table).filename().string());
+            read.push_back(given + " " +
+                           std::to_string(t.field(t.require_field("indicatief")).width));
+            for (t.go_top(); !t.eof(); t.skip()) {
+                const std::string part = t.get("bestekdeel").as_string();
+                EXPECT_TRUE((part >= "01" && part <= "04") ||
+                            text::alltrim(t.get("indicatief").as_string()).empty())
+                    << part;
+            }
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(c.item + "000"));
+            return true;
+        };
+        const auto files = temp_files();
+        f.plan_face.file_answer = file.string();
+        prompts.answer(ui::button::ok);
+        prompts.answer(ui::button::ok);
+        EXPECT_TRUE(f.plan->invoegennota());
+        const std::string given = c.quoted ? "\"" + file.string() + "\"" : file.string();
+        EXPECT_EQ(read, std::vector<std::string>{given + " 9"});
+        const auto left = rows();
+        EXPECT_EQ(
+            std::count_if(left.begin(), left.end(),
+                          [&](const std::string& r) { return r.starts_with("23:" + c.item); }),
+            0);
+        EXPECT_EQ(temp_files(), files);
+        fs::remove(file);
+    }
+}
+
+class recording_imports : public tarnok::merge_readers
+{
+public:
+    bool imp_ravendul(tarnok::document_host&, const std::string& file, bool new_document) override
+    {
+        calls.push_back("ravendul " + file + (new_document ? " nieuw" : ""));
+        return succeed;
+    }
+    bool imp_rawacad(tarnok::document_host&, const std::string& file, bool new_document) override
+    {
+        calls.push_back("rawacad " + file + (new_document ? " nieuw" : ""));
+        return succeed;
+    }
+    std::vector<std::string> calls;
+    bool succeed = true;
+};
+
+TEST_F(notice_merge, a_bill_and_a_drawing_are_remembered_only_when_read)
+{
+    recording_imports imports;
+    f.plan_face.imports = &imports;
+    const fs::path drawing = fs::path(f.dir.path().toStdString()) / "tekening.raw";
+    std::ofstream(drawing) << "";
+
+    // Nothing chosen: false, nothing handed over.
+    f.plan_face.file_answer.clear();
+    EXPECT_FALSE(f.plan->invoegenravendul());
+    EXPECT_FALSE(f.plan->invoegenrawautocad());
+    EXPECT_TRUE(imports.calls.empty());
+
+    // A failed import remembers nothing.
+    imports.succeed = false;
+    f.plan_face.file_answer = "/data/staat.csv";
+    EXPECT_TRUE(f.plan->invoegenravendul());
+    f.plan_face.file_answer = drawing.string();
+    EXPECT_TRUE(f.plan->invoegenrawautocad());
+    EXPECT_TRUE(f.loc->invoegbestandravendul.empty());
+    EXPECT_TRUE(f.loc->invoegbestandautocad.empty());
+
+    imports.succeed = true;
+    f.plan_face.file_answer = "/data/staat.csv";
+    EXPECT_TRUE(f.plan->invoegenravendul());
+    EXPECT_EQ(f.loc->invoegbestandravendul, "/data/staat.csv");
+    f.plan_face.file_answer = drawing.string();
+    EXPECT_TRUE(f.plan->invoegenrawautocad());
+    EXPECT_EQ(f.loc->invoegbestandautocad, drawing.string());
+    // The bill is asked every time; the drawing's file, once remembered, is not.
+    f.plan_face.file_answer = "/data/staat2.csv";
+    EXPECT_TRUE(f.plan->invoegenravendul());
+    EXPECT_TRUE(f.plan->invoegenrawautocad());
+    EXPECT_EQ(f.plan_face.dialog_actions, (std::vector<int>{11, 10, 11, 10, 11, 10, 11}));
+    EXPECT_EQ(imports.calls, (std::vector<std::string>{
+                                 "ravendul /data/staat.csv", "rawacad " + drawing.string(),
+                                 "ravendul /data/staat.csv", "rawacad " + drawing.string(),
+                                 "ravendul /data/staat2.csv", "rawacad " + drawing.string()}));
+
+    // The neutral imports of the window report failure.
+    f.plan_face.imports = nullptr;
+    f.loc->invoegbestandravendul.clear();
+    EXPECT_TRUE(f.plan->invoegenravendul());
+    EXPECT_TRUE(f.loc->invoegbestandravendul.empty());
+}
+
+} // namespace
