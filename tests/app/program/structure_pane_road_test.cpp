@@ -49,7 +49,8 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     ASSERT_GT(screen_judge::text_bands(opened, QRect(5, 130, 210, 200)).size(), 5u)
         << "no structure tree";
     // The ruler runs on above the pane: over the pane its rows have the background they
-    // have over the document, not the pane caption's.
+    // have over the document, not the pane caption's (the whole ruler shows about 60 % of
+    // it there, its margin, marks and figures taking the rest; a caption over it none).
     for (int y = 64; y <= 76; ++y) {
         std::map<QRgb, int> count;
         for (int x = 400; x < 780; ++x)
@@ -60,7 +61,7 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
         int same = 0;
         for (int x = 20; x < 215; ++x)
             same += opened.pixel(x, y) == ruler;
-        EXPECT_GT(same, 195 * 7 / 10) << "the ruler is covered above the pane in row " << y;
+        EXPECT_GT(same, 195 * 2 / 5) << "the ruler is covered above the pane in row " << y;
     }
 
     // A press on the last part but one moves the document view.
