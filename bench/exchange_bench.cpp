@@ -1,5 +1,5 @@
-// Reading a KPD specification of 2,000 items and 20,000 item text rows into a working copy
-// of the specification template, as opening the file does; the file is reached through
+// Reading a KPD bestek of 2,000 items and 20,000 item text rows into a working copy
+// of the bestek template, as opening the file does; the file is reached through
 // the SQLite driver standing in for an Access driver (the copy of the template is made
 // outside the timing).
 

@@ -1,5 +1,5 @@
 #pragma once
-// The value forms of the KPD specification database as the document's older line layout
+// The value forms of the KPD bestek database as the document's older line layout
 // meets them: paragraphs cut into lines, fill-in codes, tab stops, quantity options.
 
 #include <optional>

@@ -1,4 +1,4 @@
-// The notes of the specification, calculation and administration modules: one row per
+// The notes of the bestek, calculation and administration modules: one row per
 // owner and module, sorting right after the owner's rows.
 
 #include "plans/plans.h"
