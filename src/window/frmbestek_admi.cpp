@@ -144,6 +144,8 @@ void frmbestek::admi_face::postafdrukken()
 void frmbestek::admi_face::edit_first_column()
 {
     if (!w_.sheet_) return;
+    // The user types the new entry at once, wherever the keyboard was before.
+    w_.bestekfocus();
     w_.scm_verversen();
     w_.sheet_->kolomnr = 1;
     w_.sheet_->startedit();

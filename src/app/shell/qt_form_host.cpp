@@ -75,7 +75,13 @@ void qt_form_host::activate(dispatch_form& form)
     w->show();
     w->raise();
     w->activateWindow();
-    w->setFocus();
+    // A form keeps the control that had its focus, as the document window's view does
+    // for the keys a command expects next.
+    QWidget* inside = w->focusWidget();
+    if (inside && w->isAncestorOf(inside))
+        inside->setFocus();
+    else
+        w->setFocus();
 }
 
 xbase::session& qt_form_host::session()

@@ -1,8 +1,9 @@
 // The administration of the shipped program as a user meets it, judged from the X
 // server's pixels and the document it saves: on an administered document with billing
 // period 1 fixed and the report date in it, "Bewerken" › "Extra declaratie toevoegen..."
-// draws a new claim, dated the day after period 1, and Delete on it asks "Extra declaratie
-// verwijderen?".
+// draws a new claim, dated the day after period 1, whose cell takes the keys at once, and
+// Ctrl+Delete on it asks "Extra declaratie verwijderen?"; a claim of period 1 draws in the
+// locked colour and takes no typing; "Opmerking..." keeps the typed remark.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,38 +122,157 @@ std::vector<std::string> claims(const fs::path& document, const std::string& key
     return out;
 }
 
-TEST(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
+// The program started on the administered sample document, its main window focused.
+class admin_road : public ::testing::Test
 {
-    ensure_core_application();
-    sample_data_lock lock;
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path root = dir.path().toStdString();
-    const fs::path work = root / "work";
-    const fs::path document = sample_document_in(work);
-    administered(document);
-    real_program p(root / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
-    QThread::msleep(3000);
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+protected:
+    void SetUp() override
+    {
+        ensure_core_application();
+        ASSERT_TRUE(dir_.isValid());
+        const fs::path root = dir_.path().toStdString();
+        const fs::path work = root / "work";
+        document = sample_document_in(work);
+        administered(document);
+        program_ = std::make_unique<real_program>(root / "run");
+        ASSERT_TRUE(program_->start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
+        QThread::msleep(3000);
+        x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
+    }
+
+    sample_data_lock lock_;
+    QTemporaryDir dir_;
+    fs::path document;
+    std::unique_ptr<real_program> program_;
+};
+
+TEST_F(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
+{
     const QImage before = x_screen::settled();
     keep(before, "opened");
 
     // "Bewerken" › "Extra declaratie toevoegen..." (the last item but one).
-    p.menu_item(1, -2);
+    program_->menu_item(1, -2);
     QThread::msleep(1500);
     const QImage added = x_screen::settled();
     keep(added, "claim-added");
     const QRect lines(0, 120, added.width(), added.height() - 160);
     EXPECT_GT(screen_judge::changed_share(before, added, lines), 0.001)
         << "the document shows no new claim";
-    EXPECT_EQ(p.end(), 0);
+
+    // The new claim's cell takes the keys at once; Escape puts its date back and closes it,
+    // and the window's delete key then asks first.
+    x_screen::type("0602");
+    const QImage typed = x_screen::settled();
+    keep(typed, "typed");
+    EXPECT_GT(screen_judge::changed_share(added, typed, QRect(240, 110, 80, 18)), 0.05)
+        << "the new claim's cell took no keys";
+    x_screen::press({"Escape"});
+    keep(x_screen::settled(), "escaped");
+    x_screen::press({"ctrl+Delete"});
+    EXPECT_TRUE(program_->window_shown("Verwijderen", 5000)) << "Delete asked nothing";
+    keep(x_screen::settled(), "delete-asked");
+    x_screen::press({"Escape"}); // "Nee": the claim stays
+    QThread::msleep(500);
+    EXPECT_EQ(program_->end(), 0);
     EXPECT_EQ(claims(document, "240205"),
               (std::vector<std::string>{"24020500 001 0", "24020500 001 1"}))
         << "the claim is dated the day after period 1";
     EXPECT_EQ(claims(document, "240115"),
               (std::vector<std::string>{"24011500 001 0", "24011500 001 1"}))
         << "the claim of period 1 is kept";
+}
+
+// The share of the pixels of `r` near `colour` (antialiased text keeps some pure ones).
+double ink_share(const QImage& shot, const QRect& r, QColor colour)
+{
+    long near = 0, all = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x, ++all) {
+            const QColor c = shot.pixelColor(x, y);
+            near += std::abs(c.red() - colour.red()) < 40 &&
+                    std::abs(c.green() - colour.green()) < 40 &&
+                    std::abs(c.blue() - colour.blue()) < 40;
+        }
+    return all ? double(near) / double(all) : 0;
+}
+
+// The general remark of `item` in the administration table the program saved.
+std::string remark_of(const fs::path& document, const std::string& item)
+{
+    const fs::path table = table_of(document);
+    fs::path admi;
+    for (const auto& f : fs::directory_iterator(table.parent_path()))
+        if (text::upper(f.path().filename().string()) ==
+            text::upper(table.stem().string() + "admi.bwk"))
+            admi = f.path();
+    if (admi.empty()) return "(no administration table)";
+    xbase::session s;
+    xbase::table& a = s.open(admi, "admi", {});
+    for (a.go_top(); !a.eof(); a.skip())
+        if (text::rtrim(a.get("post").as_string()) == item && a.get("datum").as_date().empty())
+            return text::rtrim(a.get("opmerking").as_string());
+    return "(no item record)";
+}
+
+TEST_F(admin_road, a_claim_of_a_fixed_period_is_locked_and_a_remark_comes_back)
+{
+    x_screen::settled();
+
+    // "Extra declaraties" in the structure pane: the claim of 15 January heads the part.
+    x_screen::click(121, 248);
+    const QImage claims_shown = x_screen::settled();
+    keep(claims_shown, "locked-claims");
+    const QRect fixed_claim(240, 140, 760, 18), open_claim(240, 170, 760, 18);
+    const QColor locked(128, 0, 0), editable(0, 128, 0);
+    EXPECT_GT(ink_share(claims_shown, fixed_claim, locked), 0.01)
+        << "the claim of the fixed period is not drawn in the locked colour";
+    EXPECT_LT(ink_share(claims_shown, fixed_claim, editable), 0.001);
+    EXPECT_GT(ink_share(claims_shown, open_claim, editable), 0.01)
+        << "an open claim is not drawn in the editing colour";
+
+    // Its quantity takes no typing.
+    x_screen::click(780, 149);
+    const QImage clicked = x_screen::settled();
+    x_screen::type("5");
+    const QImage typed = x_screen::settled();
+    keep(typed, "locked-typed");
+    // Only the caret may blink there.
+    EXPECT_LT(screen_judge::changed_share(clicked, typed, QRect(700, 140, 120, 18)), 0.01)
+        << "the locked quantity took a digit";
+    x_screen::press({"Return"});
+
+    // "Bewerken" › "Opmerking..." on item 010010 (fourth item from the end).
+    x_screen::click(121, 230);
+    x_screen::settled();
+    x_screen::click(350, 178);
+    program_->menu_item(1, -4);
+    const QString caption = "Opmerkingen bij post 010010";
+    unsigned long memo = x_screen::window_of(program_->pid(), caption, 10000);
+    ASSERT_NE(memo, 0u) << "no remark window";
+    QRect g = x_screen::geometry_of(memo);
+    const QRect first_line(g.x() + 14, g.y() + 40, 360, 20);
+    // Empty but for the caret.
+    EXPECT_LT(ink_share(x_screen::settled(), first_line, QColor(0, 0, 0)), 0.005);
+    x_screen::type("Graafwerk na regen");
+    keep(x_screen::settled(), "remark-typed");
+    x_screen::click(g.x() + 166, g.y() + 278); // OK
+    EXPECT_TRUE(
+        eventually([&] { return x_screen::window_of(program_->pid(), caption, 500) == 0; }, 5000));
+
+    // Opened again it shows the remark.
+    program_->menu_item(1, -4);
+    memo = x_screen::window_of(program_->pid(), caption, 10000);
+    ASSERT_NE(memo, 0u) << "the remark window did not open again";
+    g = x_screen::geometry_of(memo);
+    const QImage reopened = x_screen::settled();
+    keep(reopened, "remark-reopened");
+    EXPECT_GT(ink_share(reopened, QRect(g.x() + 14, g.y() + 40, 360, 20), QColor(0, 0, 0)), 0.01)
+        << "the reopened remark window is empty";
+    x_screen::click(g.x() + 252, g.y() + 278); // Annuleren
+    QThread::msleep(500);
+    EXPECT_EQ(program_->end(), 0);
+    EXPECT_EQ(remark_of(document, "010010"), "Graafwerk na regen");
 }
 
 } // namespace
