@@ -54,6 +54,7 @@ class bestekstructuurkelm;
 class bestektree_host;
 class treeimageskelm;
 class clipboard_window;
+class cbobestek;
 class cboversie;
 class editor;
 class grid_input;
@@ -280,6 +281,11 @@ public:
     bool testforeditobject();
     // The host of the in-place cell editors (`zpcontrol`); nullptr before it is made.
     QWidget* cell_editor_host() const;
+    // The list editor open over a cell; none once it is closing.
+    cbobestek* open_cell_editor() const;
+    // Closes and removes it. Hiding the editor moves the focus, and what that focus change
+    // runs may ask for the editor again: a closing editor is no longer found.
+    void close_cell_editor(cbobestek& editor);
 
     // Module, view and row filter.
     void scope(int repaint = 1);

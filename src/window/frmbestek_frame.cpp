@@ -38,6 +38,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -268,15 +269,28 @@ bool frmbestek::testforeditobject()
 {
     // The chooser stored its version when it was picked, so it never holds a command back.
     remove_editobject();
-    QWidget* host = cell_editor_host();
-    auto* editor = host ? host->findChild<cbobestek*>() : nullptr;
+    cbobestek* editor = open_cell_editor();
     if (!editor) return false;
     if (session().used(name_)) doc();
     // An editor that refuses its value keeps the input.
     if (!editor->valid()) return true;
-    editor->close_editor();
-    delete editor;
+    close_cell_editor(*editor);
     return false;
+}
+
+cbobestek* frmbestek::open_cell_editor() const
+{
+    QWidget* host = cell_editor_host();
+    if (!host) return nullptr;
+    for (cbobestek* editor : host->findChildren<cbobestek*>())
+        if (!editor->closed()) return editor;
+    return nullptr;
+}
+
+void frmbestek::close_cell_editor(cbobestek& editor)
+{
+    editor.close_editor();
+    delete &editor;
 }
 
 void frmbestek::grid_face::zettabs()
@@ -326,18 +340,15 @@ bool frmbestek::grid_face::make_cell_editor(const std::string& classname, int to
 
 bool frmbestek::grid_face::has_cell_editor() const
 {
-    const QWidget* host = w_.cell_editor_host();
-    return host && host->findChild<cbobestek*>();
+    return w_.open_cell_editor() != nullptr;
 }
 
 void frmbestek::grid_face::remove_cell_editor()
 {
-    QWidget* host = w_.cell_editor_host();
-    auto* editor = host ? host->findChild<cbobestek*>() : nullptr;
+    cbobestek* editor = w_.open_cell_editor();
     if (!editor) return;
-    editor->close_editor();
-    delete editor;
-    host->hide();
+    w_.close_cell_editor(*editor);
+    w_.cell_editor_host()->hide();
 }
 
 // --- window commands ----------------------------------------------------------------
@@ -502,11 +513,13 @@ void frmbestek::onmousewheel(int delta)
 bool frmbestek::event(QEvent* e)
 {
     switch (e->type()) {
+    // Inside the document area its frame tells when this document becomes the active one;
+    // these events come whenever the program itself is activated or left.
     case QEvent::WindowActivate:
-        if (started_) Activate();
+        if (started_ && !qobject_cast<QMdiSubWindow*>(parentWidget())) Activate();
         break;
     case QEvent::WindowDeactivate:
-        if (started_) Deactivate();
+        if (started_ && !qobject_cast<QMdiSubWindow*>(parentWidget())) Deactivate();
         break;
     case QEvent::FocusIn:
         if (static_cast<QFocusEvent*>(e)->reason() != Qt::OtherFocusReason) onsetfocus();

@@ -34,6 +34,7 @@ public:
     // Closes the editor: stores a changed value, drops an unchanged one's step, redraws.
     // Removing the host calls it before the editor is destroyed.
     void close_editor();
+    bool closed() const { return closed_; }
     // `Valid`: the list editors accept every value.
     virtual bool valid() { return true; }
 

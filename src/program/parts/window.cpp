@@ -46,11 +46,15 @@
 #include "window/frmlettertype.h"
 #include "window/frmsymbool.h"
 
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QShortcut>
+
+#include <memory>
+#include <utility>
 
 #include <system_error>
 
@@ -120,13 +124,20 @@ QWidget* open_window(application& app, const std::vector<form_argument>& a)
     if (QMdiArea* area = document_area(app)) {
         QMdiSubWindow* sub = area->addSubWindow(w);
         // A window inside the document area is activated through its frame: the frame,
-        // not the window, gets the activation events.
+        // not the window, gets the activation events. The area also deactivates its frame
+        // while the user works in another program; the document stays the active one then,
+        // and a click that brings the user back activates nothing a second time.
+        auto away = std::make_shared<bool>(false);
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, w,
-                         [w](Qt::WindowStates before, Qt::WindowStates now) {
+                         [w, away](Qt::WindowStates before, Qt::WindowStates now) {
                              const bool was = before & Qt::WindowActive;
                              const bool is = now & Qt::WindowActive;
-                             if (is && !was) w->Activate();
-                             if (was && !is) w->Deactivate();
+                             if (was && !is) {
+                                 *away =
+                                     QGuiApplication::applicationState() != Qt::ApplicationActive;
+                                 if (!*away) w->Deactivate();
+                             }
+                             if (is && !was && !std::exchange(*away, false)) w->Activate();
                          });
         sub->showMaximized();
     }

@@ -3,7 +3,9 @@
 // a tail item of catalogue 2015 as RAW text with the program's own writer first; "text <text>"
 // puts the text as it is. It writes the text and then "klaar" on its output once the clipboard
 // holds it. "read" waits for text on the clipboard that another program put there, writes it
-// on its output and ends; it ends with 3 when none comes within ten seconds.
+// on its output and ends; it ends with 3 when none comes within ten seconds. "window <title>"
+// shows a small window of that title until it is ended: another program to take the
+// keyboard focus from the one under test.
 
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QRasterWindow>
 #include <QTimer>
 
 #include <cstdio>
@@ -103,6 +106,13 @@ int main(int argc, char** argv)
             }
         });
         poll.start(100);
+        return app.exec();
+    }
+    if (argc == 3 && std::strcmp(argv[1], "window") == 0) {
+        QRasterWindow w;
+        w.setTitle(QString::fromLocal8Bit(argv[2]));
+        w.setGeometry(10, 450, 180, 100);
+        w.show();
         return app.exec();
     }
     std::string text;

@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -148,7 +149,7 @@ protected:
     // the code columns) shows, goes on to its quantity with Tab and types 42 and Enter.
     // Only an item's own row has a quantity: its text's further paragraphs are rows of
     // their own, so the line to click follows the number, not the text.
-    void type_quantity_42(real_program& p)
+    void type_quantity_42(real_program& p, QPoint* clicked = nullptr)
     {
         ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
         const document_view v = view();
@@ -173,6 +174,7 @@ protected:
         }
         ASSERT_GE(left, 0) << "no item with its number and text on the screen";
         x_screen::click(left + 1, (text.top + text.bottom) / 2);
+        if (clicked) *clicked = QPoint(left + 1, (text.top + text.bottom) / 2);
         x_screen::press({"Tab"});
         x_screen::type("42");
         x_screen::press({"Return"});
@@ -434,6 +436,82 @@ TEST_P(edit_road, the_quantity_code_is_chosen_in_its_list_after_the_quantity)
     EXPECT_EQ(p.end(), 0);
 }
 
+// The widest run of columns of `r` in which the two shots differ (a closed editor, not the
+// caret that moved); empty when none do.
+QRect widest_change(const QImage& a, const QImage& b, const QRect& r)
+{
+    QRect best, run;
+    for (int x = r.left(); x <= r.right() + 1; ++x) {
+        bool differs = false;
+        for (int y = r.top(); x <= r.right() && y <= r.bottom() && !differs; ++y)
+            differs = a.pixel(x, y) != b.pixel(x, y);
+        if (differs) {
+            run = run.isNull() ? QRect(x, r.top(), 1, r.height()) : run.adjusted(0, 0, 1, 0);
+        } else if (!run.isNull() && x - run.right() > 4) {
+            if (run.width() > best.width()) best = run;
+            run = QRect();
+        }
+    }
+    return best;
+}
+
+// A click into the program while another program has the keyboard activates it once: the
+// quantity code's list that the click opens stays open and takes its keys.
+TEST_P(edit_road, a_list_opened_by_a_click_into_the_inactive_program_stays_open)
+{
+    real_program p(root / "run");
+    QPoint text;
+    ASSERT_NO_FATAL_FAILURE(type_quantity_42(p, &text));
+    QThread::msleep(500);
+    const QImage list_open = x_screen::settled();
+    // Enter keeps the code and closes the list.
+    x_screen::press({"Return"});
+    QThread::msleep(500);
+    const QImage list_closed = x_screen::settled();
+    const QRect item_row(0, text.y() - 6, list_open.width(), 12);
+    const QRect list = widest_change(list_open, list_closed, item_row);
+    ASSERT_GT(list.width(), 10) << "no list opened after the quantity";
+
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    other.setProcessEnvironment(env);
+    other.start(CLIPBOARD_HELPER, {"window", "Ander programma"});
+    ASSERT_TRUE(other.waitForStarted());
+    const unsigned long other_window =
+        x_screen::window_of(other.processId(), "Ander programma", 10000);
+    ASSERT_NE(other_window, 0u);
+    x_keyboard::focus(other_window);
+    QThread::msleep(1500);
+    ASSERT_TRUE(p.running()) << "the program ended when another program took the keyboard";
+
+    // The code's own cell: the list stands wider than its narrow column.
+    x_screen::click(list.left() + 5, list.center().y());
+    QThread::msleep(1500);
+    const QImage clicked = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS")) {
+        list_open.save(QString(keep) + "/list-open.png");
+        list_closed.save(QString(keep) + "/list-closed.png");
+        clicked.save(QString(keep) + "/list-clicked.png");
+    }
+    EXPECT_GT(screen_judge::changed_share(list_closed, clicked, list), 0.3)
+        << "the list the click opened did not stay open";
+    x_screen::press({"Down"});
+    x_screen::press({"Return"});
+    other.kill();
+    other.waitForFinished();
+    p.menu_item(0, 3); // "Opslaan"
+    EXPECT_TRUE(eventually([&] {
+        try {
+            for (const auto& [part, q, code] : row_codes(work / "docs/voorbeeld.bst"))
+                if (part == "23" && q == 42 && code == "N") return true;
+        } catch (const std::exception&) {
+        }
+        return false;
+    })) << "the list's keys did not choose the code";
+    EXPECT_EQ(p.end(), 0);
+}
+
 // Keys of national layouts as a user types them into a line: each gives its letter once.
 TEST_P(edit_road, national_layouts_and_dead_keys_type_each_letter_once)
 {
@@ -496,6 +574,31 @@ TEST_P(edit_road, ctrl_z_and_ctrl_y_undo_and_redo_a_typed_word)
         << "Ctrl+Y did not bring the word back";
     p.menu_item(0, 3); // "Opslaan"
     EXPECT_TRUE(comes_to_hold(work / "docs/voorbeeld.bst", "Woord "));
+    EXPECT_EQ(p.end(), 0);
+}
+
+// "Opnieuw" from the Edit menu brings the word back on the screen at once, also where the
+// menu covered the line.
+TEST_P(edit_road, redo_from_the_menu_draws_the_whole_line_again)
+{
+    real_program p(root / "run");
+    const clicked_line c = start_and_click_last_line(p, editable_text);
+    ASSERT_GT(c.line.height(), 0) << "no editable text on the screen";
+    const QRect& lines = c.view.lines;
+    const QRect below(lines.left(), c.line.top, lines.width(), lines.bottom() - c.line.top);
+    x_screen::type("Woord ");
+    const QImage typed = x_screen::settled();
+    x_screen::press({"ctrl+z"});
+    ASSERT_LT(screen_judge::changed_share(c.before, x_screen::settled(), below), 0.002)
+        << "Ctrl+Z left the word";
+    p.menu_item(1, 0); // "Opnieuw", the first item the menu offers after the undo
+    const QImage redone = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS")) {
+        typed.save(QString(keep) + "/redo-typed.png");
+        redone.save(QString(keep) + "/redo-menu.png");
+    }
+    EXPECT_LT(screen_judge::changed_share(typed, redone, below), 0.002)
+        << "the line is not drawn as it was typed after the redo";
     EXPECT_EQ(p.end(), 0);
 }
 
