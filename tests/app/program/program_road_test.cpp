@@ -415,6 +415,19 @@ std::vector<std::tuple<std::string, double, std::string>> row_codes(const fs::pa
     return out;
 }
 
+// Whether the document comes to hold an item of quantity 42 with the code "N".
+bool comes_to_hold_42_coded_n(const fs::path& document)
+{
+    return eventually([&] {
+        try {
+            for (const auto& [part, q, code] : row_codes(document))
+                if (part == "23" && q == 42 && code == "N") return true;
+        } catch (const std::exception&) {
+        }
+        return false;
+    });
+}
+
 // Enter after the quantity goes on to the quantity code, whose list opens over the cell:
 // its own keys choose ("V" to "N") and Enter stores the choice.
 TEST_P(edit_road, the_quantity_code_is_chosen_in_its_list_after_the_quantity)
@@ -425,14 +438,7 @@ TEST_P(edit_road, the_quantity_code_is_chosen_in_its_list_after_the_quantity)
     x_screen::press({"Down"});
     x_screen::press({"Return"});
     p.menu_item(0, 3); // "Opslaan"
-    EXPECT_TRUE(eventually([&] {
-        try {
-            for (const auto& [part, q, code] : row_codes(work / "docs/voorbeeld.bst"))
-                if (part == "23" && q == 42 && code == "N") return true;
-        } catch (const std::exception&) {
-        }
-        return false;
-    }));
+    EXPECT_TRUE(comes_to_hold_42_coded_n(work / "docs/voorbeeld.bst"));
     EXPECT_EQ(p.end(), 0);
 }
 
@@ -501,14 +507,8 @@ TEST_P(edit_road, a_list_opened_by_a_click_into_the_inactive_program_stays_open)
     other.kill();
     other.waitForFinished();
     p.menu_item(0, 3); // "Opslaan"
-    EXPECT_TRUE(eventually([&] {
-        try {
-            for (const auto& [part, q, code] : row_codes(work / "docs/voorbeeld.bst"))
-                if (part == "23" && q == 42 && code == "N") return true;
-        } catch (const std::exception&) {
-        }
-        return false;
-    })) << "the list's keys did not choose the code";
+    EXPECT_TRUE(comes_to_hold_42_coded_n(work / "docs/voorbeeld.bst"))
+        << "the list's keys did not choose the code";
     EXPECT_EQ(p.end(), 0);
 }
 
