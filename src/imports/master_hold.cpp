@@ -62,7 +62,9 @@ void rebuild_local(xbase::session& s, const fs::path& file, const std::string& s
 
 } // namespace
 
-master_hold::master_hold(const import_env& env, std::vector<shared_table> tables) : env_(env)
+master_hold::master_hold(const import_env& env, std::vector<shared_table> tables,
+                         refusal refused)
+    : env_(env)
 {
     selected_ = env.s.selected_alias();
     for (shared_table& sp : tables) {
@@ -71,16 +73,22 @@ master_hold::master_hold(const import_env& env, std::vector<shared_table> tables
     }
     for (const entry& e : entries_)
         env.s.close(e.s.alias);
+    std::size_t opening = 0;
     try {
-        for (const entry& e : entries_)
+        for (; opening < entries_.size(); ++opening) {
+            const entry& e = entries_[opening];
             env.s.open(e.file, e.s.alias, {.mode = xbase::open_mode::exclusive})
                 .set_order(e.s.order);
-    } catch (const xbase::error&) {
+        }
+    } catch (const xbase::error& err) {
         for (const entry& e : entries_) {
             env.s.close(e.s.alias);
             reopen_shared(e);
         }
-        xakkoord(tables_in_use_message, "", 48);
+        if (refused)
+            refused(err.number(), entries_[opening].s.stem);
+        else
+            xakkoord(tables_in_use_message, "", 48);
         return;
     }
     for (entry& e : entries_)

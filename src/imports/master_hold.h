@@ -9,6 +9,7 @@
 #include "imports/import_env.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,9 +29,12 @@ public:
     static shared_table element_table() { return {"tari", "tari_n", "_element"}; }
     static shared_table link_table() { return {"pm", "pmn", "_koppeling"}; }
 
+    // Told which engine error refused which table (its stem); by default the standing
+    // message.
+    using refusal = std::function<void(int error, const std::string& stem)>;
     // Refused (another workstation holds a table): tells the user, leaves the shared
     // tables open as they were, and held() is false.
-    master_hold(const import_env& env, std::vector<shared_table> tables);
+    master_hold(const import_env& env, std::vector<shared_table> tables, refusal refused = {});
     ~master_hold();
     master_hold(const master_hold&) = delete;
     master_hold& operator=(const master_hold&) = delete;

@@ -41,7 +41,8 @@ row_values values_of(double set, const element_row& e)
             {"opslag", e.opslag},
             {"hoeveelhd", e.hoeveelhd},
             {"kop", e.kop},
-            {"type", e.type}};
+            {"type", e.type},
+            {"pr_intern", e.pr_intern}};
 }
 
 row_values values_of(double set, const link_row& l)
@@ -49,7 +50,7 @@ row_values values_of(double set, const link_row& l)
     return {{"calcset", set},          {"nivo", l.level},          {"elementsoo", l.level},
             {"wpakket", l.composite},  {"tcalcset", set},          {"tnivo", l.component_level},
             {"tarief", l.component},   {"hoeveelhd", l.hoeveelhd}, {"productie", l.productie},
-            {"hvrtarief", l.hvrtarief}};
+            {"hvrtarief", l.hvrtarief}, {"omr_factor", l.omr_factor}};
 }
 
 set_writer::set_writer(const import_env& env, double set) : env_(env), set_(set) {}

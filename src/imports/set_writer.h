@@ -29,7 +29,7 @@ struct element_row
 {
     std::string level = "00";
     std::string number, description, unit;
-    double bedrag = 0, bedragex = 0, opslag = 0, hoeveelhd = 0;
+    double bedrag = 0, bedragex = 0, opslag = 0, hoeveelhd = 0, pr_intern = 0;
     int kop = 0;
     int type = 0;
 };
@@ -39,6 +39,7 @@ struct link_row
     std::string composite, component;
     std::string level = "01", component_level = "00";
     double hoeveelhd = 0, productie = 0, hvrtarief = 0;
+    double omr_factor = 0; // older link tables only
 };
 
 row_values values_of(double set, const element_row& e);
