@@ -31,13 +31,6 @@ std::vector<fs::path> table_files(const fs::path& dbf)
     return out;
 }
 
-fs::path backup_name(const fs::path& temp, const fs::path& original)
-{
-    static std::atomic<int> counter{0};
-    return temp / ("~imp" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" +
-                   original.filename().string());
-}
-
 bool same_folder(const fs::path& a, const fs::path& b)
 {
     std::error_code ec;
@@ -61,6 +54,13 @@ void rebuild_local(xbase::session& s, const fs::path& file, const std::string& s
 }
 
 } // namespace
+
+fs::path scratch_path(const fs::path& temp, const fs::path& original)
+{
+    static std::atomic<int> counter{0};
+    return temp / ("~imp" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" +
+                   original.filename().string());
+}
 
 master_hold::master_hold(const import_env& env, std::vector<shared_table> tables,
                          refusal refused)
@@ -93,7 +93,7 @@ master_hold::master_hold(const import_env& env, std::vector<shared_table> tables
     }
     for (entry& e : entries_)
         for (const fs::path& f : table_files(e.file)) {
-            const fs::path copy = backup_name(env.temp_folder, f);
+            const fs::path copy = scratch_path(env.temp_folder, f);
             fs::copy_file(f, copy, fs::copy_options::overwrite_existing);
             e.copies.emplace_back(f, copy);
         }

@@ -16,6 +16,10 @@
 
 namespace tarnok {
 
+// A name in the temp folder for a copy of `original` that no other run uses.
+std::filesystem::path scratch_path(const std::filesystem::path& temp,
+                                   const std::filesystem::path& original);
+
 // The message of a refused hold.
 extern const char* const tables_in_use_message;
 

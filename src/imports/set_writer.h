@@ -39,7 +39,9 @@ struct link_row
     std::string composite, component;
     std::string level = "01", component_level = "00";
     double hoeveelhd = 0, productie = 0, hvrtarief = 0;
-    double omr_factor = 0; // older link tables only
+    double omr_factor = 0; // older link tables only; 0: left blank
+    double prod_kader = 0; // 0: left blank
+    std::string description;
 };
 
 row_values values_of(double set, const element_row& e);

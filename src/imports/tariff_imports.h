@@ -18,6 +18,13 @@ bool imp_nre(const import_env& env, double set);
 bool imp_wavin(const import_env& env, double set);
 bool imp_lorviktarieven(const import_env& env, double set);
 
+// XCalc and Hesper tables only add to the set, through the shared tables; their files
+// are read from copies in the temp folder and never written or held. A table without its
+// fields is said and read no further; the done message shows all the same.
+bool impxcalcstam(const import_env& env, double set);
+bool impxcalcwpstam(const import_env& env, double set);
+bool imp_hespertarieven(const import_env& env, double set);
+
 // The fields of a Lorvik record line: blanks separate them, a field that begins with a
 // double quote runs to the next one, and what follows a closing quote without a blank
 // belongs to the same field.

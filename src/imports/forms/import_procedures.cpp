@@ -13,6 +13,9 @@ const std::map<std::string, import_procedure>& import_procedures()
         {"imp_wavin", imp_wavin},
         {"imp_lorviktarieven", imp_lorviktarieven},
         {"imp_elsevier", imp_elsevier},
+        {"impxcalcstam", impxcalcstam},
+        {"impxcalcwpstam", impxcalcwpstam},
+        {"imp_hespertarieven", imp_hespertarieven},
     };
     return m;
 }

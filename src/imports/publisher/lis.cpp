@@ -200,7 +200,7 @@ private:
         e.number = number;
         e.description = text::alltrim(field(line, 33));
         e.unit = no_blanks(field(line, 30, 3));
-        e.bedrag = e.bedragex = e.pr_intern = price.value_or(price_of(line));
+        e.bedrag = e.pr_intern = price.value_or(price_of(line));
         w_.insert(e);
     }
 
