@@ -43,6 +43,9 @@ row_values values_of(double set, const element_row& e)
             {"kop", e.kop},
             {"type", e.type}};
     if (e.pr_intern != 0) v.emplace_back("pr_intern", e.pr_intern);
+    if (e.btw_code != 0) v.emplace_back("btw_code", e.btw_code);
+    if (e.prijsindex != 0) v.emplace_back("prijsindex", e.prijsindex);
+    if (!e.datum.empty()) v.emplace_back("datum", e.datum);
     return v;
 }
 

@@ -5,6 +5,7 @@
 // not fit skips its row instead of stopping the import halfway.
 
 #include "imports/import_env.h"
+#include "platform/text/date.h"
 #include "platform/xbase/value.h"
 
 #include <string>
@@ -32,6 +33,10 @@ struct element_row
     double bedrag = 0, bedragex = 0, opslag = 0, hoeveelhd = 0, pr_intern = 0;
     int kop = 0;
     int type = 0;
+    // Left as the blank row has them unless given.
+    int btw_code = 0;
+    double prijsindex = 0;
+    text::date datum;
 };
 
 struct link_row

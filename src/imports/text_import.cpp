@@ -90,7 +90,7 @@ bool run_import(const import_env& env, double set, const import_plan& plan)
     set_writer writer(env, set);
     {
         progress_closer closer;
-        delete_set_rows(env.s, "tari", set);
+        delete_set_rows(env.s, "tari", set, plan.level);
         if (plan.links) delete_set_rows(env.s, "pm", set);
         for (long i = 0; i < plan.rows; ++i) {
             progress(i + 1, plan.rows + 1, plan.progress_title);

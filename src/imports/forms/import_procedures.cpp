@@ -16,6 +16,8 @@ const std::map<std::string, import_procedure>& import_procedures()
         {"impxcalcstam", impxcalcstam},
         {"impxcalcwpstam", impxcalcwpstam},
         {"imp_hespertarieven", imp_hespertarieven},
+        {"imp_rvldtarieven", imp_rvldtarieven},
+        {"imp_rvldwerkpakketten", imp_rvldwerkpakketten},
     };
     return m;
 }
