@@ -21,11 +21,12 @@ const char* const no_usable_rows_message =
 
 std::optional<fs::path> choose_source(const std::string& title, const std::string& description,
                                       const std::string& patterns, const fs::path& folder,
-                                      const std::string& accept_caption)
+                                      const std::string& accept_caption,
+                                      const std::string& name_caption)
 {
     ui::file_request r;
     r.title = title.empty() ? "Openen" : title;
-    r.name_caption = "Bestands&naam:";
+    r.name_caption = name_caption.empty() ? "Bestands&naam:" : name_caption;
     r.accept_caption = accept_caption;
     r.filters = {{description, patterns}};
     std::error_code ec;

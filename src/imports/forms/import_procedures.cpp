@@ -1,5 +1,6 @@
 #include "imports/forms/import_procedures.h"
 
+#include "imports/archidat.h"
 #include "imports/publisher/publisher_imports.h"
 #include "imports/tariff_imports.h"
 
@@ -18,6 +19,7 @@ const std::map<std::string, import_procedure>& import_procedures()
         {"imp_hespertarieven", imp_hespertarieven},
         {"imp_rvldtarieven", imp_rvldtarieven},
         {"imp_rvldwerkpakketten", imp_rvldwerkpakketten},
+        {"imp_archidat", imp_archidat},
     };
     return m;
 }
