@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 
 namespace tarnok {
 
@@ -246,9 +247,14 @@ bool write_product_rows(const import_env& env, double set, const product_rows& r
     delete_set_rows(env.s, "tari", set);
     delete_set_rows(env.s, "pm", set);
     set_writer w(env, set);
+    // The set was emptied, so what it holds is what this run wrote: the numbers are kept
+    // here rather than looked up in the table, whose tags would otherwise take in every
+    // row written before each lookup.
+    std::unordered_set<std::string> written;
     for (const element_row& e : rows.elements) {
         if (e.kop == 0) zetmessage((e.level == "00" ? "Tarief " : "Werkpakket ") + e.number);
-        if (!w.exists(e.level, e.number)) w.insert(e);
+        if (written.insert(e.level + "|" + text::rtrim(text::left(e.number, 22))).second)
+            w.insert(e);
     }
     for (const link_row& l : rows.links)
         w.link(l);
