@@ -31,13 +31,6 @@ std::vector<fs::path> table_files(const fs::path& dbf)
     return out;
 }
 
-fs::path backup_name(const fs::path& temp, const fs::path& original)
-{
-    static std::atomic<int> counter{0};
-    return temp / ("~imp" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" +
-                   original.filename().string());
-}
-
 bool same_folder(const fs::path& a, const fs::path& b)
 {
     std::error_code ec;
@@ -62,7 +55,16 @@ void rebuild_local(xbase::session& s, const fs::path& file, const std::string& s
 
 } // namespace
 
-master_hold::master_hold(const import_env& env, std::vector<shared_table> tables) : env_(env)
+fs::path scratch_path(const fs::path& temp, const fs::path& original)
+{
+    static std::atomic<int> counter{0};
+    return temp / ("~imp" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" +
+                   original.filename().string());
+}
+
+master_hold::master_hold(const import_env& env, std::vector<shared_table> tables,
+                         refusal refused)
+    : env_(env)
 {
     selected_ = env.s.selected_alias();
     for (shared_table& sp : tables) {
@@ -71,21 +73,27 @@ master_hold::master_hold(const import_env& env, std::vector<shared_table> tables
     }
     for (const entry& e : entries_)
         env.s.close(e.s.alias);
+    std::size_t opening = 0;
     try {
-        for (const entry& e : entries_)
+        for (; opening < entries_.size(); ++opening) {
+            const entry& e = entries_[opening];
             env.s.open(e.file, e.s.alias, {.mode = xbase::open_mode::exclusive})
                 .set_order(e.s.order);
-    } catch (const xbase::error&) {
+        }
+    } catch (const xbase::error& err) {
         for (const entry& e : entries_) {
             env.s.close(e.s.alias);
             reopen_shared(e);
         }
-        xakkoord(tables_in_use_message, "", 48);
+        if (refused)
+            refused(err.number(), entries_[opening].s.stem);
+        else
+            xakkoord(tables_in_use_message, "", 48);
         return;
     }
     for (entry& e : entries_)
         for (const fs::path& f : table_files(e.file)) {
-            const fs::path copy = backup_name(env.temp_folder, f);
+            const fs::path copy = scratch_path(env.temp_folder, f);
             fs::copy_file(f, copy, fs::copy_options::overwrite_existing);
             e.copies.emplace_back(f, copy);
         }

@@ -9,11 +9,16 @@
 #include "imports/import_env.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tarnok {
+
+// A name in the temp folder for a copy of `original` that no other run uses.
+std::filesystem::path scratch_path(const std::filesystem::path& temp,
+                                   const std::filesystem::path& original);
 
 // The message of a refused hold.
 extern const char* const tables_in_use_message;
@@ -28,9 +33,12 @@ public:
     static shared_table element_table() { return {"tari", "tari_n", "_element"}; }
     static shared_table link_table() { return {"pm", "pmn", "_koppeling"}; }
 
+    // Told which engine error refused which table (its stem); by default the standing
+    // message.
+    using refusal = std::function<void(int error, const std::string& stem)>;
     // Refused (another workstation holds a table): tells the user, leaves the shared
     // tables open as they were, and held() is false.
-    master_hold(const import_env& env, std::vector<shared_table> tables);
+    master_hold(const import_env& env, std::vector<shared_table> tables, refusal refused = {});
     ~master_hold();
     master_hold(const master_hold&) = delete;
     master_hold& operator=(const master_hold&) = delete;

@@ -30,7 +30,7 @@ void append_row(xbase::table& t, const row_values& values)
 
 row_values values_of(double set, const element_row& e)
 {
-    return {{"calcset", set},
+    row_values v = {{"calcset", set},
             {"nivo", e.level},
             {"elementsoo", e.level},
             {"nummer", e.number},
@@ -42,14 +42,25 @@ row_values values_of(double set, const element_row& e)
             {"hoeveelhd", e.hoeveelhd},
             {"kop", e.kop},
             {"type", e.type}};
+    if (e.pr_intern != 0) v.emplace_back("pr_intern", e.pr_intern);
+    if (e.btw_code != 0) v.emplace_back("btw_code", e.btw_code);
+    if (e.prijsindex != 0) v.emplace_back("prijsindex", e.prijsindex);
+    if (!e.datum.empty()) v.emplace_back("datum", e.datum);
+    return v;
 }
 
 row_values values_of(double set, const link_row& l)
 {
-    return {{"calcset", set},          {"nivo", l.level},          {"elementsoo", l.level},
-            {"wpakket", l.composite},  {"tcalcset", set},          {"tnivo", l.component_level},
-            {"tarief", l.component},   {"hoeveelhd", l.hoeveelhd}, {"productie", l.productie},
-            {"hvrtarief", l.hvrtarief}};
+    row_values v = {{"calcset", set},           {"nivo", l.level},
+                    {"elementsoo", l.level},    {"wpakket", l.composite},
+                    {"tcalcset", set},          {"tnivo", l.component_level},
+                    {"tarief", l.component},    {"hoeveelhd", l.hoeveelhd},
+                    {"productie", l.productie}, {"hvrtarief", l.hvrtarief}};
+    // Left as the blank row has them unless given.
+    if (l.omr_factor != 0) v.emplace_back("omr_factor", l.omr_factor);
+    if (l.prod_kader != 0) v.emplace_back("prod_kader", l.prod_kader);
+    if (!l.description.empty()) v.emplace_back("opmerking", l.description);
+    return v;
 }
 
 set_writer::set_writer(const import_env& env, double set) : env_(env), set_(set) {}

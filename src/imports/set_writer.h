@@ -5,6 +5,7 @@
 // not fit skips its row instead of stopping the import halfway.
 
 #include "imports/import_env.h"
+#include "platform/text/date.h"
 #include "platform/xbase/value.h"
 
 #include <string>
@@ -29,9 +30,13 @@ struct element_row
 {
     std::string level = "00";
     std::string number, description, unit;
-    double bedrag = 0, bedragex = 0, opslag = 0, hoeveelhd = 0;
+    double bedrag = 0, bedragex = 0, opslag = 0, hoeveelhd = 0, pr_intern = 0;
     int kop = 0;
     int type = 0;
+    // Left as the blank row has them unless given.
+    int btw_code = 0;
+    double prijsindex = 0;
+    text::date datum;
 };
 
 struct link_row
@@ -39,6 +44,9 @@ struct link_row
     std::string composite, component;
     std::string level = "01", component_level = "00";
     double hoeveelhd = 0, productie = 0, hvrtarief = 0;
+    double omr_factor = 0; // older link tables only; 0: left blank
+    double prod_kader = 0; // 0: left blank
+    std::string description;
 };
 
 row_values values_of(double set, const element_row& e);

@@ -18,6 +18,19 @@ bool imp_nre(const import_env& env, double set);
 bool imp_wavin(const import_env& env, double set);
 bool imp_lorviktarieven(const import_env& env, double set);
 
+// The customer's sheets: the set's tariffs (level "00"), and its work packages (level
+// "01") with the whole build-up, linked to the set's tariffs. A sheet without its header
+// row, or that cannot be read, leaves the set as it was.
+bool imp_rvldtarieven(const import_env& env, double set);
+bool imp_rvldwerkpakketten(const import_env& env, double set);
+
+// XCalc and Hesper tables only add to the set, through the shared tables; their files
+// are read from copies in the temp folder and never written or held. A table without its
+// fields is said and read no further; the done message shows all the same.
+bool impxcalcstam(const import_env& env, double set);
+bool impxcalcwpstam(const import_env& env, double set);
+bool imp_hespertarieven(const import_env& env, double set);
+
 // The fields of a Lorvik record line: blanks separate them, a field that begins with a
 // double quote runs to the next one, and what follows a closing quote without a blank
 // belongs to the same field.

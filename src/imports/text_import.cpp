@@ -21,11 +21,12 @@ const char* const no_usable_rows_message =
 
 std::optional<fs::path> choose_source(const std::string& title, const std::string& description,
                                       const std::string& patterns, const fs::path& folder,
-                                      const std::string& accept_caption)
+                                      const std::string& accept_caption,
+                                      const std::string& name_caption)
 {
     ui::file_request r;
     r.title = title.empty() ? "Openen" : title;
-    r.name_caption = "Bestands&naam:";
+    r.name_caption = name_caption.empty() ? "Bestands&naam:" : name_caption;
     r.accept_caption = accept_caption;
     r.filters = {{description, patterns}};
     std::error_code ec;
@@ -90,7 +91,7 @@ bool run_import(const import_env& env, double set, const import_plan& plan)
     set_writer writer(env, set);
     {
         progress_closer closer;
-        delete_set_rows(env.s, "tari", set);
+        delete_set_rows(env.s, "tari", set, plan.level);
         if (plan.links) delete_set_rows(env.s, "pm", set);
         for (long i = 0; i < plan.rows; ++i) {
             progress(i + 1, plan.rows + 1, plan.progress_title);

@@ -18,13 +18,15 @@ namespace tarnok {
 // The message for a source without one usable row; nothing has changed then.
 extern const char* const no_usable_rows_message;
 
-// The open-file question (titled "Openen" when no title is given): nothing when cancelled
+// The open-file question (titled "Openen" when no title is given, the name field captioned
+// "Bestands&naam:" when no caption is given): nothing when cancelled
 // or when the name given is no existing file. `folder` is used when it exists.
 std::optional<std::filesystem::path> choose_source(const std::string& title,
                                                    const std::string& description,
                                                    const std::string& patterns,
                                                    const std::filesystem::path& folder = {},
-                                                   const std::string& accept_caption = {});
+                                                   const std::string& accept_caption = {},
+                                                   const std::string& name_caption = {});
 
 // The file's lines, decoded, each cut to `width` characters.
 std::vector<std::string> read_lines(const std::filesystem::path& file, long width);
@@ -48,6 +50,7 @@ struct import_plan
 {
     std::string progress_title, done_message;
     bool links = false; // the set's build-up rows are replaced too
+    std::string level;  // only the set's elements of this level go; empty: all
     long rows = 0;      // checked source rows; none: the no-data message, nothing done
     long skipped = 0;   // rows the check left out
     std::function<void(set_writer&, long row)> write; // row 0 .. rows - 1

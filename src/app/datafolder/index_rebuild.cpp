@@ -242,7 +242,15 @@ index_lock_action errIndexLock(int number, const std::string& name, index_lock_s
                      "gereorganiseerd." +
                      key,
                  "", 48);
-        return index_lock_action::pass_over;
+        return stage == index_lock_stage::import ? index_lock_action::end_run
+                                                 : index_lock_action::pass_over;
+    }
+    if (stage == index_lock_stage::import) {
+        xakkoord(name + ".dbf is geen geldig bestand, of een oude versie.\nneem contact op met "
+                        "Zandrel & Pormis" +
+                     key,
+                 "", 48);
+        return index_lock_action::end_run;
     }
     xakkoord("Er is een probleem met " + name + ".dbf. (fout: " + std::to_string(number) +
                  "). Dit bestand wordt nu niet gereorganiseerd\nProbeer het later nog eens, bij "
@@ -255,6 +263,7 @@ index_lock_action errIndexLock(int number, const std::string& name, index_lock_s
     case index_lock_stage::open:
         return index_lock_action::pass_over;
     case index_lock_stage::tag:
+    case index_lock_stage::import:
         break;
     }
     return index_lock_action::go_on;

@@ -73,7 +73,8 @@ int catalogue_index_check(const std::filesystem::path& data_folder,
 
 // What errIndexLock tells the rebuild to do after its message.
 enum class index_lock_action { pass_over, go_on, end_run };
-enum class index_lock_stage { definitions, open, tag };
+// `import`: an import that opens master tables exclusively; every error ends it.
+enum class index_lock_stage { definitions, open, tag, import };
 
 // The error routine of the rebuild: shows the message for the engine error `number` on
 // the table described as `name` (through the prompter, waiting for the user except for a

@@ -1,6 +1,7 @@
 #include "platform/xml/document.h"
 
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -38,6 +39,22 @@ void refuse_doctype(void* context, const xmlChar*, const xmlChar*, const xmlChar
     ctxt->_private = ctxt; // marks the refusal for the caller
     xmlStopParser(ctxt);
 }
+
+void refuse_entity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    ctxt->_private = ctxt;
+    xmlStopParser(ctxt);
+}
+
+void refuse_unparsed_entity(void* context, const xmlChar*, const xmlChar*, const xmlChar*,
+                            const xmlChar*)
+{
+    refuse_entity(context, nullptr, 0, nullptr, nullptr, nullptr);
+}
+
+// The external DTD a DOCTYPE names is never loaded.
+void no_external_subset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
 
 std::string as_string(const xmlChar* s)
 {
@@ -142,7 +159,13 @@ _xmlDoc* document::parse_raw(std::string_view text, const char* url, const parse
 {
     std::unique_ptr<xmlParserCtxt, context_deleter> ctxt(xmlNewParserCtxt());
     if (!ctxt) throw parse_error(0, 0, "Onvoldoende geheugen voor het lezen van XML");
-    ctxt->sax->internalSubset = refuse_doctype;
+    if (options.accept_doctype) {
+        ctxt->sax->externalSubset = no_external_subset;
+        ctxt->sax->entityDecl = refuse_entity;
+        ctxt->sax->unparsedEntityDecl = refuse_unparsed_entity;
+    } else {
+        ctxt->sax->internalSubset = refuse_doctype;
+    }
     ctxt->_private = nullptr;
     if (text.size() > max_parse_bytes)
         throw parse_error(0, 0, "Het bestand is groter dan de toegestane omvang");
@@ -151,7 +174,8 @@ _xmlDoc* document::parse_raw(std::string_view text, const char* url, const parse
     if (ctxt->_private == ctxt.get()) {
         xmlFreeDoc(doc);
         throw parse_error(ctxt->input ? ctxt->input->line : 0, 0,
-                          "Een DOCTYPE is niet toegestaan");
+                          options.accept_doctype ? "Een entiteit is niet toegestaan"
+                                                 : "Een DOCTYPE is niet toegestaan");
     }
     if (!doc || !ctxt->wellFormed) {
         xmlFreeDoc(doc);

@@ -1,7 +1,8 @@
 #pragma once
 // XML documents parsed into a tree that callers walk node by node. Parsing is hardened
 // for files from outside: no DTD is loaded, no entity is substituted or fetched, nothing
-// goes to the network, XInclude is off, a DOCTYPE refuses the document, and libxml2's
+// goes to the network, XInclude is off, a DOCTYPE refuses the document (unless the options
+// accept it, entities still refused), and libxml2's
 // default size limits stay in force. A node is a handle into its document and is valid
 // as long as the document lives.
 
@@ -104,6 +105,10 @@ struct parse_options
     bool drop_blank_text = false;
     // A file larger than this is refused before it is read: it is read whole into memory.
     std::uintmax_t max_file_bytes = std::uintmax_t{512} << 20;
+    // Files of outside programs that name their DTD: the DOCTYPE is accepted, but the DTD
+    // is never read and nothing is substituted; an internal subset that declares an
+    // entity still refuses the document.
+    bool accept_doctype = false;
 };
 
 class document

@@ -5,7 +5,8 @@
 #include "app/startup/startup.h"
 #include "document/master_data.h"
 #include "imports/forms/frmimporteermisset.h"
-#include "imports/tariff_imports.h"
+#include "imports/forms/import_procedures.h"
+#include "imports/publisher/publisher_imports.h"
 #include "imports/zpcalculatie.h"
 #include "platform/files/folders.h"
 #include "platform/xbase/session.h"
@@ -40,15 +41,7 @@ void run_zpcalculatie(application& app, const std::filesystem::path& file)
 
 import_modules modules_of(application& app)
 {
-    using importer = bool (*)(const import_env&, double);
-    import_modules m;
-    for (const auto& [name, procedure] : std::initializer_list<std::pair<const char*, importer>>{
-             {"imp_ibis", imp_ibis},
-             {"imp_nre", imp_nre},
-             {"imp_wavin", imp_wavin},
-             {"imp_lorviktarieven", imp_lorviktarieven}})
-        m[name] = [&app, procedure](double set) { procedure(env_of(app), set); };
-    return m;
+    return modules_over([&app] { return env_of(app); });
 }
 
 } // namespace
@@ -58,6 +51,10 @@ void register_imports(application& app)
     app.commands().bind("imp_zpcalculatie", [&app](const std::vector<form_argument>& args) {
         run_zpcalculatie(app, commandbar::text_argument(args, 0));
         return form_argument(std::string());
+    });
+    // Nothing in the menus starts it; its caller names the set.
+    app.commands().bind("imp_mis", [&app](const std::vector<form_argument>& args) {
+        return form_argument(imp_mis(env_of(app), commandbar::number_argument(args, 0)));
     });
     app.register_form("frmimporteermisset",
                       [&app](const std::vector<form_argument>& args) -> QWidget* {

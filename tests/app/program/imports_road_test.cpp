@@ -9,8 +9,10 @@
 
 #include "../sample_data_lock.h"
 #include "platform/text/cp1252.h"
+#include "platform/xbase/dbf_format.h"
 #include "platform/xbase/table.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -219,6 +221,58 @@ TEST_F(imports_road, a_price_list_replaces_the_chosen_set_and_a_picture_changes_
     keep_shot("nre-picture");
     x_screen::press({"Return"});
     EXPECT_EQ(element_files(), before);
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_F(imports_road, xcalc_resources_are_added_to_the_chosen_set_from_a_copy)
+{
+    // An XCalc folder: bron.dbf with the version byte XCalc leaves, beside an estimate.
+    const fs::path folder = root / "xcalc";
+    fs::create_directories(folder);
+    const fs::path bron = folder / "bron.dbf";
+    xbase::table::create(bron, xbase::parse_field_list(
+                                   "rbrkode C(10); romschr C(40); reenh C(4); reenhpr N(10,2)"));
+    {
+        auto t = xbase::table::open(bron);
+        for (const auto& [code, text] : std::vector<std::pair<std::string, std::string>>{
+                 {"A.100", "Grondwerker"}, {"M200", "Kraan"}}) {
+            t->append_blank();
+            t->set("rbrkode", xbase::value(code));
+            t->set("romschr", xbase::value(text));
+            t->set("reenh", xbase::value("uur"));
+            t->set("reenhpr", xbase::value(50.0));
+        }
+    }
+    {
+        std::string bytes = bytes_of(bron);
+        bytes[0] = 0x04;
+        std::ofstream(bron, std::ios::binary) << bytes;
+    }
+    std::ofstream(folder / "Begrpst.dbf", std::ios::binary) << "geen tabel";
+    auto sums = [&] {
+        std::map<std::string, QByteArray> out;
+        for (const auto& f : fs::directory_iterator(folder)) {
+            const std::string b = bytes_of(f.path());
+            out[f.path().filename().string()] =
+                QCryptographicHash::hash(QByteArray::fromStdString(b), QCryptographicHash::Sha256);
+        }
+        return out;
+    };
+    const auto before = sums();
+    import_item(import_xcalc);
+    ASSERT_NE(window_titled(p.pid(), "Importeren XCalc tarieven"), 0u);
+    x_screen::press({"Home"}); // set 0, then set 1
+    x_screen::press({"Down"});
+    x_screen::press({"Return"});
+    answer_file("Openen", bron);
+    const unsigned long done = window_titled(p.pid(), "Tarnok", 20000);
+    ASSERT_NE(done, 0u) << "no done message";
+    keep_shot("xcalc-done");
+    EXPECT_GE(text_rows(done), 1);
+    x_screen::press({"Return"});
+    EXPECT_TRUE(gone(done));
+    EXPECT_EQ(numbers_of_set(1), (std::vector<std::string>{"A", "A100", "M", "M200"}));
+    EXPECT_EQ(sums(), before);
     EXPECT_EQ(p.end(), 0);
 }
 

@@ -1,4 +1,6 @@
 #include "imports/forms/frmimporteermisset.h"
+#include "imports/forms/import_procedures.h"
+#include "imports/import_types.h"
 #include "platform/base/runtime_error.h"
 #include "platform/xbase/session.h"
 
@@ -153,6 +155,18 @@ TEST_F(import_dialog, an_error_of_the_module_comes_out_after_the_dialog_went)
                  tarnok::runtime_error);
     EXPECT_EQ(started, (std::vector<std::string>{"impxcalcstam 0"}));
     EXPECT_EQ(open_dialogs(), 0);
+}
+
+TEST(import_procedures, every_type_of_the_submenu_starts_a_procedure)
+{
+    // The publisher's web import is not built; every other type's module is there.
+    for (const char* key : {"Archidat", "Elsevier", "XCalc", "XCalc wp", "Hesper", "NRE", "Wavin",
+                            "LorvikTarieven", "RVLDTarieven", "RVLDWerkpakketten", "Ibis"}) {
+        const tarnok::import_type* t = tarnok::find_import_type(key);
+        ASSERT_NE(t, nullptr) << key;
+        EXPECT_TRUE(tarnok::import_procedures().contains(t->module)) << key;
+    }
+    EXPECT_FALSE(tarnok::import_procedures().contains("imp_elsevierweb"));
 }
 
 } // namespace

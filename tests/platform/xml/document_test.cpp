@@ -153,6 +153,40 @@ TEST(XmlDocument, RefusesDoctypeAndEntities)
     EXPECT_EQ(doc.serialise().find("GEHEIM"), std::string::npos);
 }
 
+TEST(XmlDocument, AcceptedDoctypeLoadsNothingAndRefusesEntities)
+{
+    QTemporaryDir dir;
+    const std::string secret = dir.filePath("secret.txt").toStdString();
+    std::ofstream(secret) << "GEHEIM";
+    const std::string dtd = dir.filePath("r.dtd").toStdString();
+    std::ofstream(dtd) << "<!ENTITY x \"GEHEIM\"><!ATTLIST r a CDATA \"GEHEIM\">";
+    xml::parse_options o;
+    o.accept_doctype = true;
+    for (const std::string& text :
+         {"<!DOCTYPE r SYSTEM \"file://" + dtd + "\"><r>tekst</r>",
+          std::string("<!DOCTYPE r PUBLIC \"-//x//y\" \"http://example.invalid/r.dtd\"><r>tekst</r>"),
+          std::string("<!DOCTYPE r SYSTEM \"r.dtd\" [<!ELEMENT r (#PCDATA)>]><r>tekst</r>")}) {
+        auto doc = xml::document::parse_text(text, o);
+        EXPECT_EQ(doc.root().text(), "tekst") << text;
+        EXPECT_FALSE(doc.root().attribute("a")) << text;
+    }
+    for (const std::string& text :
+         {"<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r>&x;</r>",
+          std::string("<!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;\">]><r>&b;</r>"),
+          std::string("<!DOCTYPE r [<!ENTITY % p \"x\">]><r/>"),
+          std::string("<!DOCTYPE r [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA "
+                      "n>]><r/>")}) {
+        try {
+            auto doc = xml::document::parse_text(text, o);
+            ADD_FAILURE() << "accepted: " << text << " -> " << doc.serialise();
+        } catch (const xml::parse_error& e) {
+            EXPECT_EQ(e.reason(), "Een entiteit is niet toegestaan") << text;
+        }
+    }
+    // The default still refuses every DOCTYPE.
+    EXPECT_THROW(xml::document::parse_text("<!DOCTYPE r SYSTEM \"r.dtd\"><r/>"), xml::parse_error);
+}
+
 TEST(XmlDocument, ParsesFiles)
 {
     QTemporaryDir dir;

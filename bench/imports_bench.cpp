@@ -1,0 +1,117 @@
+// Speed of the publisher's medium import: a product file of 20,000 tariffs and 5,000 work
+// packages of four build-up lines each read into a set of an element table that holds
+// 100,000 elements of other sets (target: under 5 s), the rows written with one keyed
+// lookup each and the tags rebuilt once.
+
+#include "app/datafolder/index_rebuild.h"
+#include "imports/publisher/publisher_imports.h"
+#include "masterdata/data.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string product_file()
+{
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<!DOCTYPE Product SYSTEM \"Kostraster.dtd\">\n<Product><NormenEnPrijzenDeel>"
+                    "<Hoofdstuk Code=\"10\"><Titel>Grondwerk</Titel>";
+    for (int p = 0; p < 20; ++p) {
+        const std::string par = "10." + std::to_string(10 + p);
+        x += "<Paragraaf Code=\"" + par + "\"><Titel>Paragraaf</Titel>";
+        for (int s = 0; s < 10; ++s) {
+            const std::string sub = par + "." + std::to_string(10 + s);
+            x += "<SubParagraaf Code=\"" + sub + "\"><Titel>Sub</Titel>";
+            for (int r = 0; r < 100; ++r)
+                x += "<Regel><Code>" + std::to_string(100000 + (p * 10 + s) * 100 + r) +
+                     "</Code><Eenheid>m&lt;Sup&gt;3&lt;/Sup&gt;</Eenheid><Omschrijving>Tarief "
+                     "met een omschrijving</Omschrijving><ApplPrijs>1.234,50</ApplPrijs>"
+                     "<Norm>0,5</Norm></Regel>";
+            x += "</SubParagraaf>";
+        }
+        x += "</Paragraaf>";
+    }
+    x += "</Hoofdstuk></NormenEnPrijzenDeel><SpecificatieDeel><Hoofdstuk Code=\"S10\">"
+         "<Titel>Bestek</Titel><Paragraaf Code=\"S10.1\"><Titel>Par</Titel>";
+    for (int t = 0; t < 50; ++t) {
+        x += "<SpecificatieTabel PublicatieCode=\"" + std::to_string(1000 + t) +
+             "\"><Titel>Tabel</Titel>";
+        for (int s = 0; s < 100; ++s) {
+            x += "<Specificatie Code=\"" + std::to_string(s) +
+                 "\" DeelFactor=\"100\"><Eenheid>m2</Eenheid><Omschrijving>Werkpakket"
+                 "</Omschrijving><TotaalSpec><Totaal>2.500,00</Totaal></TotaalSpec>"
+                 "<MateriaalGroep>";
+            for (int l = 0; l < 4; ++l)
+                x += "<Regel><Code>" + std::to_string(100000 + (t * 400 + s * 4 + l) % 20000) +
+                     "</Code><Hoeveelheid>4</Hoeveelheid></Regel>";
+            x += "</MateriaalGroep></Specificatie>";
+        }
+        x += "</SpecificatieTabel>";
+    }
+    return x + "</Paragraaf></Hoofdstuk></SpecificatieDeel><PeilDatum><Dag>1</Dag><Maand>maart"
+               "</Maand><Jaar>2025</Jaar></PeilDatum></Product>";
+}
+
+struct folder
+{
+    fs::path root = fs::temp_directory_path() / ("imports_bench_" + std::to_string(::getpid()));
+    fs::path data = root / "data", temp = root / "temp", medium = root / "cd";
+    xbase::session s;
+
+    folder()
+    {
+        fs::create_directories(temp);
+        fs::create_directories(medium);
+        fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+        std::ofstream(medium / "Kostraster.dtd") << "<!ELEMENT Product ANY>";
+        std::ofstream(medium / "GWW01_PRODUCT.XML") << product_file();
+        {
+            auto t = xbase::table::open(data / "_element.dbf",
+                                        {.mode = xbase::open_mode::exclusive});
+            for (int n = 0; n < 100000; ++n) {
+                t->append_blank();
+                t->set("calcset", 1 + n % 9);
+                t->set("nivo", "00");
+                t->set("elementsoo", "00");
+                t->set("nummer", "B" + std::to_string(n));
+                t->set("bedrag", n * 0.5);
+            }
+        }
+        tarnok::indexrebuild(s, "_element", false, {data, temp});
+        s.open(data / "_element.dbf", "tari").set_order("tari_n");
+        s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+        s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+    }
+    ~folder()
+    {
+        s.close_all();
+        fs::remove_all(root);
+    }
+};
+
+void product_file_into_a_set_of_100000_elements(benchmark::State& state)
+{
+    static folder f;
+    tarnok::data lookup(f.s, f.data);
+    const tarnok::import_env env{f.s, lookup, f.data, f.temp};
+    for (auto _ : state) {
+        tarnok::product_rows rows;
+        for (const fs::path& file : tarnok::product_files(f.medium))
+            tarnok::read_product_file(file, rows);
+        const bool done = tarnok::write_product_rows(env, 0, rows, tarnok::elsevier_title());
+        benchmark::DoNotOptimize(done);
+        if (!done || rows.links.size() != 20000) state.SkipWithError("the import did not run");
+    }
+}
+BENCHMARK(product_file_into_a_set_of_100000_elements)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
