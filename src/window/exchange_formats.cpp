@@ -2,10 +2,12 @@
 
 #include "app/procedures/catalogue_codes.h"
 #include "app/procedures/questions.h"
+#include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
+#include "exchange/estimate_formats.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gcb_reader.h"
 #include "platform/registry/registry.h"
@@ -127,6 +129,21 @@ bool read_ccb(application& app, backup_host& host, frmbestek& w, const std::stri
 
 } // namespace
 
+estimates::estimate_settings estimate_settings_of(application& app)
+{
+    estimates::estimate_settings s;
+    s.ini = [](std::string_view section, std::string_view key) {
+        return leesrawini(section, key);
+    };
+    if (rawglobals* g = app.global.get()) {
+        s.isundo = &g->isundo;
+        s.ishoeveelhedenonderbouwing3cijfers = g->ishoeveelhedenonderbouwing3cijfers;
+        s.decimalenproductie = g->decimalenproductie;
+    }
+    s.data = app.data.get();
+    return s;
+}
+
 kpd::kpd_context kpd_context_of(application& app)
 {
     kpd::kpd_context c{app.session()};
@@ -208,6 +225,8 @@ void register_exchange_formats(application& app)
         QGuiApplication::clipboard()->setText(QString::fromStdString(t));
     };
     raw::register_rsx_writers(writers);
+
+    estimates::register_estimate_formats([&app] { return estimate_settings_of(app); });
 }
 
 } // namespace tarnok

@@ -4,6 +4,7 @@
 // both ways, and the CCB estimates read. They work on the document window that the open
 // or save-as names. The KPD specification database (GBB) is read.
 
+#include "exchange/estimate_frame.h"
 #include "exchange/kpd_context.h"
 #include "rawexchange/exchange_context.h"
 
@@ -20,5 +21,9 @@ raw::exchange_context exchange_context_of(application& app);
 // The KPD readers' context: the temp folder, the source "oaccess"'s driver from the
 // registry layer, the installation's KPD password and the text window.
 kpd::kpd_context kpd_context_of(application& app);
+
+// The estimate writers' settings: the INI file, the user's quantity decimals, the
+// program's production decimals and its master data.
+estimates::estimate_settings estimate_settings_of(application& app);
 
 } // namespace tarnok
