@@ -83,6 +83,27 @@ std::string text_file(const std::vector<std::string>& lines);
 bool write_file(const std::filesystem::path& target, std::string_view bytes,
                 const std::string& title);
 
+// `oapp.global.isundo` switched off for a reader's run and put back at its end; nullptr:
+// there is no switch.
+class undo_off
+{
+public:
+    explicit undo_off(bool* isundo) : isundo_(isundo), was_(isundo && *isundo)
+    {
+        if (isundo_) *isundo_ = false;
+    }
+    ~undo_off()
+    {
+        if (isundo_) *isundo_ = was_;
+    }
+    undo_off(const undo_off&) = delete;
+    undo_off& operator=(const undo_off&) = delete;
+
+private:
+    bool* isundo_;
+    bool was_;
+};
+
 // The span of one writer's run on the window: the window's table selected in its main
 // order without filter, progress under `title`; the end closes the progress window,
 // clears the status bar and puts back table, order, filter and record.

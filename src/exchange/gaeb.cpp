@@ -177,25 +177,6 @@ void go_to_first_item(xbase::table& t)
     t.go_top();
 }
 
-class undo_off
-{
-public:
-    explicit undo_off(bool* isundo) : isundo_(isundo), was_(isundo && *isundo)
-    {
-        if (isundo_) *isundo_ = false;
-    }
-    ~undo_off()
-    {
-        if (isundo_) *isundo_ = was_;
-    }
-    undo_off(const undo_off&) = delete;
-    undo_off& operator=(const undo_off&) = delete;
-
-private:
-    bool* isundo_;
-    bool was_;
-};
-
 } // namespace
 
 bool imp_d83(backup_host& window, const estimate_settings& settings,

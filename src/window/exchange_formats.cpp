@@ -144,6 +144,21 @@ estimates::estimate_settings estimate_settings_of(application& app)
     return s;
 }
 
+estimates::bill_context bill_context_of(application& app, backup_host& window)
+{
+    estimates::bill_context c;
+    c.choose_mother = [&window] { return window.frmcommondialog(15, {}); };
+    c.remember_mother = [&app](const std::string& path) {
+        if (app.global) app.global->moederbestekravendul = path;
+        if (app.settings) app.settings->setdefaultvalue("moederbestekravendul", xbase::value(path));
+    };
+    if (rawglobals* g = app.global.get()) {
+        c.defaultcode_aanw = g->defaultcode_aanw;
+        c.isundo = &g->isundo;
+    }
+    return c;
+}
+
 kpd::kpd_context kpd_context_of(application& app)
 {
     kpd::kpd_context c{app.session()};
@@ -226,7 +241,13 @@ void register_exchange_formats(application& app)
     };
     raw::register_rsx_writers(writers);
 
-    estimates::register_estimate_formats([&app] { return estimate_settings_of(app); });
+    estimates::estimate_formats_setup estimate;
+    estimate.settings = [&app] { return estimate_settings_of(app); };
+    estimate.bills = [&app](backup_host& host) { return bill_context_of(app, host); };
+    estimate.after_calc = [](backup_host& host, std::function<bool(calc_interface&)> step) {
+        if (frmbestek* w = window_of(host)) w->after_calc(std::move(step));
+    };
+    estimates::register_estimate_formats(std::move(estimate));
 }
 
 } // namespace tarnok

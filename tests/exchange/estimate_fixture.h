@@ -8,6 +8,7 @@
 #include "document/open_document.h"
 #include "document/save_document.h"
 #include "exchange/estimate_formats.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 #include "tests/document/open_save_fixture.h"
@@ -31,6 +32,15 @@ public:
         return found == prices.end() ? 0 : found->second;
     }
     double getproductie() override { return production; }
+    // Writes the new quantity on the current row, as the engine does on an item's rows.
+    void sethoeveelheid(xbase::table& t, double old, double quantity, const std::string&) override
+    {
+        carried.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
+                          tarnok::estimates::decimal(old, 2) + ">" +
+                          tarnok::estimates::decimal(quantity, 2));
+        t.set("hoeveelhd", xbase::value(quantity));
+    }
+    std::vector<std::string> carried;
 
     xbase::session* s = nullptr;
     std::string alias;
@@ -104,11 +114,23 @@ public:
     void SetUp() override
     {
         open_save::SetUp();
-        tarnok::estimates::register_estimate_formats([this] { return settings; });
+        tarnok::estimates::estimate_formats_setup setup;
+        setup.settings = [this] { return settings; };
+        setup.bills = [this](tarnok::backup_host& w) {
+            tarnok::estimates::bill_context c = bills;
+            c.choose_mother = [&w] { return w.frmcommondialog(15, {}); };
+            return c;
+        };
+        // The window makes its engine after the reader: here at once.
+        setup.after_calc = [this](tarnok::backup_host&,
+                                  std::function<bool(tarnok::calc_interface&)> step) {
+            step(*engine_after_open);
+        };
+        tarnok::estimates::register_estimate_formats(std::move(setup));
     }
     void TearDown() override
     {
-        for (const char* name : {"exp_cuf", "imp_d83", "exp_d84"})
+        for (const char* name : {"exp_cuf", "imp_d83", "exp_d84", "imp_ravendul"})
             tarnok::unregister_format(name);
     }
 
@@ -135,6 +157,9 @@ public:
     }
 
     tarnok::estimates::estimate_settings settings;
+    tarnok::estimates::bill_context bills;
+    // The engine the window makes after an open.
+    pricing_calc* engine_after_open = nullptr;
 };
 
 } // namespace estimate_fixture
