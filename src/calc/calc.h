@@ -129,9 +129,11 @@ struct contract_sum_line
 struct cost_line
 {
     std::string aard_regel, wpakket, hoofdcode, tekst, eenheid, prod_norm;
-    std::optional<double> prijs, hoeveelhd;
+    std::optional<double> prijs, hoeveelhd, prijsindex;
     double calcset = 9;
 };
+
+class outside_readers;
 
 // What the engine asks of its window; the defaults do nothing.
 class calc_window
@@ -271,6 +273,8 @@ public:
     // The build-up in the work table `_rawtemp` pasted under the item the document stands
     // on (type "R", its own undo step "Plakken"); false when nothing was pasted.
     virtual bool paste_reference() { return false; }
+    // The readers of outside files the window installed; none: not in this version.
+    virtual outside_readers* readers() { return nullptr; }
     // A log in the text window `frmmemo` under its caption, with its save button.
     virtual void show_log(const std::string& /*text*/, const std::string& /*caption*/) {}
     // The build-up lines shown (`mychangeview("tarieven")`).

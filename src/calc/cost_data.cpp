@@ -2,6 +2,7 @@
 // build-ups, and material lists.
 #include "calc/calc.h"
 
+#include "calc/outside_readers.h"
 #include "calc/rows_p.h"
 #include "document/locals.h"
 #include "platform/text/number.h"
@@ -42,6 +43,15 @@ std::string production_norm_of(double quantity, double factor)
     const int decimals =
         std::clamp(10 - static_cast<int>(whole.size()) - 1 - (v < 0 ? 1 : 0), 0, 10);
     return text::alltrim(text::str(v, 10, decimals));
+}
+
+// The quantity on the item's first row (its head row).
+double item_quantity(xbase::table& t, const std::string& item)
+{
+    const xbase::position_guard keep(t);
+    if (t.has_tag("zp1")) t.set_order("zp1");
+    if (!t.seek(xbase::value("23" + item + "00"))) return 0;
+    return t.get("hoeveelhd").as_number();
 }
 
 } // namespace
@@ -136,9 +146,30 @@ bool calc::invoegenmateriaallijst()
     // Action 19: "Kies een materiaallijst", "Materiaallijst (*.xml)".
     const std::string file = window_->choose_file(19);
     if (file.empty() || text::lower(file) == text::lower(window_->document_file())) return false;
-    // The material-list reader is not built yet: nothing changes.
-    window_->inform("Een materiaallijst kan in deze versie nog niet ingelezen worden.", title, 64);
-    return false;
+    outside_readers* readers = window_->readers();
+    if (!readers) {
+        window_->inform("Een materiaallijst kan in deze versie nog niet ingelezen worden.", title,
+                        64);
+        return false;
+    }
+    const std::string item = text::left(indicatief(t), 6);
+    const long row = t.recno();
+    const double quantity = item_quantity(t, item);
+    const auto list = readers->imp_materiaallijst(file, quantity, l_.calcset, data_);
+    if (!list) {
+        window_->inform("Dit is geen leesbare materiaallijst.", title, 48);
+        return false;
+    }
+    window_->status(title);
+    window_->set_busy(true);
+    const bool pasted = !list->lines.empty() && window_->paste_cost_lines(item, list->lines);
+    if (!list->log.empty()) window_->show_log(list->log, title);
+    xbase::table& back = s_.select(alias_);
+    if (row > 0 && row <= back.reccount()) back.go(row);
+    window_->status({});
+    window_->set_busy(false);
+    window_->repaint();
+    return pasted;
 }
 
 } // namespace tarnok

@@ -2,10 +2,12 @@
 
 #include "app/procedures/catalogue_codes.h"
 #include "app/procedures/questions.h"
+#include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
+#include "exchange/estimate_formats.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gcb_reader.h"
 #include "platform/registry/registry.h"
@@ -127,6 +129,36 @@ bool read_ccb(application& app, backup_host& host, frmbestek& w, const std::stri
 
 } // namespace
 
+estimates::estimate_settings estimate_settings_of(application& app)
+{
+    estimates::estimate_settings s;
+    s.ini = [](std::string_view section, std::string_view key) {
+        return leesrawini(section, key);
+    };
+    if (rawglobals* g = app.global.get()) {
+        s.isundo = &g->isundo;
+        s.ishoeveelhedenonderbouwing3cijfers = g->ishoeveelhedenonderbouwing3cijfers;
+        s.decimalenproductie = g->decimalenproductie;
+    }
+    s.data = app.data.get();
+    return s;
+}
+
+estimates::bill_context bill_context_of(application& app, backup_host& window)
+{
+    estimates::bill_context c;
+    c.choose_mother = [&window] { return window.frmcommondialog(15, {}); };
+    c.remember_mother = [&app](const std::string& path) {
+        if (app.global) app.global->moederbestekravendul = path;
+        if (app.settings) app.settings->setdefaultvalue("moederbestekravendul", xbase::value(path));
+    };
+    if (rawglobals* g = app.global.get()) {
+        c.defaultcode_aanw = g->defaultcode_aanw;
+        c.isundo = &g->isundo;
+    }
+    return c;
+}
+
 kpd::kpd_context kpd_context_of(application& app)
 {
     kpd::kpd_context c{app.session()};
@@ -208,6 +240,14 @@ void register_exchange_formats(application& app)
         QGuiApplication::clipboard()->setText(QString::fromStdString(t));
     };
     raw::register_rsx_writers(writers);
+
+    estimates::estimate_formats_setup estimate;
+    estimate.settings = [&app] { return estimate_settings_of(app); };
+    estimate.bills = [&app](backup_host& host) { return bill_context_of(app, host); };
+    estimate.after_calc = [](backup_host& host, std::function<bool(calc_interface&)> step) {
+        if (frmbestek* w = window_of(host)) w->after_calc(std::move(step));
+    };
+    estimates::register_estimate_formats(std::move(estimate));
 }
 
 } // namespace tarnok

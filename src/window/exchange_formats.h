@@ -4,12 +4,15 @@
 // both ways, and the CCB estimates read. They work on the document window that the open
 // or save-as names. The KPD specification database (GBB) is read.
 
+#include "exchange/bill_reader.h"
+#include "exchange/estimate_frame.h"
 #include "exchange/kpd_context.h"
 #include "rawexchange/exchange_context.h"
 
 namespace tarnok {
 
 class application;
+class backup_host;
 
 void register_exchange_formats(application& app);
 
@@ -20,5 +23,12 @@ raw::exchange_context exchange_context_of(application& app);
 // The KPD readers' context: the temp folder, the source "oaccess"'s driver from the
 // registry layer, the installation's KPD password and the text window.
 kpd::kpd_context kpd_context_of(application& app);
+
+// The estimate writers' settings: the INI file, the user's quantity decimals, the
+// program's production decimals and its master data.
+estimates::estimate_settings estimate_settings_of(application& app);
+// The bill import's context on `window`: its mother-bestek dialog, the remembered choice,
+// the default settlement code and the undo switch.
+estimates::bill_context bill_context_of(application& app, backup_host& window);
 
 } // namespace tarnok

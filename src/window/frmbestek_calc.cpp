@@ -21,6 +21,7 @@
 #include "calc/dialogs/frmopslagelement.h"
 #include "content/bestek_content.h"
 #include "document/master_data.h"
+#include "exchange/material_list.h"
 #include "grid/columns/item_columns.h"
 #include "grid/kolomkeuze.h"
 #include "grid/schermmanager.h"
@@ -230,6 +231,7 @@ public:
     std::string choose_file(int action) override { return w_.frmcommondialog(action, {}); }
     std::string document_file() const override { return w_.originalfilename(); }
     bool paste_cost_lines(const std::string& item, const std::vector<cost_line>& lines) override;
+    outside_readers* readers() override { return &readers_; }
     void match_dialog() override;
     void forget_undo() override
     {
@@ -285,6 +287,7 @@ private:
     application& app_;
     window_match_host match_host_{w_};
     QPointer<frmmatch> match_;
+    estimates::exchange_outside_readers readers_;
 };
 
 // One matching dialog per window: opened again, it comes to the front.
@@ -398,6 +401,8 @@ bool window_calc::paste_cost_lines(const std::string& item, const std::vector<co
         text("prod_norm", l.prod_norm);
         if (l.prijs && b.has_field("prijs")) b.set("prijs", xbase::value(*l.prijs));
         if (l.hoeveelhd) b.set("hoeveelhd", xbase::value(*l.hoeveelhd));
+        if (l.prijsindex && b.has_field("prijsindex"))
+            b.set("prijsindex", xbase::value(*l.prijsindex));
         if (b.has_field("calcset")) b.set("calcset", xbase::value(l.calcset));
     }
     b.flush();

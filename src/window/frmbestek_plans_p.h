@@ -3,10 +3,12 @@
 
 #include "content/forms/frmnieuwebepaling.h"
 #include "document/save_document.h"
+#include "exchange/merge_imports.h"
 #include "grid/sheet.h"
 #include "plans/forms/frmvgplaninvoegen.h"
 #include "plans/plan_window.h"
 #include "window/frmbestek.h"
+#include "window/exchange_formats.h"
 #include "window/frmbestek_p.h"
 #include "window/journal/undo.h"
 
@@ -105,8 +107,8 @@ public:
 
 private:
     frmbestek& w_;
-    // The exchange with other packages is not built yet: its imports report failure.
-    neutral_merge_readers readers_;
+    estimates::exchange_merge_readers readers_{
+        [this] { return bill_context_of(w_.app_, w_); }};
 };
 
 } // namespace tarnok

@@ -146,12 +146,7 @@ TEST_F(frmbestek_calc_sheet_reference, a_reference_budget_pastes_each_item_s_bui
     const int steps = w.journal()->undonummer;
     ui::clipboard::set_text("mijn eigen tekst");
     std::string log;
-    QTimer::singleShot(0, [&] {
-        auto* memo = dynamic_cast<tarnok::frmmemo*>(QApplication::activeModalWidget());
-        if (!memo) return;
-        log = memo->windowTitle().toStdString() + ": " + memo->text();
-        memo->sluiten();
-    });
+    read_next_memo(log);
     choose(reference.string());
     ASSERT_TRUE(run("invoegenreferentiebegroting"));
     EXPECT_EQ(build_up_lines(w, "020010"), std::vector<std::string>{"T100"});

@@ -15,12 +15,14 @@
 #include "platform/xbase/table.h"
 #include "window/editor/editor.h"
 #include "window/grid_input.h"
+#include "window/memo/frmmemo.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -82,6 +84,18 @@ struct fixture_row
 
 // Appends a text row with its plain and rich text; an empty `aard` or `opmaak` leaves that
 // field as the blank row has it.
+// The text window that the next step opens modally, read into `log` ("caption: text")
+// and closed.
+inline void read_next_memo(std::string& log)
+{
+    QTimer::singleShot(0, [&log] {
+        auto* memo = dynamic_cast<tarnok::frmmemo*>(QApplication::activeModalWidget());
+        if (!memo) return;
+        log = memo->windowTitle().toStdString() + ": " + memo->text();
+        memo->sluiten();
+    });
+}
+
 inline void add_text_row(xbase::table& t, const std::string& part, const std::string& key,
                          double line, const std::string& text, const std::string& aard = "9",
                          const std::string& opmaak = {})

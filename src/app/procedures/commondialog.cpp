@@ -388,6 +388,10 @@ filter_list document_save_filters(const commondialog_context& c)
         f.push_back({"CUF-bestand", "*.xml"});
         if (c.isrvld) f.push_back({"Agresso-bestand", "*.TXT"});
         if (c.isqem) f.push_back({"QEM-bestand", "*.CSV"});
+        // The writers the save-as knows by extension get an entry of their own.
+        f.push_back({"CUF-bestand, gegroepeerd", "*.adm"});
+        f.push_back({"4PS-bestand", "*.4ps"});
+        f.push_back({"CS-Project-bestand", "*.csx"});
     }
     // The text's list starts with "|" when a read-only document leaves the first kinds out;
     // as pairs there is nothing to remove.

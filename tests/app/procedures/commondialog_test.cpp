@@ -213,7 +213,8 @@ TEST_P(save_codes, correct_the_extension_from_the_chosen_entry)
 }
 
 // Code 2's entries with calculation, Agresso and QEM: 1 Bestek, 2 Sjabloon, 3 RSX, 4 ZSX,
-// 5 Excel, 6 D84, 7 AccountView, 8 Bouwinfosys, 9 CUF, 10 Agresso, 11 QEM.
+// 5 Excel, 6 D84, 7 AccountView, 8 Bouwinfosys, 9 CUF, 10 Agresso, 11 QEM, 12 grouped CUF,
+// 13 4PS, 14 CS-Project.
 INSTANTIATE_TEST_SUITE_P(
     table, save_codes,
     ::testing::Values(save_row{"other_kind_typed", 2, "/d/brug.doc", 2, "/d/brug.zpd"},
@@ -226,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                       save_row{"cuf", 2, "/d/export.xml", 9, "/d/export.CUF"},
                       save_row{"cuf_needs_xml", 2, "/d/export.bst", 9, "/d/export.bst"},
                       save_row{"qem_whatever", 2, "/d/export.bst", 11, "/d/export.QEM"},
+                      save_row{"grouped_cuf_typed_kept", 2, "/d/export.adm", 9, "/d/export.adm"},
+                      save_row{"grouped_cuf_entry", 2, "/d/export", 12, "/d/export.adm"},
+                      save_row{"four_ps_entry", 2, "/d/export.doc", 13, "/d/export.4ps"},
+                      save_row{"cs_project_entry", 2, "/d/plan", 14, "/d/plan.csx"},
                       save_row{"pdf", 12, "/p/verslag.doc", 1, "/p/verslag.PDF"},
                       save_row{"pdf_kept", 12, "/p/verslag.PDF", 1, "/p/verslag.PDF"},
                       save_row{"xls", 14, "/p/lijst", 1, "/p/lijst.XLS"},
