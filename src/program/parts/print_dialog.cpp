@@ -128,9 +128,9 @@ public:
         return rows;
     }
     std::string document_file() const override { return w_.originalfilename(); }
-    std::vector<spec_row> spec_rows() const override
+    std::vector<bestek_row> bestek_rows() const override
     {
-        std::vector<spec_row> rows;
+        std::vector<bestek_row> rows;
         xbase::session& s = w_.session();
         if (!s.used(w_.name())) return rows;
         const xbase::position_guard keep(s);
@@ -143,7 +143,7 @@ public:
             // Only the items and the provisions are read, and their text lines for
             // the alternative item numbers.
             if (part != "23" && part != "30") continue;
-            spec_row r;
+            bestek_row r;
             r.bestekdeel = part;
             r.indicatief = t.get("indicatief").as_string();
             r.regelnr = int(t.get("regelnr").as_number());
@@ -154,9 +154,9 @@ public:
         }
         return rows;
     }
-    spec_document spec_info() const override
+    bestek_document bestek_info() const override
     {
-        spec_document d;
+        bestek_document d;
         const locals& l = w_.window_locals();
         d.catalogue_year = l.s_versie;
         d.fold_mode = l.fold_mode;
@@ -170,13 +170,13 @@ public:
         }
         return d;
     }
-    spec_print_memory print_memory() const override
+    bestek_print_memory print_memory() const override
     {
-        spec_print_memory m;
+        bestek_print_memory m;
         copy_print_memory(w_.window_locals(), m);
         return m;
     }
-    void set_print_memory(const spec_print_memory& m) override
+    void set_print_memory(const bestek_print_memory& m) override
     {
         copy_print_memory(m, w_.window_locals());
     }
