@@ -12,10 +12,10 @@
 #include "document/bestek.h"
 #include "document/explorer_pickers.h"
 #include "document/document_table.h"
+#include "explorer/row_text.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "print/dialog/forms/frmafdrukraw.h"
@@ -149,7 +149,8 @@ public:
             r.regelnr = int(t.get("regelnr").as_number());
             if (has_opmaak) r.opmaakcode = t.get("opmaakcode").as_string();
             if (has_postext) r.postext = t.get("postext").as_string();
-            if (r.regelnr == 0) r.plain_text = rtf::rtf2tekst(t.get("tekst").as_string());
+            // The rich text where the document has one, as the structure tree shows it.
+            if (r.regelnr == 0) r.plain_text = row_text::plain(t);
             rows.push_back(std::move(r));
         }
         return rows;
@@ -196,7 +197,7 @@ public:
             if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
                 t.get("indicatief").as_string().starts_with(key) &&
                 int(t.get("regelnr").as_number()) == 0) {
-                std::string plain = text::left(rtf::rtf2tekst(t.get("tekst").as_string()), 50);
+                std::string plain = text::left(row_text::plain(t), 50);
                 std::erase(plain, '\r');
                 std::erase(plain, '\n');
                 return text::alltrim(text::left(t.get("indicatief").as_string(), 6)) + " " +

@@ -1,0 +1,205 @@
+// The print dialog's options in the shipped program as a user meets them, judged from the
+// X server's windows and pixels and from the settings table the program saves them to:
+// a start position from the structure tree's context menu on a heading of part 23 bounds
+// the item lists to the heading and its last item.
+
+#include "real_program.h"
+#include "saved_document.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two chapters more in part 23 of the sample, after its "Grondwerk": "Bestrating" with
+// two items and "Verlichting" with one.
+void add_chapters(const fs::path& document)
+{
+    struct row
+    {
+        const char* key;
+        int line;
+        const char* number;
+        const char* text;
+    };
+    const row rows[] = {
+        {"020   00", 0, "", "Bestrating"},      {"020   00", 1, "", "Bestrating"},
+        {"02001000", 0, "220040", "Straatwerk"}, {"02001000", 1, "220040", "Straatwerk"},
+        {"02002000", 0, "220050", "Opsluitbanden"}, {"02002000", 1, "220050", "Opsluitbanden"},
+        {"030   00", 0, "", "Verlichting"},     {"030   00", 1, "", "Verlichting"},
+        {"03001000", 0, "220060", "Lichtmasten"}, {"03001000", 1, "220060", "Lichtmasten"},
+    };
+    xbase::session s;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(document, "doc", o);
+    for (const row& r : rows) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string(r.key)));
+        t.set("regelnr", xbase::value(double(r.line)));
+        t.set("hoofdcode", xbase::value(std::string(r.number)));
+        t.set("tekstrtf", xbase::value(std::string(r.text)));
+    }
+}
+
+// The share of pixels of `r` that are ink in one image and not in the other: a focused
+// list's face is drawn in another shade, its text is not (but for a pixel at an edge).
+double ink_differs(const QImage& a, const QImage& b, const QRect& r)
+{
+    int differ = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((qGray(a.pixel(x, y)) < 110) != (qGray(b.pixel(x, y)) < 110)) ++differ;
+    return double(differ) / double(r.width() * r.height());
+}
+
+class print_dialog_road : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensure_core_application(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        copy_sample_folders(data, settings);
+        std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                           << "\ndefault=" << settings.string() << "\n";
+        fs::create_directories(work);
+        document = sample_document_in(work);
+    }
+
+    bool start(const QStringList& args)
+    {
+        QStringList all = args;
+        all << QString::fromStdString("INI=" + ini.string());
+        if (!p.start(TARNOK_PROGRAM, all, work)) return false;
+        QThread::msleep(5000);
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        return true;
+    }
+    bool gone(const QString& title)
+    {
+        return eventually([&] { return x_screen::window_of(p.pid(), title, 0) == 0; }, 10000);
+    }
+    // "Bestand" > "Afdrukvoorbeeld" and its n-th item.
+    void preview_menu(int n)
+    {
+        QStringList keys{"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right"};
+        for (int i = 0; i < n; ++i)
+            keys << "Down";
+        keys << "Return";
+        for (const QString& k : keys) {
+            x_screen::press({k});
+            QThread::msleep(250);
+        }
+    }
+    // The n-th entry (from 0) of the list whose text lies in `list`, picked from its menu.
+    void pick(const QRect& list, int n)
+    {
+        x_screen::click(list.center().x(), list.center().y());
+        QThread::msleep(800);
+        x_screen::press({"Home"});
+        for (int i = 0; i < n; ++i) {
+            QThread::msleep(100);
+            x_screen::press({"Down"});
+        }
+        QThread::msleep(200);
+        x_screen::press({"Return"});
+        QThread::msleep(800);
+    }
+    void keep(const QImage& img, const char* name)
+    {
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            img.save(QString("%1/print-dialog-%2.png").arg(folder, name));
+    }
+
+    QTemporaryDir dir_;
+    const fs::path root = dir_.path().toStdString();
+    const fs::path data = root / "data";
+    const fs::path settings = root / "settings";
+    const fs::path work = root / "work";
+    const fs::path ini = root / "tarnok.ini";
+    fs::path document;
+    real_program p{root / "run"};
+};
+
+// The structure tree's context menu on a heading of part 23 opens the dialog with "Van
+// bestekspost:" on the heading and "T/m bestekspost:" on its last item: the two lists show
+// what they show when a user, in the dialog opened from the menu without a start, picks
+// these two entries (the 5th and the 7th of the nine headings and items), and they show
+// the entries' texts after their codes.
+TEST_F(print_dialog_road, a_start_on_a_heading_of_part_23_bounds_the_item_lists)
+{
+    add_chapters(document);
+    ASSERT_TRUE(start({"docs/voorbeeld.bst"}));
+    keep(x_screen::settled(), "opened");
+    // "Deel 2.2. Nadere beschrijving" opened in the tree, and the context menu of its second
+    // chapter, "020  BESTRATING", with its one item.
+    x_screen::click(36, 230);
+    QThread::msleep(1000);
+    x_screen::click(110, 266, 3);
+    QThread::msleep(1000);
+    keep(x_screen::settled(), "popup");
+    x_screen::click(228, 276);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0));
+    const QImage started = x_screen::settled();
+    keep(started, "started");
+    // The text inside the two lists of the page "Bestek", left of their arrows.
+    const QRect van(at.x() + 193, at.y() + 388, 320, 15), tm = van.translated(0, 28);
+    for (const QRect& list : {van, tm}) {
+        // The code stands in the first 45 pixels, the text after it.
+        const QRect text_part(list.x() + 45, list.y(), list.width() - 45, list.height());
+        int ink = 0;
+        for (int x = text_part.left(); x <= text_part.right(); ++x)
+            for (int y = text_part.top(); y <= text_part.bottom(); ++y)
+                if (qGray(started.pixel(x, y)) < 110) {
+                    ++ink;
+                    break;
+                }
+        EXPECT_GT(ink, 25) << "no entry text after the code at y " << list.y();
+    }
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(gone("Afdrukinstellingen"));
+
+    // The same dialog from "Bestand" > "Afdrukvoorbeeld" > "Bestek...", the entries picked
+    // from the lists' menus by keys.
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    preview_menu(0);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
+    ASSERT_EQ(x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0)), at);
+    const QImage whole = x_screen::settled();
+    keep(whole, "whole");
+    EXPECT_GT(ink_differs(started, whole, van), 0.02)
+        << "without a start the lists begin at the first entry";
+    EXPECT_GT(ink_differs(started, whole, tm), 0.02)
+        << "without a start the lists end at the last entry";
+    pick(van, 4);
+    pick(tm, 6);
+    const QImage picked = x_screen::settled();
+    keep(picked, "picked");
+    EXPECT_LT(ink_differs(started, picked, van), 0.003)
+        << "\"Van bestekspost:\" is not on the heading 020";
+    EXPECT_LT(ink_differs(started, picked, tm), 0.003)
+        << "\"T/m bestekspost:\" is not on its last item 020020";
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(gone("Afdrukinstellingen"));
+    EXPECT_EQ(p.end(), 0);
+}
+
+} // namespace
