@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,6 +67,16 @@ double ink_differs(const QImage& a, const QImage& b, const QRect& r)
         for (int x = r.left(); x <= r.right(); ++x)
             if ((qGray(a.pixel(x, y)) < 110) != (qGray(b.pixel(x, y)) < 110)) ++differ;
     return double(differ) / double(r.width() * r.height());
+}
+
+// The smallest rectangle holding the ink of `r`; empty when it has none.
+QRect ink_box(const QImage& img, const QRect& r)
+{
+    QRect box;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 110) box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 class print_dialog_road : public ::testing::Test
@@ -199,6 +210,72 @@ TEST_F(print_dialog_road, a_start_on_a_heading_of_part_23_bounds_the_item_lists)
         << "\"T/m bestekspost:\" is not on its last item 020020";
     x_screen::press({"Escape"});
     ASSERT_TRUE(gone("Afdrukinstellingen"));
+    EXPECT_EQ(p.end(), 0);
+}
+
+// The element window's print button opens the dialog on one page, its tab captioned with
+// the chosen level's name: for the levels "Tarieven" and "Werkpakketten" the caption's ink
+// is as wide as the name is in the window's level choice (its font drawn smaller there by a
+// like share), and the tab row holds no other tab.
+TEST_F(print_dialog_road, the_element_windows_print_button_opens_one_page_named_after_the_level)
+{
+    std::ofstream(ini, std::ios::app) << "[formulieren]\nstamgegevens=1\n";
+    ASSERT_TRUE(start({}));
+    p.menu_item(1, 0); // "Stamgegevens" > "Elementen"
+    const unsigned long elements = x_screen::window_of(p.pid(), "Stamgegevens elementen", 20000);
+    ASSERT_NE(elements, 0u);
+    x_keyboard::focus(elements);
+    QThread::msleep(800);
+    const QRect w = x_screen::geometry_of(elements);
+    double name_width[2] = {}, caption_width[2] = {};
+    for (int level = 0; level < 2; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        // "Niveau:" at the right of the row under the toolbar.
+        x_screen::click(w.x() + 480, w.y() + 45);
+        QThread::msleep(600);
+        x_screen::press({"Home"});
+        for (int i = 0; i < level; ++i) {
+            QThread::msleep(150);
+            x_screen::press({"Down"});
+        }
+        QThread::msleep(200);
+        x_screen::press({"Return"});
+        QThread::msleep(1000);
+        const QImage window = x_screen::settled();
+        keep(window, level ? "elements-2" : "elements-1");
+        name_width[level] = ink_box(window, QRect(w.x() + 372, w.y() + 32, 190, 24)).width();
+        ASSERT_GT(name_width[level], 30) << "no level name in the choice";
+
+        x_screen::click(w.x() + 186, w.y() + 15); // the toolbar's print button
+        ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+        const QRect at =
+            x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0));
+        const QImage shown = x_screen::settled();
+        keep(shown, level ? "element-dialog-2" : "element-dialog-1");
+        const QRect caption = ink_box(shown, QRect(at.x() + 16, at.y() + 12, at.width() - 32, 20));
+        caption_width[level] = caption.width();
+        ASSERT_GT(caption.width(), 30) << "no caption";
+        // Right of the one tab the row holds nothing but the dialog's background.
+        const QRect rest(caption.right() + 25, caption.top() - 4,
+                         at.right() - caption.right() - 35, caption.height() + 8);
+        const QRgb background = shown.pixel(at.right() - 4, rest.center().y());
+        int other = 0;
+        for (int y = rest.top(); y <= rest.bottom(); ++y)
+            for (int x = rest.left(); x <= rest.right(); ++x)
+                if (std::abs(qGray(shown.pixel(x, y)) - qGray(background)) > 12) ++other;
+        EXPECT_EQ(other, 0) << "a second page";
+        x_screen::press({"Escape"});
+        ASSERT_TRUE(gone("Afdrukinstellingen"));
+        x_keyboard::focus(elements);
+        QThread::msleep(500);
+    }
+    const double scale = caption_width[1] / name_width[1];
+    EXPECT_NEAR(caption_width[0], name_width[0] * scale, 3)
+        << "the caption does not follow the level's name";
+    EXPECT_GT(caption_width[1], caption_width[0] * 1.3) << "the same caption for both levels";
+
+    x_screen::click(w.x() + 16, w.y() + 15); // "Sluiten"
+    ASSERT_TRUE(gone("Stamgegevens elementen"));
     EXPECT_EQ(p.end(), 0);
 }
 
