@@ -1,7 +1,9 @@
 // The print dialog's options in the shipped program as a user meets them, judged from the
-// X server's windows and pixels and from the settings table the program saves them to:
-// a start position from the structure tree's context menu on a heading of part 23 bounds
-// the item lists to the heading and its last item.
+// X server's windows and pixels, from what a box shows when its text is copied, and from
+// the settings table the program saves them to: a start position from the structure tree's
+// context menu on a heading of part 23 bounds the item lists to the heading and its last
+// item; the element window's print button opens one page named after the level; a new
+// estimate set printed once keeps its own margins.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -231,16 +234,7 @@ TEST_F(print_dialog_road, the_element_windows_print_button_opens_one_page_named_
     for (int level = 0; level < 2; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         // "Niveau:" at the right of the row under the toolbar.
-        x_screen::click(w.x() + 480, w.y() + 45);
-        QThread::msleep(600);
-        x_screen::press({"Home"});
-        for (int i = 0; i < level; ++i) {
-            QThread::msleep(150);
-            x_screen::press({"Down"});
-        }
-        QThread::msleep(200);
-        x_screen::press({"Return"});
-        QThread::msleep(1000);
+        pick(QRect(w.x() + 400, w.y() + 38, 161, 15), level);
         const QImage window = x_screen::settled();
         keep(window, level ? "elements-2" : "elements-1");
         name_width[level] = ink_box(window, QRect(w.x() + 372, w.y() + 32, 190, 24)).width();
@@ -277,6 +271,83 @@ TEST_F(print_dialog_road, the_element_windows_print_button_opens_one_page_named_
     x_screen::click(w.x() + 16, w.y() + 15); // "Sluiten"
     ASSERT_TRUE(gone("Stamgegevens elementen"));
     EXPECT_EQ(p.end(), 0);
+}
+
+// An estimate's "Nieuwe instelling" made from "Afdruk zelf samenstellen...", given margins
+// of its own and printed once, shows them again when the dialog is opened anew and the set
+// chosen, while "algemeen" keeps its own; the settings table holds both under their sets.
+TEST_F(print_dialog_road, a_new_estimate_set_keeps_its_own_margins)
+{
+    ASSERT_TRUE(start({"docs/voorbeeld.bst"}));
+    p.menu_item(2, 1); // "Beeld" > the estimate
+    QThread::msleep(2000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    x_keyboard::focus(main);
+    preview_menu(1);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0));
+    keep(x_screen::settled(), "estimate-dialog");
+    // Places on the page "Calculatie" and on the page "Pagina-instelling".
+    const QRect instelling(at.x() + 202, at.y() + 472, 141, 15);
+    const QPoint nieuw(at.x() + 415, at.y() + 479), calculatie(at.x() + 52, at.y() + 24), pagina(at.x() + 412, at.y() + 24),
+        links(at.x() + 387, at.y() + 57), boven(at.x() + 387, at.y() + 115),
+        afdrukken(at.x() + 520, at.y() + 520);
+
+    x_screen::click(nieuw.x(), nieuw.y());
+    ASSERT_TRUE(p.window_shown("Nieuwe instelling"));
+    QThread::msleep(500);
+    x_screen::type("Smal");
+    // Enter in the name goes on to "OK", a second one works it.
+    x_screen::press({"Return"});
+    QThread::msleep(400);
+    x_screen::press({"Return"});
+    ASSERT_TRUE(gone("Nieuwe instelling"));
+    QThread::msleep(800);
+    x_screen::click(pagina.x(), pagina.y());
+    QThread::msleep(800);
+    EXPECT_EQ(x_screen::box_text(links), "1.0") << "a new set starts from the defaults";
+    x_screen::type_into(links, "2.5");
+    x_screen::type_into(boven, "0.8");
+    keep(x_screen::settled(), "estimate-margins");
+    x_screen::click(afdrukken.x(), afdrukken.y());
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(gone("Afdrukvoorbeeld"));
+    ASSERT_TRUE(gone("Afdrukinstellingen"));
+
+    x_keyboard::focus(main);
+    preview_menu(1);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
+    ASSERT_EQ(x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0)), at);
+    QThread::msleep(800);
+    const auto choose_set = [&](int n) {
+        x_screen::click(calculatie.x(), calculatie.y());
+        QThread::msleep(600);
+        pick(instelling, n);
+        x_screen::click(pagina.x(), pagina.y());
+        QThread::msleep(800);
+    };
+    choose_set(1);
+    keep(x_screen::settled(), "estimate-reopened");
+    EXPECT_EQ(x_screen::box_text(links), "2.5") << "\"Smal\" lost its left margin";
+    EXPECT_EQ(x_screen::box_text(boven), "0.8") << "\"Smal\" lost its top margin";
+    choose_set(0);
+    EXPECT_EQ(x_screen::box_text(links), "1.0") << "\"algemeen\" took the new set's margin";
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(gone("Afdrukinstellingen"));
+    EXPECT_EQ(p.end(), 0);
+
+    std::map<std::string, double> stored;
+    xbase::open_options ro;
+    ro.read_only = true;
+    auto t = xbase::table::open(settings / "settings.dbf", ro);
+    for (t->go_top(); !t->eof(); t->skip(1))
+        if (text::upper(text::rtrim(t->get("key").as_string())) == "MARGELINKS")
+            stored[text::lower(text::rtrim(t->get("group").as_string()))] =
+                std::stod(text::rtrim(t->get("waardekort").as_string()));
+    EXPECT_DOUBLE_EQ(stored["smal"], 2.5);
+    EXPECT_DOUBLE_EQ(stored["algemeen"], 1.0);
 }
 
 } // namespace
