@@ -2,7 +2,7 @@
 // The exchange readers and writers that exist, entered in the document's table of file
 // formats: the RAW text files (RSU, NSU, ZSU) and the RAW XML files (RSX, NSX, ZSX, DSX),
 // both ways, and the CCB estimates read. They work on the document window that the open
-// or save-as names. The KPD specification database (GBB) is read.
+// or save-as names. The KPD bestek database (GBB) is read.
 
 #include "exchange/bill_reader.h"
 #include "exchange/estimate_frame.h"

@@ -1,5 +1,5 @@
 #pragma once
-// KPD specification databases made for a test: SQLite files with the tables and columns
+// KPD bestek databases made for a test: SQLite files with the tables and columns
 // of the format, every column text, every value bound, reached through the SQLite ODBC
 // driver as a stand-in for an Access driver.
 
@@ -59,8 +59,8 @@ inline const std::vector<std::string> titel_columns = {"post", "titel", "tab", "
                                                        "info"};
 inline const std::vector<std::string> par_columns = {"post", "regelnr", "type", "tekst"};
 
-// A 2005 specification with a little of everything the reader handles.
-inline gbb_tables specification_2005()
+// A 2005 bestek with a little of everything the reader handles.
+inline gbb_tables bestek_2005()
 {
     gbb_tables t;
     t["Ini"] = ini({{"Jaarversie", "200510"},

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(gbb_reader_test, settings_titles_and_notes_in_the_line_layout)
 {
-    ASSERT_TRUE(read(specification_2005()));
+    ASSERT_TRUE(read(bestek_2005()));
     EXPECT_EQ(locals_.fontsizeoverig, 10);
     EXPECT_EQ(locals_.fontsize23, 8);
     EXPECT_EQ(host_.size, 10) << "the window's font size";
@@ -125,7 +125,7 @@ TEST_F(gbb_reader_test, settings_titles_and_notes_in_the_line_layout)
 
 TEST_F(gbb_reader_test, item_lines_from_the_chosen_deficodes)
 {
-    ASSERT_TRUE(read(specification_2005()));
+    ASSERT_TRUE(read(bestek_2005()));
     // A 60-character text: two lines, the second a continuation of kind 9 without the
     // row's code or release.
     const auto own = rows("23", "22001000");
@@ -174,7 +174,7 @@ TEST_F(gbb_reader_test, item_lines_from_the_chosen_deficodes)
 
 TEST_F(gbb_reader_test, the_tender_form_and_its_regulations)
 {
-    gbb_tables t = specification_2005();
+    gbb_tables t = bestek_2005();
     t["Inschrijvingsbiljet"].rows.push_back(
         {"030", "overeenkomstig de bepalingen van " + std::string(45, 'R') + "STAART", "1465",
          ""});

@@ -1,4 +1,4 @@
-// The value forms of the KPD specification database: cutting, fill-in marks, tab stops
+// The value forms of the KPD bestek database: cutting, fill-in marks, tab stops
 // and quantity options.
 
 #include "exchange/kpd_text.h"

@@ -280,9 +280,9 @@ TEST_F(rawxml_reader, ScheduleRowsAndTheClosingRules)
     EXPECT_TRUE(rows.count({"", 1}));
 }
 
-// The fixed tail items of a 1.71 specification carry a nil quantity with their kenmerk,
+// The fixed tail items of a 1.71 bestek carry a nil quantity with their kenmerk,
 // as our writer writes them; the schema once refused them, and with them the whole file.
-TEST_F(rawxml_reader, NilTailQuantitiesOfA171SpecificationReadAsNoQuantity)
+TEST_F(rawxml_reader, NilTailQuantitiesOfA171BestekReadAsNoQuantity)
 {
     auto fixed = [](const std::string& element, const std::string& number_element,
                     const std::string& number, const std::string& text) {

@@ -1,4 +1,4 @@
-// KPD specification and estimate databases opened as a user opens them: through the
+// KPD bestek and estimate databases opened as a user opens them: through the
 // opening by extension into the GBB and GCB readers, the file reached through the source
 // "oaccess" whose driver here is the SQLite one, standing in for an Access driver that
 // writes.
@@ -94,9 +94,9 @@ protected:
 
 // A 2005 file read through the real open: settings, parts 0 and 1 in "10" and "11",
 // items with their options, formulas, renumbered line runs and sub-item units.
-TEST_F(kpd_open_test, a_specification_opens_as_a_new_document)
+TEST_F(kpd_open_test, a_bestek_opens_as_a_new_document)
 {
-    open("werk", specification_2005());
+    open("werk", bestek_2005());
     ASSERT_NE(active(), nullptr);
     EXPECT_EQ(active()->originalfilename(), "NIEUW: werk");
     const tarnok::locals& l = active()->window_locals();
@@ -222,7 +222,7 @@ TEST_F(kpd_open_test, variants_of_the_file_read_by_their_rules)
     };
     for (const variant& c : cases) {
         SCOPED_TRACE(c.why);
-        gbb_tables t = specification_2005();
+        gbb_tables t = bestek_2005();
         c.change(t);
         open("variant", t);
         ASSERT_NE(active(), nullptr);
@@ -238,7 +238,7 @@ TEST_F(kpd_open_test, variants_of_the_file_read_by_their_rules)
 TEST_F(kpd_open_test, a_file_that_is_no_database_opens_nothing)
 {
     const fs::path valid = docs_ / "geldig.gbb";
-    write_gbb(valid, specification_2005());
+    write_gbb(valid, bestek_2005());
     std::string whole;
     {
         std::ifstream in(valid, std::ios::binary);

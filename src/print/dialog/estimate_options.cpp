@@ -170,7 +170,7 @@ bool same_set(const std::string& a, const std::string& b)
 }
 
 layout_controls load_estimate(settings& o, estimate_page& page, option_store& store,
-                              const estimate_context& c, const spec_print_memory& memory)
+                              const estimate_context& c, const bestek_print_memory& memory)
 {
     const std::string group = page.chosen_set();
     page.current = group;
@@ -212,7 +212,7 @@ layout_controls load_estimate(settings& o, estimate_page& page, option_store& st
 }
 
 void store_estimate(settings& o, estimate_page& page, option_store& store,
-                    const estimate_context& c, spec_print_memory& memory)
+                    const estimate_context& c, bestek_print_memory& memory)
 {
     std::string list;
     for (const std::string& name : page.sets) list += (list.empty() ? "" : ",") + name;

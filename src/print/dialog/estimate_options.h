@@ -6,7 +6,7 @@
 
 #include "platform/text/date.h"
 #include "print/dialog/page_options.h"
-#include "print/dialog/specification_options.h"
+#include "print/dialog/bestek_options.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ const std::vector<estimate_column>& estimate_columns();
 // What the estimate options read of the document and the program.
 struct estimate_context
 {
-    spec_document doc;
+    bestek_document doc;
     bool layered = false; // `locals.level`
     bool vorad = false;   // printed per business unit
     document_fonts fonts;
@@ -76,11 +76,11 @@ void read_columns(settings& o, const estimate_page& page);
 std::vector<std::string> stored_sets(option_store& store);
 // Loads the chosen set's options and page layout and makes it the current set.
 layout_controls load_estimate(settings& o, estimate_page& page, option_store& store,
-                              const estimate_context& c, const spec_print_memory& memory);
+                              const estimate_context& c, const bestek_print_memory& memory);
 // Stores the set list and every option under the chosen set, and the print date; then sets
 // what this print alone changes.
 void store_estimate(settings& o, estimate_page& page, option_store& store,
-                    const estimate_context& c, spec_print_memory& memory);
+                    const estimate_context& c, bestek_print_memory& memory);
 
 // Two set names the store would keep under one group.
 bool same_set(const std::string& a, const std::string& b);

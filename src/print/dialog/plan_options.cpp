@@ -29,7 +29,7 @@ void save_keuringsplan(settings& o, option_store& store)
     if (o.keur_toetsingsplan == 1) o.keur_directie = 0;
 }
 
-void open_vgplan(settings& o, vg_page& page, option_store& store, const spec_print_memory& m)
+void open_vgplan(settings& o, vg_page& page, option_store& store, const bestek_print_memory& m)
 {
     o.vg_kennis = m.print_vg1;
     o.vg_plan = m.print_vg2;
@@ -56,7 +56,7 @@ void apply_phase(settings& o, vg_page& page)
     page.dossier = {o.vg_dossier == 1, !execution, true};
 }
 
-void save_vgplan(settings& o, option_store& store, spec_print_memory& m)
+void save_vgplan(settings& o, option_store& store, bestek_print_memory& m)
 {
     m.print_vg1 = o.vg_kennis;
     m.print_vg2 = o.vg_plan;

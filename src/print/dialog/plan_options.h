@@ -5,7 +5,7 @@
 // versions and the version register, and the element list (`basiselementen`).
 
 #include "masterdata/criteria/element_criteria.h"
-#include "print/dialog/specification_options.h"
+#include "print/dialog/bestek_options.h"
 
 #include <array>
 #include <optional>
@@ -27,11 +27,11 @@ struct vg_page
 {
     check_control kennis, dossier;
 };
-void open_vgplan(settings& o, vg_page& page, option_store& store, const spec_print_memory& memory);
+void open_vgplan(settings& o, vg_page& page, option_store& store, const bestek_print_memory& memory);
 // In the execution phase the notification form and the file are cleared and disabled; in
 // any other phase both are ticked and enabled.
 void apply_phase(settings& o, vg_page& page);
-void save_vgplan(settings& o, option_store& store, spec_print_memory& memory);
+void save_vgplan(settings& o, option_store& store, bestek_print_memory& memory);
 // A date box takes a date dd-mm-yyyy that reads back unchanged, or nothing.
 bool valid_date_entry(const std::string& entry);
 

@@ -193,17 +193,17 @@ bool print_dialog::setup()
         controls_ = initopmaak(o, kind_.family, "algemeen", *env_.store, fonts, now());
     }
     if (env_.document) {
-        spec_ = env_.document->spec_info();
+        bestek_doc_ = env_.document->bestek_info();
         memory_ = env_.document->print_memory();
     }
     if (kind_.kind == "bestek") {
-        const std::vector<spec_row> rows =
-            env_.document ? env_.document->spec_rows() : std::vector<spec_row>{};
-        open_bestek(o, bestek_, store(), spec_, rows, memory_, today(), now());
+        const std::vector<bestek_row> rows =
+            env_.document ? env_.document->bestek_rows() : std::vector<bestek_row>{};
+        open_bestek(o, bestek_, store(), bestek_doc_, rows, memory_, today(), now());
         cend = cstart;
-        apply_start(bestek_, cstart, spec_);
+        apply_start(bestek_, cstart, bestek_doc_);
     } else if (kind_.kind == "inschrijfstaat") {
-        open_inschrijfstaat(o, store(), spec_, memory_, today(), now());
+        open_inschrijfstaat(o, store(), bestek_doc_, memory_, today(), now());
     } else if (kind_.kind == "bouwstoffen") {
         open_bouwstoffen(o);
     } else if (text::left(kind_.kind, 12) == "keuringsplan") {
@@ -218,8 +218,8 @@ bool print_dialog::setup()
         open_report(kind_.kind, o, tariffs_, store(), env_.issap,
                     env_.calcsets ? env_.calcsets() : std::vector<std::pair<std::string, int>>{});
     } else if (estimate_kind()) {
-        estimate_inputs_.doc = spec_;
-        estimate_inputs_.layered = spec_.layered;
+        estimate_inputs_.doc = bestek_doc_;
+        estimate_inputs_.layered = bestek_doc_.layered;
         estimate_inputs_.vorad = kind_.kind == "calculatievorad";
         if (env_.document) estimate_inputs_.fonts = env_.document->fonts();
         estimate_inputs_.today = today();
@@ -277,9 +277,9 @@ bool print_dialog::prepare_own(settings& o)
 {
     const std::string& k = kind_.kind;
     if (k == "bestek") {
-        save_bestek(o, bestek_, cstart, cend, store(), spec_, memory_);
+        save_bestek(o, bestek_, cstart, cend, store(), bestek_doc_, memory_);
     } else if (k == "inschrijfstaat") {
-        save_inschrijfstaat(o, store(), spec_, memory_);
+        save_inschrijfstaat(o, store(), bestek_doc_, memory_);
     } else if (text::left(k, 12) == "keuringsplan") {
         save_keuringsplan(o, store());
     } else if (k == "vgplan") {

@@ -11,7 +11,7 @@
 #include "print/dialog/plan_options.h"
 #include "print/dialog/print_kinds.h"
 #include "print/dialog/report_options.h"
-#include "print/dialog/specification_options.h"
+#include "print/dialog/bestek_options.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
 #include "print/engine/settings.h"
@@ -44,12 +44,12 @@ public:
     // The status-bar text of module and view again.
     virtual void zetstatusonderdeel() {}
     // The document table's rows in its main order under its current filter, and what the
-    // specification kinds read of the document.
-    virtual std::vector<spec_row> spec_rows() const { return {}; }
-    virtual spec_document spec_info() const { return {}; }
+    // bestek kinds read of the document.
+    virtual std::vector<bestek_row> bestek_rows() const { return {}; }
+    virtual bestek_document bestek_info() const { return {}; }
     // The window's print memory and print dates, read at opening and written on "Afdrukken".
-    virtual spec_print_memory print_memory() const { return {}; }
-    virtual void set_print_memory(const spec_print_memory&) {}
+    virtual bestek_print_memory print_memory() const { return {}; }
+    virtual void set_print_memory(const bestek_print_memory&) {}
     // The newest version of a registration form (`bestek.formulierversie`).
     virtual int formulierversie(const std::string& /*form*/) { return 1; }
     // `regtekst` of the title row of part "60"; none without such a row.
@@ -98,7 +98,7 @@ struct print_dialog_env
 class print_dialog
 {
 public:
-    // View, kind (any letter case; empty the specification) and start position.
+    // View, kind (any letter case; empty the bestek) and start position.
     print_dialog(print_dialog_env env, std::string view, std::string kind, std::string start = {});
 
     // The set-up; false when the dialog does not open (its reason was said).
@@ -127,11 +127,11 @@ public:
     int last_action = 0;
     std::string last_title;
 
-    // The specification kinds: the page "Bestek", the document as they read it, and the
+    // The bestek kinds: the page "Bestek", the document as they read it, and the
     // window's print memory as the dialog holds it until "Afdrukken".
     bestek_page& bestek() { return bestek_; }
-    const spec_document& spec() const { return spec_; }
-    const spec_print_memory& memory() const { return memory_; }
+    const bestek_document& bestek_doc() const { return bestek_doc_; }
+    const bestek_print_memory& memory() const { return memory_; }
     // "Deze afdrukdatum gebruiken:" of the pages "Bestek-layout" and "Inschrijvingsstaat".
     void alternative_date(bool on);
     text::date today() const;
@@ -174,7 +174,7 @@ private:
     option_store& store();
     bool own_preparation() const;
     bool prepare_own(settings& o);
-    spec_document spec_;
+    bestek_document bestek_doc_;
     vg_page vg_;
     registration_page registration_;
     estimate_page estimate_;
@@ -183,7 +183,7 @@ private:
     bool report_kind() const;
     bool estimate_kind() const;
     void load_set();
-    spec_print_memory memory_;
+    bestek_print_memory memory_;
     bestek_page bestek_;
 };
 

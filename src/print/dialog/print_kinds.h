@@ -23,7 +23,7 @@ struct print_kind
     std::string report_name;
     // The kind's own pages in front of the layout pages, by caption.
     std::vector<std::string> own_pages;
-    int family = 0; // 1 specification, 2 administration, 3 calculation reports, 0 none
+    int family = 0; // 1 bestek, 2 administration, 3 calculation reports, 0 none
     bool cover = false;
     bool documents = false;
     // Only "Kop- en voettekst" and "Pagina-instelling" are shown.

@@ -1,6 +1,6 @@
 #pragma once
-// The report builders of the preview's action codes (1 specification and estimate, 2
-// specification with quantities, 3 administration reports, 4 calculation reports, 5
+// The report builders of the preview's action codes (1 bestek and estimate, 2
+// bestek with quantities, 3 administration reports, 4 calculation reports, 5
 // safety-and-health plan, 6 registration forms, 7 master-data lists, 8 a memo): each
 // draws and numbers every page of its report on the job's surface. The report libraries
 // implement this; until they land `no_report_builders` answers for them and draws nothing,

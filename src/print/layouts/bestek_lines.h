@@ -1,5 +1,5 @@
 #pragma once
-// The line printers of the specification family that are not item lines: the page
+// The line printers of the bestek family that are not item lines: the page
 // subtotal and contract sum of the tender form with its signature lines, the lines of a
 // table of contents and of a summary of amounts, the title line of a paragraph, a
 // paragraph of the safety-and-health plan and a note. Each prints at the job's current y

@@ -1,8 +1,8 @@
 #pragma once
 // The lines of the inspection plans (of the supervising authority, of the site
-// inspector and its review plan, within the specification) with the explanation block
+// inspector and its review plan, within the bestek) with the explanation block
 // above a plan, an entry of the safety-and-health risk table, the heading block and
-// frame of a registration form and a line of the specification's error report. The plan
+// frame of a registration form and a line of the bestek's error report. The plan
 // lines print what the report builder gives them on the current line and leave y; the
 // blocks, the risk entry and the error-report line move y below what they printed.
 

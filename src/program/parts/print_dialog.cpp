@@ -12,10 +12,10 @@
 #include "document/bestek.h"
 #include "document/explorer_pickers.h"
 #include "document/document_table.h"
+#include "explorer/row_text.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "print/dialog/forms/frmafdrukraw.h"
@@ -128,9 +128,9 @@ public:
         return rows;
     }
     std::string document_file() const override { return w_.originalfilename(); }
-    std::vector<spec_row> spec_rows() const override
+    std::vector<bestek_row> bestek_rows() const override
     {
-        std::vector<spec_row> rows;
+        std::vector<bestek_row> rows;
         xbase::session& s = w_.session();
         if (!s.used(w_.name())) return rows;
         const xbase::position_guard keep(s);
@@ -143,20 +143,21 @@ public:
             // Only the items and the provisions are read, and their text lines for
             // the alternative item numbers.
             if (part != "23" && part != "30") continue;
-            spec_row r;
+            bestek_row r;
             r.bestekdeel = part;
             r.indicatief = t.get("indicatief").as_string();
             r.regelnr = int(t.get("regelnr").as_number());
             if (has_opmaak) r.opmaakcode = t.get("opmaakcode").as_string();
             if (has_postext) r.postext = t.get("postext").as_string();
-            if (r.regelnr == 0) r.plain_text = rtf::rtf2tekst(t.get("tekst").as_string());
+            // The rich text where the document has one, as the structure tree shows it.
+            if (r.regelnr == 0) r.plain_text = row_text::plain(t);
             rows.push_back(std::move(r));
         }
         return rows;
     }
-    spec_document spec_info() const override
+    bestek_document bestek_info() const override
     {
-        spec_document d;
+        bestek_document d;
         const locals& l = w_.window_locals();
         d.catalogue_year = l.s_versie;
         d.fold_mode = l.fold_mode;
@@ -170,13 +171,13 @@ public:
         }
         return d;
     }
-    spec_print_memory print_memory() const override
+    bestek_print_memory print_memory() const override
     {
-        spec_print_memory m;
+        bestek_print_memory m;
         copy_print_memory(w_.window_locals(), m);
         return m;
     }
-    void set_print_memory(const spec_print_memory& m) override
+    void set_print_memory(const bestek_print_memory& m) override
     {
         copy_print_memory(m, w_.window_locals());
     }
@@ -196,7 +197,7 @@ public:
             if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
                 t.get("indicatief").as_string().starts_with(key) &&
                 int(t.get("regelnr").as_number()) == 0) {
-                std::string plain = text::left(rtf::rtf2tekst(t.get("tekst").as_string()), 50);
+                std::string plain = text::left(row_text::plain(t), 50);
                 std::erase(plain, '\r');
                 std::erase(plain, '\n');
                 return text::alltrim(text::left(t.get("indicatief").as_string(), 6)) + " " +

@@ -1,5 +1,5 @@
 // Exchange files and containers in the shipped program, judged from the X server's pixels:
-// a 1.71 specification with the fixed tail items saved as RSX through "Bestand" ›
+// a 1.71 bestek with the fixed tail items saved as RSX through "Bestand" ›
 // "Opslaan als..." and opened again, and a container with a member that is no part of a
 // document opened and closed, leaving the temp folder as it was.
 
@@ -73,7 +73,7 @@ void add_row(xbase::table& t, const std::string& key, double line, const std::st
 
 // The standard 2015 bestek with a heading, two items and the full set of fixed tail items,
 // as a plain document table `docs/staart.bst`.
-fs::path specification_with_tail_items(const fs::path& work)
+fs::path bestek_with_tail_items(const fs::path& work)
 {
     fs::create_directories(work / "docs");
     const fs::path from = fs::path(SAMPLE_DATA_DIR) / "2015 bestek";
@@ -106,7 +106,7 @@ fs::path specification_with_tail_items(const fs::path& work)
     return work / "docs" / "staart.bst";
 }
 
-TEST(exchange_faults_road, a_171_specification_with_tail_items_saved_as_rsx_opens_again)
+TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again)
 {
     ensure_core_application();
     sample_data_lock lock;
@@ -114,12 +114,12 @@ TEST(exchange_faults_road, a_171_specification_with_tail_items_saved_as_rsx_open
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
     const fs::path work = root / "work";
-    specification_with_tail_items(work);
+    bestek_with_tail_items(work);
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/staart.bst"}, work));
     const QImage opened = settled_with_lines(8);
     keep(opened, "opened");
-    ASSERT_GE(shown_lines(opened), 8u) << "the specification is not shown";
+    ASSERT_GE(shown_lines(opened), 8u) << "the bestek is not shown";
 
     p.menu_item(0, 4); // "Opslaan als..."
     ASSERT_TRUE(p.dialog_shown()) << "no save-as dialog";

@@ -174,7 +174,7 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
     EXPECT_EQ(free_items(document), before_items + 1) << "no new item of a free main code saved";
 }
 
-// Ctrl+F3 in each module the View menu offers over the sample (the specification, the
+// Ctrl+F3 in each module the View menu offers over the sample (the bestek, the
 // estimate and the administration, its first three items) opens the explorer without an
 // error message, and closes it again.
 TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)

@@ -1,4 +1,4 @@
-// A KPD specification that is no database, opened through "Bestand" › "Openen..." in the
+// A KPD bestek that is no database, opened through "Bestand" › "Openen..." in the
 // shipped program and judged from the X server: the message, no document window, and no
 // working or scratch copy left in the temp folder.
 

@@ -52,30 +52,6 @@ unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 20000
     return 0;
 }
 
-// What the clipboard holds, asked of the X server as any program asks it.
-std::string clipboard_text()
-{
-    static const char* const script = R"(
-import sys
-from Xlib import X, display
-d = display.Display()
-w = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-clip, utf8, prop = (d.intern_atom(n) for n in ("CLIPBOARD", "UTF8_STRING", "TARNOK_ROAD"))
-w.convert_selection(clip, utf8, prop, X.CurrentTime)
-d.flush()
-while True:
-    e = d.next_event()
-    if e.type == X.SelectionNotify:
-        break
-if e.property == X.NONE:
-    sys.exit(1)
-v = w.get_full_property(prop, X.AnyPropertyType).value
-sys.stdout.write(v.decode("utf-8") if isinstance(v, bytes) else str(v))
-)";
-    const x_keyboard::tool_run r = x_screen::run("/usr/bin/python3", {"-c", script});
-    return r.ok ? r.output : "(no clipboard: " + r.output + ")";
-}
-
 int luminance(QRgb c)
 {
     return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100;
@@ -186,16 +162,6 @@ protected:
         return w;
     }
 
-    // What the box at `at` shows, copied as a user copies it.
-    std::string box_text(const QPoint& at)
-    {
-        x_screen::click(at.x(), at.y());
-        QThread::msleep(300);
-        x_screen::press({"ctrl+a", "ctrl+c"});
-        QThread::msleep(300);
-        return clipboard_text();
-    }
-
     // What the box shows once it shows `expected`, or after 5 s: a loaded program may
     // still be taking the last click.
     std::string box_shows(const QPoint& at, const std::string& expected)
@@ -203,21 +169,11 @@ protected:
         std::string seen;
         x_keyboard::wait_until(
             [&] {
-                seen = box_text(at);
+                seen = x_screen::box_text(at);
                 return seen == expected;
             },
             5000);
         return seen;
-    }
-
-    void type_into_box(const QPoint& at, const QString& text)
-    {
-        x_screen::click(at.x(), at.y());
-        QThread::msleep(300);
-        x_screen::press({"ctrl+a"});
-        x_screen::type(text);
-        x_screen::press({"Tab"});
-        QThread::msleep(800);
     }
 
     void keep_shot(const QImage& img, const char* name)
@@ -278,7 +234,7 @@ TEST_F(master_data_road, the_calculation_set_window_renumbers_a_set_with_its_ele
     x_screen::click(volgende.x(), volgende.y());
     QThread::msleep(800);
     EXPECT_EQ(box_shows(boxes[1], "onderaanneming"), "onderaanneming");
-    type_into_box(boxes[0], "7");
+    x_screen::type_into(boxes[0], "7");
     EXPECT_EQ(box_shows(boxes[0], "7"), "7");
     const QPoint sluiten = toolbar_button(shown, w, 0);
     x_screen::click(sluiten.x(), sluiten.y());
@@ -348,7 +304,7 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     QThread::msleep(800);
     EXPECT_EQ(box_shows(boxes[0], "T100"), "T100");
     EXPECT_EQ(box_shows(boxes[5], "45.000000"), "45.000000");
-    type_into_box(boxes[5], "50");
+    x_screen::type_into(boxes[5], "50");
     EXPECT_EQ(box_shows(boxes[5], "50.000000"), "50.000000");
 
     // Moved and widened before it closes, it opens again where it was left.

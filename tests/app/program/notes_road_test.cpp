@@ -86,7 +86,7 @@ protected:
     real_program p{root / "run"};
 };
 
-// The screen positions are those of the sample in the specification module on a 1024 by
+// The screen positions are those of the sample in the bestek module on a 1024 by
 // 640 screen.
 TEST_F(notes_road, the_context_menu_adds_a_note_and_opens_it_for_typing)
 {

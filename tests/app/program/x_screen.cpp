@@ -105,4 +105,46 @@ void close_box(unsigned long window)
     XCloseDisplay(d);
 }
 
+std::string clipboard_text()
+{
+    static const char* const script = R"(
+import sys
+from Xlib import X, display
+d = display.Display()
+w = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+clip, utf8, prop = (d.intern_atom(n) for n in ("CLIPBOARD", "UTF8_STRING", "TARNOK_ROAD"))
+w.convert_selection(clip, utf8, prop, X.CurrentTime)
+d.flush()
+while True:
+    e = d.next_event()
+    if e.type == X.SelectionNotify:
+        break
+if e.property == X.NONE:
+    sys.exit(1)
+v = w.get_full_property(prop, X.AnyPropertyType).value
+sys.stdout.write(v.decode("utf-8") if isinstance(v, bytes) else str(v))
+)";
+    const x_keyboard::tool_run r = x_screen::run("/usr/bin/python3", {"-c", script});
+    return r.ok ? r.output : "(no clipboard: " + r.output + ")";
+}
+
+std::string box_text(const QPoint& at)
+{
+    click(at.x(), at.y());
+    QThread::msleep(300);
+    press({"ctrl+a", "ctrl+c"});
+    QThread::msleep(300);
+    return clipboard_text();
+}
+
+void type_into(const QPoint& at, const QString& text)
+{
+    click(at.x(), at.y());
+    QThread::msleep(300);
+    press({"ctrl+a"});
+    type(text);
+    press({"Tab"});
+    QThread::msleep(800);
+}
+
 } // namespace x_screen

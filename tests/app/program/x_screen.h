@@ -6,6 +6,7 @@
 #include "x11/x_keyboard.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 namespace x_screen {
@@ -26,6 +27,13 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms);
 unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 20000);
 // Where the X server shows a window; empty when it does not.
 QRect geometry_of(unsigned long window);
+// What the clipboard holds, asked of the X server as any program asks it; a text in
+// parentheses when it holds none.
+std::string clipboard_text();
+// What the box at `at` shows, clicked, selected and copied as a user copies it.
+std::string box_text(const QPoint& at);
+// The box at `at` clicked, its text replaced by `text` and left with Tab.
+void type_into(const QPoint& at, const QString& text);
 // What a window manager's close box does: asks the window to close (WM_DELETE_WINDOW).
 void close_box(unsigned long window);
 

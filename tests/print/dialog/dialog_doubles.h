@@ -61,9 +61,9 @@ struct document_double : print_dialog_document
     std::string file;
     int remembered = 0, restored = 0;
     bool ignoring = false;
-    std::vector<spec_row> rows;
-    spec_document info;
-    spec_print_memory memory;
+    std::vector<bestek_row> rows;
+    bestek_document info;
+    bestek_print_memory memory;
     int memory_written = 0;
 
     bool testforeditobject() override { return editor_open; }
@@ -74,10 +74,10 @@ struct document_double : print_dialog_document
     void remember_record() override { ++remembered; }
     void restore_record() override { ++restored; }
     void set_ignorezetcursor(bool on) override { ignoring = on; }
-    std::vector<spec_row> spec_rows() const override { return rows; }
-    spec_document spec_info() const override { return info; }
-    spec_print_memory print_memory() const override { return memory; }
-    void set_print_memory(const spec_print_memory& m) override
+    std::vector<bestek_row> bestek_rows() const override { return rows; }
+    bestek_document bestek_info() const override { return info; }
+    bestek_print_memory print_memory() const override { return memory; }
+    void set_print_memory(const bestek_print_memory& m) override
     {
         memory = m;
         ++memory_written;

@@ -38,7 +38,7 @@ std::vector<print_row> item(const std::string& code, const std::string& text, do
     return {head, line};
 }
 
-// Draws the specification's items within the handed range and, when asked, the tender
+// Draws the bestek's items within the handed range and, when asked, the tender
 // form's contract sum; or the estimate's item lines in the handed columns and its total.
 struct family_builder : report_builders
 {
@@ -104,7 +104,7 @@ struct pdf_fixture
             for (const print_row& r : item(code, text, amount)) builder.items.push_back(r);
         for (const print_row& r : builder.items) {
             if (r.regelnr != 0) continue;
-            spec_row s;
+            bestek_row s;
             s.bestekdeel = "23";
             s.indicatief = r.indicatief;
             s.plain_text = r.tekstrtf;
@@ -142,7 +142,7 @@ struct pdf_fixture
     }
 };
 
-TEST(options_pdf, a_specification_prints_the_chosen_items_and_its_tender_form)
+TEST(options_pdf, a_bestek_prints_the_chosen_items_and_its_tender_form)
 {
     pdf_fixture f;
     print_dialog d(f.env(), "pdf", "bestek");

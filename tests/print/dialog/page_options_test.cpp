@@ -134,7 +134,7 @@ TEST(page_options, storing_writes_numbers_with_a_point_and_reads_them_back)
 }
 
 TEST(page_options,
-     a_calculation_report_sets_the_date_and_numbering_the_next_specification_starts_with)
+     a_calculation_report_sets_the_date_and_numbering_the_next_bestek_starts_with)
 {
     memory_store store;
     settings report;

@@ -145,7 +145,7 @@ TEST(safety_plan_options, afdrukken_keeps_the_plans_choices_for_the_next_print)
     EXPECT_EQ(f.seen[0].action, 5);
     EXPECT_EQ(f.seen[0].title, "Veiligheids- en gezondheidsplan");
     EXPECT_EQ(f.seen[0].options.isconcept, 1);
-    const spec_print_memory& m = f.doc.memory;
+    const bestek_print_memory& m = f.doc.memory;
     EXPECT_EQ(m.print_vg1, 0);
     EXPECT_EQ(m.print_vg2, 0);
     EXPECT_EQ(m.print_vg3, 0);

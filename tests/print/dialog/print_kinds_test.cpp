@@ -33,7 +33,7 @@ TEST(print_kinds, each_kind_gives_its_pages_in_order_with_its_report_name_and_fa
 {
     const pages cover = with(layout, {"Voorblad"});
     const kind_case cases[] = {
-        {"no kind: the specification", "", with({"Bestek", "Bestek-layout"}, layout), "Bestek", 1,
+        {"no kind: the bestek", "", with({"Bestek", "Bestek-layout"}, layout), "Bestek", 1,
          1},
         {"letter case does not count", "Inschrijfstaat", with({"Inschrijvingsstaat"}, layout),
          "Inschrijvingsstaat", 1, 1},

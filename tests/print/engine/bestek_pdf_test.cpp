@@ -82,9 +82,9 @@ struct printed
     std::vector<pdf_tools::word_box> words;
 };
 
-struct spec_job : job_fixture
+struct bestek_job : job_fixture
 {
-    explicit spec_job(int indicatief_width = 8)
+    explicit bestek_job(int indicatief_width = 8)
     {
         options.printrawlogo = 0;
         host.v.s_versie = 2010;
@@ -109,7 +109,7 @@ TEST(bestek_pdf, a_fresh_job_prints_a_bestek_that_a_reader_accepts)
 {
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/bestek.pdf").toStdString();
-    spec_job f;
+    bestek_job f;
     ASSERT_EQ(f.s.savepdf(file, "Bestek Dijkstad", f.host.v.besteknummer), "");
 
     auto info = pdf_tools::info(file);
@@ -183,7 +183,7 @@ TEST(bestek_pdf, a_fresh_job_prints_a_bestek_that_a_reader_accepts)
 
     // The same job again gives the same text boxes.
     const std::string again = (dir.path() + "/opnieuw.pdf").toStdString();
-    spec_job g;
+    bestek_job g;
     ASSERT_EQ(g.s.savepdf(again, "Bestek Dijkstad", g.host.v.besteknummer), "");
     const auto second = pdf_tools::words(again);
     ASSERT_EQ(second.size(), words.size());
@@ -198,7 +198,7 @@ TEST(bestek_pdf, a_notice_of_information_runs_its_titles_on_at_the_left_margin)
 {
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/nota.pdf").toStdString();
-    spec_job f(9);
+    bestek_job f(9);
     ASSERT_EQ(f.s.savepdf(file, "Nota van inlichtingen", f.host.v.besteknummer), "");
     const auto words = pdf_tools::words(file);
     EXPECT_EQ(pdf_tools::info(file)["Pages"], "1");

@@ -95,7 +95,7 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
         std::string afdruk, label;
     };
     const c cases[] = {
-        {"a plain specification", 2010, false, false, false, "inschrijfstaat",
+        {"a plain bestek", 2010, false, false, false, "inschrijfstaat",
          "Aannemingssom, de omzetbelasting niet inbegrepen"},
         {"an agreement of 2010", 2010, true, false, false, "inschrijfstaat",
          "Aannemingssom, de omzetbelasting niet inbegrepen"},
@@ -107,7 +107,7 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
          "Aannemingssom, de omzetbelasting niet inbegrepen"},
         {"a sub-order", 2010, false, false, true, "inschrijfstaat",
          "Bedrag deelopdracht, de omzetbelasting niet inbegrepen"},
-        {"a specification of 2015", 2015, false, false, false, "inschrijfstaat",
+        {"a bestek of 2015", 2015, false, false, false, "inschrijfstaat",
          "Inschrijvingssom, de omzetbelasting niet inbegrepen"},
         {"the tender prices of the administration", 2015, true, false, false, "inschrijfprijzen",
          "Aannemingssom exclusief omzetbelasting"},

@@ -152,7 +152,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
           in(&rawprint::ibedrag, "250,00")},
          {},
          250},
-        {"a 91 item below 919 of a specification puts EUR and its amount at its text's end",
+        {"a 91 item below 919 of a bestek puts EUR and its amount at its text's end",
          [](estimate&) {},
          [] {
              return std::vector<print_row>{

@@ -144,7 +144,7 @@ TEST(plan_lines, the_site_inspectors_plan_and_its_review_plan)
     EXPECT_FALSE(u.s.fontunderline());
 }
 
-TEST(plan_lines, the_specification_plan_prints_a_remark_in_italics_without_its_sign)
+TEST(plan_lines, the_bestek_plan_prints_a_remark_in_italics_without_its_sign)
 {
     plan f("keuringsplanbestek");
     f.plan_row(1, "@Let op de fundering");

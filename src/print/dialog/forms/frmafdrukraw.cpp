@@ -4,7 +4,7 @@
 #include "print/dialog/forms/estimate_pages.h"
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/report_pages.h"
-#include "print/dialog/forms/specification_pages.h"
+#include "print/dialog/forms/bestek_pages.h"
 
 #include "app/windows/list_controls.h"
 #include "platform/ui/prompter.h"

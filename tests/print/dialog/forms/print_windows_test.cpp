@@ -8,7 +8,7 @@
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/report_pages.h"
-#include "print/dialog/forms/specification_pages.h"
+#include "print/dialog/forms/bestek_pages.h"
 #include "print/dialog/forms/viewpro.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/dialog_doubles.h"
@@ -399,9 +399,9 @@ TEST_F(print_windows, a_memo_ends_in_the_preview_with_neutral_builders)
     EXPECT_TRUE(shown);
 }
 
-spec_row tree_row(const std::string& part, const std::string& code, const std::string& text)
+bestek_row tree_row(const std::string& part, const std::string& code, const std::string& text)
 {
-    spec_row r;
+    bestek_row r;
     r.bestekdeel = part;
     r.indicatief = code + std::string(6 - code.size(), ' ') + "00";
     r.plain_text = text;

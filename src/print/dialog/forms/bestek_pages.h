@@ -1,5 +1,5 @@
 #pragma once
-// The print dialog's own pages of the specification kinds: "Bestek" with its part boxes
+// The print dialog's own pages of the bestek kinds: "Bestek" with its part boxes
 // and range lists, "Inschrijvingsstaat" and "Bouwstoffen". They show the dialog's options
 // and page state and write the user's changes back; the rules live in `print_dialog`.
 

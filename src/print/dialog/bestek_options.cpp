@@ -1,4 +1,4 @@
-#include "print/dialog/specification_options.h"
+#include "print/dialog/bestek_options.h"
 
 #include "platform/text/strings.h"
 #include "print/dialog/page_options.h"
@@ -13,7 +13,7 @@ namespace {
 const std::string group = "algemeen";
 
 // The first 50 characters of a row's plain text, without line ends.
-std::string entry_text(const spec_row& r)
+std::string entry_text(const bestek_row& r)
 {
     std::string t = text::left(r.plain_text, 50);
     std::erase(t, '\r');
@@ -21,7 +21,7 @@ std::string entry_text(const spec_row& r)
     return t;
 }
 
-bool is_heading_row(const spec_row& r, const char* part)
+bool is_heading_row(const bestek_row& r, const char* part)
 {
     return text::alltrim(r.bestekdeel) == part && r.regelnr == 0 &&
            text::right(r.indicatief, 2) == "00";
@@ -86,7 +86,7 @@ int box_of_part(const std::string& part, int catalogue_year)
 }
 
 // The eleven part boxes and their print memory.
-int* memory_flag(spec_print_memory& m, int box)
+int* memory_flag(bestek_print_memory& m, int box)
 {
     switch (box) {
     case box_vrij1: return &m.print_vrij1;
@@ -144,22 +144,22 @@ std::string print_stamp(const settings& o)
     return o.printdatum.dmy() + text::left(digits, 4);
 }
 
-bool in_bstk(const spec_document& d)
+bool in_bstk(const bestek_document& d)
 {
     return text::upper_ascii(text::alltrim(d.fold_mode)) == "BSTK";
 }
 
 } // namespace
 
-bool is_notice(const spec_document& d)
+bool is_notice(const bestek_document& d)
 {
     return d.indicatief_width == 9;
 }
 
-std::vector<list_entry> item_entries(const std::vector<spec_row>& rows)
+std::vector<list_entry> item_entries(const std::vector<bestek_row>& rows)
 {
     std::vector<list_entry> list;
-    for (const spec_row& r : rows) {
+    for (const bestek_row& r : rows) {
         if (!is_heading_row(r, "23")) continue;
         const std::string code = text::left(r.indicatief, 6);
         const std::string two = text::left(code, 2);
@@ -172,10 +172,10 @@ std::vector<list_entry> item_entries(const std::vector<spec_row>& rows)
     return list;
 }
 
-std::vector<list_entry> provision_entries(const std::vector<spec_row>& rows)
+std::vector<list_entry> provision_entries(const std::vector<bestek_row>& rows)
 {
     std::vector<list_entry> list;
-    for (const spec_row& r : rows) {
+    for (const bestek_row& r : rows) {
         if (!is_heading_row(r, "30")) continue;
         if (text::upper_ascii(text::alltrim(r.opmaakcode)) == "L") continue;
         const std::string code = text::padr(text::left(r.indicatief, 6), 6);
@@ -253,8 +253,8 @@ void bestek_page::pick_tmbepaling(int index)
     boxes[box_deel3].checked = true;
 }
 
-void open_bestek(settings& o, bestek_page& page, option_store& store, const spec_document& doc,
-                 const std::vector<spec_row>& rows, spec_print_memory& memory,
+void open_bestek(settings& o, bestek_page& page, option_store& store, const bestek_document& doc,
+                 const std::vector<bestek_row>& rows, bestek_print_memory& memory,
                  const text::date& today, const std::string& now)
 {
     o.printinschrijfstaat = stored_flag(store, "printinschrijfstaat", 1);
@@ -300,7 +300,7 @@ void open_bestek(settings& o, bestek_page& page, option_store& store, const spec
     }
 }
 
-void apply_start(bestek_page& page, const std::string& start, const spec_document& doc)
+void apply_start(bestek_page& page, const std::string& start, const bestek_document& doc)
 {
     if (text::alltrim(start).empty()) return;
     page.deselect_all();
@@ -324,8 +324,8 @@ void apply_start(bestek_page& page, const std::string& start, const spec_documen
 }
 
 void save_bestek(settings& o, const bestek_page& page, const std::string& cstart,
-                 const std::string& cend, option_store& store, const spec_document& doc,
-                 spec_print_memory& memory)
+                 const std::string& cend, option_store& store, const bestek_document& doc,
+                 bestek_print_memory& memory)
 {
     for (int b = 0; b < bestek_box_count; ++b)
         *option_flag(o, b) = page.boxes[std::size_t(b)].checked ? 1 : 0;
@@ -341,7 +341,7 @@ void save_bestek(settings& o, const bestek_page& page, const std::string& cstart
     store_number(store, "nieuwepaginaBijXcijfers", o.nieuwepaginabijxcijfers);
     store_number(store, "nota_achterelkaar", o.nota_achterelkaar);
 
-    // After storing, so the user's own choices come back for the next specification.
+    // After storing, so the user's own choices come back for the next bestek.
     if (is_notice(doc)) {
         if (o.tmdeel == "40") o.tmdeel = "39";
         o.printinschrijfstaat = 0;
@@ -385,7 +385,7 @@ void save_bestek(settings& o, const bestek_page& page, const std::string& cstart
     store_number(store, "inschr_legeregel", o.inschr_legeregel);
 }
 
-inschrijf_controls inschrijf_visibility(const spec_document& doc, const settings& o)
+inschrijf_controls inschrijf_visibility(const bestek_document& doc, const settings& o)
 {
     inschrijf_controls c;
     const bool bstk = in_bstk(doc);
@@ -416,8 +416,8 @@ std::string date_in_words(const text::date& d)
            std::to_string(d.year());
 }
 
-void open_inschrijfstaat(settings& o, option_store& store, const spec_document& doc,
-                         const spec_print_memory& memory, const text::date& today,
+void open_inschrijfstaat(settings& o, option_store& store, const bestek_document& doc,
+                         const bestek_print_memory& memory, const text::date& today,
                          const std::string& now)
 {
     o.printinschrijfstaat = 1;
@@ -457,8 +457,8 @@ void open_inschrijfstaat(settings& o, option_store& store, const spec_document& 
     o.b_bijdrageformulier = bstk && doc.catalogue_year >= 2010 ? 1 : 0;
 }
 
-void save_inschrijfstaat(settings& o, option_store& store, const spec_document& doc,
-                         spec_print_memory& memory)
+void save_inschrijfstaat(settings& o, option_store& store, const bestek_document& doc,
+                         bestek_print_memory& memory)
 {
     store_number(store, "printinschrijfbiljet", o.printinschrijfbiljet);
     store_number(store, "printvoorbladinschrijfstaat", o.printvoorbladinschrijfstaat);
@@ -488,9 +488,9 @@ void use_alternative_date(settings& o, bool on, const text::date& today, const s
     }
 }
 
-int initpostext(const std::vector<spec_row>& rows)
+int initpostext(const std::vector<bestek_row>& rows)
 {
-    for (const spec_row& r : rows)
+    for (const bestek_row& r : rows)
         if (text::alltrim(r.bestekdeel) == "23" && r.regelnr == 1 &&
             !text::alltrim(r.postext).empty())
             return 1;

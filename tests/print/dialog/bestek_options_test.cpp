@@ -1,4 +1,4 @@
-// The specification kinds of the print dialog without its window: what the page "Bestek"
+// The bestek kinds of the print dialog without its window: what the page "Bestek"
 // and the page "Inschrijvingsstaat" start from, what a start position chooses, and what
 // "Afdrukken" hands the preview and keeps in the user defaults and the print memory.
 
@@ -12,10 +12,10 @@
 namespace tarnok {
 namespace {
 
-spec_row heading(const std::string& part, const std::string& code, const std::string& text,
+bestek_row heading(const std::string& part, const std::string& code, const std::string& text,
                  const std::string& opmaak = "")
 {
-    spec_row r;
+    bestek_row r;
     r.bestekdeel = part;
     r.indicatief = text::padr(code, 6) + "00";
     r.plain_text = text;
@@ -23,11 +23,11 @@ spec_row heading(const std::string& part, const std::string& code, const std::st
     return r;
 }
 
-// A specification: items under two headings with tail items that never show, provisions
+// A bestek: items under two headings with tail items that never show, provisions
 // of chapter 01 down to an article and chapter 02, and a layout row.
-std::vector<spec_row> specification_rows()
+std::vector<bestek_row> bestek_sample_rows()
 {
-    std::vector<spec_row> rows = {
+    std::vector<bestek_row> rows = {
         heading("21", "01", "Algemene gegevens"),
         heading("23", "01", "Grondwerk\r\n en meer"),
         heading("23", "0101", "Ontgraven"),
@@ -44,14 +44,14 @@ std::vector<spec_row> specification_rows()
         heading("30", "015000", "Lijn", "L"),
         heading("30", "020000", "Grondwerk"),
     };
-    spec_row text_line = heading("23", "0101", "vervolgtekst");
+    bestek_row text_line = heading("23", "0101", "vervolgtekst");
     text_line.regelnr = 1;
     text_line.indicatief = "010101";
     rows.push_back(text_line);
     return rows;
 }
 
-struct spec_fixture
+struct bestek_print_fixture
 {
     memory_store store;
     document_double doc;
@@ -59,10 +59,10 @@ struct spec_fixture
     text::date day = text::date::from_ymd(2011, 3, 5);
     std::string time = "1430";
 
-    spec_fixture(int year = 2016)
+    bestek_print_fixture(int year = 2016)
     {
         ensure_gui_app();
-        doc.rows = specification_rows();
+        doc.rows = bestek_sample_rows();
         doc.info.catalogue_year = year;
     }
 
@@ -97,9 +97,9 @@ std::vector<std::string> codes(const std::vector<list_entry>& list)
     return c;
 }
 
-TEST(specification_lists, items_and_provisions_come_from_the_heading_rows_of_their_part)
+TEST(bestek_lists, items_and_provisions_come_from_the_heading_rows_of_their_part)
 {
-    const std::vector<spec_row> rows = specification_rows();
+    const std::vector<bestek_row> rows = bestek_sample_rows();
     const std::vector<list_entry> items = item_entries(rows);
     EXPECT_EQ(codes(items), (std::vector<std::string>{"01    ", "0101  ", "0102  ", "02    ",
                                                        "0201  "}))
@@ -112,13 +112,13 @@ TEST(specification_lists, items_and_provisions_come_from_the_heading_rows_of_the
         << "the layout row is left out";
     EXPECT_EQ(provisions[1].text, "Werkterrein");
 
-    spec_row long_text = heading("23", "0301", std::string(60, 'x'));
+    bestek_row long_text = heading("23", "0301", std::string(60, 'x'));
     EXPECT_EQ(item_entries({long_text})[0].text, std::string(50, 'x'));
 }
 
-TEST(specification_options, a_first_print_reads_the_defaults_and_hands_on_the_whole_document)
+TEST(bestek_options, a_first_print_reads_the_defaults_and_hands_on_the_whole_document)
 {
-    spec_fixture f;
+    bestek_print_fixture f;
     const settings& o = f.print("");
     EXPECT_EQ(f.seen[0].action, 1);
     EXPECT_EQ(f.seen[0].title, "Bestek");
@@ -153,9 +153,9 @@ TEST(specification_options, a_first_print_reads_the_defaults_and_hands_on_the_wh
     EXPECT_EQ(f.doc.memory.b_deel0nietafdrukken, 1);
 }
 
-TEST(specification_options, stored_defaults_come_back_at_the_next_opening)
+TEST(bestek_options, stored_defaults_come_back_at_the_next_opening)
 {
-    spec_fixture f;
+    bestek_print_fixture f;
     f.store.set("nieuwepaginaBijXcijfers", "algemeen", "3.0000");
     f.store.set("PrintRAWlogo", "algemeen", "1.0000");
     f.store.set("weduwewezen", "algemeen", "0.0000");
@@ -172,9 +172,9 @@ TEST(specification_options, stored_defaults_come_back_at_the_next_opening)
     EXPECT_EQ(d.SETTINGS1.tekstverkleinen, 0);
 }
 
-TEST(specification_options, a_notice_prints_up_to_part_39_and_keeps_the_users_choices)
+TEST(bestek_options, a_notice_prints_up_to_part_39_and_keeps_the_users_choices)
 {
-    spec_fixture f;
+    bestek_print_fixture f;
     f.doc.info.indicatief_width = 9;
     f.store.set("nieuwepaginaBijXcijfers", "algemeen", "2.0000");
     print_dialog d(f.env(), "preview", "");
@@ -193,7 +193,7 @@ TEST(specification_options, a_notice_prints_up_to_part_39_and_keeps_the_users_ch
     EXPECT_EQ(f.store.at("nieuwepaginaBijXcijfers"), "2.0000");
 }
 
-TEST(specification_options, a_start_position_ticks_its_part_and_bounds_the_print)
+TEST(bestek_options, a_start_position_ticks_its_part_and_bounds_the_print)
 {
     struct start_case
     {
@@ -216,7 +216,7 @@ TEST(specification_options, a_start_position_ticks_its_part_and_bounds_the_print
     };
     for (const start_case& c : cases) {
         SCOPED_TRACE(c.start);
-        spec_fixture f;
+        bestek_print_fixture f;
         print_dialog d(f.env(), "preview", "Bestek", c.start);
         ASSERT_TRUE(d.setup());
         for (int b = 0; b < bestek_box_count; ++b)
@@ -234,16 +234,16 @@ TEST(specification_options, a_start_position_ticks_its_part_and_bounds_the_print
     }
 }
 
-TEST(specification_options, a_start_in_part_10_ticks_part_0_or_part_1_by_catalogue_year)
+TEST(bestek_options, a_start_in_part_10_ticks_part_0_or_part_1_by_catalogue_year)
 {
-    spec_fixture before(2004);
+    bestek_print_fixture before(2004);
     print_dialog d(before.env(), "preview", "bestek", "10");
     ASSERT_TRUE(d.setup());
     EXPECT_TRUE(d.bestek().boxes[box_deel1].checked);
     EXPECT_FALSE(d.bestek().boxes[box_deel0].checked);
 }
 
-TEST(specification_options, part_0_and_the_contribution_form_follow_the_catalogue_year)
+TEST(bestek_options, part_0_and_the_contribution_form_follow_the_catalogue_year)
 {
     struct year_case
     {
@@ -255,7 +255,7 @@ TEST(specification_options, part_0_and_the_contribution_form_follow_the_catalogu
                                                      {2010, true, true, true},
                                                      {2016, false, false, true}}) {
         SCOPED_TRACE(c.year);
-        spec_fixture f(c.year);
+        bestek_print_fixture f(c.year);
         f.doc.memory.print_deel0 = 1;
         print_dialog d(f.env(), "preview", "bestek");
         ASSERT_TRUE(d.setup());
@@ -268,9 +268,9 @@ TEST(specification_options, part_0_and_the_contribution_form_follow_the_catalogu
     }
 }
 
-TEST(specification_options, chosen_entries_are_remembered_by_code_and_come_back)
+TEST(bestek_options, chosen_entries_are_remembered_by_code_and_come_back)
 {
-    spec_fixture f;
+    bestek_print_fixture f;
     f.print("bestek", {}, [](print_dialog& d) {
         d.bestek().pick_vanpost(1);     // 0101
         d.bestek().pick_tmpost(3);      // 02
@@ -306,9 +306,9 @@ TEST(specification_options, chosen_entries_are_remembered_by_code_and_come_back)
     EXPECT_EQ(grown.bestek().tmpost, 5);
 }
 
-TEST(specification_options, picking_and_the_select_buttons_change_the_boxes)
+TEST(bestek_options, picking_and_the_select_buttons_change_the_boxes)
 {
-    spec_fixture f;
+    bestek_print_fixture f;
     print_dialog d(f.env(), "preview", "bestek");
     ASSERT_TRUE(d.setup());
     bestek_page& p = d.bestek();
@@ -331,9 +331,9 @@ TEST(specification_options, picking_and_the_select_buttons_change_the_boxes)
     EXPECT_EQ(p.tmbepaling, 3);
 }
 
-TEST(specification_options, a_document_without_items_or_provisions_hands_on_empty_ranges)
+TEST(bestek_options, a_document_without_items_or_provisions_hands_on_empty_ranges)
 {
-    spec_fixture f;
+    bestek_print_fixture f;
     f.doc.rows = {heading("21", "01", "Algemene gegevens")};
     const settings& o = f.print("bestek");
     EXPECT_EQ(o.vanpost, "      ");
@@ -344,9 +344,9 @@ TEST(specification_options, a_document_without_items_or_provisions_hands_on_empt
     EXPECT_EQ(f.doc.memory.print_tmbepaling, "");
 }
 
-TEST(specification_options, the_bestek_print_date_of_the_last_print_can_be_used_again)
+TEST(bestek_options, the_bestek_print_date_of_the_last_print_can_be_used_again)
 {
-    spec_fixture f;
+    bestek_print_fixture f;
     f.doc.memory.afdrukdatum_bstk = "01-02-20100915";
     print_dialog d(f.env(), "preview", "bestek");
     ASSERT_TRUE(d.setup());
@@ -367,7 +367,7 @@ TEST(tender_options, de_is_todays_date_in_words)
                                                      {2024, 1, 1, "1 januari 2024"}})
         EXPECT_EQ(date_in_words(text::date::from_ymd(c.y, c.m, c.d)), c.words);
 
-    spec_fixture f;
+    bestek_print_fixture f;
     f.store.set("inschr_de", "algemeen", "oud");
     print_dialog d(f.env(), "preview", "Inschrijfstaat");
     ASSERT_TRUE(d.setup());
@@ -392,7 +392,7 @@ TEST(tender_options, language_german_layout_and_alternative_numbers_follow_the_d
     };
     for (const language_case& c : cases) {
         SCOPED_TRACE(c.module + (c.d831 ? " d831" : "") + (c.trans ? " trans" : ""));
-        spec_fixture f;
+        bestek_print_fixture f;
         f.store.set("c_postext", "algemeen", "1.0000");
         f.doc.info.fold_mode = c.module;
         f.doc.info.d831 = c.d831;
@@ -403,18 +403,18 @@ TEST(tender_options, language_german_layout_and_alternative_numbers_follow_the_d
         EXPECT_EQ(d.SETTINGS1.taal, c.taal);
         EXPECT_EQ(d.SETTINGS1.c_duitselayout, c.duitse);
         EXPECT_EQ(d.SETTINGS1.c_postext, c.c_postext);
-        const inschrijf_controls shown = inschrijf_visibility(d.spec(), d.SETTINGS1);
+        const inschrijf_controls shown = inschrijf_visibility(d.bestek_doc(), d.SETTINGS1);
         EXPECT_EQ(shown.taal_shown, c.taal_shown);
         EXPECT_EQ(shown.postext_shown, c.postext_shown);
         EXPECT_EQ(shown.duitse_shown, c.taal_shown && c.taal == 49);
     }
 }
 
-TEST(tender_options, the_specification_module_hides_and_neither_loads_nor_stores_the_tail_sheet)
+TEST(tender_options, the_bestek_module_hides_and_neither_loads_nor_stores_the_tail_sheet)
 {
     for (const std::string module : {"BSTK", "CALC"}) {
         SCOPED_TRACE(module);
-        spec_fixture f(2010);
+        bestek_print_fixture f(2010);
         f.doc.info.fold_mode = module;
         f.store.set("c_blancostaartblad", "algemeen", "1.0000");
         f.store.set("printinschrijfbiljet", "algemeen", "1.0000");
@@ -429,21 +429,21 @@ TEST(tender_options, the_specification_module_hides_and_neither_loads_nor_stores
         EXPECT_EQ(o.inschr_gedaante, "Utrecht");
         EXPECT_EQ(o.printinhoudsopgave, 0);
         EXPECT_EQ(o.b_bijdrageformulier, bstk ? 1 : 0);
-        const inschrijf_controls shown = inschrijf_visibility(d.spec(), o);
+        const inschrijf_controls shown = inschrijf_visibility(d.bestek_doc(), o);
         EXPECT_EQ(shown.blanco_shown, !bstk);
         EXPECT_EQ(shown.metasom_shown, !bstk) << "shown while the tail sheet is ticked";
         EXPECT_EQ(shown.gedaante_shown, !bstk);
         o.c_blancostaartblad = 0;
         o.c_blancostaartmetasom = 1;
         o.inschr_gedaante = "Zeist";
-        EXPECT_FALSE(inschrijf_visibility(d.spec(), o).metasom_shown);
+        EXPECT_FALSE(inschrijf_visibility(d.bestek_doc(), o).metasom_shown);
         d.afdrukken();
         EXPECT_EQ(f.store.at("c_blancostaartblad"), bstk ? "1.0000" : "0.0000");
         EXPECT_EQ(f.store.at("c_blancostaartmetasom"), bstk ? "(none)" : "1.0000");
         EXPECT_EQ(f.store.at("inschr_gedaante"), "Zeist");
         EXPECT_EQ(f.store.at("printinschrijfbiljet"), "1.0000");
     }
-    spec_fixture old(2008);
+    bestek_print_fixture old(2008);
     print_dialog d(old.env(), "preview", "inschrijfstaat");
     ASSERT_TRUE(d.setup());
     EXPECT_EQ(d.SETTINGS1.b_bijdrageformulier, 0);
@@ -451,7 +451,7 @@ TEST(tender_options, the_specification_module_hides_and_neither_loads_nor_stores
 
 TEST(tender_options, a_second_print_with_this_print_date_prints_the_first_prints_moment)
 {
-    spec_fixture f;
+    bestek_print_fixture f;
     f.doc.info.fold_mode = "CALC";
     f.print("inschrijfstaat");
     EXPECT_EQ(f.doc.memory.afdrukdatum_inschr, "05-03-20111430");
@@ -476,7 +476,7 @@ TEST(tender_options, a_second_print_with_this_print_date_prints_the_first_prints
     EXPECT_EQ(f.doc.memory.afdrukdatum_inschr, "09-03-20110800");
 }
 
-TEST(specification_kinds, each_kind_hands_the_preview_its_action_and_title)
+TEST(bestek_kinds, each_kind_hands_the_preview_its_action_and_title)
 {
     struct kind_case
     {
@@ -488,7 +488,7 @@ TEST(specification_kinds, each_kind_hands_the_preview_its_action_and_title)
                                                      {"bouwstoffen", "Bouwstoffen"},
                                                      {"Foutrapport", ""}}) {
         SCOPED_TRACE(c.kind);
-        spec_fixture f;
+        bestek_print_fixture f;
         const settings& o = f.print(c.kind, {}, [](print_dialog& d) {
             d.SETTINGS1.b_bouwstoffen = 3;
         });
@@ -499,22 +499,22 @@ TEST(specification_kinds, each_kind_hands_the_preview_its_action_and_title)
             EXPECT_EQ(o.b_bouwstoffen, 3);
         }
     }
-    spec_fixture f;
+    bestek_print_fixture f;
     print_dialog d(f.env(), "preview", "bouwstoffen");
     d.SETTINGS1.b_bouwstoffen = 4;
     ASSERT_TRUE(d.setup());
     EXPECT_EQ(d.SETTINGS1.b_bouwstoffen, 1) << "not remembered";
 }
 
-TEST(specification_kinds, initpostext_looks_for_an_alternative_item_number_on_the_text_lines)
+TEST(bestek_kinds, initpostext_looks_for_an_alternative_item_number_on_the_text_lines)
 {
-    std::vector<spec_row> rows = specification_rows();
+    std::vector<bestek_row> rows = bestek_sample_rows();
     EXPECT_EQ(initpostext(rows), 0);
-    spec_row heading_only = heading("23", "0101", "x");
+    bestek_row heading_only = heading("23", "0101", "x");
     heading_only.postext = "A1";
     rows.push_back(heading_only);
     EXPECT_EQ(initpostext(rows), 0) << "only lines with regelnr 1 count";
-    spec_row line = heading_only;
+    bestek_row line = heading_only;
     line.regelnr = 1;
     rows.push_back(line);
     EXPECT_EQ(initpostext(rows), 1);

@@ -1,4 +1,4 @@
-#include "print/dialog/forms/specification_pages.h"
+#include "print/dialog/forms/bestek_pages.h"
 
 #include "print/dialog/forms/date_boxes.h"
 
@@ -212,7 +212,7 @@ page_inschrijfstaat::page_inschrijfstaat(print_dialog& dialog, QWidget* parent)
 
 void page_inschrijfstaat::apply_rules()
 {
-    const inschrijf_controls c = inschrijf_visibility(dialog_.spec(), dialog_.SETTINGS1);
+    const inschrijf_controls c = inschrijf_visibility(dialog_.bestek_doc(), dialog_.SETTINGS1);
     staartFrame->setVisible(c.blanco_shown);
     chkBlancoStaartMetAsom->setVisible(c.metasom_shown);
     lblGedaante->setVisible(c.gedaante_shown);

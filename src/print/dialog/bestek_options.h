@@ -1,5 +1,5 @@
 #pragma once
-// The print options of the specification kinds (`bestek`, `inschrijfstaat`, `bouwstoffen`,
+// The print options of the bestek kinds (`bestek`, `inschrijfstaat`, `bouwstoffen`,
 // `foutrapport`) without their widgets: what each option starts from when the dialog opens
 // (user defaults, the document window's print memory, the document itself), the page
 // "Bestek" with its part boxes and its item and provision lists, a start position from the
@@ -17,16 +17,16 @@ struct settings;
 class option_store;
 
 // One row of the document table in its main order under its current filter, as the
-// specification kinds read it; texts as stored (padded), `plain_text` the row's plain text.
-struct spec_row
+// bestek kinds read it; texts as stored (padded), `plain_text` the row's plain text.
+struct bestek_row
 {
     std::string bestekdeel, indicatief, opmaakcode, postext;
     int regelnr = 0;
     std::string plain_text;
 };
 
-// What the specification kinds read of the document besides its rows.
-struct spec_document
+// What the bestek kinds read of the document besides its rows.
+struct bestek_document
 {
     int catalogue_year = 2016;      // `locals.s_versie`
     int indicatief_width = 8;       // 9 for a notice of information
@@ -37,11 +37,11 @@ struct spec_document
     bool layered = false;           // a layered estimate (`locals.level`)
 };
 
-bool is_notice(const spec_document& d);
+bool is_notice(const bestek_document& d);
 
 // The document window's print memory and print dates (kept in its `locals`), also those of
 // the safety-and-health plan.
-struct spec_print_memory
+struct bestek_print_memory
 {
     int print_vrij1 = 1, print_deel0 = 1, print_deel1 = 1, print_deel21 = 1;
     int print_verklaring = 1, print_deel22 = 1, print_deel3 = 1, print_vrij2 = 1;
@@ -61,8 +61,8 @@ struct list_entry
 };
 
 // The item and provision lists of the page "Bestek".
-std::vector<list_entry> item_entries(const std::vector<spec_row>& rows);
-std::vector<list_entry> provision_entries(const std::vector<spec_row>& rows);
+std::vector<list_entry> item_entries(const std::vector<bestek_row>& rows);
+std::vector<list_entry> provision_entries(const std::vector<bestek_row>& rows);
 
 // The check boxes of the page "Bestek", in page order.
 enum bestek_box {
@@ -110,15 +110,15 @@ struct bestek_page
 
 // Opening the kind `bestek`: user defaults, fixed values, the page from the print memory,
 // the catalogue year and the document's rows. May clear `print_deel0` of the memory.
-void open_bestek(settings& o, bestek_page& page, option_store& store, const spec_document& doc,
-                 const std::vector<spec_row>& rows, spec_print_memory& memory,
+void open_bestek(settings& o, bestek_page& page, option_store& store, const bestek_document& doc,
+                 const std::vector<bestek_row>& rows, bestek_print_memory& memory,
                  const text::date& today, const std::string& now);
 // A start position of the document-structure tree (part code and position).
-void apply_start(bestek_page& page, const std::string& start, const spec_document& doc);
+void apply_start(bestek_page& page, const std::string& start, const bestek_document& doc);
 // "Afdrukken" for `bestek`, up to the layout options, which the caller stores last.
 void save_bestek(settings& o, const bestek_page& page, const std::string& cstart,
-                 const std::string& cend, option_store& store, const spec_document& doc,
-                 spec_print_memory& memory);
+                 const std::string& cend, option_store& store, const bestek_document& doc,
+                 bestek_print_memory& memory);
 
 // The page "Inschrijvingsstaat": which controls exist and show, by the document and the
 // options as they stand.
@@ -127,7 +127,7 @@ struct inschrijf_controls
     bool blanco_shown = true, metasom_shown = false, gedaante_shown = true, de_shown = true;
     bool taal_shown = true, duitse_shown = false, postext_shown = true;
 };
-inschrijf_controls inschrijf_visibility(const spec_document& doc, const settings& o);
+inschrijf_controls inschrijf_visibility(const bestek_document& doc, const settings& o);
 // The languages of "Taal:" with their numbers.
 struct language_entry
 {
@@ -139,11 +139,11 @@ const std::array<language_entry, 3>& print_languages();
 // A date in Dutch words: "5 maart 2011".
 std::string date_in_words(const text::date& d);
 
-void open_inschrijfstaat(settings& o, option_store& store, const spec_document& doc,
-                         const spec_print_memory& memory, const text::date& today,
+void open_inschrijfstaat(settings& o, option_store& store, const bestek_document& doc,
+                         const bestek_print_memory& memory, const text::date& today,
                          const std::string& now);
-void save_inschrijfstaat(settings& o, option_store& store, const spec_document& doc,
-                         spec_print_memory& memory);
+void save_inschrijfstaat(settings& o, option_store& store, const bestek_document& doc,
+                         bestek_print_memory& memory);
 void open_bouwstoffen(settings& o);
 
 // "Deze afdrukdatum gebruiken:" ticked copies the page's date and time into the print
@@ -151,6 +151,6 @@ void open_bouwstoffen(settings& o);
 void use_alternative_date(settings& o, bool on, const text::date& today, const std::string& now);
 
 // 1 when an item of part "23" carries an alternative item number, else 0.
-int initpostext(const std::vector<spec_row>& rows);
+int initpostext(const std::vector<bestek_row>& rows);
 
 } // namespace tarnok
