@@ -337,7 +337,7 @@ TEST_F(toolbars_test, part_titles_are_listed_in_their_normal_form)
         {"after the bestek", "32", "VRIJE GEDEELTE NA BESTEK", "Vrije gedeelte na bestek"},
         {"tender documents", "38", "Vrije gedeelte voor inschrijving",
          "Vrije gedeelte voor inschrijvingsdocumenten"},
-        {"the declaration before the rest of part 2.2", "22", "DEEL 2.2 VERKLARING X",
+        {"the declaration before the rest of Deel 2.2", "22", "DEEL 2.2 VERKLARING X",
          "Verklaring Deel 2.2"},
         {"part 2.2", "22", "Deel 2.2 nadere", "Deel 2.2. Nadere beschrijving"},
         {"part 2.1", "21", "DEEL 2.1 - ALGEMENE GEGEVENS", "Deel 2.1. Algemene gegevens"},

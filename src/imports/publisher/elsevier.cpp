@@ -79,7 +79,7 @@ public:
         for (const xml::node& part : root.elements("NormenEnPrijzenDeel"))
             norms(part);
         for (const xml::node& part : root.elements("SpecificatieDeel"))
-            specifications(part);
+            specificatie_deel(part);
         if (const std::optional<xml::node> d = root.child("PeilDatum")) {
             const int month = month_number(child_text(*d, "Maand"));
             const text::date date =
@@ -146,7 +146,7 @@ private:
         return code;
     }
 
-    void specifications(const xml::node& part)
+    void specificatie_deel(const xml::node& part)
     {
         for (const xml::node& chapter : part.elements("Hoofdstuk")) {
             heading("01", code_of(chapter), chapter);
@@ -156,31 +156,31 @@ private:
                     const std::string publication = code_of(table, "PublicatieCode");
                     heading("01", publication, table);
                     long sequence = 0;
-                    for (const xml::node& spec : table.elements("Specificatie"))
-                        package(publication, ++sequence, spec);
+                    for (const xml::node& specificatie : table.elements("Specificatie"))
+                        package(publication, ++sequence, specificatie);
                 }
             }
         }
     }
 
-    void package(const std::string& publication, long sequence, const xml::node& spec)
+    void package(const std::string& publication, long sequence, const xml::node& specificatie)
     {
-        const double factor = dutch_number(spec.attribute("DeelFactor").value_or(""));
+        const double factor = dutch_number(specificatie.attribute("DeelFactor").value_or(""));
         element_row e;
         e.level = "01";
         e.number = publication + " " + text::padl(std::to_string(sequence), 4, U'0') + " " +
-                   code_of(spec);
-        e.description = child_text(spec, "Omschrijving");
-        e.unit = text::left(child_text(spec, "Eenheid"), 4);
+                   code_of(specificatie);
+        e.description = child_text(specificatie, "Omschrijving");
+        e.unit = text::left(child_text(specificatie, "Eenheid"), 4);
         e.hoeveelhd = factor;
-        if (const std::optional<xml::node> total = spec.select("TotaalSpec/Totaal");
+        if (const std::optional<xml::node> total = specificatie.select("TotaalSpec/Totaal");
             total && factor != 0)
             e.bedrag = e.bedragex = dutch_number(total->text()) / factor;
         const std::string number = e.number;
         out_.elements.push_back(std::move(e));
         for (const char* group : {"MateriaalGroep", "MaterieelGroep", "ArbeidGroep",
                                   "OnderaannemerGroep", "OverigGroep"})
-            for (const xml::node& g : spec.elements(group))
+            for (const xml::node& g : specificatie.elements(group))
                 for (const xml::node& line : g.elements("Regel")) {
                     const double quantity = child_number(line, "Hoeveelheid").value_or(0);
                     link_row l;
