@@ -6,8 +6,10 @@
 #include "app/shell/application.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
+#include "exchange/boot_reader.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gcb_reader.h"
+#include "exchange/hesper_reader.h"
 #include "platform/registry/registry.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/ccb_import.h"
@@ -125,6 +127,30 @@ bool read_ccb(application& app, backup_host& host, frmbestek& w, const std::stri
     return true;
 }
 
+// The context of the readers of other packages' estimates; what they pass over is logged.
+estimates::estimate_context estimate_context_of(application& app)
+{
+    estimates::estimate_context c{app.session()};
+    if (rawglobals* g = app.global.get()) {
+        c.defaultcode_aanw = g->defaultcode_aanw;
+        c.decimalenproductie = g->decimalenproductie;
+        c.isundo = &g->isundo;
+    }
+    c.log = [](const std::string& line) { qWarning("%s", line.c_str()); };
+    return c;
+}
+
+// The engine's part of an estimate read, once the window has made its engine.
+bool read_estimate(backup_host& host, frmbestek* w,
+                   std::optional<estimates::estimate_engine_steps> steps)
+{
+    if (!w || !steps) return false;
+    w->after_calc([&host, w, done = std::move(*steps)](calc_interface& calc) {
+        return done.apply(host.session(), w->name(), calc);
+    });
+    return true;
+}
+
 } // namespace
 
 kpd::kpd_context kpd_context_of(application& app)
@@ -194,6 +220,20 @@ void register_exchange_formats(application& app)
             return true;
         });
         return true;
+    });
+    register_format("imp_hesper", [&app](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        if (!w) return false;
+        return read_estimate(host, w,
+                             estimates::imp_hesper(estimate_context_of(app), *w,
+                                                   w->window_locals(), file));
+    });
+    register_format("imp_boot", [&app](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        if (!w) return false;
+        return read_estimate(host, w,
+                             estimates::imp_boot(estimate_context_of(app), *w,
+                                                 w->window_locals(), file));
     });
     register_format("imp_ccb", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);
