@@ -15,6 +15,12 @@ std::unique_ptr<boot_component> make_rawboot()
     return nullptr;
 }
 
+boot_factory& rawboot_factory()
+{
+    static boot_factory f = make_rawboot;
+    return f;
+}
+
 std::optional<estimate_engine_steps> imp_boot(const estimate_context& c, document_host& window,
                                               tarnok::locals& l, const std::string& file,
                                               const boot_factory& make)

@@ -30,12 +30,14 @@ using boot_factory = std::function<std::unique_ptr<boot_component>()>;
 
 // The component as this machine has it: none, so nothing is made.
 std::unique_ptr<boot_component> make_rawboot();
+// What the open makes the component with: `make_rawboot` unless another is installed.
+boot_factory& rawboot_factory();
 
 // Nothing, after "GWB-begrotingen kunnen op deze computer niet worden ingelezen.", when no
 // component can be made; after "Dit bestand is geen leesbare begroting." when it refuses
 // the file. The document is then left as it was.
 std::optional<estimate_engine_steps> imp_boot(const estimate_context& c, document_host& window,
                                               tarnok::locals& l, const std::string& file,
-                                              const boot_factory& make = make_rawboot);
+                                              const boot_factory& make = rawboot_factory());
 
 } // namespace tarnok::estimates
