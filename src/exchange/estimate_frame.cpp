@@ -8,9 +8,13 @@
 #include "document/calc_interface.h"
 #include "document/document_host.h"
 #include "document/locals.h"
+#include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace tarnok::estimates {
 
@@ -46,6 +50,51 @@ std::string currency_unit(const std::string& unit)
 double number_of(const std::string& text)
 {
     return text::val(text::strtran(text::alltrim(text), ",", "."));
+}
+
+std::optional<std::vector<std::string>> text_lines(const std::string& file, long width,
+                                                   bool keep_last)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            if (keep_last) out.push_back(text::left(text::from_cp1252(bytes.substr(start)), width));
+            break;
+        }
+        out.push_back(text::left(text::from_cp1252(bytes.substr(start, end - start)), width));
+        start = end + 1;
+        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    }
+    return out;
+}
+
+std::string columns(const std::string& line, long from, long to)
+{
+    return text::padr(text::substr(line, from, to - from + 1), to - from + 1);
+}
+
+void settle(lorvik_item& item)
+{
+    if (item.heading) {
+        item.quantity = item.price = item.amount = 0;
+        item.unit.clear();
+        item.code.clear();
+        return;
+    }
+    item.amount = text::round(item.quantity * item.price, 2);
+    if (item.number.starts_with("9")) {
+        item.quantity = 1;
+        item.unit.clear();
+    }
+    if (text::upper(text::left(item.unit, 3)) == "EUR") {
+        item.unit = "EUR";
+        item.quantity = 1;
+    }
 }
 
 bool estimate_engine_steps::apply(xbase::session& s, const std::string& alias,

@@ -8,6 +8,7 @@
 #include "platform/xbase/session.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,24 @@ std::string element_text(const std::string& text, double price);
 std::string currency_unit(const std::string& unit);
 // A number with a decimal comma or point; what is not a number reads as 0.
 double number_of(const std::string& text);
+
+// The lines of a text file in code page 1252, each cut to `width` characters; a last line
+// without a line end is kept only with `keep_last`. Nothing when the file cannot be read.
+std::optional<std::vector<std::string>> text_lines(const std::string& file, long width,
+                                                   bool keep_last = true);
+// Characters `from` to `to` (counted from 1) of a line, blanks where it is short.
+std::string columns(const std::string& line, long from, long to);
+
+// An item's values as both Lorvik readers take them: the amount from quantity and unit
+// price first, then an item numbered from 9 at quantity 1 without unit, and one in euros
+// at quantity 1 in "EUR"; a heading without quantity, unit and code.
+struct lorvik_item
+{
+    std::string number, text, unit, code;
+    double quantity = 0, price = 0, amount = 0;
+    bool heading = false;
+};
+void settle(lorvik_item& item);
 
 class imported_estimate
 {

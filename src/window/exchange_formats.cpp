@@ -6,10 +6,12 @@
 #include "app/shell/application.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
+#include "exchange/bgr_reader.h"
 #include "exchange/boot_reader.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gcb_reader.h"
 #include "exchange/hesper_reader.h"
+#include "exchange/p01_reader.h"
 #include "platform/registry/registry.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/ccb_import.h"
@@ -140,15 +142,20 @@ estimates::estimate_context estimate_context_of(application& app)
     return c;
 }
 
-// The engine's part of an estimate read, once the window has made its engine.
-bool read_estimate(backup_host& host, frmbestek* w,
-                   std::optional<estimates::estimate_engine_steps> steps)
+// A reader of another package's estimate; the engine's part of its read follows once the
+// window has made its engine.
+template <class Reader> void register_estimate(application& app, const char* name, Reader read)
 {
-    if (!w || !steps) return false;
-    w->after_calc([&host, w, done = std::move(*steps)](calc_interface& calc) {
-        return done.apply(host.session(), w->name(), calc);
+    register_format(name, [&app, read](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        if (!w) return false;
+        auto steps = read(estimate_context_of(app), *w, w->window_locals(), file);
+        if (!steps) return false;
+        w->after_calc([&host, w, done = std::move(*steps)](calc_interface& calc) {
+            return done.apply(host.session(), w->name(), calc);
+        });
+        return true;
     });
-    return true;
 }
 
 } // namespace
@@ -221,20 +228,10 @@ void register_exchange_formats(application& app)
         });
         return true;
     });
-    register_format("imp_hesper", [&app](backup_host& host, const std::string& file) {
-        frmbestek* w = window_of(host);
-        if (!w) return false;
-        return read_estimate(host, w,
-                             estimates::imp_hesper(estimate_context_of(app), *w,
-                                                   w->window_locals(), file));
-    });
-    register_format("imp_boot", [&app](backup_host& host, const std::string& file) {
-        frmbestek* w = window_of(host);
-        if (!w) return false;
-        return read_estimate(host, w,
-                             estimates::imp_boot(estimate_context_of(app), *w,
-                                                 w->window_locals(), file));
-    });
+    register_estimate(app, "imp_hesper", estimates::imp_hesper);
+    register_estimate(app, "imp_lorvikp01", estimates::imp_lorvikp01);
+    register_estimate(app, "imp_lorvikbgr", estimates::imp_lorvikbgr);
+    register_estimate(app, "imp_boot", [](auto&&... a) { return estimates::imp_boot(a...); });
     register_format("imp_ccb", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);
         return w && read_ccb(app, host, *w, file);
