@@ -52,6 +52,65 @@ double number_of(const std::string& text)
     return text::val(text::strtran(text::alltrim(text), ",", "."));
 }
 
+int foreign_rows::index(std::string_view field) const
+{
+    const std::string want = text::lower_ascii(field);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i] == want) return static_cast<int>(i);
+    return -1;
+}
+
+std::string foreign_rows::text(const std::vector<xbase::value>& row, std::string_view field) const
+{
+    const int i = index(field);
+    if (i < 0 || static_cast<std::size_t>(i) >= row.size()) return {};
+    const xbase::value& v = row[static_cast<std::size_t>(i)];
+    return v.kind() == xbase::value_kind::character ? v.as_string() : std::string();
+}
+
+double foreign_rows::number(const std::vector<xbase::value>& row, std::string_view field) const
+{
+    const int i = index(field);
+    if (i < 0 || static_cast<std::size_t>(i) >= row.size()) return 0;
+    const xbase::value& v = row[static_cast<std::size_t>(i)];
+    if (v.kind() == xbase::value_kind::number) return v.as_number();
+    if (v.kind() == xbase::value_kind::character) return number_of(v.as_string());
+    return 0;
+}
+
+std::optional<foreign_rows> read_foreign(xbase::session& s, const std::string& file,
+                                         std::initializer_list<const char*> needed)
+{
+    static const char* const alias = "_vreemdetabel";
+    const std::string selected = s.has_current() ? s.selected_alias() : std::string();
+    foreign_rows out;
+    bool ok = true;
+    try {
+        xbase::open_options ro;
+        ro.read_only = true;
+        ro.ignore_index = true;
+        xbase::table& t = s.open(file, alias, ro);
+        for (const xbase::field_def& f : t.fields())
+            out.fields.push_back(text::lower_ascii(f.name));
+        for (const char* f : needed)
+            if (!out.has(f)) ok = false;
+        if (ok)
+            for (t.go_top(); !t.eof(); t.skip()) {
+                if (t.deleted()) continue;
+                std::vector<xbase::value> row;
+                for (int i = 0; i < t.field_count(); ++i)
+                    row.push_back(t.get(i));
+                out.rows.push_back(std::move(row));
+            }
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (s.used(alias)) s.close(alias);
+    if (!selected.empty() && s.used(selected)) s.select(selected);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
 std::optional<std::vector<std::string>> text_lines(const std::string& file, long width,
                                                    bool keep_last)
 {

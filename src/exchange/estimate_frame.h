@@ -8,8 +8,10 @@
 #include "platform/xbase/session.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnok {
@@ -70,6 +72,23 @@ std::string element_text(const std::string& text, double price);
 std::string currency_unit(const std::string& unit);
 // A number with a decimal comma or point; what is not a number reads as 0.
 double number_of(const std::string& text);
+
+// A table of another package read whole, opened read-only and shared under a scratch
+// alias that is closed again; nothing is made beside it.
+struct foreign_rows
+{
+    std::vector<std::string> fields; // in lower case
+    std::vector<std::vector<xbase::value>> rows;
+
+    bool has(std::string_view field) const { return index(field) >= 0; }
+    int index(std::string_view field) const;
+    // A field's text (null and other kinds: empty) and number (a text read as one).
+    std::string text(const std::vector<xbase::value>& row, std::string_view field) const;
+    double number(const std::vector<xbase::value>& row, std::string_view field) const;
+};
+// Nothing when the table cannot be opened or lacks one of `needed`.
+std::optional<foreign_rows> read_foreign(xbase::session& s, const std::string& file,
+                                         std::initializer_list<const char*> needed);
 
 // The lines of a text file in code page 1252, each cut to `width` characters; a last line
 // without a line end is kept only with `keep_last`. Nothing when the file cannot be read.

@@ -12,8 +12,6 @@ namespace tarnok::estimates {
 
 namespace {
 
-const char* const scratch_alias = "_hesperdcr";
-
 struct dcr_row
 {
     double level = 0, parent = 0, seq = 0;
@@ -21,57 +19,18 @@ struct dcr_row
     double quantity = 0, total = 0, price = 0;
 };
 
-double number_field(const xbase::table& t, const char* field)
-{
-    const xbase::value v = t.get(field);
-    if (v.kind() == xbase::value_kind::number) return v.as_number();
-    if (v.kind() == xbase::value_kind::character) return number_of(v.as_string());
-    return 0;
-}
-
-std::string text_field(const xbase::table& t, const char* field)
-{
-    const xbase::value v = t.get(field);
-    return v.kind() == xbase::value_kind::character ? v.as_string() : std::string();
-}
-
 // The whole table, read once; nothing when it cannot be opened or lacks a field.
 std::optional<std::vector<dcr_row>> read_table(xbase::session& s, const std::string& file)
 {
-    static const char* const needed[] = {"b_nivon", "b_vlgn1", "b_vlgn2", "b_bgkd2", "b_hfdkd",
-                                         "b_omsch", "b_eenhd", "b_hoeve", "b_totrg", "b_prijs"};
-    const std::string selected = s.selected_alias();
+    const auto t = read_foreign(s, file, {"b_nivon", "b_vlgn1", "b_vlgn2", "b_bgkd2", "b_hfdkd",
+                                          "b_omsch", "b_eenhd", "b_hoeve", "b_totrg", "b_prijs"});
+    if (!t) return std::nullopt;
     std::vector<dcr_row> rows;
-    bool ok = true;
-    try {
-        xbase::open_options ro;
-        ro.read_only = true;
-        xbase::table& t = s.open(file, scratch_alias, ro);
-        t.set_order("");
-        for (const char* f : needed)
-            if (!t.has_field(f)) ok = false;
-        if (ok)
-            for (t.go_top(); !t.eof(); t.skip()) {
-                if (t.deleted()) continue;
-                dcr_row r;
-                r.level = number_field(t, "b_nivon");
-                r.parent = number_field(t, "b_vlgn1");
-                r.seq = number_field(t, "b_vlgn2");
-                r.code = text_field(t, "b_bgkd2");
-                r.package = text_field(t, "b_hfdkd");
-                r.text = text_field(t, "b_omsch");
-                r.unit = text_field(t, "b_eenhd");
-                r.quantity = number_field(t, "b_hoeve");
-                r.total = number_field(t, "b_totrg");
-                r.price = number_field(t, "b_prijs");
-                rows.push_back(std::move(r));
-            }
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    if (s.used(scratch_alias)) s.close(scratch_alias);
-    if (!selected.empty() && s.used(selected)) s.select(selected);
-    if (!ok) return std::nullopt;
+    for (const auto& v : t->rows)
+        rows.push_back({t->number(v, "b_nivon"), t->number(v, "b_vlgn1"), t->number(v, "b_vlgn2"),
+                        t->text(v, "b_bgkd2"), t->text(v, "b_hfdkd"), t->text(v, "b_omsch"),
+                        t->text(v, "b_eenhd"), t->number(v, "b_hoeve"), t->number(v, "b_totrg"),
+                        t->number(v, "b_prijs")});
     return rows;
 }
 
