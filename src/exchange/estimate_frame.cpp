@@ -168,6 +168,7 @@ bool estimate_engine_steps::apply(xbase::session& s, const std::string& alias,
         doc.go(recno);
         calc.setproductie(norm);
     }
+    if (before_refresh) before_refresh(s.select(alias), calc);
     s.select(alias);
     if (refresh_prices) calc.inschrijfprijzenrefresh("", "Z", true, "", false);
     s.select(alias);
@@ -238,12 +239,14 @@ void imported_estimate::set_options(bool calc_columns, bool calc_module)
 void imported_estimate::insert(const estimate_row& r)
 {
     t_.append_blank();
-    put_text(t_, "bestekdeel", "23");
+    put_text(t_, "bestekdeel", r.part);
     put_text(t_, "indicatief", r.key);
     put_number(t_, "regelnr", r.regelnr);
     put_text(t_, "tekst", r.tekst);
     // The text of a head or text row, as the window shows it.
-    if (t_.has_field("tekstrtf") && r.key.size() >= 8 && r.key.substr(6) == "00")
+    if (t_.has_field("tekstrtf") && r.part != "23")
+        put_text(t_, "tekstrtf", r.tekst);
+    else if (t_.has_field("tekstrtf") && r.key.size() >= 8 && r.key.substr(6) == "00")
         put_text(t_, "tekstrtf", text::rtrim(text::strtran(text::left(r.tekst, 50), "\r", "")));
     put_text(t_, "eenheid", r.eenheid);
     put_number(t_, "hoeveelhd", r.hoeveelhd);

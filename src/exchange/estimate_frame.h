@@ -35,6 +35,7 @@ struct estimate_context
 
 struct estimate_row
 {
+    std::string part = "23";
     std::string key; // indicatief
     double regelnr = 0;
     std::string tekst, eenheid, code_hvh, hoofdcode, aard_regel, wpakket, prod_norm, postext;
@@ -55,6 +56,9 @@ struct estimate_engine_steps
     bool refresh_prices = false;
     // Production norms given through the engine: the row and its norm.
     std::vector<std::pair<long, std::string>> productions;
+    // A reader's own step on the document table once the tariffs are kept, before the
+    // tender prices.
+    std::function<void(xbase::table& document, calc_interface& calc)> before_refresh;
 
     bool apply(xbase::session& s, const std::string& alias, calc_interface& calc) const;
 };

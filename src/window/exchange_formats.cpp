@@ -13,6 +13,7 @@
 #include "exchange/hesper_reader.h"
 #include "exchange/ibis_reader.h"
 #include "exchange/p01_reader.h"
+#include "exchange/w01_reader.h"
 #include "platform/registry/registry.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/ccb_import.h"
@@ -233,6 +234,7 @@ void register_exchange_formats(application& app)
     register_estimate(app, "imp_lorvikp01", estimates::imp_lorvikp01);
     register_estimate(app, "imp_lorvikbgr", estimates::imp_lorvikbgr);
     register_estimate(app, "imp_ibiscalc", estimates::imp_ibiscalc);
+    register_estimate(app, "implorvikcalc4", estimates::implorvikcalc4);
     register_estimate(app, "imp_boot", [](auto&&... a) { return estimates::imp_boot(a...); });
     register_format("imp_ccb", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,26 @@ inline void write_table(const fs::path& file, const std::string& fields,
             if (!row[i].is_null()) t.set(static_cast<int>(i), row[i]);
     }
     s.close("_fixture");
+}
+
+// A line of fixed columns: texts at their first positions (from 1).
+inline std::string fixed_line(const std::map<int, std::string>& at)
+{
+    std::string line(300, ' ');
+    for (const auto& [pos, text] : at)
+        line.replace(static_cast<std::size_t>(pos - 1), text.size(), text);
+    return text::rtrim(line);
+}
+
+// A text file of `lines`, each ended by CR LF (the last one only with `last_line_end`).
+inline fs::path write_lines(const fs::path& file, const std::vector<std::string>& lines,
+                            bool last_line_end = true)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out << lines[i] << (i + 1 < lines.size() || last_line_end ? "\r\n" : "");
+    return file;
 }
 
 // Every file of the folder by name, with its checksum.

@@ -26,12 +26,10 @@ std::string value_line(const std::map<int, std::string>& values)
 }
 
 // A BGR line of `type` with texts at their first positions (from 1).
-std::string bgr_line(const std::string& type, const std::map<int, std::string>& at)
+std::string bgr_line(const std::string& type, std::map<int, std::string> at)
 {
-    std::string line = " " + type + std::string(130, ' ');
-    for (const auto& [pos, text] : at)
-        line.replace(static_cast<std::size_t>(pos - 1), text.size(), text);
-    return text::rtrim(line);
+    at[2] = type;
+    return fixed_line(at);
 }
 
 class lorvik_open_test : public estimate_open_test
@@ -40,12 +38,7 @@ protected:
     fs::path write(const std::string& name, const std::vector<std::string>& lines,
                    bool last_line_end = true)
     {
-        fs::create_directories(docs_ / "lorvik");
-        const fs::path p = docs_ / "lorvik" / name;
-        std::ofstream out(p, std::ios::binary);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            out << lines[i] << (i + 1 < lines.size() || last_line_end ? "\r\n" : "");
-        return p;
+        return write_lines(docs_ / "lorvik" / name, lines, last_line_end);
     }
     static std::vector<std::string> record(const char* tag, const std::map<int, std::string>& v)
     {
