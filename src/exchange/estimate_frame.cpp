@@ -260,6 +260,8 @@ void imported_estimate::insert(const estimate_row& r)
     // The template has the numeric columns that an upgrade would fill from the text.
     if (r.has_prijs) put_number(t_, "prijs", r.prijs);
     if (r.has_calcbedrag) put_number(t_, "calcbedrag", r.calcbedrag);
+    for (const auto& [field, v] : r.numbers)
+        put_number(t_, field.c_str(), v);
 }
 
 void imported_estimate::insert_item(const std::string& number, const std::string& text,

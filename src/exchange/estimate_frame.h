@@ -42,6 +42,8 @@ struct estimate_row
     double hoeveelhd = 0, aant_norm = 0;
     double prijs = 0, calcbedrag = 0;
     bool has_prijs = false, has_calcbedrag = false;
+    // Further numeric columns by name.
+    std::vector<std::pair<std::string, double>> numbers{};
 };
 
 // The engine's part, done by the window once it has made the engine.

@@ -14,6 +14,7 @@
 #include "exchange/ibis_reader.h"
 #include "exchange/p01_reader.h"
 #include "exchange/w01_reader.h"
+#include "exchange/xcalc.h"
 #include "platform/registry/registry.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/ccb_import.h"
@@ -235,6 +236,12 @@ void register_exchange_formats(application& app)
     register_estimate(app, "imp_lorvikbgr", estimates::imp_lorvikbgr);
     register_estimate(app, "imp_ibiscalc", estimates::imp_ibiscalc);
     register_estimate(app, "implorvikcalc4", estimates::implorvikcalc4);
+    register_estimate(app, "impxcalc", estimates::impxcalc);
+    register_format("expxcalc", [&app](backup_host& host, const std::string& target) {
+        frmbestek* w = window_of(host);
+        return w && estimates::expxcalc(estimate_context_of(app), *w, w->calc_engine(), target,
+                                        host.files().tempfolder);
+    });
     register_estimate(app, "imp_boot", [](auto&&... a) { return estimates::imp_boot(a...); });
     register_format("imp_ccb", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);

@@ -226,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       save_row{"cuf", 2, "/d/export.xml", 9, "/d/export.CUF"},
                       save_row{"cuf_needs_xml", 2, "/d/export.bst", 9, "/d/export.bst"},
                       save_row{"qem_whatever", 2, "/d/export.bst", 11, "/d/export.QEM"},
+                      save_row{"xcalc_typed_kept", 2, "/x/begroting.smt", 1, "/x/begroting.smt"},
                       save_row{"pdf", 12, "/p/verslag.doc", 1, "/p/verslag.PDF"},
                       save_row{"pdf_kept", 12, "/p/verslag.PDF", 1, "/p/verslag.PDF"},
                       save_row{"xls", 14, "/p/lijst", 1, "/p/lijst.XLS"},
