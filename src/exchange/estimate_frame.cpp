@@ -47,6 +47,24 @@ std::string currency_unit(const std::string& unit)
     return u == "fl" || u == "gld" || u == "eur" || u == "euro" ? "EUR" : unit;
 }
 
+namespace {
+
+std::string shown_of(const std::string& tekst, long width)
+{
+    return text::rtrim(text::strtran(text::left(tekst, width), "\r", ""));
+}
+
+} // namespace
+
+void put_line_text(xbase::table& t, const std::string& tekst)
+{
+    put_text(t, "tekst", tekst);
+    if (!t.has_field("tekstrtf")) return;
+    const bool package = t.has_field("aard_regel") &&
+                         text::alltrim(t.get("aard_regel").as_string()) == "W";
+    put_text(t, "tekstrtf", shown_of(tekst, package ? 50 : 35));
+}
+
 double number_of(const std::string& text)
 {
     return text::val(text::strtran(text::alltrim(text), ",", "."));
@@ -244,10 +262,14 @@ void imported_estimate::insert(const estimate_row& r)
     put_number(t_, "regelnr", r.regelnr);
     put_text(t_, "tekst", r.tekst);
     // The text of a head or text row, as the window shows it.
-    if (t_.has_field("tekstrtf") && r.part != "23")
-        put_text(t_, "tekstrtf", r.tekst);
-    else if (t_.has_field("tekstrtf") && r.key.size() >= 8 && r.key.substr(6) == "00")
-        put_text(t_, "tekstrtf", text::rtrim(text::strtran(text::left(r.tekst, 50), "\r", "")));
+    if (!t_.has_field("tekstrtf")) {
+    } else if (!r.shown.empty() || r.part != "23") {
+        put_text(t_, "tekstrtf", r.shown.empty() ? r.tekst : r.shown);
+    } else if (r.key.ends_with("CC")) {
+        put_text(t_, "tekstrtf", shown_of(r.tekst, r.aard_regel == "W" ? 50 : 35));
+    } else {
+        put_text(t_, "tekstrtf", shown_of(r.tekst, 50));
+    }
     put_text(t_, "eenheid", r.eenheid);
     put_number(t_, "hoeveelhd", r.hoeveelhd);
     put_text(t_, "code_hvh", r.code_hvh);

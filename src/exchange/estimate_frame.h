@@ -42,6 +42,8 @@ struct estimate_row
     double hoeveelhd = 0, aant_norm = 0;
     double prijs = 0, calcbedrag = 0;
     bool has_prijs = false, has_calcbedrag = false;
+    // The text the window shows (`tekstrtf`); empty: taken from `tekst` by the row's kind.
+    std::string shown;
     // Further numeric columns by name.
     std::vector<std::pair<std::string, double>> numbers{};
 };
@@ -76,6 +78,9 @@ std::string head_text(const std::string& text, double amount);
 std::string element_text(const std::string& text, double price);
 // "fl", "gld", "eur" and "euro" (any case) as "EUR"; other units unchanged.
 std::string currency_unit(const std::string& unit);
+// A build-up line's `tekst` and the description the window shows of it: the first 35
+// characters of an element line (its price follows), 50 of a work package's.
+void put_line_text(xbase::table& t, const std::string& tekst);
 // A number with a decimal comma or point; what is not a number reads as 0.
 double number_of(const std::string& text);
 

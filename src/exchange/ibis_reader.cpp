@@ -161,6 +161,7 @@ private:
         b.regelnr = 1;
         b.hoofdcode = tariff;
         b.tekst = text::left(text, 50);
+        b.shown = text::rtrim(text::strtran(b.tekst, "\r", ""));
         b.eenheid = unit;
         b.hoeveelhd = quantity;
         b.code_hvh = quantity_code;

@@ -200,8 +200,7 @@ private:
                 !t.get("indicatief").as_string().ends_with("CC") ||
                 !text::rtrim(t.get("hoofdcode").as_string()).starts_with(code))
                 continue;
-            kpd::put_text(t, "tekst",
-                          fit(r[16], 35) + text::substr(t.get("tekst").as_string(), 36));
+            put_line_text(t, fit(r[16], 35) + text::substr(t.get("tekst").as_string(), 36));
             kpd::put_text(t, "eenheid", text::left(r[5], 4));
         }
         f_.engine.tariffs.push_back({code, r[16], text::alltrim(r[5]), number_of(r[6])});

@@ -201,7 +201,7 @@ private:
             tariff_results found;
             const double price = calc.gettariefbedrag(nullptr, &found);
             doc.go(n);
-            kpd::put_text(doc, "tekst", element_text(found.tekst, price));
+            put_line_text(doc, element_text(found.tekst, price));
             kpd::put_text(doc, "eenheid", found.eenheid);
             const double own = doc.get("hoeveelhd").as_number();
             const double of_item = item_quantity[key.substr(0, 6)];

@@ -102,8 +102,8 @@ public:
                 const double price = calc.gettariefbedrag(nullptr, &found);
                 doc.go(n);
                 // The norm's positions 44 to 51 stay behind the description.
-                kpd::put_text(doc, "tekst",
-                              fit(found.tekst, 35) + text::substr(doc.get("tekst").as_string(), 36));
+                put_line_text(doc, fit(found.tekst, 35) +
+                                       text::substr(doc.get("tekst").as_string(), 36));
                 kpd::put_number(doc, "prijs", price);
                 kpd::put_text(doc, "eenheid", found.eenheid);
             }

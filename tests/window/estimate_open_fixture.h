@@ -76,6 +76,7 @@ struct doc_row
     std::string key, tekst, eenheid, code_hvh, hoofdcode, aard_regel, wpakket, prod_norm,
         postext;
     double regelnr = 0, hoeveelhd = 0, prijs = 0, calcbedrag = 0, aant_norm = 0;
+    std::string shown; // tekstrtf, what the window shows
 };
 
 class estimate_open_test : public window_test::window_fixture
@@ -101,7 +102,8 @@ protected:
                            field("eenheid"), field("code_hvh"), field("hoofdcode"),
                            field("aard_regel"), field("wpakket"), field("prod_norm"),
                            field("postext"), number("regelnr"), number("hoeveelhd"),
-                           number("prijs"), number("calcbedrag"), number("aant_norm")});
+                           number("prijs"), number("calcbedrag"), number("aant_norm"),
+                           field("tekstrtf")});
         }
         return out;
     }

@@ -124,6 +124,8 @@ TEST_F(hesper_open_test, a_self_numbered_estimate_opens_as_a_new_estimate)
     EXPECT_EQ(build[0].tekst, text::padr("Graafmachine\r", 35) + "    1050");
     EXPECT_EQ(build[0].prod_norm, "     0.50000");
     EXPECT_EQ(build[0].regelnr, 1);
+    EXPECT_EQ(build[0].shown, "Graafmachine") << "the description the window shows";
+    EXPECT_EQ(build[1].shown, "Werkpakket bestrating");
     EXPECT_EQ(build[1].aard_regel, "W");
     EXPECT_EQ(build[1].wpakket, "WP1");
     EXPECT_EQ(build[1].hoofdcode, "");
