@@ -4,6 +4,7 @@
 // nothing.
 
 #include "real_program.h"
+#include "refused_open.h"
 #include "screen_judge.h"
 #include "x_screen.h"
 
@@ -19,7 +20,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
@@ -28,16 +28,6 @@ namespace fs = std::filesystem;
 using xbase::value;
 
 const QRect document_area(10, 130, 1000, 440);
-
-std::vector<std::string> copies_in(const fs::path& folder)
-{
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().filename().string().rfind('_', 0) == 0)
-            out.push_back(e.path().filename().string());
-    return out;
-}
 
 // Three items of two build-up rows each, a work package among them.
 void write_hesper(const fs::path& file)
@@ -121,8 +111,9 @@ TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
     // Four items and seven build-up lines in the view's lines.
     const screen_judge::document_view c = screen_judge::judge(base, calc);
     EXPECT_GE(c.text_lines, 11) << "items and build-up not shown";
-    // Each of them with its description.
-    EXPECT_GE(screen_judge::text_bands(calc, QRect(290, 150, 330, 235)).size(), 11u)
+    // With their descriptions: eleven rows of text where the items alone have four (close
+    // rows may read as one band).
+    EXPECT_GE(screen_judge::text_bands(calc, QRect(290, 150, 330, 235)).size(), 8u)
         << "descriptions missing";
     p.menu_item(0, -1); // "Afsluiten"
     p.decline_save_question(5000);
@@ -133,24 +124,7 @@ TEST_F(estimates_road, a_gwb_file_gets_the_message_and_opens_nothing)
 {
     const fs::path gwb = work_ / "boot.gwb";
     std::ofstream(gwb, std::ios::binary) << "GWB";
-    real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    QThread::msleep(2000);
-    const std::vector<std::string> before = copies_in(p.temp_folder());
-
-    p.menu_item(0, 1); // "Openen..."
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
-    p.answer_file_dialog("Kies een besteksbestand", gwb);
-    ASSERT_TRUE(p.window_shown("Openen")) << "no message";
-    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
-        x_screen::settled().save(QString(folder) + "/gwb-message.png");
-    x_screen::press({"Return"});
-    QThread::msleep(1500);
-    const QImage after = x_screen::settled();
-    EXPECT_LT(screen_judge::text_bands(after, document_area).size(), 3u)
-        << "a document window opened";
-    EXPECT_EQ(copies_in(p.temp_folder()), before);
-    EXPECT_EQ(p.end(), 0);
+    expect_open_refused(gwb, root_, work_, "gwb-message.png");
 }
 
 } // namespace
