@@ -151,6 +151,19 @@ TEST_F(ibis_open_test, the_estimate_table_alone)
     EXPECT_EQ(text::rtrim(record("03", "000001")), "Voorbeeldwerk");
 }
 
+// An estimate table lacking a field the read needs: the message, no window.
+TEST_F(ibis_open_test, a_table_without_its_fields_opens_nothing)
+{
+    write_table(folder() / "B0003.ibi", "cstuurk C(1); ctekst C(60)", {{"#", "Iets"}});
+    prompts_.answer(ui::button::ok);
+    open(folder() / "B0003.ibi");
+    EXPECT_EQ(active(), nullptr);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("\rDit bestand is geen leesbare begroting."),
+              std::string::npos);
+    EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+}
+
 TEST(ibis_format_memo, paragraphs_and_breaks)
 {
     using tarnok::estimates::format_memo;
