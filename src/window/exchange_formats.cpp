@@ -7,9 +7,16 @@
 #include "app/shell/application.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
+#include "exchange/bgr_reader.h"
+#include "exchange/boot_reader.h"
 #include "exchange/estimate_formats.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gcb_reader.h"
+#include "exchange/hesper_reader.h"
+#include "exchange/ibis_reader.h"
+#include "exchange/p01_reader.h"
+#include "exchange/w01_reader.h"
+#include "exchange/xcalc.h"
 #include "platform/registry/registry.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/ccb_import.h"
@@ -127,6 +134,35 @@ bool read_ccb(application& app, backup_host& host, frmbestek& w, const std::stri
     return true;
 }
 
+// The context of the readers of other packages' estimates; what they pass over is logged.
+estimates::estimate_context estimate_context_of(application& app)
+{
+    estimates::estimate_context c{app.session()};
+    if (rawglobals* g = app.global.get()) {
+        c.defaultcode_aanw = g->defaultcode_aanw;
+        c.decimalenproductie = g->decimalenproductie;
+        c.isundo = &g->isundo;
+    }
+    c.log = [](const std::string& line) { qWarning("%s", line.c_str()); };
+    return c;
+}
+
+// A reader of another package's estimate; the engine's part of its read follows once the
+// window has made its engine.
+template <class Reader> void register_estimate(application& app, const char* name, Reader read)
+{
+    register_format(name, [&app, read](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        if (!w) return false;
+        auto steps = read(estimate_context_of(app), *w, w->window_locals(), file);
+        if (!steps) return false;
+        w->after_calc([&host, w, done = std::move(*steps)](calc_interface& calc) {
+            return done.apply(host.session(), w->name(), calc);
+        });
+        return true;
+    });
+}
+
 } // namespace
 
 estimates::estimate_settings estimate_settings_of(application& app)
@@ -227,6 +263,18 @@ void register_exchange_formats(application& app)
         });
         return true;
     });
+    register_estimate(app, "imp_hesper", estimates::imp_hesper);
+    register_estimate(app, "imp_lorvikp01", estimates::imp_lorvikp01);
+    register_estimate(app, "imp_lorvikbgr", estimates::imp_lorvikbgr);
+    register_estimate(app, "imp_ibiscalc", estimates::imp_ibiscalc);
+    register_estimate(app, "implorvikcalc4", estimates::implorvikcalc4);
+    register_estimate(app, "impxcalc", estimates::impxcalc);
+    register_format("expxcalc", [&app](backup_host& host, const std::string& target) {
+        frmbestek* w = window_of(host);
+        return w && estimates::expxcalc(estimate_context_of(app), *w, w->calc_engine(), target,
+                                        host.files().tempfolder);
+    });
+    register_estimate(app, "imp_boot", [](auto&&... a) { return estimates::imp_boot(a...); });
     register_format("imp_ccb", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);
         return w && read_ccb(app, host, *w, file);

@@ -485,7 +485,9 @@ std::string run_save(int actie, std::string_view filename, save_code code, commo
         const std::pair<std::string, std::string> entry =
             chosen ? r.filters[choice->filter - 1] : std::pair<std::string, std::string>{};
         const std::string ext = extension_of(path);
-        if (ext.empty() || !in_filter_list(r.filters, "*" + ext)) {
+        // An XCalc folder's SMT file is a target of every document, listed or not.
+        const bool xcalc = actie == 2 && upper(ext) == ".SMT";
+        if (ext.empty() || (!xcalc && !in_filter_list(r.filters, "*" + ext))) {
             const std::string replacement = entry_extension(entry.second);
             if (!replacement.empty()) path = with_extension(path, replacement);
         }

@@ -231,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       save_row{"grouped_cuf_entry", 2, "/d/export", 12, "/d/export.adm"},
                       save_row{"four_ps_entry", 2, "/d/export.doc", 13, "/d/export.4ps"},
                       save_row{"cs_project_entry", 2, "/d/plan", 14, "/d/plan.csx"},
+                      save_row{"xcalc_typed_kept", 2, "/x/begroting.smt", 1, "/x/begroting.smt"},
                       save_row{"pdf", 12, "/p/verslag.doc", 1, "/p/verslag.PDF"},
                       save_row{"pdf_kept", 12, "/p/verslag.PDF", 1, "/p/verslag.PDF"},
                       save_row{"xls", 14, "/p/lijst", 1, "/p/lijst.XLS"},
