@@ -484,21 +484,6 @@ bool admin_properties::admi_widening(std::vector<xbase::field_def>& fields) cons
     return changed;
 }
 
-bool admin_properties::hold_exclusively(const std::string& alias)
-{
-    xbase::table& t = s_.get(alias);
-    if (t.mode() == xbase::open_mode::exclusive) return true;
-    const fs::path file = t.path();
-    try {
-        document::reopen_exclusively(s_, alias);
-        return true;
-    } catch (const xbase::error& e) {
-        if (e.number() != xbase::err_access_denied) throw;
-    }
-    if (!s_.used(alias)) s_.open(file, alias);
-    return false;
-}
-
 void admin_properties::add_framework_columns()
 {
     xbase::table& t = s_.get(host_.name());
@@ -541,8 +526,8 @@ bool admin_properties::save()
     std::vector<xbase::field_def> wider;
     const bool widen = admi_widening(wider);
     const bool columns = needs_framework_columns();
-    if ((columns && !hold_exclusively(host_.name())) ||
-        (widen && !hold_exclusively(admi_alias()))) {
+    if ((columns && !document::hold_exclusively(s_, host_.name())) ||
+        (widen && !document::hold_exclusively(s_, admi_alias()))) {
         xakkoord("De tabel kan nu niet worden aangepast: het bestek is ook door een ander "
                  "geopend.",
                  "Eigenschappen van de administratie", 48);

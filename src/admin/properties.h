@@ -131,7 +131,6 @@ private:
     void save_risk_shares();
     bool needs_framework_columns() const;
     bool admi_widening(std::vector<xbase::field_def>& fields) const;
-    bool hold_exclusively(const std::string& alias);
     void add_framework_columns();
     void widen_admi(const std::vector<xbase::field_def>& fields);
     void build_periods();

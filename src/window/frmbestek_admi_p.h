@@ -20,6 +20,7 @@ public:
     text::date today() const override;
     int frmtermijnvastleggen(int period) override;
     std::string frmMemoAdmi(const std::string& text, const std::string& caption) override;
+    void frmInfoAdmi() override;
     bool savebestek(const std::string& action, bool automatic) override;
     bool savebestekas(const std::string& action) override;
     void recalcall() override;

@@ -141,6 +141,7 @@ void frmvoetregelsadmi::schrijven()
     if (!document_) return;
     write_footer_lines(*document_, current());
     gewijzigd = false;
+    saved = true;
 }
 
 void frmvoetregelsadmi::kopieren()
@@ -233,6 +234,7 @@ void frmondertekeningadmi::schrijven()
     b.text = rtf::write(rtf::from_qt_document(*txtOndertekening->document()));
     write_signature(*admi_, b);
     gewijzigd = false;
+    saved = true;
 }
 
 void frmondertekeningadmi::kopieren()

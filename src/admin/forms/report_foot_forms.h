@@ -40,6 +40,8 @@ public:
     QAction *mnuSluiten = nullptr, *mnuOpslaan = nullptr, *mnuKopieren = nullptr,
             *mnuPlakken = nullptr;
     bool gewijzigd = false;
+    // Something was written into the working copy.
+    bool saved = false;
 
 protected:
     void reject() override { sluiten(); }
@@ -72,6 +74,8 @@ public:
     QAction *mnuSluiten = nullptr, *mnuOpslaan = nullptr, *mnuKopieren = nullptr,
             *mnuPlakken = nullptr;
     bool gewijzigd = false;
+    // Something was written into the working copy.
+    bool saved = false;
 
 protected:
     void reject() override { sluiten(); }
