@@ -3,6 +3,7 @@
 #include "window/frmbestek_admi_p.h"
 
 #include "admin/forms/frmInfoAdmi.h"
+#include "admin/forms/frmInvoegenKeet.h"
 #include "admin/forms/frmMemoAdmi.h"
 #include "admin/forms/report_foot_forms.h"
 #include "admin/properties.h"
@@ -10,6 +11,7 @@
 #include "admin/week_remarks.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/settings/ini_file.h"
+#include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "calc/calc.h"
 #include "calc/dialogs/euro.h"
@@ -20,6 +22,8 @@
 #include "grid/sheet.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
+#include "platform/ui/prompter.h"
+#include "window/memo/frmmemo.h"
 #include "platform/xbase/table.h"
 #include "window/frmbestek_p.h"
 
@@ -123,6 +127,33 @@ void frmbestek::admi_face::frmInfoAdmi()
     pages.ondertekening = [this] { w_.frmondertekeningadmi(); };
     tarnok::frmInfoAdmi d(model, pages, &w_);
     d.exec();
+}
+
+std::string frmbestek::admi_face::choose_administration(bool merge)
+{
+    if (!merge) return w_.frmcommondialog(7, {});
+    ui::file_request r;
+    r.filters = {{"Administratie", "*.BST"}};
+    r.default_extension = ".BST";
+    std::error_code ec;
+    if (w_.app_.global && std::filesystem::is_directory(w_.app_.global->bestekdirectory, ec))
+        r.folder = w_.app_.global->bestekdirectory;
+    const std::optional<ui::file_choice> c = ui::current().choose_file(r);
+    return c ? c->path : std::string();
+}
+
+int frmbestek::admi_face::frmInvoegenKeet(int first, int last)
+{
+    tarnok::frmInvoegenKeet d(first, last, &w_);
+    return d.vraag();
+}
+
+void frmbestek::admi_face::frmmemo(const std::string& text, const std::string& caption)
+{
+    if (!goKelm) return;
+    memo_env env;
+    env.start_folder = std::filesystem::current_path();
+    frmmemo::open_modal(*goKelm, env, text, caption, true);
 }
 
 void frmbestek::frmondertekeningadmi()
@@ -260,6 +291,8 @@ void frmbestek::bind_event_methods()
     bind("opmerking", &admi_object::opmerking);
     bind("addbestekswijziging", &admi_object::addbestekswijziging);
     bind("invullendagweekrapport", &admi_object::invullendagweekrapport);
+    bind("invoegenkeetadministratie", &admi_object::invoegenkeetadministratie);
+    bind("samenvoegenadministratie", &admi_object::samenvoegenadministratie);
 }
 
 } // namespace tarnok
