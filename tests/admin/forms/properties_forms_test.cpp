@@ -158,7 +158,9 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
              {"03000001", "03000002", "03020005", "03020007", "03020009", "03020015", "03020016"})
             EXPECT_NE(settings(key, 1, 1), "missing") << key;
         EXPECT_EQ(text::rtrim(settings("03000001", 1, 50)), "Wegen");
-        if (c.sub_order) EXPECT_EQ(locals_->admi_korting, 1);
+        if (c.sub_order) {
+            EXPECT_EQ(locals_->admi_korting, 1);
+        }
         int totaal = 0;
         for (const auto& f : admi().fields())
             if (text::lower(f.name) == "totaal") totaal = f.width;
