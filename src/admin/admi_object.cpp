@@ -167,7 +167,7 @@ void admi_object::invullendagweekrapport()
 void admi_object::infoadmi()
 {
     if (view_.testforeditobject()) return;
-    // The properties dialog of the administration is not there yet.
+    view_.frmInfoAdmi();
     document();
 }
 

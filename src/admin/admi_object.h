@@ -54,6 +54,15 @@ public:
     {
         return text;
     }
+    // `frmInfoAdmi`, the administration's properties, over the window's document.
+    virtual void frmInfoAdmi() {}
+    // The other administration to take over (`merge`: the merge's open dialog, else the
+    // file dialog's action 7); empty when cancelled.
+    virtual std::string choose_administration(bool /*merge*/) { return {}; }
+    // `frmInvoegenKeet`: the last week to take over, 0 when cancelled.
+    virtual int frmInvoegenKeet(int /*first*/, int /*last*/) { return 0; }
+    // `frmmemo`: a log under a caption.
+    virtual void frmmemo(const std::string& /*text*/, const std::string& /*caption*/) {}
     // The window's save (`frmbestek.savebestek(action, automatic)`) and save-as
     // (`savebestekas(action)`); true when the document was written.
     virtual bool savebestek(const std::string& /*action*/, bool /*automatic*/) { return false; }
@@ -162,6 +171,10 @@ public:
     void setprevday();
     void setwindowcaption();
     void infoadmi() override;
+    // The weeks of a site-hut copy of this administration taken over, and the
+    // administrations of other documents merged into this one; each shows its log.
+    void invoegenkeetadministratie();
+    void samenvoegenadministratie();
     void addbestekswijziging() override;
     // True when the document was saved; false when the save failed or save-as was
     // cancelled.

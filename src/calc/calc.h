@@ -365,7 +365,8 @@ public:
     void recalcall() override;
     void recalcall(bool refresh);
     void recalcadmi(double old_amount, double new_amount);
-    void recalcalladmi(bool refresh = true);
+    void recalcalladmi(bool refresh);
+    void recalcalladmi() override { recalcalladmi(true); }
     void setinschrijfbedragadmi(xbase::table& document, double amount) override;
     void storepercentage(xbase::table& document, double percentage) override;
     double retrievepercentage();

@@ -164,6 +164,8 @@ bool amount_unit(const std::string& unit)
     return false;
 }
 
+} // namespace
+
 void fill_expected(xbase::table& doc)
 {
     for (doc.go_top(); !doc.eof(); doc.skip()) {
@@ -189,6 +191,9 @@ void fill_expected(xbase::table& doc)
         (void)head;
     }
 }
+
+namespace {
+
 
 void append_row(xbase::table& doc, const std::string& part, const std::string& code, int regelnr,
                 const std::string& text)

@@ -32,6 +32,10 @@ void createadmitable(xbase::session& s, document_host& host, const document_sett
 void testbestekadmi(xbase::session& s, document_host& host, locals& l,
                     const document_settings& settings);
 
+// The expected values `verwacht` of the items in part "23": a quantity item's own
+// quantity on its head and first text row, a tail item or an amount item its amount.
+void fill_expected(xbase::table& doc);
+
 // A declaration's description cut into lines of at most 50 characters, at the last blank
 // within the first 50 (which is dropped), else after 50.
 std::vector<std::string> declaration_lines(const std::string& text);

@@ -90,6 +90,8 @@ public:
     // tariff when asked.
     virtual void settariefbedrag(xbase::table&, double /*price*/, bool /*as_surcharge*/) {}
     virtual void recalcall() {}
+    // `calc.recalcalladmi`: the administration totals `s_totaaladmi` and `s_subtotadmi`.
+    virtual void recalcalladmi() {}
     // `calc.plaatsinschrijvers`: the tenderers written into the tender form of the selected
     // table (the print copy); false without a first tenderer or a form.
     virtual bool plaatsinschrijvers() { return false; }

@@ -3,6 +3,7 @@
 #include "document/field_kinds_p.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/error.h"
 #include "platform/xbase/expression.h"
 
 #include <memory>
@@ -141,6 +142,21 @@ xbase::table& reopen_exclusively(xbase::session& s, const std::string& alias)
     xbase::open_options o;
     o.mode = xbase::open_mode::exclusive;
     return s.open(file, alias, o);
+}
+
+bool hold_exclusively(xbase::session& s, const std::string& alias)
+{
+    xbase::table& t = s.get(alias);
+    if (t.mode() == xbase::open_mode::exclusive) return true;
+    const std::filesystem::path file = t.path();
+    try {
+        reopen_exclusively(s, alias);
+        return true;
+    } catch (const xbase::error& e) {
+        if (e.number() != xbase::err_access_denied) throw;
+    }
+    if (!s.used(alias)) s.open(file, alias);
+    return false;
 }
 
 void set_view_filter(xbase::table& t, const std::string& scope)

@@ -53,6 +53,9 @@ void take_free_row(xbase::table& t);
 // A filter hook taken from the table before is bound to the closed one: set the view
 // filter again with set_view_filter.
 xbase::table& reopen_exclusively(xbase::session& s, const std::string& alias);
+// The same, answering false (the table open shared again) while another user has it
+// open.
+bool hold_exclusively(xbase::session& s, const std::string& alias);
 
 // The window's view filter (`locals.fold_scope`, an engine expression) set on `t` as a
 // hook bound to `t`; an empty text clears the filter.

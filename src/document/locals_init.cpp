@@ -270,7 +270,9 @@ void locals::read_administration(xbase::table& t)
             admi_isrisico = t.get("code_aanw").as_string() == "1";
             admi_ukakwr = t.get("versie_rb").as_string() == "1" ? 1 : 0;
             admi_korting = t.get("aard_regel").as_string() == "1" ? 1 : 0;
-            admi_isrisicoraam = admi_korting == 1;
+            // Older documents kept the framework flag with the discount flag.
+            const std::string raam = tekst_at(t, 43, 1);
+            admi_isrisicoraam = raam == "0" || raam == "1" ? raam == "1" : admi_korting == 1;
         }
     }
     admi_ophoog = 0;

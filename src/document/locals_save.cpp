@@ -182,6 +182,7 @@ void locals::write_administration(xbase::table& t)
     if (!admi_startdatum.empty()) {
         ensure_row(t, "03020005");
         put_tekst(t, 23, 10, admi_startdatum.dmy());
+        put_tekst(t, 43, 1, admi_isrisicoraam ? "1" : "0");
         t.set("code_aanw", admi_isrisico ? "1" : "0");
         t.set("versie_rb", admi_ukakwr ? "1" : "0");
         t.set("aard_regel", admi_korting ? "1" : "0");

@@ -248,6 +248,9 @@ public:
     // "Koptekst...": the header-lines editor on this document; nothing in a read-only
     // document or while a cell editor stays open.
     void koptekst();
+    // The footer lines and the signature block of the administration reports.
+    void frmvoetregelsadmi();
+    void frmondertekeningadmi();
     // The print operation: a print copy of the document's rows (and in the administration
     // module of its administration) opened as `zp` (and `admi`), the print procedure with
     // the report kind and the view code, the copies removed; the window's table, order,

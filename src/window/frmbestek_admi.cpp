@@ -2,12 +2,19 @@
 
 #include "window/frmbestek_admi_p.h"
 
+#include "admin/forms/frmInfoAdmi.h"
+#include "admin/forms/frmInvoegenKeet.h"
 #include "admin/forms/frmMemoAdmi.h"
+#include "admin/forms/report_foot_forms.h"
+#include "admin/properties.h"
 #include "admin/forms/frmtermijnvastleggen.h"
 #include "admin/week_remarks.h"
 #include "app/datafolder/index_rebuild.h"
+#include "app/settings/ini_file.h"
+#include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "calc/calc.h"
+#include "calc/dialogs/euro.h"
 #include "content/bestek_content.h"
 #include "document/save_document.h"
 #include "grid/lineaal.h"
@@ -15,6 +22,8 @@
 #include "grid/sheet.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
+#include "platform/ui/prompter.h"
+#include "window/memo/frmmemo.h"
 #include "platform/xbase/table.h"
 #include "window/frmbestek_p.h"
 
@@ -88,6 +97,81 @@ std::string frmbestek::admi_face::frmMemoAdmi(const std::string& text, const std
     tarnok::frmMemoAdmi d(weeks, text, caption,
                           QFont(QString::fromStdString(w_.fontname()), int(w_.fontsize())), &w_);
     return d.vraag();
+}
+
+void frmbestek::admi_face::frmInfoAdmi()
+{
+    if (!w_.locals_ || !w_.session().used(w_.name_)) return;
+    // The dialog's own administration object leaves the window's alone.
+    admi_object own(w_.session(), w_, *w_.locals_, *this, w_.settings_);
+    properties_env env;
+    env.calc = &w_.calc_engine();
+    env.ini = [](std::string_view section, std::string_view key) {
+        return leesrawini(section, key);
+    };
+    env.refresh_window = [this] {
+        redraw_all();
+        if (w_.admi_) w_.admi_->setwindowcaption();
+        w_.menubewerk();
+    };
+    admin_properties model(w_.session(), w_, *w_.locals_, w_.settings_, own, env);
+    if (!model.open(*this)) return;
+    frmInfoAdmi_env pages;
+    pages.isadmi3 = w_.settings_.isadmi3;
+    pages.euro_panel = [this](QWidget* parent, std::function<void()> converted) -> QWidget* {
+        return new euro(
+            dynamic_cast<tarnok::calc*>(&w_.calc_engine()), w_.locals_.get(),
+            [] { return std::string(); }, [converted](const std::string&) { converted(); },
+            parent);
+    };
+    pages.ondertekening = [this] { w_.frmondertekeningadmi(); };
+    tarnok::frmInfoAdmi d(model, pages, &w_);
+    d.exec();
+}
+
+std::string frmbestek::admi_face::choose_administration(bool merge)
+{
+    if (!merge) return w_.frmcommondialog(7, {});
+    ui::file_request r;
+    r.filters = {{"Administratie", "*.BST"}};
+    r.default_extension = ".BST";
+    std::error_code ec;
+    if (w_.app_.global && std::filesystem::is_directory(w_.app_.global->bestekdirectory, ec))
+        r.folder = w_.app_.global->bestekdirectory;
+    const std::optional<ui::file_choice> c = ui::current().choose_file(r);
+    return c ? c->path : std::string();
+}
+
+int frmbestek::admi_face::frmInvoegenKeet(int first, int last)
+{
+    tarnok::frmInvoegenKeet d(first, last, &w_);
+    return d.vraag();
+}
+
+void frmbestek::admi_face::frmmemo(const std::string& text, const std::string& caption)
+{
+    if (!goKelm) return;
+    memo_env env;
+    env.start_folder = std::filesystem::current_path();
+    frmmemo::open_modal(*goKelm, env, text, caption, true);
+}
+
+void frmbestek::frmondertekeningadmi()
+{
+    if (!locals_ || !session().used(name_)) return;
+    tarnok::frmondertekeningadmi d(session().find(name_ + "admi"), this);
+    d.exec();
+    if (d.saved) set_ischanged(true);
+    session().select(name_);
+}
+
+void frmbestek::frmvoetregelsadmi()
+{
+    if (!locals_ || !session().used(name_)) return;
+    tarnok::frmvoetregelsadmi d(&session().get(name_), this);
+    d.exec();
+    if (d.saved) set_ischanged(true);
+    session().select(name_);
 }
 
 bool frmbestek::admi_face::savebestek(const std::string& action, bool automatic)
@@ -207,6 +291,8 @@ void frmbestek::bind_event_methods()
     bind("opmerking", &admi_object::opmerking);
     bind("addbestekswijziging", &admi_object::addbestekswijziging);
     bind("invullendagweekrapport", &admi_object::invullendagweekrapport);
+    bind("invoegenkeetadministratie", &admi_object::invoegenkeetadministratie);
+    bind("samenvoegenadministratie", &admi_object::samenvoegenadministratie);
 }
 
 } // namespace tarnok

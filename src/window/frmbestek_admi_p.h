@@ -20,6 +20,10 @@ public:
     text::date today() const override;
     int frmtermijnvastleggen(int period) override;
     std::string frmMemoAdmi(const std::string& text, const std::string& caption) override;
+    void frmInfoAdmi() override;
+    std::string choose_administration(bool merge) override;
+    int frmInvoegenKeet(int first, int last) override;
+    void frmmemo(const std::string& text, const std::string& caption) override;
     bool savebestek(const std::string& action, bool automatic) override;
     bool savebestekas(const std::string& action) override;
     void recalcall() override;

@@ -715,8 +715,6 @@ void frmbestek::mychangefoldmode(const std::string& module)
             if (t.eof()) goto_first_05(t);
             grid_->cursor.top = grid_->bestektop + (sheet_ ? sheet_->ypixeltorow : 0);
         }
-        if (module == "ADMI" && !grid_->getadmi().isbasicinfocompleet(false))
-            grid_->getadmi().infoadmi();
     }
     if (module == "ADMI" && lineaal_ && lineaal_->lblAdmi) lineaal_->lblAdmi->show();
     if (sheet_) sheet_->kolomhoofdcode = false;

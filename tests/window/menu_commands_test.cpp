@@ -128,14 +128,11 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
     }
     EXPECT_EQ(waiting,
               (std::set<std::string>{"exp_rawacad",
-                                     "frmondertekeningadmi",
-                                     "frmvoetregelsadmi",
                                      "index",
                                      "oapp.data.repareren",
                                      "oapp.visi.visischerm.afdrukken",
                                      "oapp.visi.visischerm.verversen",
                                      "oapp.visi.visischerm.visitransactions.newtransaction",
-                                     "window.admi.invoegenkeetadministratie",
                                      "window.bestek.excel",
                                      "window.bestek.insertdocument",
                                      "window.bestek.insertnotawijzigingstekst",
@@ -186,6 +183,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (target == "window.bestek.invoegenravendul" ||
             target == "window.bestek.invoegenrawautocad")
             prompts_.answer_file(std::nullopt);
+        // The site-hut take-over asks for the copy: none; its log is closed.
+        if (target == "window.admi.invoegenkeetadministratie") prompts_.answer_file(std::nullopt);
         // The framework status asks whether to change it.
         if (target == "window.bestek.raamovereenkomststatus") prompts_.answer(ui::button::no);
         // The tariff list's clean-up asks first: no.
@@ -207,9 +206,13 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             target == "window.calc.IndexerenInschrijfprijzen" ||
             target == "window.calc.bewerkeindprijs" || target == "frmaannemingssom" ||
             target == "window.bestek.addbestekspost" || target == "window.bestek.addbepaling" ||
-            target == "window.admi.addbestekswijziging" ||
+            target == "window.admi.addbestekswijziging" || target == "frmvoetregelsadmi" ||
+            target == "window.admi.invoegenkeetadministratie" ||
+            target == "frmondertekeningadmi" ||
             target.rfind("window.admi.invullen", 0) == 0 ||
             i->command().find("keypress(146") != std::string::npos ||
+            // The administration module opens its properties while they are incomplete.
+            i->command().find("mychangefoldmode('ADMI')") != std::string::npos ||
             i->command().find("frmaanpassencalcset") != std::string::npos ||
             i->command().find("frmimporteermisset") != std::string::npos ||
             i->command().find("mapizsx") != std::string::npos)
@@ -248,6 +251,10 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
                       std::string::npos);
         } else if (i->name() == "mnuOpslaan") {
             EXPECT_FALSE(w->ischanged());
+        } else if (target == "window.admi.invoegenkeetadministratie") {
+            ASSERT_FALSE(prompts_.file_requests.empty());
+            EXPECT_EQ(prompts_.file_requests.back().title,
+                      "Kies een besteksbestand (administratie)");
         } else if (target == "window.bestek.raamovereenkomststatus") {
             ASSERT_EQ(prompts_.questions.size(), 1u);
             EXPECT_EQ(prompts_.questions[0].text,

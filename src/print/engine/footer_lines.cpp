@@ -31,9 +31,14 @@ void rawprint::leesvoetregels()
         if (field_text(t, "bestekdeel") != "03") break;
         const std::string key = text::left(field_text(t, "indicatief"), 4);
         if (key < "2101" || key > "2106") continue;
-        // The field's padding would push the second text of a line off the page.
-        *lines[taken++] += text::rtrim(text::left(t.get("tekst").as_string(), 100));
+        // The first text of a line fills its 100 characters, so that a blank at its end
+        // stays; the padding of the last is cut.
+        const std::string part = text::left(t.get("tekst").as_string(), 100);
+        *lines[taken] += taken % 2 == 0 ? text::padr(part, 100) : part;
+        ++taken;
     }
+    for (std::string* line : {&voet1, &voet2, &voet3})
+        *line = text::rtrim(*line);
     if (!text::alltrim(voet1).empty() || !text::alltrim(voet2).empty() ||
         !text::alltrim(voet3).empty())
         voetaantal = 3;

@@ -273,6 +273,16 @@ void register_document_window(application& app)
         form.exec();
         return argument(true);
     });
+    c.bind("frmvoetregelsadmi", [&app](const std::vector<argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        if (w) w->frmvoetregelsadmi();
+        return argument(w != nullptr);
+    });
+    c.bind("frmondertekeningadmi", [&app](const std::vector<argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        if (w) w->frmondertekeningadmi();
+        return argument(w != nullptr);
+    });
     c.bind("frmkopregels", [&app](const std::vector<argument>&) {
         auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
         if (w) w->koptekst();

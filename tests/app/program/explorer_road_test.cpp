@@ -194,6 +194,14 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
         SCOPED_TRACE("module item " + std::to_string(module));
         p.menu_item(2, module); // "Beeld" and the module
         QThread::msleep(1500);
+        // The administration module asks for its properties while they are incomplete.
+        const char* properties = "Eigenschappen van de administratie";
+        if (module == 2 && p.window_shown(properties, 5000)) {
+            x_keyboard::focus(x_screen::window_of(p.pid(), properties, 5000));
+            x_screen::press({"Escape"});
+            EXPECT_TRUE(eventually([&] { return !p.window_shown(properties, 200); }, 10000))
+                << "the properties stay";
+        }
         x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
         x_screen::press({"ctrl+F3"});
         EXPECT_TRUE(p.window_shown("Verkenner", 15000)) << "no explorer";

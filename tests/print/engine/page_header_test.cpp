@@ -1,4 +1,5 @@
 #include "platform/printsurface/measure.h"
+#include "platform/text/strings.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/engine/document_double.h"
 #include "tests/print/engine/job_fixture.h"
@@ -337,9 +338,10 @@ TEST(page_header, footer_lines_stand_six_text_heights_above_the_bottom_margin)
                {"indicatief", value(std::string("21070000"))},
                {"tekst", value(std::string("niet meer"))}});
     f.r.leesvoetregels();
-    EXPECT_EQ(f.r.voet1, "Directie:regel 2102");
-    EXPECT_EQ(f.r.voet2, "regel 2103regel 2104");
-    EXPECT_EQ(f.r.voet3, "regel 2105regel 2106");
+    // The first text of a line is its first 100 characters, blanks included.
+    EXPECT_EQ(f.r.voet1, text::padr("Directie: ", 100) + "regel 2102");
+    EXPECT_EQ(f.r.voet2, text::padr("regel 2103", 100) + "regel 2104");
+    EXPECT_EQ(f.r.voet3, text::padr("regel 2105", 100) + "regel 2106");
     EXPECT_EQ(f.r.voetaantal, 3);
     EXPECT_FALSE(f.r.voetparafen);
 
@@ -357,6 +359,23 @@ TEST(page_header, footer_lines_stand_six_text_heights_above_the_bottom_margin)
     EXPECT_NEAR(v1->y, B - 2 * th, 1e-6);
     EXPECT_NEAR(f.x_of(*v1), 0, 1e-6);
     EXPECT_EQ(f.s.marginbottom(), bottom);
+}
+
+TEST(page_header, a_footer_line_whose_100th_character_is_a_blank_reads_back_whole)
+{
+    header_fixture f;
+    const std::string line = std::string(99, 'a') + " " + std::string(50, 'b');
+    f.doc.add({{"bestekdeel", value(std::string("03"))},
+               {"indicatief", value(std::string("21010000"))},
+               {"tekst", value(text::left(line, 100))},
+               {"eenheid", value(std::string("2"))}});
+    f.doc.add({{"bestekdeel", value(std::string("03"))},
+               {"indicatief", value(std::string("21020000"))},
+               {"tekst", value(text::substr(line, 101))}});
+    f.r.leesvoetregels();
+    EXPECT_EQ(f.r.voet1, line);
+    EXPECT_EQ(f.r.voet2, "");
+    EXPECT_EQ(f.r.voetaantal, 3);
 }
 
 TEST(page_header, signature_code_5_initials_the_direction_and_the_client)

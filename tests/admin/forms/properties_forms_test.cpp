@@ -1,0 +1,310 @@
+// The properties, footer-lines, signature and site-hut dialogs offscreen, on a document
+// of the administration fixture: what they show, what their buttons store.
+
+#include "../admin_fixture.h"
+
+#include "admin/forms/frmInfoAdmi.h"
+#include "admin/forms/frmInvoegenKeet.h"
+#include "admin/forms/report_foot_forms.h"
+#include "document/settings_rows.h"
+#include "document/table_rewrite.h"
+#include "platform/rtf/reader.h"
+
+#include "forms_app.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace admin_test {
+namespace {
+
+// Keys typed into a control as the user types them.
+void type(QWidget* w, const QString& keys)
+{
+    for (const QChar c : keys) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+row_t row(const char* part, const char* code, double line, row_t more = {})
+{
+    more["bestekdeel"] = std::string(part);
+    more["indicatief"] = std::string(code);
+    more["regelnr"] = line;
+    return more;
+}
+
+class fixed_calc : public tarnok::no_calc
+{
+public:
+    tarnok::locals* l = nullptr;
+    void recalcalladmi() override
+    {
+        if (l) l->s_totaaladmi = 1250;
+    }
+};
+
+class forms : public admin_folder
+{
+protected:
+    void SetUp() override
+    {
+        forms_app();
+        admin_folder::SetUp();
+    }
+    std::vector<row_t> rows()
+    {
+        return {row("23", "01001000", 0, {{"calcbedrag", 1250.0}, {"hoeveelhd", 5.0}}),
+                row("23", "01001000", 1, {{"hoeveelhd", 5.0}, {"eenheid", std::string("m2")}})};
+    }
+    tarnok::admin_properties& model()
+    {
+        calc_.l = locals_.get();
+        tarnok::properties_env env;
+        env.calc = &calc_;
+        model_ = std::make_unique<tarnok::admin_properties>(session_, host_, *locals_, settings_,
+                                                            *object_, env);
+        return *model_;
+    }
+    std::string settings(const char* key, long start, long count)
+    {
+        xbase::table& t = doc();
+        t.clear_filter();
+        return tarnok::document::find_settings_row(t, key)
+                   ? tarnok::document::settings_text(t, start, count)
+                   : "missing";
+    }
+
+    fixed_calc calc_;
+    std::unique_ptr<tarnok::admin_properties> model_;
+};
+
+TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
+{
+    const struct
+    {
+        const char* why;
+        bool with_admi;
+        const char* currency;
+        bool sub_order;
+        int price_decimals;
+        int totaal_width;
+        QStringList decimals;
+        bool euro_page;
+    } cases[] = {
+        {"without admi.bwk, guilders", false, "gld", false, 2, 16, {"2", "3"}, true},
+        {"with admi.bwk, euros", true, "EUR", false, 2, 16, {"2", "3"}, false},
+        {"a sub-order", true, "EUR", true, 3, 16, {"2", "3"}, false},
+        {"price decimals 5, totaal N(18,5)", true, "EUR", false, 5, 18, {"2", "3", "5"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fresh();
+        administered(rows(), c.with_admi);
+        if (c.with_admi && c.totaal_width != 16) {
+            auto fields = admi().fields();
+            for (auto& f : fields)
+                if (text::lower(f.name) == "totaal") {
+                    f.width = c.totaal_width;
+                    f.decimals = 5;
+                }
+            tarnok::document::rewrite_beside(session_, host_.alias + "admi", fields, {},
+                                             xbase::open_mode::exclusive);
+            session_.select(host_.alias + "admi");
+            tarnok::indexrebuild(session_, "admi", false, tarnok::index_folders{data_, {}});
+        }
+        locals_->valuta_short = c.currency;
+        locals_->s_deelopdracht = c.sub_order;
+        locals_->prijs_decimals = c.price_decimals;
+        if (!c.with_admi) prompts_.answer(ui::button::yes);
+        tarnok::admin_properties& m = model();
+        ASSERT_TRUE(m.open(view_));
+        tarnok::frmInfoAdmi d(m, {});
+        EXPECT_EQ(d.windowTitle(), "Eigenschappen van de administratie");
+        QStringList tabs;
+        for (int n = 0; n < d.tabs->count(); ++n)
+            tabs << d.tabs->tabText(n);
+        QStringList want{"Algemeen", "Instellingen", "Risicoregeling", "Ondertekening",
+                         "Opmerkingen", "Termijnen"};
+        if (c.euro_page) want << "Euro";
+        EXPECT_EQ(tabs, want);
+        QStringList decimals;
+        for (int n = 0; n < d.cboPrijsDecimalen->count(); ++n)
+            decimals << d.cboPrijsDecimalen->itemText(n);
+        EXPECT_EQ(decimals, c.decimals);
+        EXPECT_EQ(d.cboNwktermijn->currentText(), "4");
+        EXPECT_EQ(d.optKortingAuto->isChecked() && !d.optKortingAuto->isEnabled(), c.sub_order);
+        EXPECT_EQ(d.lblAanneemsom->text(), "(berekend: 1250.00)");
+        EXPECT_EQ(d.txtAanneemsom->text(), "1250.00");
+        EXPECT_FALSE(d.lstTermijnen->isEnabled()) << "voorlopig";
+
+        d.txtOmschrijf->setText("Wegen");
+        d.cmdOK->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        for (const char* key :
+             {"03000001", "03000002", "03020005", "03020007", "03020009", "03020015", "03020016"})
+            EXPECT_NE(settings(key, 1, 1), "missing") << key;
+        EXPECT_EQ(text::rtrim(settings("03000001", 1, 50)), "Wegen");
+        if (c.sub_order) {
+            EXPECT_EQ(locals_->admi_korting, 1);
+        }
+        int totaal = 0;
+        for (const auto& f : admi().fields())
+            if (text::lower(f.name) == "totaal") totaal = f.width;
+        EXPECT_EQ(totaal, c.totaal_width) << "wide enough: left alone";
+        xbase::table& a = admi();
+        a.set_order("dp");
+        a.go_top();
+        EXPECT_EQ(a.get("totaal").as_number(), 1250);
+    }
+}
+
+TEST_F(forms, framework_yes_and_manual_discount_are_shown_as_set_after_a_reopen)
+{
+    std::vector<row_t> r = rows();
+    r.push_back(settings_row("020005", 23, "08-01-2024"));
+    r.push_back(settings_row("020007", 27, "4"));
+    administered(r);
+    {
+        tarnok::admin_properties& m = model();
+        ASSERT_TRUE(m.open(view_));
+        tarnok::frmInfoAdmi d(m, {});
+        d.cboRisico->setCurrentIndex(0);
+        d.evaluate();
+        EXPECT_TRUE(d.cboRisicoRaam->isEnabled());
+        d.cboRisicoRaam->setCurrentIndex(0);
+        d.optKortingHand->setChecked(true);
+        d.cmdOK->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    session_.select(host_.alias);
+    locals_->save();
+    make_object();
+    tarnok::admin_properties& m = model();
+    ASSERT_TRUE(m.open(view_));
+    tarnok::frmInfoAdmi d(m, {});
+    EXPECT_EQ(d.cboRisicoRaam->currentText(), "Ja");
+    EXPECT_TRUE(d.optKortingHand->isChecked());
+    EXPECT_TRUE(doc().has_field("rrdatum"));
+}
+
+TEST_F(forms, the_version_list_and_a_number_too_wide_for_its_field)
+{
+    administered(rows());
+    tarnok::admin_properties& m = model();
+    ASSERT_TRUE(m.open(view_));
+    tarnok::frmInfoAdmi d(m, {});
+    d.txtAanneemsom->setText("1000.00");
+    prompts_.answer(ui::button::ok);
+    d.cboVersie->setCurrentIndex(1);
+    emit d.cboVersie->activated(1);
+    EXPECT_EQ(d.cboVersie->currentText(), "voorlopig") << "the sum differs";
+    d.txtAanneemsom->setText("1250.00");
+    emit d.cboVersie->activated(1);
+    EXPECT_EQ(d.cboVersie->currentText(), "definitief");
+    EXPECT_EQ(d.txtVersie_n20->text(), "Versie nummer: 1");
+    EXPECT_FALSE(d.txtOmschrijf->isEnabled());
+    EXPECT_TRUE(d.lstTermijnen->isEnabled());
+
+    d.txtBedragZekerheidstelling->setText("123456789.00");
+    prompts_.answer(ui::button::ok);
+    emit d.txtBedragZekerheidstelling->editingFinished();
+    EXPECT_EQ(prompts_.questions.back().text, "Dit getal past niet in het veld.");
+
+    // Annuleren writes nothing.
+    d.cmdAnnuleren->click();
+    EXPECT_EQ(settings("03000001", 1, 1), "missing");
+}
+
+TEST_F(forms, the_footer_dialog_loads_marks_changes_and_saves_six_records)
+{
+    administered({});
+    {
+        tarnok::frmvoetregelsadmi d(&doc());
+        EXPECT_EQ(d.windowTitle(), "Voettekst - Administratie");
+        EXPECT_TRUE(d.opt2->isChecked());
+        EXPECT_TRUE(d.txtRegel[0]->isEnabled());
+        EXPECT_FALSE(d.gewijzigd);
+        d.txtRegel[0]->setFocus();
+        type(d.txtRegel[0], "eerste");
+        EXPECT_TRUE(d.gewijzigd);
+        d.mnuOpslaan->trigger();
+        EXPECT_FALSE(d.gewijzigd);
+        d.opt1->click();
+        EXPECT_FALSE(d.txtRegel[0]->isEnabled());
+        prompts_.answer(ui::button::no);
+        d.mnuSluiten->trigger();
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text,
+                  "De voettekst is gewijzigd.\r\nWilt u de wijzigingen bewaren?");
+    }
+    const tarnok::footer_lines f = tarnok::read_footer_lines(doc());
+    EXPECT_EQ(f.option, 2) << "the option was not saved";
+    EXPECT_EQ(f.lines[0], "eerste");
+
+    tarnok::frmvoetregelsadmi none(nullptr);
+    EXPECT_EQ(none.toolbar, nullptr);
+}
+
+TEST_F(forms, the_signature_dialog_starts_standard_and_keeps_one_record)
+{
+    administered({});
+    tarnok::frmondertekeningadmi d(&admi());
+    EXPECT_EQ(d.windowTitle(), "Ondertekening - Administratie");
+    EXPECT_TRUE(d.opt1->isChecked());
+    EXPECT_FALSE(d.gewijzigd);
+    EXPECT_TRUE(d.txtOndertekening->toPlainText().startsWith(
+        "V O O R   A K K O O R D   N A M E N S   D E   O P D R A C H T G E V E R:"));
+    d.mnuOpslaan->trigger();
+    tarnok::signature_block b = tarnok::read_signature(admi());
+    EXPECT_EQ(b.option, 1);
+    EXPECT_NE(rtf::rtf2tekst(b.text).find("Naam toezichthouder"), std::string::npos);
+
+    d.txtOndertekening->moveCursor(QTextCursor::End);
+    type(d.txtOndertekening->viewport(), "x");
+    EXPECT_TRUE(d.opt2->isChecked()) << "typing chooses the own lines";
+    EXPECT_TRUE(d.gewijzigd);
+    d.mnuOpslaan->trigger();
+    long records = 0;
+    for (const auto& r : admi_rows())
+        records += r.post == "OPM";
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(tarnok::read_signature(admi()).option, 2);
+
+    QApplication::clipboard()->setText("Alleen tekst");
+    d.mnuPlakken->trigger();
+    EXPECT_EQ(d.txtOndertekening->toPlainText(), "Alleen tekst");
+}
+
+TEST_F(forms, the_site_hut_week_dialog_offers_the_new_weeks)
+{
+    forms_app();
+    tarnok::frmInvoegenKeet d(6, 8);
+    EXPECT_EQ(d.windowTitle(), "Invoegen administratie");
+    EXPECT_EQ(d.lblVan->text(), "Van weeknr 6 tot en met weeknr: ");
+    ASSERT_EQ(d.cboWeek->count(), 3);
+    EXPECT_EQ(d.cboWeek->currentText(), "8");
+    QTimer::singleShot(0, [&] {
+        d.cboWeek->setCurrentIndex(1);
+        d.cmdAkkoord->click();
+    });
+    EXPECT_EQ(d.vraag(), 7);
+    QTimer::singleShot(0, [&] { d.cmdAnnuleren->click(); });
+    EXPECT_EQ(d.vraag(), 0);
+}
+
+} // namespace
+} // namespace admin_test
