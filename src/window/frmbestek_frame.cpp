@@ -732,6 +732,10 @@ void frmbestek::mychangefoldmode(const std::string& module)
     tarnok::zetmessage();
     if (!isinitializing) setwindowcaption();
     publish_properties();
+    // A switch into the administration first completes its basic data.
+    if (module == "ADMI" && old != "ADMI" && !isinitializing && grid_ &&
+        !grid_->getadmi().isbasicinfocompleet(false))
+        grid_->getadmi().infoadmi();
 }
 
 } // namespace tarnok

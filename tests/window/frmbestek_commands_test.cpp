@@ -245,7 +245,7 @@ TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_
     app_->session().select(w.name());
     l.s_overeenkomst = true;
     prompts_.answer(ui::button::ok);
-    w.mychangefoldmode("ADMI");
+    into_administration(w);
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(prompts_.questions[0].text,
               "Het is niet mogelijk een administratie te voeren op een overeenkomst met open "
@@ -254,11 +254,32 @@ TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_
     EXPECT_EQ(l.fold_mode, "BSTK");
 
     l.s_overeenkomst = false;
-    w.mychangefoldmode("ADMI");
+    into_administration(w);
     EXPECT_EQ(l.fold_mode, "ADMI");
     EXPECT_EQ(prompts_.questions.size(), 1u);
     ASSERT_NE(w.sheetlineaal(), nullptr);
     EXPECT_TRUE(w.sheetlineaal()->lblAdmi->isVisibleTo(w.sheetlineaal()));
+}
+
+} // namespace
+
+namespace {
+
+// The switch into the administration opens its properties only while the basic data are
+// incomplete, and not again while the window stays in the module.
+TEST_F(frmbestek_commands, the_switch_into_the_administration_asks_for_missing_basic_data)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::locals& l = w.window_locals();
+    EXPECT_TRUE(into_administration(w)) << "no start of work: the properties open";
+    EXPECT_EQ(l.fold_mode, "ADMI");
+    EXPECT_FALSE(into_administration(w)) << "already in the module";
+
+    w.mychangefoldmode("BSTK");
+    l.admi_startdatum = text::date::from_ymd(2024, 1, 10);
+    l.s_admin = true;
+    EXPECT_FALSE(into_administration(w)) << "a definitive administration with its start";
+    EXPECT_EQ(l.fold_mode, "ADMI");
 }
 
 } // namespace

@@ -216,7 +216,7 @@ TEST_F(frmbestek_keys, f5_steps_through_the_views_of_the_module)
     EXPECT_TRUE(shown(2));
 
     // The administration's views in their cycle.
-    w.mychangefoldmode("ADMI");
+    into_administration(w);
     struct step
     {
         int romp_before, romp_after;

@@ -189,7 +189,7 @@ TEST_F(frmbestek_menus_test, the_edit_menu_follows_the_caret_the_journal_and_the
     EXPECT_TRUE(standard.find("mnuUndo")->enabled());
 
     // In the administration add and delete are hidden, their buttons stay enabled.
-    w.mychangefoldmode("ADMI");
+    into_administration(w);
     ASSERT_EQ(w.window_locals().fold_mode, "ADMI");
     EXPECT_FALSE(edit.find("mnuToevoegen")->visible());
     EXPECT_TRUE(edit.find("mnuToevoegen")->enabled());
@@ -223,7 +223,7 @@ TEST_F(frmbestek_menus_test, termijnstaat_in_the_preview_popup_prints_through_th
         // The print copy is open while the dialog is.
         dialogs.push_back(view + " " + kind + " " + (app_->session().used("zp") ? "zp" : "-"));
     };
-    w.mychangefoldmode("ADMI");
+    into_administration(w);
     ASSERT_EQ(w.window_locals().fold_mode, "ADMI");
     const commandbar::item* termijnstaat = nullptr;
     for (const auto& slot : menus_->omenuafdrukken[2]->items())
@@ -647,7 +647,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         }
         tarnok::locals& l = w.window_locals();
         go_row(w, "23", "01000100", 1);
-        w.mychangefoldmode(c.module);
+        into_module(w, c.module);
         ASSERT_EQ(l.fold_mode, c.module);
         c.after_open(l);
         // The administration opens on its weekly report; the others show work descriptions.

@@ -95,7 +95,7 @@ TEST_F(frmbestek_tree, the_grid_and_the_store_keep_the_tree_in_step)
     EXPECT_FALSE(w.grid().zoekvenster_actief());
     // Switching to the administration rebuilds the tree; the open node stays open.
     ASSERT_EQ(tree.find("27_"), nullptr);
-    w.mychangefoldmode("ADMI");
+    into_administration(w);
     ASSERT_EQ(w.window_locals().fold_mode, "ADMI");
     EXPECT_TRUE(tree.is_expanded(tree.find("23_")));
     EXPECT_EQ(texts(tree.find("23_")).back(), "Bestekswijzigingen");

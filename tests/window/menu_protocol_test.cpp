@@ -187,7 +187,7 @@ TEST_F(menu_protocol_test, activation_module_and_view_changes_refresh_in_the_bui
          [&] { w.mychangeview("inschrijfstaat"); },
          {"menu_beeld"}},
         {"into the administration",
-         [&] { w.mychangefoldmode("ADMI"); },
+         [&] { into_administration(w); },
          {"menu_beeld", "menu_bewerken", "plaatstoolbars", "toolbar_calculatie"}},
         {"the administration's view changed: the Edit refresh before the View refresh",
          [&] { w.mychangeview("admiwerkbeschrijvingen"); },

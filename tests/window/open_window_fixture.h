@@ -18,6 +18,7 @@
 #include "window/memo/frmmemo.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -156,13 +157,38 @@ protected:
         menus_ = std::make_unique<tarnok::kelm>(*window_, env);
         tarnok::goKelm = menus_.get();
         menus_->initmenu();
+        // A switch into the administration opens its properties while the basic data are
+        // incomplete, as in most fixtures: they are cancelled and counted.
+        QObject::connect(&properties_watch_, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->windowTitle() != "Eigenschappen van de administratie") return;
+            ++properties_shown_;
+            d->reject();
+        });
+        properties_watch_.start(10);
     }
     void TearDown() override
     {
+        properties_watch_.stop();
         window_fixture::TearDown();
         tarnok::goKelm = nullptr;
         menus_.reset();
     }
+
+    // Switches the window's module; when the switch opened the administration's
+    // properties, the window is activated again, as the desktop does once the dialog has
+    // closed. The answer says whether they opened.
+    bool into_module(tarnok::frmbestek& w, const std::string& module)
+    {
+        const int before = properties_shown_;
+        w.mychangefoldmode(module);
+        if (properties_shown_ == before) return false;
+        w.window()->activateWindow();
+        QApplication::processEvents();
+        w.Activate();
+        return true;
+    }
+    bool into_administration(tarnok::frmbestek& w) { return into_module(w, "ADMI"); }
 
     // Opens the fixture document in a window of 800 by 600 and activates it; `more` adds
     // fields or rows to the document's table first, `templ` names its empty document and
@@ -366,6 +392,8 @@ protected:
     }
 
     std::unique_ptr<tarnok::kelm> menus_;
+    QTimer properties_watch_;
+    int properties_shown_ = 0;
     recording_input input_;
 };
 

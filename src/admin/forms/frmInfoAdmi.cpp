@@ -176,8 +176,9 @@ frmInfoAdmi::frmInfoAdmi(admin_properties& model, frmInfoAdmi_env env, QWidget* 
     s->addRow("Raambestek:", cboRisicoRaam);
     cboPrijsDecimalen = choices(settings, "cboPrijsDecimalen", {});
     s->addRow("Aantal decimalen prijzen:", cboPrijsDecimalen);
+    // "&&": a single one would underline the next letter as a shortcut.
     pair(optUkakwrAuto, optUkakwrHand, "Automatisch afboeken", "Handmatig afboeken",
-         "U.k., A.k. en W. & R.:");
+         "U.k., A.k. en W. && R.:");
     cboHoevDecimalen = choices(settings, "cboHoevDecimalen", {"2", "3"});
     s->addRow("Aantal decimalen hoeveelheden:", cboHoevDecimalen);
     cboWerkadministratie = choices(settings, "cboWerkadministratie", {"Ja", "Nee"});

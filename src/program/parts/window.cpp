@@ -173,6 +173,16 @@ std::optional<std::filesystem::path> choose_raw2010_folder()
     return std::filesystem::u8path(choice->path);
 }
 
+// A command that runs a form of the active document window; false without one.
+void bind_window_command(application& app, const std::string& name, void (frmbestek::*form)())
+{
+    app.commands().bind(name, [&app, form](const std::vector<commandbar::argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        if (w) (w->*form)();
+        return commandbar::argument(w != nullptr);
+    });
+}
+
 } // namespace
 
 void program_components(application& app)
@@ -256,11 +266,7 @@ void register_document_window(application& app)
         return argument(bool(app.frmafdrukraw));
     });
     // The renumbering dialog opens on the active document window, not through execute2.
-    c.bind("frmhernummeren", [&app](const std::vector<argument>&) {
-        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
-        if (w) w->frmhernummeren();
-        return argument(w != nullptr);
-    });
+    bind_window_command(app, "frmhernummeren", &frmbestek::frmhernummeren);
     // The contract-sum overview of the active document window.
     c.bind("frmaannemingssom", [&app](const std::vector<argument>&) {
         auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
@@ -273,21 +279,9 @@ void register_document_window(application& app)
         form.exec();
         return argument(true);
     });
-    c.bind("frmvoetregelsadmi", [&app](const std::vector<argument>&) {
-        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
-        if (w) w->frmvoetregelsadmi();
-        return argument(w != nullptr);
-    });
-    c.bind("frmondertekeningadmi", [&app](const std::vector<argument>&) {
-        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
-        if (w) w->frmondertekeningadmi();
-        return argument(w != nullptr);
-    });
-    c.bind("frmkopregels", [&app](const std::vector<argument>&) {
-        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
-        if (w) w->koptekst();
-        return argument(w != nullptr);
-    });
+    bind_window_command(app, "frmvoetregelsadmi", &frmbestek::frmvoetregelsadmi);
+    bind_window_command(app, "frmondertekeningadmi", &frmbestek::frmondertekeningadmi);
+    bind_window_command(app, "frmkopregels", &frmbestek::koptekst);
     // The Format menu's forms work on the active document window.
     c.bind("frmlettertype", [&app](const std::vector<argument>&) {
         auto* w = qobject_cast<frmbestek*>(app.getactivebestek());

@@ -58,8 +58,9 @@ void put_setting(xbase::table& t, const std::string& part, const std::string& ke
 
 // The sample document made an administration: the weekly-report view of the
 // administration module on 1 February 2024, work started on 10 January in periods of four
-// weeks, period 1 (8 January to 4 February) fixed, and its administration table beside it.
-void administered(const fs::path& document)
+// weeks, period 1 (8 January to 4 February) fixed, and its administration table beside it;
+// definitive or still open to changes of its basic data.
+void administered(const fs::path& document, bool definitive)
 {
     {
         xbase::session s;
@@ -100,7 +101,7 @@ void administered(const fs::path& document)
     a.add_tag({"dp", "DTOS(datum)+post+IIF(wijziging=\"*\",\"1\",\"0\")"});
     a.add_tag({"pd", "post+IIF(wijziging=\"*\",\"1\",\"0\")+DTOS(datum)"});
     a.append_blank();
-    a.set("gereed", xbase::value(true));
+    a.set("gereed", xbase::value(definitive));
     a.append_blank();
     a.set("post", xbase::value(std::string("0001")));
     a.set("opmerking", xbase::value(std::string(135, ' ')));
@@ -133,16 +134,25 @@ protected:
         const fs::path root = dir_.path().toStdString();
         const fs::path work = root / "work";
         document = sample_document_in(work);
-        administered(document);
-        program_ = std::make_unique<real_program>(root / "run");
-        ASSERT_TRUE(program_->start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
+        administered(document, definitive());
+        root_ = root;
+        work_ = work;
+        start();
+    }
+    // The program started on the document, its main window focused.
+    void start()
+    {
+        program_ = std::make_unique<real_program>(root_ / "run");
+        ASSERT_TRUE(program_->start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
         QThread::msleep(3000);
         x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     }
 
+    virtual bool definitive() const { return true; }
+
     sample_data_lock lock_;
     QTemporaryDir dir_;
-    fs::path document;
+    fs::path document, root_, work_;
     std::unique_ptr<real_program> program_;
 };
 
@@ -273,6 +283,98 @@ TEST_F(admin_road, a_claim_of_a_fixed_period_is_locked_and_a_remark_comes_back)
     QThread::msleep(500);
     EXPECT_EQ(program_->end(), 0);
     EXPECT_EQ(remark_of(document, "010010"), "Graafwerk na regen");
+}
+
+} // namespace
+
+namespace {
+
+const QString properties_title = "Eigenschappen van de administratie";
+
+// The same document with an administration that is not definitive yet.
+class admin_open_road : public admin_road
+{
+protected:
+    bool definitive() const override { return false; }
+};
+
+// The page "Instellingen" of the properties opened from "Bestand" › "Eigenschappen...",
+// with the tab bar holding the focus; its window's place.
+QRect settings_page(real_program& p)
+{
+    p.menu_item(0, 7);
+    const unsigned long dialog = x_screen::window_of(p.pid(), properties_title, 10000);
+    if (!dialog) return {};
+    const QRect g = x_screen::geometry_of(dialog);
+    x_screen::click(g.x() + 135, g.y() + 24);
+    return g;
+}
+
+// The controls of the page below its tab bar.
+QRect page_controls(const QRect& dialog)
+{
+    return {dialog.x() + 12, dialog.y() + 45, dialog.width() - 24, 440};
+}
+
+// "Raambestek" needs "Risicoregeling" Ja; set both and "Korting" Handmatig afboeken, OK,
+// and the program saves and closes: opened again, the page shows what was set.
+TEST_F(admin_open_road, the_frame_and_discount_settings_come_back_after_a_reopen)
+{
+    x_screen::settled();
+    QRect g = settings_page(*program_);
+    ASSERT_FALSE(g.isEmpty()) << "File › Eigenschappen... opened no administration properties";
+    const QImage untouched = x_screen::settled();
+    keep(untouched, "settings-page");
+    for (int combo_y : {164, 192}) { // "Risicoregeling", then "Raambestek": "Ja"
+        x_screen::click(g.x() + 373, g.y() + combo_y);
+        QThread::msleep(400);
+        x_screen::press({"Up"});
+        x_screen::press({"Return"});
+        QThread::msleep(300);
+    }
+    x_screen::click(g.x() + 384, g.y() + 449); // "Korting": "Handmatig afboeken"
+    x_screen::click(g.x() + 135, g.y() + 24);
+    const QImage set = x_screen::settled();
+    keep(set, "settings-set");
+    EXPECT_GT(screen_judge::changed_share(untouched, set, page_controls(g)), 0.002)
+        << "the page shows nothing of what was set";
+    x_screen::click(g.x() + 422, g.y() + 498); // OK
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 5000));
+    EXPECT_EQ(program_->end(), 0);
+
+    start();
+    x_screen::settled();
+    g = settings_page(*program_);
+    ASSERT_FALSE(g.isEmpty()) << "the properties did not open again";
+    const QImage reopened = x_screen::settled();
+    keep(reopened, "settings-reopened");
+    EXPECT_LT(screen_judge::changed_share(set, reopened, page_controls(g)), 0.001)
+        << "the reopened page differs from what was set";
+    x_screen::press({"Escape"});
+    QThread::msleep(500);
+    EXPECT_EQ(program_->end(), 0);
+}
+
+TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
+{
+    x_screen::settled();
+    program_->menu_item(0, 7); // "Bestand" › "Eigenschappen..."
+    const unsigned long dialog = x_screen::window_of(program_->pid(), properties_title, 10000);
+    ASSERT_NE(dialog, 0u) << "File › Eigenschappen... opened no administration properties";
+    const QRect g = x_screen::geometry_of(dialog);
+    keep(x_screen::settled(), "properties");
+    std::printf("dialog at %d,%d %dx%d\n", g.x(), g.y(), g.width(), g.height());
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 5000));
+    program_->menu_item(4, -2); // "Opmaak" › "Voettekst..."
+    EXPECT_TRUE(program_->window_shown("Voettekst - Administratie", 10000))
+        << "Format › Voettekst... opened nothing";
+    keep(x_screen::settled(), "footer");
+    x_screen::press({"Escape"});
+    QThread::msleep(500);
+    EXPECT_EQ(program_->end(), 0);
 }
 
 } // namespace

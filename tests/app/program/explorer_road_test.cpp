@@ -194,9 +194,18 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
         SCOPED_TRACE("module item " + std::to_string(module));
         p.menu_item(2, module); // "Beeld" and the module
         QThread::msleep(1500);
-        // The administration module asks for its properties while they are incomplete.
+        // The administration module asks for its properties while they are incomplete,
+        // as they are in the sample, once it has asked whether to take over the tender
+        // prices into the new administration table ("Nee").
         const char* properties = "Eigenschappen van de administratie";
-        if (module == 2 && p.window_shown(properties, 5000)) {
+        if (module == 2) {
+            EXPECT_TRUE(p.window_shown("Administratie", 5000)) << "no take-over question";
+            x_screen::press({"Tab"});
+            x_screen::press({"space"});
+        }
+        const bool asked = module == 2 && p.window_shown(properties, 5000);
+        EXPECT_EQ(asked, module == 2) << "the switch into the administration";
+        if (asked) {
             x_keyboard::focus(x_screen::window_of(p.pid(), properties, 5000));
             x_screen::press({"Escape"});
             EXPECT_TRUE(eventually([&] { return !p.window_shown(properties, 200); }, 10000))

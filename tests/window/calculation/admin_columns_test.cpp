@@ -41,7 +41,7 @@ protected:
         w.resize(1400, 600);
         w.formresize();
         QApplication::processEvents();
-        w.mychangefoldmode("ADMI");
+        into_administration(w);
         tarnok::locals& l = w.window_locals();
         l.fold_romp = 3;
         l.s_admin = true;

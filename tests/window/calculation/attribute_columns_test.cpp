@@ -340,7 +340,7 @@ TEST_F(attribute_columns, a_changed_unit_price_writes_the_item_record_and_its_re
 {
     tarnok::frmbestek& w = open(items);
     tarnok::locals& l = w.window_locals();
-    w.mychangefoldmode("ADMI");
+    into_administration(w);
     l.fold_romp = 4;
     l.kolommenadmi4 = "postnr;posttekst;postgewijzigdeprijs;";
     l.breedtetekstkolom = 3;

@@ -59,6 +59,19 @@ inline void add_line(xbase::table& t, const std::string& item, const std::string
     add_row(t, f);
 }
 
+// A tariff of the document's tariff list (part 80) at level "00", its amount its price.
+inline void add_tariff(xbase::table& t, const std::string& number, const std::string& text,
+                       double price, field_values more = {})
+{
+    field_values f{{"bestekdeel", txt("80")},       {"indicatief", txt(number)},
+                   {"regelnr", xbase::value(1.0)},  {"nivo", txt("00")},
+                   {"tekst", txt(text)},            {"prijs", xbase::value(price)},
+                   {"hoeveelhd", xbase::value(price)}};
+    for (auto& [name, v] : more)
+        f[name] = v;
+    add_row(t, f);
+}
+
 // An item's head row and first text row with their quantity.
 inline void add_item(xbase::table& t, const std::string& item, double quantity,
                      const std::string& text = "post")

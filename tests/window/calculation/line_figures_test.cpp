@@ -177,14 +177,7 @@ TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
             add_item(t, "010020", 0);
             add_line(t, "010020", "T100", "", "",
                      {{"hoeveelhd", xbase::value(1.0)}, {"hvrtarief", xbase::value(4.0)}});
-            add_row(t, {{"bestekdeel", txt("80")},
-                        {"indicatief", txt("T100")},
-                        {"regelnr", xbase::value(1.0)},
-                        {"nivo", txt("00")},
-                        {"tekst", txt("Grondwerker")},
-                        {"perc1", xbase::value(10.0)},
-                        {"prijs", xbase::value(45.0)},
-                        {"hoeveelhd", xbase::value(45.0)}});
+            add_tariff(t, "T100", "Grondwerker", 45, {{"perc1", xbase::value(10.0)}});
         },
         "postnr;posttekst;postkaleprijs;postkalekostprijs;postkostprijs;postdeelprijs;"
         "postdeelprijs2;");

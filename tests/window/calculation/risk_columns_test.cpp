@@ -47,7 +47,7 @@ protected:
         w.resize(1400, 600);
         w.formresize();
         QApplication::processEvents();
-        w.mychangefoldmode("ADMI");
+        into_administration(w);
         tarnok::locals& l = w.window_locals();
         l.fold_romp = 5;
         l.fold_risico = framework ? 2 : 1;

@@ -32,14 +32,7 @@ protected:
         add_line(t, "010011", "T1001", "", "", {{"hoeveelhd", xbase::value(1.0)}});
         add_item(t, "010020", 1);
         add_line(t, "010020", "T200", "", "", {{"hoeveelhd", xbase::value(1.0)}});
-        add_row(t, {{"bestekdeel", txt("80")},
-                    {"indicatief", txt("T100")},
-                    {"regelnr", xbase::value(1.0)},
-                    {"nivo", txt("00")},
-                    {"code_aanw", txt("1")},
-                    {"hoeveelhd", xbase::value(3.0)},
-                    {"prijs", xbase::value(3.0)},
-                    {"tekst", txt("tarief T100")}});
+        add_tariff(t, "T100", "tarief T100", 3, {{"code_aanw", txt("1")}});
         for (t.go_top(); !t.eof(); t.skip()) {
             if (text::alltrim(t.get("bestekdeel").as_string()) != "23") continue;
             if (t.get("regelnr").as_number() == 0) {

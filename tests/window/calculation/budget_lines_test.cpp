@@ -1,0 +1,82 @@
+// Budget lines follow the estimate: a figure typed into a build-up line reprices its item
+// through the engine, and the engine's hook shares the new amount out over the item's
+// budget lines by their percentages, to the cent.
+
+#include "calculation_window.h"
+
+#include "platform/xbase/guard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace calculation_test;
+
+class budget_lines : public calculation_window
+{
+protected:
+    // The item's budget lines in table order: the amount each holds.
+    std::vector<double> shares(tarnok::frmbestek& w, const std::string& item)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        std::vector<double> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "FF")
+                out.push_back(t.get("hoeveelhd").as_number());
+        return out;
+    }
+};
+
+TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
+{
+    tarnok::frmbestek& w = open_calc(
+        [](xbase::table& t) {
+            add_item(t, "010030", 100);
+            add_line(t, "010030", "T100", "", "",
+                     {{"prod_norm", txt("0")},
+                      {"aant_norm", xbase::value(1.0)},
+                      {"calcset", xbase::value(0.0)}});
+            // Three cost centres at a third each: the last one takes the cent left over.
+            for (const char* centre : {"000010", "000020", "000030"})
+                add_row(t, {{"bestekdeel", txt("23")},
+                            {"indicatief", txt("010030FF")},
+                            {"regelnr", xbase::value(1.0)},
+                            {"wpakket", txt(centre)},
+                            {"prijs", xbase::value(33.333)}});
+            add_tariff(t, "T100", "Grondwerker", 45);
+        },
+        "postnr;posttekst;postproductie;");
+    tarnok::locals& l = w.window_locals();
+    l.s_admin = false;
+    l.iscalcauto = 2; // items follow their lines as they are typed
+    ASSERT_EQ(l.fold_mode, "CALC");
+
+    const long head = row_of(w, "01003000", 0);
+    const long line = row_of(w, "010030CC", 1);
+    const struct
+    {
+        const char* production;
+        double line_quantity;
+    } steps[] = {{"30", 3.33}, {"20", 5}, {"7", 14.29}};
+    std::vector<double> before = shares(w, "010030");
+    for (const auto& s : steps) {
+        stand_on(w, line);
+        enter(w, "postproductie", s.production);
+        EXPECT_DOUBLE_EQ(number_of(w, line, "hoeveelhd"), s.line_quantity) << s.production;
+        const double amount = text::round(number_of(w, head, "calcbedrag"), 2);
+        EXPECT_GT(amount, 0) << s.production;
+        const std::vector<double> now = shares(w, "010030");
+        ASSERT_EQ(now.size(), 3u);
+        EXPECT_NE(now, before) << "the budget lines did not follow " << s.production;
+        const double third = text::round(amount / 100 * 33.333, 2);
+        EXPECT_EQ(now[0], third) << s.production;
+        EXPECT_EQ(now[1], third) << s.production;
+        EXPECT_EQ(text::round(now[0] + now[1] + now[2], 2), amount) << s.production;
+        before = now;
+    }
+}
+
+} // namespace
