@@ -54,7 +54,7 @@ instelling::instelling(visi& client, xbase::session& session, store_function sto
     bold.setBold(true);
     login->setFont(bold);
     grid->addWidget(login, 0, 0, 1, -1);
-    grid->addWidget(new QLabel("Inlognaam voor Z&&P Visi:", this), 1, 0);
+    grid->addWidget(new QLabel("Inlognaam voor Z&P Visi:", this), 1, 0);
     txtNaam_ = new selecting_edit(q(client_.inlogname), this);
     txtNaam_->setObjectName("txtNaam");
     grid->addWidget(txtNaam_, 1, 1);
