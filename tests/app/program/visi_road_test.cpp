@@ -238,3 +238,68 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
 }
 
 } // namespace
+
+namespace {
+
+// The online cost-data library of the shipped program on the publisher's stand-in
+// (tests/visi/fixtures/library_server.py): its account typed on the settings page
+// "Online kostenbibliotheek", and after a restart Bewerken › the library's entry of the
+// calculation view asks the log-in with the stored account; cancelled, nothing opens.
+TEST_F(visi_road, the_library_entry_asks_the_log_in_of_the_stored_account)
+{
+    visi_test::library_server library;
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\ndefault="
+                       << settings.string() << "\n[calc]\nreedurl=" << library.url("/bibliotheek")
+                       << "\nreedwebservice=" << library.url("/wsdl") << "\n";
+    {
+        real_program p(root / "run");
+        ASSERT_TRUE(start(p));
+        p.menu_item(1, 0); // "Extra" › "Eigenschappen van het programma"
+        ASSERT_TRUE(p.window_shown("Eigenschappen van het programma"));
+        QThread::msleep(800);
+        x_screen::press({"Home"});
+        for (int i = 0; i < 11; ++i) {
+            x_screen::press({"Down"});
+            QThread::msleep(150);
+        }
+        QThread::msleep(500);
+        keep(x_screen::settled(), "library-page");
+        const QRect d = x_screen::geometry_of(
+            x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
+        ASSERT_FALSE(d.isEmpty());
+        x_screen::type_into(d.topLeft() + QPoint(517, 248), "jan");
+        x_screen::type_into(d.topLeft() + QPoint(517, 276), "a&b#c");
+        x_screen::press({"Return"}); // OK
+        QThread::msleep(1000);
+        EXPECT_EQ(p.end(), 0);
+    }
+    sample_document_in(work);
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                        work));
+    QThread::msleep(6000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    keep(x_screen::settled(), "library-document");
+    x_screen::click(680, 38); // the calculation view, its toolbar's green "C"
+    QThread::msleep(2000);
+    keep(x_screen::settled(), "library-calc");
+    x_screen::click(330, 568); // the item "Aanvullen", which has no build-up yet
+    QThread::msleep(800);
+    const QImage before = x_screen::settled();
+    p.menu_item(1, 3); // "Bewerken" › "Online kostendatabank..."
+    ASSERT_TRUE(p.window_shown("Bouwdata Online inloggen", 10000)) << "no log-in asked";
+    QThread::msleep(700);
+    keep(x_screen::settled(), "library-log-in");
+    x_screen::press({"Escape"}); // cancelled: no window, no message, nothing asked
+    QThread::msleep(1500);
+    EXPECT_FALSE(p.window_shown("Bouwdata Online", 2000)) << "a library window opened";
+    EXPECT_EQ(library.log().find("/bibliotheek"), std::string::npos) << library.log();
+    EXPECT_LT(screen_judge::changed_share(before, x_screen::settled(), before.rect()), 0.002)
+        << "something shows after the cancel";
+    p.menu_item(0, -1);
+    p.decline_save_question(5000);
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
+} // namespace
