@@ -288,8 +288,7 @@ namespace {
 struct recording_parts : tarnok::visi_parts
 {
     void koppeltabel(visi&, tarnok::visi_document&) override { calls.push_back("koppeltabel"); }
-    void berichtmaken(visi& client, tarnok::visi_document&,
-                      const tarnok::visi_message& m) override
+    void berichtmaken(visi& client, tarnok::visi_document&, const tarnok::visi_message& m) override
     {
         messages.push_back(m);
         client.annuleren = cancel;

@@ -138,8 +138,7 @@ TEST_F(visi_controls, a_report_of_the_tree_opens_in_a_tab_that_closes_again)
     click(t, t.topLevelItem(0)->child(0));
     EXPECT_EQ(trees.size(), 2);
     EXPECT_EQ(control.report_count(), 1);
-    EXPECT_NE(store.log().find("naam=ZoekTransactieTarnokProject_trProject"),
-              std::string::npos);
+    EXPECT_NE(store.log().find("naam=ZoekTransactieTarnokProject_trProject"), std::string::npos);
     EXPECT_TRUE(control.closetabs());
     EXPECT_EQ(control.report_count(), 0);
 }

@@ -46,8 +46,10 @@ protected:
     void stored_login(const std::string& name, const std::string& project)
     {
         for (const auto& [key, value] :
-             {std::pair{"visiinlogname", name}, {"visipassword", std::string("geheim")},
-              {"visiprojectid", project}, {"visiprojectnaam", project.empty() ? "" : "Wegen Noord"}})
+             {std::pair{"visiinlogname", name},
+              {"visipassword", std::string("geheim")},
+              {"visiprojectid", project},
+              {"visiprojectnaam", project.empty() ? "" : "Wegen Noord"}})
             app_->settings->setdefaultvalue(key, xbase::value(value));
     }
     template <class T> T& child(const char* name)

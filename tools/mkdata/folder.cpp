@@ -90,8 +90,7 @@ data_folder load_folder(const fs::path& dir)
     // Subfolders of files/ (the VISI stand-ins) keep their place in the data folder.
     if (fs::is_directory(dir / "files"))
         for (const auto& e : fs::recursive_directory_iterator(dir / "files"))
-            if (e.is_regular_file())
-                folder.files.push_back(fs::relative(e.path(), dir / "files"));
+            if (e.is_regular_file()) folder.files.push_back(fs::relative(e.path(), dir / "files"));
     std::sort(folder.files.begin(), folder.files.end());
     return folder;
 }

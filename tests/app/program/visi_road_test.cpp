@@ -223,12 +223,12 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     const std::size_t asked_before = store.log().size();
     const QImage doc = x_screen::settled();
     keep(doc, "new-document");
-    const int save = toolbar_button_x(doc, 2); // "Nieuw bestek", "Bestand openen", "Bestek opslaan"
+    const int save =
+        toolbar_button_x(doc, 2); // "Nieuw bestek", "Bestand openen", "Bestek opslaan"
     ASSERT_GT(save, 0);
     x_screen::click(save, 38);
     EXPECT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("openproject", asked_before) != std::string::npos; },
-        10000))
+        [&] { return store.log().find("openproject", asked_before) != std::string::npos; }, 10000))
         << "the store was not asked";
     EXPECT_FALSE(p.window_shown("Opslaan als", 2000)) << "the ordinary save asked a name";
     EXPECT_TRUE(p.running());
@@ -248,8 +248,9 @@ namespace {
 TEST_F(visi_road, the_library_entry_asks_the_log_in_of_the_stored_account)
 {
     visi_test::library_server library;
-    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\ndefault="
-                       << settings.string() << "\n[calc]\nreedurl=" << library.url("/bibliotheek")
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\ndefault=" << settings.string()
+                       << "\n[calc]\nreedurl=" << library.url("/bibliotheek")
                        << "\nreedwebservice=" << library.url("/wsdl") << "\n";
     {
         real_program p(root / "run");

@@ -82,7 +82,8 @@ bool transactions::updateview(const std::string& mode, const std::string& filter
     const auto doc = parsed(component_.transacties(mode == "openfile" ? filter : std::string()));
     if (!doc) return false;
     for (const xml::node& t : doc->root().elements("transaction")) {
-        auto* item = new QTreeWidgetItem(list_, {q(child_text(t, "name")), q(child_text(t, "type"))});
+        auto* item =
+            new QTreeWidgetItem(list_, {q(child_text(t, "name")), q(child_text(t, "type"))});
         item->setData(0, id_role, q(child_text(t, "id")));
         item->setData(0, type_role, q(child_text(t, "type")));
         for (const xml::node& m : t.elements("message")) {
