@@ -5,6 +5,7 @@
 #include "app/procedures/questions.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/ui/prompter.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "platform/xml/document.h"
@@ -56,9 +57,35 @@ std::string name_part(const std::string& name)
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
+// The attachment name of a store and whether the document counts as new: the rest of a
+// "NIEUW: " name, "Nieuw bestek" for a new document's running number, else the file name.
+std::pair<std::string, bool> attachment_of(const std::string& originalfilename)
+{
+    if (text::upper(text::left(originalfilename, 7)) != "NIEUW: ")
+        return {fs::path(originalfilename).filename().string(), false};
+    const std::string rest = text::alltrim(text::substr(originalfilename, 8));
+    const bool number = !rest.empty() &&
+                        rest.find_first_not_of("0123456789") == std::string::npos &&
+                        text::val(rest) != 0;
+    return {number ? "Nieuw bestek" : rest, true};
+}
+
 } // namespace
 
-visi::visi(visi_env env) : env_(std::move(env)) {}
+void cancelled_visi_parts::berichtmaken(visi& client, visi_document&, const visi_message&)
+{
+    client.annuleren = true;
+}
+
+void cancelled_visi_parts::opslaanals(visi& client, const std::string&)
+{
+    client.annuleren = true;
+}
+
+visi::visi(visi_env env) : env_(std::move(env))
+{
+    if (!env_.parts) env_.parts = std::make_shared<cancelled_visi_parts>();
+}
 
 fs::path visi::visiproj_file() const
 {
@@ -268,6 +295,104 @@ void visi::openbestand()
     if (!opened) return;
     opened->transnr = transnr;
     opened->oudeversie = !waarschuwing.empty();
+}
+
+} // namespace tarnok
+
+namespace tarnok {
+
+void visi::openen()
+{
+    {
+        ui::busy_pointer busy;
+        initproject();
+    }
+    if (!fout.empty()) {
+        xakkoord(fout, "Z&P Visi", 64);
+        return;
+    }
+    env_.parts->openen(*this);
+}
+
+bool visi::opslaan()
+{
+    std::optional<visi_document> window =
+        env_.active_document ? env_.active_document() : std::nullopt;
+    if (!window || !window->visilocals) return true;
+    std::optional<ui::busy_pointer> busy(std::in_place);
+    transnr = window->visilocals->transnr;
+    const bool reply = !transnr.empty();
+    std::function<void()> restore_view = window->keep_view ? window->keep_view() : nullptr;
+    initproject();
+    if (!fout.empty()) {
+        busy.reset();
+        xakkoord(fout, "Z&P Visi", 64);
+        return true;
+    }
+    if (window->visilocals->oudeversie) {
+        busy.reset();
+        const std::string question =
+            "Dit is niet de meest recente versie van dit bestek die geopend en bewerkt is. Als "
+            "dit bestek nu wordt opgeslagen in TarnokProject, wordt de meest recente versie "
+            "overschreven.\r\n\r\nHet is ook mogelijk om deze versie van het bestek onder "
+            "een andere naam op te slaan in TarnokProject (menukeuze 'Bestand'-'Opslaan als in "
+            "TarnokProject').\r\n\r\nBestek toch opslaan?";
+        if (xakkoord(question, "Bestek opslaan", 36) != "J") return true;
+        busy.emplace();
+    }
+    env_.parts->koppeltabel(*this, *window);
+    const auto [attachment, nieuw] = attachment_of(window->originalfilename);
+    annuleren = false;
+    env_.parts->berichtmaken(*this, *window,
+                             {.reply = reply,
+                              .transnr = transnr,
+                              .attachment = attachment,
+                              .extension = ".bst",
+                              .kind = "bst",
+                              .part = "bestand",
+                              .caption = "Bestek opslaan",
+                              .nieuw = nieuw});
+    if (restore_view) restore_view();
+    if (annuleren) return false;
+    window->visilocals->transnr = transnr;
+    return true;
+}
+
+bool visi::opslaanals()
+{
+    initproject();
+    if (!fout.empty()) {
+        xakkoord(fout, "Z&P Visi", 64);
+        return true;
+    }
+    annuleren = false;
+    env_.parts->opslaanals(*this, "Bestek opslaan als");
+    return !annuleren;
+}
+
+void visi::visischermopenen()
+{
+    env_.parts->visischermopenen(*this);
+}
+
+bool visi::visischermopen() const
+{
+    return env_.parts->visischermopen();
+}
+
+void visi::projectkiezen()
+{
+    env_.parts->projectkiezen(*this);
+}
+
+void visi::bestanden()
+{
+    if (!connected()) return;
+    const auto answer = helper_->overzicht("ZoekTransactieTarnokProject_trProject");
+    if (answer)
+        transactiesxml = *answer;
+    else
+        fout = "Aanroep transactieoverzicht mislukt.";
 }
 
 } // namespace tarnok

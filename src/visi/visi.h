@@ -5,11 +5,13 @@
 // window. Every operation that talks to the component empties `fout` first and leaves
 // its error text there on failure.
 
+#include "app/procedures/visi_service.h"
 #include "platform/net/http.h"
 #include "platform/visi/helper.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,13 +21,58 @@ class session;
 
 namespace tarnok {
 
-// `visilocals` of a document window: the transaction its document was fetched from or
-// last stored in, and whether it holds an older file of that transaction. Never stored in
-// the document.
-struct bestekinstellingen
+class visi;
+
+// The active document window as the client stores it.
+struct visi_document
 {
-    std::string transnr;
-    bool oudeversie = false;
+    bestekinstellingen* visilocals = nullptr;
+    std::string originalfilename;
+    // Remembers the table's filter and the current key in order `zp1`; the call given back
+    // selects the table again with them, puts the instruction rows back and repaints.
+    std::function<std::function<void()>()> keep_view;
+};
+
+// What the message editor of a store is opened with.
+struct visi_message
+{
+    bool reply = false;
+    std::string transnr, attachment, extension, kind, part, caption;
+    bool nieuw = false;
+};
+
+// The parts of the client that fill and show messages and the store: the value table
+// (`koppeltabel`), the message editor (`berichtmaken`), the document, transaction and
+// project choosers and the VISI screen. Until they exist `cancelled_visi_parts` answers:
+// nothing is stored or opened, and each editor or chooser counts as cancelled.
+class visi_parts
+{
+public:
+    virtual ~visi_parts() = default;
+    virtual void koppeltabel(visi& client, visi_document& window) = 0;
+    // Modal; sets the client's `annuleren`, and its `transnr` after a send.
+    virtual void berichtmaken(visi& client, visi_document& window, const visi_message& m) = 0;
+    // The document chooser of "Openen uit TarnokProject...".
+    virtual void openen(visi& client) = 0;
+    // The transaction chooser in its document mode; sets `annuleren`.
+    virtual void opslaanals(visi& client, const std::string& caption) = 0;
+    // Sets `projectid` and `projectnaam`.
+    virtual void projectkiezen(visi& client) = 0;
+    virtual bool visischermopen() const = 0;
+    // Restores and activates the open screen, else makes and shows one.
+    virtual void visischermopenen(visi& client) = 0;
+};
+
+class cancelled_visi_parts : public visi_parts
+{
+public:
+    void koppeltabel(visi&, visi_document&) override {}
+    void berichtmaken(visi& client, visi_document&, const visi_message&) override;
+    void openen(visi&) override {}
+    void opslaanals(visi& client, const std::string&) override;
+    void projectkiezen(visi&) override {}
+    bool visischermopen() const override { return false; }
+    void visischermopenen(visi&) override {}
 };
 
 // What the client reads and calls of the program.
@@ -50,6 +97,10 @@ struct visi_env
     // `oapp.doform("bestek1", path)`; the `visilocals` of the document window it opened,
     // nullptr when none opened.
     std::function<bestekinstellingen*(const std::string& path)> open_document;
+    // The active document window; none without one.
+    std::function<std::optional<visi_document>()> active_document;
+    // The later parts; none: `cancelled_visi_parts`.
+    std::shared_ptr<visi_parts> parts;
 };
 
 class visi
@@ -71,9 +122,21 @@ public:
     void bestandophalen();
     // That file fetched and opened in a document window.
     void openbestand();
+    // "Openen uit TarnokProject...".
+    void openen();
+    // "Opslaan in TarnokProject..." of the active document window; false only when the
+    // message editor was cancelled.
+    bool opslaan();
+    // "Opslaan als in TarnokProject..."; false only when cancelled.
+    bool opslaanals();
+    void visischermopenen();
+    bool visischermopen() const;
+    void projectkiezen();
+    // The store's overview of the project's transactions into `transactiesxml`.
+    void bestanden();
 
     std::string fout, url, inlogname, password, projectid, projectnaam, transnr, messnr,
-        bestandsnaam, waarschuwing;
+        bestandsnaam, waarschuwing, transactiesxml;
     bool visierror = false, tarnokproject = false, vizodovazo = false, annuleren = false;
 
     // The component, once made.

@@ -12,6 +12,7 @@
 // shell reads of it.
 
 #include "app/commands/dispatch_document.h"
+#include "app/procedures/visi_service.h"
 #include "document/backup.h"
 #include "document/calc_interface.h"
 #include "document/explorer_source.h"
@@ -74,13 +75,6 @@ class zipfll;
 class zptooltip;
 class zpwindow;
 
-// `visilocals`: the document's VISI data.
-struct bestekinstellingen
-{
-    std::string transnr;
-    bool oudeversie = false;
-};
-
 // The catalogue a document of that year uses: "cat2015" … "cat2000", "cat" for 90 and
 // "cat95" for any other year.
 std::string catalogue_of_year(int year);
@@ -127,6 +121,10 @@ public:
     // The toolbar's Save in project-store mode: a new document without a VISI transaction
     // goes to the project store, any other to its file. False: not saved.
     bool savebestekselect();
+    // The table's filter and current key, and the call that selects the table again with
+    // them in order `zp1`, puts the instruction rows back and repaints: what a store into
+    // the VISI project store leaves as it found. None without an open document table.
+    std::function<void()> keep_view_for_store();
     // The copy command: "C" copy and "X" cut of the row selection (or of a text selection
     // in a line) into the program's clipboard, "del" the selection freed, "U" the rows as
     // RAW text for other programs.

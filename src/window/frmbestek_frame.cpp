@@ -379,9 +379,29 @@ void frmbestek::ganaar(const std::string& part)
 bool frmbestek::savebestekselect()
 {
     const bool nieuw = text::upper(originalfilename()).rfind("NIEUW: ", 0) == 0;
-    // The VISI project store is not there yet: `oapp.visi.opslaan` answers false.
-    if (!visilocals.transnr.empty() || nieuw) return false;
+    if (!visilocals.transnr.empty() || nieuw) return app_.visi && app_.visi->opslaan();
     return savebestek(*this);
+}
+
+std::function<void()> frmbestek::keep_view_for_store()
+{
+    if (!locals_ || !session().used(name_)) return nullptr;
+    xbase::table& t = doc();
+    std::function<bool()> filter = t.filter();
+    std::optional<xbase::value> key;
+    if (!t.eof() && t.has_tag(document::tag_zp1)) key = t.key_value(document::tag_zp1);
+    return [this, filter = std::move(filter), key] {
+        if (!locals_ || !session().used(name_)) return;
+        xbase::table& t = session().select(name_);
+        if (t.has_tag(document::tag_zp1)) t.set_order(document::tag_zp1);
+        if (filter)
+            t.set_filter(filter);
+        else
+            t.clear_filter();
+        if (locals_->showaanwijzing && bestek_) bestek_->addaanwijzingen();
+        if (key) t.seek(*key);
+        scm_verversen();
+    };
 }
 
 // --- layout and paint ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
-// The files of a folder, by name, with their bytes: to compare two builds.
+// The files of a folder and its subfolders, by their path inside it, with their bytes: to
+// compare two builds.
 
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,11 @@
 inline std::map<std::string, std::string> folder_contents(const std::filesystem::path& dir)
 {
     std::map<std::string, std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
         std::ifstream in(e.path(), std::ios::binary);
-        out[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+        out[std::filesystem::relative(e.path(), dir).string()] = {
+            std::istreambuf_iterator<char>(in), {}};
     }
     return out;
 }

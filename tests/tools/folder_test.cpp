@@ -276,14 +276,17 @@ TEST_F(MkdataFolder, ReadsTablesDefinitionsAndFiles)
     fs::create_directories(dir / "files");
     write("files/b.xml", "<b/>");
     write("files/a.xml", "<a/>");
+    fs::create_directories(dir / "files" / "visi");
+    write("files/visi/c.xsd", "<c/>");
     const auto f = mkdata::load_folder(dir);
     ASSERT_EQ(f.tables.size(), 2u);
     EXPECT_EQ(f.tables[0].file_name, "index.dbf");
     ASSERT_EQ(f.index.size(), 1u);
     EXPECT_EQ(f.index[0].key, "nummer");
     EXPECT_EQ(f.index[0].line, 7);
-    ASSERT_EQ(f.files.size(), 2u);
+    ASSERT_EQ(f.files.size(), 3u);
     EXPECT_EQ(f.files[0], "a.xml");
+    EXPECT_EQ(f.files[2], fs::path("visi") / "c.xsd") << "a subfolder keeps its place";
     EXPECT_EQ(mkdata::defs_for(f.index, "NIVO").size(), 1u);
     EXPECT_TRUE(mkdata::defs_for(f.index, "niv").empty());
 }

@@ -280,3 +280,167 @@ TEST_F(visi_client, an_opened_file_marks_its_window_with_the_transaction)
 }
 
 } // namespace
+
+namespace {
+
+// The later parts as a recording double: the editor "sends" into transaction `sent_to`
+// unless it is told to cancel.
+struct recording_parts : tarnok::visi_parts
+{
+    void koppeltabel(visi&, tarnok::visi_document&) override { calls.push_back("koppeltabel"); }
+    void berichtmaken(visi& client, tarnok::visi_document&, const tarnok::visi_message& m) override
+    {
+        messages.push_back(m);
+        client.annuleren = cancel;
+        if (!cancel) client.transnr = sent_to;
+    }
+    void openen(visi&) override { calls.push_back("openen"); }
+    void opslaanals(visi& client, const std::string& caption) override
+    {
+        calls.push_back("opslaanals " + caption);
+        client.annuleren = cancel;
+    }
+    void projectkiezen(visi&) override {}
+    bool visischermopen() const override { return false; }
+    void visischermopenen(visi&) override {}
+
+    bool cancel = false;
+    std::string sent_to = "T7";
+    std::vector<std::string> calls;
+    std::vector<tarnok::visi_message> messages;
+};
+
+class visi_store_command : public visi_client
+{
+protected:
+    visi client(const std::string& url)
+    {
+        tarnok::visi_env e = env(url);
+        e.parts = parts;
+        e.active_document = [this]() -> std::optional<tarnok::visi_document> {
+            return tarnok::visi_document{&window_locals, originalfilename, [this] {
+                                             ++kept;
+                                             return [this] { ++restored; };
+                                         }};
+        };
+        visi v(std::move(e));
+        v.Init();
+        return v;
+    }
+    std::shared_ptr<recording_parts> parts = std::make_shared<recording_parts>();
+    std::string originalfilename;
+    int kept = 0, restored = 0;
+};
+
+TEST_F(visi_store_command, the_attachment_is_named_after_the_document)
+{
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter installed(prompter);
+    settings = {{"visiinlogname", "jan"}, {"visipassword", "geheim"}, {"visiprojectid", "P1"}};
+    const struct
+    {
+        const char* why;
+        std::string originalfilename, transnr, attachment;
+        bool reply, nieuw;
+    } cases[] = {
+        {"a new document's running number", "NIEUW: 3", "", "Nieuw bestek", false, true},
+        {"read from another package's file", "NIEUW: werk12", "", "werk12", false, true},
+        {"a file of the file system", "/data/wegen.bst", "", "wegen.bst", false, false},
+        {"a document from the store answers", "/tmp/nieuw.rsx", "T1", "nieuw.rsx", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        visi v = client(store.url());
+        originalfilename = c.originalfilename;
+        window_locals = {c.transnr, false};
+        EXPECT_TRUE(v.opslaan());
+        ASSERT_FALSE(parts->messages.empty());
+        const tarnok::visi_message& m = parts->messages.back();
+        EXPECT_EQ(m.attachment, c.attachment);
+        EXPECT_EQ(m.nieuw, c.nieuw);
+        EXPECT_EQ(m.reply, c.reply);
+        EXPECT_EQ(m.transnr, c.transnr);
+        EXPECT_EQ(m.extension, ".bst");
+        EXPECT_EQ(m.caption, "Bestek opslaan");
+        EXPECT_EQ(window_locals.transnr, "T7") << "the transaction it was stored in";
+    }
+    EXPECT_EQ(kept, 4);
+    EXPECT_EQ(restored, 4) << "the view comes back after every editor";
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
+TEST_F(visi_store_command, an_older_version_asks_and_a_cancel_or_refusal_changes_nothing)
+{
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter installed(prompter);
+    settings = {{"visiinlogname", "jan"}, {"visipassword", "geheim"}, {"visiprojectid", "P1"}};
+    visi v = client(store.url());
+    originalfilename = "/tmp/oud.BST";
+    window_locals = {"T1", true};
+
+    prompter.answer(ui::button::no);
+    EXPECT_TRUE(v.opslaan());
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].title, "Bestek opslaan");
+    EXPECT_NE(prompter.questions[0].text.find("Bestek toch opslaan?"), std::string::npos);
+    EXPECT_TRUE(parts->messages.empty()) << "refused: no editor";
+
+    parts->cancel = true;
+    prompter.answer(ui::button::yes);
+    EXPECT_FALSE(v.opslaan()) << "cancelled in the editor";
+    EXPECT_EQ(parts->messages.size(), 1u);
+    EXPECT_EQ(window_locals.transnr, "T1");
+    EXPECT_TRUE(window_locals.oudeversie);
+
+    parts->calls.clear();
+    EXPECT_FALSE(v.opslaanals());
+    EXPECT_EQ(parts->calls, (std::vector<std::string>{"opslaanals Bestek opslaan als"}));
+    EXPECT_EQ(prompter.questions.size(), 2u) << "save-as asks no older-version question";
+
+    settings["visipassword"] = "fout";
+    visi refused = client(store.url());
+    prompter.answer(ui::button::ok);
+    EXPECT_TRUE(refused.opslaan());
+    EXPECT_EQ(prompter.questions.back().text, "Onbekende gebruiker of wachtwoord.");
+    EXPECT_EQ(prompter.questions.back().title, "Z&P Visi");
+    EXPECT_EQ(parts->messages.size(), 1u) << "no editor after a refused log-in";
+    EXPECT_EQ(window_locals.transnr, "T1");
+}
+
+TEST(visi_neutral_parts, store_and_save_as_count_as_cancelled_and_open_nothing)
+{
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter installed(prompter);
+    visi_test::visi_store store(store_xml);
+    QTemporaryDir temp;
+    xbase::session session;
+    tarnok::bestekinstellingen locals{"T1", false};
+    tarnok::visi_env e;
+    const std::map<std::string, std::string> settings{
+        {"visiinlogname", "jan"}, {"visipassword", "geheim"}, {"visiprojectid", "P1"}};
+    e.ini = [&store](const std::string& key) {
+        return key == "url" ? store.url() : std::string("1");
+    };
+    e.setting = [&settings](const std::string& key) {
+        return settings.count(key) ? settings.at(key) : std::string();
+    };
+    e.temp_folder = temp.path().toStdString();
+    e.session = &session;
+    e.active_document = [&locals]() -> std::optional<tarnok::visi_document> {
+        return tarnok::visi_document{&locals, "/tmp/wegen.bst", nullptr};
+    };
+    visi v(std::move(e));
+    v.Init();
+    EXPECT_TRUE(v.tarnokproject);
+    EXPECT_FALSE(v.opslaan());
+    EXPECT_TRUE(v.annuleren);
+    EXPECT_FALSE(v.opslaanals());
+    v.openen();
+    v.visischermopenen();
+    EXPECT_FALSE(v.visischermopen());
+    EXPECT_EQ(locals.transnr, "T1");
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_EQ(store.log().find("berichtverzenden"), std::string::npos) << "nothing stored";
+}
+
+} // namespace

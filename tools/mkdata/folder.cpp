@@ -87,8 +87,11 @@ data_folder load_folder(const fs::path& dir)
     }
     if (!index) throw parse_error((dir / "tables").string(), 0, "no source makes index.dbf");
     folder.index = index_defs(*index);
-    for (const auto& path : sorted_files(dir / "files", ""))
-        folder.files.push_back(path.filename());
+    // Subfolders of files/ (the VISI stand-ins) keep their place in the data folder.
+    if (fs::is_directory(dir / "files"))
+        for (const auto& e : fs::recursive_directory_iterator(dir / "files"))
+            if (e.is_regular_file()) folder.files.push_back(fs::relative(e.path(), dir / "files"));
+    std::sort(folder.files.begin(), folder.files.end());
     return folder;
 }
 

@@ -171,6 +171,7 @@ build_report build(const data_folder& folder, const fs::path& out_dir,
     for (const auto& t : folder.tables)
         write_table(t, defs_for(folder.index, t.tags_from), out_dir, options, report);
     for (const auto& f : folder.files) {
+        fs::create_directories((out_dir / f).parent_path());
         fs::copy_file(folder.dir / "files" / f, out_dir / f, fs::copy_options::overwrite_existing);
         ++report.files;
     }

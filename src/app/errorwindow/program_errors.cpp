@@ -45,6 +45,7 @@ ferror_env program_window_env()
             const rawglobals& g = *oapp->global;
             s = {g.proxypassword, g.bolpassword, g.reedpassword, g.sap_ftpwachtwoord, g.kpd_wachtwoord};
         }
+        if (oapp && oapp->visi) s.push_back(oapp->visi->password());
         return s;
     };
     e.facts = [] {

@@ -325,6 +325,9 @@ void rawglobals::read_ini_switches()
     auto ini = [&](std::string_view section, std::string_view key) {
         return env_.ini ? env_.ini(section, key) : std::string();
     };
+    // The online cost-data library's page and basket service, of the installation.
+    reedurl = ini("calc", "reedurl");
+    reedwebservice = ini("calc", "reedwebservice");
     sap_ftpadres = ini("sap", "sap_ftpadres");
     sap_ftpgebruiker = ini("sap", "sap_ftpgebruiker");
     sap_ftpwachtwoord = plain_password(ini("sap", "sap_ftpwachtwoord"));

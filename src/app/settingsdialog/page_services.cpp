@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace tarnok {
 
@@ -158,13 +159,24 @@ private:
     QLineEdit* password_ = nullptr;
 };
 
-// The VISI settings panel comes with the VISI client; until then the page is empty.
+// The VISI client's container `instelling`; an empty page without a client.
 class visi_page : public settings_page
 {
 public:
     QString name() const override { return "pgVisi"; }
     QString caption() const override { return "Z&P VISI"; }
-    void make(QWidget& page, frmdefault&) override { new QGridLayout(&page); }
+    void make(QWidget& page, frmdefault& dialog) override
+    {
+        new QVBoxLayout(&page);
+        if (dialog.app().visi) opslaan_ = dialog.app().visi->instelling(page);
+    }
+    void store(ok_step step, frmdefault&) override
+    {
+        if (step == ok_step::visi && opslaan_) opslaan_();
+    }
+
+private:
+    std::function<void()> opslaan_;
 };
 
 } // namespace

@@ -37,9 +37,10 @@ void fill_splash(const rawglobals& g)
 
 } // namespace
 
-splash_facts splash_facts_of(const rawglobals& g)
+splash_facts splash_facts_of(const rawglobals& g, visi_service* visi)
 {
     splash_facts f;
+    f.visi = visi && visi->initvisi().empty();
     f.versie = g.versie;
     f.v_isbestek = g.v_isbestek;
     f.iscalc = g.iscalc;
@@ -292,7 +293,7 @@ void application::domenu(bool initialise)
                 if (!global) return s;
                 s.iskeet = global->iskeet;
                 s.stamgegevenswijzigen = global->stamgegevenswijzigen;
-                s.visi_plugin = !leesrawini("visi", "visiplugin").empty();
+                s.visi_plugin = visi && visi->vizodovazo();
                 s.iscalc = global->iscalc;
                 s.isadmin = global->isadmin;
                 s.iskoppelingexcel = global->iskoppelingexcel;
@@ -318,6 +319,7 @@ void application::domenu(bool initialise)
                 };
             };
             env.icons_folder = (program_folder_ / "icons").string();
+            env.visi_screen_open = [this] { return visi && visi->visischermopen(); };
             goKelm = new kelm(window_, std::move(env));
             if (hooks_.menu_parts) hooks_.menu_parts(*goKelm);
             goKelm->initcbm();

@@ -8,6 +8,7 @@
 #include "app/commands/tmropslaan.h"
 #include "app/procedures/search_path.h"
 #include "app/procedures/tarnokservice.h"
+#include "app/procedures/visi_service.h"
 #include "app/settings/rawglobals.h"
 #include "app/settings/recent_files.h"
 #include "app/settings/settings_access.h"
@@ -223,6 +224,8 @@ public:
     std::unique_ptr<class tarnokservice> tarnokservice; // the maker's web service, made at start
     // The element lookup `oapp.data`, made by the master data's part of the program.
     std::shared_ptr<master_data> data;
+    // The VISI client `oapp.visi`, installed by the start once; none: no VISI entries.
+    std::unique_ptr<visi_service> visi;
 
     std::vector<form_row> forms{form_row{}};
     std::string activebestek;
@@ -289,8 +292,9 @@ private:
 // The application object of the run while it exists.
 extern application* oapp;
 
-// What the splash and the info window show of the global settings.
-splash_facts splash_facts_of(const rawglobals& g);
+// What the splash and the info window show of the global settings, and the VISI mark
+// when the client makes its component.
+splash_facts splash_facts_of(const rawglobals& g, visi_service* visi = nullptr);
 
 // Marks the span in which a document is being opened; hand-over requests that arrive
 // meanwhile are dropped.

@@ -339,6 +339,10 @@ private:
                     observe(line);
                 });
         app_->tarnokservice = std::make_unique<tarnokservice>(service_settings(*app_));
+        if (hooks_.make_visi) {
+            app_->visi = hooks_.make_visi(*app_);
+            if (varsplash) varsplash->vullen(splash_facts_of(*app_->global, app_->visi.get()));
+        }
         bind_service_commands(*app_);
         register_settings_dialog(*app_);
         if (hooks_.register_forms) hooks_.register_forms(*app_);

@@ -108,6 +108,8 @@ struct startup_hooks
     std::function<void(const std::string&)> observe;
     // Forms known to doform, registered once the application object exists.
     std::function<void(application&)> register_forms;
+    // The VISI client `oapp.visi`, made once after the web-service client.
+    std::function<std::unique_ptr<visi_service>(application&)> make_visi;
 };
 
 // Runs the program; the process's exit status.

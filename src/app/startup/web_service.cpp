@@ -111,7 +111,7 @@ void bind_help_commands(application& a)
     });
     a.register_form("frmsplash", [&a](const std::vector<form_argument>& args) -> QWidget* {
         splash_facts facts;
-        if (a.global) facts = splash_facts_of(*a.global);
+        if (a.global) facts = splash_facts_of(*a.global, a.visi.get());
         // The mode comes as a number or as the text "1".
         const double mode = !args.empty() && std::holds_alternative<std::string>(args[0])
                                 ? text::val(std::get<std::string>(args[0]))

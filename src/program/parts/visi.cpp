@@ -1,11 +1,15 @@
 #include "program/parts/visi.h"
 
+#include "app/procedures/login_question.h"
 #include "app/procedures/questions.h"
 #include "app/procedures/tarnokservice.h"
+#include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/startup/startup.h"
+#include "platform/files/folders.h"
 #include "visi/forms/frmreed.h"
+#include "visi/forms/visi_shell.h"
 #include "window/frmbestek.h"
 
 #include <QMainWindow>
@@ -48,18 +52,85 @@ frmreed_env reed_env(application& app)
     return env;
 }
 
+visi_env client_env(application& app)
+{
+    visi_env env;
+    env.ini = [](const std::string& key) { return leesrawini("visi", key); };
+    env.setting = [&app](const std::string& key) {
+        return app.settings ? app.settings->text(key) : std::string();
+    };
+    env.store_setting = [&app](const std::string& key, const std::string& value) {
+        if (app.settings) app.settings->setdefaultvalue(key, xbase::value(value));
+    };
+    const std::string icons = (app.program_folder() / "icons").string();
+    env.log_in = [icons](const std::string& name, const std::string& password,
+                         const std::string& caption) {
+        return frmdrawinloggen(name, password, caption, icons);
+    };
+    if (const rawglobals* g = app.global.get()) {
+        env.proxyserver = g->proxyserver;
+        env.proxyname = g->proxyname;
+        env.proxypassword = [&app] {
+            return app.global ? app.global->proxypassword : std::string();
+        };
+    }
+    env.temp_folder = files::temp_folder();
+    env.session = &app.session();
+    env.open_document = [&app](const std::string& path) -> bestekinstellingen* {
+        QWidget* before = app.getactivebestek();
+        app.doform("bestek1", {path});
+        auto* w = dynamic_cast<frmbestek*>(app.getactivebestek());
+        return w && w != before ? &w->visilocals : nullptr;
+    };
+    env.active_document = [&app]() -> std::optional<visi_document> {
+        auto* w = dynamic_cast<frmbestek*>(app.getactivebestek());
+        if (!w) return std::nullopt;
+        return visi_document{&w->visilocals, w->originalfilename(),
+                             [w] { return w->keep_view_for_store(); }};
+    };
+    return env;
+}
+
+// The client's commands of the menus, the toolbar and the VISI pad.
+void bind_visi_commands(application& app)
+{
+    using commandbar::argument;
+    commandbar::bound_commands& c = app.commands();
+    c.bind("oapp.visi.openen", [&app](const std::vector<argument>&) {
+        if (app.visi) app.visi->openen();
+        return argument(true);
+    });
+    c.bind("oapp.visi.opslaan", [&app](const std::vector<argument>&) {
+        return argument(app.visi && app.visi->opslaan());
+    });
+    c.bind("oapp.visi.opslaanals", [&app](const std::vector<argument>&) {
+        return argument(app.visi && app.visi->opslaanals());
+    });
+    c.bind("oapp.visi.visischermopenen", [&app](const std::vector<argument>&) {
+        if (app.visi) app.visi->visischermopenen();
+        return argument(true);
+    });
+}
+
 } // namespace
 
 void register_visi(application& app)
 {
+    bind_visi_commands(app);
     app.register_form("frmreed", [&app](const std::vector<form_argument>&) -> QWidget* {
         if (!app.global) return nullptr;
         return frmreed::open(reed_env(app));
     });
 }
 
+std::unique_ptr<visi_service> make_visi(application& app)
+{
+    return std::make_unique<visi_shell>(client_env(app));
+}
+
 void add_visi(startup_hooks& hooks)
 {
+    hooks.make_visi = make_visi;
     hooks.register_forms = [before = std::move(hooks.register_forms)](application& app) {
         if (before) before(app);
         register_visi(app);

@@ -338,6 +338,8 @@ void add_document_menus(application& app, kelm& k)
         env.zip = g->zip;
         env.pdf = g->pdf;
     }
+    env.tarnokproject = app.visi && app.visi->tarnokproject();
+    env.visi_screen_open = [&app] { return app.visi && app.visi->visischermopen(); };
     add_file_and_window_menus(k, std::move(env));
     add_tab_bar(k, {.tabbalk = [&app] { return app.global && app.global->tabbalk; },
                     .document_windows = [&app] { return document_windows(app); },
@@ -349,6 +351,7 @@ void add_document_menus(application& app, kelm& k)
         bars.tariefsort = g->tariefsort;
     }
     bars.gereedmelden = [&app] { return app.global && app.global->gereedmelden; };
+    bars.tarnokproject = app.visi && app.visi->tarnokproject();
     add_toolbars(k, std::move(bars));
     add_format_menus(k, {.flexcell = app.global && app.global->flexcell});
     edit_menu_env edit;

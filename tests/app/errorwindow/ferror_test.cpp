@@ -488,6 +488,21 @@ TEST(error_window_program, the_entry_goes_to_the_web_service_only_with_consent)
     app.global = std::make_unique<tarnok::rawglobals>(
         "ABCjan", tarnok::rawglobals_env{app.default_.get(), {}, o.start_folder, {}});
     app.global->proxypassword = "Proxy-Geheim";
+    // The VISI client's stored password is kept out as well.
+    struct stored_visi_login : tarnok::visi_service
+    {
+        bool tarnokproject() const override { return false; }
+        bool vizodovazo() const override { return false; }
+        bool visischermopen() const override { return false; }
+        std::string initvisi() override { return {}; }
+        std::string password() const override { return "Visi-Sleutel"; }
+        void openen() override {}
+        bool opslaan() override { return false; }
+        bool opslaanals() override { return false; }
+        void visischermopenen() override {}
+        std::function<void()> instelling(QWidget&) override { return nullptr; }
+    };
+    app.visi = std::make_unique<stored_visi_login>();
     const tarnok::ferror_env env = tarnok::program_window_env();
     ASSERT_TRUE(env.setlog);
     for (const bool consent : {false, true}) {
@@ -500,7 +515,7 @@ TEST(error_window_program, the_entry_goes_to_the_web_service_only_with_consent)
         // The window sends its entry as it opens.
         tarnok::_error h{tarnok::error_handler_env{}};
         h.icurrenterror = 1105;
-        h.ccurrentmessage = "Fout via proxy Proxy-Geheim";
+        h.ccurrentmessage = "Fout via proxy Proxy-Geheim bij Visi-Sleutel";
         {
             tarnok::_ferror w(h, env);
         }
@@ -512,8 +527,9 @@ TEST(error_window_program, the_entry_goes_to_the_web_service_only_with_consent)
             continue;
         }
         EXPECT_NE(sent.str().find("<fout>true</fout>"), std::string::npos) << sent.str();
-        EXPECT_NE(sent.str().find("Fout via proxy ********"), std::string::npos);
+        EXPECT_NE(sent.str().find("Fout via proxy ******** bij ********"), std::string::npos);
         EXPECT_EQ(sent.str().find("Geheim"), std::string::npos);
+        EXPECT_EQ(sent.str().find("Sleutel"), std::string::npos);
         EXPECT_EQ(app.tarnokservice->message, "") << "an error report is no usage line";
     }
 }

@@ -241,6 +241,13 @@ TEST_F(rawglobals_test, ini_switches_and_folders)
              EXPECT_EQ(g.sap_ftpwachtwoord, "ftpgeheim");
          },
          "ERP link values, password protected in the INI"},
+        {{{"calc/reedurl", "https://bibliotheek.example/"},
+          {"calc/reedwebservice", "https://bibliotheek.example/mand?wsdl"}},
+         [](const rawglobals& g) {
+             EXPECT_EQ(g.reedurl, "https://bibliotheek.example/");
+             EXPECT_EQ(g.reedwebservice, "https://bibliotheek.example/mand?wsdl");
+         },
+         "the online cost-data library's page and service"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,68 @@
+#pragma once
+// The transaction control `visiTransactions`: the open project's transactions and their
+// messages in a list, with the store's reports in tabs beside it. A click on a message
+// raises `ClickTransaction` ("msg_" and its number), a double click on a message with a
+// file `OpenFile`. It asks the component for everything it shows.
+
+#include "platform/visi/helper.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace visi_component {
+
+class transactions : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit transactions(helper& component, QWidget* parent = nullptr);
+
+    // "tarnok" and "tarnokrefresh": every transaction of the open project; "openfile" with
+    // "trProject": those holding documents; the empty mode empties the list. False when the
+    // component gave no list (the list is then empty).
+    bool updateview(const std::string& mode, const std::string& filter,
+                    const QColor& back_colour = {});
+    // The store's report `name` in a tab of its own.
+    void openreport(const std::string& id, const std::string& name);
+    // True when the report tabs could be closed (none refuses).
+    bool closetabs();
+    // 1 the transaction overview, 2 the clicked message, 3 the clicked transaction's
+    // diagram, as text to the printer; false when there is nothing to print.
+    bool print(int what);
+    bool refreshtransactions();
+    // Hands a new transaction to whoever starts one (the VISI screen).
+    void newtransaction();
+
+    // Where `print` sends its title and text, and who starts a new transaction.
+    std::function<void(const std::string& title, const std::string& text)> printer;
+    std::function<void()> on_newtransaction;
+
+    QTreeWidget* list() const noexcept { return list_; }
+    int report_count() const;
+
+signals:
+    void ClickTransaction(const QString& transaction_id, const QString& message_id,
+                          const QString& type);
+    void OpenFile(const QString& file_name);
+
+private:
+    void clicked(QTreeWidgetItem* item);
+    void double_clicked(QTreeWidgetItem* item);
+
+    helper& component_;
+    QTabWidget* tabs_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    std::string mode_, filter_;
+    QColor colour_;
+    QTreeWidgetItem* clicked_ = nullptr;
+};
+
+} // namespace visi_component

@@ -1,0 +1,306 @@
+// The VISI project store of the shipped program as a user meets it, on the store's
+// stand-in (data/files/visi/store.xml) served on 127.0.0.1: "Extra" › "Eigenschappen van
+// het programma" › "Z&P VISI" logs in and picks a project, and after a restart the Info
+// window shows the VISI mark, the File menu the project-store entries, the menu bar the pad
+// "Z&P VISI", and the toolbar save of a new document goes to the store. Judged from the
+// X server's pixels and from what the store was asked.
+
+#include "real_program.h"
+#include "saved_document.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "visi/loopback_service.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The rows of `r` where the two shots differ: the top and bottom of what opened.
+std::pair<int, int> changed_rows(const QImage& a, const QImage& b, const QRect& r)
+{
+    int top = -1, bottom = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); x += 2)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+// The middle of the n-th picture (from 0) of the standard toolbar, below the menu bar: runs
+// of columns that differ from the bar's colour, the commonest of each row of its band.
+int toolbar_button_x(const QImage& img, int n)
+{
+    const int top = 30, bottom = 46, right = img.width() / 2;
+    std::vector<QRgb> bar;
+    for (int y = top; y < bottom; ++y) {
+        std::map<QRgb, int> count;
+        for (int x = 0; x < right; ++x)
+            ++count[img.pixel(x, y)];
+        bar.push_back(std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                          return a.second < b.second;
+                      })->first);
+    }
+    int start = -1;
+    for (int x = 4; x < right; ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = img.pixel(x, y) != bar[y - top];
+        if (ink && start < 0) start = x;
+        if (!ink && start >= 0) {
+            if (x - start >= 9 && n-- == 0) return (start + x) / 2;
+            start = -1;
+        }
+    }
+    return -1;
+}
+
+class visi_road : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensure_core_application(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        copy_sample_folders(data, settings);
+        fs::create_directories(work);
+    }
+    void write_ini(const std::string& url)
+    {
+        std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                           << "\ndefault=" << settings.string() << "\n[visi]\nurl=" << url
+                           << "\ntarnokproject=1\nvisiplugin=1\n";
+    }
+    bool start(real_program& p)
+    {
+        if (!p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, work))
+            return false;
+        QThread::msleep(3000);
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        return true;
+    }
+    void keep(const QImage& img, const char* name)
+    {
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            img.save(QString("%1/visi-%2.png").arg(folder, name));
+    }
+    // The screen with pad `pad` of the menu bar open.
+    QImage menu_open(int pad)
+    {
+        x_screen::press({"alt"});
+        QThread::msleep(250);
+        for (int i = 0; i < pad; ++i) {
+            x_screen::press({"Right"});
+            QThread::msleep(250);
+        }
+        x_screen::press({"Down"});
+        QThread::msleep(700);
+        const QImage shown = x_screen::settled();
+        x_screen::press({"Escape"});
+        QThread::msleep(250);
+        x_screen::press({"Escape"});
+        QThread::msleep(500);
+        return shown;
+    }
+    // The Info window (Help › Info) as it shows.
+    QImage info(real_program& p, int help_pad)
+    {
+        p.menu_item(help_pad, -1);
+        EXPECT_TRUE(p.dialog_shown(10000)) << "no Info window";
+        QThread::msleep(1500);
+        const QImage shown = x_screen::settled();
+        // A click on the window closes it.
+        x_screen::click(shown.width() / 2, shown.height() / 2);
+        QThread::msleep(800);
+        return shown;
+    }
+
+    QTemporaryDir dir_;
+    const fs::path root = dir_.path().toStdString();
+    const fs::path data = root / "data", settings = root / "settings", work = root / "work",
+                   ini = root / "tarnok.ini";
+};
+
+TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_offered)
+{
+    // Without a store at the address: no VISI at all, the reference shots.
+    write_ini("http://127.0.0.1:1/wsdl");
+    QImage plain_bar, plain_file, plain_info;
+    {
+        real_program p(root / "run");
+        ASSERT_TRUE(start(p));
+        plain_bar = x_screen::settled();
+        plain_file = menu_open(0);
+        plain_info = info(p, 2); // "Bestand", "Extra", "Help"
+        EXPECT_EQ(p.end(), 0);
+    }
+
+    visi_test::loopback_service store("visi_store.py", "store.xml", [] {
+        std::ifstream in(VISI_DATA_DIR "/store.xml");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    write_ini(store.url("/wsdl"));
+    {
+        real_program p(root / "run");
+        ASSERT_TRUE(start(p));
+        p.menu_item(1, 0); // "Extra" › "Eigenschappen van het programma"
+        ASSERT_TRUE(p.window_shown("Eigenschappen van het programma"));
+        QThread::msleep(800);
+        x_screen::press({"Home"});
+        for (int i = 0; i < 9; ++i) {
+            x_screen::press({"Down"});
+            QThread::msleep(150);
+        }
+        QThread::msleep(500);
+        keep(x_screen::settled(), "page");
+        // The page's boxes and button where the dialog shows them.
+        const QRect d = x_screen::geometry_of(
+            x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
+        ASSERT_FALSE(d.isEmpty());
+        x_screen::type_into(d.topLeft() + QPoint(510, 78), "demo");
+        x_screen::type_into(d.topLeft() + QPoint(510, 106), "demo");
+        x_screen::click(d.left() + 375, d.top() + 171); // "Visi-project selecteren"
+        ASSERT_TRUE(x_keyboard::wait_until(
+            [&] { return store.log().find("projectenlijst") != std::string::npos; }, 10000))
+            << store.log();
+        QThread::msleep(800);
+        x_screen::press({"Down"}); // the list has the focus: its first project
+        QThread::msleep(300);
+        keep(x_screen::settled(), "picked");
+        x_screen::press({"Return"}); // OK
+        EXPECT_TRUE(p.window_shown("Instellingen opslaan", 10000)) << "no restart message";
+        x_screen::press({"Return"});
+        QThread::msleep(800);
+        EXPECT_EQ(p.end(), 0);
+    }
+    EXPECT_NE(store.log().find("login gebruiker=demo"), std::string::npos) << store.log();
+
+    real_program p(root / "run");
+    ASSERT_TRUE(start(p));
+    const QImage bar = x_screen::settled();
+    const QRect menu_bar(0, 0, bar.width(), 22);
+    EXPECT_GT(screen_judge::changed_share(plain_bar, bar, menu_bar), 0.002)
+        << "the menu bar has no pad of its own";
+    const QImage file = menu_open(0);
+    const QRect below_bar(0, 24, 400, bar.height() - 24);
+    const auto [plain_top, plain_bottom] = changed_rows(plain_bar, plain_file, below_bar);
+    const auto [top, bottom] = changed_rows(bar, file, below_bar);
+    keep(plain_file, "file-plain");
+    keep(file, "file-store");
+    // Without a document only "Openen uit TarnokProject..." is added; the save entries wait.
+    EXPECT_GE((bottom - top) - (plain_bottom - plain_top), 18)
+        << "the File menu has no entry more";
+    const QImage marked = info(p, 3); // "Bestand", "Extra", "Z&P VISI", "Help"
+    keep(plain_info, "info-plain");
+    keep(marked, "info-store");
+    // Below the bars, where only the window's marks can differ: one mark more.
+    const QRect window_area(0, 60, marked.width(), marked.height() - 90);
+    const double mark = screen_judge::changed_share(plain_info, marked, window_area);
+    EXPECT_GT(mark * window_area.width() * window_area.height(), 60)
+        << "the Info window shows no VISI mark";
+    EXPECT_LT(mark, 0.002) << "the Info window differs beyond its marks";
+
+    // A new document saved with the toolbar's save button goes to the store.
+    p.menu_item(0, 0); // "Nieuw..."
+    ASSERT_TRUE(p.dialog_shown()) << "no template chooser";
+    x_screen::press({"Return"});
+    QThread::msleep(3000);
+    const std::size_t asked_before = store.log().size();
+    const QImage doc = x_screen::settled();
+    keep(doc, "new-document");
+    const int save =
+        toolbar_button_x(doc, 2); // "Nieuw bestek", "Bestand openen", "Bestek opslaan"
+    ASSERT_GT(save, 0);
+    x_screen::click(save, 38);
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("openproject", asked_before) != std::string::npos; }, 10000))
+        << "the store was not asked";
+    EXPECT_FALSE(p.window_shown("Opslaan als", 2000)) << "the ordinary save asked a name";
+    EXPECT_TRUE(p.running());
+    p.menu_item(0, -1); // "Afsluiten"
+    p.decline_save_question(5000);
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The online cost-data library of the shipped program on the publisher's stand-in
+// (tests/visi/fixtures/library_server.py): its account typed on the settings page
+// "Online kostenbibliotheek", and after a restart Bewerken › the library's entry of the
+// calculation view asks the log-in with the stored account; cancelled, nothing opens.
+TEST_F(visi_road, the_library_entry_asks_the_log_in_of_the_stored_account)
+{
+    visi_test::library_server library;
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\ndefault=" << settings.string()
+                       << "\n[calc]\nreedurl=" << library.url("/bibliotheek")
+                       << "\nreedwebservice=" << library.url("/wsdl") << "\n";
+    {
+        real_program p(root / "run");
+        ASSERT_TRUE(start(p));
+        p.menu_item(1, 0); // "Extra" › "Eigenschappen van het programma"
+        ASSERT_TRUE(p.window_shown("Eigenschappen van het programma"));
+        QThread::msleep(800);
+        x_screen::press({"Home"});
+        for (int i = 0; i < 11; ++i) {
+            x_screen::press({"Down"});
+            QThread::msleep(150);
+        }
+        QThread::msleep(500);
+        keep(x_screen::settled(), "library-page");
+        const QRect d = x_screen::geometry_of(
+            x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
+        ASSERT_FALSE(d.isEmpty());
+        x_screen::type_into(d.topLeft() + QPoint(517, 248), "jan");
+        x_screen::type_into(d.topLeft() + QPoint(517, 276), "a&b#c");
+        x_screen::press({"Return"}); // OK
+        QThread::msleep(1000);
+        EXPECT_EQ(p.end(), 0);
+    }
+    sample_document_in(work);
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                        work));
+    QThread::msleep(6000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    keep(x_screen::settled(), "library-document");
+    x_screen::click(680, 38); // the calculation view, its toolbar's green "C"
+    QThread::msleep(2000);
+    keep(x_screen::settled(), "library-calc");
+    x_screen::click(330, 568); // the item "Aanvullen", which has no build-up yet
+    QThread::msleep(800);
+    const QImage before = x_screen::settled();
+    p.menu_item(1, 3); // "Bewerken" › "Online kostendatabank..."
+    ASSERT_TRUE(p.window_shown("Bouwdata Online inloggen", 10000)) << "no log-in asked";
+    QThread::msleep(700);
+    keep(x_screen::settled(), "library-log-in");
+    x_screen::press({"Escape"}); // cancelled: no window, no message, nothing asked
+    QThread::msleep(1500);
+    EXPECT_FALSE(p.window_shown("Bouwdata Online", 2000)) << "a library window opened";
+    EXPECT_EQ(library.log().find("/bibliotheek"), std::string::npos) << library.log();
+    EXPECT_LT(screen_judge::changed_share(before, x_screen::settled(), before.rect()), 0.002)
+        << "something shows after the cancel";
+    p.menu_item(0, -1);
+    p.decline_save_question(5000);
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
+} // namespace
