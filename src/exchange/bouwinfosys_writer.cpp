@@ -195,10 +195,11 @@ private:
                                  text::space(17), text::space(5), vulaanr("1,00", 15)}));
     }
 
+    // The rows of an item stand together in the main order.
     static bool has_build_up(const std::vector<estimate_row>& rows, std::size_t i)
     {
-        for (const estimate_row& r : rows)
-            if (r.item == rows[i].item && r.position == "CC") return true;
+        for (std::size_t j = i; j < rows.size() && rows[j].item == rows[i].item; ++j)
+            if (rows[j].position == "CC") return true;
         return false;
     }
 
