@@ -1,6 +1,5 @@
 #include "exchange/agresso_writer.h"
 
-#include "app/procedures/questions.h"
 #include "document/backup.h"
 #include "document/calc_interface.h"
 #include "document/master_data.h"
@@ -8,8 +7,6 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
-
-#include <optional>
 
 namespace tarnok::estimates {
 
@@ -83,21 +80,12 @@ bool exp_rvld(backup_host& window, const estimate_settings& settings,
               const std::filesystem::path& chosen)
 {
     const std::filesystem::path target = output_name(chosen, ".txt");
-    std::vector<std::string> lines;
-    std::optional<field_overflow> refused;
-    {
-        writer_frame frame(window, "Exporteren Agresso");
-        try {
-            lines = build(window, settings, frame);
-        } catch (const field_overflow& e) {
-            refused = e;
-        }
-    }
-    if (refused) {
-        xakkoord(refused->message("Agresso"), message_title, 48);
-        return false;
-    }
-    return write_file(target, text_file(lines), message_title);
+    const auto lines = lines_in_frame(
+        window, "Exporteren Agresso",
+        [&](writer_frame& frame) { return build(window, settings, frame); }, "Agresso",
+        message_title);
+    if (!lines) return false;
+    return write_file(target, text_file(*lines), message_title);
 }
 
 } // namespace tarnok::estimates

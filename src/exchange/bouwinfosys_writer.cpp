@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 
 namespace tarnok::estimates {
 
@@ -347,21 +346,12 @@ bool exp_bouwinfosys(backup_host& window, const estimate_settings& settings,
 {
     const std::filesystem::path target = output_name(chosen, ".txt");
     bouwinfosys_builder builder(window, settings, accountview);
-    std::vector<std::string> lines;
-    std::optional<field_overflow> refused;
-    {
-        writer_frame frame(window, "Exporteren " + builder.title());
-        try {
-            lines = builder.build(frame);
-        } catch (const field_overflow& e) {
-            refused = e;
-        }
-    }
-    if (refused) {
-        xakkoord(refused->message(builder.title()), builder.question_title(), 48);
-        return false;
-    }
-    if (!write_file(target, text_file(lines), builder.question_title())) return false;
+    const auto lines = lines_in_frame(
+        window, "Exporteren " + builder.title(),
+        [&](writer_frame& frame) { return builder.build(frame); }, builder.title(),
+        builder.question_title());
+    if (!lines) return false;
+    if (!write_file(target, text_file(*lines), builder.question_title())) return false;
     if (!builder.repeats().empty()) {
         std::string names;
         for (const std::string& n : builder.repeats())

@@ -203,4 +203,24 @@ writer_frame::rows(const std::function<bool(const estimate_row&)>& select)
     return out;
 }
 
+std::optional<std::vector<std::string>>
+lines_in_frame(backup_host& host, const std::string& progress_title,
+               const std::function<std::vector<std::string>(writer_frame&)>& build,
+               std::string_view format, const std::string& title)
+{
+    std::optional<field_overflow> refused;
+    std::vector<std::string> lines;
+    {
+        writer_frame frame(host, progress_title);
+        try {
+            lines = build(frame);
+        } catch (const field_overflow& e) {
+            refused = e;
+        }
+    }
+    if (!refused) return lines;
+    xakkoord(refused->message(format), title, 48);
+    return std::nullopt;
+}
+
 } // namespace tarnok::estimates

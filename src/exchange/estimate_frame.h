@@ -149,5 +149,13 @@ private:
     xbase::table* table_ = nullptr;
 };
 
+// The lines that `build` makes in a writer frame under the progress title; nothing after
+// a `field_overflow`, which is said (under `title`, naming the `format`) once the frame
+// has closed.
+std::optional<std::vector<std::string>>
+lines_in_frame(backup_host& host, const std::string& progress_title,
+               const std::function<std::vector<std::string>(writer_frame&)>& build,
+               std::string_view format, const std::string& title);
+
 } // namespace estimates
 } // namespace tarnok

@@ -1,14 +1,11 @@
 #include "exchange/fourps_writer.h"
 
-#include "app/procedures/questions.h"
 #include "document/backup.h"
 #include "document/calc_interface.h"
 #include "document/locals.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
-
-#include <optional>
 
 namespace tarnok::estimates {
 
@@ -95,21 +92,11 @@ std::vector<std::string> build(backup_host& w, writer_frame& frame)
 
 bool exp_4ps(backup_host& window, const std::filesystem::path& chosen)
 {
-    std::vector<std::string> lines;
-    std::optional<field_overflow> refused;
-    {
-        writer_frame frame(window, "Exporteren 4PS");
-        try {
-            lines = build(window, frame);
-        } catch (const field_overflow& e) {
-            refused = e;
-        }
-    }
-    if (refused) {
-        xakkoord(refused->message("4PS"), message_title, 48);
-        return false;
-    }
-    return write_file(chosen, text_file(lines), message_title);
+    const auto lines = lines_in_frame(
+        window, "Exporteren 4PS", [&](writer_frame& frame) { return build(window, frame); }, "4PS",
+        message_title);
+    if (!lines) return false;
+    return write_file(chosen, text_file(*lines), message_title);
 }
 
 } // namespace tarnok::estimates
