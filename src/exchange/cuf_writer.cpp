@@ -5,7 +5,6 @@
 #include "document/calc_interface.h"
 #include "document/locals.h"
 #include "document/master_data.h"
-#include "document/settings_rows.h"
 #include "platform/files/properties.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -45,12 +44,6 @@ std::string creation_date(const std::string& document)
     const QDateTime t = times->created.isValid() ? times->created : times->modified;
     if (!t.isValid()) return "2000-01-01";
     return t.date().toString("yyyy-MM-dd").toStdString();
-}
-
-std::string settings_tekst(xbase::table& t, std::string_view key)
-{
-    return document::find_settings_row(t, key) ? text::alltrim(t.get("tekst").as_string())
-                                               : std::string();
 }
 
 std::string vat(double code)

@@ -3,6 +3,7 @@
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 #include "document/backup.h"
+#include "document/settings_rows.h"
 #include "platform/files/replace.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/cp1252.h"
@@ -88,7 +89,16 @@ estimate_row read_row(const xbase::table& t)
     r.tsoort = field_number(t, "tsoort");
     r.prijsindex = field_number(t, "prijsindex");
     r.defisel = field_number(t, "defisel");
+    r.calcperc = field_number(t, "calcperc");
+    r.prod_kader = field_number(t, "prod_kader");
+    if (t.has_field("insbedrag")) r.insbedrag = field_number(t, "insbedrag");
     return r;
+}
+
+std::string settings_tekst(xbase::table& t, std::string_view key)
+{
+    return document::find_settings_row(t, key) ? text::alltrim(t.get("tekst").as_string())
+                                               : std::string();
 }
 
 std::string plain(const std::string& stored)
@@ -103,6 +113,33 @@ std::string decimal(double x, int decimals)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
     return buf;
+}
+
+std::string blanked(std::string_view s, std::string_view separators)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        const bool blank = c == '\r' || c == '\n' || separators.find(c) != std::string_view::npos;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+std::string without_line_breaks(std::string_view s)
+{
+    std::string out;
+    for (const char c : s)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+std::string field_overflow::message(std::string_view format) const
+{
+    return "Post " + text::alltrim(item) + ": de " + field + " past niet in het " +
+           std::string(format) + "-bestand.";
 }
 
 std::filesystem::path output_name(const std::filesystem::path& chosen, std::string_view extension)
@@ -130,8 +167,8 @@ bool write_file(const std::filesystem::path& target, std::string_view bytes,
     return false;
 }
 
-writer_frame::writer_frame(backup_host& host, std::string title)
-    : host_(host), title_(std::move(title))
+writer_frame::writer_frame(backup_host& host, std::string title, bool quiet)
+    : host_(host), title_(std::move(title)), quiet_(quiet)
 {
     xbase::session& s = host.session();
     table_ = &s.select(host.name());
@@ -142,8 +179,10 @@ writer_frame::writer_frame(backup_host& host, std::string title)
 
 writer_frame::~writer_frame()
 {
-    tarnok::progress(1, 1);
-    host_.zetmessage({});
+    if (!quiet_) {
+        tarnok::progress(1, 1);
+        host_.zetmessage({});
+    }
     guard_.reset();
     host_.session().select(host_.name());
 }
@@ -162,6 +201,26 @@ writer_frame::rows(const std::function<bool(const estimate_row&)>& select)
         if (select(r)) out.push_back(std::move(r));
     }
     return out;
+}
+
+std::optional<std::vector<std::string>>
+lines_in_frame(backup_host& host, const std::string& progress_title,
+               const std::function<std::vector<std::string>(writer_frame&)>& build,
+               std::string_view format, const std::string& title)
+{
+    std::optional<field_overflow> refused;
+    std::vector<std::string> lines;
+    {
+        writer_frame frame(host, progress_title);
+        try {
+            lines = build(frame);
+        } catch (const field_overflow& e) {
+            refused = e;
+        }
+    }
+    if (!refused) return lines;
+    xakkoord(refused->message(format), title, 48);
+    return std::nullopt;
 }
 
 } // namespace tarnok::estimates

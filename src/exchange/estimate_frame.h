@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,9 @@ struct estimate_row
         nivo, wpakket, d831;
     double hoeveelhd = 0, prijs = 0, calcbedrag = 0, btw = 0, calcset = 0, aant_norm = 0,
            kostentype = 0, werksoort = 0, tsoort = 0, prijsindex = 0, defisel = 0;
+    // Read by the writers of other packages' text files.
+    double calcperc = 0, prod_kader = 0;
+    std::optional<double> insbedrag; // only where the table has the column
 
     bool in_part(std::string_view part) const { return bestekdeel == part; }
     // Position "00", `regelnr` 0 in part 23: an item's or a heading's head row.
@@ -69,6 +73,8 @@ struct estimate_row
 
 estimate_row read_row(const xbase::table& t);
 
+// The trimmed `tekst` of the settings record `key` of the table; empty when it is absent.
+std::string settings_tekst(xbase::table& t, std::string_view key);
 // The plain text of a stored text (`rtf2tekst`).
 std::string plain(const std::string& stored);
 // A number with `decimals` decimals, a decimal point, no thousands separator and a
@@ -82,6 +88,20 @@ std::string text_file(const std::vector<std::string>& lines);
 // geschreven." under `title`.
 bool write_file(const std::filesystem::path& target, std::string_view bytes,
                 const std::string& title);
+
+// The text files of other packages: a text that holds the format's separator or a line
+// break has each such character (a CR LF pair counts as one) written as one blank, so
+// that the record keeps its fields.
+std::string blanked(std::string_view s, std::string_view separators);
+// `s` without carriage returns and line feeds.
+std::string without_line_breaks(std::string_view s);
+// A number that does not fit its field in another package's file: the export stops with
+// "Post <item>: de <field> past niet in het <format>-bestand." and writes nothing.
+struct field_overflow
+{
+    std::string item, field;
+    std::string message(std::string_view format) const;
+};
 
 // `oapp.global.isundo` switched off for a reader's run and put back at its end; nullptr:
 // there is no switch.
@@ -106,11 +126,12 @@ private:
 
 // The span of one writer's run on the window: the window's table selected in its main
 // order without filter, progress under `title`; the end closes the progress window,
-// clears the status bar and puts back table, order, filter and record.
+// clears the status bar and puts back table, order, filter and record. A quiet frame
+// leaves progress window and status bar alone.
 class writer_frame
 {
 public:
-    writer_frame(backup_host& host, std::string title);
+    writer_frame(backup_host& host, std::string title, bool quiet = false);
     ~writer_frame();
     writer_frame(const writer_frame&) = delete;
     writer_frame& operator=(const writer_frame&) = delete;
@@ -123,9 +144,18 @@ public:
 private:
     backup_host& host_;
     std::string title_;
+    bool quiet_;
     std::unique_ptr<xbase::position_guard> guard_;
     xbase::table* table_ = nullptr;
 };
+
+// The lines that `build` makes in a writer frame under the progress title; nothing after
+// a `field_overflow`, which is said (under `title`, naming the `format`) once the frame
+// has closed.
+std::optional<std::vector<std::string>>
+lines_in_frame(backup_host& host, const std::string& progress_title,
+               const std::function<std::vector<std::string>(writer_frame&)>& build,
+               std::string_view format, const std::string& title);
 
 } // namespace estimates
 } // namespace tarnok

@@ -10,6 +10,7 @@
 #include "exchange/bgr_reader.h"
 #include "exchange/boot_reader.h"
 #include "exchange/estimate_formats.h"
+#include "exchange/estimate_writers.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gcb_reader.h"
 #include "exchange/hesper_reader.h"
@@ -296,6 +297,9 @@ void register_exchange_formats(application& app)
         if (frmbestek* w = window_of(host)) w->after_calc(std::move(step));
     };
     estimates::register_estimate_formats(std::move(estimate));
+
+    // Other packages' estimate files written by the save-as, and the tariff text file.
+    estimates::register_estimate_writers([&app] { return estimate_settings_of(app); });
 }
 
 } // namespace tarnok

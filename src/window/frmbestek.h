@@ -387,6 +387,8 @@ public:
     std::string document_alias() const override { return name_; }
     std::string versiehoofdcode(const std::string& hoofdcode) const override;
     calc_interface* calc() const override { return calc_engine_; }
+    // The estimate writers' engine (backup_host's `calc`), the same one.
+    calc_interface* calc() override { return calc_engine_; }
 
     // The members, as far as their subsystems exist; nullptr before they are made.
     tarnok::sheet* grid_sheet() const noexcept { return sheet_.get(); }

@@ -43,6 +43,19 @@ bool write_all(int fd, std::string_view bytes)
     return true;
 }
 
+// Where the file system has no hard links: the name taken first, then filled.
+new_file_result written_in_place(const std::filesystem::path& target, std::string_view bytes)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? new_file_result::exists : new_file_result::failed;
+    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) return new_file_result::created;
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
+    return new_file_result::failed;
+}
+
 } // namespace
 
 bool replace_file(const std::filesystem::path& target, std::string_view bytes)
@@ -74,6 +87,30 @@ bool replace_file(const std::filesystem::path& target, std::string_view bytes)
     }
     sync_folder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
     return true;
+}
+
+new_file_result create_new_file(const std::filesystem::path& target, std::string_view bytes)
+{
+    std::filesystem::path temp;
+    const int fd = open_beside(target, temp);
+    if (fd < 0) return new_file_result::failed;
+    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    new_file_result result = new_file_result::failed;
+    // A hard link claims the name atomically and fails when it is taken.
+    if (ok) {
+        if (::link(temp.c_str(), target.c_str()) == 0)
+            result = new_file_result::created;
+        else if (errno == EEXIST)
+            result = new_file_result::exists;
+        else
+            result = written_in_place(target, bytes);
+    }
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    if (result == new_file_result::created)
+        sync_folder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+    return result;
 }
 
 } // namespace files

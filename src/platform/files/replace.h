@@ -13,4 +13,9 @@ namespace files {
 // fails: the old file is then as it was and no temporary file is left.
 bool replace_file(const std::filesystem::path& target, std::string_view bytes);
 
+// Writes the bytes under a new name, never over a file that is there: the name appears
+// only once the content is whole on the disk. `exists` when the name was taken.
+enum class new_file_result { created, exists, failed };
+new_file_result create_new_file(const std::filesystem::path& target, std::string_view bytes);
+
 } // namespace files

@@ -367,6 +367,33 @@ INSTANTIATE_TEST_SUITE_P(
         kinds_row{"xls_not_in_other_module", doc("ADMI", 2010), false, true, {bst, zpd, zsx}}),
     [](const auto& info) { return info.param.reason; });
 
+TEST_F(dialog_fixture, code_2_offers_agresso_and_qem_only_under_their_switches)
+{
+    struct switch_row
+    {
+        bool isrvld, isqem;
+        bool agresso, qem;
+    };
+    for (const switch_row r :
+         {switch_row{false, false, false, false}, switch_row{true, false, true, false},
+          switch_row{false, true, false, true}}) {
+        SCOPED_TRACE(std::to_string(r.isrvld) + std::to_string(r.isqem));
+        context.iscalc = true;
+        context.isrvld = r.isrvld;
+        context.isqem = r.isqem;
+        run(2, std::nullopt, "/d/x.bst");
+        bool agresso = false, qem = false, bouwinfosys = false;
+        for (const auto& f : asked().filters) {
+            agresso |= f.first == "Agresso-bestand" && f.second == "*.TXT";
+            qem |= f.first == "QEM-bestand" && f.second == "*.CSV";
+            bouwinfosys |= f.first == "Bouwinfosys-bestand";
+        }
+        EXPECT_EQ(agresso, r.agresso);
+        EXPECT_EQ(qem, r.qem);
+        EXPECT_TRUE(bouwinfosys);
+    }
+}
+
 TEST_F(dialog_fixture, code_2_refuses_the_original_of_a_previous_version_document)
 {
     context.document = with(doc("BSTK", 2005), &commondialog_document::uitversie7);

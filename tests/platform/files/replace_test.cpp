@@ -68,3 +68,22 @@ TEST(replace_file, KeepsThePermissionsAndLeavesNothingOnFailure)
 }
 
 } // namespace
+
+namespace {
+
+// A new file never takes the place of one that is there, and leaves nothing behind when
+// it cannot be made.
+TEST(create_new_file, NeverReplacesAndLeavesNothingOnFailure)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path file = root / "calc20260304050607.cvs";
+    EXPECT_EQ(files::create_new_file(file, "eerste"), files::new_file_result::created);
+    EXPECT_EQ(files::create_new_file(file, "tweede"), files::new_file_result::exists);
+    EXPECT_EQ(read(file), "eerste");
+    EXPECT_EQ(entries(root), 1u);
+    EXPECT_EQ(files::create_new_file(root / "weg" / "x.cvs", "x"), files::new_file_result::failed);
+    EXPECT_EQ(entries(root), 1u);
+}
+
+} // namespace

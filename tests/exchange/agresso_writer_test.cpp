@@ -1,0 +1,106 @@
+// The Agresso records written through the save-as: one 106-character record per
+// build-up line with the project code, line type, product, hundredths of quantity and
+// price, unit and text; too-wide numbers refused.
+
+#include "writer_fixture.h"
+
+namespace {
+
+using namespace writer_fixture;
+
+class agresso : public writers
+{
+public:
+    void fill(writer_window& w)
+    {
+        xbase::table& index = w.s.get("prijsidx");
+        for (index.go_top(); !index.eof(); index.skip())
+            if (index.get("nummer").as_number() == 2)
+                index.set("abwvrij", xbase::value(std::string("VRIJ-2")));
+        w.s.select(w.alias);
+        auto& t = w.s.get(w.alias);
+        add(t, {.indicatief = "10    00", .tekst = "Grondwerk"});
+        add(t, {.indicatief = "10001000",
+                .tekst = "Ontgraven van de sleuf over de hele lengte van het werk, met afvoer"});
+        const auto line = [&](const std::string& code, double index_kind, const char* unit,
+                              double q, const std::string& text, double regelnr = 1,
+                              const char* kind = "") {
+            add(t, {.indicatief = "100010CC",
+                    .regelnr = regelnr,
+                    .eenheid = unit,
+                    .hoofdcode = code,
+                    .aard_regel = kind,
+                    .tekst = text,
+                    .hoeveelhd = q});
+            t.set("prijsindex", xbase::value(index_kind));
+        };
+        line("ABCDE12345", 1, "uur", 12.35, "Grondwerker met een omschrijving van meer dan 30");
+        line("VRIJ99", 2, "m3", 2, "Vrij tarief");
+        line("T300", 0, "m3", 1, "Zand\r\ngeleverd");
+        line("XYZXYQ7", 7, "stuks", 0.5, "Diversen");
+        line("W100", 1, "m3", 1, "Pakket", 1, "W");
+        line("ABCDE999", 1, "m3", 1, "Tweede regel", 2);
+        w.engine.bare = {{"ABCDE12345", 3.5}, {"VRIJ99", 10}, {"T300", 17.95}, {"XYZXYQ7", 1}};
+    }
+};
+
+TEST_F(agresso, one_record_of_106_characters_per_build_up_line)
+{
+    struct project_case
+    {
+        const char* reason;
+        const char* code; // nullptr: no record 03000026
+        std::string written;
+    };
+    const project_case cases[] = {
+        {"the project code of record 03000026", " P-2026 ", l("P-2026", 12)},
+        {"no record: 12 blanks", nullptr, blank(12)},
+    };
+    for (const project_case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto w = window();
+        open(w);
+        fill(w);
+        if (c.code) add(w.s.get(w.alias), {.part = "03", .indicatief = "000026", .tekst = c.code});
+        save_as(w, "Weg.ATX");
+        EXPECT_FALSE(fs::exists(docs / "Weg.ATX"));
+        const std::string p = c.written;
+        // In the table's order: by code within the item.
+        const std::vector<std::string> want = {
+            p + "000001" + l("12345", 15) + r("1235", 10) + "uur" + r("350", 10) +
+                l("Grondwerker met een omschrijvi", 50),
+            p + "000004" + blank(15) + r("100", 10) + "m3 " + r("1795", 10) +
+                l("Zandgeleverd", 50),
+            p + "000002" + l("VRIJ-2", 15) + r("200", 10) + "m3 " + r("1000", 10) +
+                l("Ontgraven van de sleuf over de hele lengte van het", 50),
+            p + "000004" + blank(15) + r("50", 10) + "stu" + r("100", 10) + l("Diversen", 50),
+        };
+        const std::vector<std::string> got = lines_of(docs / "Weg.txt");
+        EXPECT_EQ(got, want);
+        for (const std::string& g : got)
+            EXPECT_EQ(text::len(g), 106);
+        w.s.close_all();
+    }
+}
+
+TEST_F(agresso, a_price_wider_than_10_characters_is_refused)
+{
+    auto w = window();
+    open(w);
+    auto& t = w.s.get(w.alias);
+    add(t, {.indicatief = "10001000", .tekst = "Post"});
+    add(t, {.indicatief = "100010CC",
+            .regelnr = 1,
+            .hoofdcode = "T100",
+            .tekst = "Veel",
+            .hoeveelhd = 1});
+    w.engine.bare = {{"T100", 1e9}};
+    prompts.answer(ui::button::ok);
+    save_as(w, "Weg.ATX");
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Post 100010: de prijs past niet in het Agresso-bestand.");
+    EXPECT_FALSE(fs::exists(docs / "Weg.txt"));
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// The MPX planning file written through the save-as: the fixed header and field lists,
+// one resource per tariff with its rate, one task per item and heading in item order, its
+// assignments, durations from the hours, and separators in texts. No planning package is
+// at hand: a small reader checks the records' structure and references.
+
+#include "writer_fixture.h"
+
+namespace {
+
+using namespace writer_fixture;
+
+// The record structure a planning package relies on; empty when it holds, else what is
+// wrong.
+std::string mpx_faults(const std::vector<std::string>& lines)
+{
+    const std::map<std::string, std::size_t> fields = {{"10", 2}, {"11", 6},  {"12", 9},
+                                                       {"30", 2}, {"41", 11}, {"61", 10},
+                                                       {"50", 5}, {"70", 5},  {"75", 4}};
+    if (lines.empty() || lines[0] != "MPX,CS Project,4.0,ANSI") return "no MPX header";
+    int resources = 0, tasks = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> f = split(lines[i], ',');
+        const auto kind = fields.find(f[0]);
+        if (kind == fields.end()) return "unknown record " + lines[i];
+        if (f.size() != kind->second) return "field count of " + lines[i];
+        if (f[0] == "50") {
+            if (tasks > 0) return "resource after a task: " + lines[i];
+            if (f[1] != std::to_string(++resources)) return "resource number " + lines[i];
+        }
+        if (f[0] == "70" && f[1] != std::to_string(++tasks)) return "task number " + lines[i];
+        if (f[0] == "75") {
+            if (tasks == 0) return "assignment before a task";
+            const int n = std::stoi(f[1]);
+            if (n < 1 || n > resources) return "assignment to no resource: " + lines[i];
+        }
+    }
+    return {};
+}
+
+class mpx : public writers
+{
+};
+
+TEST_F(mpx, resources_tasks_and_assignments)
+{
+    auto w = window();
+    open(w);
+    auto& t = w.s.get(w.alias);
+    const auto line = [&](const char* item, const std::string& code, const std::string& text,
+                          const char* unit, double q, double units, const char* kind = "") {
+        add(t, {.indicatief = std::string(item) + "CC",
+                .regelnr = 1,
+                .tekstrtf = text,
+                .eenheid = unit,
+                .hoofdcode = code,
+                .aard_regel = kind,
+                .hoeveelhd = q,
+                .aant_norm = units});
+    };
+    add(t, {.indicatief = "10    00", .tekstrtf = "Grondwerk, sloop"});
+    add(t, {.indicatief = "10001000", .tekstrtf = "Ontgraven; sleuf\r\n"});
+    add(t, {.indicatief = "10001000", .regelnr = 1, .tekstrtf = "tekst"});
+    line("100010", "", "Pakket", "uur", 50, 1, "W");
+    line("100010", "", "Zonder code", "uur", 100, 1);
+    line("100010", "T100", "Grondwerker", "uur", 16, 2);
+    line("100010", "T200", "Kraan, 20 ton", "UUR", 6, 0);
+    line("100010", "K1", "Keet", "dagen", 3, 1);
+    add(t, {.indicatief = "10002000", .tekstrtf = "Aanvullen"});
+    line("100020", "T100", "Grondwerker elders", "uur", 4.5, 1);
+    line("100020", "W1", "Weekhuur", "week", 2, 1);
+    line("100020", "Z1", "Zand", "m3 ", 3, 1);
+    w.engine.bare = {{"K1", 50}, {"T100", 45}, {"T200", 99.75}, {"W1", 100}, {"Z1", 17.95}};
+    save_as(w, "Weg.CSX");
+    EXPECT_FALSE(fs::exists(docs / "Weg.CSX"));
+    const std::vector<std::string> got = lines_of(docs / "weg.csx");
+    const std::vector<std::string> want = {
+        "MPX,CS Project,4.0,ANSI",
+        "10,E",
+        "11,2,0,1,8.00,40.00",
+        "12,1,0,480,-,:,AM,PM,0",
+        "30," + (docs / "Weg.bst").string(),
+        "41,40,49,1,42,41,48,43,44,5,6",
+        "61,90,98,1,40,41,42,58,59,44",
+        // In order of first use; the table orders an item's lines by code.
+        "50,1,K1,Keet,E50.00/d",
+        "50,2,T100,Grondwerker,E45.00/h",
+        "50,3,T200,Kraan  20 ton,E99.75/h",
+        "50,4,W1,Weekhuur,E100.00/w",
+        "50,5,Z1,Zand,E17.95/m3",
+        "70,1,10    ,Grondwerk  sloop,0h",
+        // Days and weeks keep their letter and count no hours; 0 units are one.
+        "70,2,100010,Ontgraven  sleuf,8h",
+        "75,1,1,24d",
+        "75,2,2,8h",
+        "75,3,1,6h",
+        "70,3,100020,Aanvullen,4.5h",
+        "75,2,1,4.5h",
+        "75,4,1,80w",
+        "75,5,1,3m3",
+    };
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(mpx_faults(got), "");
+}
+
+TEST_F(mpx, separators_and_line_breaks_in_texts_become_blanks_and_keep_the_fields)
+{
+    const char* const texts[] = {"a,b", "a;b", "a\r\nb", "a\nb", "a,;\r\n,b"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto w = window();
+        open(w);
+        auto& t = w.s.get(w.alias);
+        add(t, {.indicatief = "10001000", .tekstrtf = text});
+        add(t, {.indicatief = "100010CC",
+                .regelnr = 1,
+                .tekstrtf = text,
+                .eenheid = "uur",
+                .hoofdcode = "T,1",
+                .hoeveelhd = 1,
+                .aant_norm = 1});
+        save_as(w, "Weg.csx");
+        const std::vector<std::string> got = lines_of(docs / "weg.csx");
+        EXPECT_EQ(mpx_faults(got), "");
+        ASSERT_EQ(got.size(), 10u);
+        const std::vector<std::string> resource = split(got[7], ',');
+        const std::vector<std::string> task = split(got[8], ',');
+        EXPECT_EQ(resource[2], "T 1");
+        EXPECT_EQ(text::strtran(resource[3], " ", ""), "ab");
+        EXPECT_EQ(text::strtran(task[3], " ", ""), "ab");
+        w.s.close_all();
+    }
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#pragma once
+// The estimate window of the save-as roads with the writers of other packages' files
+// registered, an engine that prices lines before and after their surcharges by code, the
+// master data of the sample folder (with composites of two levels, one that holds itself,
+// and a second calculation set) looked up by the program's own lookup, and the fixed-width
+// fields of the expected records.
+
+#include "estimate_fixture.h"
+
+#include "exchange/estimate_writers.h"
+#include "masterdata/data.h"
+#include "platform/text/cp1252.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace writer_fixture {
+
+using namespace estimate_fixture;
+
+class writer_calc : public pricing_calc
+{
+public:
+    using pricing_calc::gettariefbedrag2;
+    double gettariefbedrag2(const tarnok::tariff_query*, tarnok::tariff_results*) override
+    {
+        const std::string code = text::rtrim(s->get(alias).get("hoofdcode").as_string());
+        const auto found = bare.find(code);
+        return found == bare.end() ? 0 : found->second;
+    }
+    // The price before the line's surcharges.
+    std::map<std::string, double> bare;
+};
+
+class writer_window : public priced_window
+{
+public:
+    using priced_window::priced_window;
+    tarnok::calc_interface* calc() override { return &engine; }
+    void zetmessage(const std::string& t) override { status.push_back(t); }
+    writer_calc engine;
+    std::vector<std::string> status;
+};
+
+// Text left-aligned in a field, and right-aligned.
+inline std::string l(const std::string& s, long width)
+{
+    return text::padr(s, width);
+}
+inline std::string r(const std::string& s, long width)
+{
+    return text::padl(s, width);
+}
+inline std::string blank(long width)
+{
+    return text::space(width);
+}
+
+inline std::vector<std::string> split(const std::string& line, char separator)
+{
+    std::vector<std::string> out(1);
+    for (const char c : line)
+        if (c == separator)
+            out.emplace_back();
+        else
+            out.back() += c;
+    return out;
+}
+
+// The file's lines from code page 1252, each of which must end in CR LF.
+inline std::vector<std::string> lines_of(const fs::path& file)
+{
+    const std::string bytes = bytes_of(file);
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        EXPECT_NE(end, std::string::npos) << "a line without CR LF in " << file;
+        if (end == std::string::npos) break;
+        out.push_back(text::from_cp1252(bytes.substr(start, end - start)));
+        start = end + 2;
+    }
+    return out;
+}
+
+// While it lives no file may grow beyond `bytes`: a write past it fails.
+class file_size_limit
+{
+public:
+    explicit file_size_limit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~file_size_limit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+class writers : public estimate_window
+{
+public:
+    void SetUp() override
+    {
+        estimate_window::SetUp();
+        tarnok::estimates::register_estimate_writers([this] { return settings; });
+    }
+    void TearDown() override
+    {
+        for (const char* name : tarnok::estimates::estimate_writer_names)
+            tarnok::unregister_format(name);
+        estimate_window::TearDown();
+    }
+
+    // Weg.bst opened in `w` without items, the master tables open beside it.
+    void open(writer_window& w)
+    {
+        opened(w);
+        w.engine.s = &w.s;
+        w.engine.alias = w.alias;
+        for (const char* stem : {"_element", "_koppeling", "calcsets", "prijsidx"})
+            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
+                if (fs::exists(from))
+                    fs::copy_file(from, data / from.filename(),
+                                  fs::copy_options::overwrite_existing);
+            }
+        w.s.open(data / "_element.dbf", "tari").set_order("tari_n");
+        w.s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+        w.s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+        w.s.open(data / "prijsidx.dbf", "prijsidx");
+        lookup = std::make_unique<tarnok::data>(w.s, data);
+        settings.data = lookup.get();
+        w.s.select(w.alias);
+    }
+
+    writer_window window() { return writer_window(docs, data, temp, "pc1#anna"); }
+
+    void add_set(writer_window& w, double number)
+    {
+        xbase::table& t = w.s.get("calcsets");
+        t.append_blank();
+        t.set("nummer", xbase::value(number));
+        t.set("actief", xbase::value(true));
+        w.s.select(w.alias);
+    }
+    void add_element(writer_window& w, double set, const std::string& level,
+                     const std::string& number, const std::string& text, const std::string& unit,
+                     double price, double type)
+    {
+        xbase::table& t = w.s.get("tari");
+        t.append_blank();
+        t.set("calcset", xbase::value(set));
+        t.set("nivo", xbase::value(level));
+        t.set("elementsoo", xbase::value(level));
+        t.set("nummer", xbase::value(number));
+        t.set("opmerking", xbase::value(text));
+        t.set("eenheid_c", xbase::value(unit));
+        t.set("bedrag", xbase::value(price));
+        t.set("type", xbase::value(type));
+        w.s.select(w.alias);
+    }
+    void add_component(writer_window& w, const std::string& composite, const std::string& level,
+                       const std::string& component, double productie, double prod_kader,
+                       double hvrtarief)
+    {
+        xbase::table& t = w.s.get("pm");
+        t.append_blank();
+        t.set("calcset", xbase::value(0.0));
+        t.set("nivo", xbase::value(std::string("01")));
+        t.set("elementsoo", xbase::value(std::string("01")));
+        t.set("wpakket", xbase::value(composite));
+        t.set("tcalcset", xbase::value(0.0));
+        t.set("tnivo", xbase::value(level));
+        t.set("tarief", xbase::value(component));
+        t.set("productie", xbase::value(productie));
+        t.set("prod_kader", xbase::value(prod_kader));
+        t.set("hvrtarief", xbase::value(hvrtarief));
+        w.s.select(w.alias);
+    }
+
+    void save_as(writer_window& w, const std::string& name)
+    {
+        w.dialog_answers.push_back((docs / name).string());
+        tarnok::savebestekas(w);
+    }
+
+    std::unique_ptr<tarnok::data> lookup;
+};
+
+} // namespace writer_fixture
