@@ -26,6 +26,15 @@ struct report_context
     int ntermijn = 0; // the billing period or week
     text::date startdatum, enddatum;
     std::string startweek, endweek; // " (Week 3 2024-12)"
+
+    // The settlement figures of a final account, named as the administration's
+    // `initreportafrekenstaat` fills them; `nrisico` the risk settlement of all periods
+    // (0 below 500).
+    double naanneemsom = 0, nvmeerwerk = 0, nvminderwerk = 0, nnmeerwerk = 0, nnminderwerk = 0;
+    double nopen = 0, nwijzigingen = 0, nextradeclaraties = 0, nmmtotaal = 0, noverige = 0;
+    double nkortingen = 0, nafrtermijnen = 0, pninhoudingbedrag = 0, nrisico = 0;
+    double tmbtwhoog = 0, tmbtwlaag = 0, tmbtwnul = 0, btwhoog = 0, btwlaag = 0, btwnul = 0;
+    double nbtwafrtermijnen = 0;
 };
 
 // The page-header printers of other report families; each draws nothing and leaves y until
