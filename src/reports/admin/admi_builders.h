@@ -3,6 +3,8 @@
 // the plain item texts and the signature page. Each builder draws from the current print
 // position on the run's job.
 
+#include "platform/text/date.h"
+#include "print/layouts/statement_lines.h"
 #include "reports/admin/admi_report.h"
 
 #include <string>
@@ -25,6 +27,19 @@ void converttekst(print_rows& rows);
 // "OPM" record. It and any page after it carry no footer lines.
 void ondertekening(admi_report_run& run, int lnondertekening, const std::string& lcafdruk);
 
+// The period of a progress statement as the overview lists it: its dates and amounts
+// from the statement, not from its record.
+struct overzicht_termijn
+{
+    int nummer = 0;
+    text::date start, eind;
+    overzicht_bedragen bedragen;
+};
+
+// The overview of periods and payments: periods 1 to the last saved one, or, inside a
+// progress statement, 1 to the statement's period. Without a start of work it says so and
+// draws nothing.
+void admi_overzichttermijnen(admi_report_run& run, const overzicht_termijn* termijn = nullptr);
 void admi_eindafrekening(admi_report_run& run);
 void admi_verschilanalyse(admi_report_run& run);
 

@@ -36,7 +36,12 @@ struct admi_report_run
     std::string lcalias, lcaliasadmi;
     // -1 until a builder asks that only pages 1 to n be numbered, "van" counting to n.
     int lntotalpages = -1;
-    // The program-wide switch of the spreadsheet grid; the preview's spreadsheet button.
+    // The document's settings (`locals`) the reports read: the withholding and the
+    // administration's two contract totals.
+    bool admi_inhouding = false;
+    double admi_inhoudingbedrag = 0, s_totaaladmi = 0, s_subtotadmi = 0;
+    // The program-wide switch of the spreadsheet grid (the tender prices' `excel`); the
+    // preview's spreadsheet button.
     bool flexcell = false;
     bool exceluitvoer = true;
     // Where the index rebuild after the report finds index.dbf.

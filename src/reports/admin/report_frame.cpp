@@ -33,7 +33,7 @@ const admi_dispatch_row dispatch_rows[] = {
     {"dagrapport", {}},
     {"invullijst", {}},
     {"risicobasis", {}},
-    {"overzichttermijnen", {}},
+    {"overzichttermijnen", [](admi_report_run& run) { admi_overzichttermijnen(run); }},
     {"nacalculatie", {}},
     {"risicoregeling", {}},
     {"extradeclaraties", {}},

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ struct report_fixture : layout_fixture
     fixed_document_host window;
     recording_admi administratie;
     int lntotalpages = 0;
+    // Completes each run as the program does (the window's settings).
+    std::function<void(admi_report_run&)> prepare;
 
     report_fixture()
     {
@@ -108,6 +111,24 @@ struct report_fixture : layout_fixture
         session.select(window.alias);
     }
     xbase::table& doc() { return session.get(window.alias); }
+    // The print copies `zp` and `admi` of the window's print operation, here the window's
+    // own files opened once more.
+    void print_copies()
+    {
+        xbase::open_options again;
+        again.again = true;
+        session.open(window.temporary + ".bst", "zp", again);
+        session.open(window.temporary + "admi.bwk", "admi", again);
+        session.select(window.alias);
+    }
+    // A record of the window's administration table.
+    void admi_record(const row_t& fields)
+    {
+        xbase::table& a = admi_table();
+        a.append_blank();
+        for (const auto& [name, v] : fields)
+            a.set(name, v);
+    }
     xbase::table& admi_table() { return session.get(window.alias + "admi"); }
 
     void run(std::span<const admi_dispatch_row> table = admi_dispatch())
@@ -115,6 +136,7 @@ struct report_fixture : layout_fixture
         admi_report_run report(job);
         report.window_admi = &administratie;
         report.folders = index_folders{data, {}};
+        if (prepare) prepare(report);
         maakrapportadmi(report, table);
         lntotalpages = report.lntotalpages;
     }
