@@ -35,6 +35,9 @@ struct report_context
     double nkortingen = 0, nafrtermijnen = 0, pninhoudingbedrag = 0, nrisico = 0;
     double tmbtwhoog = 0, tmbtwlaag = 0, tmbtwnul = 0, btwhoog = 0, btwlaag = 0, btwnul = 0;
     double nbtwafrtermijnen = 0;
+    // The settlement statement's VAT explanation, lines ending in carriage return and line
+    // feed.
+    std::string lclogtext;
 };
 
 // The page-header printers of other report families; each draws nothing and leaves y until
