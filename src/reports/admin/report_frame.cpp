@@ -21,7 +21,7 @@ bool begins(std::string_view s, std::string_view prefix)
 // The builders of the reports that exist; the others leave the document empty until they
 // are written.
 const admi_dispatch_row dispatch_rows[] = {
-    {"afreken", {}},
+    {"afreken", admi_afrekenstaat},
     {"eindafrekening", admi_eindafrekening},
     {"termijn", {}},
     {"inschrijfprijzen", {}},
