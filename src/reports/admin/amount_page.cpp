@@ -29,9 +29,22 @@ void amount_page::line(const std::string& caption, const bedrag_of_streep& amoun
     down(after);
 }
 
-double amount_page::tien_procent(double total, int geen10procent)
+double amount_page::more_and_less_work(const std::string& caption)
 {
-    return total < 0 && geen10procent != 1 ? text::round(-total * 0.1, 2) : 0;
+    const report_context& c = job_.context;
+    line("Bestekswijzigingen", c.nwijzigingen, M);
+    line("Extra declaraties", c.nextradeclaraties, M);
+    rule(M);
+    const double total = c.nmmtotaal;
+    double tien = 0;
+    if (total < 0 && job_.options.a_afrekengeen10procent != 1) {
+        tien = text::round(-total * 0.1, 2);
+        line(caption, total, M);
+        line("Minderwerk 10%-regeling", tien, M);
+        rule(M);
+    }
+    line(total < 0 ? "Totaal minderwerk" : "Totaal meerwerk", total + tien, R);
+    return tien;
 }
 
 void amount_page::vat(double exclusief, bool zero_amount)

@@ -20,8 +20,10 @@ public:
     void line(const std::string& caption, const bedrag_of_streep& amount, int column,
               double after = 1);
     void rule(int column) { line("", "-----", column); }
-    // Less work below 0 gets 10 % back unless the option says no: that amount, 0 otherwise.
-    static double tien_procent(double total, int geen10procent);
+    // "Bestekswijzigingen" and "Extra declaraties" in M and a rule; for less work under the
+    // 10 % rule the total (under `caption`), its 10 % and a rule; then "Totaal minderwerk"
+    // or "Totaal meerwerk" in R. Answers the 10 % amount (0 where the rule does not apply).
+    double more_and_less_work(const std::string& caption);
     // With `a_btw`: the high, low and (when its base is not 0) zero rate lines, the VAT of
     // the periods and the totals; `zero_amount` prints "0,00" on the zero-rate line.
     void vat(double exclusief, bool zero_amount);

@@ -9,7 +9,6 @@ using detail::R;
 void admi_eindafrekening(admi_report_run& run)
 {
     print_job& job = run.job;
-    const settings& o = job.options;
     const report_context& c = job.context;
     rawprint& r = job.raw;
     detail::amount_page page(job);
@@ -25,18 +24,8 @@ void admi_eindafrekening(admi_report_run& run)
     const double items = c.nvmeerwerk + c.nvminderwerk + c.nnmeerwerk + c.nnminderwerk;
     page.line(items < 0 ? "Minderwerk afrekenstaat" : "Meerwerk afrekenstaat", items, M);
     if (c.nopen != 0) page.line("Open posten", c.nopen, M);
-    page.line("Bestekswijzigingen", c.nwijzigingen, M);
-    page.line("Extra declaraties", c.nextradeclaraties, M);
-    page.rule(M);
-
     const double total = c.nmmtotaal;
-    const double tien = detail::amount_page::tien_procent(total, o.a_afrekengeen10procent);
-    if (tien != 0) {
-        page.line("Minderwerk", total, M);
-        page.line("Minderwerk 10%-regeling", tien, M);
-        page.rule(M);
-    }
-    page.line(total < 0 ? "Totaal minderwerk" : "Totaal meerwerk", total + tien, R);
+    const double tien = page.more_and_less_work("Minderwerk");
     if (c.noverige != 0) page.line("Overige", c.noverige, R);
     if (c.nkortingen != 0) page.line("Kortingen", c.nkortingen, R);
     if (c.nrisico != 0) page.line("Risicoregeling", c.nrisico, R);

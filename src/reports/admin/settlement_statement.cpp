@@ -221,7 +221,6 @@ private:
 void amounts(admi_report_run& run, bool items_printed)
 {
     print_job& job = run.job;
-    const settings& o = job.options;
     const report_context& c = job.context;
     rawprint& r = job.raw;
     detail::amount_page page(job);
@@ -240,17 +239,8 @@ void amounts(admi_report_run& run, bool items_printed)
     page.line("Meerwerk niet verrekenbare posten", c.nnmeerwerk, M);
     page.line("Minderwerk niet verrekenbare posten", c.nnminderwerk, M);
     if (c.nopen != 0) page.line("Open posten", c.nopen, M);
-    page.line("Bestekswijzigingen", c.nwijzigingen, M);
-    page.line("Extra declaraties", c.nextradeclaraties, M);
-    page.rule(M);
     const double total = c.nmmtotaal;
-    const double tien = detail::amount_page::tien_procent(total, o.a_afrekengeen10procent);
-    if (tien != 0) {
-        page.line("", total, M);
-        page.line("Minderwerk 10%-regeling", tien, M);
-        page.rule(M);
-    }
-    page.line(total < 0 ? "Totaal minderwerk" : "Totaal meerwerk", total + tien, R);
+    const double tien = page.more_and_less_work("");
     page.line("Overige", c.noverige, R);
     page.line("Kortingen", c.nkortingen, R);
     const int last = last_saved_period(run);
