@@ -40,6 +40,9 @@ struct overzicht_termijn
 // progress statement, 1 to the statement's period. Without a start of work it says so and
 // draws nothing.
 void admi_overzichttermijnen(admi_report_run& run, const overzicht_termijn* termijn = nullptr);
+// The progress statement of the job's period: its item pages (unless only the amount page
+// is asked), the amount page, the overview up to the period and the signature page.
+void admi_termijnstaat(admi_report_run& run);
 // The settlement statement; it sets the run's page count to the pages up to its signature
 // page, so that its VAT explanation after them is not numbered.
 void admi_afrekenstaat(admi_report_run& run);

@@ -23,7 +23,7 @@ bool begins(std::string_view s, std::string_view prefix)
 const admi_dispatch_row dispatch_rows[] = {
     {"afreken", admi_afrekenstaat},
     {"eindafrekening", admi_eindafrekening},
-    {"termijn", {}},
+    {"termijn", admi_termijnstaat},
     {"inschrijfprijzen", {}},
     {"verschilanalyse", admi_verschilanalyse},
     {"postenboek", {}},

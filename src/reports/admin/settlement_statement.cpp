@@ -6,6 +6,7 @@
 #include "print/layouts/line_helpers.h"
 #include "reports/admin/admi_builders.h"
 #include "reports/admin/amount_page_p.h"
+#include "reports/admin/item_remarks_p.h"
 
 #include <functional>
 #include <vector>
@@ -186,29 +187,14 @@ private:
     }
     void remark(const print_row& row)
     {
-        xbase::session* s = run_.session;
-        if (!s || !s->used(run_.lcaliasadmi)) return;
-        xbase::table& a = s->get(run_.lcaliasadmi);
-        const xbase::position_guard keep(a);
-        a.clear_filter();
-        if (!a.has_tag("pd")) return;
-        a.set_order("pd");
-        const std::string key =
-            text::padr(text::left(row.indicatief, 6), 6) + (row.versie_rb == "*" ? "1" : "0");
-        if (!a.seek(xbase::value(key))) return;
-        std::string rest = text::alltrim(
-            text::strtran(text::strtran(a.get("opmerking").as_string(), "\r", " "), "\n", ""));
-        if (rest.empty()) return;
-        vsview& v = job_.printcontrol;
-        while (!rest.empty()) {
-            if (full()) new_page(part_);
-            std::string piece = rest;
-            splitsregel(job_, piece, rest, 2);
-            v.fontitalic(true);
-            text_at_stop(job_, 2, piece);
-            v.fontitalic(false);
-            down(1);
-        }
+        detail::with_item_record(run_, row, [&](xbase::table& a) {
+            const std::string remark = text::alltrim(
+                text::strtran(text::strtran(a.get("opmerking").as_string(), "\r", " "), "\n", ""));
+            if (remark.empty()) return;
+            detail::print_remark(job_, remark, [&] {
+                if (full()) new_page(part_);
+            });
+        });
     }
 
     admi_report_run& run_;
