@@ -2,10 +2,13 @@
 // claims counted once, remarks with their week remarks, the summary groups, the amount
 // page with withholding and VAT, the mode of the amount page alone and the signature page.
 
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 namespace tarnok {
 namespace {
@@ -224,6 +227,84 @@ TEST(admi_progress_statement, the_summary_groups_by_the_first_digits)
     EXPECT_TRUE(f.has_line_with("Grondwerk 1.200,00", 1)) << all;
     EXPECT_TRUE(f.has_line_with("Verhardingen 70,00", 1)) << all;
     EXPECT_FALSE(f.has_line_with("Ontgraven", 1));
+}
+
+} // namespace
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+std::string period_memo(double sub)
+{
+    std::string out;
+    for (double v : {sub, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0})
+        out += text::str(v, 15, 2);
+    return out;
+}
+
+TEST(admi_progress_statement, its_overview_takes_this_period_from_the_statement)
+{
+    progress f;
+    f.options.a_overzichtbetalingen = 1;
+    f.options.a_tonen = 4;
+    report_context& c = f.job.context;
+    c.ntermijn = 4;
+    c.startdatum = text::date::from_ymd(2024, 3, 25);
+    c.enddatum = text::date::from_ymd(2024, 4, 21);
+    c.totsub = 6000;
+    c.tmsub = 6777;
+    xbase::table& d = f.doc();
+    d.append_blank();
+    d.set("bestekdeel", xbase::value(std::string("03")));
+    d.set("indicatief", xbase::value(std::string("02000500")));
+    d.set("tekst", xbase::value(std::string(22, ' ') + "01-01-2024"));
+    for (int p = 1; p <= 4; ++p)
+        f.admi_record({{"post", xbase::value(text::padl(std::to_string(p), 4, U'0'))},
+                       {"afspraken", xbase::value(std::string("20240101"))},
+                       {"opmerking", xbase::value(period_memo(p == 4 ? 9999 : 2000))}});
+    f.print_copies();
+    f.run();
+    const int page = f.page_of("Overzicht betalingen");
+    ASSERT_GT(page, 0);
+    const std::string all = f.all_lines(page);
+    EXPECT_TRUE(f.has_line_with("1 01-01-2024 29-01-2024 2.000,00", page)) << all;
+    EXPECT_TRUE(f.has_line_with("4 25-03-2024 21-04-2024 777,00", page)) << all;
+    EXPECT_FALSE(f.has_line_with("9.999,00", page)) << "not the saved record of period 4";
+    EXPECT_TRUE(f.has_line_with("Totaal termijnen 6.777,00", page)) << all;
+}
+
+TEST(admi_progress_statement, a_thousand_lines_of_ten_cents_add_up_to_the_cent)
+{
+    progress f;
+    f.rows.rows.clear();
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string key = "11" + text::padl(std::to_string(n), 4, U'0') + "00";
+        f.rows.rows.push_back(item(key, 0, "Post", 0.10));
+        f.rows.rows.push_back(item(key, 1, "Post", 0));
+    }
+    f.run();
+    bool found = false;
+    for (int p = 1; p <= f.pages(); ++p)
+        found = found || f.has_line_with("Verwerkt van het subtotaal 100,00", p);
+    EXPECT_TRUE(found);
+}
+
+TEST(admi_progress_statement, the_same_text_on_every_run_and_in_every_locale)
+{
+    auto text_of = [](const char* locale) {
+        if (locale) std::setlocale(LC_ALL, locale);
+        progress f;
+        f.run();
+        std::string out = f.all_lines();
+        std::setlocale(LC_ALL, "C");
+        return out;
+    };
+    const std::string first = text_of(nullptr);
+    EXPECT_EQ(text_of(nullptr), first);
+    EXPECT_EQ(text_of("C"), first);
+    EXPECT_EQ(text_of("nl_NL.UTF-8"), first) << "where the locale is installed";
+    EXPECT_NE(first.find("1.694,00"), std::string::npos);
 }
 
 } // namespace
