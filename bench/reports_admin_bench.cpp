@@ -56,7 +56,8 @@ struct administration
     {
         fs::create_directories(data);
         for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data / f);
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data / f);
         window.alias = "_DIJK";
         window.temporary = dir.path().toStdString() + "/_dijk";
         host.s = &session;

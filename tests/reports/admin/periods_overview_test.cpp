@@ -158,3 +158,28 @@ TEST(admi_periods_overview, without_a_start_of_work_it_says_so_and_draws_nothing
 
 } // namespace
 } // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+TEST(admi_periods_overview, a_short_or_damaged_record_reads_as_zero_and_running_dates)
+{
+    overview f;
+    f.contract("03-01-2011", " ");
+    f.admi_record(period(1, "2011020120110", "12.5x"));
+    f.admi_record(period(2,
+                         "20110301"
+                         "2011xx31"
+                         "20110227",
+                         memo(300, 0, 0, 0, 0, 0)));
+    f.print_copies();
+    f.run();
+    const std::string all = f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("2011 1 03-01-2011 31-01-2011 12,50 12,50", 1))
+        << "no weeks digit: four weeks; the amount read as far as it is a number: " << all;
+    EXPECT_TRUE(f.has_line_with("2 01-02-2011 27-02-2011 300,00 300,00", 1))
+        << "a damaged start date gives the running date: " << all;
+}
+
+} // namespace
+} // namespace tarnok
