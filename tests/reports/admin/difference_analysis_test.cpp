@@ -3,6 +3,7 @@
 // amounts, the percentage only against an estimate that is not 0, and totals without the
 // item 919990.
 
+#include "platform/text/strings.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,35 @@ TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
         EXPECT_FALSE(f.has_line_with(gone, 1)) << gone;
     EXPECT_TRUE(f.has_line_with("Totaal 1.300,00 800,00 500,00 62,50", 1))
         << "919990 left out of the totals: " << all;
+}
+
+} // namespace
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
+{
+    for (const char* code : {"", "1"}) {
+        report_fixture f;
+        f.options.afdruk = "verschilanalyse";
+        std::vector<row_t> rows;
+        for (int n = 1; n <= 90; ++n) {
+            const std::string key = "11" + text::padl(std::to_string(n), 3, U'0') + "000";
+            for (double line : {0.0, 1.0}) {
+                row_t r = item(key, line, "Post " + std::to_string(n), 10, 10, 1);
+                r["opmaakcode"] = xbase::value(std::string(code));
+                rows.push_back(r);
+            }
+        }
+        f.document(rows);
+        f.run();
+        if (*code)
+            EXPECT_EQ(f.pages(), 1) << "layout code 1 keeps every row on its page";
+        else
+            EXPECT_GT(f.pages(), 1);
+    }
 }
 
 } // namespace

@@ -173,3 +173,35 @@ TEST(admi_final_account, a_cover_text_comes_first_on_its_own_page)
 
 } // namespace
 } // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+TEST(admi_final_account, the_signature_code_chooses_the_blocks)
+{
+    const std::string directie = "VOOR AKKOORD NAMENS DE DIRECTIE:",
+                      aannemer = "VOOR AKKOORD NAMENS DE AANNEMER:",
+                      opdrachtgever = "VOOR AKKOORD NAMENS DE OPDRACHTGEVER:";
+    const std::vector<std::vector<std::string>> expected = {
+        {},
+        {directie},
+        {aannemer},
+        {opdrachtgever},
+        {directie, aannemer},
+        {directie, opdrachtgever},
+        {aannemer, opdrachtgever},
+        {directie, aannemer, opdrachtgever},
+        {},
+    };
+    for (int code = 0; code <= 8; ++code) {
+        final_account f;
+        f.host.v.admi_ondertekeningeindafrekening = code;
+        f.with_document();
+        f.run();
+        ASSERT_EQ(f.pages(), 2) << code;
+        EXPECT_EQ(f.lines_with("VOOR AKKOORD", 2), expected[std::size_t(code)]) << code;
+    }
+}
+
+} // namespace
+} // namespace tarnok
