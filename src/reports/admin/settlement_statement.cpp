@@ -188,8 +188,8 @@ private:
     void remark(const print_row& row)
     {
         detail::with_item_record(run_, row, [&](xbase::table& a) {
-            const std::string remark = text::alltrim(
-                text::strtran(text::strtran(a.get("opmerking").as_string(), "\r", " "), "\n", ""));
+            const std::string remark =
+                text::alltrim(text::strtran(a.get("opmerking").as_string(), "\n", ""));
             if (remark.empty()) return;
             detail::print_remark(job_, remark, [&] {
                 if (full()) new_page(part_);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarnok {
 namespace {
 
@@ -147,6 +149,31 @@ TEST(admi_settlement_statement, settleable_items_apart_and_the_last_saved_period
         EXPECT_TRUE(f.has_line_with("Aanvullen", 1));
         EXPECT_EQ(f.page_of("Eindbedrag"), 2);
     }
+}
+
+} // namespace
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+TEST(admi_settlement_statement, an_items_remark_follows_it_without_its_day_remarks)
+{
+    settlement f;
+    f.options.a_opmerkingen = 1;
+    f.admi_record({{"post", xbase::value(std::string("110010"))},
+                   {"opmerking", xbase::value(std::string("Let op\r\nkabels"))}});
+    f.admi_record({{"post", xbase::value(std::string("110010"))},
+                   {"datum", xbase::value(text::date::from_ymd(2024, 2, 5))},
+                   {"opmerking", xbase::value(std::string("Regen"))}});
+    f.session.select(f.window.alias);
+    f.run();
+    const std::vector<std::string> lines = f.line_texts(1);
+    const auto at = std::find(lines.begin(), lines.end(), "Let op");
+    ASSERT_NE(at, lines.end()) << f.all_lines(1);
+    EXPECT_NE((at - 1)->find("Ontgraven"), std::string::npos) << "under its item";
+    EXPECT_EQ(*(at + 1), "kabels") << "its own lines";
+    EXPECT_FALSE(f.has_line_with("Regen"));
 }
 
 } // namespace
