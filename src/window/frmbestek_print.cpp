@@ -42,6 +42,7 @@ print_document_values frmbestek::values() const
     v.admi_ondertekeningweekrapport = l.admi_ondertekeningweekrapport;
     v.admi_ondertekeningtermijnstaat = l.admi_ondertekeningtermijnstaat;
     v.admi_ondertekeningafrekenstaat = l.admi_ondertekeningafrekenstaat;
+    v.admi_ondertekeningeindafrekening = l.admi_ondertekeningeindafrekening;
     v.admi_hoevdecimalen = l.admi_hoevdecimalen;
     return v;
 }

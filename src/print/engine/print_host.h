@@ -43,6 +43,8 @@ struct print_document_values
     // The signing parties (1 to 7) of weekly reports, progress statements and final accounts.
     int admi_ondertekeningweekrapport = 0, admi_ondertekeningtermijnstaat = 0,
         admi_ondertekeningafrekenstaat = 0;
+    // The signing parties of final accounts.
+    int admi_ondertekeningeindafrekening = 0;
     // Decimals of the administration's quantities (2 or 3).
     int admi_hoevdecimalen = 2;
 };

@@ -26,6 +26,26 @@ struct report_context
     int ntermijn = 0; // the billing period or week
     text::date startdatum, enddatum;
     std::string startweek, endweek; // " (Week 3 2024-12)"
+
+    // The settlement figures of a final account, named as the administration's
+    // `initreportafrekenstaat` fills them; `nrisico` the risk settlement of all periods
+    // (0 below 500).
+    double naanneemsom = 0, nvmeerwerk = 0, nvminderwerk = 0, nnmeerwerk = 0, nnminderwerk = 0;
+    double nopen = 0, nwijzigingen = 0, nextradeclaraties = 0, nmmtotaal = 0, noverige = 0;
+    double nkortingen = 0, nafrtermijnen = 0, pninhoudingbedrag = 0, nrisico = 0;
+    double tmbtwhoog = 0, tmbtwlaag = 0, tmbtwnul = 0, btwhoog = 0, btwlaag = 0, btwnul = 0;
+    double nbtwafrtermijnen = 0;
+    // A progress statement's figures: per component the total of all earlier periods (tot)
+    // and up to the period's end (tm), the period's amount, the VAT bases before the period,
+    // the high rate of the period and its high-rate VAT, the Monday of the start of work.
+    double totsub = 0, tmsub = 0, totstaart = 0, tmstaart = 0, totmeerwerk = 0, tmmeerwerk = 0;
+    double totwijziging = 0, tmwijziging = 0, totextradeclaraties = 0, tmextradeclaraties = 0;
+    double totkortingen = 0, tmkortingen = 0, pntotaal = 0;
+    double totbtwhoog = 0, totbtwlaag = 0, totbtwnul = 0, btwhoogperc = 0, inbtwhoogecht = 0;
+    text::date daanvangwerk;
+    // The settlement statement's VAT explanation, lines ending in carriage return and line
+    // feed.
+    std::string lclogtext;
 };
 
 // The page-header printers of other report families; each draws nothing and leaves y until

@@ -10,8 +10,8 @@
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
 #include "document/bestek.h"
-#include "document/explorer_pickers.h"
 #include "document/document_table.h"
+#include "document/explorer_pickers.h"
 #include "explorer/row_text.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -21,6 +21,7 @@
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/viewpro.h"
 #include "print/dialog/report_builders.h"
+#include "reports/admin/admi_report.h"
 #include "window/frmbestek.h"
 
 #include <QApplication>
@@ -200,8 +201,7 @@ public:
                 std::string plain = text::left(row_text::plain(t), 50);
                 std::erase(plain, '\r');
                 std::erase(plain, '\n');
-                return text::alltrim(text::left(t.get("indicatief").as_string(), 6)) + " " +
-                       plain;
+                return text::alltrim(text::left(t.get("indicatief").as_string(), 6)) + " " + plain;
             }
         return position;
     }
@@ -375,6 +375,20 @@ void set_report_builders(report_builders* b)
 
 void register_print_dialog(application& app)
 {
+    // The administration reports for action 3, with what the printed window's settings
+    // give their run.
+    static admi_report_builders administration(neutral_builders, [&app](admi_report_run& run) {
+        frmbestek* w = active_window(app);
+        if (!w || !run.job.host || run.job.host != w) return;
+        const tarnok::locals& l = w->window_locals();
+        run.admi_inhouding = l.admi_inhouding;
+        run.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
+        run.s_totaaladmi = l.s_totaaladmi;
+        run.s_subtotadmi = l.s_subtotadmi;
+        run.flexcell = app.global && app.global->flexcell;
+        run.folders = index_folders{files::data_folder(), {}};
+    });
+    if (builders == &neutral_builders) builders = &administration;
     app.frmafdrukraw = [&app](const std::string& view, const std::string& kind) {
         open_print_dialog(app, view, kind, {});
     };

@@ -1,0 +1,176 @@
+// A progress statement of 3,000 items with a remark on each and 90,000 day records (30 a
+// item, each with a remark in the period), with its overview of 40 periods, drawn through
+// the administration report frame and saved as a PDF file.
+
+#include "app/datafolder/index_rebuild.h"
+#include "document/admi_check.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "reports/admin/admi_report.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xbase::value;
+
+struct fixed_host : tarnok::print_host
+{
+    xbase::session* s = nullptr;
+    std::string alias;
+    std::string originalfilename() const override { return "/werk/dijk.bst"; }
+    std::string view_font_name() const override { return "Arial"; }
+    tarnok::print_document_values values() const override { return {}; }
+    xbase::session* document_session() const override { return s; }
+    std::string document_alias() const override { return alias; }
+};
+
+std::string number(int i)
+{
+    return "11" + text::padl(std::to_string(i), 4, U'0');
+}
+
+struct administration
+{
+    QTemporaryDir dir;
+    fs::path data = fs::path(dir.path().toStdString()) / "data";
+    xbase::session session;
+    tarnok::fixed_document_host window;
+    fixed_host host;
+    tarnok::print_rows rows;
+    text::date start = text::date::from_ymd(2024, 1, 1);
+
+    administration()
+    {
+        fs::create_directories(data);
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data / f);
+        window.alias = "_DIJK";
+        window.temporary = dir.path().toStdString() + "/_dijk";
+        host.s = &session;
+        host.alias = window.alias;
+        const fs::path file = window.temporary + ".bst";
+        xbase::table::create(file, tarnok::document::document_fields(),
+                             xbase::table_variant::older);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table& t = session.open(file, window.alias, o);
+        auto add = [&](const std::string& part, const std::string& key, double regelnr,
+                       const std::string& tekst) {
+            t.append_blank();
+            t.set("bestekdeel", value(part));
+            t.set("indicatief", value(key));
+            t.set("regelnr", value(regelnr));
+            t.set("tekst", value(tekst));
+            t.set("tekstrtf", value(tekst));
+        };
+        add("03", "02000500", 1, std::string(22, ' ') + start.dmy());
+        for (int i = 1; i <= 3000; ++i) {
+            add("23", number(i) + "00", 0, "Ontgraven en afvoeren van grond " + std::to_string(i));
+            add("23", number(i) + "00", 1, "Ontgraven en afvoeren van grond " + std::to_string(i));
+        }
+        tarnok::indexbst(session, tarnok::index_folders{data, {}});
+        session.select(window.alias).set_order("zp1");
+        tarnok::document_settings ds;
+        ds.data_folder = data;
+        tarnok::createadmitable(session, window, ds);
+        xbase::table& a = session.get(window.alias + "admi");
+        for (int i = 1; i <= 3000; ++i) {
+            a.append_blank();
+            a.set("post", value(number(i)));
+            a.set("opmerking", value(std::string("Let op de kabels en leidingen bij post ") +
+                                     std::to_string(i)));
+            for (int d = 0; d < 30; ++d) {
+                a.append_blank();
+                a.set("post", value(number(i)));
+                a.set("datum", value(start + 7 * 39 + d % 28));
+                a.set("opmerking", value(std::string("Regen")));
+            }
+        }
+        for (int p = 1; p <= 40; ++p) {
+            a.append_blank();
+            a.set("post", value(text::padl(std::to_string(p), 4, U'0')));
+            a.set("afspraken", value((start + 28 * p).dtos()));
+            a.set("opmerking", value(text::str(1000.0 * p, 15, 2)));
+        }
+        xbase::open_options again;
+        again.again = true;
+        session.open(file, "zp", again);
+        session.open(window.temporary + "admi.bwk", "admi", again);
+        session.select(window.alias);
+
+        rows.open = true;
+        for (int i = 1; i <= 3000; ++i) {
+            tarnok::print_row head;
+            head.bestekdeel = "23";
+            head.indicatief = number(i) + "00";
+            head.tekstrtf = "Ontgraven en afvoeren van grond";
+            head.eenheid = "m3";
+            head.hoeveelhd = 100;
+            head.admihvh = 10;
+            head.admitot = 40;
+            head.eh_prijs = 12.5;
+            head.bedrag = 500;
+            rows.rows.push_back(head);
+            tarnok::print_row line = head;
+            line.regelnr = 1;
+            line.bedrag = 0;
+            rows.rows.push_back(line);
+        }
+    }
+    ~administration() { session.close_all(); }
+};
+
+void progress_statement(benchmark::State& state)
+{
+    administration a;
+    for (auto _ : state) {
+        tarnok::settings options;
+        options.afdruk = "termijn";
+        options.a_kop2 = "Termijn";
+        options.a_opmerkingen = 1;
+        options.a_overzichtbetalingen = 1;
+        tarnok::report_cells cells;
+        tarnok::print_rows rows = a.rows;
+        tarnok::print_job job(options, &a.host, cells, rows);
+        job.context.ntermijn = 41;
+        job.context.startdatum = a.start + 7 * 39;
+        job.context.enddatum = a.start + 7 * 39 + 27;
+        job.context.daanvangwerk = a.start;
+        job.context.tmsub = 1500000;
+        job.context.pntotaal = 1500000;
+        tarnok::admi_report_run run(job);
+        run.folders = tarnok::index_folders{a.data, {}};
+        tarnok::maakrapportadmi(run);
+        const std::string failure = job.printcontrol.savepdf(
+            a.dir.path().toStdString() + "/termijnstaat.pdf", "Termijnstaat", "");
+        if (!failure.empty()) state.SkipWithError(failure.c_str());
+        state.counters["pages"] = job.printcontrol.pagecount();
+    }
+}
+BENCHMARK(progress_statement)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The administration report builders of the frame and what they share: the cover page,
+// the plain item texts and the signature page. Each builder draws from the current print
+// position on the run's job.
+
+#include "platform/text/date.h"
+#include "print/layouts/statement_lines.h"
+#include "reports/admin/admi_report.h"
+
+#include <string>
+
+namespace tarnok {
+
+struct print_rows;
+
+// The typed cover text (part "10" rows, `a_voorblad`): the heading of part "00", its
+// lines in the text column, each followed by `gap` empty lines; the rows are deleted
+// afterwards and a new page begins. Nothing without a cover.
+void voorblad(admi_report_run& run, int gap);
+
+// Every row of part "23" or higher gets as text the first 50 characters of its rich
+// text's plain text, tabs as three blanks; the first row becomes current.
+void converttekst(print_rows& rows);
+
+// The signature page: a new page under the report code `lcafdruk` (empty: the current
+// one) with the blocks of `lnondertekening` (1 to 7), or the document's own text of its
+// "OPM" record. It and any page after it carry no footer lines.
+void ondertekening(admi_report_run& run, int lnondertekening, const std::string& lcafdruk);
+
+// The period of a progress statement as the overview lists it: its dates and amounts
+// from the statement, not from its record.
+struct overzicht_termijn
+{
+    int nummer = 0;
+    text::date start, eind;
+    overzicht_bedragen bedragen;
+};
+
+// The overview of periods and payments: periods 1 to the last saved one, or, inside a
+// progress statement, 1 to the statement's period. Without a start of work it says so and
+// draws nothing.
+void admi_overzichttermijnen(admi_report_run& run, const overzicht_termijn* termijn = nullptr);
+// The progress statement of the job's period: its item pages (unless only the amount page
+// is asked), the amount page, the overview up to the period and the signature page.
+void admi_termijnstaat(admi_report_run& run);
+// The settlement statement; it sets the run's page count to the pages up to its signature
+// page, so that its VAT explanation after them is not numbered.
+void admi_afrekenstaat(admi_report_run& run);
+void admi_eindafrekening(admi_report_run& run);
+void admi_verschilanalyse(admi_report_run& run);
+
+} // namespace tarnok

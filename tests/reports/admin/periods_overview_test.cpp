@@ -1,0 +1,185 @@
+// The overview of periods and payments as a report of its own: its rows from the
+// billing-period records in both layouts, the running dates of a record without an end,
+// the years, the withholding, the settlement lines and the message without a start of
+// work.
+
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "tests/reports/admin/report_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnok {
+namespace {
+
+std::string amounts(std::initializer_list<double> values)
+{
+    std::string out;
+    for (double v : values)
+        out += text::str(v, 15, 2);
+    return out;
+}
+
+// Items, tail items, overruns, variations, three VAT bases, claims and discounts.
+std::string memo(double sub, double staart, double meer, double wijz, double extra, double korting)
+{
+    return amounts({sub, staart, meer, wijz, 0, 0, 0, extra, korting});
+}
+
+row_t period(int n, const std::string& dates, const std::string& opmerking)
+{
+    return {{"post", xbase::value(text::padl(std::to_string(n), 4, U'0'))},
+            {"afspraken", xbase::value(dates)},
+            {"opmerking", xbase::value(opmerking)}};
+}
+
+struct overview : report_fixture
+{
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter scoped{prompts};
+
+    void contract(const std::string& aanvang, const std::string& weeks_digit)
+    {
+        row_t start = doc_row("03", "02000500", 1);
+        start["tekst"] = xbase::value(std::string(22, ' ') + aanvang);
+        row_t weeks = doc_row("03", "02000700", 1);
+        weeks["tekst"] = xbase::value(std::string(26, ' ') + weeks_digit);
+        document({start, weeks, doc_row("23", "11001000", 0)});
+        options.afdruk = "overzichttermijnen";
+        options.a_kop = "Overzicht betalingen";
+    }
+};
+
+TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
+{
+    overview f;
+    f.contract("05-01-2011", "1");
+    f.admi_record(period(1,
+                         "20110201"
+                         "20110103"
+                         "20110130",
+                         memo(10000, 1000, 0, 500, 250, -100)));
+    f.admi_record(period(2,
+                         "20110301"
+                         "20110131"
+                         "        ",
+                         memo(2000, 0, 0, 0, 0, 0)));
+    f.admi_record(period(3, "20110401", memo(3000, 0, 0, 0, 0, 0)));
+    f.admi_record(period(4,
+                         "20120201"
+                         "20120102"
+                         "20120129",
+                         memo(4000, 0, 0, 0, 0, 0)));
+    row_t older = period(5,
+                         "20120301"
+                         "20120130"
+                         "20120226",
+                         "25.00");
+    older["totaal"] = xbase::value(1000.0);
+    older["hoeveelhd"] = xbase::value(50.0);
+    f.admi_record(older);
+    f.print_copies();
+    f.prepare = [](admi_report_run& run) {
+        run.admi_inhouding = true;
+        run.admi_inhoudingbedrag = 5000;
+    };
+    f.run();
+
+    const std::string all = f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("Overzicht betalingen", 1));
+    const std::vector<std::string> expected = {
+        "2011 1 03-01-2011 30-01-2011 10.000,00 1.000,00 500,00 250,00 -100,00 11.650,00",
+        "2 31-01-2011 14-02-2011 2.000,00 2.000,00",
+        "3 15-02-2011 01-03-2011 3.000,00 3.000,00",
+        "2012 4 02-01-2012 29-01-2012 4.000,00 4.000,00",
+        "5 30-01-2012 26-02-2012 1.000,00 50,00 25,00 1.075,00",
+    };
+    for (const std::string& l : expected)
+        EXPECT_TRUE(f.has_line_with(l, 1)) << l << " in " << all;
+    EXPECT_TRUE(f.has_line_with(
+        "Totaal termijnen 20.000,00 1.050,00 25,00 500,00 250,00 -100,00 21.725,00", 1))
+        << all;
+    EXPECT_TRUE(f.has_line_with("Bedrag van de inhouding -5.000,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Totaal betaald in termijnen 16.725,00", 1)) << all;
+    EXPECT_FALSE(f.has_line_with("Afrekenstaat", 1)) << "settlement lines only when asked";
+
+    // The new year stands half a line further down.
+    const auto* p3 = f.word("01-03-2011");
+    const auto* p4 = f.word("29-01-2012");
+    const auto* p2 = f.word("14-02-2011");
+    ASSERT_TRUE(p2 && p3 && p4);
+    EXPECT_GT(p4->y_min - p3->y_min, (p3->y_min - p2->y_min) * 1.4);
+}
+
+TEST(admi_periods_overview, the_settlement_lines_with_the_ten_percent_rule)
+{
+    overview f;
+    f.contract("03-01-2011", "4");
+    f.admi_record(period(1,
+                         "20110201"
+                         "20110103"
+                         "",
+                         memo(60000, 0, 0, 0, 0, 0)));
+    f.print_copies();
+    f.options.a_overzichtafreken = 1;
+    f.job.context.nmmtotaal = -10000;
+    f.job.context.noverige = 500;
+    f.prepare = [](admi_report_run& run) {
+        run.s_totaaladmi = 90000;
+        run.s_subtotadmi = 10000;
+    };
+    f.run();
+    const std::string all = f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("1 03-01-2011 31-01-2011 60.000,00", 1)) << "4 weeks: " << all;
+    // Less work -10.000,00 raised by its 10 %: -9.000,00.
+    EXPECT_TRUE(f.has_line_with("Afrekenstaat 31.500,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Totaal betaald 91.500,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Aannemingssom 100.000,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Minderwerk -8.500,00", 1)) << all;
+}
+
+TEST(admi_periods_overview, without_a_start_of_work_it_says_so_and_draws_nothing)
+{
+    overview f;
+    f.contract("", "1");
+    f.admi_record(period(1,
+                         "20110201"
+                         "20110103"
+                         "20110130",
+                         memo(100, 0, 0, 0, 0, 0)));
+    f.print_copies();
+    f.prompts.answer(ui::button::ok);
+    f.run();
+    ASSERT_EQ(f.prompts.questions.size(), 1u);
+    EXPECT_EQ(f.prompts.questions[0].text, "Er is geen aanvangsdatum ingevoerd.");
+    EXPECT_EQ(f.line_texts(1), std::vector<std::string>{"Bladnr. 1 van 1"});
+}
+
+} // namespace
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+TEST(admi_periods_overview, a_short_or_damaged_record_reads_as_zero_and_running_dates)
+{
+    overview f;
+    f.contract("03-01-2011", " ");
+    f.admi_record(period(1, "2011020120110", "12.5x"));
+    f.admi_record(period(2,
+                         "20110301"
+                         "2011xx31"
+                         "20110227",
+                         memo(300, 0, 0, 0, 0, 0)));
+    f.print_copies();
+    f.run();
+    const std::string all = f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("2011 1 03-01-2011 31-01-2011 12,50 12,50", 1))
+        << "no weeks digit: four weeks; the amount read as far as it is a number: " << all;
+    EXPECT_TRUE(f.has_line_with("2 01-02-2011 27-02-2011 300,00 300,00", 1))
+        << "a damaged start date gives the running date: " << all;
+}
+
+} // namespace
+} // namespace tarnok

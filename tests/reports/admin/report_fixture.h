@@ -1,0 +1,181 @@
+#pragma once
+// An administered document as the administration reports meet it: a working folder with
+// the sample data folder's index definitions, the document table built from rows (open
+// exclusively or shared) with its administration table, a print job on that window and
+// a recording `admi`; the report run through the frame and read back from its saved PDF.
+
+#include "app/datafolder/index_rebuild.h"
+#include "document/admi.h"
+#include "document/admi_check.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "reports/admin/admi_report.h"
+#include "tests/print/layouts/layout_fixture.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarnok {
+
+namespace fs = std::filesystem;
+using row_t = std::map<std::string, xbase::value>;
+
+// Records what a report asks of the window's administration.
+class recording_admi : public admi
+{
+public:
+    bool istermijnlocked(const std::string& date, std::string_view) override
+    {
+        calls.push_back("istermijnlocked " + date);
+        return false;
+    }
+    int savetermijn() override
+    {
+        calls.push_back("savetermijn");
+        return -1;
+    }
+    int saveafrekenstaat() override
+    {
+        calls.push_back("saveafrekenstaat");
+        return -1;
+    }
+    std::vector<std::string> calls;
+};
+
+struct report_fixture : layout_fixture
+{
+    QTemporaryDir folder;
+    fs::path data;
+    xbase::session session;
+    fixed_document_host window;
+    recording_admi administratie;
+    int lntotalpages = 0;
+    // Completes each run as the program does (the window's settings).
+    std::function<void(admi_report_run&)> prepare;
+
+    report_fixture()
+    {
+        data = fs::path(folder.path().toStdString()) / "data";
+        fs::create_directories(data);
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data / f);
+        window.alias = "_DIJK";
+        window.temporary = folder.path().toStdString() + "/_dijk";
+        window.original = folder.path().toStdString() + "/dijk.bst";
+        host.session = &session;
+        host.alias = window.alias;
+        options.dubbelzijdig = 0;
+    }
+    ~report_fixture() { session.close_all(); }
+
+    // The document table of the rows, indexed, in order zp1, and its administration table.
+    void document(const std::vector<row_t>& rows, bool exclusive = true)
+    {
+        const fs::path file = window.temporary + ".bst";
+        xbase::table::create(file, document::document_fields(), xbase::table_variant::older);
+        {
+            xbase::open_options o;
+            o.mode = xbase::open_mode::exclusive;
+            auto t = xbase::table::open(file, o);
+            for (const auto& r : rows) {
+                t->append_blank();
+                for (const auto& [name, v] : r)
+                    t->set(name, v);
+            }
+        }
+        {
+            xbase::open_options o;
+            o.mode = xbase::open_mode::exclusive;
+            session.open(file, window.alias, o);
+            indexbst(session, index_folders{data, {}});
+        }
+        if (!exclusive) {
+            session.close(window.alias);
+            xbase::open_options o;
+            o.mode = xbase::open_mode::shared;
+            session.open(file, window.alias, o);
+        }
+        session.select(window.alias).set_order(document::tag_zp1);
+        document_settings ds;
+        ds.data_folder = data;
+        createadmitable(session, window, ds);
+        session.select(window.alias);
+    }
+    xbase::table& doc() { return session.get(window.alias); }
+    // The print copies `zp` and `admi` of the window's print operation, here the window's
+    // own files opened once more.
+    void print_copies()
+    {
+        xbase::open_options again;
+        again.again = true;
+        session.open(window.temporary + ".bst", "zp", again);
+        session.open(window.temporary + "admi.bwk", "admi", again);
+        session.select(window.alias);
+    }
+    // A record of the window's administration table.
+    void admi_record(const row_t& fields)
+    {
+        xbase::table& a = admi_table();
+        a.append_blank();
+        for (const auto& [name, v] : fields)
+            a.set(name, v);
+    }
+    xbase::table& admi_table() { return session.get(window.alias + "admi"); }
+
+    void run(std::span<const admi_dispatch_row> table = admi_dispatch())
+    {
+        admi_report_run report(job);
+        report.window_admi = &administratie;
+        report.folders = index_folders{data, {}};
+        if (prepare) prepare(report);
+        maakrapportadmi(report, table);
+        lntotalpages = report.lntotalpages;
+    }
+
+    // The lines of a page holding a text, in order.
+    std::vector<std::string> lines_with(const std::string& t, int page = 0)
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : line_texts(page))
+            if (l.find(t) != std::string::npos) out.push_back(l);
+        return out;
+    }
+    int pages() { return s.totalpages(); }
+};
+
+inline row_t doc_row(const std::string& part, const std::string& key, double regelnr,
+                     const std::string& rtf = {})
+{
+    return {{"bestekdeel", xbase::value(part)},
+            {"indicatief", xbase::value(key)},
+            {"regelnr", xbase::value(regelnr)},
+            {"tekstrtf", xbase::value(rtf)}};
+}
+
+// A row of the print line table.
+inline print_row print_line(const std::string& part, const std::string& key, double regelnr = 0,
+                            const std::string& rtf = {})
+{
+    print_row r;
+    r.bestekdeel = part;
+    r.indicatief = key;
+    r.regelnr = regelnr;
+    r.tekstrtf = rtf;
+    return r;
+}
+
+inline std::string rtf(const std::string& plain)
+{
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 " + plain + "\\par}";
+}
+
+} // namespace tarnok
