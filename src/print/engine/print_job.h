@@ -26,6 +26,24 @@ struct report_context
     int ntermijn = 0; // the billing period or week
     text::date startdatum, enddatum;
     std::string startweek, endweek; // " (Week 3 2024-12)"
+
+    // The statement's print-run values: a progress statement's amounts before the period
+    // (tot) and up to its end (tm), its VAT bases and VAT, the period's amount and the
+    // retention; the final account's figures; the client-signature choice.
+    double totsub = 0, totstaart = 0, totmeerwerk = 0, totwijziging = 0, totextradeclaraties = 0,
+           totkortingen = 0;
+    double tmsub = 0, tmstaart = 0, tmmeerwerk = 0, tmwijziging = 0, tmextradeclaraties = 0,
+           tmkortingen = 0;
+    double totbtwhoog = 0, totbtwlaag = 0, totbtwnul = 0, tmbtwhoog = 0, tmbtwlaag = 0,
+           tmbtwnul = 0;
+    double totbtwhoogecht = 0, inbtwhoogecht = 0, tmbtwhoogecht = 0, btwhoogperc = 0;
+    double pntotaal = 0, pninhoudingbedrag = 0, percuitvoering = 0;
+    int pnsignopdrachtgever = 0;
+    double naanneemsom = 0, nwijzigingen = 0, nvmeerwerk = 0, nvminderwerk = 0, nnmeerwerk = 0,
+           nnminderwerk = 0, nmmtotaal = 0, nextradeclaraties = 0, nkortingen = 0, nopen = 0,
+           noverige = 0, nafrtermijnen = 0, nbtwafrtermijnen = 0, btwhoog = 0, btwlaag = 0,
+           btwnul = 0, nrisico = 0;
+    std::string lclogtext;
 };
 
 // The page-header printers of other report families; each draws nothing and leaves y until
