@@ -12,12 +12,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tarnok {
 
 class report_builders;
+class admi;
 
 struct viewpro_env
 {
@@ -48,6 +50,15 @@ struct viewpro_env
     std::function<void(int action, const std::string& file)> afdrukkentermijn;
     // The printed texts of trans.dbf for the job.
     std::function<std::optional<std::string>(const std::string&, int)> vertaal;
+
+    // A statement's print: the print-run values the dialog left, and its administration
+    // object while the dialog that started the preview is open (none: the final print does
+    // nothing). Before fixing, the printer is asked (false: cancelled); meanwhile the
+    // document window makes no screen copy of its grid.
+    report_context context;
+    std::function<admi*()> statement_admi;
+    std::function<bool()> ask_printer;
+    std::function<void(bool)> ignorebitmap;
 };
 
 class viewpro_run
@@ -74,12 +85,18 @@ public:
     void zoom(const std::string& tczoom);
     void afdrukken();
     void pdf();
+    // `afdrukkentermijn`: the statement fixed, its pages marked as a copy or a concept or
+    // the mark's place cleared, then printed (0), saved as PDF (1, to `file` or the file
+    // asked for) or mailed (2).
+    void afdrukkentermijn(int tnactie, const std::string& file, const std::string& tctitel);
     // The end of the window: the print line table goes.
     void end();
 
     print_job& job() { return job_; }
     const std::string& title() const { return title_; }
     bool termijndefinitief = false, exceluitvoer = true;
+    // The answer of the last fixing (1 fixed, 0 a copy, -1 a concept); none before.
+    std::optional<int> fixed_answer;
 
     std::function<void()> on_close;
     std::function<void()> focus_surface;
@@ -94,6 +111,7 @@ private:
     void print_all();
     void paged();
     bool replaceable(const std::filesystem::path& file) const;
+    void mark_pages(const std::string& heading, int answer);
 
     viewpro_env env_;
     print_job job_;
