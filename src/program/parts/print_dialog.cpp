@@ -17,6 +17,7 @@
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
+#include "platform/ui/clipboard/clipboard.h"
 #include "platform/xbase/guard.h"
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/viewpro.h"
@@ -343,10 +344,46 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     env.statusbarzeticon = [](int icon) { statusbarzeticon(icon); };
     env.ask_pdf_file = [&app] { return frmcommondialog(app, 12); };
     env.forms2bitmap = [&app] { app.forms2bitmap(2); };
-    env.viewpro = [&app, w](int action, settings& o, const std::string& title, report_cells& cells,
-                            print_rows& rows) {
+    // The money statements work on the window's print copies with an administration object
+    // of the dialog's own, and share their figures and that object with the preview.
+    auto share = std::make_shared<statement_share>();
+    if (w) {
+        env.session = &w->session();
+        QPointer<frmbestek> window(w);
+        env.make_admi = [window]() -> std::unique_ptr<admi> {
+            return window ? window->new_admi() : nullptr;
+        };
+        const locals& l = w->window_locals();
+        statement_document& d = env.statement_doc;
+        d.alias = w->name();
+        d.isreadonly = l.isreadonly;
+        d.s_deelopdracht = l.s_deelopdracht;
+        d.admi_inhouding = l.admi_inhouding;
+        d.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
+        d.admi_korting = l.admi_korting;
+        d.admi_isrisico = l.admi_isrisico;
+        d.a_afrekenstaat = l.a_afrekenstaat;
+        d.besteknummer = l.besteknummer;
+    }
+    statement_env& st = env.statement;
+    st.isbudget = app.global && app.global->isbudget;
+    st.visi = app.global && app.global->visi;
+    st.xakkoord = [](const std::string& text, const std::string& title, int style) {
+        return xakkoord(text, title, style);
+    };
+    st.xmess = [](const std::string& text) { xmess(text); };
+    st.zetmessage = [](const std::string& text) { zetmessage(text); };
+    st.clipboard = [](const std::string& text) { ui::clipboard::set_text(text); };
+    st.username = app.global ? app.global->username : app.username;
+    st.user_prefix = application_hooks{}.user_prefix;
+    env.share = share;
+    env.viewpro = [&app, w, share](int action, settings& o, const std::string& title,
+                                   report_cells& cells, print_rows& rows) {
         if (!goKelm) return false;
-        return viewpro::open(*goKelm, preview_env(app, w), o, action, title, cells, rows);
+        viewpro_env e = preview_env(app, w);
+        e.context = share->run;
+        e.statement_admi = [share] { return share->administration; };
+        return viewpro::open(*goKelm, std::move(e), o, action, title, cells, rows);
     };
     frmafdrukraw::open(std::move(env), view, kind, start, &app.mainwindow());
 }
