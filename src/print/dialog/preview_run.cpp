@@ -28,6 +28,12 @@ viewpro_run::viewpro_run(viewpro_env env, settings& options, report_cells& cells
     job_.vertaal = env_.vertaal;
     job_.sluiten = [this] { sluiten(); };
     job_.context = env_.context;
+    if (env_.documentafdrukken && !env_.documenten)
+        env_.documenten = [this](const std::vector<std::string>& files) {
+            const std::string printer = job_.printcontrol.device();
+            for (const std::string& f : files)
+                if (!text::alltrim(f).empty()) env_.documentafdrukken(f, false, printer);
+        };
     if (env_.statement_admi && !env_.afdrukkentermijn)
         env_.afdrukkentermijn = [this](int action, const std::string& file) {
             // The toolbar's print and PDF give no title; the window's start does.
@@ -73,6 +79,23 @@ void viewpro_run::afdrukkentermijn(int tnactie, const std::string& lcsavebestek,
         else if (env_.message)
             env_.message(failure, "Opslaan als PDF", 48);
     }
+}
+
+bool viewpro_run::visi_offered() const
+{
+    const settings& o = job_.options;
+    return text::left(o.afdruk, 7) == "termijn" && !o.domdocument.empty();
+}
+
+void viewpro_run::visi()
+{
+    if (!visi_offered()) return;
+    visi_env e = env_.visi;
+    if (e.temp_folder.empty()) e.temp_folder = env_.temp_folder;
+    e.save_pdf = [this](const fs::path& file) {
+        return job_.printcontrol.savepdf(file.string(), "", text::rtrim(subject()));
+    };
+    visi_upload(job_.options.domdocument, e);
 }
 
 // The mark beside the page heading on every page, or its place covered in white.

@@ -9,6 +9,7 @@
 #include "print/engine/print_job.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
+#include "print/dialog/visi_upload.h"
 
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,9 @@ struct viewpro_env
     std::function<void()> raise_bonnummer;
     // The attached documents printed after the report; nothing until that print exists.
     std::function<void(const std::vector<std::string>&)> documenten;
+    // `bestek.documentafdrukken` (file, registration form, printer); when given and
+    // `documenten` is not, every non-empty entry goes to it in order.
+    std::function<void(const std::string&, bool, const std::string&)> documentafdrukken;
     // The final print of a statement to be fixed (action 0 print, 1 PDF, 2 mail); empty:
     // the statement goes out as any other report.
     std::function<void(int action, const std::string& file)> afdrukkentermijn;
@@ -59,6 +63,9 @@ struct viewpro_env
     std::function<admi*()> statement_admi;
     std::function<bool()> ask_printer;
     std::function<void(bool)> ignorebitmap;
+    // The VISI upload's log-in, service and desktop; the PDF and the temp folder are the
+    // job's.
+    visi_env visi;
 };
 
 class viewpro_run
@@ -89,6 +96,9 @@ public:
     // the mark's place cleared, then printed (0), saved as PDF (1, to `file` or the file
     // asked for) or mailed (2).
     void afdrukkentermijn(int tnactie, const std::string& file, const std::string& tctitel);
+    // "Visi": offered for a progress statement whose exchange message was built.
+    bool visi_offered() const;
+    void visi();
     // The end of the window: the print line table goes.
     void end();
 

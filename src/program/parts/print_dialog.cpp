@@ -2,8 +2,11 @@
 
 #include "app/dialogs/frmcommondialog.h"
 #include "app/dialogs/frmnieuweinstelling.h"
+#include "app/procedures/file_queries.h"
+#include "app/procedures/login_question.h"
 #include "app/procedures/print_texts.h"
 #include "app/procedures/questions.h"
+#include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"
 #include "app/settings/settings_access.h"
 #include "app/shell/application.h"
@@ -301,7 +304,28 @@ viewpro_env preview_env(application& app, frmbestek* w)
         env.raise_bonnummer = [window] {
             if (window) ++window->window_locals().nc_bonnummer;
         };
+        env.documentafdrukken = [window](const std::string& file, bool registratie,
+                                         const std::string& printer) {
+            if (window && window->content())
+                window->content()->documentafdrukken(file, registratie, printer);
+        };
     }
+    // The VISI upload: the shared log-in, the service of the installation, the desktop.
+    visi_env& v = env.visi;
+    v.login = [&app](const std::string& name, const std::string& password,
+                     const std::string& caption) {
+        return frmdrawinloggen(name, password, caption, (app.program_folder() / "icons").string());
+    };
+    if (app.global) v.inlognaam = app.global->visiinlognaam;
+    v.remember_name = [&app](const std::string& name) {
+        if (app.global) app.global->visiinlognaam = name;
+        if (app.settings) app.settings->setdefaultvalue("visiinlognaam", xbase::value(name));
+    };
+    v.visiurl = leesrawini("admi", "visiurl");
+    v.message = [](const std::string& text, const std::string& title, int style) {
+        xakkoord(text, title, style);
+    };
+    v.open_address = [](const std::string& address) { starthelp(address); };
     // A missing trans.dbf or item prints the built-in Dutch texts.
     env.vertaal = [&app](const std::string& item, int language) -> std::optional<std::string> {
         const std::string t = vertaal(app.session(), item, language);

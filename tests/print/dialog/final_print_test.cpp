@@ -243,3 +243,39 @@ TEST_F(final_print, a_prognosis_is_printed_as_any_report)
 }
 
 } // namespace tarnok
+
+namespace tarnok {
+
+TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_only)
+{
+    options.afdruk = "week";
+    options.documenten = {"a.pdf", "", "b.doc"};
+    std::vector<std::string> seen;
+    viewpro_env e = env();
+    e.documentafdrukken = [&](const std::string& f, bool registratie, const std::string& printer) {
+        seen.push_back(f + (registratie ? " registratie " : " ") + printer);
+    };
+    const std::vector<std::string> both = {"a.pdf Kantoor", "b.doc Kantoor"};
+    struct view_case
+    {
+        const char* name;
+        bool preview, pdf;
+        std::vector<std::string> expected;
+    };
+    for (const view_case& c : {view_case{"a print without preview", false, false, both},
+                               view_case{"the preview's Afdrukken", true, false, both},
+                               view_case{"a PDF", false, true, {}}}) {
+        seen.clear();
+        options.preview = c.preview;
+        options.pdf = c.pdf;
+        options.pdfbestand = (folder / "week.pdf").string();
+        viewpro_run r(e, options, cells, rows);
+        printer(r);
+        r.job().printcontrol.device("Kantoor");
+        r.start(3, "Weekrapport");
+        if (c.preview) r.afdrukken();
+        EXPECT_EQ(seen, c.expected) << c.name;
+    }
+}
+
+} // namespace tarnok

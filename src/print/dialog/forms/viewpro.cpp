@@ -136,7 +136,8 @@ void viewpro::initcbm(kelm& menus, bool pdf_button)
     button("mnuAfdrukken", "Afdrukken", "kelm_fileprint.bmp", "afdrukken", true, true);
     if (pdf_button) obuttonpdf = &button("mnuPDF", "PDF", "pdf.bmp", "pdf", true, false);
     buttonexcel = &button("mnuExcel", "Excel", "kelm_excel.bmp", "excel", !obuttonpdf, false);
-    // The spreadsheet output and the VISI upload are not there yet.
+    // The spreadsheet output is not there yet; "Visi" shows once a statement's message is
+    // there.
     buttonexcel->set_visible(false);
     buttonvisi = &button("mnuVisi", "Visi", "kelm_visi.bmp", "visi", false, false);
     buttonvisi->set_visible(false);
@@ -160,6 +161,7 @@ void viewpro::run_command(const std::string& command)
     }
     if (command == "afdrukken") r.afdrukken();
     if (command == "pdf") r.pdf();
+    if (command == "visi") r.visi();
     if (closing_) return;
     zetpaginanummer();
 }
@@ -204,6 +206,7 @@ bool viewpro::open(kelm& menus, const viewpro_env& env, settings& options, int a
     QWidget* main = QApplication::activeWindow();
     viewpro window(menus, copy, options, cells, rawtemp, printer, main);
     const bool preview = window.run().start(action, title, memo);
+    if (window.buttonvisi) window.buttonvisi->set_visible(window.run().visi_offered());
     if (preview) {
         window.zetpaginanummer();
         window.exec();
