@@ -171,6 +171,8 @@ bool frmafdrukraw::setup()
     }
     refresh();
     adjustSize();
+    // The period is the first thing of a progress statement the user picks.
+    if (pgStatement && pgStatement->cmbTermijn) pgStatement->cmbTermijn->setFocus();
     return true;
 }
 
