@@ -409,6 +409,8 @@ bool statement_print::prepare(const std::string& kind, print_view view, report_c
 bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
                                            print_rows& rows)
 {
+    // A message of an earlier print never goes out with this one.
+    o_.domdocument.clear();
     const int n = page.termijn;
     a_.tprintdatum = o_.printdatum;
     const int last = a_.getlaatstetermijn(doc_.alias + "admi");

@@ -171,6 +171,7 @@ TEST_F(statement_message, the_message_carries_the_period_and_its_figures)
 
 TEST_F(statement_message, without_visi_no_message_is_built)
 {
+    o.domdocument = "<raveRovoduda/>"; // of an earlier print
     statement_print p = make();
     ASSERT_TRUE(p.open("termijnstaat"));
     report_context run;
