@@ -4,6 +4,8 @@
 #include "platform/printsurface/preview.h"
 
 #include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QEvent>
 #include <QMainWindow>
 #include <QScreen>
@@ -46,6 +48,22 @@ viewpro::viewpro(kelm& menus, viewpro_env env, settings& options, report_cells& 
     setWindowTitle("Afdrukvoorbeeld");
     setModal(true);
     const bool pdf_button = env.pdf_converter;
+    // A statement is fixed only once its printer is chosen: the printer dialog comes first,
+    // and the print that follows goes to the chosen printer without asking again.
+    if (!env.ask_printer && printer.dialog && printer.output_file.empty())
+        env.ask_printer = [this, printer] {
+            printsurface::print_control& surface = run_->job().printcontrol.vsprint;
+            QPrinter chosen(QPrinter::HighResolution);
+            if (!surface.device.empty()) chosen.setPrinterName(QString::fromStdString(surface.device));
+            QPrintDialog dialog(&chosen, this);
+            if (dialog.exec() != QDialog::Accepted) return false;
+            surface.device = chosen.printerName().toStdString();
+            surface.default_device = false;
+            printsurface::print_request again = printer;
+            again.dialog = false;
+            printsurface::print_on(surface, again, this);
+            return true;
+        };
     run_ = std::make_unique<viewpro_run>(std::move(env), options, cells, rawtemp);
     printcontrol = new printsurface::preview(this);
     printcontrol->on_escape = [this] { run_->sluiten(); };
