@@ -90,14 +90,6 @@ public:
     virtual std::string username() const { return "common"; }
 };
 
-// One row of the billing-period table: number, first and last day, print date (empty
-// without a billing-period record or when fixed without one).
-struct termijn
-{
-    int nummer = 0;
-    text::date start, eind, printdatum;
-};
-
 // A billing period to fix and its nine amounts, each of the period alone.
 struct termijn_vastleggen
 {
@@ -117,16 +109,6 @@ struct claim_sums
     double totextradeclaraties = 0, tmextradeclaraties = 0, totkortingen = 0, tmkortingen = 0;
 };
 
-// The amounts of fixed billing periods as their records hold them; the high VAT base
-// split at 1 October 2012 (before: `tnbtwhoog2000`, from then on: `tnbtwhoog2001`) with
-// its VAT at 19 % and 21 % in `tnbtwhoogecht`.
-struct fixed_period_sums
-{
-    double tnsubtotaal = 0, tnstaart = 0, tnmeerwerk = 0, tnwijziging = 0, tnextradeclaraties = 0,
-           tnkortingen = 0, tnbtwhoog2000 = 0, tnbtwhoog2001 = 0, tnbtwlaag = 0, tnbtwnul = 0,
-           tnbtwhoogecht = 0;
-};
-
 // The nine amounts of one fixed billing period.
 struct fixed_period_amounts
 {
@@ -140,19 +122,8 @@ public:
     admi_object(xbase::session& s, document_host& host, locals& l, admi_view& view,
                 document_settings settings = {});
 
-    // The selected billing period or week, and which items a statement shows.
-    text::date startdatum, enddatum;
-    int ntermijn = 0;
-    int lntonen = 1;
-    std::vector<termijn> atermijn;
-    text::date daanvangwerk;
-    int nwekenpertermijn = 4;
+    // The span, the billing periods and the period to fix live in `admi`.
     bool insavetermijn = false;
-    // The period the no-argument `savetermijn` fixes.
-    std::string talias;
-    text::date tprintdatum;
-    double tsubtotaal = 0, tstaart = 0, tmeerwerk = 0, twijzigingen = 0, tdeclaraties = 0,
-           tkortingen = 0, tbtwhoog = 0, tbtwlaag = 0, tbtwnul = 0;
     // The claims' VAT parts of the last `initreportdeclaraties`.
     double tmdeclbtwhoog = 0, tmdeclbtwlaag = 0, tmdeclbtwnul = 0;
 
@@ -182,22 +153,22 @@ public:
 
     // `getweeknr`: the administration week of the date (the report date when empty),
     // counted from the Monday on or before the start of work; at least 1.
-    int getweeknr(text::date d = {}) const;
+    int getweeknr(text::date d = {}) const override;
     // The status line and the caption as `setwindowcaption` shows them.
     std::string status_line() const;
     std::string caption() const;
 
     // Billing periods. The first three read the selected document table (the window's or
     // the print copy `zp`).
-    bool setdatumaanvangwerk(bool tlshowmess = true);
-    bool setwekenpertermijn();
+    bool setdatumaanvangwerk(bool tlshowmess = true) override;
+    bool setwekenpertermijn() override;
     static text::date eerstemaandagvanaanvangwerk(text::date d);
-    bool settermijnarray();
+    bool settermijnarray() override;
     // The last fixed period of the alias; without one the print copy `admi` when open,
     // else the window's administration table. 0 when none.
-    int getlaatstetermijn(const std::string& tcalias = {});
-    text::date getstartdatumtermijn(int tntermijn, const std::string& tcalias = "admi");
-    text::date geteinddatumtermijn(int tntermijn, const std::string& tcalias = "admi");
+    int getlaatstetermijn(const std::string& tcalias = {}) override;
+    text::date getstartdatumtermijn(int tntermijn, const std::string& tcalias = "admi") override;
+    text::date geteinddatumtermijn(int tntermijn, const std::string& tcalias = "admi") override;
     // Whether the date (yyyymmdd; empty counts as locked, a text that is no date does not)
     // lies up to the end of the last fixed period of the window's administration; "talk"
     // shows the message.
@@ -236,7 +207,7 @@ public:
     double getbedrag() const;
     // The sums of the fixed periods 1 to `tntermijn` - 1; true when the record of period
     // `tntermijn` - 1 holds converted amounts.
-    bool getbedragentottermijn(int tntermijn, fixed_period_sums& sums);
+    bool getbedragentottermijn(int tntermijn, fixed_period_sums& sums) override;
     // The amounts of fixed period `tntermijn`; false, all 0, without its record.
     bool getbedragenintermijn(int tntermijn, fixed_period_amounts& amounts);
     // High, low and zero VAT bases of the tender schedule of the window's own table.

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnok {
 
@@ -16,10 +17,65 @@ struct statement_totals;
 struct final_account_figures;
 struct final_account_inputs;
 
+// One row of the billing-period table: number, first and last day, print date (empty
+// without a billing-period record or when fixed without one).
+struct termijn
+{
+    int nummer = 0;
+    text::date start, eind, printdatum;
+};
+
+// The amounts of fixed billing periods as their records hold them; the high VAT base
+// split at 1 October 2012 (before: `tnbtwhoog2000`, from then on: `tnbtwhoog2001`) with
+// its VAT at 19 % and 21 % in `tnbtwhoogecht`.
+struct fixed_period_sums
+{
+    double tnsubtotaal = 0, tnstaart = 0, tnmeerwerk = 0, tnwijziging = 0, tnextradeclaraties = 0,
+           tnkortingen = 0, tnbtwhoog2000 = 0, tnbtwhoog2001 = 0, tnbtwlaag = 0, tnbtwnul = 0,
+           tnbtwhoogecht = 0;
+};
+
 class admi
 {
 public:
     virtual ~admi() = default;
+
+    // The span of a report and what a later fixing of its statement takes: the period or
+    // week, its days, which items a statement shows, the billing periods, and the
+    // period's amounts for the no-argument `savetermijn`.
+    text::date startdatum, enddatum;
+    int ntermijn = 0;
+    int lntonen = 1;
+    std::vector<termijn> atermijn;
+    text::date daanvangwerk;
+    int nwekenpertermijn = 4;
+    std::string talias;
+    text::date tprintdatum;
+    double tsubtotaal = 0, tstaart = 0, tmeerwerk = 0, twijzigingen = 0, tdeclaraties = 0,
+           tkortingen = 0, tbtwhoog = 0, tbtwlaag = 0, tbtwnul = 0;
+
+    // The read-only period services on the selected document table and the print copy
+    // `admi`; without an administration they find no start of work and no fixed period.
+    virtual bool setdatumaanvangwerk(bool /*tlshowmess*/ = true) { return false; }
+    virtual bool setwekenpertermijn() { return false; }
+    virtual bool settermijnarray() { return false; }
+    virtual int getlaatstetermijn(const std::string& /*tcalias*/ = {}) { return 0; }
+    virtual text::date getstartdatumtermijn(int /*tntermijn*/, const std::string& /*tcalias*/ = "admi")
+    {
+        return {};
+    }
+    virtual text::date geteinddatumtermijn(int /*tntermijn*/, const std::string& /*tcalias*/ = "admi")
+    {
+        return {};
+    }
+    // The sums of the fixed periods before `tntermijn`; true when the last of them was
+    // paid in another currency.
+    virtual bool getbedragentottermijn(int /*tntermijn*/, fixed_period_sums& /*sums*/)
+    {
+        return false;
+    }
+    // The administration week of the date, the report date when empty.
+    virtual int getweeknr(text::date /*d*/ = {}) const { return 1; }
     // Whether the date (yyyymmdd) lies in a closed billing period; with "notalk" no
     // message is shown.
     virtual bool istermijnlocked(const std::string& date, std::string_view talk) = 0;

@@ -41,6 +41,12 @@ public:
     virtual void checktitles(const std::string& /*indicatief*/) {}
     // Brings the framework-agreement status of the items up to date.
     virtual void zetraamovereenkomststatus() {}
+    // An attached document printed by the program of its kind on the printer (with
+    // `registratie` a registration form); prints nothing until that printing exists.
+    virtual void documentafdrukken(const std::string& /*file*/, bool /*registratie*/,
+                                   const std::string& /*printer*/)
+    {
+    }
     // True (and said) when a post number occurs twice.
     virtual bool checkdubbeleposten() { return false; }
     // `bestek.splitsvrijepost`: the current record split at the screen line being edited

@@ -232,8 +232,10 @@ void menu_afdrukken(kelm& k, const menu_window& window, int view, bool button)
     s.iskeet = env->iskeet;
     s.issap = env->issap;
     s.isvorda = env->isvorda;
-    const bool administering =
-        env->administering ? env->administering() : s.l.fold_mode == "ADMI" && s.l.s_admin;
+    // The window whose menus these are answers for itself as well: at its first
+    // activation the program may not yet know it as the active form.
+    const bool administering = (env->administering && env->administering()) ||
+                               (s.l.fold_mode == "ADMI" && s.l.s_admin);
     const auto& entries = popup->items();
     for (const auto& slot : entries) {
         slot->set_visible(false);

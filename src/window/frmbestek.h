@@ -249,6 +249,9 @@ public:
     // The footer lines and the signature block of the administration reports.
     void frmvoetregelsadmi();
     void frmondertekeningadmi();
+    // A contract administration of its own for the print dialog, on this window's
+    // document and its print copies; none without the window's settings.
+    std::unique_ptr<tarnok::admi> new_admi();
     // The print operation: a print copy of the document's rows (and in the administration
     // module of its administration) opened as `zp` (and `admi`), the print procedure with
     // the report kind and the view code, the copies removed; the window's table, order,

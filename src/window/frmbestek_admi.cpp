@@ -256,6 +256,13 @@ void frmbestek::make_admi()
     admi_ = std::make_unique<admi_object>(session(), *this, *locals_, *admi_face_, settings_);
 }
 
+std::unique_ptr<tarnok::admi> frmbestek::new_admi()
+{
+    if (!locals_) return nullptr;
+    if (!admi_face_) admi_face_ = std::make_unique<admi_face>(*this);
+    return std::make_unique<admi_object>(session(), *this, *locals_, *admi_face_, settings_);
+}
+
 int frmbestek::today_yyyymmdd() const
 {
     return today_ ? today_ : calc_window().today_yyyymmdd();

@@ -1,6 +1,7 @@
 #include "print/dialog/preview_run.h"
 
 #include "platform/text/strings.h"
+#include "document/admi.h"
 #include "print/dialog/report_builders.h"
 
 #include <QUuid>
@@ -26,6 +27,121 @@ viewpro_run::viewpro_run(viewpro_env env, settings& options, report_cells& cells
     job_.printcontrol.username = env_.username;
     job_.vertaal = env_.vertaal;
     job_.sluiten = [this] { sluiten(); };
+    job_.context = env_.context;
+    if (env_.documentafdrukken && !env_.documenten)
+        env_.documenten = [this](const std::vector<std::string>& files) {
+            const std::string printer = job_.printcontrol.device();
+            for (const std::string& f : files)
+                if (!text::alltrim(f).empty()) env_.documentafdrukken(f, false, printer);
+        };
+    if (env_.statement_admi && !env_.afdrukkentermijn)
+        env_.afdrukkentermijn = [this](int action, const std::string& file) {
+            // The toolbar's print and PDF give no title; the window's start does.
+            afdrukkentermijn(action, file, action == 2 || !file.empty() ? title_ : std::string());
+        };
+}
+
+void viewpro_run::afdrukkentermijn(int tnactie, const std::string& lcsavebestek,
+                                   const std::string& tctitel)
+{
+    admi* a = env_.statement_admi ? env_.statement_admi() : nullptr;
+    if (!a) return;
+    settings& o = job_.options;
+    vsview& s = job_.printcontrol;
+    // Where the statement goes is asked before it is fixed: a cancel fixes nothing.
+    std::string file = o.pdfbestand.empty() ? lcsavebestek : o.pdfbestand;
+    if (tnactie == 1 && lcsavebestek.empty()) {
+        file = env_.ask_pdf_file ? env_.ask_pdf_file() : std::string();
+        if (file.empty()) return;
+    }
+    if (tnactie == 0 && env_.ask_printer && !env_.ask_printer()) return;
+
+    const bool statement = text::left(o.afdruk, 7) == "termijn";
+    if (env_.ignorebitmap) env_.ignorebitmap(true);
+    const int answer = statement ? a->savetermijn() : a->saveafrekenstaat();
+    if (env_.ignorebitmap) env_.ignorebitmap(false);
+    termijndefinitief = true;
+    fixed_answer = answer;
+    if (answer == -9) return;
+    mark_pages(statement ? text::rtrim(o.a_kop2) + " 99 " : "Staat van afrekening ", answer);
+
+    if (tnactie == 0) {
+        if (has_pages()) s.printpages2(1, s.totalpages());
+    } else if (tnactie == 1) {
+        const std::string failure = s.savepdf(file, tctitel, subject());
+        if (!failure.empty() && env_.message) env_.message(failure, "Opslaan als PDF", 48);
+        if (focus_surface) focus_surface();
+    } else if (tnactie == 2 && env_.verzenden) {
+        const fs::path mailed = temporary_pdf(env_.temp_folder);
+        const std::string failure = s.savepdf(mailed.string(), tctitel, subject());
+        if (failure.empty())
+            env_.verzenden("mapipdf", mailed.string(), tctitel + " " + subject());
+        else if (env_.message)
+            env_.message(failure, "Opslaan als PDF", 48);
+    }
+}
+
+bool viewpro_run::visi_offered() const
+{
+    const settings& o = job_.options;
+    return text::left(o.afdruk, 7) == "termijn" && !o.domdocument.empty();
+}
+
+void viewpro_run::visi()
+{
+    if (!visi_offered()) return;
+    visi_env e = env_.visi;
+    if (e.temp_folder.empty()) e.temp_folder = env_.temp_folder;
+    e.save_pdf = [this](const fs::path& file) {
+        return job_.printcontrol.savepdf(file.string(), "", text::rtrim(subject()));
+    };
+    visi_upload(job_.options.domdocument, e);
+}
+
+// The mark beside the page heading on every page, or its place covered in white.
+void viewpro_run::mark_pages(const std::string& heading, int answer)
+{
+    settings& o = job_.options;
+    vsview& s = job_.printcontrol;
+    const double twips = job_.raw.twipspercm;
+    const bool clear = answer == 1;
+    const std::string mark = answer == 0 ? "(KOPIE)" : "(CONCEPT)";
+    const std::string cover = "(CONCEPT)XXXXXXXX";
+    const bool bold = s.fontbold();
+    const double points = s.fontsize();
+    if (clear) {
+        s.fillstyle(1); // solid, as the surface counts its fill styles
+        s.fillcolor(0xFFFFFF);
+        s.penstyle(6);
+    }
+    for (int page = 1; page <= s.totalpages(); ++page) {
+        s.startoverlay(page);
+        const bool even = o.dubbelzijdig == 1 && page % 2 == 0;
+        if (o.dubbelzijdig == 1) {
+            s.marginleft((even ? o.margerechts : o.margelinks) * twips);
+            s.marginright((even ? o.margelinks : o.margerechts) * twips);
+        }
+        s.fontbold(true);
+        s.fontsize(11);
+        const double y = s.margintop() + o.ypagnr - 50;
+        const std::string placed = clear ? cover : mark;
+        const double width = s.pagewidth() - s.marginright() - s.marginleft();
+        const double x = even ? width - s.gettextw(heading + placed) : s.gettextw(heading);
+        s.currentx(x);
+        s.currenty(y);
+        if (clear)
+            s.drawrectangle(s.marginleft() + x + s.gettextw(cover), y + s.textheight());
+        else
+            s.text(mark);
+        s.endoverlay();
+    }
+    if (clear) {
+        s.fillcolor(0);
+        s.fillstyle(0);
+        s.penstyle(0);
+    }
+    s.fontbold(bold);
+    s.fontsize(points);
 }
 
 viewpro_run::~viewpro_run()

@@ -9,15 +9,18 @@
 #include "print/engine/print_job.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
+#include "print/dialog/visi_upload.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tarnok {
 
 class report_builders;
+class admi;
 
 struct viewpro_env
 {
@@ -43,11 +46,26 @@ struct viewpro_env
     std::function<void()> raise_bonnummer;
     // The attached documents printed after the report; nothing until that print exists.
     std::function<void(const std::vector<std::string>&)> documenten;
+    // `bestek.documentafdrukken` (file, registration form, printer); when given and
+    // `documenten` is not, every non-empty entry goes to it in order.
+    std::function<void(const std::string&, bool, const std::string&)> documentafdrukken;
     // The final print of a statement to be fixed (action 0 print, 1 PDF, 2 mail); empty:
     // the statement goes out as any other report.
     std::function<void(int action, const std::string& file)> afdrukkentermijn;
     // The printed texts of trans.dbf for the job.
     std::function<std::optional<std::string>(const std::string&, int)> vertaal;
+
+    // A statement's print: the print-run values the dialog left, and its administration
+    // object while the dialog that started the preview is open (none: the final print does
+    // nothing). Before fixing, the printer is asked (false: cancelled); meanwhile the
+    // document window makes no screen copy of its grid.
+    report_context context;
+    std::function<admi*()> statement_admi;
+    std::function<bool()> ask_printer;
+    std::function<void(bool)> ignorebitmap;
+    // The VISI upload's log-in, service and desktop; the PDF and the temp folder are the
+    // job's.
+    visi_env visi;
 };
 
 class viewpro_run
@@ -74,12 +92,21 @@ public:
     void zoom(const std::string& tczoom);
     void afdrukken();
     void pdf();
+    // `afdrukkentermijn`: the statement fixed, its pages marked as a copy or a concept or
+    // the mark's place cleared, then printed (0), saved as PDF (1, to `file` or the file
+    // asked for) or mailed (2).
+    void afdrukkentermijn(int tnactie, const std::string& file, const std::string& tctitel);
+    // "Visi": offered for a progress statement whose exchange message was built.
+    bool visi_offered() const;
+    void visi();
     // The end of the window: the print line table goes.
     void end();
 
     print_job& job() { return job_; }
     const std::string& title() const { return title_; }
     bool termijndefinitief = false, exceluitvoer = true;
+    // The answer of the last fixing (1 fixed, 0 a copy, -1 a concept); none before.
+    std::optional<int> fixed_answer;
 
     std::function<void()> on_close;
     std::function<void()> focus_surface;
@@ -94,6 +121,7 @@ private:
     void print_all();
     void paged();
     bool replaceable(const std::filesystem::path& file) const;
+    void mark_pages(const std::string& heading, int answer);
 
     viewpro_env env_;
     print_job job_;

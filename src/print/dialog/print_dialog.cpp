@@ -42,7 +42,8 @@ public:
 print_dialog::print_dialog(print_dialog_env env, std::string view, std::string kind,
                            std::string start)
     : cstart(std::move(start)), env_(std::move(env)), view_(view_of(view)),
-      opened_kind_(std::move(kind)), documents_(file_of(env_), env_.document_folder)
+      opened_kind_(std::move(kind)), documents_(file_of(env_), env_.document_folder),
+      share_(env_.share ? env_.share : std::make_shared<statement_share>())
 {
     const std::string k = kind_argument(opened_kind_);
     if (k == "basiselementen") {
@@ -77,7 +78,7 @@ bool print_dialog::own_preparation() const
     return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
            text::left(k, 12) == "keuringsplan" || k == "vgplan" ||
            k == "registratieformulieren" || k == "basiselementen" || estimate_kind() ||
-           k == "vorda" || report_kind();
+           k == "vorda" || report_kind() || statement_;
 }
 
 bool print_dialog::report_kind() const
@@ -234,6 +235,19 @@ bool print_dialog::setup()
             estimate_.van_text = estimate_.tm_text = shown;
         }
     }
+    if (statement_kind(kind_.kind) && env_.session && env_.make_admi && env_.store) {
+        admi_ = env_.make_admi();
+        statement_ = std::make_unique<statement_print>(*env_.session, *admi_, *env_.store, o,
+                                                       env_.statement_doc, env_.statement);
+        share_->administration = admi_.get();
+        if (!statement_->open(kind_.kind)) {
+            share_->administration = nullptr;
+            statement_.reset();
+            admi_.reset();
+            if (env_.document) env_.document->restore_record();
+            return false;
+        }
+    }
     if (env_.document) env_.document->restore_record();
     if (!kind_.report_name.empty() && env_.statusbarzetplaatstekst)
         env_.statusbarzetplaatstekst("Rapport " + kind_.report_name);
@@ -308,6 +322,8 @@ bool print_dialog::prepare_own(settings& o)
         o.landscape = 1;
     } else if (report_kind()) {
         save_report(k, o, tariffs_, store());
+    } else if (statement_) {
+        return statement_->prepare(k, view_, share_->run, rawtemp);
     }
     return true;
 }
@@ -369,6 +385,7 @@ print_dialog::outcome print_dialog::afdrukken()
 
 void print_dialog::unload()
 {
+    share_->administration = nullptr;
     if (!env_.document) return;
     env_.document->zetstatusonderdeel();
     env_.document->set_ignorezetcursor(false);

@@ -12,6 +12,7 @@
 #include "print/dialog/print_kinds.h"
 #include "print/dialog/report_options.h"
 #include "print/dialog/bestek_options.h"
+#include "print/dialog/statement_print.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
 #include "print/engine/settings.h"
@@ -93,6 +94,16 @@ struct print_dialog_env
     // The current time as hhmm, and today (tests fix them).
     std::function<std::string()> now;
     std::function<text::date()> today;
+
+    // The money statements: the session of the print copies, the dialog's own
+    // administration object, the document window as they read it, their services, and
+    // what the dialog shares with its preview. Without a session or a factory they
+    // prepare nothing.
+    xbase::session* session = nullptr;
+    std::function<std::unique_ptr<admi>()> make_admi;
+    statement_document statement_doc;
+    statement_env statement;
+    std::shared_ptr<statement_share> share;
 };
 
 class print_dialog
@@ -155,6 +166,9 @@ public:
     void pick_position(bool first);
     // The estimate reports: the page "Tarieven".
     tariff_page& tariffs() { return tariffs_; }
+    // The money statements: their pages and administration; none without a session.
+    statement_print* statement() { return statement_.get(); }
+    report_context& run() { return share_->run; }
 
 private:
     // The kind's preparation: its options stored, its action and title chosen.
@@ -185,6 +199,9 @@ private:
     void load_set();
     bestek_print_memory memory_;
     bestek_page bestek_;
+    std::unique_ptr<admi> admi_;
+    std::unique_ptr<statement_print> statement_;
+    std::shared_ptr<statement_share> share_;
 };
 
 } // namespace tarnok

@@ -27,21 +27,23 @@ struct report_context
     text::date startdatum, enddatum;
     std::string startweek, endweek; // " (Week 3 2024-12)"
 
-    // The settlement figures of a final account, named as the administration's
-    // `initreportafrekenstaat` fills them; `nrisico` the risk settlement of all periods
-    // (0 below 500).
-    double naanneemsom = 0, nvmeerwerk = 0, nvminderwerk = 0, nnmeerwerk = 0, nnminderwerk = 0;
-    double nopen = 0, nwijzigingen = 0, nextradeclaraties = 0, nmmtotaal = 0, noverige = 0;
-    double nkortingen = 0, nafrtermijnen = 0, pninhoudingbedrag = 0, nrisico = 0;
-    double tmbtwhoog = 0, tmbtwlaag = 0, tmbtwnul = 0, btwhoog = 0, btwlaag = 0, btwnul = 0;
-    double nbtwafrtermijnen = 0;
-    // A progress statement's figures: per component the total of all earlier periods (tot)
-    // and up to the period's end (tm), the period's amount, the VAT bases before the period,
-    // the high rate of the period and its high-rate VAT, the Monday of the start of work.
-    double totsub = 0, tmsub = 0, totstaart = 0, tmstaart = 0, totmeerwerk = 0, tmmeerwerk = 0;
-    double totwijziging = 0, tmwijziging = 0, totextradeclaraties = 0, tmextradeclaraties = 0;
-    double totkortingen = 0, tmkortingen = 0, pntotaal = 0;
-    double totbtwhoog = 0, totbtwlaag = 0, totbtwnul = 0, btwhoogperc = 0, inbtwhoogecht = 0;
+    // The statement's print-run values: a progress statement's amounts before the period
+    // (tot) and up to its end (tm), its VAT bases and VAT, the period's amount and the
+    // retention; the final account's figures; the client-signature choice.
+    double totsub = 0, totstaart = 0, totmeerwerk = 0, totwijziging = 0, totextradeclaraties = 0,
+           totkortingen = 0;
+    double tmsub = 0, tmstaart = 0, tmmeerwerk = 0, tmwijziging = 0, tmextradeclaraties = 0,
+           tmkortingen = 0;
+    double totbtwhoog = 0, totbtwlaag = 0, totbtwnul = 0, tmbtwhoog = 0, tmbtwlaag = 0,
+           tmbtwnul = 0;
+    double totbtwhoogecht = 0, inbtwhoogecht = 0, tmbtwhoogecht = 0, btwhoogperc = 0;
+    double pntotaal = 0, pninhoudingbedrag = 0, percuitvoering = 0;
+    int pnsignopdrachtgever = 0;
+    double naanneemsom = 0, nwijzigingen = 0, nvmeerwerk = 0, nvminderwerk = 0, nnmeerwerk = 0,
+           nnminderwerk = 0, nmmtotaal = 0, nextradeclaraties = 0, nkortingen = 0, nopen = 0,
+           noverige = 0, nafrtermijnen = 0, nbtwafrtermijnen = 0, btwhoog = 0, btwlaag = 0,
+           btwnul = 0, nrisico = 0;
+    // The Monday of the start of work.
     text::date daanvangwerk;
     // The settlement statement's VAT explanation, lines ending in carriage return and line
     // feed.

@@ -40,6 +40,11 @@ struct print_row
     std::string c10perc;
     // The summary layout's grouped number (part code and cut item number) or claim key.
     std::string postnr;
+    // A statement row's administration key (item, "*" for a variation), the amount before
+    // the period and the day its item was reported done (yyyymmdd; blank when not).
+    std::string post, wijziging;
+    double admivorig = 0;
+    std::string dategereed;
 };
 
 struct print_rows

@@ -2,8 +2,11 @@
 
 #include "app/dialogs/frmcommondialog.h"
 #include "app/dialogs/frmnieuweinstelling.h"
+#include "app/procedures/file_queries.h"
+#include "app/procedures/login_question.h"
 #include "app/procedures/print_texts.h"
 #include "app/procedures/questions.h"
+#include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"
 #include "app/settings/settings_access.h"
 #include "app/shell/application.h"
@@ -17,6 +20,7 @@
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
+#include "platform/ui/clipboard/clipboard.h"
 #include "platform/xbase/guard.h"
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/viewpro.h"
@@ -300,7 +304,28 @@ viewpro_env preview_env(application& app, frmbestek* w)
         env.raise_bonnummer = [window] {
             if (window) ++window->window_locals().nc_bonnummer;
         };
+        env.documentafdrukken = [window](const std::string& file, bool registratie,
+                                         const std::string& printer) {
+            if (window && window->content())
+                window->content()->documentafdrukken(file, registratie, printer);
+        };
     }
+    // The VISI upload: the shared log-in, the service of the installation, the desktop.
+    visi_env& v = env.visi;
+    v.login = [&app](const std::string& name, const std::string& password,
+                     const std::string& caption) {
+        return frmdrawinloggen(name, password, caption, (app.program_folder() / "icons").string());
+    };
+    if (app.global) v.inlognaam = app.global->visiinlognaam;
+    v.remember_name = [&app](const std::string& name) {
+        if (app.global) app.global->visiinlognaam = name;
+        if (app.settings) app.settings->setdefaultvalue("visiinlognaam", xbase::value(name));
+    };
+    v.visiurl = leesrawini("admi", "visiurl");
+    v.message = [](const std::string& text, const std::string& title, int style) {
+        xakkoord(text, title, style);
+    };
+    v.open_address = [](const std::string& address) { starthelp(address); };
     // A missing trans.dbf or item prints the built-in Dutch texts.
     env.vertaal = [&app](const std::string& item, int language) -> std::optional<std::string> {
         const std::string t = vertaal(app.session(), item, language);
@@ -343,10 +368,46 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     env.statusbarzeticon = [](int icon) { statusbarzeticon(icon); };
     env.ask_pdf_file = [&app] { return frmcommondialog(app, 12); };
     env.forms2bitmap = [&app] { app.forms2bitmap(2); };
-    env.viewpro = [&app, w](int action, settings& o, const std::string& title, report_cells& cells,
-                            print_rows& rows) {
+    // The money statements work on the window's print copies with an administration object
+    // of the dialog's own, and share their figures and that object with the preview.
+    auto share = std::make_shared<statement_share>();
+    if (w) {
+        env.session = &w->session();
+        QPointer<frmbestek> window(w);
+        env.make_admi = [window]() -> std::unique_ptr<admi> {
+            return window ? window->new_admi() : nullptr;
+        };
+        const locals& l = w->window_locals();
+        statement_document& d = env.statement_doc;
+        d.alias = w->name();
+        d.isreadonly = l.isreadonly;
+        d.s_deelopdracht = l.s_deelopdracht;
+        d.admi_inhouding = l.admi_inhouding;
+        d.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
+        d.admi_korting = l.admi_korting;
+        d.admi_isrisico = l.admi_isrisico;
+        d.a_afrekenstaat = l.a_afrekenstaat;
+        d.besteknummer = l.besteknummer;
+    }
+    statement_env& st = env.statement;
+    st.isbudget = app.global && app.global->isbudget;
+    st.visi = app.global && app.global->visi;
+    st.xakkoord = [](const std::string& text, const std::string& title, int style) {
+        return xakkoord(text, title, style);
+    };
+    st.xmess = [](const std::string& text) { xmess(text); };
+    st.zetmessage = [](const std::string& text) { zetmessage(text); };
+    st.clipboard = [](const std::string& text) { ui::clipboard::set_text(text); };
+    st.username = app.global ? app.global->username : app.username;
+    st.user_prefix = application_hooks{}.user_prefix;
+    env.share = share;
+    env.viewpro = [&app, w, share](int action, settings& o, const std::string& title,
+                                   report_cells& cells, print_rows& rows) {
         if (!goKelm) return false;
-        return viewpro::open(*goKelm, preview_env(app, w), o, action, title, cells, rows);
+        viewpro_env e = preview_env(app, w);
+        e.context = share->run;
+        e.statement_admi = [share] { return share->administration; };
+        return viewpro::open(*goKelm, std::move(e), o, action, title, cells, rows);
     };
     frmafdrukraw::open(std::move(env), view, kind, start, &app.mainwindow());
 }

@@ -362,9 +362,7 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
     program_->menu_item(0, 7); // "Bestand" › "Eigenschappen..."
     const unsigned long dialog = x_screen::window_of(program_->pid(), properties_title, 10000);
     ASSERT_NE(dialog, 0u) << "File › Eigenschappen... opened no administration properties";
-    const QRect g = x_screen::geometry_of(dialog);
     keep(x_screen::settled(), "properties");
-    std::printf("dialog at %d,%d %dx%d\n", g.x(), g.y(), g.width(), g.height());
     x_screen::press({"Escape"});
     EXPECT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 5000));
@@ -374,6 +372,41 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
     keep(x_screen::settled(), "footer");
     x_screen::press({"Escape"});
     QThread::msleep(500);
+    EXPECT_EQ(program_->end(), 0);
+}
+
+// "Termijnstaat" from the print menu's preview: the dialog opens on the first period not
+// fixed (2); the next period (3) is refused while 2 is not printed ("Termijn"), and period 2
+// itself goes to the preview after the warning of an unfixed claim of period 1.
+TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refuses_a_skip)
+{
+    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down",
+                          "Down", "Down", "Down", "Down", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    keep(x_screen::settled(), "statement-dialog");
+    x_screen::press({"Down"}); // period 3
+    QThread::msleep(300);
+    x_screen::press({"Return"});
+    EXPECT_TRUE(program_->window_shown("Termijn", 10000))
+        << "\"U heeft een termijn nog niet afgedrukt.\" is asked";
+    keep(x_screen::settled(), "statement-refused");
+    x_screen::press({"Return"});
+    QThread::msleep(500);
+    x_screen::press({"Up"}); // period 2 again
+    QThread::msleep(300);
+    x_screen::press({"Return"});
+    // The claim of period 1 was fixed without its amount: the administration warns of the
+    // difference and the statement goes on with the fixed amounts.
+    EXPECT_TRUE(program_->window_shown("Termijnstaat", 15000)) << "the difference is shown";
+    keep(x_screen::settled(), "statement-difference");
+    x_screen::press({"Return"});
+    EXPECT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "period 2 is previewed";
+    keep(x_screen::settled(), "statement-preview");
+    x_screen::press({"Escape"});
+    QThread::msleep(1000);
     EXPECT_EQ(program_->end(), 0);
 }
 

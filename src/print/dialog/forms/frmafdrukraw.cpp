@@ -4,6 +4,7 @@
 #include "print/dialog/forms/estimate_pages.h"
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/report_pages.h"
+#include "print/dialog/forms/statement_pages.h"
 #include "print/dialog/forms/bestek_pages.h"
 
 #include "app/windows/list_controls.h"
@@ -146,6 +147,11 @@ bool frmafdrukraw::setup()
             page = pgReport = new page_report(dialog_, dialog_.kind().kind);
         else if (dialog_.kind().kind == "basiselementen")
             page = pgElementen = new page_elementen(dialog_);
+        else if (statement_kind(dialog_.kind().kind) && caption == page_voorblad)
+            page = pgVoorblad = new page_cover(dialog_);
+        else if (statement_kind(dialog_.kind().kind) && !dialog_.kind().own_pages.empty() &&
+                 caption == dialog_.kind().own_pages.front())
+            page = pgStatement = new page_statement(dialog_, dialog_.kind().kind);
         else
             page = new QWidget;
         PageFrame1->addTab(page, QString::fromStdString(caption));
@@ -165,6 +171,8 @@ bool frmafdrukraw::setup()
     }
     refresh();
     adjustSize();
+    // The period is the first thing of a progress statement the user picks.
+    if (pgStatement && pgStatement->cmbTermijn) pgStatement->cmbTermijn->setFocus();
     return true;
 }
 
@@ -481,6 +489,8 @@ void frmafdrukraw::refresh()
     if (pgCalculatie) pgCalculatie->refresh();
     if (pgCalculatieLayout) pgCalculatieLayout->refresh();
     if (pgReport) pgReport->refresh();
+    if (pgStatement) pgStatement->refresh();
+    if (pgVoorblad) pgVoorblad->refresh();
     filling_ = false;
     apply_rules();
 }
@@ -543,6 +553,8 @@ void frmafdrukraw::read()
     if (pgCalculatie) pgCalculatie->read();
     if (pgCalculatieLayout) pgCalculatieLayout->read();
     if (pgReport) pgReport->read();
+    if (pgStatement) pgStatement->read();
+    if (pgVoorblad) pgVoorblad->read();
 }
 
 void frmafdrukraw::akkoord()

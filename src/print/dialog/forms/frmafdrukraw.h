@@ -39,6 +39,8 @@ class page_inschrijfstaat;
 class page_keuringsplan;
 class page_registratie;
 class page_report;
+class page_statement;
+class page_cover;
 class page_vgplan;
 
 class frmafdrukraw : public QDialog
@@ -105,6 +107,8 @@ public:
     page_calculatie* pgCalculatie = nullptr;
     page_calculatie_layout* pgCalculatieLayout = nullptr;
     page_report* pgReport = nullptr;
+    page_statement* pgStatement = nullptr;
+    page_cover* pgVoorblad = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;

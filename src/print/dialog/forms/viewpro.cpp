@@ -4,6 +4,8 @@
 #include "platform/printsurface/preview.h"
 
 #include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QEvent>
 #include <QMainWindow>
 #include <QScreen>
@@ -46,6 +48,22 @@ viewpro::viewpro(kelm& menus, viewpro_env env, settings& options, report_cells& 
     setWindowTitle("Afdrukvoorbeeld");
     setModal(true);
     const bool pdf_button = env.pdf_converter;
+    // A statement is fixed only once its printer is chosen: the printer dialog comes first,
+    // and the print that follows goes to the chosen printer without asking again.
+    if (!env.ask_printer && printer.dialog && printer.output_file.empty())
+        env.ask_printer = [this, printer] {
+            printsurface::print_control& surface = run_->job().printcontrol.vsprint;
+            QPrinter chosen(QPrinter::HighResolution);
+            if (!surface.device.empty()) chosen.setPrinterName(QString::fromStdString(surface.device));
+            QPrintDialog dialog(&chosen, this);
+            if (dialog.exec() != QDialog::Accepted) return false;
+            surface.device = chosen.printerName().toStdString();
+            surface.default_device = false;
+            printsurface::print_request again = printer;
+            again.dialog = false;
+            printsurface::print_on(surface, again, this);
+            return true;
+        };
     run_ = std::make_unique<viewpro_run>(std::move(env), options, cells, rawtemp);
     printcontrol = new printsurface::preview(this);
     printcontrol->on_escape = [this] { run_->sluiten(); };
@@ -136,7 +154,8 @@ void viewpro::initcbm(kelm& menus, bool pdf_button)
     button("mnuAfdrukken", "Afdrukken", "kelm_fileprint.bmp", "afdrukken", true, true);
     if (pdf_button) obuttonpdf = &button("mnuPDF", "PDF", "pdf.bmp", "pdf", true, false);
     buttonexcel = &button("mnuExcel", "Excel", "kelm_excel.bmp", "excel", !obuttonpdf, false);
-    // The spreadsheet output and the VISI upload are not there yet.
+    // The spreadsheet output is not there yet; "Visi" shows once a statement's message is
+    // there.
     buttonexcel->set_visible(false);
     buttonvisi = &button("mnuVisi", "Visi", "kelm_visi.bmp", "visi", false, false);
     buttonvisi->set_visible(false);
@@ -160,6 +179,7 @@ void viewpro::run_command(const std::string& command)
     }
     if (command == "afdrukken") r.afdrukken();
     if (command == "pdf") r.pdf();
+    if (command == "visi") r.visi();
     if (closing_) return;
     zetpaginanummer();
 }
@@ -204,6 +224,7 @@ bool viewpro::open(kelm& menus, const viewpro_env& env, settings& options, int a
     QWidget* main = QApplication::activeWindow();
     viewpro window(menus, copy, options, cells, rawtemp, printer, main);
     const bool preview = window.run().start(action, title, memo);
+    if (window.buttonvisi) window.buttonvisi->set_visible(window.run().visi_offered());
     if (preview) {
         window.zetpaginanummer();
         window.exec();

@@ -1,0 +1,727 @@
+#include "print/dialog/statement_print.h"
+
+#include "admin/statement.h"
+#include "app/procedures/weeks.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "print/dialog/cover_pages.h"
+#include "print/dialog/page_options.h"
+#include "print/dialog/statement_message.h"
+#include "print/engine/print_job.h"
+#include "print/engine/print_rows.h"
+#include "print/engine/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace tarnok {
+
+namespace {
+
+constexpr const char* overrun_text = "*** Overschrijding ***";
+
+double round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+std::string field(const xbase::table& t, const char* name)
+{
+    return t.has_field(name) ? t.get(name).as_string() : std::string();
+}
+
+double number(const xbase::table& t, const char* name)
+{
+    return t.has_field(name) ? t.get(name).as_number() : 0.0;
+}
+
+std::string item_of(const print_row& r)
+{
+    return text::left(r.indicatief, 6);
+}
+
+bool tail_item(const print_row& r)
+{
+    const std::string code = text::padr(r.indicatief, 8);
+    return code[0] == '9' && code[5] != ' ';
+}
+
+bool variation(const print_row& r)
+{
+    return text::alltrim(r.versie_rb) == "*";
+}
+
+// Part, item, variation flag, work package and line number in three characters.
+std::string row_key(const print_row& r)
+{
+    char line[8];
+    std::snprintf(line, sizeof line, "%3d", int(r.regelnr));
+    return text::padr(r.bestekdeel, 2) + text::padr(item_of(r), 6) + (variation(r) ? "1" : "0") +
+           text::padr(r.wpakket, 12) + line;
+}
+
+// The rows of the print line table the administration left, in its order.
+std::vector<print_row> read_rawtemp(xbase::session& s)
+{
+    std::vector<print_row> out;
+    xbase::table* t = s.find("_rawtemp");
+    if (!t) return out;
+    const xbase::position_guard keep(*t);
+    t->set_filter(nullptr);
+    for (t->go_top(); !t->eof(); t->skip()) {
+        if (t->deleted()) continue;
+        print_row r;
+        r.bestekdeel = text::alltrim(field(*t, "bestekdeel"));
+        r.indicatief = field(*t, "indicatief");
+        r.regelnr = number(*t, "regelnr");
+        r.postext = field(*t, "postext");
+        r.tekst = field(*t, "tekst");
+        r.tekstrtf = field(*t, "tekstrtf");
+        r.hoeveelhd = number(*t, "hoeveelhd");
+        r.eenheid = field(*t, "eenheid");
+        r.code_hvh = field(*t, "code_hvh");
+        r.opmaakcode = field(*t, "opmaakcode");
+        r.versie_rb = field(*t, "versie_rb");
+        r.btw = int(number(*t, "btw"));
+        r.insbedrag = number(*t, "insbedrag");
+        r.prijs = number(*t, "prijs");
+        r.admibedrag = number(*t, "admibedrag");
+        r.wpakket = field(*t, "wpakket");
+        r.werksoort = number(*t, "werksoort");
+        r.verwacht = number(*t, "verwacht");
+        r.inraam = int(number(*t, "inraam"));
+        r.post = field(*t, "post");
+        r.wijziging = field(*t, "wijziging");
+        r.admihvh = number(*t, "admihvh");
+        r.admitot = number(*t, "admitot");
+        r.admivorig = number(*t, "admivorig");
+        r.gereed = t->has_field("gereed") && t->get("gereed").as_logical();
+        if (t->has_field("dategereed")) r.dategereed = t->get("dategereed").as_date().dtos();
+        r.eh_prijs = number(*t, "eh_prijs");
+        r.bedrag = number(*t, "bedrag");
+        r.decltekst = field(*t, "decltekst");
+        r.c10perc = field(*t, "c10perc");
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+void sort_by_part(std::vector<print_row>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const print_row& a, const print_row& b) {
+        return a.bestekdeel < b.bestekdeel;
+    });
+}
+
+void put_rows(print_rows& rows, std::vector<print_row> r, const xbase::session& s)
+{
+    rows.rows = std::move(r);
+    rows.current = 0;
+    rows.open = true;
+    if (const xbase::table* t = s.find("_rawtemp")) {
+        rows.has_insbedrag = t->has_field("insbedrag");
+        rows.has_postext = t->has_field("postext");
+        rows.has_decltekst = t->has_field("decltekst");
+    }
+}
+
+double six_before(const report_context& r)
+{
+    return r.totsub + r.totstaart + r.totmeerwerk + r.totwijziging + r.totextradeclaraties +
+           r.totkortingen;
+}
+
+double six_upto(const report_context& r)
+{
+    return r.tmsub + r.tmstaart + r.tmmeerwerk + r.tmwijziging + r.tmextradeclaraties +
+           r.tmkortingen;
+}
+
+void take_totals(report_context& r, const statement_totals& t)
+{
+    r.totsub = t.totsub;
+    r.tmsub = t.tmsub;
+    r.totstaart = t.totstaart;
+    r.tmstaart = t.tmstaart;
+    r.totmeerwerk = t.totmeerwerk;
+    r.tmmeerwerk = t.tmmeerwerk;
+    r.totwijziging = t.totwijziging;
+    r.tmwijziging = t.tmwijziging;
+    r.totextradeclaraties = t.totextradeclaraties;
+    r.tmextradeclaraties = t.tmextradeclaraties;
+    r.totkortingen = t.totkortingen;
+    r.tmkortingen = t.tmkortingen;
+    r.tmbtwlaag = t.tmbtwlaag.value_or(0);
+    r.tmbtwnul = t.tmbtwnul.value_or(0);
+    r.totbtwhoog = t.totbtwhoog.value_or(0);
+    r.totbtwlaag = t.totbtwlaag.value_or(0);
+    r.totbtwnul = t.totbtwnul.value_or(0);
+    r.totbtwhoogecht = t.totbtwhoogecht.value_or(0);
+}
+
+void take_figures(report_context& r, const final_account_figures& f)
+{
+    r.naanneemsom = f.naanneemsom;
+    r.nvmeerwerk = f.nvmeerwerk;
+    r.nvminderwerk = f.nvminderwerk;
+    r.nnmeerwerk = f.nnmeerwerk;
+    r.nnminderwerk = f.nnminderwerk;
+    r.nopen = f.nopen;
+    r.nwijzigingen = f.nwijzigingen;
+    r.nextradeclaraties = f.nextradeclaraties;
+    r.nkortingen = f.nkortingen;
+    r.nmmtotaal = f.nmmtotaal;
+    r.noverige = f.noverige;
+    r.nafrtermijnen = f.nafrtermijnen;
+    r.nbtwafrtermijnen = f.nbtwafrtermijnen;
+    r.pninhoudingbedrag = f.pninhoudingbedrag;
+    r.tmbtwhoog = f.tmbtwhoog;
+    r.tmbtwlaag = f.tmbtwlaag;
+    r.tmbtwnul = f.tmbtwnul;
+    r.btwhoog = f.btwhoog;
+    r.btwlaag = f.btwlaag;
+    r.btwnul = f.btwnul;
+    r.lclogtext = f.lclogtext;
+}
+
+// The print-run values of a statement made at zero.
+void zero_statement(report_context& r)
+{
+    r.totsub = r.totstaart = r.totmeerwerk = r.totwijziging = r.totextradeclaraties = 0;
+    r.totkortingen = r.tmsub = r.tmstaart = r.tmmeerwerk = r.tmwijziging = 0;
+    r.tmextradeclaraties = r.tmkortingen = 0;
+    r.totbtwhoog = r.totbtwlaag = r.totbtwnul = r.tmbtwhoog = r.tmbtwlaag = r.tmbtwnul = 0;
+    r.totbtwhoogecht = r.inbtwhoogecht = r.tmbtwhoogecht = r.btwhoogperc = 0;
+    r.pntotaal = r.pninhoudingbedrag = 0;
+    r.naanneemsom = r.nwijzigingen = r.nvmeerwerk = r.nvminderwerk = r.nnmeerwerk = 0;
+    r.nnminderwerk = r.nmmtotaal = r.nextradeclaraties = r.nkortingen = r.nopen = 0;
+    r.noverige = r.nafrtermijnen = r.nbtwafrtermijnen = r.btwhoog = r.btwlaag = r.btwnul = 0;
+    r.lclogtext.clear();
+}
+
+std::string week_text(text::date d, text::date start)
+{
+    if (d.empty()) return {};
+    return " (Week " + std::to_string(woyadmi(d, tdstart(start))) + " " +
+           std::to_string(d.year()) + "-" + std::to_string(woy(d)) + ")";
+}
+
+text::date start_of_work(xbase::session& s)
+{
+    xbase::table* zp = s.find("zp");
+    if (!zp) return {};
+    const xbase::position_guard keep(*zp);
+    zp->set_filter(nullptr);
+    for (zp->go_top(); !zp->eof(); zp->skip()) {
+        if (text::alltrim(field(*zp, "bestekdeel")) == "03" &&
+            text::alltrim(field(*zp, "indicatief")) == "020005")
+            return text::date::from_dmy(text::alltrim(text::substr(field(*zp, "tekst"), 23, 10)));
+    }
+    return {};
+}
+
+// The first character of the client-signature record "03020015", as a number.
+int signature_choice(xbase::session& s)
+{
+    xbase::table* zp = s.find("zp");
+    if (!zp) return 0;
+    const xbase::position_guard keep(*zp);
+    zp->set_filter(nullptr);
+    for (zp->go_top(); !zp->eof(); zp->skip())
+        if (text::alltrim(field(*zp, "bestekdeel")) == "03" &&
+            text::alltrim(field(*zp, "indicatief")) == "020015")
+            return int(text::val(text::left(field(*zp, "tekst"), 1)));
+    return 0;
+}
+
+// A period record's date fields written as a date of day, month and year, or as
+// year, month and day.
+text::date agreement_date(const std::string& afspraken)
+{
+    const std::string t = text::alltrim(afspraken);
+    text::date d = text::date::from_dmy(text::left(t, 10));
+    if (d.empty()) d = text::date::from_dtos(text::left(t, 8));
+    return d;
+}
+
+bool in_span(const std::string& dtos, text::date start, text::date end)
+{
+    const text::date d = text::date::from_dtos(dtos);
+    return !d.empty() && d >= start && d <= end;
+}
+
+const char* mark_of(int answer)
+{
+    if (answer == 0) return "(KOPIE)";
+    if (answer == -1) return "(CONCEPT)";
+    return "";
+}
+
+} // namespace
+
+bool statement_kind(const std::string& kind)
+{
+    return kind == "termijnstaat" || kind == "afrekenstaat" || kind == "eindafrekening" ||
+           kind == "overzichttermijnen";
+}
+
+statement_print::statement_print(xbase::session& s, admi& a, option_store& store,
+                                 settings& options, statement_document doc, statement_env env)
+    : s_(s), a_(a), store_(store), o_(options), doc_(std::move(doc)), env_(std::move(env))
+{
+}
+
+void statement_print::say(const std::string& text, const std::string& title, int style)
+{
+    if (env_.xakkoord) env_.xakkoord(text, title, style);
+}
+
+xbase::table* statement_print::window_admi() const
+{
+    return s_.find(doc_.alias + "admi");
+}
+
+bool statement_print::open(const std::string& kind)
+{
+    if (kind == "termijnstaat") return open_termijnstaat();
+    if (kind == "afrekenstaat" || kind == "eindafrekening") return open_afrekenstaat(kind);
+    if (kind == "overzichttermijnen") {
+        page.voorblad = leesvoorblad(window_admi(), "VBOVT", "0");
+        page.overig = "0.00";
+        o_.a_kop = store_.get("a_kopoverzichttermijnen", "algemeen");
+        if (o_.a_kop.empty()) o_.a_kop = "Overzicht betalingen";
+        o_.a_overzichtafreken = stored_flag(store_, "a_overzichtafreken", 0);
+        o_.a_afrekengeen10procent = stored_flag(store_, "a_afrekengeen10procent", 0);
+        a_.enddatum = env_.today ? env_.today() : text::date::today();
+        a_.startdatum = {};
+        a_.lntonen = 1;
+        page.kennis_shown = text::alltrim(doc_.a_afrekenstaat).empty();
+        return true;
+    }
+    return false;
+}
+
+bool statement_print::open_termijnstaat()
+{
+    if (!s_.used("zp") || !s_.used("admi")) return false;
+    {
+        const xbase::position_guard keep(s_);
+        s_.select("zp");
+        if (!a_.setdatumaanvangwerk()) return false;
+        if (!a_.setwekenpertermijn()) return false;
+        if (!a_.settermijnarray()) return false;
+    }
+    const int last = a_.getlaatstetermijn("admi");
+    int chosen = last + (int(a_.atermijn.size()) > last ? 1 : 0);
+    if (chosen < 1 || chosen > int(a_.atermijn.size()) ||
+        a_.atermijn[std::size_t(chosen - 1)].start.empty() ||
+        a_.atermijn[std::size_t(chosen - 1)].eind.empty())
+        chosen = 1;
+    choose_period(chosen);
+
+    o_.a_btw = stored_flag(store_, "a_btw", 1);
+    o_.a_legeregel = stored_flag(store_, "a_legeregel", 0);
+    o_.a_termijnapartover = stored_flag(store_, "a_termijnapartover", 1);
+    o_.a_termijnapartstaart = stored_flag(store_, "a_termijnapartstaart", 1);
+    o_.a_termijnapartwijziging = stored_flag(store_, "a_termijnapartwijziging", 1);
+    o_.a_opmerkingen = stored_flag(store_, "a_opmerkingen", 0);
+    o_.a_samenvatting = stored_flag(store_, "a_samenvatting", 0);
+    o_.a_samenvattingcijfers = stored_int(store_, "a_samenvattingcijfers", 1);
+    o_.a_overdik = stored_flag(store_, "a_overdik", 0);
+    o_.a_overzichtbetalingen = stored_flag(store_, "a_overzichtbetalingen", 0);
+    o_.a_kop2 = "Termijn";
+    page.lntonen = std::clamp(stored_int(store_, "a_lntonen", 1), 1, 4);
+    page.splitsen = o_.a_termijnapartover == 1;
+    if (doc_.s_deelopdracht) {
+        page.lntonen = 1;
+        page.lntonen_choices = false;
+        page.splitsen = false;
+        page.splitsen_enabled = false;
+        o_.a_termijnapartover = 0;
+        page.overdik_enabled = false;
+        o_.a_overdik = 0;
+    }
+    a_.lntonen = page.lntonen;
+    return true;
+}
+
+void statement_print::choose_period(int number)
+{
+    if (number < 1 || number > int(a_.atermijn.size())) return;
+    const termijn& row = a_.atermijn[std::size_t(number - 1)];
+    page.termijn = number;
+    a_.ntermijn = number;
+    a_.startdatum = row.start;
+    a_.enddatum = row.eind;
+    page.startdatum = row.start;
+    page.einddatum = row.eind;
+    page.voorblad = leesvoorblad(window_admi(), "VBTER", std::to_string(number));
+}
+
+bool statement_print::open_afrekenstaat(const std::string& kind)
+{
+    const text::date start = start_of_work(s_);
+    if (start.empty()) {
+        if (env_.xmess) env_.xmess("Fout: Er is nog geen aanvangsdatum ingevoerd bij [Bestand - Eigenschappen]");
+        return false;
+    }
+    a_.startdatum = start;
+    a_.enddatum = env_.today ? env_.today() : text::date::today();
+    a_.lntonen = 3;
+    fixed_period_sums sums;
+    a_.getbedragentottermijn(a_.getlaatstetermijn("admi") + 1, sums);
+    const double paid = sums.tnsubtotaal + sums.tnstaart + sums.tnmeerwerk + sums.tnwijziging +
+                        sums.tnextradeclaraties + sums.tnkortingen;
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", std::fabs(round2(paid)));
+    page.afgerekend = b;
+    page.overig = "0.00";
+    o_.a_btw = stored_flag(store_, "a_btw", 1);
+    o_.a_legeregel = stored_flag(store_, "a_legeregel", 0);
+    o_.a_opmerkingen = stored_flag(store_, "a_opmerkingen", 0);
+    o_.a_afrekengeen10procent = stored_flag(store_, "a_afrekengeen10procent", 0);
+    o_.a_afrekenverklaringbtw = stored_flag(store_, "a_afrekenverklaringbtw", 0);
+    o_.a_vapart = stored_flag(store_, "a_vapart", 0);
+    o_.a_overzichtbetalingen = stored_flag(store_, "a_overzichtbetalingen", 0);
+    o_.a_verwachting = 0;
+    page.voorblad = leesvoorblad(window_admi(), kind == "eindafrekening" ? "VBEIN" : "VBAFR", "0");
+    return true;
+}
+
+bool statement_print::prepare(const std::string& kind, print_view view, report_context& run,
+                              print_rows& rows)
+{
+    if (kind == "termijnstaat") return prepare_termijnstaat(view, run, rows);
+    if (kind == "afrekenstaat" || kind == "eindafrekening")
+        return prepare_afrekenstaat(kind, view, run, rows);
+    if (kind == "overzichttermijnen") {
+        prepare_overzicht(run, rows);
+        return true;
+    }
+    return true;
+}
+
+bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
+                                           print_rows& rows)
+{
+    // A message of an earlier print never goes out with this one.
+    o_.domdocument.clear();
+    const int n = page.termijn;
+    a_.tprintdatum = o_.printdatum;
+    const int last = a_.getlaatstetermijn(doc_.alias + "admi");
+    if ((n > last || a_.tprintdatum.empty()) && doc_.isreadonly) {
+        say("Er kunnen geen nieuwe termijnen aangemaakt worden.", "Termijn", 48);
+        return false;
+    }
+    if (n > 1 && !a_.tprintdatum.empty() && n - 1 > last) {
+        say("U heeft een termijn nog niet afgedrukt.\nPrint eerst termijn " + std::to_string(n - 1) +
+                " en daarna deze termijn.",
+            "Termijn", 48);
+        return false;
+    }
+    if (env_.zetmessage) env_.zetmessage("Bezig met het voorbereiden van de afdruk");
+    if (env_.remake_copies) env_.remake_copies();
+
+    a_.ntermijn = n;
+    a_.lntonen = page.lntonen;
+    a_.enddatum = page.einddatum;
+    const bool split = page.splitsen;
+    if (doc_.s_deelopdracht) o_.a_termijnapartover = 1;
+
+    // The amounts earned before the period, kept by key, when only the period's work shows.
+    std::map<std::string, print_row> before;
+    const bool previous_pass = a_.lntonen == 3 && n > 1;
+    if (previous_pass) {
+        const text::date start = a_.startdatum, end = a_.enddatum;
+        a_.ntermijn = n - 1;
+        a_.startdatum = a_.getstartdatumtermijn(n - 1);
+        a_.enddatum = a_.geteinddatumtermijn(n - 1);
+        statement_totals t = statement_totals::with_vat();
+        a_.initreporttermijn();
+        a_.initreporttermijn2("termijn", t, split, false);
+        for (print_row& r : read_rawtemp(s_))
+            if (r.bestekdeel == "23") before.emplace(row_key(r), std::move(r));
+        a_.ntermijn = n;
+        a_.startdatum = start;
+        a_.enddatum = end;
+    }
+
+    zero_statement(run);
+    statement_totals totals = statement_totals::with_vat();
+    a_.initreporttermijn();
+    a_.initreporttermijn2("termijn", totals, split, true);
+    take_totals(run, totals);
+    std::vector<print_row> r = read_rawtemp(s_);
+
+    if (previous_pass) {
+        std::map<std::string, bool> present;
+        for (const print_row& each : r)
+            if (each.bestekdeel == "23") present[row_key(each)] = true;
+        for (const auto& [key, old] : before)
+            if (!present.count(key)) {
+                print_row added = old;
+                added.bedrag = 0;
+                r.push_back(std::move(added));
+            }
+        for (print_row& each : r) {
+            if (each.bestekdeel == "23") {
+                const auto at = before.find(row_key(each));
+                if (at != before.end()) each.bedrag = round2(each.bedrag - at->second.bedrag);
+            } else if (each.bestekdeel == "25") {
+                each.bedrag = round2(each.admihvh * each.eh_prijs);
+            }
+        }
+        std::stable_sort(r.begin(), r.end(), [](const print_row& x, const print_row& y) {
+            return row_key(x) < row_key(y);
+        });
+    }
+
+    for (print_row& each : r) each.opmaakcode.clear();
+
+    run.ntermijn = a_.ntermijn;
+    run.startdatum = a_.startdatum;
+    run.enddatum = a_.enddatum;
+    run.startweek = week_text(a_.startdatum, a_.daanvangwerk);
+    run.endweek = week_text(a_.enddatum, a_.daanvangwerk);
+
+    if (a_.lntonen == 4) {
+        std::erase_if(r, [](const print_row& x) { return x.bestekdeel <= "23"; });
+        r.emplace_back();
+    } else {
+        std::erase_if(r, [](const print_row& x) { return x.bestekdeel < "23"; });
+        for (print_row& each : r) {
+            if (o_.a_termijnapartwijziging == 1 && variation(each)) each.bestekdeel = "26";
+            if (o_.a_termijnapartstaart == 1 && each.bestekdeel == "23" && tail_item(each))
+                each.bestekdeel = "24";
+        }
+        sort_by_part(r);
+        if (a_.lntonen == 3) {
+            std::vector<bool> keep(r.size(), false);
+            // The processed quantity in the period of an item's row in part 23 or 24.
+            std::map<std::string, bool> worked;
+            for (const print_row& each : r)
+                if ((each.bestekdeel == "23" || each.bestekdeel == "24") && each.regelnr == 0)
+                    worked[item_of(each) + (variation(each) ? "1" : "0")] = each.admihvh != 0;
+            xbase::table* agreements = window_admi();
+            auto agreed_in_period = [&](const print_row& x) {
+                if (!agreements) return false;
+                const xbase::position_guard back(*agreements);
+                agreements->set_filter(nullptr);
+                for (agreements->go_top(); !agreements->eof(); agreements->skip()) {
+                    if (!agreements->get("datum").as_date().empty()) continue;
+                    if (text::rtrim(field(*agreements, "post")) != text::rtrim(item_of(x))) continue;
+                    if ((text::alltrim(field(*agreements, "wijziging")) == "*") != variation(x))
+                        continue;
+                    const text::date d = agreement_date(field(*agreements, "afspraken"));
+                    return !d.empty() && d >= a_.startdatum && d <= a_.enddatum;
+                }
+                return false;
+            };
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                const print_row& x = r[i];
+                if (x.tekst.find(overrun_text) != std::string::npos) {
+                    keep[i] = i > 0 && item_of(r[i - 1]) == item_of(x) && r[i - 1].admihvh != 0;
+                    continue;
+                }
+                const std::string item = item_of(x);
+                if (x.admihvh != 0 || item == "949990" ||
+                    (x.gereed && in_span(x.dategereed, a_.startdatum, a_.enddatum))) {
+                    keep[i] = true;
+                } else if (item == "918870") {
+                    keep[i] = doc_.admi_korting == 1;
+                } else if (x.bestekdeel == "25") {
+                    const auto at = worked.find(item + (variation(x) ? "1" : "0"));
+                    keep[i] = at != worked.end() && at->second;
+                } else if (x.bestekdeel == "26") {
+                    keep[i] = x.admitot != 0 && agreed_in_period(x);
+                } else if (x.bestekdeel == "27") {
+                    keep[i] = true;
+                }
+            }
+            std::vector<print_row> kept;
+            for (std::size_t i = 0; i < r.size(); ++i)
+                if (keep[i]) kept.push_back(std::move(r[i]));
+            r = std::move(kept);
+        }
+    }
+    if (env_.isbudget)
+        std::erase_if(r, [](const print_row& x) {
+            return !x.indicatief.empty() && text::left(x.indicatief, 2) == "99";
+        });
+
+    run.pnsignopdrachtgever = signature_choice(s_);
+    run.pninhoudingbedrag = 0;
+    run.pntotaal = round2(six_upto(run) - six_before(run));
+    run.tmbtwhoog = round2(six_upto(run) - run.tmbtwlaag - run.tmbtwnul);
+
+    if (run.totbtwhoog == 0 && run.totbtwlaag == 0 && run.totbtwnul == 0 && n > 1) {
+        run.totbtwhoog = round2(six_before(run));
+        // A read-only document keeps its fixed records as they are.
+        xbase::table* own = window_admi();
+        if (own && !doc_.isreadonly && last > 0) {
+            const xbase::position_guard back(*own);
+            char post[8];
+            std::snprintf(post, sizeof post, "%04d", last);
+            own->set_filter(nullptr);
+            for (own->go_top(); !own->eof(); own->skip()) {
+                if (text::rtrim(field(*own, "post")) != post ||
+                    text::alltrim(field(*own, "afspraken")).empty())
+                    continue;
+                char amount[32];
+                std::snprintf(amount, sizeof amount, "%15.2f", run.totbtwhoog);
+                std::string memo = text::padr(field(*own, "opmerking"), 135);
+                memo.replace(60, 15, amount);
+                own->set("opmerking", xbase::value(memo));
+                break;
+            }
+        }
+    }
+
+    a_.talias = doc_.alias;
+    a_.tsubtotaal = round2(run.tmsub - run.totsub);
+    a_.tstaart = round2(run.tmstaart - run.totstaart);
+    a_.tmeerwerk = round2(run.tmmeerwerk - run.totmeerwerk);
+    a_.twijzigingen = round2(run.tmwijziging - run.totwijziging);
+    a_.tdeclaraties = round2(run.tmextradeclaraties - run.totextradeclaraties);
+    a_.tkortingen = round2(run.tmkortingen - run.totkortingen);
+    a_.tbtwhoog = round2(run.tmbtwhoog - run.totbtwhoog);
+    a_.tbtwlaag = round2(run.tmbtwlaag - run.totbtwlaag);
+    a_.tbtwnul = round2(run.tmbtwnul - run.totbtwnul);
+
+    if (s_.used(doc_.alias)) {
+        const xbase::position_guard keep(s_);
+        s_.select(doc_.alias);
+        if (a_.setdatumaanvangwerk()) {
+            if (a_.setwekenpertermijn()) a_.settermijnarray();
+        }
+    }
+    if (n == 1 && doc_.admi_inhouding && doc_.admi_inhoudingbedrag != 0)
+        run.pninhoudingbedrag = std::fabs(doc_.admi_inhoudingbedrag);
+
+    text::date end_of_period;
+    if (n >= 1 && n <= int(a_.atermijn.size())) end_of_period = a_.atermijn[std::size_t(n - 1)].eind;
+    run.btwhoogperc = end_of_period < text::date::from_ymd(2012, 10, 1) ? 19.0 : 21.0;
+    run.inbtwhoogecht =
+        round2((run.tmbtwhoog - run.totbtwhoog - run.pninhoudingbedrag) * run.btwhoogperc / 100);
+    run.tmbtwhoogecht = round2(run.totbtwhoogecht + run.inbtwhoogecht);
+
+    o_.a_kop.clear();
+    if (view == print_view::print) o_.a_kop = mark_of(a_.savetermijn());
+
+    put_rows(rows, std::move(r), s_);
+    schrijfvoorblad(window_admi(), "VBTER", std::to_string(n), page.voorblad, o_, rows);
+    sort_by_part(rows.rows);
+
+    for (const auto& [key, value] : {std::pair<const char*, int>{"a_btw", o_.a_btw},
+                                     {"a_legeregel", o_.a_legeregel},
+                                     {"a_termijnapartover", o_.a_termijnapartover},
+                                     {"a_termijnapartstaart", o_.a_termijnapartstaart},
+                                     {"a_termijnapartwijziging", o_.a_termijnapartwijziging},
+                                     {"a_opmerkingen", o_.a_opmerkingen},
+                                     {"a_samenvatting", o_.a_samenvatting},
+                                     {"a_samenvattingcijfers", o_.a_samenvattingcijfers},
+                                     {"a_overdik", o_.a_overdik},
+                                     {"a_overzichtbetalingen", o_.a_overzichtbetalingen}})
+        store_number(store_, key, value);
+    store_number(store_, "a_lntonen", a_.lntonen);
+
+    if (env_.visi) {
+        statement_message_inputs in;
+        in.besteknummer = doc_.besteknummer;
+        in.username = env_.username;
+        in.user_prefix = env_.user_prefix;
+        in.moment = env_.now ? env_.now() : text::datetime::now();
+        o_.domdocument = termijnstaatinvisi(run, in);
+        if (env_.clipboard) env_.clipboard(o_.domdocument);
+    }
+    o_.a_tonen = a_.lntonen;
+    o_.afdruk = "termijn";
+    return true;
+}
+
+bool statement_print::prepare_afrekenstaat(const std::string& kind, print_view view,
+                                           report_context& run, print_rows& rows)
+{
+    const bool closing = kind == "eindafrekening";
+    zero_statement(run);
+    run.nrisico = 0;
+    if (closing) {
+        o_.a_verwachting = 0;
+        if (doc_.admi_isrisico) {
+            const double total = a_.initreportrisicoregeling(false, true, 0);
+            run.nrisico = total < 500 ? 0 : total;
+        }
+    }
+    if (!closing && o_.a_verwachting == 1) a_.enddatum = text::date::from_ymd(2999, 12, 31);
+    final_account_figures f;
+    final_account_inputs in;
+    in.afdruk = kind;
+    in.a_afrekengeen10procent = o_.a_afrekengeen10procent;
+    in.afgerekendintermijnen = page.afgerekend;
+    in.bedragoverige = page.overig;
+    a_.initreportafrekenstaat(o_.a_verwachting, f, in);
+    take_figures(run, f);
+    run.pnsignopdrachtgever = signature_choice(s_);
+    std::vector<print_row> r = read_rawtemp(s_);
+
+    if (closing) {
+        run.tmbtwhoog = round2(run.tmbtwhoog + run.nrisico);
+        put_rows(rows, std::move(r), s_);
+        schrijfvoorblad(window_admi(), "VBEIN", "0", page.voorblad, o_, rows);
+        sort_by_part(rows.rows);
+        o_.a_kop = "Eindafrekening";
+        store_number(store_, "a_btw", o_.a_btw);
+        store_number(store_, "a_afrekengeen10procent", o_.a_afrekengeen10procent);
+        o_.afdruk = "eindafrekening";
+        return true;
+    }
+
+    o_.a_kop.clear();
+    // A prognosis works on expected quantities: it is never fixed.
+    if (view == print_view::print && o_.a_verwachting != 1) {
+        const xbase::position_guard keep(s_);
+        if (s_.used(doc_.alias)) s_.select(doc_.alias);
+        o_.a_kop = mark_of(a_.saveafrekenstaat());
+    }
+    put_rows(rows, std::move(r), s_);
+    schrijfvoorblad(window_admi(), "VBAFR", "0", page.voorblad, o_, rows);
+    sort_by_part(rows.rows);
+    for (const auto& [key, value] :
+         {std::pair<const char*, int>{"a_btw", o_.a_btw}, {"a_legeregel", o_.a_legeregel},
+          {"a_opmerkingen", o_.a_opmerkingen},
+          {"a_afrekengeen10procent", o_.a_afrekengeen10procent},
+          {"a_afrekenverklaringbtw", o_.a_afrekenverklaringbtw}, {"a_vapart", o_.a_vapart},
+          {"a_overzichtbetalingen", o_.a_overzichtbetalingen}})
+        store_number(store_, key, value);
+    o_.afdruk = "afreken";
+    return true;
+}
+
+void statement_print::prepare_overzicht(report_context& run, print_rows& rows)
+{
+    if (!text::alltrim(doc_.a_afrekenstaat).empty()) o_.a_overzichtafreken = 1;
+    zero_statement(run);
+    if (o_.a_overzichtafreken == 1) {
+        final_account_figures f;
+        final_account_inputs in;
+        in.afdruk = "overzichttermijnen";
+        in.a_afrekengeen10procent = o_.a_afrekengeen10procent;
+        in.bedragoverigebetalingen = page.overig;
+        a_.initreportafrekenstaat(0, f, in);
+        take_figures(run, f);
+    }
+    rows.rows.clear();
+    schrijfvoorblad(window_admi(), "VBOVT", "0", page.voorblad, o_, rows);
+    rows.open = true;
+    store_.set("a_kopoverzichttermijnen", "algemeen", o_.a_kop);
+    store_number(store_, "a_overzichtafreken", o_.a_overzichtafreken);
+    store_number(store_, "a_afrekengeen10procent", o_.a_afrekengeen10procent);
+    o_.afdruk = "overzichttermijnen";
+}
+
+} // namespace tarnok

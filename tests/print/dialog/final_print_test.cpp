@@ -1,0 +1,281 @@
+// The final print of a statement from the preview: fixed through the dialog's
+// administration, every page marked as a copy or a concept beside the heading or the mark's
+// place cleared, and nothing fixed when the printer or the file is not chosen.
+
+#include "document/admi.h"
+#include "print/dialog/preview_run.h"
+#include "print/dialog/report_builders.h"
+#include "tests/platform/printsurface/pdf_tools.h"
+#include "tests/platform/rtf/gui_app.h"
+#include "tests/print/engine/host_double.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <deque>
+
+namespace tarnok {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A statement builder of two pages (a stand-in for the administration's): the heading
+// "Termijn 7" at the start of its line, right-aligned on the even pages of a double-sided
+// job.
+struct statement_builder : report_builders
+{
+    void build(int, print_job& job, const std::string&, const std::string&) override
+    {
+        vsview& s = job.printcontrol;
+        const settings& o = job.options;
+        s.startdoc();
+        for (int n = 1; n <= 2; ++n) {
+            if (n > 1) s.newpage();
+            const bool even = o.dubbelzijdig == 1 && n % 2 == 0;
+            s.marginleft((even ? o.margerechts : o.margelinks) * job.raw.twipspercm);
+            s.marginright((even ? o.margelinks : o.margerechts) * job.raw.twipspercm);
+            s.margintop(1134);
+            s.fontbold(true);
+            s.fontsize(11);
+            const std::string heading = o.a_kop2 + " 7";
+            const double width = s.pagewidth() - s.marginleft() - s.marginright();
+            s.currentx(even ? width - s.gettextw(heading) : 0);
+            s.currenty(s.margintop() + o.ypagnr - 50);
+            s.text(heading);
+            s.fontbold(false);
+            s.fontsize(9);
+            s.currentx(0);
+            s.currenty(3000);
+            s.text("Post 010010");
+        }
+        s.enddoc();
+    }
+};
+
+struct fixing_admi : admi
+{
+    std::deque<int> answers;
+    std::vector<std::string> calls;
+    bool istermijnlocked(const std::string&, std::string_view) override { return false; }
+    int savetermijn() override
+    {
+        calls.push_back("savetermijn");
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    int saveafrekenstaat() override
+    {
+        calls.push_back("saveafrekenstaat");
+        return 0;
+    }
+};
+
+struct final_print : ::testing::Test
+{
+    QTemporaryDir dir;
+    fs::path folder = dir.path().toStdString();
+    settings options;
+    report_cells cells;
+    print_rows rows;
+    statement_builder builder;
+    host_double host;
+    fixing_admi administration;
+    bool dialog_open = true, printer_chosen = true;
+    std::vector<std::string> files;
+    int printed = 0;
+
+    void SetUp() override
+    {
+        ensure_gui_app();
+        host.v.besteknummer = "B-2026-01";
+        options.preview = true;
+        options.afdruk = "termijn";
+        options.a_kop2 = "Termijn";
+        options.dubbelzijdig = 0;
+    }
+    viewpro_env env()
+    {
+        viewpro_env e;
+        e.builders = &builder;
+        e.host = &host;
+        e.temp_folder = folder;
+        e.statement_admi = [this]() -> admi* { return dialog_open ? &administration : nullptr; };
+        e.ask_printer = [this] { return printer_chosen; };
+        e.ask_pdf_file = [this] {
+            std::string f = files.empty() ? std::string() : files.front();
+            if (!files.empty()) files.erase(files.begin());
+            return f;
+        };
+        return e;
+    }
+    void printer(viewpro_run& r)
+    {
+        r.job().printcontrol.vsprint.print_pages = [this](int, int) {
+            ++printed;
+            return true;
+        };
+    }
+    static std::vector<const printsurface::text_run*> texts(const printsurface::page& p,
+                                                           const std::string& t)
+    {
+        std::vector<const printsurface::text_run*> out;
+        for (const auto& op : p.operations)
+            if (const auto* run = std::get_if<printsurface::text_run>(&op))
+                if (run->text == t) out.push_back(run);
+        return out;
+    }
+    static std::vector<const printsurface::rectangle*> white_boxes(const printsurface::page& p)
+    {
+        std::vector<const printsurface::rectangle*> out;
+        for (const auto& op : p.operations)
+            if (const auto* r = std::get_if<printsurface::rectangle>(&op))
+                if (r->filled && r->fill == 0xFFFFFF) out.push_back(r);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(final_print, a_concept_then_definitive_in_one_preview_leaves_a_white_box)
+{
+    administration.answers = {-1, 1};
+    viewpro_run r(env(), options, cells, rows);
+    printer(r);
+    ASSERT_TRUE(r.start(3, "Termijnstaat"));
+    r.afdrukken();
+    const auto& pages = r.job().printcontrol.vsprint.pages().pages();
+    ASSERT_EQ(pages.size(), 2u);
+    for (const auto& p : pages) EXPECT_EQ(texts(p, "(CONCEPT)").size(), 1u);
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(r.fixed_answer, -1);
+
+    r.afdrukken();
+    EXPECT_EQ(administration.calls, (std::vector<std::string>{"savetermijn", "savetermijn"}));
+    EXPECT_EQ(printed, 2);
+    EXPECT_TRUE(r.termijndefinitief);
+    vsview& s = r.job().printcontrol;
+    s.fontbold(true);
+    s.fontsize(11);
+    const double cover = s.gettextw("(CONCEPT)XXXXXXXX");
+    for (const auto& p : pages) {
+        const auto mark = texts(p, "(CONCEPT)");
+        const auto boxes = white_boxes(p);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NEAR(boxes[0]->x1, mark[0]->x, 1) << "the box starts on the mark";
+        EXPECT_NEAR(boxes[0]->x2 - boxes[0]->x1, cover, 1) << "and covers it whole";
+        EXPECT_GE(boxes[0]->y2, mark[0]->y + s.textheight() - 1);
+    }
+}
+
+TEST_F(final_print, a_copy_stands_beside_the_heading_at_the_width_of_period_99)
+{
+    options.dubbelzijdig = 1;
+    options.margelinks = 2.5;
+    options.margerechts = 1;
+    administration.answers = {0};
+    files = {(folder / "kopie.pdf").string()};
+    viewpro_run r(env(), options, cells, rows);
+    ASSERT_TRUE(r.start(3, "Termijnstaat"));
+    r.pdf();
+    EXPECT_EQ(administration.calls, std::vector<std::string>{"savetermijn"});
+    const auto boxes = pdf_tools::words((folder / "kopie.pdf").string());
+    auto find = [&](int page, const std::string& word) {
+        for (const auto& b : boxes)
+            if (b.page == page && b.text == word) return b;
+        ADD_FAILURE() << word << " on page " << page;
+        return pdf_tools::word_box{};
+    };
+    vsview& s = r.job().printcontrol;
+    s.fontbold(true);
+    s.fontsize(11);
+    const double digit = (s.gettextw("99") - s.gettextw("9")) / 20.0; // points
+    // Odd page: after the heading, one digit's width beyond the real number.
+    const auto seven = find(1, "7"), mark1 = find(1, "(KOPIE)");
+    EXPECT_GT(mark1.x_min, seven.x_max + digit * 0.5);
+    EXPECT_NEAR(mark1.y_min, seven.y_min, 1) << "on the heading's line";
+    // Even page: just before the right-aligned heading.
+    const auto termijn2 = find(2, "Termijn"), mark2 = find(2, "(KOPIE)");
+    EXPECT_LT(mark2.x_max, termijn2.x_min);
+    EXPECT_GT(mark2.x_max, termijn2.x_min - 3 * digit * 2);
+}
+
+TEST_F(final_print, nothing_is_fixed_without_a_printer_a_file_or_an_open_dialog)
+{
+    administration.answers = {1};
+    {
+        printer_chosen = false;
+        viewpro_run r(env(), options, cells, rows);
+        printer(r);
+        ASSERT_TRUE(r.start(3, "Termijnstaat"));
+        r.afdrukken();
+        r.pdf(); // the file dialog cancelled
+        EXPECT_TRUE(administration.calls.empty());
+        EXPECT_EQ(printed, 0);
+        EXPECT_FALSE(r.termijndefinitief);
+    }
+    {
+        printer_chosen = true;
+        dialog_open = false;
+        viewpro_run r(env(), options, cells, rows);
+        printer(r);
+        ASSERT_TRUE(r.start(3, "Termijnstaat"));
+        r.afdrukken();
+        EXPECT_TRUE(administration.calls.empty());
+        EXPECT_EQ(printed, 0) << "no print dialog open: nothing happens";
+    }
+}
+
+TEST_F(final_print, a_prognosis_is_printed_as_any_report)
+{
+    options.afdruk = "afreken";
+    options.a_verwachting = 1;
+    viewpro_run r(env(), options, cells, rows);
+    printer(r);
+    ASSERT_TRUE(r.start(3, "Afrekenstaat"));
+    r.afdrukken();
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(administration.calls.empty());
+    options.a_verwachting = 0;
+    r.afdrukken();
+    EXPECT_EQ(administration.calls, std::vector<std::string>{"saveafrekenstaat"});
+}
+
+} // namespace tarnok
+
+namespace tarnok {
+
+TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_only)
+{
+    options.afdruk = "week";
+    options.documenten = {"a.pdf", "", "b.doc"};
+    std::vector<std::string> seen;
+    viewpro_env e = env();
+    e.documentafdrukken = [&](const std::string& f, bool registratie, const std::string& printer) {
+        seen.push_back(f + (registratie ? " registratie " : " ") + printer);
+    };
+    const std::vector<std::string> both = {"a.pdf Kantoor", "b.doc Kantoor"};
+    struct view_case
+    {
+        const char* name;
+        bool preview, pdf;
+        std::vector<std::string> expected;
+    };
+    for (const view_case& c : {view_case{"a print without preview", false, false, both},
+                               view_case{"the preview's Afdrukken", true, false, both},
+                               view_case{"a PDF", false, true, {}}}) {
+        seen.clear();
+        options.preview = c.preview;
+        options.pdf = c.pdf;
+        options.pdfbestand = (folder / "week.pdf").string();
+        viewpro_run r(e, options, cells, rows);
+        printer(r);
+        r.job().printcontrol.device("Kantoor");
+        r.start(3, "Weekrapport");
+        if (c.preview) r.afdrukken();
+        EXPECT_EQ(seen, c.expected) << c.name;
+    }
+}
+
+} // namespace tarnok

@@ -1,0 +1,392 @@
+#include "statement_fixture.h"
+
+#include "platform/text/strings.h"
+#include "platform/xbase/table.h"
+
+#include <algorithm>
+
+namespace tarnok {
+
+namespace {
+
+struct shown
+{
+    std::string part, item;
+    int regelnr;
+    double bedrag;
+    bool operator==(const shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const shown& s)
+{
+    return os << s.part << " " << s.item << " " << s.regelnr << " " << s.bedrag;
+}
+
+std::vector<shown> items(const print_rows& rows)
+{
+    std::vector<shown> out;
+    for (const print_row& r : rows.rows)
+        out.push_back(
+            {r.bestekdeel, text::rtrim(text::left(r.indicatief, 6)), int(r.regelnr), r.bedrag});
+    return out;
+}
+
+using statement_prep = statement_fixture;
+
+} // namespace
+
+TEST_F(statement_prep, the_first_period_not_fixed_is_chosen_and_its_dates_shown)
+{
+    struct row_case
+    {
+        const char* name;
+        int last, periods, chosen;
+    };
+    for (const row_case& c : {row_case{"none fixed", 0, 5, 1}, row_case{"1 of 5 fixed", 1, 5, 2},
+                              row_case{"3 of 5 fixed", 3, 5, 4},
+                              row_case{"all fixed", 5, 5, 5}}) {
+        a->last = c.last;
+        a->periods.resize(std::size_t(c.periods));
+        statement_print p = make();
+        ASSERT_TRUE(p.open("termijnstaat")) << c.name;
+        EXPECT_EQ(p.page.termijn, c.chosen) << c.name;
+        EXPECT_EQ(a->startdatum, a->periods[std::size_t(c.chosen - 1)].start) << c.name;
+        EXPECT_EQ(p.page.einddatum, a->periods[std::size_t(c.chosen - 1)].eind) << c.name;
+        EXPECT_EQ(a->calls.front(), "setdatumaanvangwerk on zp") << "read from the print copy";
+        a->calls.clear();
+    }
+    a->start_known = false;
+    statement_print refused = make();
+    EXPECT_FALSE(refused.open("termijnstaat")) << "without a start of work it does not open";
+    s.close("admi");
+    a->start_known = true;
+    EXPECT_FALSE(make().open("termijnstaat")) << "without the print copy admi";
+}
+
+TEST_F(statement_prep, the_previous_period_pass_leaves_what_was_earned_in_the_period)
+{
+    a->last = 1;
+    // Period 1: two items; period 2: the first grew, the second is gone, an overrun.
+    a->lines[1] = {head("010010", 10, 1000), with(head("010010", 10, 1000), 1),
+                   head("010020", 3, 300)};
+    raw_line over = head("010010", 5, 999, 10);
+    over.part = "25";
+    a->lines[2] = {head("010010", 5, 1500), with(head("010010", 5, 1500), 1), over};
+    statement_print p = make();
+    ASSERT_TRUE(p.open("termijnstaat"));
+    p.page.lntonen = 3;
+    report_context run;
+    print_rows rows;
+    ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+    EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 0, 500},
+                                               {"23", "010010", 1, 500},
+                                               {"23", "010020", 0, -300},
+                                               {"25", "010010", 0, 50}}));
+    std::vector<std::string> passes;
+    std::copy_if(a->calls.begin(), a->calls.end(), std::back_inserter(passes),
+                 [](const std::string& c) { return c.starts_with("initreport"); });
+    EXPECT_EQ(passes, (std::vector<std::string>{
+                          "initreporttermijn 1 20121001-20121028",
+                          "initreporttermijn2 termijn split",
+                          "initreporttermijn 2 20121029-20121125",
+                          "initreporttermijn2 termijn split check",
+                      }))
+        << "the period before on its fixed dates, unchecked; then the period itself";
+    EXPECT_EQ(run.ntermijn, 2);
+    EXPECT_EQ(run.startdatum, text::date::from_ymd(2012, 10, 29)) << "dates restored";
+    EXPECT_EQ(run.startweek, " (Week 5 2012-44)");
+    for (const print_row& r : rows.rows) EXPECT_EQ(r.opmaakcode, "") << "format codes emptied";
+
+    // Period 1 has no pass of its own: its amounts are those up to the end.
+    a->last = 0;
+    a->calls.clear();
+    statement_print first = make();
+    ASSERT_TRUE(first.open("termijnstaat"));
+    first.page.lntonen = 3;
+    ASSERT_TRUE(first.prepare("termijnstaat", print_view::preview, run, rows));
+    EXPECT_EQ(items(rows)[0].bedrag, 1000);
+    EXPECT_EQ(std::count_if(a->calls.begin(), a->calls.end(),
+                            [](const std::string& c) { return c.starts_with("initreporttermijn2"); }),
+              1);
+}
+
+TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
+{
+    const text::date in_period = text::date::from_ymd(2012, 10, 10);
+    raw_line worked = head("010010", 2, 20), idle = head("010020", 0, 0);
+    raw_line over_worked = with(worked, 2), over_idle = with(idle, 2);
+    over_worked.tekst = over_idle.tekst = "*** Overschrijding ***";
+    raw_line done = head("010030", 0, 0), done_before = head("010040", 0, 0);
+    done.gereed = done_before.gereed = true;
+    done.dategereed = in_period;
+    done_before.dategereed = text::date::from_ymd(2012, 9, 1);
+    raw_line surcharge = head("949990", 0, 0), discount = head("918870", 0, 0);
+    raw_line split_worked = with(worked, 0, "25"), split_idle = with(idle, 0, "25");
+    raw_line claim = with(idle, 0, "27"), rebate = with(idle, 0, "29");
+    raw_line varied = head("020010", 0, 0), varied_late = head("020020", 0, 0);
+    varied.versie_rb = varied_late.versie_rb = "*";
+    varied.admitot = varied_late.admitot = 4;
+    a->lines[1] = {worked, over_worked, idle, over_idle, done, done_before, surcharge, discount,
+                   split_worked, split_idle, claim, rebate, varied, varied_late};
+    // The variation agreements of the window's administration table.
+    xbase::table& own = s.get("docadmi");
+    for (const auto& [item, day] : {std::pair<const char*, const char*>{"020010", "10-10-2012"},
+                                    {"020020", "10-12-2012"}}) {
+        own.append_blank();
+        own.set("post", xbase::value(std::string(item)));
+        own.set("wijziging", xbase::value("*"));
+        own.set("afspraken", xbase::value(std::string(day)));
+    }
+    struct korting_case
+    {
+        int korting;
+        std::vector<shown> expected;
+    };
+    const std::vector<shown> common = {{"23", "010010", 0, 20}, {"23", "010010", 2, 20},
+                                       {"23", "010030", 0, 0}};
+    for (const korting_case& c :
+         {korting_case{0, {{"24", "949990", 0, 0}}},
+          korting_case{1, {{"24", "949990", 0, 0}, {"24", "918870", 0, 0}}}}) {
+        doc.admi_korting = c.korting;
+        statement_print p = make();
+        ASSERT_TRUE(p.open("termijnstaat"));
+        p.page.lntonen = 3;
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+        std::vector<shown> expected = common;
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        for (const shown& s : {shown{"25", "010010", 0, 20},
+                               shown{"26", "020010", 0, 0}, shown{"27", "010020", 0, 0}})
+            expected.push_back(s);
+        EXPECT_EQ(items(rows), expected) << "discount item " << c.korting;
+    }
+}
+
+TEST_F(statement_prep, only_the_back_page_keeps_the_parts_above_the_items_and_one_empty_row)
+{
+    raw_line over = with(head("010010", 1, 10), 0, "25"), claim = with(head("", 0, 7), 0, "27");
+    raw_line rebate = with(head("", 0, -3), 0, "29");
+    a->lines[1] = {head("010010", 1, 10), with(head("010010", 1, 10), 1), over, claim, rebate};
+    statement_print p = make();
+    ASSERT_TRUE(p.open("termijnstaat"));
+    p.page.lntonen = 4;
+    report_context run;
+    print_rows rows;
+    ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+    EXPECT_EQ(items(rows), (std::vector<shown>{{"", "", 0, 0},
+                                               {"25", "010010", 0, 10},
+                                               {"27", "00", 0, 7},
+                                               {"29", "00", 0, -3}}));
+    EXPECT_EQ(o.a_tonen, 4);
+    EXPECT_EQ(o.afdruk, "termijn");
+}
+
+TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_only_period_one)
+{
+    struct vat_case
+    {
+        const char* name;
+        int period;
+        text::date end_of_period;
+        double percentage, retention, vat;
+    };
+    doc.admi_inhouding = true;
+    doc.admi_inhoudingbedrag = -250;
+    for (const vat_case& c :
+         {vat_case{"ends 30 September 2012", 1, text::date::from_ymd(2012, 9, 30), 19.0, 250, 142.5},
+          vat_case{"ends 1 October 2012", 1, text::date::from_ymd(2012, 10, 1), 21.0, 250, 157.5},
+          vat_case{"period 2 keeps no retention", 2, text::date::from_ymd(2012, 11, 25), 21.0, 0,
+                   210}}) {
+        a->last = c.period - 1;
+        a->periods[std::size_t(c.period - 1)].eind = c.end_of_period;
+        statement_totals t;
+        t.tmsub = 1000 + (c.period - 1) * 500;
+        t.totsub = (c.period - 1) * 500;
+        t.totbtwhoog = (c.period - 1) * 500;
+        a->totals[c.period] = t;
+        statement_print p = make();
+        ASSERT_TRUE(p.open("termijnstaat")) << c.name;
+        // A later end date in the picker does not change the rate.
+        p.page.einddatum = text::date::from_ymd(2013, 1, 31);
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows)) << c.name;
+        EXPECT_EQ(run.btwhoogperc, c.percentage) << c.name;
+        EXPECT_EQ(run.pninhoudingbedrag, c.retention) << c.name;
+        EXPECT_DOUBLE_EQ(run.inbtwhoogecht, c.vat) << c.name;
+        EXPECT_DOUBLE_EQ(run.pntotaal, 1000) << c.name;
+        EXPECT_EQ(run.pnsignopdrachtgever, 2) << c.name;
+        EXPECT_DOUBLE_EQ(a->tsubtotaal, 1000) << c.name;
+        EXPECT_EQ(a->talias, "doc");
+    }
+}
+
+TEST_F(statement_prep, earlier_periods_fixed_without_vat_bases_count_as_high_rate)
+{
+    // The last fixed period's record in the window's administration table.
+    xbase::table& own = s.get("docadmi");
+    own.append_blank();
+    own.set("post", xbase::value("0002"));
+    own.set("afspraken", xbase::value("201210282012100120121028"));
+    own.set("opmerking", xbase::value(std::string(135, ' ')));
+    a->last = 2;
+    statement_totals t;
+    t.totsub = 800;
+    t.totextradeclaraties = 200;
+    t.tmsub = 1500;
+    t.tmextradeclaraties = 200;
+    a->totals[2] = t;
+    for (const bool readonly : {true, false}) {
+        doc.isreadonly = readonly;
+        statement_print p = make();
+        ASSERT_TRUE(p.open("termijnstaat"));
+        p.choose_period(2);
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+        EXPECT_DOUBLE_EQ(run.totbtwhoog, 1000);
+        own.go_top();
+        EXPECT_EQ(own.get("opmerking").as_string().substr(60, 15),
+                  readonly ? std::string(15, ' ') : "        1000.00")
+            << (readonly ? "a read-only document writes nothing" : "written as stored");
+    }
+}
+
+TEST_F(statement_prep, refusals_before_anything_is_worked_out)
+{
+    struct refusal_case
+    {
+        const char* name;
+        bool readonly;
+        int last, chosen;
+        bool print_date;
+        std::string box;
+    };
+    for (const refusal_case& c :
+         {refusal_case{"new period in a read-only document", true, 2, 3, true,
+                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
+          refusal_case{"no print date in a read-only document", true, 3, 2, false,
+                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
+          refusal_case{"a period skipped", false, 1, 3, true,
+                       "Termijn|48|U heeft een termijn nog niet afgedrukt.\nPrint eerst termijn 2 en "
+                       "daarna deze termijn."},
+          refusal_case{"no print date prints any period", false, 0, 4, false, ""},
+          refusal_case{"a fixed period in a read-only document", true, 3, 2, true, ""}}) {
+        boxes.clear();
+        a->calls.clear();
+        doc.isreadonly = c.readonly;
+        a->last = c.last;
+        o.printdatum = c.print_date ? text::date::from_ymd(2013, 2, 5) : text::date{};
+        statement_print p = make();
+        ASSERT_TRUE(p.open("termijnstaat"));
+        p.choose_period(c.chosen);
+        report_context run;
+        print_rows rows;
+        const bool went_on = p.prepare("termijnstaat", print_view::preview, run, rows);
+        EXPECT_EQ(went_on, c.box.empty()) << c.name;
+        EXPECT_EQ(boxes.empty() ? std::string() : boxes.front(), c.box) << c.name;
+        if (!went_on) EXPECT_EQ(a->calls.size(), 1u) << c.name << ": nothing worked out";
+    }
+}
+
+TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
+{
+    struct mark_case
+    {
+        print_view view;
+        int answer;
+        const char* mark;
+        bool fixed;
+    };
+    for (const mark_case& c :
+         {mark_case{print_view::print, 1, "", true}, mark_case{print_view::print, 0, "(KOPIE)", true},
+          mark_case{print_view::print, -1, "(CONCEPT)", true},
+          mark_case{print_view::preview, 0, "", false}, mark_case{print_view::pdf, 0, "", false}}) {
+        a->calls.clear();
+        a->save_answer = c.answer;
+        statement_print p = make();
+        ASSERT_TRUE(p.open("termijnstaat"));
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(p.prepare("termijnstaat", c.view, run, rows));
+        EXPECT_EQ(o.a_kop, c.mark);
+        EXPECT_EQ(std::count(a->calls.begin(), a->calls.end(), "savetermijn 1"), c.fixed ? 1 : 0);
+    }
+}
+
+TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart)
+{
+    doc.s_deelopdracht = true;
+    store.set("a_lntonen", "algemeen", "3.0000");
+    statement_print p = make();
+    ASSERT_TRUE(p.open("termijnstaat"));
+    EXPECT_EQ(p.page.lntonen, 1);
+    EXPECT_FALSE(p.page.lntonen_choices);
+    EXPECT_FALSE(p.page.splitsen_enabled);
+    EXPECT_EQ(o.a_termijnapartover, 0);
+    EXPECT_EQ(o.a_overdik, 0);
+    report_context run;
+    print_rows rows;
+    ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+    EXPECT_EQ(store.at("a_termijnapartover"), "1.0000");
+    EXPECT_EQ(a->calls.back().find("split"), std::string::npos) << "the box shows no split";
+}
+
+TEST_F(statement_prep, final_account_refused_without_start_of_work)
+{
+    xbase::table& zp = s.get("zp");
+    zp.go_top();
+    zp.set("tekst", xbase::value(""));
+    EXPECT_FALSE(make().open("afrekenstaat"));
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0], "Fout: Er is nog geen aanvangsdatum ingevoerd bij [Bestand - Eigenschappen]");
+}
+
+TEST_F(statement_prep, final_account_takes_the_typed_amounts_and_a_prognosis_is_never_fixed)
+{
+    for (const int prognosis : {0, 1}) {
+        a->calls.clear();
+        statement_print p = make();
+        ASSERT_TRUE(p.open("afrekenstaat"));
+        EXPECT_EQ(a->enddatum, text::date::from_ymd(2013, 2, 5));
+        EXPECT_EQ(a->lntonen, 3);
+        p.page.afgerekend = "12345.67";
+        p.page.overig = "10.00";
+        o.a_verwachting = prognosis;
+        a->save_answer = 0;
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(p.prepare("afrekenstaat", print_view::print, run, rows));
+        EXPECT_EQ(a->seen_inputs.afgerekendintermijnen, "12345.67");
+        EXPECT_EQ(a->seen_inputs.bedragoverige, "10.00");
+        EXPECT_EQ(a->seen_forecast, prognosis);
+        EXPECT_EQ(a->calls, prognosis ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"saveafrekenstaat on doc"});
+        EXPECT_EQ(o.a_kop, prognosis ? "" : "(KOPIE)");
+        if (prognosis) EXPECT_EQ(a->enddatum, text::date::from_ymd(2999, 12, 31));
+        EXPECT_EQ(o.afdruk, "afreken");
+    }
+}
+
+TEST_F(statement_prep, the_closing_account_adds_a_risk_settlement_of_500_or_more)
+{
+    doc.admi_isrisico = true;
+    a->figures.tmbtwhoog = 10000;
+    for (const auto& [risk, added] : {std::pair{499.99, 0.0}, {-800.0, 0.0}, {500.0, 500.0}}) {
+        a->risk = risk;
+        a->calls.clear();
+        statement_print p = make();
+        ASSERT_TRUE(p.open("eindafrekening"));
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(p.prepare("eindafrekening", print_view::print, run, rows));
+        EXPECT_DOUBLE_EQ(run.nrisico, added) << risk;
+        EXPECT_DOUBLE_EQ(run.tmbtwhoog, 10000 + added) << risk;
+        EXPECT_EQ(a->calls, std::vector<std::string>{"initreportrisicoregeling 010"})
+            << "whole contract, never fixed";
+        EXPECT_EQ(o.a_kop, "Eindafrekening");
+    }
+}
+
+} // namespace tarnok
