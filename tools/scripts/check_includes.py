@@ -23,6 +23,7 @@ LAYERS = [
     ("shell", ["app/"]),
     ("modules", ["document/", "content/", "admin/", "grid/", "rawexchange/", "masterdata/",
                  "calc/", "plans/", "print/", "explorer/", "imports/", "visi/", "exchange/"]),
+    ("reports", ["reports/"]),
     ("document window", ["window/"]),
     ("program", ["program/"]),
 ]

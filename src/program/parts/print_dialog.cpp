@@ -21,6 +21,7 @@
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/viewpro.h"
 #include "print/dialog/report_builders.h"
+#include "reports/spec/spec_builders.h"
 #include "window/frmbestek.h"
 
 #include <QApplication>
@@ -33,7 +34,8 @@ namespace tarnok {
 namespace {
 
 no_report_builders neutral_builders;
-report_builders* builders = &neutral_builders;
+spec_report_builders spec_builders(&neutral_builders);
+report_builders* builders = &spec_builders;
 
 class store_of_settings : public option_store
 {
@@ -370,7 +372,7 @@ private:
 
 void set_report_builders(report_builders* b)
 {
-    builders = b ? b : &neutral_builders;
+    builders = b ? b : &spec_builders;
 }
 
 void register_print_dialog(application& app)
