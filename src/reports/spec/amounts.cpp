@@ -81,7 +81,8 @@ void bestek_builder::estimate_amounts()
         const int code = rows[i].btw;
         (code == 2 ? vat_.code2 : code == 3 ? vat_.code3 : vat_.code1) += amount;
     }
-    vat_total_ = text::round(vat_.code1 * high_rate_ / 100, 2) + text::round(vat_.code2 * 6 / 100, 2);
+    vat_total_ =
+        text::round(vat_.code1 * high_rate_ / 100, 2) + text::round(vat_.code2 * 6 / 100, 2);
     if (o_.c_btwverdelen == 1 && tender_total_ != 0) spread_vat();
     if (o_.c_staartverdelen == 1) spread_tail();
     if (v_.issap) erp_surcharges();
@@ -189,9 +190,8 @@ void bestek_builder::erp_surcharges()
                                      [&](const spec_row& r) { return r.p.recno == p.recno; });
         if (it == doc_.rows.end()) continue;
         if (!(it->sapqual == "A" || (it->sapqual.empty() && p.perc2 != 0))) continue;
-        const double with = ask_engine(job_, p.recno, [](calc_interface& e) {
-            return e.gettariefbedrag(nullptr, nullptr);
-        });
+        const double with = ask_engine(
+            job_, p.recno, [](calc_interface& e) { return e.gettariefbedrag(nullptr, nullptr); });
         const double without = ask_engine(job_, p.recno, [](calc_interface& e) {
             const without_surcharges bare(e);
             return e.gettariefbedrag(nullptr, nullptr);

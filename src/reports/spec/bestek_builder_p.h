@@ -57,7 +57,8 @@ void load_print_rows(print_rows& target, const std::vector<spec_row>& rows,
 
 // Asks the engine on the document record a print row was made from (the document table
 // selected on it, everything put back afterwards); `no_calc` answers without a window.
-double ask_engine(const print_job& job, long recno, const std::function<double(calc_interface&)>& f);
+double ask_engine(const print_job& job, long recno,
+                  const std::function<double(calc_interface&)>& f);
 calc_interface& engine_of(const print_job& job);
 
 // `geentoeslagen` of the engine for the span of a call, cleared on every path.
@@ -82,8 +83,8 @@ void haalinschrijvers(print_job& job, const document_copy& doc);
 class bestek_builder
 {
 public:
-    bestek_builder(print_job& job, page_totals& totals, spec_window_state& window,
-                   bool llnewpage, std::string selectie);
+    bestek_builder(print_job& job, page_totals& totals, spec_window_state& window, bool llnewpage,
+                   std::string selectie);
     bool run();
 
 private:

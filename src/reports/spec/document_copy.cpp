@@ -186,7 +186,8 @@ without_surcharges::~without_surcharges()
     c_.geentoeslagen = false;
 }
 
-double ask_engine(const print_job& job, long recno, const std::function<double(calc_interface&)>& f)
+double ask_engine(const print_job& job, long recno,
+                  const std::function<double(calc_interface&)>& f)
 {
     calc_interface& c = engine_of(job);
     xbase::session* s = job.host ? job.host->document_session() : nullptr;

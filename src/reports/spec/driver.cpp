@@ -37,7 +37,8 @@ void discipline_log(print_job& job)
         std::string line = text::left(p.tekst, 50);
         std::erase(line, '\r');
         std::erase(line, '\n');
-        log += item_number(p) + " - " + text::rtrim(p.hoofdcode) + " " + text::rtrim(line) + "\r\n";
+        log +=
+            item_number(p) + " - " + text::rtrim(p.hoofdcode) + " " + text::rtrim(line) + "\r\n";
         any = true;
     }
     if (any) job.host->memo_window(log, "Calculatie afdrukken", true);
@@ -103,8 +104,8 @@ void number_pages(print_job& job, const page_totals& t, const spec_window_state&
     int n = 0;
     for (int p = 1; p <= s.totalpages(); ++p) {
         const int before = p - 1;
-        n = p == 1 || (before != 0 && (before == t.lntotaal1 || before == t.lntotaal2 ||
-                                       before == t.lntotaal3))
+        n = p == 1 || (before != 0 &&
+                       (before == t.lntotaal1 || before == t.lntotaal2 || before == t.lntotaal3))
                 ? 1
                 : n + 1;
         s.startoverlay(p);
@@ -140,8 +141,8 @@ void number_pages(print_job& job, const page_totals& t, const spec_window_state&
         r.logo(p);
         if (p == r.rawlogopagina) {
             const double ha = s.pictureheight(logo_a), hb = s.pictureheight(logo_b);
-            const double y = s.pageheight() - s.marginbottom() - s.margintop() - 2 * (ha + hb) -
-                             r.calcx(1);
+            const double y =
+                s.pageheight() - s.marginbottom() - s.margintop() - 2 * (ha + hb) - r.calcx(1);
             s.drawpicture(logo_a, r.calcx(r.tabs10(1)), y);
             s.drawpicture(logo_b, r.calcx(r.tabs10(1)), y + ha);
         }
@@ -170,9 +171,8 @@ void maakrapport(print_job& job, spec_window_state& window)
     std::unique_ptr<xbase::position_guard> keep;
     if (xbase::session* s = job.host ? job.host->document_session() : nullptr;
         s && s->used(job.host->document_alias()))
-        keep = std::make_unique<xbase::position_guard>(*s,
-                                                       std::initializer_list<std::string_view>{
-                                                           job.host->document_alias()});
+        keep = std::make_unique<xbase::position_guard>(
+            *s, std::initializer_list<std::string_view>{job.host->document_alias()});
     const int printrawlogo = o.printrawlogo;
     job.printcontrol.tabname = "posten";
     page_totals totals;

@@ -89,8 +89,8 @@ void bestek_builder::line_loop()
     if (!llnewpage_) {
         set_part_font(part_);
         r_.kopregels(part_);
-        const bool title23 = !rows.empty() && rows.front().bestekdeel == "23" &&
-                             blank(rows.front().indicatief);
+        const bool title23 =
+            !rows.empty() && rows.front().bestekdeel == "23" && blank(rows.front().indicatief);
         r_.lijnen(notice_ && title23 ? "22" : part_);
     }
     // The heading totals, each item's amount asked once.
@@ -281,8 +281,8 @@ void bestek_builder::print_row_at(std::size_t i)
     const std::string pos = position(row);
     const bool inline_notice = notice_ && o_.nota_achterelkaar == 1;
     if (blank(row.indicatief)) {
-        const bool titled = one_of(part, {"05", "10", "11", "21", "22", "30"}) ||
-                            (part == "23" && inline_notice);
+        const bool titled =
+            one_of(part, {"05", "10", "11", "21", "22", "30"}) || (part == "23" && inline_notice);
         if (row.regelnr == 1 && titled) {
             r_.emptyindicatief();
             if (inline_notice) {
@@ -380,8 +380,7 @@ void bestek_builder::estimate_item_row(std::size_t i)
     const print_row& row = rows[i];
     const std::string number = item_number(row);
     const std::string pos = position(row);
-    if (!vorad_ && heading(row) && pos == "00" && row.regelnr <= 1 && !r_.eerstelijn)
-        blank_line();
+    if (!vorad_ && heading(row) && pos == "00" && row.regelnr <= 1 && !r_.eerstelijn) blank_line();
     if (vorad_) {
         const std::string trimmed = text::rtrim(number);
         if (!text::rtrim(previous_item_).empty() && text::rtrim(previous_item_) != trimmed &&
@@ -465,7 +464,8 @@ void bestek_builder::buildup_costs(std::size_t i, double amount)
                 if (item_quantity_ != 0)
                     main_tariff_cost_ =
                         text::round(main_tariff_cost_ / item_quantity_, 2) * item_quantity_;
-                const double cost = main_tariff_cost_ != 0 ? main_tariff_cost_ : main_package_cost_;
+                const double cost =
+                    main_tariff_cost_ != 0 ? main_tariff_cost_ : main_package_cost_;
                 calculatieverschil(job_, cost, main_price_, item_, next_number);
                 cost_total_ += cost;
             } else {
@@ -524,8 +524,8 @@ void bestek_builder::after_row(std::size_t i)
     const print_row& row = job_.rawtemp.rows[i];
     if (row.code_hvh == "H") {
         const double y = s_.currenty();
-        s_.drawline2(r_.calcx(r_.tabs10(2)), y, s_.pagewidth() - s_.marginleft() - s_.marginright(),
-                     y);
+        s_.drawline2(r_.calcx(r_.tabs10(2)), y,
+                     s_.pagewidth() - s_.marginleft() - s_.marginright(), y);
     }
     const std::string& part = row.bestekdeel;
     totals_.lntotaal3 = s_.pagecount();

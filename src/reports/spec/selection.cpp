@@ -22,7 +22,8 @@ bool contains(const std::string& s, std::string_view what)
 
 bool contains_any(const std::string& s, std::initializer_list<std::string_view> what)
 {
-    return std::any_of(what.begin(), what.end(), [&](std::string_view w) { return contains(s, w); });
+    return std::any_of(what.begin(), what.end(),
+                       [&](std::string_view w) { return contains(s, w); });
 }
 
 bool begins(const std::string& s, std::string_view start)
@@ -139,7 +140,8 @@ void bestek_builder::select_bestek()
             }
             rows_ = std::move(out);
         }
-        if (o_.b_notities == 0) remove_rows(rows_, [](const print_row& p) { return position(p) == "OB"; });
+        if (o_.b_notities == 0)
+            remove_rows(rows_, [](const print_row& p) { return position(p) == "OB"; });
     } else {
         remove_rows(rows_, [](const print_row& p) { return position(p) == "OB"; });
         if (v_.s_open && v_.s_overeenkomst && v_.s_versie < 2015)
@@ -187,7 +189,8 @@ void bestek_builder::select_bestek()
         }
         return false;
     });
-    std::erase_if(rows_, [](const spec_row& r) { return r.p.bestekdeel == "23" && r.defisel == 2; });
+    std::erase_if(rows_,
+                  [](const spec_row& r) { return r.p.bestekdeel == "23" && r.defisel == 2; });
 
     if (o_.nieuwepaginabijxcijfers > 0)
         for (spec_row& r : rows_)
@@ -206,9 +209,8 @@ void bestek_builder::select_bestek()
     for (const spec_row& r : rows_)
         if (tail(r.p, "91") && text::left(r.p.hoofdcode, 6) != "000000")
             real91[item_number(r.p)] = true;
-    remove_rows(rows_, [&](const print_row& p) {
-        return tail(p, "91") && !real91.count(item_number(p));
-    });
+    remove_rows(
+        rows_, [&](const print_row& p) { return tail(p, "91") && !real91.count(item_number(p)); });
     if (!notice_) remove_rows(rows_, [&](const print_row& p) { return tail(p, "96"); });
     if (v_.issap) remove_rows(rows_, [&](const print_row& p) { return tail(p, "900"); });
     r_.printbestek = true;
@@ -242,7 +244,8 @@ void bestek_builder::select_estimate()
     }
     auto in23 = [](const print_row& p) { return p.bestekdeel == "23"; };
     if (o_.c_budgetten == 0)
-        remove_rows(rows_, [&](const print_row& p) { return in23(p) && begins(item_number(p), "99"); });
+        remove_rows(rows_,
+                    [&](const print_row& p) { return in23(p) && begins(item_number(p), "99"); });
     if (o_.c_werkbeschrijvingen == 0)
         remove_rows(rows_, [&](const print_row& p) {
             if (!in23(p)) return false;
@@ -281,7 +284,8 @@ void bestek_builder::select_estimate()
             return std::find(sub_items.begin(), sub_items.end(), n) != sub_items.end();
         });
     }
-    if (o_.c_notities == 0) remove_rows(rows_, [](const print_row& p) { return position(p) == "OC"; });
+    if (o_.c_notities == 0)
+        remove_rows(rows_, [](const print_row& p) { return position(p) == "OC"; });
 }
 
 void bestek_builder::business_unit_selection()
@@ -312,8 +316,7 @@ void bestek_builder::prepare()
     print_rows& t = job_.rawtemp;
     load_print_rows(t, rows_, doc_);
     rows_.clear();
-    if (estimate_ && (v_.s_overeenkomst || v_.s_deelopdracht) && v_.s_versie >= 2015 &&
-        locals_) {
+    if (estimate_ && (v_.s_overeenkomst || v_.s_deelopdracht) && v_.s_versie >= 2015 && locals_) {
         double binnen = 0, buiten = 0;
         for (std::size_t i = 0; i < t.rows.size(); ++i) {
             const print_row& p = t.rows[i];
@@ -330,8 +333,12 @@ void bestek_builder::prepare()
         v_.s_totaalbinnen = binnen;
         v_.s_totaalbuiten = buiten;
     }
-    if (!estimate_ && !notice_) r_.removeemptystaartposten(t);
-    r_.del_empty(t);
+    // Parts without text of their own go from a specification; an estimate keeps its
+    // items however few.
+    if (!estimate_ && !notice_) {
+        r_.removeemptystaartposten(t);
+        r_.del_empty(t);
+    }
     const auto in23 = std::count_if(t.rows.begin(), t.rows.end(),
                                     [](const print_row& p) { return p.bestekdeel == "23"; });
     if (in23 > 0 && in23 < 4) {

@@ -124,9 +124,10 @@ void calccontrole(print_job& job, const document_copy& doc, bool llzelf)
     }
     close();
     if (over == 1)
-        xakkoord("Er is een groot verschil tussen de kostprijs en inschrijfprijs\nvan bestekspost " +
-                     text::rtrim(last_over) + ".",
-                 "", 64);
+        xakkoord(
+            "Er is een groot verschil tussen de kostprijs en inschrijfprijs\nvan bestekspost " +
+                text::rtrim(last_over) + ".",
+            "", 64);
     else if (over > 1)
         xakkoord("Er zijn " + std::to_string(over) +
                      " posten met een groot verschil tussen de\nkostprijs en inschrijfprijs, "
@@ -175,8 +176,8 @@ void haalinschrijvers(print_job& job, const document_copy& doc)
         return;
     }
     const std::pair<const char*, std::string*> keys[] = {
-        {"02010001", &o.inschr_a}, {"02010005", &o.inschr_ate}, {"02020001", &o.inschr_b},
-        {"02020005", &o.inschr_bte}, {"02030001", &o.inschr_c}, {"02030005", &o.inschr_cte}};
+        {"02010001", &o.inschr_a},   {"02010005", &o.inschr_ate}, {"02020001", &o.inschr_b},
+        {"02020005", &o.inschr_bte}, {"02030001", &o.inschr_c},   {"02030005", &o.inschr_cte}};
     for (const auto& [key, field] : keys)
         for (const spec_row& r : doc.rows)
             if (text::rtrim(r.p.bestekdeel) == "02" && text::rtrim(r.p.indicatief) == key) {

@@ -82,8 +82,8 @@ TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
     EXPECT_EQ(window.inhoudlaatste, pages());
     const int body = pages() - contents - 1;
     for (int p = 1; p <= body; ++p)
-        EXPECT_TRUE(has("Bladnr. " + std::to_string(p) + " van " + std::to_string(body),
-                        p + contents))
+        EXPECT_TRUE(
+            has("Bladnr. " + std::to_string(p) + " van " + std::to_string(body), p + contents))
             << text(p + contents);
     EXPECT_TRUE(has("Bladnr. 1 van 1", pages())) << text(pages());
     EXPECT_TRUE(has("Inschrijvingsbiljet", pages()));

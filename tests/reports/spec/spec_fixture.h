@@ -144,8 +144,11 @@ public:
     void row(const std::string& part, const std::string& ind, double regelnr,
              const std::string& text, fields extra = {})
     {
-        fields f{{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", regelnr},
-                 {"tekst", text}, {"tekstrtf", text}};
+        fields f{{"bestekdeel", part},
+                 {"indicatief", ind},
+                 {"regelnr", regelnr},
+                 {"tekst", text},
+                 {"tekstrtf", text}};
         for (const auto& [k, v] : extra)
             f[k] = v;
         add(f);
