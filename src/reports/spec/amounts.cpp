@@ -10,8 +10,8 @@
 #include "print/layouts/calculatie_line.h"
 #include "reports/spec/bestek_builder_p.h"
 
-#include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace tarnok {
 
@@ -183,13 +183,16 @@ void bestek_builder::spread_tail()
 
 void bestek_builder::erp_surcharges()
 {
+    std::unordered_map<long, const spec_row*> by_record;
+    for (const spec_row& r : doc_.rows)
+        by_record[r.p.recno] = &r;
     for (const print_row& p : job_.rawtemp.rows) {
         if (p.bestekdeel != "23" || position(p) != "CC" || p.aard_regel == "W") continue;
         if (begins(item_number(p), "9")) continue;
-        const auto it = std::find_if(doc_.rows.begin(), doc_.rows.end(),
-                                     [&](const spec_row& r) { return r.p.recno == p.recno; });
-        if (it == doc_.rows.end()) continue;
-        if (!(it->sapqual == "A" || (it->sapqual.empty() && p.perc2 != 0))) continue;
+        const auto it = by_record.find(p.recno);
+        if (it == by_record.end()) continue;
+        const std::string& qual = it->second->sapqual;
+        if (!(qual == "A" || (qual.empty() && p.perc2 != 0))) continue;
         const double with = ask_engine(
             job_, p.recno, [](calc_interface& e) { return e.gettariefbedrag(nullptr, nullptr); });
         const double without = ask_engine(job_, p.recno, [](calc_interface& e) {

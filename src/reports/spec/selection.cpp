@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace tarnok {
 
@@ -269,19 +270,22 @@ void bestek_builder::select_estimate()
     if (vorad_) business_unit_selection();
 
     if (o_.c_bedrag0nietafdrukken == 1) {
-        std::vector<std::string> main_items, sub_items;
+        // A main item goes with its sub-items (the same first five characters).
+        std::set<std::string> main_items, sub_items;
         for (const spec_row& r : rows_) {
             const print_row& p = r.p;
             if (in23(p) && p.regelnr == 0 && position(p) == "00" && six_characters(p) &&
-                p.calcbedrag == 0)
-                (sixth(p) == "0" ? main_items : sub_items).push_back(item_number(p));
+                p.calcbedrag == 0) {
+                if (sixth(p) == "0")
+                    main_items.insert(text::left(item_number(p), 5));
+                else
+                    sub_items.insert(item_number(p));
+            }
         }
         remove_rows(rows_, [&](const print_row& p) {
-            if (!in23(p)) return false;
+            if (!in23(p) || blank(p.indicatief)) return false;
             const std::string n = item_number(p);
-            for (const std::string& m : main_items)
-                if (text::left(n, 5) == text::left(m, 5)) return true;
-            return std::find(sub_items.begin(), sub_items.end(), n) != sub_items.end();
+            return main_items.count(text::left(n, 5)) > 0 || sub_items.count(n) > 0;
         });
     }
     if (o_.c_notities == 0)
