@@ -221,6 +221,13 @@ public:
     {
         return text(page).find(what) != std::string::npos;
     }
+    // The first word of that text, nullptr when there is none.
+    const pdf_tools::word_box* word(const std::string& what) const
+    {
+        for (const auto& w : words_)
+            if (w.text == what) return &w;
+        return nullptr;
+    }
     // The first page that holds the text; 0 when none does.
     int page_of(const std::string& what) const
     {
