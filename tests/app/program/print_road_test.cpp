@@ -200,7 +200,30 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     const QImage third = x_screen::settled();
     const auto all =
         ink_runs(third, again.top() + 4, again.top() + 26, again.left(), again.left() + 700, 6);
-    ASSERT_GE(all.size(), 5u);
+    ASSERT_GE(all.size(), 8u);
+    // Paging with the four arrows after the two first buttons: next, previous and before
+    // the start, last and past the end, first; judged from the page the preview shows.
+    const QRect page_area(0, again.top() + 45, third.width(), third.height() - again.top() - 60);
+    auto page_shown = [&] { return x_screen::settled().copy(page_area); };
+    auto press_arrow = [&](std::size_t i) {
+        x_screen::click(all[i].first + 4, again.top() + 15);
+        QThread::msleep(800);
+    };
+    const QImage first_page = page_shown();
+    press_arrow(4);
+    const QImage second_page = page_shown();
+    EXPECT_NE(second_page, first_page) << "next shows page 2";
+    press_arrow(3);
+    EXPECT_EQ(page_shown(), first_page) << "previous shows page 1 again";
+    press_arrow(3);
+    EXPECT_EQ(page_shown(), first_page) << "before the start it stays on page 1";
+    press_arrow(5);
+    const QImage last_page = page_shown();
+    EXPECT_NE(last_page, first_page) << "last";
+    press_arrow(4);
+    EXPECT_EQ(page_shown(), last_page) << "past the end it stays on the last page";
+    press_arrow(2);
+    EXPECT_EQ(page_shown(), first_page) << "first";
     x_screen::click(all.back().first + 4, again.top() + 15); // the last button, "PDF"
     const fs::path asked = work_ / "bestek.pdf";
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
