@@ -7,7 +7,6 @@
 #include "reports/spec/bestek_builder_p.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace tarnok {
 
@@ -67,13 +66,25 @@ bool main_item_line(const print_row& r)
 
 void sort_main_order(std::vector<print_row>& rows)
 {
-    auto key = [](const print_row& r) {
-        return std::make_tuple(text::padr(r.bestekdeel, 2), text::padr(r.indicatief, 9),
-                               r.versie_rb == "*" ? '1' : '0', text::padr(r.wpakket, 12),
-                               text::padr(r.hoofdcode, 22), r.regelnr);
-    };
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const print_row& a, const print_row& b) { return key(a) < key(b); });
+    // Each key made once; the rows of a document read in this order stay where they are.
+    std::vector<std::pair<std::string, double>> keys;
+    keys.reserve(rows.size());
+    for (const print_row& r : rows)
+        keys.emplace_back(text::padr(r.bestekdeel, 2) + text::padr(r.indicatief, 9) +
+                              (r.versie_rb == "*" ? '1' : '0') + text::padr(r.wpakket, 12) +
+                              text::padr(r.hoofdcode, 22),
+                          r.regelnr);
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto before = [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; };
+    if (std::is_sorted(order.begin(), order.end(), before)) return;
+    std::stable_sort(order.begin(), order.end(), before);
+    std::vector<print_row> sorted;
+    sorted.reserve(rows.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
 }
 
 document_copy read_document(const print_job& job)
