@@ -761,4 +761,9 @@ private:
     struct reference_pass;
 };
 
+// The high VAT rate in percent on a day (yyyymmdd): 16 for a document of the D83 import
+// (its table has `d831`), 21 from 1 October 2012, 19 before. The engine and the priced
+// reports take it from here.
+int high_vat_rate(bool d831, int yyyymmdd);
+
 } // namespace tarnok

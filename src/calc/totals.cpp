@@ -193,10 +193,15 @@ void calc::contributions(table& t, const std::vector<head_row>& heads, const led
     tail += fresh;
 }
 
+int high_vat_rate(bool d831, int yyyymmdd)
+{
+    if (d831) return 16;
+    return yyyymmdd >= 20121001 ? 21 : 19;
+}
+
 int calc::high_rate(const table& t) const
 {
-    if (t.has_field("d831")) return 16;
-    return window_->today_yyyymmdd() >= 20121001 ? 21 : 19;
+    return high_vat_rate(t.has_field("d831"), window_->today_yyyymmdd());
 }
 
 void calc::recalcall()

@@ -224,12 +224,13 @@ public:
         return price;
     }
     // `calc.gettariefbedrag` of the current build-up line: its unit price, without the
-    // surcharges while `geentoeslagen` is set; `calc.getkostprijs`: an item's build-up
-    // priced without surcharges; `calc.berekenkramelopslagen`: the business units'
-    // surcharges and the sum of the item amounts taken. Without an engine: 0.
-    virtual double gettariefbedrag(const tariff_query* /*query*/, tariff_results* /*results*/)
+    // surcharges while `geentoeslagen` is set; with a query that tariff, its fallback price
+    // where it is found nowhere; `calc.getkostprijs`: an item's build-up priced without
+    // surcharges; `calc.berekenkramelopslagen`: the business units' surcharges and the sum
+    // of the item amounts taken. Without an engine: 0, or the query's fallback.
+    virtual double gettariefbedrag(const tariff_query* query, tariff_results* /*results*/)
     {
-        return 0;
+        return query && query->fallback ? *query->fallback : 0;
     }
     virtual double getkostprijs(const std::string& /*indicatief*/) { return 0; }
     virtual double berekenkramelopslagen(bool /*print*/, const std::string& /*prefix*/,

@@ -307,7 +307,7 @@ public:
     calc_interface& calc_engine();
     // The window's clock (yyyymmdd), which its engine and administration read: today, or
     // the day a test set (0 puts today back).
-    int today_yyyymmdd() const;
+    int today_yyyymmdd() const override;
     void set_today(int yyyymmdd) { today_ = yyyymmdd; }
     // `calc.reedovernemen` of the window's own engine: a cost build-up of the cost-data
     // library inserted under the current item; empty on success, else the text to show.
@@ -392,6 +392,11 @@ public:
     calc_interface* calc() const override { return calc_engine_; }
     // The estimate writers' engine (backup_host's `calc`), the same one.
     calc_interface* calc() override { return calc_engine_; }
+    // What the specification's report builders write and show: the window's `locals` and
+    // its memo window.
+    tarnok::locals* print_locals() const override { return locals_.get(); }
+    void memo_window(const std::string& text, const std::string& caption,
+                     bool may_save) const override;
 
     // The members, as far as their subsystems exist; nullptr before they are made.
     tarnok::sheet* grid_sheet() const noexcept { return sheet_.get(); }

@@ -5,7 +5,11 @@
 #include "content/bestek_content.h"
 #include "document/locals.h"
 #include "grid/sheet.h"
+#include "menus/kelm.h"
 #include "window/frmbestek.h"
+#include "window/memo/frmmemo.h"
+
+#include <filesystem>
 
 namespace tarnok {
 
@@ -17,6 +21,8 @@ print_document_values frmbestek::values() const
         v.issap = app_.global->issap;
         v.extelementnr = app_.global->extelementnr;
         v.ishoeveelhedenonderbouwing3cijfers = app_.global->ishoeveelhedenonderbouwing3cijfers;
+        v.iscalcvrijdeel = app_.global->iscalcvrijdeel;
+        v.calccontrolebedrag = app_.global->calccontrolebedrag;
     }
     if (sheet_ && sheet_->pixelspercm > 0) v.pixelspercm = sheet_->pixelspercm;
     // A window that never made its locals has the start values of a fresh document.
@@ -44,12 +50,22 @@ print_document_values frmbestek::values() const
     v.admi_ondertekeningafrekenstaat = l.admi_ondertekeningafrekenstaat;
     v.admi_ondertekeningeindafrekening = l.admi_ondertekeningeindafrekening;
     v.admi_hoevdecimalen = l.admi_hoevdecimalen;
+    v.valuta_sign = l.valuta_sign;
     return v;
 }
 
 xbase::session* frmbestek::document_session() const
 {
     return &app_.session();
+}
+
+void frmbestek::memo_window(const std::string& text, const std::string& caption,
+                            bool may_save) const
+{
+    if (!goKelm) return;
+    memo_env env;
+    env.start_folder = std::filesystem::current_path();
+    tarnok::frmmemo::open_modal(*goKelm, env, text, caption, may_save);
 }
 
 std::string frmbestek::versiehoofdcode(const std::string& hoofdcode) const

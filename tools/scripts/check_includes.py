@@ -23,8 +23,8 @@ LAYERS = [
     ("shell", ["app/"]),
     ("modules", ["document/", "content/", "admin/", "grid/", "rawexchange/", "masterdata/",
                  "calc/", "plans/", "print/", "explorer/", "imports/", "visi/", "exchange/"]),
-    # The administration reports, above the print engine and dialog.
-    ("administration reports", ["reports/admin/"]),
+    # The report builders, above the print engine and dialog.
+    ("reports", ["reports/"]),
     ("document window", ["window/"]),
     ("program", ["program/"]),
 ]

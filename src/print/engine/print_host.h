@@ -15,6 +15,7 @@ class session;
 namespace tarnok {
 
 class calc_interface;
+class locals;
 
 // The values of the document's `locals` that the engine reads.
 struct print_document_values
@@ -47,6 +48,11 @@ struct print_document_values
     int admi_ondertekeningeindafrekening = 0;
     // Decimals of the administration's quantities (2 or 3).
     int admi_hoevdecimalen = 2;
+    // The program-wide switches of the estimate print: its own free part "06", and the
+    // difference of cost and tender price above which an item is reported.
+    bool iscalcvrijdeel = false;
+    double calccontrolebedrag = 500;
+    std::string valuta_sign = "EUR";
 };
 
 class print_host
@@ -67,6 +73,18 @@ public:
     // The window's calculation engine, which answers on the current row of the document
     // table; none without a window (the printers then take `no_calc`'s answers).
     virtual calc_interface* calc() const { return nullptr; }
+
+    // What the report builders of the specification family use of the window besides:
+    // its `locals`, where a print writes the framework totals and the business units'
+    // last pages (none without a window); the modal memo window `frmmemo` (nothing shown
+    // without a window); and today as the engine's clock gives it (yyyymmdd), for the VAT
+    // rate.
+    virtual locals* print_locals() const { return nullptr; }
+    virtual void memo_window(const std::string& /*text*/, const std::string& /*caption*/,
+                             bool /*may_save*/) const
+    {
+    }
+    virtual int today_yyyymmdd() const;
 };
 
 } // namespace tarnok

@@ -1,6 +1,16 @@
 #include "print/engine/print_job.h"
 
+#include <chrono>
+
 namespace tarnok {
+
+int print_host::today_yyyymmdd() const
+{
+    const auto today = std::chrono::year_month_day(
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    return int(today.year()) * 10000 + int(unsigned(today.month())) * 100 +
+           int(unsigned(today.day()));
+}
 
 print_job::print_job(settings& options, const print_host* host, report_cells& cells,
                      print_rows& rawtemp, double twipspercm)

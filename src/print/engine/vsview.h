@@ -110,7 +110,12 @@ public:
     void drawpicture(const std::string& file, double x, double y, double width, double height);
     double picturewidth(const std::string& file) const;
     double pictureheight(const std::string& file) const;
-    void movepages(int from, int to) { vsprint.move_pages(from, to); }
+    // Pages first to last to the front; the builders move only the last pages (a table of
+    // contents drawn at the end), and other ranges move nothing.
+    void movepages(int first, int last)
+    {
+        if (last == vsprint.page_count()) vsprint.move_pages(first, 1);
+    }
     // Pages first to last on the printer the preview window gave the control (its dialog
     // first); false when nothing was printed.
     bool printpages2(int first, int last) { return vsprint.print(first, last); }

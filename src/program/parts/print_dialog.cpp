@@ -26,6 +26,7 @@
 #include "print/dialog/forms/viewpro.h"
 #include "print/dialog/report_builders.h"
 #include "reports/admin/admi_report.h"
+#include "reports/spec/spec_builders.h"
 #include "window/frmbestek.h"
 
 #include <QApplication>
@@ -37,8 +38,12 @@ namespace tarnok {
 
 namespace {
 
+// The program's builders, each passing what it does not draw to the next: the
+// administration reports, the specification and estimate, the neutral ones.
 no_report_builders neutral_builders;
-report_builders* builders = &neutral_builders;
+spec_report_builders spec_builders(&neutral_builders);
+report_builders* program_builders = &spec_builders;
+report_builders* builders = program_builders;
 
 class store_of_settings : public option_store
 {
@@ -431,14 +436,14 @@ private:
 
 void set_report_builders(report_builders* b)
 {
-    builders = b ? b : &neutral_builders;
+    builders = b ? b : program_builders;
 }
 
 void register_print_dialog(application& app)
 {
     // The administration reports for action 3, with what the printed window's settings
     // give their run.
-    static admi_report_builders administration(neutral_builders, [&app](admi_report_run& run) {
+    static admi_report_builders administration(spec_builders, [&app](admi_report_run& run) {
         frmbestek* w = active_window(app);
         if (!w || !run.job.host || run.job.host != w) return;
         const tarnok::locals& l = w->window_locals();
@@ -449,7 +454,8 @@ void register_print_dialog(application& app)
         run.flexcell = app.global && app.global->flexcell;
         run.folders = index_folders{files::data_folder(), {}};
     });
-    if (builders == &neutral_builders) builders = &administration;
+    if (builders == program_builders) builders = &administration;
+    program_builders = &administration;
     app.frmafdrukraw = [&app](const std::string& view, const std::string& kind) {
         open_print_dialog(app, view, kind, {});
     };

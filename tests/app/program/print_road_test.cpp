@@ -2,14 +2,15 @@
 // and pixels: on a document with two linked files, "Bestand" › "Afdrukvoorbeeld" ›
 // "Bestek..." opens "Afdrukinstellingen" with the report named in the status bar;
 // "Afdrukken" opens the preview over the whole screen, Esc closes it and the dialog, its
-// "Afdrukinstellingen" brings the dialog back, its "PDF" of the empty job (the report
-// builders draw nothing yet) writes no file; a document with an item number twice shows
-// the box "Controle" and no dialog.
+// "Afdrukinstellingen" brings the dialog back, its "PDF" writes the specification's
+// numbered pages; a document with an item number twice shows the box "Controle" and no
+// dialog.
 
 #include "real_program.h"
 #include "screen_judge.h"
 #include "x_screen.h"
 
+#include "../../platform/printsurface/pdf_tools.h"
 #include "../sample_data_lock.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -193,19 +194,60 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     keep(x_screen::settled(), "again");
 
-    // "PDF" of a job the neutral builders drew nothing for writes no file.
+    // "PDF" onto a new name writes the specification's numbered pages.
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
     const QImage third = x_screen::settled();
     const auto all =
         ink_runs(third, again.top() + 4, again.top() + 26, again.left(), again.left() + 700, 6);
-    ASSERT_GE(all.size(), 5u);
+    ASSERT_GE(all.size(), 8u);
+    // Paging with the four arrows after the two first buttons: next, previous and before
+    // the start, last and past the end, first; judged from the page the preview shows.
+    const QRect page_area(0, again.top() + 45, third.width(), third.height() - again.top() - 60);
+    auto page_shown = [&] { return x_screen::settled().copy(page_area); };
+    auto press_arrow = [&](std::size_t i) {
+        x_screen::click(all[i].first + 4, again.top() + 15);
+        QThread::msleep(800);
+    };
+    const QImage first_page = page_shown();
+    press_arrow(4);
+    const QImage second_page = page_shown();
+    EXPECT_NE(second_page, first_page) << "next shows page 2";
+    press_arrow(3);
+    EXPECT_EQ(page_shown(), first_page) << "previous shows page 1 again";
+    press_arrow(3);
+    EXPECT_EQ(page_shown(), first_page) << "before the start it stays on page 1";
+    press_arrow(5);
+    const QImage last_page = page_shown();
+    EXPECT_NE(last_page, first_page) << "last";
+    press_arrow(4);
+    EXPECT_EQ(page_shown(), last_page) << "past the end it stays on the last page";
+    press_arrow(2);
+    EXPECT_EQ(page_shown(), first_page) << "first";
     x_screen::click(all.back().first + 4, again.top() + 15); // the last button, "PDF"
-    const fs::path pdf = work_ / "leeg.pdf";
+    const fs::path asked = work_ / "bestek.pdf";
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
-    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", pdf);
-    QThread::msleep(1500);
-    EXPECT_FALSE(fs::exists(pdf)) << "an empty job writes nothing";
+    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
+    // The file under the name given, its extension as the dialog adds it.
+    fs::path pdf;
+    const bool written = eventually(
+        [&] {
+            for (const auto& e : fs::directory_iterator(work_))
+                if (text::upper(e.path().filename().string()).starts_with("BESTEK.PDF") &&
+                    fs::file_size(e.path()) > 0)
+                    pdf = e.path();
+            return !pdf.empty();
+        },
+        10000);
+    keep(x_screen::settled(), "pdf");
+    ASSERT_TRUE(written);
+    QThread::msleep(500);
+    const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
+    EXPECT_GT(pages, 1) << "the specification's pages";
+    const std::string words =
+        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 2000);
+    EXPECT_NE(words.find("Bladnr. 2"), std::string::npos);
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));

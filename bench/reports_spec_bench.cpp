@@ -1,0 +1,74 @@
+// Speed of the specification family's builders on the generated estimate of 5,000 items
+// with the specification's parts 05 to 40 (about 25,000 text rows): the specification
+// drawn, numbered and saved as PDF, and the estimate with all 50,000 build-up lines.
+// Targets (Release): the specification under 2 s, the estimate under 3 s.
+
+#include "estimate_document.h"
+#include "print/engine/print_job.h"
+#include "reports/spec/bestek_print.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct bench_host : tarnok::print_host
+{
+    bench::estimate_document* d = nullptr;
+    std::string originalfilename() const override { return "NIEUW: bench"; }
+    std::string view_font_name() const override { return "Arial"; }
+    tarnok::print_document_values values() const override { return {}; }
+    xbase::session* document_session() const override { return &d->s; }
+    std::string document_alias() const override { return d->host.alias; }
+    tarnok::calc_interface* calc() const override { return d->engine.get(); }
+    tarnok::locals* print_locals() const override { return d->l.get(); }
+};
+
+bench::estimate_document& shared()
+{
+    static bench::estimate_document d(nullptr, true);
+    return d;
+}
+
+void print(benchmark::State& state, const std::string& kind, bool pdf)
+{
+    bench_host host;
+    host.d = &shared();
+    for (auto _ : state) {
+        tarnok::settings o;
+        o.afdruk = kind;
+        o.dubbelzijdig = 0;
+        o.c_werkbeschrijvingen = 1;
+        o.c_subpostennietafdrukken = 0;
+        tarnok::report_cells cells;
+        tarnok::print_rows rows;
+        tarnok::print_job job(o, &host, cells, rows);
+        tarnok::spec_window_state window;
+        tarnok::maakrapport(job, window);
+        if (pdf) job.printcontrol.savepdf("/tmp/reports_spec_bench.pdf", "Bestek", "");
+        state.counters["pages"] = job.printcontrol.totalpages();
+    }
+}
+
+void specification(benchmark::State& state)
+{
+    print(state, "bestek", true);
+}
+void estimate(benchmark::State& state)
+{
+    print(state, "calculatie", false);
+}
+
+BENCHMARK(specification)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(estimate)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,120 @@
+// What the line loop and the appendices print around the items: the tender schedule, the
+// contents on their own sheets, the tender-sum block and the estimate's comparisons.
+
+#include "tests/reports/spec/spec_fixture.h"
+
+namespace tarnok {
+namespace {
+
+class appendices : public spec_fixture
+{
+public:
+    void SetUp() override
+    {
+        spec_fixture::SetUp();
+        options.dubbelzijdig = 0;
+        options.weduwewezen = 0;
+        options.nieuwepaginabijxcijfers = 0;
+        options.b_bijdrageformulier = 0;
+    }
+    // Part 23 with `headings` headings of two digits, each with one item.
+    void headings(int count)
+    {
+        title("23");
+        for (int h = 1; h <= count; ++h) {
+            const std::string n = (h < 10 ? "0" : "") + std::to_string(h);
+            row("23", n + "    00", 0, "HOOFDSTUK " + n);
+            row("23", n + "    00", 1, "HOOFDSTUK " + n);
+            item(n + "0010", "post van hoofdstuk " + n, 1, 10);
+        }
+    }
+    int count(const std::string& what) const
+    {
+        int n = 0;
+        for (const std::string& l : lines())
+            if (l.find(what) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(appendices, contents_double_sided_begin_odd_and_fill_whole_sheets)
+{
+    for (int body : {40, 75, 160}) {
+        make_table(document::document_fields());
+        headings(body);
+        options.dubbelzijdig = 1;
+        options.b_inschrijfstaat = 0;
+        print("bestek");
+        ASSERT_GT(window.inhoudeerste, 0) << body;
+        const int sheets = window.inhoudlaatste - window.inhoudeerste + 1;
+        EXPECT_EQ(window.inhoudeerste % 2, 1) << body << ": contents begin on an odd page";
+        EXPECT_EQ(sheets % 2, 0) << body << ": an even number of contents pages";
+        EXPECT_EQ(window.inhoudlaatste, pages());
+        // Moved to the front: the first page holds entries and no page number.
+        EXPECT_TRUE(has("HOOFDSTUK 01", 1)) << body << text(1);
+        EXPECT_FALSE(has("Bladnr.", 1));
+        EXPECT_TRUE(has("Bladnr. 1 van", sheets + 1)) << body << ": " << text(sheets + 1);
+    }
+}
+
+TEST_F(appendices, no_entries_no_contents)
+{
+    title("23");
+    item("010010", "post zonder hoofdstuk", 1, 10);
+    item("010020", "nog een post", 1, 10);
+    options.b_inschrijfstaat = 0;
+    print("bestek");
+    EXPECT_EQ(window.inhoudeerste, 0);
+    EXPECT_TRUE(has("Bladnr. 1", 1)) << text(1);
+}
+
+TEST_F(appendices, tender_schedule_with_its_subtotal_before_the_tail_numbered_apart)
+{
+    headings(2);
+    item("920010", "Uitvoeringskosten", 0, 150);
+    row("23", "020011  ", 0, "subpost");
+    options.b_inschrijfstaat = 1;
+    options.printinhoudsopgave = 0;
+    print("bestek");
+    const int schedule = page_of("SUBTOTAAL");
+    ASSERT_GT(schedule, 0) << text();
+    EXPECT_EQ(count("Uitvoeringskosten"), 1) << "the tail item only in the schedule";
+    EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(pages() - schedule + 1), schedule))
+        << text(schedule);
+    EXPECT_TRUE(has("post van hoofdstuk 01", schedule)) << text(schedule);
+    EXPECT_EQ(count("post van hoofdstuk 01"), 2) << "once in the specification, once after";
+}
+
+TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
+{
+    for (const bool more : {false, true}) {
+        make_table(document::document_fields());
+        headings(2);
+        if (more) {
+            row("38", "01    01", 0, "Na de begroting");
+            row("38", "01    01", 1, "Tekst na de begroting.");
+            row("38", "01    01", 2, "Nog meer tekst.");
+        }
+        options.c_btw = 0;
+        options.b_inschrijfstaat = 0; // as the print dialog sets it for estimates
+        print("calculatie");
+        EXPECT_EQ(count("Aannemingssom"), 1) << more << ": " << text();
+        if (more) EXPECT_GT(page_of("begroting."), page_of("Aannemingssom,"));
+    }
+}
+
+TEST_F(appendices, cost_price_and_difference_after_each_build_up)
+{
+    title("23");
+    item("010010", "met onderbouwing", 1, 100);
+    row("23", "010010CC", 1, "arbeid", {{"hoeveelhd", 2}, {"prijs", 30}});
+    item("010020", "zonder", 1, 50);
+    options.c_verschil = 1;
+    options.c_btw = 0;
+    print("calculatie");
+    EXPECT_TRUE(has("Kostprijs 010010:")) << text();
+    EXPECT_TRUE(has("Verschil:")) << text();
+}
+
+} // namespace
+} // namespace tarnok

@@ -1,0 +1,198 @@
+// A specification and its selection printed by the real driver on the real engine and
+// line printers, from a document table the test builds, read back from the saved PDF.
+
+#include "tests/reports/spec/spec_fixture.h"
+
+namespace tarnok {
+namespace {
+
+class bestek_print : public spec_fixture
+{
+public:
+    // Parts 05 to 40 of a catalogue-2010 specification: a free part, part 0 and 1, the
+    // items with headings, tail items, the provisions and the tender form.
+    void specification()
+    {
+        title("05");
+        row("05", "01    01", 0, "Voorwoord");
+        row("05", "01    01", 1, "Dit bestek is opgesteld door de gemeente.");
+        title("10");
+        row("10", "01    01", 0, "Aanbesteding");
+        row("10", "01    01", 1, "De aanbesteding is openbaar.");
+        title("11");
+        row("11", "01    01", 0, "Algemeen");
+        row("11", "01    01", 1, "Algemene bepalingen gelden.");
+        title("21");
+        row("21", "02    01", 0, "Werkterrein");
+        row("21", "02    01", 1, "Het werkterrein ligt aan de dijk.");
+        row("21", "03    01", 0, "Planning");
+        row("21", "03    01", 1, "De planning volgt de seizoenen.");
+        row("21", "03    01", 2, "Het werk begint in het voorjaar.");
+        title("23");
+        row("23", "01    00", 0, "GRONDWERK");
+        row("23", "01    00", 1, "GRONDWERK");
+        item("010010", "Ontgraven zand", 120, 1200);
+        item("010020", "Aanvullen met grond", 80, 640);
+        row("23", "02    00", 0, "VERHARDINGEN");
+        row("23", "02    00", 1, "VERHARDINGEN");
+        row("23", "0201  00", 0, "Klinkers");
+        row("23", "0201  00", 1, "Klinkers");
+        item("020110", "Klinkers leggen", 300, 4500);
+        row("23", "020110A ", 1, "aanwijzing van de standaard", {{"code_aanw", "A"}});
+        row("23", "020110OB", 1, "notitie bij de post");
+        item("910010", "Eenmalige kosten", 0, 0, {{"hoofdcode", "000000"}});
+        item("920010", "Uitvoeringskosten", 0, 500);
+        item("990010", "Budget", 0, 800);
+        title("30");
+        row("30", "01000000", 0, "ALGEMEEN");
+        row("30", "01000000", 1, "ALGEMEEN");
+        row("30", "01010000", 0, "Begrippen");
+        row("30", "01010000", 1, "Begrippen");
+        row("30", "01010100", 2, "Onder werk wordt verstaan het geheel.");
+        row("40", "01    00", 0, "Biljet");
+        row("40", "01    00", 1, "Inschrijvingsbiljet van het werk");
+        row("40", "01    00", 2, "Ondergetekende schrijft in.");
+    }
+    void plain_options()
+    {
+        options.dubbelzijdig = 0;
+        options.b_inschrijfstaat = 0;
+        options.b_bijdrageformulier = 0;
+        options.nieuwepaginabijxcijfers = 0;
+        options.weduwewezen = 0;
+    }
+};
+
+TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
+{
+    specification();
+    plain_options();
+    const std::string before = table_bytes();
+    print("bestek");
+    ASSERT_GT(pages(), 3);
+    EXPECT_EQ(pdf_pages(), pages());
+    EXPECT_EQ(table_bytes(), before) << "the document table is left alone";
+    // The contents come first, without a number, and name the parts and headings.
+    EXPECT_TRUE(has("Deel 2.1 Algemene gegevens", 1)) << text(1);
+    EXPECT_TRUE(has("0201 KLINKERS", 1)) << text(1);
+    EXPECT_TRUE(has("Deel 3", 1)) << text(1);
+    EXPECT_FALSE(has("Bladnr.", 1)) << text(1);
+    // The specification numbers its own pages, the tender form after it its own.
+    const int contents = window.inhoudlaatste - window.inhoudeerste + 1;
+    EXPECT_EQ(window.inhoudlaatste, pages());
+    const int body = pages() - contents - 1;
+    for (int p = 1; p <= body; ++p)
+        EXPECT_TRUE(
+            has("Bladnr. " + std::to_string(p) + " van " + std::to_string(body), p + contents))
+            << text(p + contents);
+    EXPECT_TRUE(has("Bladnr. 1 van 1", pages())) << text(pages());
+    EXPECT_TRUE(has("Inschrijvingsbiljet", pages()));
+    // Items print with their numbers and texts; what the selection leaves out does not.
+    EXPECT_TRUE(has("010010")) << text();
+    EXPECT_TRUE(has("Ontgraven zand"));
+    EXPECT_TRUE(has("Klinkers leggen"));
+    EXPECT_FALSE(has("aanwijzing van de standaard")) << "no instructions without concept";
+    EXPECT_FALSE(has("notitie bij de post")) << "no notes without concept";
+    EXPECT_FALSE(has("Eenmalige")) << "a 91 item with main code 000000";
+    EXPECT_FALSE(has("Uitvoeringskosten")) << "items 92 to 94";
+    EXPECT_FALSE(has("Budget")) << "budget items";
+    EXPECT_TRUE(has("Onder werk wordt verstaan"));
+    EXPECT_TRUE(has("Inschrijvingsbiljet van het werk"));
+    EXPECT_EQ(options.printrawlogo, 1) << "put back after the part title cleared it";
+    EXPECT_TRUE(rows_.rows.empty()) << "the print copy is gone";
+}
+
+TEST_F(bestek_print, parts_start_on_odd_pages_double_sided)
+{
+    specification();
+    plain_options();
+    options.dubbelzijdig = 1;
+    options.printinhoudsopgave = 0;
+    print("bestek");
+    // Parts 10, 21, 23 and 30 begin on odd pages, the titles on a page of their own.
+    const int p10 = page_of("TOTSTANDKOMING");
+    const int p21 = page_of("BESCHRIJVING");
+    const int p30 = page_of("BEPALINGEN");
+    ASSERT_GT(p10, 0) << text();
+    ASSERT_GT(p21, 0);
+    ASSERT_GT(p30, 0);
+    EXPECT_EQ(p10 % 2, 1) << p10;
+    EXPECT_EQ(p21 % 2, 1) << p21;
+    EXPECT_EQ(p30 % 2, 1) << p30;
+    const int p23 = page_of("Ontgraven");
+    EXPECT_EQ(p23 % 2, 1) << p23 << " " << text();
+    EXPECT_EQ(job_->printcontrol.duplex(), 3);
+}
+
+struct selection_case
+{
+    std::string why;
+    std::function<void(settings&)> set;
+    std::vector<std::string> present, absent;
+};
+
+TEST_F(bestek_print, selection_by_options)
+{
+    specification();
+    const std::vector<selection_case> cases = {
+        {"concept with instructions and notes",
+         [](settings& o) {
+             o.isconcept = 1;
+             o.b_aanwijzingen = 1;
+             o.b_notities = 1;
+         },
+         {"aanwijzing van de standaard", "notitie bij de post", "CONCEPT"},
+         {}},
+        {"part 2.1 from chapter 03 only",
+         [](settings& o) {
+             o.vandeel = "21";
+             o.tmdeel = "21";
+             o.vanpost = "03";
+             o.tmpost = "03";
+         },
+         {"De planning volgt", "Ontgraven zand"},
+         {"Het werkterrein ligt", "2.1 ALGEMENE GEGEVENS"}},
+        {"heading 02 to 029999",
+         [](settings& o) {
+             o.vandeel = "04";
+             o.tmdeel = "40";
+             o.vanpost = "02    ";
+             o.tmpost = "029999";
+         },
+         {"Klinkers leggen", "VERHARDINGEN"},
+         {"Ontgraven zand", "GRONDWERK"}},
+        {"part 2.2 left out",
+         [](settings& o) { o.b_deel22 = 0; },
+         {"Onder werk wordt verstaan"},
+         {"Ontgraven zand"}},
+    };
+    for (const selection_case& c : cases) {
+        options = settings{};
+        plain_options();
+        c.set(options);
+        const std::string before = table_bytes();
+        print("bestek");
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(has(p)) << c.why << ": " << p << " in " << text();
+        for (const std::string& a : c.absent)
+            EXPECT_FALSE(has(a)) << c.why << ": " << a;
+        EXPECT_EQ(table_bytes(), before) << c.why;
+    }
+}
+
+TEST_F(bestek_print, headings_of_at_most_x_digits_start_a_page)
+{
+    specification();
+    plain_options();
+    options.nieuwepaginabijxcijfers = 2;
+    options.printinhoudsopgave = 0;
+    print("bestek");
+    const int grond = page_of("Ontgraven");
+    EXPECT_EQ(page_of("VERHARDINGEN"), grond + 1) << "heading 02 on a new page";
+    EXPECT_EQ(page_of("Klinkers"), grond + 1) << "heading 0201 on the page of 02";
+    // The first heading follows the change of part on its page, without an extra one.
+    EXPECT_EQ(grond, page_of("seizoenen.") + 1) << text();
+}
+
+} // namespace
+} // namespace tarnok

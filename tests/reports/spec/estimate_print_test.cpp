@@ -1,0 +1,261 @@
+// The estimate printed by the real driver: its amounts spread before printing, its totals,
+// the cost check and the framework totals it leaves in `locals`.
+
+#include "tests/reports/spec/spec_fixture.h"
+
+#include <regex>
+
+namespace tarnok {
+namespace {
+
+class estimate_print : public spec_fixture
+{
+public:
+    void SetUp() override
+    {
+        spec_fixture::SetUp();
+        base_options();
+    }
+    void base_options()
+    {
+        options = settings{};
+        options.dubbelzijdig = 0;
+        options.printinhoudsopgave = 0;
+        options.b_inschrijfstaat = 0;
+        // Without the VAT column the amount ends the item's line.
+        options.c_btw = 0;
+    }
+    void items(std::initializer_list<std::tuple<std::string, double, double, int>> list)
+    {
+        title("23");
+        for (const auto& [number, quantity, amount, btw] : list)
+            item(number, "post " + number, quantity, amount, {{"btw", btw}});
+    }
+    // The amount column of the line that begins with the item number.
+    std::string amount_of(const std::string& number) const
+    {
+        for (const std::string& l : lines())
+            if (l.rfind(number + " ", 0) == 0) {
+                const auto last = l.rfind(' ');
+                return l.substr(last + 1);
+            }
+        return "-";
+    }
+    // The amount on the line of a label of the total block.
+    std::string total_after(const std::string& label) const
+    {
+        for (const std::string& l : lines())
+            if (l.find(label) != std::string::npos) return l.substr(l.rfind(' ') + 1);
+        return "-";
+    }
+};
+
+TEST_F(estimate_print, vat_spread_over_the_items)
+{
+    items({{"010010", 1, 100, 1}, {"010020", 1, 100, 1}, {"010030", 1, 100, 1}});
+    options.c_btwverdelen = 1;
+    print("calculatie");
+    for (const std::string n : {"010010", "010020", "010030"})
+        EXPECT_EQ(amount_of(n), "121,00") << n << ": " << text();
+    EXPECT_EQ(total_after("Aannemingssom"), "363,00") << text();
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(estimate_print, vat_codes_rates_and_the_clock)
+{
+    struct vat_case
+    {
+        std::string why;
+        int today;
+        bool d83;
+        int btw;
+        std::string expected;
+    };
+    const std::vector<vat_case> cases = {
+        {"high rate from October 2012", 20121001, false, 1, "121,00"},
+        {"high rate before", 20120930, false, 1, "119,00"},
+        {"any other code counts as high", 20240101, false, 0, "121,00"},
+        {"low rate", 20240101, false, 2, "106,00"},
+        {"zero rate", 20240101, false, 3, "100,00"},
+        {"the D83 import", 20240101, true, 1, "116,00"},
+    };
+    for (const vat_case& c : cases) {
+        make_table(
+            c.d83 ? with_fields({xbase::field_def{"d831", xbase::field_type::character, 12, 0}})
+                  : document::document_fields());
+        items({{"010010", 1, 100, c.btw}});
+        host.today = c.today;
+        base_options();
+        options.c_btwverdelen = 1;
+        print("calculatie");
+        EXPECT_EQ(amount_of("010010"), c.expected) << c.why << ": " << text();
+    }
+}
+
+TEST_F(estimate_print, tail_items_spread_and_left_out)
+{
+    items({{"010010", 1, 1000, 1}, {"010020", 1, 500, 1}});
+    item("920010", "Uitvoeringskosten", 0, 150);
+    options.c_staartverdelen = 1;
+    print("calculatie");
+    EXPECT_EQ(amount_of("010010"), "1.100,00") << text();
+    EXPECT_EQ(amount_of("010020"), "550,00");
+    EXPECT_FALSE(has("920010")) << "the tail item is spread, not printed";
+    EXPECT_EQ(total_after("Aannemingssom"), "1.650,00") << text();
+    EXPECT_EQ(options.c_geenprijspereenheid, 0);
+}
+
+TEST_F(estimate_print, a_rounding_difference_is_told_once_and_cents_decide)
+{
+    // 10,00 over 3 units with VAT: 12,10 does not divide into cents per unit.
+    items({{"010010", 3, 10, 1}});
+    options.c_btwverdelen = 1;
+    print("calculatie");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_NE(prompts.asked[0].find("afrondingsverschillen"), std::string::npos);
+    EXPECT_EQ(amount_of("010010"), "12,09") << text();
+    // These amounts leave a binary remainder of 2e-16, which is no cent.
+    make_table(document::document_fields());
+    items({{"010010", 1, 0.1, 1}, {"010020", 1, 0.2, 1}, {"010030", 1, 1.1, 1}});
+    prompts.asked.clear();
+    print("calculatie");
+    EXPECT_TRUE(prompts.asked.empty()) << prompts.asked.size();
+}
+
+TEST_F(estimate_print, tail_spreading_keeps_the_difference_in_one_item_above_50)
+{
+    // A tail of 1,00 over 40, 100 and 100 gives 0,17, 0,42 and 0,42: a cent too much.
+    // The item of 40 may not take it back (40,17 - 0,01 is at most 50); the next does.
+    items({{"010010", 1, 40, 1}, {"010020", 1, 100, 1}, {"010030", 1, 100, 1}});
+    item("920010", "Uitvoeringskosten", 0, 1);
+    options.c_staartverdelen = 1;
+    print("calculatie");
+    EXPECT_EQ(amount_of("010010"), "40,17") << text();
+    EXPECT_EQ(amount_of("010020"), "100,41");
+    EXPECT_EQ(amount_of("010030"), "100,42");
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(estimate_print, the_printed_sum_is_the_sum_of_the_printed_amounts)
+{
+    items({{"010010", 1, 123.45, 1}, {"010020", 2, 67.89, 2}, {"010030", 1, 10, 3}});
+    print("calculatie");
+    EXPECT_EQ(amount_of("010010"), "123,45");
+    EXPECT_EQ(amount_of("010020"), "67,89");
+    EXPECT_EQ(total_after("Aannemingssom"), "201,34") << text();
+}
+
+TEST_F(estimate_print, items_without_amount_leave_with_their_sub_items)
+{
+    title("23");
+    item("010010", "hoofdpost nul", 1, 0);
+    item("010011", "subpost een", 1, 10);
+    item("010020", "hoofdpost twee", 1, 20);
+    options.c_bedrag0nietafdrukken = 1;
+    options.c_subpostennietafdrukken = 0;
+    print("calculatie");
+    EXPECT_FALSE(has("hoofdpost nul"));
+    EXPECT_FALSE(has("subpost een"));
+    EXPECT_TRUE(has("hoofdpost twee")) << text();
+}
+
+TEST_F(estimate_print, the_own_free_part_takes_the_place_of_part_05)
+{
+    row("05", "01    01", 0, "Vrij voor");
+    row("05", "01    01", 1, "Tekst van het bestek vooraf.");
+    row("05", "01    01", 2, "Nog meer tekst vooraf.");
+    row("06", "01    01", 0, "Eigen deel");
+    row("06", "01    01", 1, "Tekst van de begroting vooraf.");
+    row("06", "01    01", 2, "Nog meer eigen tekst.");
+    row("30", "01000000", 1, "BEPALING");
+    items({{"010010", 1, 100, 1}});
+    print("calculatie");
+    EXPECT_TRUE(has("Tekst van het bestek vooraf.")) << text();
+    EXPECT_FALSE(has("BEPALING")) << "without a range: parts 05, 06, 23 and 38";
+    host.v.iscalcvrijdeel = true;
+    print("calculatie");
+    EXPECT_TRUE(has("Tekst van de begroting vooraf.")) << text();
+    EXPECT_FALSE(has("Tekst van het bestek vooraf."));
+}
+
+TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
+{
+    host.v.s_versie = 2015;
+    host.v.s_overeenkomst = true;
+    host.l->s_totaalbinnen = 777;
+    host.l->s_totaalbuiten = 888;
+    items({{"010010", 1, 100, 1}, {"010020", 1, 40, 1}, {"010030", 1, 5, 1}});
+    doc().go(5);
+    doc().set("inraam", 2);
+    doc().go(7);
+    doc().set("inraam", 3);
+    const std::string before = table_bytes();
+    print("calculatie");
+    EXPECT_EQ(host.l->s_totaalbinnen, 100);
+    EXPECT_EQ(host.l->s_totaalbuiten, 40);
+    EXPECT_EQ(table_bytes(), before);
+}
+
+TEST_F(estimate_print, heading_totals_under_their_headings)
+{
+    title("23");
+    row("23", "01    00", 0, "GRONDWERK");
+    row("23", "01    00", 1, "GRONDWERK");
+    item("010010", "ontgraven", 1, 100);
+    item("010020", "aanvullen", 1, 50.5);
+    row("23", "02    00", 0, "BESTRATING");
+    row("23", "02    00", 1, "BESTRATING");
+    item("020010", "klinkers", 1, 10);
+    host.v.valuta_sign = "EUR";
+    options.c_tussenposttotaal = 1;
+    print("calculatie");
+    const auto all = lines();
+    auto at = [&](const std::string& what) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].find(what) != std::string::npos) return int(i);
+        return -1;
+    };
+    const int total01 = at("Totaal van post 01: EUR 150,50");
+    ASSERT_GE(total01, 0) << text();
+    EXPECT_LT(at("GRONDWERK"), total01);
+    EXPECT_LT(total01, at("ontgraven")) << "directly under the heading, before its items";
+    EXPECT_GE(at("Totaal van post 02: EUR 10,00"), 0);
+}
+
+TEST_F(estimate_print, cost_check_reports_items_over_the_threshold)
+{
+    struct check_case
+    {
+        std::string why;
+        double cost1, cost2;
+        std::string message;
+    };
+    const std::vector<check_case> cases = {
+        {"a difference equal to the threshold is not reported", 500, 600, ""},
+        {"one over", 499.99, 600, "van bestekspost 010010."},
+        {"two over name the last", 0, 0, "Er zijn 2 posten"},
+    };
+    for (const check_case& c : cases) {
+        make_table(document::document_fields());
+        title("23");
+        item("010010", "een", 1, 1000);
+        row("23", "010010CC", 1, "regel", {{"hoeveelhd", 1}, {"prijs", c.cost1}});
+        item("020010", "twee", 1, 600);
+        row("23", "020010CC", 1, "regel", {{"hoeveelhd", 1}, {"prijs", c.cost2}});
+        prompts.asked.clear();
+        base_options();
+        options.c_tarieven = 0;
+        print("calculatie");
+        if (c.message.empty()) {
+            EXPECT_TRUE(prompts.asked.empty()) << c.why;
+        } else {
+            ASSERT_EQ(prompts.asked.size(), 1u) << c.why;
+            EXPECT_NE(prompts.asked[0].find(c.message), std::string::npos)
+                << c.why << ": " << prompts.asked[0];
+        }
+        EXPECT_FALSE(has("regel")) << c.why << ": the lent lines are gone again";
+    }
+}
+
+} // namespace
+} // namespace tarnok

@@ -1,0 +1,138 @@
+// The operations the builders share, the estimate per business unit and the page breaks
+// that keep an item together, through the real driver.
+
+#include "platform/text/strings.h"
+#include "tests/reports/spec/spec_fixture.h"
+
+namespace tarnok {
+namespace {
+
+class shared_ops : public spec_fixture
+{
+public:
+    void SetUp() override
+    {
+        spec_fixture::SetUp();
+        options.dubbelzijdig = 0;
+        options.printinhoudsopgave = 0;
+        options.b_inschrijfstaat = 0;
+        options.c_btw = 0;
+    }
+};
+
+TEST_F(shared_ops, tenderers_from_the_tender_form_or_the_settings_records)
+{
+    struct tenderer_case
+    {
+        std::string why, kind;
+        bool newer;
+        std::string a, ate, b;
+    };
+    const std::vector<tenderer_case> cases = {
+        {"newer form: the text after the brace", "calculatie", true, "Bouw BV", "Delft", ""},
+        {"older form: the settings records", "calculatie", false, "Wegen NV", "Gouda", "Dijk BV"},
+        {"a specification fills none", "bestek", true, "", "", ""},
+    };
+    for (const tenderer_case& c : cases) {
+        make_table(document::document_fields());
+        title("23");
+        item("010010", "post", 1, 10);
+        if (c.newer) {
+            row("40", "01    01", 1, "Handelsregister KVK nummer", {{"code_hvh", "k"}});
+            row("40", "01    02", 1, "Naam: {Bouw BV}", {{"code_hvh", "c"}, {"code_aanw", "a"}});
+            row("40", "01    03", 1, "Plaats: {Delft.....}",
+                {{"code_hvh", "w"}, {"code_aanw", "a"}});
+            row("40", "01    04", 1, "Naam: {.....}", {{"code_hvh", "c"}, {"code_aanw", "b"}});
+        } else {
+            row("02", "02010001", 0, "Wegen NV  ");
+            row("02", "02010005", 0, "Gouda");
+            row("02", "02020001", 0, "Dijk BV");
+        }
+        options.inschr_c = "vooraf";
+        print(c.kind);
+        EXPECT_EQ(options.inschr_a, c.a) << c.why;
+        EXPECT_EQ(options.inschr_ate, c.ate) << c.why;
+        EXPECT_EQ(options.inschr_b, c.b) << c.why;
+        EXPECT_EQ(options.inschr_c, "") << c.why;
+    }
+}
+
+TEST_F(shared_ops, cost_check_counts_sub_item_lines_for_their_main_item)
+{
+    title("23");
+    item("010010", "hoofdpost", 1, 1000);
+    item("010011", "subpost", 1, 0);
+    row("23", "010011CC", 1, "arbeid", {{"hoeveelhd", 1}, {"prijs", 400}});
+    options.c_subpostennietafdrukken = 0;
+    print("calculatie");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_NE(prompts.asked[0].find("van bestekspost 010010."), std::string::npos)
+        << prompts.asked[0];
+}
+
+TEST_F(shared_ops, estimate_per_business_unit_captions_its_pages)
+{
+    make_table(with_fields({{"sapbo", xbase::field_type::character, 2, 0},
+                            {"sapdisp", xbase::field_type::character, 30, 0}}));
+    row("05", "01    01", 0, "Vooraf");
+    row("05", "01    01", 1, "Tekst vooraf.");
+    row("05", "01    01", 2, "Meer tekst vooraf.");
+    title("23");
+    item("010010", "post van eenheid A", 1, 100, {{"sapbo", "A1"}});
+    row("23", "010010CC", 1, "uren zonder discipline", {{"hoeveelhd", 1}, {"prijs", 10}});
+    item("020010", "post van eenheid B", 1, 200, {{"sapbo", "B2"}});
+    host.l->opslagen = {{"A1", "Eenheid A"}, {"", "geen"}, {"B2", "Eenheid B"}, {"C3", "leeg"}};
+    print("calculatievorad");
+    EXPECT_EQ(page_of("vooraf."), 1);
+    const int a = page_of("010010"), b = page_of("020010");
+    ASSERT_GT(a, 1) << text();
+    ASSERT_GT(b, a);
+    EXPECT_TRUE(has("Calculatie Eenheid A", a)) << text(a);
+    EXPECT_TRUE(has("Calculatie Eenheid B", b)) << text(b);
+    EXPECT_FALSE(has("Calculatie Eenheid", 1)) << "the free part before has no caption";
+    EXPECT_EQ(text::alltrim(host.l->opslagen[0][6]), std::to_string(a));
+    EXPECT_EQ(text::alltrim(host.l->opslagen[2][6]), std::to_string(b));
+    EXPECT_EQ(host.l->opslagen[1][6], "") << "a row without a code is no unit";
+    ASSERT_EQ(host.memos.size(), 1u) << "the discipline log";
+    EXPECT_EQ(host.memos[0].first, "Calculatie afdrukken");
+    EXPECT_NE(host.memos[0].second.find("010010 - "), std::string::npos) << host.memos[0].second;
+}
+
+TEST_F(shared_ops, an_item_that_does_not_fit_the_rest_of_the_page_starts_the_next)
+{
+    // Items before it push a ten-line item to every height of the page in turn; once it
+    // would start past 85 % of the page and not fit, it starts the next page.
+    int moved = 0;
+    for (int count = 30; count <= 70; count += 2) {
+        make_table(document::document_fields());
+        title("23");
+        for (int i = 1; i <= count; ++i) {
+            char n[7];
+            std::snprintf(n, sizeof n, "01%03d0", i);
+            item(n, "korte post " + std::to_string(i), 1, 10);
+        }
+        std::string long_text;
+        for (int l = 1; l <= 10; ++l)
+            long_text += "Een lange omschrijving, regel " + std::to_string(l) + ".\r\n";
+        item("019990", long_text, 1, 10);
+        options.weduwewezen = 1;
+        options.nieuwepaginabijxcijfers = 0;
+        print("bestek");
+        char before[7];
+        std::snprintf(before, sizeof before, "01%03d0", count);
+        const int previous = page_of(before), own = page_of("019990");
+        ASSERT_GT(own, 0) << text();
+        EXPECT_EQ(page_of("10."), own) << count << ": the item's lines on one page";
+        if (own == previous) continue;
+        // Unprotected, an item the protection moved starts earlier and is split.
+        options.weduwewezen = 0;
+        print("bestek");
+        if (page_of("019990") != previous) continue;
+        ++moved;
+        EXPECT_GT(page_of("10."), previous) << count;
+    }
+    EXPECT_GT(moved, 0) << "some run moved the item to the next page";
+}
+
+} // namespace
+} // namespace tarnok

@@ -1,0 +1,265 @@
+#pragma once
+// A document table of the sample data folder's index set under a window's name, a window
+// as the print job sees it (its `locals`, engine and memo window), and the real driver run
+// on it; the saved PDF is read back as a reader sees it.
+
+#include "app/datafolder/index_rebuild.h"
+#include "document/calc_interface.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "platform/files/folders.h"
+#include "platform/ui/prompter.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "print/engine/print_job.h"
+#include "reports/spec/bestek_print.h"
+#include "tests/platform/printsurface/pdf_tools.h"
+#include "tests/platform/rtf/gui_app.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarnok {
+
+namespace fs = std::filesystem;
+using fields = std::map<std::string, xbase::value>;
+
+struct spec_host : print_host
+{
+    xbase::session* s = nullptr;
+    std::string alias;
+    locals* l = nullptr;
+    calc_interface* engine = nullptr;
+    print_document_values v;
+    int today = 20240115;
+    mutable std::vector<std::pair<std::string, std::string>> memos;
+
+    std::string originalfilename() const override { return "D:\\werk\\dijk.bst"; }
+    std::string view_font_name() const override { return "Arial"; }
+    print_document_values values() const override
+    {
+        print_document_values out = v;
+        if (l) {
+            out.s_totaalbinnen = l->s_totaalbinnen;
+            out.s_totaalbuiten = l->s_totaalbuiten;
+            out.opslagen = l->opslagen;
+        }
+        return out;
+    }
+    xbase::session* document_session() const override { return s; }
+    std::string document_alias() const override { return alias; }
+    calc_interface* calc() const override { return engine; }
+    locals* print_locals() const override { return l; }
+    void memo_window(const std::string& text, const std::string& caption, bool) const override
+    {
+        memos.emplace_back(caption, text);
+    }
+    int today_yyyymmdd() const override { return today; }
+};
+
+// Answers every question with OK and keeps what it was asked.
+struct recording_prompter : ui::prompter
+{
+    std::vector<std::string> asked;
+    ui::button ask(const std::string& text, const std::string&, int) override
+    {
+        asked.push_back(text);
+        return ui::button::ok;
+    }
+    void status(const std::string&) override {}
+    bool progress_showing() const override { return false; }
+    void progress_open(const std::string&, double) override {}
+    double progress_value() const override { return 0; }
+    void progress_set(double) override {}
+    void progress_close() override {}
+};
+
+class spec_fixture : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ensure_gui_app();
+        ASSERT_TRUE(dir_.isValid());
+        data_ = fs::path(dir_.path().toStdString()) / "data";
+        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
+        previous_data_ = files::data_folder();
+        files::set_data_folder(data_);
+        make_table(document::document_fields());
+    }
+    void TearDown() override
+    {
+        s_.close_all();
+        files::set_data_folder(previous_data_);
+    }
+
+    // The document table made again with other fields (a notice, the ERP fields).
+    void make_table(const std::vector<xbase::field_def>& f)
+    {
+        s_.close_all();
+        doc_host_.alias = "_TESTDOC1";
+        doc_host_.temporary = (data_ / "_testdoc1").string();
+        const fs::path file = data_ / "_testdoc1.bst";
+        fs::remove(file);
+        fs::remove(data_ / "_testdoc1.fpt");
+        fs::remove(data_ / "_testdoc1.cdx");
+        document::create_document_table(file, f);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(file, doc_host_.alias, o);
+        indexbst(s_, index_folders{data_, {}});
+        s_.select(doc_host_.alias);
+        locals_ = std::make_unique<locals>(s_, doc_host_, document_settings{});
+        host.s = &s_;
+        host.alias = doc_host_.alias;
+        host.l = locals_.get();
+    }
+    static std::vector<xbase::field_def> with_fields(std::vector<xbase::field_def> extra,
+                                                     bool notice = false)
+    {
+        std::vector<xbase::field_def> f = document::document_fields(notice);
+        f.insert(f.end(), extra.begin(), extra.end());
+        return f;
+    }
+
+    xbase::table& doc() { return s_.get(doc_host_.alias); }
+    long add(const fields& f)
+    {
+        xbase::table& t = doc();
+        t.append_blank();
+        for (const auto& [name, v] : f)
+            t.set(name, v);
+        return t.recno();
+    }
+    void row(const std::string& part, const std::string& ind, double regelnr,
+             const std::string& text, fields extra = {})
+    {
+        fields f{{"bestekdeel", part},
+                 {"indicatief", ind},
+                 {"regelnr", regelnr},
+                 {"tekst", text},
+                 {"tekstrtf", text}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        add(f);
+    }
+    // A part's title row (line number 1, no key).
+    void title(const std::string& part) { row(part, "", 1, "titel " + part); }
+    // An item: head row (text, unit, quantity, amount) and first text line.
+    void item(const std::string& number, const std::string& text, double quantity = 0,
+              double amount = 0, fields extra = {})
+    {
+        fields head{{"eenheid", "m2"}, {"hoeveelhd", quantity}, {"calcbedrag", amount}};
+        for (const auto& [k, v] : extra)
+            head[k] = v;
+        row("23", number + "00", 0, text, head);
+        fields line = extra;
+        row("23", number + "00", 1, text, line);
+    }
+
+    // The real driver on a fresh job, the document saved as PDF and read back.
+    void print(const std::string& kind)
+    {
+        options.afdruk = kind;
+        rows_ = print_rows{};
+        cells_ = report_cells{};
+        job_ = std::make_unique<print_job>(options, &host, cells_, rows_);
+        window = spec_window_state{};
+        const ui::scoped_prompter answer(prompts);
+        maakrapport(*job_, window);
+        pdf_ = (fs::path(dir_.path().toStdString()) / ("job" + std::to_string(++runs_) + ".pdf"))
+                   .string();
+        words_.clear();
+        if (job_->printcontrol.totalpages() > 0 &&
+            job_->printcontrol.savepdf(pdf_, "Bestek", "").empty())
+            words_ = pdf_tools::words(pdf_);
+    }
+    int pages() const { return job_ ? job_->printcontrol.totalpages() : 0; }
+    int pdf_pages() { return std::atoi(pdf_tools::info(pdf_)["Pages"].c_str()); }
+    // The lines of a page (0: all) as a reader sees them.
+    std::vector<std::string> lines(int page = 0) const
+    {
+        std::vector<std::vector<const pdf_tools::word_box*>> grouped;
+        for (const auto& w : words_) {
+            if (page != 0 && w.page != page) continue;
+            auto same = std::find_if(grouped.begin(), grouped.end(), [&](const auto& l) {
+                return l[0]->page == w.page && std::abs(l[0]->y_min - w.y_min) < 2;
+            });
+            if (same == grouped.end())
+                grouped.push_back({&w});
+            else
+                same->push_back(&w);
+        }
+        std::vector<std::string> out;
+        for (auto& l : grouped) {
+            std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->x_min < b->x_min; });
+            std::string t;
+            for (const auto* w : l)
+                t += (t.empty() ? "" : " ") + w->text;
+            out.push_back(t);
+        }
+        return out;
+    }
+    std::string text(int page = 0) const
+    {
+        std::string out;
+        for (const std::string& l : lines(page))
+            out += l + " | ";
+        return out;
+    }
+    bool has(const std::string& what, int page = 0) const
+    {
+        return text(page).find(what) != std::string::npos;
+    }
+    // The first word of that text, nullptr when there is none.
+    const pdf_tools::word_box* word(const std::string& what) const
+    {
+        for (const auto& w : words_)
+            if (w.text == what) return &w;
+        return nullptr;
+    }
+    // The first page that holds the text; 0 when none does.
+    int page_of(const std::string& what) const
+    {
+        for (const auto& w : words_)
+            if (w.text == what) return w.page;
+        return 0;
+    }
+    // The document table's bytes, to show a print left it alone.
+    std::string table_bytes()
+    {
+        doc().flush();
+        std::ifstream in(data_ / "_testdoc1.bst", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    settings options;
+    spec_host host;
+    spec_window_state window;
+    recording_prompter prompts;
+    std::unique_ptr<print_job> job_;
+
+protected:
+    QTemporaryDir dir_;
+    fs::path data_, previous_data_;
+    xbase::session s_;
+    fixed_document_host doc_host_;
+    std::unique_ptr<locals> locals_;
+    print_rows rows_;
+    report_cells cells_;
+    std::vector<pdf_tools::word_box> words_;
+    std::string pdf_;
+    int runs_ = 0;
+};
+
+} // namespace tarnok
