@@ -114,12 +114,14 @@ void statusbar::set_lock_state(bool num_lock, bool caps_lock)
 bool statusbar::eventFilter(QObject* watched, QEvent* event)
 {
     // Qt does not report the lock state itself; the lock keys typed here toggle it.
-    // A key passed on to parents comes by again: count it at its first receiver.
+    // A key passed on to parents comes by again: count it at its first receiver. Only a key
+    // press looks at the receiver: other events also reach objects being destroyed.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QStatusBar::eventFilter(watched, event);
     const QWidget* first = QApplication::focusWidget();
     const bool first_receiver =
-        watched->isWidgetType() &&
-        (first ? watched == first : static_cast<QWidget*>(watched)->isWindow());
-    if (event->type() == QEvent::KeyPress && first_receiver) {
+        first ? watched == first : static_cast<QWidget*>(watched)->isWindow();
+    if (first_receiver) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {
             if (key->key() == Qt::Key_NumLock) set_lock_state(!num_, caps_);

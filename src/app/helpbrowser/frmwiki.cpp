@@ -24,6 +24,9 @@ constexpr const char* forward_command = "frmwiki.volgende";
 void frmwiki::prepare_application()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Web views composed through OpenGL crash on a display without it; drawn in software
+    // they show everywhere. A user's own choice stands.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
 }
 
 frmwiki::frmwiki(const std::string& url, frmwiki_env env, QWidget* parent)
