@@ -88,12 +88,18 @@ public:
     void postafdrukken() override { calls.push_back("postafdrukken"); }
     void edit_first_column() override { calls.push_back("edit_first_column"); }
     void knopaanpassen(const std::string& c) override { calls.push_back("knopaanpassen " + c); }
+    bool frminvoerweekrapport(const std::string& keuze) override
+    {
+        calls.push_back("frminvoerweekrapport " + keuze);
+        return report_confirmed;
+    }
 
     bool editing = false;
     text::date clock = day(15, 3, 2024);
     std::deque<int> fixing_answers;
     std::optional<std::string> memo_answer;
     bool save_result = true;
+    bool report_confirmed = false;
     std::vector<std::string> calls;
     std::string caption, status;
 };
