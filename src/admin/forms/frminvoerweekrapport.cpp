@@ -1,6 +1,7 @@
 #include "admin/forms/frminvoerweekrapport.h"
 
 #include "admin/forms/frmtabname.h"
+#include "admin/forms/wrap_page.h"
 #include "app/dialogs/dialog_setup.h"
 #include "app/procedures/questions.h"
 #include "app/procedures/weeks.h"
@@ -252,6 +253,11 @@ bool FRMINVOERWEEKRAPPORT::prepare(const std::string& keuze)
     locals& l = *env_.l;
     const bool work = l.admi_nacalc3;
     if (!work && l.fold_mode == "ADMI") make_fixed_pages();
+    if (work && env_.admi) {
+        pgWrap = new wrap_page(pgfRapport);
+        pgfRapport->addTab(pgWrap, "Weekrapport");
+        pgWrap->changed = [this] { wijzig = true; };
+    }
     cmdNieuwTab->setVisible(env_.extra_tabs);
     cmdVerwijderTab->setVisible(env_.extra_tabs);
     setformfont(*this);
@@ -301,6 +307,7 @@ bool FRMINVOERWEEKRAPPORT::getvars()
 {
     ui::current().set_busy(true);
     weeknr = woyadmi(datum, startdatum);
+    const int before = weeknrbewaar;
     weeknrbewaar = weeknr;
     week = weektekst(datum);
     const dagrapport r = load_dagrapport(admi(), datum);
@@ -323,6 +330,10 @@ bool FRMINVOERWEEKRAPPORT::getvars()
         chkMiddag->setEnabled(!readonly);
     }
     loading_ = false;
+    if (pgWrap && weeknr != before) {
+        env_.admi->createwraptable();
+        pgWrap->getwrap(env_.session->get(env_.alias + "wrap"), startdatum + 7 * (weeknr - 1));
+    }
     show_date();
     refresh();
     ui::current().set_busy(false);
@@ -345,6 +356,7 @@ void FRMINVOERWEEKRAPPORT::setvars(bool force)
         r.gereed2 = chkMiddag->isChecked();
     }
     store_dagrapport(admi(), datum, r, force, lock_test());
+    if (pgWrap) pgWrap->setwrap(lock_test());
     ui::current().set_busy(false);
     wijzig = false;
 }
@@ -444,24 +456,23 @@ void FRMINVOERWEEKRAPPORT::weeknr_gekozen(int index)
 
 void FRMINVOERWEEKRAPPORT::vorige_rapport()
 {
-    if (pgfRapport->tabText(pgfRapport->currentIndex()).startsWith("Nacalculatie")) return;
-    const std::optional<text::date> d = previous_booking(admi(), datum);
-    if (!d) {
-        own_message_ = true;
-        xakkoord("Geen eerdere boekingen aanwezig.", windowTitle().toStdString(), 48);
-        own_message_ = false;
-        return;
-    }
-    move_to(*d);
+    step_booking(false);
 }
 
 void FRMINVOERWEEKRAPPORT::volgende_rapport()
 {
+    step_booking(true);
+}
+
+void FRMINVOERWEEKRAPPORT::step_booking(bool next)
+{
     if (pgfRapport->tabText(pgfRapport->currentIndex()).startsWith("Nacalculatie")) return;
-    const std::optional<text::date> d = next_booking(admi(), datum);
+    const std::optional<text::date> d =
+        next ? next_booking(admi(), datum) : previous_booking(admi(), datum);
     if (!d) {
         own_message_ = true;
-        xakkoord("Geen verdere boekingen aanwezig.", windowTitle().toStdString(), 48);
+        xakkoord(next ? "Geen verdere boekingen aanwezig." : "Geen eerdere boekingen aanwezig.",
+                 windowTitle().toStdString(), 48);
         own_message_ = false;
         return;
     }

@@ -26,6 +26,8 @@ class QToolButton;
 
 namespace tarnok {
 
+class wrap_page;
+
 // What the window needs of the document window and the program.
 struct weekrapport_env
 {
@@ -106,6 +108,7 @@ public:
     QPushButton* cmdVerwijderTab = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdAnnuleren = nullptr;
+    wrap_page* pgWrap = nullptr; // with the work administration on
 
     // A text page: the six fixed ones (field named) and the extra ones (column number).
     struct text_page
@@ -135,6 +138,7 @@ private:
     void refresh();
     void show_date();
     void warn_past_today();
+    void step_booking(bool next);
     const text_page* active_text_page() const;
     void finish(bool result);
 

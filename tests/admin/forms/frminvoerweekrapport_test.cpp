@@ -8,6 +8,7 @@
 #include "admin/forms/frminvoerweekrapport.h"
 #include "admin/forms/frmmemoweekrapport.h"
 #include "admin/forms/frmtabname.h"
+#include "admin/forms/wrap_page.h"
 
 #include "forms_app.h"
 
@@ -494,6 +495,50 @@ TEST_F(report_window, a_second_user_keeps_the_window_closed)
         EXPECT_EQ(admi().mode(), xbase::open_mode::exclusive);
     }
     EXPECT_EQ(admi().mode(), xbase::open_mode::shared);
+}
+
+TEST_F(report_window, with_the_work_administration_the_week_report_is_kept_per_week)
+{
+    locals_->admi_nacalc3 = true;
+    locals_->fold_datum = day(3, 2, 2025); // Monday of administration week 5
+    auto w = window("B");
+    EXPECT_EQ(captions(*w), (QStringList{"Weekrapport"})) << "no day texts, no V&G-plan page";
+    EXPECT_FALSE(admi().has_field("tab1"));
+    EXPECT_TRUE(w->cmdKopie->isHidden());
+    ASSERT_NE(w->pgWrap, nullptr);
+    sheetgrid::grid& g = *w->pgWrap->fcWrap;
+    const auto pe_title = [&] {
+        for (int r = 1; r < g.rows(); ++r)
+            if (w->pgWrap->is_title(r) && w->pgWrap->type_of(r) == "PE") return r;
+        return -1;
+    };
+    g.set_active(pe_title(), 2);
+    w->pgWrap->toevoegen();
+    const int r = g.active_row();
+    g.set_cell_text(r, 2, "Jansen");
+    for (int c = 5; c <= 9; ++c)
+        g.set_cell_text(r, c, "8");
+    EXPECT_TRUE(w->wijzig) << "an edit of the grid counts for the close question";
+
+    // Moving within the week keeps the grid; on to the next week stores it as week 5.
+    w->cmdDagVerder->click();
+    EXPECT_EQ(g.cell_text(r, 2), "Jansen");
+    w->cmdWeekVerder->click();
+    EXPECT_EQ(w->weeknr, 6);
+    EXPECT_EQ(w->pgWrap->type_of(pe_title() + 2), "MA") << "week 6 has no rows of Jansen";
+    w->cmdWeekTerug->click();
+    EXPECT_EQ(w->weeknr, 5);
+    const int back = pe_title() + 2;
+    EXPECT_EQ(g.cell_text(back, 2), "Jansen");
+    EXPECT_EQ(g.cell_text(back, 5), "8,00");
+    EXPECT_EQ(g.cell_text(back, 9), "8,00");
+    EXPECT_EQ(g.cell_text(back, 10), "0,00");
+    w->cmdOK->click();
+    xbase::table& wrap = session_.get(host_.alias + "wrap");
+    long rows = 0;
+    for (wrap.go_top(); !wrap.eof(); wrap.skip())
+        ++rows;
+    EXPECT_EQ(rows, 7);
 }
 
 TEST(tab_name_dialog, the_fields_and_the_result)
