@@ -60,6 +60,12 @@ std::string* field_of(dagrapport& r, const std::string& f)
     return &r.weer;
 }
 
+// A tab caption shows an ampersand as itself, not as a shortcut mark.
+QString shown_caption(const std::string& caption)
+{
+    return QString::fromStdString(caption).replace("&", "&&");
+}
+
 std::string edit_text(const QPlainTextEdit& e)
 {
     QString t = e.toPlainText();
@@ -154,6 +160,11 @@ FRMINVOERWEEKRAPPORT::FRMINVOERWEEKRAPPORT(weekrapport_env env, QWidget* parent)
     connect(cmdAnnuleren, &QPushButton::clicked, this, [this] { finish(false); });
 }
 
+std::string FRMINVOERWEEKRAPPORT::caption_of(int index) const
+{
+    return pgfRapport->tabText(index).replace("&&", "&").toStdString();
+}
+
 FRMINVOERWEEKRAPPORT::~FRMINVOERWEEKRAPPORT()
 {
     if (reopened_ && env_.session) release_exclusive(*env_.session, env_.alias + "admi");
@@ -207,7 +218,7 @@ void FRMINVOERWEEKRAPPORT::make_fixed_pages()
             caption = QString::fromStdString(value.substr(0, bar));
             if (bar != std::string::npos) heading = QString::fromStdString(value.substr(bar + 1));
         }
-        text_page p = make_page(caption, heading, false);
+        text_page p = make_page(shown_caption(caption.toStdString()), heading, false);
         p.page->setObjectName(d.name);
         p.field = d.field;
         if (p.field == "weer") {
@@ -231,7 +242,7 @@ void FRMINVOERWEEKRAPPORT::make_fixed_pages()
 void FRMINVOERWEEKRAPPORT::add_extra_page(int n)
 {
     const std::string name = tab_name(admi(), n);
-    text_page p = make_page(QString::fromStdString(tab_short(name)),
+    text_page p = make_page(shown_caption(tab_short(name)),
                             QString::fromStdString(text::alltrim(tab_long(name))), true);
     p.page->setObjectName(QString("tab%1").arg(n));
     p.tab = n;
@@ -466,7 +477,7 @@ void FRMINVOERWEEKRAPPORT::volgende_rapport()
 
 void FRMINVOERWEEKRAPPORT::step_booking(bool next)
 {
-    if (pgfRapport->tabText(pgfRapport->currentIndex()).startsWith("Nacalculatie")) return;
+    if (caption_of(pgfRapport->currentIndex()).starts_with("Nacalculatie")) return;
     const std::optional<text::date> d =
         next ? next_booking(admi(), datum) : previous_booking(admi(), datum);
     if (!d) {
@@ -498,8 +509,7 @@ void FRMINVOERWEEKRAPPORT::kopieer()
     if (answer != "J") return;
     // A fixed date is not changed, by the copy neither.
     if (readonly) return;
-    const std::string field =
-        copy_field_of_caption(pgfRapport->tabText(pgfRapport->currentIndex()).toStdString());
+    const std::string field = copy_field_of_caption(caption_of(pgfRapport->currentIndex()));
     if (!field.empty()) {
         if (const std::optional<copied_text> c = last_entered(admi(), field)) {
             for (text_page& p : fixed_pages) {
@@ -560,8 +570,7 @@ void FRMINVOERWEEKRAPPORT::verwijder_tabblad()
         own_message_ = false;
         return;
     }
-    const std::string caption =
-        text::alltrim(pgfRapport->tabText(pgfRapport->indexOf(at->page)).toStdString());
+    const std::string caption = text::alltrim(caption_of(pgfRapport->indexOf(at->page)));
     if (ui::current().ask("Moet tabblad " + caption + " verwijderd worden?", "Wissen", 36) !=
         ui::button::yes) {
         own_message_ = false;

@@ -83,6 +83,8 @@ public:
     void verwijder_tabblad();
     void ok();
     void ismeldingtermijnmaken();
+    // A page's caption as the user reads it.
+    std::string caption_of(int index) const;
 
     text::date startdatum, datum;
     int weeknr = 0, weeknrbewaar = 0;

@@ -90,7 +90,7 @@ protected:
     {
         QStringList out;
         for (int i = 0; i < w.pgfRapport->count(); ++i)
-            out << w.pgfRapport->tabText(i);
+            out << QString::fromStdString(w.caption_of(i));
         return out;
     }
     static void close_by_button(FRMINVOERWEEKRAPPORT& w, bool& accepted)
