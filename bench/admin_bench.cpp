@@ -237,6 +237,11 @@ public:
         w.flush();
     }
 
+    std::vector<tarnok::wrap_section> rows()
+    {
+        return tarnok::getwrap(s_.get("_BENCHwrap"), first + 7 * (weeks - 1));
+    }
+
     void build(tarnok::wrap_page& page)
     {
         page.getwrap(s_.get("_BENCHwrap"), first + 7 * (weeks - 1));
@@ -268,5 +273,14 @@ void BM_work_report_grid(benchmark::State& state)
         r.build(page);
 }
 BENCHMARK(BM_work_report_grid)->Unit(benchmark::kMillisecond);
+
+// The week's rows alone, without the grid.
+void BM_work_report_rows(benchmark::State& state)
+{
+    work_reports r;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r.rows());
+}
+BENCHMARK(BM_work_report_rows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,11 +2,13 @@
 
 #include "admin/admi_object.h"
 #include "app/datafolder/index_rebuild.h"
+#include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <system_error>
@@ -153,25 +155,43 @@ std::vector<wrap_section> getwrap(xbase::table& wrap, text::date monday)
     // (type, name) -> what the rows before the Monday add up to.
     std::map<std::pair<std::string, std::string>, double> before;
     std::map<std::pair<text::date, std::string>, long> day_rows; // first row of date + kind
+    // Five years of weeks are read for "Tot week": the record's own bytes, names converted
+    // once per name.
+    const std::string last = sunday.dtos(), first = monday.dtos();
+    std::map<std::pair<std::string, std::string>, double> before_raw;
     const long count = wrap.reccount();
     for (long n = 1; n <= count; ++n) {
         wrap.go(n);
         if (wrap.deleted()) continue;
-        const text::date d = wrap.get(f.datum).as_date();
-        if (d.empty() || d > sunday) continue;
-        const std::string type = text::rtrim(wrap.get(f.type).as_string());
+        const std::string_view d = wrap.raw(f.datum);
+        if (d.empty() || d[0] == ' ' || d > std::string_view(last)) continue;
+        std::string_view type = wrap.raw(f.type);
+        while (!type.empty() && type.back() == ' ')
+            type.remove_suffix(1);
         if (wrap_is_person(type) || wrap_is_cost(type)) {
-            const std::string naam = rtrimmed(wrap, f.naam);
-            const double amount =
-                wrap.get(wrap_is_person(type) ? f.hoeveelhd : f.prijs).as_number();
-            if (d < monday)
-                before[{type, naam}] += amount;
-            else
-                week.push_back({n, d, type, naam, wrap.get(f.hoeveelhd).as_number(),
-                                wrap.get(f.prijs).as_number()});
-        } else if (d >= monday) {
-            day_rows.emplace(std::make_pair(d, type), n);
+            if (d < std::string_view(first)) {
+                std::string_view naam = wrap.raw(f.naam);
+                while (!naam.empty() && naam.back() == ' ')
+                    naam.remove_suffix(1);
+                const std::string_view amount =
+                    wrap.raw(wrap_is_person(type) ? f.hoeveelhd : f.prijs);
+                before_raw[{std::string(type), std::string(naam)}] +=
+                    std::strtod(std::string(amount).c_str(), nullptr);
+                continue;
+            }
+            week.push_back({n, wrap.get(f.datum).as_date(), std::string(type),
+                            rtrimmed(wrap, f.naam), wrap.get(f.hoeveelhd).as_number(),
+                            wrap.get(f.prijs).as_number()});
+        } else if (d >= std::string_view(first)) {
+            day_rows.emplace(std::make_pair(wrap.get(f.datum).as_date(), std::string(type)), n);
         }
+    }
+    // The names as the table's text: the stored bytes converted once each.
+    for (const auto& [key, sum] : before_raw) {
+        std::string name = key.second;
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 128; }))
+            name = text::from_cp1252(name);
+        before[{key.first, name}] += sum;
     }
     // In name order, then by date, as the selection of the section orders them.
     std::stable_sort(week.begin(), week.end(), [](const stored& a, const stored& b) {

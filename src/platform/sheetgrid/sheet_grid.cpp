@@ -227,8 +227,19 @@ QTableWidgetItem* grid::cell(int row, int col)
 
 void grid::set_rows(int n)
 {
+    const int old = rows();
     setRowCount(std::clamp(n, 0, max_rows));
-    apply_fixed();
+    if (rows() < old) {
+        apply_fixed();
+        return;
+    }
+    // Only the new rows' cells are new to the fixed columns.
+    const bool was = quiet_;
+    quiet_ = true;
+    for (int r = old; r < rows(); ++r)
+        for (int c = 0; c < cols(); ++c)
+            apply_flags(r, c);
+    quiet_ = was;
 }
 
 void grid::set_cols(int n)
@@ -258,17 +269,21 @@ void grid::apply_fixed()
     const bool was = quiet_;
     quiet_ = true;
     for (int r = 0; r < rows(); ++r)
-        for (int c = 0; c < cols(); ++c) {
-            const bool fixed = r < fixed_rows_ || c < fixed_cols_;
-            QTableWidgetItem* i = fixed ? cell(r, c) : item(r, c);
-            if (!i) continue;
-            Qt::ItemFlags f = Qt::ItemIsEnabled;
-            if (!fixed) f |= Qt::ItemIsSelectable;
-            if (!fixed && !i->data(locked_role).toBool()) f |= Qt::ItemIsEditable;
-            i->setFlags(f);
-            if (fixed && !i->data(Qt::BackgroundRole).isValid()) i->setBackground(fixed_colour);
-        }
+        for (int c = 0; c < cols(); ++c)
+            apply_flags(r, c);
     quiet_ = was;
+}
+
+void grid::apply_flags(int r, int c)
+{
+    const bool fixed = r < fixed_rows_ || c < fixed_cols_;
+    QTableWidgetItem* i = fixed ? cell(r, c) : item(r, c);
+    if (!i) return;
+    Qt::ItemFlags f = Qt::ItemIsEnabled;
+    if (!fixed) f |= Qt::ItemIsSelectable;
+    if (!fixed && !i->data(locked_role).toBool()) f |= Qt::ItemIsEditable;
+    if (i->flags() != f) i->setFlags(f);
+    if (fixed && !i->data(Qt::BackgroundRole).isValid()) i->setBackground(fixed_colour);
 }
 
 int grid::column_width(int col) const
@@ -331,8 +346,8 @@ void grid::set_locked(int row, int col, bool on)
     const bool was = quiet_;
     quiet_ = true;
     i->setData(locked_role, on);
+    apply_flags(row, col);
     quiet_ = was;
-    apply_fixed();
 }
 
 QColor grid::colour(int row, int col) const

@@ -153,6 +153,7 @@ private:
 
     QTableWidgetItem* cell(int row, int col);
     void apply_fixed();
+    void apply_flags(int row, int col);
     int fixed_rows_ = 0, fixed_cols_ = 0;
     bool quiet_ = false;
 };
