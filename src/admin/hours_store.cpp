@@ -351,4 +351,39 @@ bool copy_last_day(xbase::table& ukrb, const projuren_day& day)
     return true;
 }
 
+bool find_number(xbase::table& master, std::string_view value)
+{
+    const std::string wanted = text::alltrim(std::string(value));
+    if (wanted.empty()) return false;
+    const int f = master.require_field("nummer");
+    for (long n = 1, count = master.reccount(); n <= count; ++n) {
+        master.go(n);
+        if (!master.deleted() && text::alltrim(master.get(f).as_string()) == wanted) return true;
+    }
+    master.go_bottom();
+    if (!master.eof()) master.skip();
+    return false;
+}
+
+double latest_price(xbase::table& ukrb, const std::string& project, const std::string& tariff)
+{
+    const xbase::position_guard keep(ukrb);
+    long best = 0;
+    text::datetime when;
+    for (long n = 1, count = ukrb.reccount(); n <= count; ++n) {
+        ukrb.go(n);
+        if (ukrb.deleted() || trimmed(ukrb, "project") != project ||
+            trimmed(ukrb, "tarief") != tariff)
+            continue;
+        const text::datetime d = ukrb.get("adatum").as_datetime();
+        if (best == 0 || d > when) {
+            best = n;
+            when = d;
+        }
+    }
+    if (best == 0) return 0;
+    ukrb.go(best);
+    return ukrb.get("nc_ehpr").as_number();
+}
+
 } // namespace tarnok

@@ -51,4 +51,12 @@ void store_projuren(xbase::table& ukrb, xbase::table& ukraw, const projuren_day&
 // date) copied onto the shown day with new ids, week and day kept; false when none.
 bool copy_last_day(xbase::table& ukrb, const projuren_day& day);
 
+// The look-ups of the day rows in master tables with a field `nummer`: the live row
+// whose trimmed number is the trimmed value, so that machine "12" never finds "123";
+// false (and the table at eof) when none.
+bool find_number(xbase::table& master, std::string_view value);
+// The latest price rule: the actual unit price of the project's latest-dated row with the
+// tariff (a row without date the earliest; of equal dates the first); 0 when none.
+double latest_price(xbase::table& ukrb, const std::string& project, const std::string& tariff);
+
 } // namespace tarnok

@@ -242,6 +242,44 @@ TEST_F(day_rows, the_clean_up_removes_empty_rows_only)
     EXPECT_EQ(live_ukrb(), 1);
 }
 
+TEST_F(day_rows, look_ups_match_whole_numbers_and_the_latest_price_wins)
+{
+    xbase::table::create(data_ / "machine.dbf",
+                         xbase::parse_field_list("nummer C(8); omschrijf C(35); tarief_gr C(12)"));
+    xbase::table& m = session_.open(data_ / "machine.dbf", "machine", xbase::open_options{});
+    for (const char* n : {"123", "1", " 12"}) {
+        m.append_blank();
+        m.set("nummer", std::string(n));
+        m.set("omschrijf", "machine " + text::alltrim(n));
+    }
+    m.flush();
+    const struct
+    {
+        const char* value;
+        const char* found;
+    } cases[] = {{"12", "machine 12"}, {"123", "machine 123"}, {"2", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        const bool hit = tarnok::find_number(m, c.value);
+        EXPECT_EQ(hit ? text::rtrim(m.get("omschrijf").as_string()) : std::string(), c.found)
+            << c.value;
+    }
+
+    const auto priced = [&](text::date d, double price) {
+        ukrb().append_blank();
+        ukrb().set("project", std::string("P1"));
+        ukrb().set("tarief", std::string("GW"));
+        if (!d.empty()) ukrb().set("adatum", text::datetime(d, 0));
+        ukrb().set("nc_ehpr", price);
+    };
+    EXPECT_EQ(tarnok::latest_price(ukrb(), "P1", "GW"), 0);
+    priced(day(4, 3, 2024), 40);
+    priced(day(6, 3, 2024), 42);
+    priced(day(6, 3, 2024), 43); // an equal date: the first counts
+    priced({}, 99);              // no date: the earliest
+    ukrb().flush();
+    EXPECT_EQ(tarnok::latest_price(ukrb(), "P1", "GW"), 42);
+}
+
 TEST_F(day_rows, two_workstations_storing_at_once_get_ids_of_their_own)
 {
     constexpr int each = 200;
