@@ -1,10 +1,13 @@
 #include "admin/forms/frminvoerweekrapport.h"
 
 #include "admin/forms/frmtabname.h"
+#include "admin/forms/hours_pages.h"
 #include "admin/forms/wrap_page.h"
+#include "app/datafolder/temp_tables.h"
 #include "app/dialogs/dialog_setup.h"
 #include "app/procedures/questions.h"
 #include "app/procedures/weeks.h"
+#include "platform/files/lookup.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
 #include "platform/xbase/guard.h"
@@ -122,6 +125,13 @@ FRMINVOERWEEKRAPPORT::FRMINVOERWEEKRAPPORT(weekrapport_env env, QWidget* parent)
     cmdWeekVerder = tool(">");
     top->addWidget(cmdWeekVerder);
     top->addStretch();
+    top->addWidget(new QLabel("Project:", this));
+    txtUkrsProject = new QLineEdit(this);
+    txtUkrsProject->setObjectName("txtUkrsProject");
+    txtUkrsProject->setReadOnly(true);
+    txtUkrsProject->setFixedWidth(90);
+    txtUkrsProject->hide();
+    top->addWidget(txtUkrsProject);
     cmdPrev = tool("|<", "Vorige weekrapport");
     cmdNext = tool(">|", "Volgende weekrapport");
     cmdKopie = tool("K", "Kopieer gegevens van laatste invoer");
@@ -163,6 +173,68 @@ FRMINVOERWEEKRAPPORT::FRMINVOERWEEKRAPPORT(weekrapport_env env, QWidget* parent)
 std::string FRMINVOERWEEKRAPPORT::caption_of(int index) const
 {
     return pgfRapport->tabText(index).replace("&&", "&").toStdString();
+}
+
+void FRMINVOERWEEKRAPPORT::prepare_hours()
+{
+    xbase::session& s = *env_.session;
+    hours_ = std::make_unique<hours_env>();
+    hours_->session = &s;
+    hours_->admi = env_.admi;
+    hours_->project = text::alltrim(env_.l->ukrs_project);
+    hours_->username = env_.username;
+    hours_->today = env_.today;
+    const auto shared = [&](const char* name) -> xbase::table* {
+        if (s.used(name)) return &s.get(name);
+        const auto file = files::find_nocase(env_.data_folder / (std::string(name) + ".dbf"));
+        if (!file) return nullptr;
+        try {
+            const std::string selected = s.selected_alias();
+            xbase::table& t = s.open(*file, name, xbase::open_options{});
+            if (!selected.empty()) s.select(selected);
+            return &t;
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    };
+    hours_->ukrb = shared("ukrb");
+    hours_->medew = shared("medew");
+    hours_->machine = shared("machine");
+    if (hours_->ukrb) ukrb_remove_empty(*hours_->ukrb);
+    const std::string selected = s.selected_alias();
+    hours_->ukraw = &create_ukraw(
+        s, env_.temp_folder.empty() ? env_.data_folder : env_.temp_folder, env_.username);
+    if (!selected.empty()) s.select(selected);
+    pgUren = new pgUren_page(*hours_, pgfRapport);
+    pgProjUren = new pgProjUren_page(*hours_, pgfRapport);
+    pgfRapport->addTab(pgUren, "Nacalculatie");
+    pgfRapport->addTab(pgProjUren, "Nacalculatie");
+    pgUren->changed = [this] { wijzig = true; };
+    pgProjUren->changed = [this] { wijzig = true; };
+    pgUren->option_changed = [this] {
+        pgUren->cmdSave(week);
+        pgUren->cmdBereken(startdatum + 7 * std::max(0, weeknr - 1), startdatum);
+    };
+    txtUkrsProject->setText(QString::fromStdString(hours_->project));
+    txtUkrsProject->show();
+    connect(pgfRapport, &QTabWidget::currentChanged, this, [this](int i) { page_changed(i); });
+}
+
+projuren_day FRMINVOERWEEKRAPPORT::shown_day() const
+{
+    return {hours_ ? hours_->project : std::string(), datum, week, today(), env_.username};
+}
+
+void FRMINVOERWEEKRAPPORT::page_changed(int index)
+{
+    QWidget* now = pgfRapport->widget(index);
+    QWidget* before = activepage_;
+    activepage_ = now;
+    if (before == now) return;
+    if (before == pgProjUren && pgProjUren) pgProjUren->cmdSave(shown_day());
+    if (now == pgProjUren) pgProjUren->cmdBereken(shown_day());
+    if (now == pgUren) pgUren->cmdBereken(startdatum + 7 * std::max(0, weeknr - 1), startdatum);
+    cmdKopie->setVisible(now != pgUren && !pgWrap);
 }
 
 FRMINVOERWEEKRAPPORT::~FRMINVOERWEEKRAPPORT()
@@ -264,6 +336,7 @@ bool FRMINVOERWEEKRAPPORT::prepare(const std::string& keuze)
     locals& l = *env_.l;
     const bool work = l.admi_nacalc3;
     if (!work && l.fold_mode == "ADMI") make_fixed_pages();
+    if (!text::alltrim(l.ukrs_project).empty()) prepare_hours();
     if (work && env_.admi) {
         pgWrap = new wrap_page(pgfRapport);
         pgfRapport->addTab(pgWrap, "Weekrapport");
@@ -347,6 +420,10 @@ bool FRMINVOERWEEKRAPPORT::getvars()
     }
     show_date();
     refresh();
+    if (pgUren && pgfRapport->currentWidget() == pgUren)
+        pgUren->cmdBereken(startdatum + 7 * std::max(0, weeknr - 1), startdatum);
+    if (pgProjUren && pgfRapport->currentWidget() == pgProjUren)
+        pgProjUren->cmdBereken(shown_day());
     ui::current().set_busy(false);
     wijzig = false;
     return true;
@@ -367,6 +444,9 @@ void FRMINVOERWEEKRAPPORT::setvars(bool force)
         r.gereed2 = chkMiddag->isChecked();
     }
     store_dagrapport(admi(), datum, r, force, lock_test());
+    if (pgUren && pgfRapport->currentWidget() == pgUren) pgUren->cmdSave(week);
+    if (pgProjUren && pgfRapport->currentWidget() == pgProjUren && !readonly)
+        pgProjUren->cmdSave(shown_day());
     if (pgWrap) pgWrap->setwrap(lock_test());
     ui::current().set_busy(false);
     wijzig = false;
@@ -509,6 +589,11 @@ void FRMINVOERWEEKRAPPORT::kopieer()
     if (answer != "J") return;
     // A fixed date is not changed, by the copy neither.
     if (readonly) return;
+    if (pgProjUren && pgfRapport->currentWidget() == pgProjUren) {
+        pgProjUren->kopieer(shown_day());
+        wijzig = true;
+        return;
+    }
     const std::string field = copy_field_of_caption(caption_of(pgfRapport->currentIndex()));
     if (!field.empty()) {
         if (const std::optional<copied_text> c = last_entered(admi(), field)) {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class QToolButton;
 namespace tarnok {
 
 class wrap_page;
+class pgUren_page;
+class pgProjUren_page;
+struct hours_env;
 
 // What the window needs of the document window and the program.
 struct weekrapport_env
@@ -46,6 +50,9 @@ struct weekrapport_env
     std::function<bool()> testforeditobject;
     // `frmbestek.ischanged`.
     std::function<void()> ischanged;
+    // For the hours pages: the user name and the temp folder of the work table.
+    std::string username = "common";
+    std::filesystem::path temp_folder;
     // The tab-name dialog; by default `frmtabname`.
     std::function<std::string(const std::string& name)> tabname;
 };
@@ -83,6 +90,8 @@ public:
     void verwijder_tabblad();
     void ok();
     void ismeldingtermijnmaken();
+    // The shown day as the day registration stores it.
+    struct projuren_day shown_day() const;
     // A page's caption as the user reads it.
     std::string caption_of(int index) const;
 
@@ -111,6 +120,10 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdAnnuleren = nullptr;
     wrap_page* pgWrap = nullptr; // with the work administration on
+    // With an hours project code.
+    pgUren_page* pgUren = nullptr;
+    pgProjUren_page* pgProjUren = nullptr;
+    QLineEdit* txtUkrsProject = nullptr;
 
     // A text page: the six fixed ones (field named) and the extra ones (column number).
     struct text_page
@@ -141,10 +154,15 @@ private:
     void show_date();
     void warn_past_today();
     void step_booking(bool next);
+    void prepare_hours();
+    void page_changed(int index);
+
     const text_page* active_text_page() const;
     void finish(bool result);
 
     weekrapport_env env_;
+    std::unique_ptr<hours_env> hours_;
+    QWidget* activepage_ = nullptr;
     bool reopened_ = false, loading_ = false, prepared_ = false, own_message_ = false;
 };
 

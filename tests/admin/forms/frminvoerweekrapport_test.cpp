@@ -8,6 +8,7 @@
 #include "admin/forms/frminvoerweekrapport.h"
 #include "admin/forms/frmmemoweekrapport.h"
 #include "admin/forms/frmtabname.h"
+#include "admin/forms/hours_pages.h"
 #include "admin/forms/wrap_page.h"
 
 #include "forms_app.h"
@@ -124,6 +125,7 @@ TEST_F(report_window, it_opens_on_today_or_after_the_last_reported_week_or_not_a
     EXPECT_EQ(w->txtDatum->text(), "05-03-2025");
     EXPECT_EQ(captions(*w), (QStringList{"Afspraken", "Materieel", "Bouwstoffen", "Stukken",
                                          "Wijzigingen", "Weer", "V&G-plan"}));
+    EXPECT_TRUE(w->txtUkrsProject->isHidden()) << "no hours project: no hours pages";
     w.reset();
 
     // After the last reported week.
@@ -539,6 +541,52 @@ TEST_F(report_window, with_the_work_administration_the_week_report_is_kept_per_w
     for (wrap.go_top(); !wrap.eof(); wrap.skip())
         ++rows;
     EXPECT_EQ(rows, 7);
+}
+
+TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_machines)
+{
+    xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
+                         xbase::table_variant::visual_foxpro);
+    xbase::table::create(data_ / "machine.dbf",
+                         xbase::parse_field_list("nummer C(8); omschrijf C(35); tarief_gr C(12)"));
+    {
+        auto m = xbase::table::open(data_ / "machine.dbf");
+        m->append_blank();
+        m->set("nummer", std::string("123"));
+    }
+    locals_->ukrs_project = "P1";
+    auto e = env();
+    e.temp_folder = root_;
+    e.username = "tester";
+    FRMINVOERWEEKRAPPORT w(e);
+    ASSERT_TRUE(w.prepare("A"));
+    EXPECT_FALSE(w.txtUkrsProject->isHidden());
+    EXPECT_EQ(w.txtUkrsProject->text(), "P1");
+    EXPECT_EQ(captions(w).count("Nacalculatie"), 2);
+    ASSERT_NE(w.pgProjUren, nullptr);
+
+    w.pgfRapport->setCurrentWidget(w.pgProjUren);
+    sheetgrid::grid& g = *w.pgProjUren->grdUkraw2;
+    ASSERT_EQ(g.rows(), 1) << "an empty day shows one row";
+    g.set_cell_text(0, 1, "12");
+    EXPECT_EQ(g.cell_text(0, 1), "") << "machine 12 is not machine 123";
+    g.set_cell_text(0, 1, "123");
+    g.set_cell_text(0, 2, "GW");
+    g.set_cell_text(0, 9, "8");
+    EXPECT_TRUE(w.wijzig);
+    w.cmdDagTerug->click();
+    ASSERT_EQ(g.rows(), 1);
+    EXPECT_EQ(g.cell_text(0, 1), "") << "the day before has none";
+    w.cmdDagVerder->click();
+    EXPECT_EQ(g.cell_text(0, 1), "123");
+    EXPECT_EQ(g.cell_text(0, 9), "8.00");
+
+    // Deleted, the day shows an empty row again.
+    g.set_active(0, 0);
+    w.pgProjUren->cmdDelete(w.shown_day());
+    w.cmdDagTerug->click();
+    w.cmdDagVerder->click();
+    EXPECT_EQ(g.cell_text(0, 1), "");
 }
 
 TEST(tab_name_dialog, the_fields_and_the_result)
