@@ -22,6 +22,7 @@
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "menus/kelm.h"
+#include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
 #include "window/memo/frmmemo.h"
@@ -167,6 +168,8 @@ bool frmbestek::admi_face::frminvoerweekrapport(const std::string& keuze)
     env.ini = [](std::string_view key) { return leesrawini("weekrapport", key); };
     env.testforeditobject = [this] { return w_.testforeditobject(); };
     env.ischanged = [this] { w_.set_ischanged(true); };
+    env.username = username();
+    env.temp_folder = files::temp_folder();
     return FRMINVOERWEEKRAPPORT::open(std::move(env), keuze, &w_);
 }
 
