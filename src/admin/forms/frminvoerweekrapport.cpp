@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -215,6 +216,9 @@ void FRMINVOERWEEKRAPPORT::prepare_hours()
         pgUren->cmdSave(week);
         pgUren->cmdBereken(startdatum + 7 * std::max(0, weeknr - 1), startdatum);
     };
+    // The window sees the down arrow before the day grid: below a last row with a
+    // quantity it adds a row.
+    pgProjUren->grdUkraw2->installEventFilter(this);
     txtUkrsProject->setText(QString::fromStdString(hours_->project));
     txtUkrsProject->show();
     connect(pgfRapport, &QTabWidget::currentChanged, this, [this](int i) { page_changed(i); });
@@ -728,6 +732,20 @@ void FRMINVOERWEEKRAPPORT::closeEvent(QCloseEvent* e)
         retval = false;
     }
     e->accept();
+}
+
+bool FRMINVOERWEEKRAPPORT::eventFilter(QObject* watched, QEvent* e)
+{
+    if (pgProjUren && watched == pgProjUren->grdUkraw2 && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Down &&
+            !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            const int rows = pgProjUren->grdUkraw2->rows();
+            pgProjUren->cmdAppend(1);
+            if (pgProjUren->grdUkraw2->rows() > rows) return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 bool FRMINVOERWEEKRAPPORT::event(QEvent* e)

@@ -141,6 +141,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     xbase::table& admi();

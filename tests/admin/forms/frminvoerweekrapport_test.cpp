@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -580,6 +581,19 @@ TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_mach
     w.cmdDagVerder->click();
     EXPECT_EQ(g.cell_text(0, 1), "123");
     EXPECT_EQ(g.cell_text(0, 9), "8.00");
+
+    // The down arrow below the last row, which has a quantity, adds a row; below an
+    // empty one it does not.
+    g.set_active(0, 9);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&g, &down);
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.active_row(), 1);
+    QApplication::sendEvent(&g, &down);
+    EXPECT_EQ(g.rows(), 2);
+    w.cmdDagTerug->click();
+    w.cmdDagVerder->click();
+    EXPECT_EQ(g.rows(), 1) << "the empty row is not stored";
 
     // Deleted, the day shows an empty row again.
     g.set_active(0, 0);
