@@ -492,7 +492,6 @@ void FRMINVOERWEEKRAPPORT::warn_past_today()
     own_message_ = true;
     xakkoord("Let op!\r\nU gaat met de datum verder dan vandaag.", windowTitle().toStdString(),
              48);
-    own_message_ = false;
 }
 
 void FRMINVOERWEEKRAPPORT::dag_terug()
@@ -568,7 +567,6 @@ void FRMINVOERWEEKRAPPORT::step_booking(bool next)
         own_message_ = true;
         xakkoord(next ? "Geen verdere boekingen aanwezig." : "Geen eerdere boekingen aanwezig.",
                  windowTitle().toStdString(), 48);
-        own_message_ = false;
         return;
     }
     move_to(*d);
@@ -589,7 +587,6 @@ void FRMINVOERWEEKRAPPORT::kopieer()
     const std::string answer =
         xakkoord("Wilt u de laatst ingevoerde informatie kopiëren naar deze dag?",
                  windowTitle().toStdString(), 33);
-    own_message_ = false;
     if (answer != "J") return;
     // A fixed date is not changed, by the copy neither.
     if (readonly) return;
@@ -656,13 +653,11 @@ void FRMINVOERWEEKRAPPORT::verwijder_tabblad()
     own_message_ = true;
     if (at == extra_pages.end()) {
         ui::current().ask("Dit tabblad kan niet verwijderd worden.", "Wissen", 64);
-        own_message_ = false;
         return;
     }
     const std::string caption = text::alltrim(caption_of(pgfRapport->indexOf(at->page)));
     if (ui::current().ask("Moet tabblad " + caption + " verwijderd worden?", "Wissen", 36) !=
         ui::button::yes) {
-        own_message_ = false;
         return;
     }
     setvars(false);
@@ -670,10 +665,8 @@ void FRMINVOERWEEKRAPPORT::verwijder_tabblad()
         xakkoord("Dit tabblad bevat teksten van afgesloten termijnen en kan niet verwijderd "
                  "worden.",
                  "Wissen", 64);
-        own_message_ = false;
         return;
     }
-    own_message_ = false;
     const int n = at->tab;
     drop_tab(*env_.session, env_.alias + "admi", n, env_.data_folder);
     // The pages after the gap go out of sight until a new page fills it.
@@ -718,7 +711,6 @@ void FRMINVOERWEEKRAPPORT::closeEvent(QCloseEvent* e)
     own_message_ = true;
     const ui::button b =
         ui::current().ask("Wilt u de wijzigingen opslaan?", caption_of_window, 35);
-    own_message_ = false;
     if (b == ui::button::cancel) {
         e->ignore();
         return;
@@ -751,8 +743,13 @@ bool FRMINVOERWEEKRAPPORT::eventFilter(QObject* watched, QEvent* e)
 bool FRMINVOERWEEKRAPPORT::event(QEvent* e)
 {
     const bool handled = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate && prepared_ && !own_message_ && env_.melding_termijn)
-        ismeldingtermijnmaken();
+    if (e->type() != QEvent::WindowActivate || !prepared_) return handled;
+    // The window's own message boxes give the activation back when they close.
+    if (own_message_) {
+        own_message_ = false;
+        return handled;
+    }
+    if (env_.melding_termijn) ismeldingtermijnmaken();
     return handled;
 }
 
@@ -779,7 +776,6 @@ void FRMINVOERWEEKRAPPORT::ismeldingtermijnmaken()
         own_message_ = true;
         xakkoord("Het is mogelijk termijn " + std::to_string(k) + " te maken.",
                  windowTitle().toStdString(), 64);
-        own_message_ = false;
     }
 }
 
