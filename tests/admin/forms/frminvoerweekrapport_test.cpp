@@ -603,6 +603,47 @@ TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_mach
     EXPECT_EQ(g.cell_text(0, 1), "");
 }
 
+TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_week)
+{
+    xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
+                         xbase::table_variant::visual_foxpro);
+    {
+        auto u = xbase::table::open(data_ / "ukrb.dbf");
+        u->append_blank();
+        u->set("project", std::string("P1"));
+        u->set("tarief", std::string("GW"));
+        u->set("jaar", 2025.0);
+        u->set("week", 10.0);
+        u->set("aantal", 6.0);
+        u->set("id", 1.0);
+        u->set("username", std::string("ukraw"));
+        u->set("opmerking", std::string("Grondwerker~uur ~     40.00"));
+    }
+    locals_->ukrs_project = "P1";
+    auto e = env();
+    e.temp_folder = root_;
+    FRMINVOERWEEKRAPPORT w(e);
+    ASSERT_TRUE(w.prepare("A"));
+    w.pgfRapport->setCurrentWidget(w.pgUren);
+    sheetgrid::grid& g = *w.pgUren->grdUkraw;
+    ASSERT_EQ(g.rows(), 1);
+    EXPECT_EQ(g.cell_text(0, 0), "GW");
+    EXPECT_EQ(g.cell_text(0, 7), "6.00") << "the registered hours of week 10";
+    EXPECT_TRUE(w.cmdKopie->isHidden());
+    g.set_cell_text(0, 7, "9");
+    EXPECT_TRUE(w.wijzig);
+    EXPECT_EQ(g.cell_text(0, 8), "360.00") << "9 hours at the calculated 40";
+    w.cmdPrev->click(); // nothing on a Nacalculatie page
+    EXPECT_EQ(w.datum, today);
+    w.cmdOK->click();
+
+    xbase::table& u = session_.get("ukrb");
+    double total = 0;
+    for (u.go_top(); !u.eof(); u.skip())
+        if (u.get("week").as_number() == 10) total += u.get("aantal").as_number();
+    EXPECT_DOUBLE_EQ(total, 9);
+}
+
 TEST(tab_name_dialog, the_fields_and_the_result)
 {
     forms_app();
