@@ -14,6 +14,7 @@
 #include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "app/shell/window_state.h"
 #include "calc/calc.h"
 #include "calc/dialogs/euro.h"
 #include "content/bestek_content.h"
@@ -30,6 +31,7 @@
 #include "window/frmbestek_p.h"
 
 #include <QColor>
+#include <QMainWindow>
 #include <QLabel>
 
 namespace tarnok {
@@ -170,6 +172,11 @@ bool frmbestek::admi_face::frminvoerweekrapport(const std::string& keuze)
     env.ischanged = [this] { w_.set_ischanged(true); };
     env.username = username();
     env.temp_folder = files::temp_folder();
+    if (w_.app_.settings)
+        env.placement = [this](QWidget& form) -> std::shared_ptr<void> {
+            return std::make_shared<formextensions>(form, *w_.app_.settings,
+                                                    w_.app_.mainwindow());
+        };
     return FRMINVOERWEEKRAPPORT::open(std::move(env), keuze, &w_);
 }
 

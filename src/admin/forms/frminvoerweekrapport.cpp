@@ -379,6 +379,7 @@ bool FRMINVOERWEEKRAPPORT::prepare(const std::string& keuze)
     }
     getvars();
     if (work) cmdKopie->hide();
+    if (env_.placement) placement_ = env_.placement(*this);
     prepared_ = true;
     return true;
 }

@@ -53,6 +53,9 @@ struct weekrapport_env
     // For the hours pages: the user name and the temp folder of the work table.
     std::string username = "common";
     std::filesystem::path temp_folder;
+    // `formextensions`: the window's placement restored; the handle keeps it until the
+    // window goes, when the placement is saved.
+    std::function<std::shared_ptr<void>(QWidget& form)> placement;
     // The tab-name dialog; by default `frmtabname`.
     std::function<std::string(const std::string& name)> tabname;
 };
@@ -164,6 +167,7 @@ private:
     weekrapport_env env_;
     std::unique_ptr<hours_env> hours_;
     QWidget* activepage_ = nullptr;
+    std::shared_ptr<void> placement_;
     bool reopened_ = false, loading_ = false, prepared_ = false, own_message_ = false;
 };
 
