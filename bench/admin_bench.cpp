@@ -1,8 +1,11 @@
 // A progress statement of a 5,000-item administration with 250 report days, gathered from
 // the print copies and priced, as the print dialog runs it; and the post-calculation of
-// the same document with two build-up lines per item.
+// the same document with two build-up lines per item; and the work-report grid of a week
+// with 40 persons and 40 machines over five years of stored weeks.
 
 #include "admin/admi_object.h"
+#include "admin/forms/wrap_page.h"
+#include "admin/work_report.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
 #include "document/admi_check.h"
@@ -14,6 +17,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -190,5 +194,93 @@ void BM_postcalculation(benchmark::State& state)
         a.postcalculation();
 }
 BENCHMARK(BM_postcalculation)->Unit(benchmark::kMillisecond);
+
+// Five years of weeks: every day of each person and machine, a WD row and a remark.
+class work_reports
+{
+public:
+    static constexpr int weeks = 260, names = 40;
+
+    work_reports()
+    {
+        root_ = dir_.path().toStdString();
+        files::set_data_folder(root_);
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, root_ / f);
+        tarnok::createwraptable(s_, "_BENCH", (root_ / "_bench").string(), true, root_);
+        xbase::table& w = s_.get("_BENCHwrap");
+        const int f_datum = w.require_field("datum"), f_type = w.require_field("type"),
+                  f_naam = w.require_field("naam"), f_q = w.require_field("hoeveelhd"),
+                  f_p = w.require_field("prijs"), f_oms = w.require_field("omschrijf");
+        for (int week = 0; week < weeks; ++week)
+            for (int d = 0; d < 7; ++d) {
+                const text::date day = first + (7 * week + d);
+                for (const char* type : {"PE", "MA"})
+                    for (int n = 0; n < names; ++n) {
+                        w.append_blank();
+                        w.set(f_datum, value(day));
+                        w.set(f_type, value(std::string(type)));
+                        w.set(f_naam, value(std::string(type) + " " + std::to_string(n)));
+                        w.set(f_q, value(d < 5 ? 8.0 : 0.0));
+                        w.set(f_p, value(45.0));
+                    }
+                w.append_blank();
+                w.set(f_datum, value(day));
+                w.set(f_type, value(std::string("WD")));
+                w.set(f_q, value(1.0));
+                w.append_blank();
+                w.set(f_datum, value(day));
+                w.set(f_type, value(std::string("AA")));
+                w.set(f_oms, value(std::string("Opmerking van de dag\r\nen een tweede regel")));
+            }
+        w.flush();
+    }
+
+    std::vector<tarnok::wrap_section> rows()
+    {
+        return tarnok::getwrap(s_.get("_BENCHwrap"), first + 7 * (weeks - 1));
+    }
+
+    void build(tarnok::wrap_page& page)
+    {
+        page.getwrap(s_.get("_BENCHwrap"), first + 7 * (weeks - 1));
+    }
+
+private:
+    const text::date first = text::date::from_ymd(2020, 1, 6);
+    QTemporaryDir dir_;
+    fs::path root_;
+    xbase::session s_;
+};
+
+QApplication& bench_app()
+{
+    static int argc = 1;
+    static char name[] = "admin_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+void BM_work_report_grid(benchmark::State& state)
+{
+    bench_app();
+    work_reports r;
+    tarnok::wrap_page page;
+    for (auto _ : state)
+        r.build(page);
+}
+BENCHMARK(BM_work_report_grid)->Unit(benchmark::kMillisecond);
+
+// The week's rows alone, without the grid.
+void BM_work_report_rows(benchmark::State& state)
+{
+    work_reports r;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r.rows());
+}
+BENCHMARK(BM_work_report_rows)->Unit(benchmark::kMillisecond);
 
 } // namespace

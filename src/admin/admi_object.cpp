@@ -118,7 +118,7 @@ bool admi_object::isbasicinfocompleet(bool tlshowmess)
     return note.empty();
 }
 
-bool admi_object::nieuwdagrapport(const std::string& /*tckeuze*/)
+bool admi_object::nieuwdagrapport(const std::string& tckeuze)
 {
     view_.recalcall();
     if (!isbasicinfocompleet(true)) {
@@ -154,8 +154,10 @@ bool admi_object::nieuwdagrapport(const std::string& /*tckeuze*/)
         }
     }
     document();
-    // The weekly report window is not there yet: the report stops where it would open.
-    return false;
+    const bool confirmed = view_.frminvoerweekrapport(tckeuze);
+    document();
+    if (confirmed) view_.mychangeview("weekrapport", true);
+    return confirmed;
 }
 
 void admi_object::invullendagweekrapport()

@@ -59,6 +59,8 @@ public:
     // The other administration to take over (`merge`: the merge's open dialog, else the
     // file dialog's action 7); empty when cancelled.
     virtual std::string choose_administration(bool /*merge*/) { return {}; }
+    // `frminvoerweekrapport` with the choice letter: true when confirmed.
+    virtual bool frminvoerweekrapport(const std::string& /*keuze*/) { return false; }
     // `frmInvoegenKeet`: the last week to take over, 0 when cancelled.
     virtual int frmInvoegenKeet(int /*first*/, int /*last*/) { return 0; }
     // `frmmemo`: a log under a caption.
@@ -132,8 +134,8 @@ public:
     void setadmidefinitief(bool tlgereed = true);
     void setadmiafgesloten(bool tlafgesloten = true);
     bool isbasicinfocompleet(bool tlshowmess) override;
-    // False when stopped; the weekly report window is not there yet, so it stops where it
-    // would open it, the administration made definitive and the first report dated.
+    // False when stopped or cancelled; confirmed, the window shows the weekly report of
+    // the report window's date.
     bool nieuwdagrapport(const std::string& tckeuze);
     void nieuwdagrapport() override { nieuwdagrapport("A"); }
     void invullendagweekrapport();
@@ -235,6 +237,9 @@ public:
     // project, into the work table `ukraw` (made when none is open), left open on its
     // first row.
     void berekeningnacalculatiexcalc(text::date start, text::date end) override;
+
+    // wrap.bwk of the window (see `admi`).
+    void createwraptable() override;
 
     // Budget lines.
     void recalcbudget() override;

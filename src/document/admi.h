@@ -121,6 +121,12 @@ public:
     {
         return 0;
     }
+
+    // The work report table wrap.bwk (`admi.createwraptable`), for the weekly report
+    // print and the import of another package's administration: with the work
+    // administration on, open exclusively and selected in order `wrap`, made when
+    // missing; neutral: opens nothing.
+    virtual void createwraptable() {}
 };
 
 class neutral_admi : public admi

@@ -5,6 +5,7 @@
 #include "admin/forms/frmInfoAdmi.h"
 #include "admin/forms/frmInvoegenKeet.h"
 #include "admin/forms/frmMemoAdmi.h"
+#include "admin/forms/frminvoerweekrapport.h"
 #include "admin/forms/report_foot_forms.h"
 #include "admin/properties.h"
 #include "admin/forms/frmtermijnvastleggen.h"
@@ -13,6 +14,7 @@
 #include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "app/shell/window_state.h"
 #include "calc/calc.h"
 #include "calc/dialogs/euro.h"
 #include "content/bestek_content.h"
@@ -21,6 +23,7 @@
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "menus/kelm.h"
+#include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
 #include "window/memo/frmmemo.h"
@@ -28,6 +31,7 @@
 #include "window/frmbestek_p.h"
 
 #include <QColor>
+#include <QMainWindow>
 #include <QLabel>
 
 namespace tarnok {
@@ -146,6 +150,34 @@ int frmbestek::admi_face::frmInvoegenKeet(int first, int last)
 {
     tarnok::frmInvoegenKeet d(first, last, &w_);
     return d.vraag();
+}
+
+bool frmbestek::admi_face::frminvoerweekrapport(const std::string& keuze)
+{
+    if (!w_.locals_ || !w_.admi_ || !w_.session().used(w_.name_)) return false;
+    weekrapport_env env;
+    env.session = &w_.session();
+    env.alias = w_.name_;
+    env.l = w_.locals_.get();
+    env.admi = w_.admi_.get();
+    env.data_folder = w_.settings_.data_folder;
+    env.today = [this] { return today(); };
+    if (w_.app_.global) {
+        env.extra_tabs = w_.app_.global->extratabsweekrapport;
+        env.laatste_week_plus_een = w_.app_.global->openlaatsteweekpluseen;
+        env.melding_termijn = w_.app_.global->ismeldingtermijnmaken;
+    }
+    env.ini = [](std::string_view key) { return leesrawini("weekrapport", key); };
+    env.testforeditobject = [this] { return w_.testforeditobject(); };
+    env.ischanged = [this] { w_.set_ischanged(true); };
+    env.username = username();
+    env.temp_folder = files::temp_folder();
+    if (w_.app_.settings)
+        env.placement = [this](QWidget& form) -> std::shared_ptr<void> {
+            return std::make_shared<formextensions>(form, *w_.app_.settings,
+                                                    w_.app_.mainwindow());
+        };
+    return FRMINVOERWEEKRAPPORT::open(std::move(env), keuze, &w_);
 }
 
 void frmbestek::admi_face::frmmemo(const std::string& text, const std::string& caption)

@@ -23,6 +23,7 @@ public:
     void frmInfoAdmi() override;
     std::string choose_administration(bool merge) override;
     int frmInvoegenKeet(int first, int last) override;
+    bool frminvoerweekrapport(const std::string& keuze) override;
     void frmmemo(const std::string& text, const std::string& caption) override;
     bool savebestek(const std::string& action, bool automatic) override;
     bool savebestekas(const std::string& action) override;

@@ -150,7 +150,8 @@ TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
     EXPECT_EQ(settings("03020001", 1, 8), "missing");
 
     prompts_.answer(ui::button::yes);
-    EXPECT_FALSE(a.nieuwdagrapport("A")) << "the report window is not there";
+    EXPECT_FALSE(a.nieuwdagrapport("A")) << "the report window cancelled";
+    EXPECT_EQ(view_.calls.back(), "frminvoerweekrapport A");
     EXPECT_EQ(state_now(), "T F T F 1");
     EXPECT_EQ(settings("03020001", 1, 8), "20240212");
     EXPECT_EQ(doc().get("hoofdcode").as_string().substr(0, 6), "     1");
@@ -162,6 +163,12 @@ TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
     EXPECT_EQ(prompts_.questions.size(), asked);
     EXPECT_EQ(settings("03020001", 1, 8), "20240212");
     EXPECT_EQ(std::count(view_.calls.begin(), view_.calls.end(), "recalcall"), 3);
+
+    // Confirmed, the window shows the weekly report.
+    view_.report_confirmed = true;
+    EXPECT_TRUE(a.nieuwdagrapport("B"));
+    EXPECT_EQ(view_.calls.back(), "mychangeview weekrapport");
+    EXPECT_EQ(view_.calls[view_.calls.size() - 2], "frminvoerweekrapport B");
 }
 
 TEST_F(state, the_save_answers_what_the_save_did)

@@ -2,8 +2,11 @@
 
 #include "platform/xml/document.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -21,6 +24,13 @@ namespace {
 constexpr int numeric_role = Qt::UserRole + 1;
 constexpr int decimals_role = Qt::UserRole + 2;
 constexpr int locked_role = Qt::UserRole + 3;
+constexpr int tag_role = Qt::UserRole + 4;
+constexpr int kind_role = Qt::UserRole + 5;
+constexpr int wrap_role = Qt::UserRole + 6;
+constexpr int border_role = Qt::UserRole + 7;
+constexpr int image_role = Qt::UserRole + 8;
+constexpr int max_length_role = Qt::UserRole + 9;
+constexpr int format_role = Qt::UserRole + 10;
 const QColor fixed_colour(212, 208, 200);
 
 // The cell editor of a numeric column refuses anything but a number with at most its
@@ -32,7 +42,21 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
-        auto* e = new QLineEdit(parent);
+        QLineEdit* e = nullptr;
+        QWidget* made = nullptr;
+        if (g_.kind(index.row(), index.column()) == grid::cell_kind::drop_down) {
+            if (g_.combo_drop_down) g_.combo_drop_down(index.row(), index.column());
+            auto* box = new QComboBox(parent);
+            box->setEditable(true);
+            for (const std::string& c : g_.choices())
+                box->addItem(QString::fromStdString(c));
+            e = box->lineEdit();
+            made = box;
+        } else {
+            e = new QLineEdit(parent);
+            made = e;
+        }
+        if (const int n = g_.max_length(index.column()); n > 0) e->setMaxLength(n);
         if (g_.numeric(index.column())) {
             const int d = g_.decimals(index.column());
             const QString pattern =
@@ -41,7 +65,52 @@ public:
         }
         (void)option;
         editor_ = e;
-        return e;
+        return made;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        (void)locale;
+        return value.toString();
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        if (index.data(wrap_role).toBool())
+            o.features |= QStyleOptionViewItem::WrapText;
+        else
+            o.features &= ~QStyleOptionViewItem::WrapText;
+        o.text = QString::fromStdString(g_.shown_text(index.row(), index.column()));
+        QStyle* style = o.widget ? o.widget->style() : nullptr;
+        if (style) style->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+        const int sides = index.data(border_role).toInt();
+        if (!sides) return;
+        p->save();
+        p->setPen(g_.border_colour());
+        const QRect r = option.rect.adjusted(0, 0, -1, -1);
+        if (sides & grid::left) p->drawLine(r.topLeft(), r.bottomLeft());
+        if (sides & grid::top) p->drawLine(r.topLeft(), r.topRight());
+        if (sides & grid::right) p->drawLine(r.topRight(), r.bottomRight());
+        if (sides & grid::bottom) p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->restore();
     }
     QLineEdit* editor() const { return editor_; }
 
@@ -158,8 +227,19 @@ QTableWidgetItem* grid::cell(int row, int col)
 
 void grid::set_rows(int n)
 {
+    const int old = rows();
     setRowCount(std::clamp(n, 0, max_rows));
-    apply_fixed();
+    if (rows() < old) {
+        apply_fixed();
+        return;
+    }
+    // Only the new rows' cells are new to the fixed columns.
+    const bool was = quiet_;
+    quiet_ = true;
+    for (int r = old; r < rows(); ++r)
+        for (int c = 0; c < cols(); ++c)
+            apply_flags(r, c);
+    quiet_ = was;
 }
 
 void grid::set_cols(int n)
@@ -189,17 +269,21 @@ void grid::apply_fixed()
     const bool was = quiet_;
     quiet_ = true;
     for (int r = 0; r < rows(); ++r)
-        for (int c = 0; c < cols(); ++c) {
-            const bool fixed = r < fixed_rows_ || c < fixed_cols_;
-            QTableWidgetItem* i = fixed ? cell(r, c) : item(r, c);
-            if (!i) continue;
-            Qt::ItemFlags f = Qt::ItemIsEnabled;
-            if (!fixed) f |= Qt::ItemIsSelectable;
-            if (!fixed && !i->data(locked_role).toBool()) f |= Qt::ItemIsEditable;
-            i->setFlags(f);
-            if (fixed && !i->data(Qt::BackgroundRole).isValid()) i->setBackground(fixed_colour);
-        }
+        for (int c = 0; c < cols(); ++c)
+            apply_flags(r, c);
     quiet_ = was;
+}
+
+void grid::apply_flags(int r, int c)
+{
+    const bool fixed = r < fixed_rows_ || c < fixed_cols_;
+    QTableWidgetItem* i = fixed ? cell(r, c) : item(r, c);
+    if (!i) return;
+    Qt::ItemFlags f = Qt::ItemIsEnabled;
+    if (!fixed) f |= Qt::ItemIsSelectable;
+    if (!fixed && !i->data(locked_role).toBool()) f |= Qt::ItemIsEditable;
+    if (i->flags() != f) i->setFlags(f);
+    if (fixed && !i->data(Qt::BackgroundRole).isValid()) i->setBackground(fixed_colour);
 }
 
 int grid::column_width(int col) const
@@ -262,8 +346,8 @@ void grid::set_locked(int row, int col, bool on)
     const bool was = quiet_;
     quiet_ = true;
     i->setData(locked_role, on);
+    apply_flags(row, col);
     quiet_ = was;
-    apply_fixed();
 }
 
 QColor grid::colour(int row, int col) const
@@ -423,6 +507,299 @@ bool grid::load_file(const std::filesystem::path& file, std::string* error)
     std::ostringstream text;
     text << in.rdbuf();
     return load(text.str(), error);
+}
+
+// The cells of a report form.
+
+void grid::merge(int row1, int col1, int row2, int col2)
+{
+    if (row1 < 0 || col1 < 0 || row2 >= rows() || col2 >= cols()) return;
+    const int r = row2 - row1 + 1, c = col2 - col1 + 1;
+    if (rowSpan(row1, col1) == r && columnSpan(row1, col1) == c) return;
+    if (r > 1 || c > 1) setSpan(row1, col1, r, c);
+}
+
+std::string grid::tag(int row, int col) const
+{
+    const QTableWidgetItem* i = item(row, col);
+    return i ? i->data(tag_role).toString().toStdString() : std::string();
+}
+
+void grid::set_tag(int row, int col, std::string_view t)
+{
+    QTableWidgetItem* i = cell(row, col);
+    if (!i) return;
+    const bool was = quiet_;
+    quiet_ = true;
+    i->setData(tag_role, QString::fromUtf8(t.data(), qsizetype(t.size())));
+    quiet_ = was;
+}
+
+grid::cell_kind grid::kind(int row, int col) const
+{
+    const QTableWidgetItem* i = item(row, col);
+    return i && i->data(kind_role).toInt() == 1 ? cell_kind::drop_down : cell_kind::plain;
+}
+
+void grid::set_kind(int row, int col, cell_kind k)
+{
+    QTableWidgetItem* i = cell(row, col);
+    if (!i) return;
+    const bool was = quiet_;
+    quiet_ = true;
+    i->setData(kind_role, k == cell_kind::drop_down ? 1 : 0);
+    quiet_ = was;
+}
+
+bool grid::wraps(int row, int col) const
+{
+    const QTableWidgetItem* i = item(row, col);
+    return i && i->data(wrap_role).toBool();
+}
+
+void grid::set_wrap(int row, int col, bool on)
+{
+    QTableWidgetItem* i = cell(row, col);
+    if (!i) return;
+    const bool was = quiet_;
+    quiet_ = true;
+    i->setData(wrap_role, on);
+    i->setTextAlignment(on ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
+    quiet_ = was;
+}
+
+int grid::borders(int row, int col) const
+{
+    const QTableWidgetItem* i = item(row, col);
+    return i ? i->data(border_role).toInt() : 0;
+}
+
+void grid::set_borders(int row, int col, int sides)
+{
+    QTableWidgetItem* i = cell(row, col);
+    if (!i) return;
+    const bool was = quiet_;
+    quiet_ = true;
+    i->setData(border_role, sides);
+    quiet_ = was;
+}
+
+std::string grid::image(int row, int col) const
+{
+    const QTableWidgetItem* i = item(row, col);
+    return i ? i->data(image_role).toString().toStdString() : std::string();
+}
+
+void grid::set_image(int row, int col, const std::string& key)
+{
+    QTableWidgetItem* i = cell(row, col);
+    if (!i) return;
+    const bool was = quiet_;
+    quiet_ = true;
+    i->setData(image_role, QString::fromStdString(key));
+    const auto at = images_.find(key);
+    i->setData(Qt::DecorationRole, at == images_.end() ? QVariant() : QVariant(at->second));
+    quiet_ = was;
+}
+
+void grid::set_foreground(int row, int col, const QColor& c)
+{
+    QTableWidgetItem* i = cell(row, col);
+    if (!i) return;
+    const bool was = quiet_;
+    quiet_ = true;
+    i->setForeground(c);
+    quiet_ = was;
+}
+
+QColor grid::foreground(int row, int col) const
+{
+    const QTableWidgetItem* i = item(row, col);
+    return i && i->data(Qt::ForegroundRole).isValid() ? i->foreground().color()
+                                                      : palette().color(QPalette::Text);
+}
+
+void grid::set_row_height(int row, int pixels)
+{
+    if (row < 0 || row >= rows()) return;
+    setRowHidden(row, pixels <= 0);
+    if (pixels > 0) setRowHeight(row, pixels);
+}
+
+int grid::fitted_height(int row, int col, int width) const
+{
+    QString t = QString::fromStdString(cell_text(row, col));
+    // An ending line break opens a last, empty line.
+    if (t.endsWith("\r\n") || t.endsWith('\n')) t += ' ';
+    t.replace("\r\n", "\n");
+    const QFontMetrics m(font());
+    const QRect r = m.boundingRect(QRect(0, 0, std::max(1, width - 6), 1 << 20),
+                                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                   t.isEmpty() ? QString(" ") : t);
+    return r.height() + 6;
+}
+
+void grid::set_max_length(int col, int n)
+{
+    if (col < 0 || col >= cols()) return;
+    QTableWidgetItem* h = horizontalHeaderItem(col);
+    if (!h) {
+        h = new QTableWidgetItem;
+        setHorizontalHeaderItem(col, h);
+    }
+    h->setData(max_length_role, std::max(0, n));
+}
+
+int grid::max_length(int col) const
+{
+    const QTableWidgetItem* h = horizontalHeaderItem(col);
+    return h ? h->data(max_length_role).toInt() : 0;
+}
+
+void grid::set_format(int col, std::string_view f)
+{
+    if (col < 0 || col >= cols()) return;
+    QTableWidgetItem* h = horizontalHeaderItem(col);
+    if (!h) {
+        h = new QTableWidgetItem;
+        setHorizontalHeaderItem(col, h);
+    }
+    h->setData(format_role, QString::fromUtf8(f.data(), qsizetype(f.size())));
+    viewport()->update();
+}
+
+std::string grid::format(int col) const
+{
+    const QTableWidgetItem* h = horizontalHeaderItem(col);
+    return h ? h->data(format_role).toString().toStdString() : std::string();
+}
+
+std::string grid::shown_text(int row, int col) const
+{
+    const std::string text = cell_text(row, col);
+    const std::string f = format(col);
+    if (f.empty() || text.empty()) return text;
+    QString number = QString::fromStdString(text).trimmed();
+    number.replace(',', '.');
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    if (!ok) return text;
+    const std::size_t point = f.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(f.size() - point - 1);
+    QString shown = QString::number(v, 'f', decimals);
+    shown.replace('.', ',');
+    return shown.toStdString();
+}
+
+void grid::insert_row(int before)
+{
+    insertRow(std::clamp(before, 0, rows()));
+}
+
+void grid::delete_rows(int row1, int row2)
+{
+    for (int r = std::min(row2, rows() - 1); r >= std::max(0, row1); --r)
+        remove_row(r);
+}
+
+void grid::set_redraw(bool on)
+{
+    setUpdatesEnabled(on);
+    if (on) viewport()->update();
+}
+
+void grid::end_edit()
+{
+    if (state() == QAbstractItemView::EditingState) {
+        QWidget* editor = static_cast<delegate*>(itemDelegate())->editor();
+        QWidget* top = editor && qobject_cast<QComboBox*>(editor->parentWidget())
+                           ? editor->parentWidget()
+                           : editor;
+        if (top) {
+            commitData(top);
+            closeEditor(top, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
+int grid::caret() const
+{
+    QLineEdit* e = static_cast<delegate*>(itemDelegate())->editor();
+    return e && state() == QAbstractItemView::EditingState ? e->cursorPosition() : 0;
+}
+
+void grid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableWidget::currentChanged(current, previous);
+    if (moving_ || !leave_cell || !current.isValid()) return;
+    int newcol = current.column();
+    leave_cell(previous.isValid() ? previous.row() : -1,
+               previous.isValid() ? previous.column() : -1, current.row(), newcol);
+    if (newcol != current.column() && newcol >= 0 && newcol < cols()) {
+        moving_ = true;
+        setCurrentCell(current.row(), newcol);
+        moving_ = false;
+    }
+}
+
+void grid::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        focusNextPrevChild(e->key() == Qt::Key_Tab);
+        e->accept();
+        return;
+    }
+    if (key_press && state() != QAbstractItemView::EditingState) {
+        int code = 0;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            code = 13;
+        else if (!e->text().isEmpty())
+            code = e->text().at(0).unicode();
+        if (code != 0) {
+            key_press(code);
+            if (code == 0) {
+                e->accept();
+                return;
+            }
+        }
+    }
+    QTableWidget::keyPressEvent(e);
+}
+
+bool grid::focusNextPrevChild(bool next)
+{
+    // The Tab key never leaves the grid: it goes round to the first or last cell.
+    if (rows() == 0 || cols() == 0) return true;
+    int r = std::max(0, active_row()), c = std::max(0, active_col());
+    for (int tries = rows() * cols(); tries > 0; --tries) {
+        c += next ? 1 : -1;
+        if (c >= cols()) {
+            c = 0;
+            r = (r + 1) % rows();
+        } else if (c < 0) {
+            c = cols() - 1;
+            r = (r - 1 + rows()) % rows();
+        }
+        if (!isRowHidden(r) && !isColumnHidden(c)) break;
+    }
+    setCurrentCell(r, c);
+    return true;
+}
+
+void grid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (dbl_click) {
+        dbl_click();
+        e->accept();
+        return;
+    }
+    QTableWidget::mouseDoubleClickEvent(e);
+}
+
+void grid::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTableWidget::mouseReleaseEvent(e);
+    if (mouse_up) mouse_up(active_row(), active_col());
 }
 
 } // namespace sheetgrid

@@ -10,11 +10,15 @@
 // it was.
 
 #include <QColor>
+#include <QPixmap>
 #include <QTableWidget>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sheetgrid {
 
@@ -74,12 +78,82 @@ public:
     bool save_file(const std::filesystem::path& file) const;
     bool load_file(const std::filesystem::path& file, std::string* error = nullptr);
 
+    // Cells of a report form: merged ranges (shown as their first cell), a tag of the
+    // caller's own, a drop-down kind sharing one list, wrapping, borders on four sides in
+    // one colour, an image chosen by key.
+    void merge(int row1, int col1, int row2, int col2);
+    std::string tag(int row, int col) const;
+    void set_tag(int row, int col, std::string_view tag);
+    enum class cell_kind { plain, drop_down };
+    cell_kind kind(int row, int col) const;
+    void set_kind(int row, int col, cell_kind k);
+    void set_choices(const std::vector<std::string>& choices) { choices_ = choices; }
+    const std::vector<std::string>& choices() const { return choices_; }
+    bool wraps(int row, int col) const;
+    void set_wrap(int row, int col, bool on);
+    enum border : int { left = 1, top = 2, right = 4, bottom = 8, all = 15 };
+    int borders(int row, int col) const;
+    void set_borders(int row, int col, int sides);
+    void set_border_colour(const QColor& c) { border_colour_ = c; }
+    QColor border_colour() const { return border_colour_; }
+    void add_image(const std::string& key, const QPixmap& image) { images_[key] = image; }
+    std::string image(int row, int col) const;
+    void set_image(int row, int col, const std::string& key);
+    void set_foreground(int row, int col, const QColor& c);
+    QColor foreground(int row, int col) const;
+
+    // Heights: a row's own, and the height that shows the whole wrapped text of a cell in
+    // `width` pixels (the font's metrics; an ending line break counts as a line).
+    int row_height(int row) const { return isRowHidden(row) ? 0 : rowHeight(row); }
+    void set_row_height(int row, int pixels);
+    int fitted_height(int row, int col, int width) const;
+
+    // Per column: the most characters typed (0 any) and the display format of numbers
+    // ("####0.000": as many decimals as after the point, with a decimal comma).
+    void set_max_length(int col, int n);
+    int max_length(int col) const;
+    void set_format(int col, std::string_view format);
+    std::string format(int col) const;
+    // The text a cell shows under its column's format.
+    std::string shown_text(int row, int col) const;
+
+    void insert_row(int before);
+    void delete_rows(int row1, int row2);
+    // Drawing off (while a grid is built) and on again, with one redraw.
+    void set_redraw(bool on);
+    // Ends an edit in progress, so that its text is in the cell.
+    void end_edit();
+    // The caret in the active cell's open editor (0 when closed).
+    int caret() const;
+
+    // The events. `leave_cell` runs as the active cell moves; it may change `newcol`, and
+    // the grid goes there. `key_press` gets the character typed in a cell that is not
+    // being edited; setting it to 0 swallows the key. Tab and Backtab stay in the grid.
+    std::function<void(int row, int col, int newrow, int& newcol)> leave_cell;
+    std::function<void(int& key)> key_press;
+    std::function<void(int row, int col)> combo_drop_down;
+    std::function<void()> dbl_click;
+    std::function<void(int row, int col)> mouse_up;
+
 signals:
     void cell_changed(int row, int col);
 
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    std::vector<std::string> choices_;
+    std::map<std::string, QPixmap> images_;
+    QColor border_colour_ = QColor(192, 192, 192);
+    bool moving_ = false;
+
     QTableWidgetItem* cell(int row, int col);
     void apply_fixed();
+    void apply_flags(int row, int col);
     int fixed_rows_ = 0, fixed_cols_ = 0;
     bool quiet_ = false;
 };

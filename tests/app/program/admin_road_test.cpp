@@ -3,7 +3,9 @@
 // period 1 fixed and the report date in it, "Bewerken" › "Extra declaratie toevoegen..."
 // draws a new claim, dated the day after period 1, whose cell takes the keys at once, and
 // Ctrl+Delete on it asks "Extra declaratie verwijderen?"; a claim of period 1 draws in the
-// locked colour and takes no typing; "Opmerking..." keeps the typed remark.
+// locked colour and takes no typing; "Opmerking..." keeps the typed remark. Ctrl+Insert
+// opens the daily and weekly report window on today; a date of period 1 shows read-only,
+// a later date keeps what is typed, and OK with a save keeps the day's report.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -283,6 +285,66 @@ TEST_F(admin_road, a_claim_of_a_fixed_period_is_locked_and_a_remark_comes_back)
     QThread::msleep(500);
     EXPECT_EQ(program_->end(), 0);
     EXPECT_EQ(remark_of(document, "010010"), "Graafwerk na regen");
+}
+
+// The day report texts of the saved administration table: "yyyymmdd afspraken".
+std::vector<std::string> day_reports(const fs::path& document)
+{
+    const fs::path table = table_of(document);
+    std::vector<std::string> out;
+    for (const auto& f : fs::directory_iterator(table.parent_path())) {
+        if (text::upper(f.path().filename().string()) !=
+            text::upper(table.stem().string() + "admi.bwk"))
+            continue;
+        xbase::session s;
+        xbase::table& a = s.open(f.path(), "admi", {});
+        for (a.go_top(); !a.eof(); a.skip())
+            if (!a.get("datum").as_date().empty() && text::rtrim(a.get("post").as_string()).empty())
+                out.push_back(a.get("datum").as_date().dtos() + " " +
+                              text::rtrim(a.get("afspraken").as_string()));
+    }
+    return out;
+}
+
+TEST_F(admin_road, ctrl_insert_opens_the_report_window_and_ok_keeps_the_day)
+{
+    x_screen::settled();
+    x_screen::press({"ctrl+Insert"});
+    const QString caption = "Dag- en weekrapport";
+    const unsigned long w = x_screen::window_of(program_->pid(), caption, 10000);
+    ASSERT_NE(w, 0u) << "Ctrl+Insert opened no report window";
+    const QRect g = x_screen::geometry_of(w);
+    keep(x_screen::settled(), "report-opened");
+
+    // A date of period 1: the text takes no typing.
+    x_screen::type_into(QPoint(g.x() + 90, g.y() + 22), "01022024");
+    const QRect text_area(g.x() + 20, g.y() + 88, 400, 30); // the first lines
+    x_screen::click(g.x() + 200, g.y() + 130);
+    const QImage fixed = x_screen::settled();
+    x_screen::type("te laat");
+    const QImage fixed_typed = x_screen::settled();
+    keep(fixed_typed, "report-fixed-typed");
+    EXPECT_LT(screen_judge::changed_share(fixed, fixed_typed, text_area), 0.01)
+        << "a date of the fixed period took text";
+
+    // A later date takes it, and OK keeps it.
+    x_screen::type_into(QPoint(g.x() + 90, g.y() + 22), "12022024");
+    x_screen::click(g.x() + 200, g.y() + 130);
+    const QImage open = x_screen::settled();
+    x_screen::type("Kraan geleverd");
+    const QImage open_typed = x_screen::settled();
+    keep(open_typed, "report-open-typed");
+    EXPECT_GT(screen_judge::changed_share(open, open_typed, text_area), 0.005)
+        << "the open date took no text";
+    x_screen::click(g.right() - 137, g.bottom() - 21); // OK
+    EXPECT_TRUE(
+        eventually([&] { return x_screen::window_of(program_->pid(), caption, 500) == 0; }, 5000))
+        << "OK left the window open";
+    EXPECT_EQ(program_->end(), 0);
+    const std::vector<std::string> days = day_reports(document);
+    EXPECT_NE(std::find(days.begin(), days.end(), "20240212 Kraan geleverd"), days.end());
+    for (const std::string& d : days)
+        EXPECT_NE(d.substr(0, 8), "20240201") << "a date of period 1 was stored";
 }
 
 } // namespace

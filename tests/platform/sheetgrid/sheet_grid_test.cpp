@@ -188,4 +188,91 @@ TEST_F(sheet_grid_test, removing_rows_and_selecting_a_range)
     EXPECT_EQ(g.selectionModel()->selectedIndexes().size(), 4);
 }
 
+// The report form's cells and events on a plain sheet.
+struct report_cells_test : ::testing::Test, with_app
+{
+    report_cells_test()
+    {
+        g.set_cols(6);
+        g.set_rows(4);
+        g.set_column_width(1, 60);
+    }
+    grid g;
+};
+
+TEST_F(report_cells_test, the_leave_handler_may_change_the_column)
+{
+    std::vector<std::string> left;
+    g.leave_cell = [&](int row, int col, int newrow, int& newcol) {
+        left.push_back(std::to_string(row) + "," + std::to_string(col) + ">" +
+                       std::to_string(newrow) + "," + std::to_string(newcol));
+        if (newcol == 0) newcol = 3;
+    };
+    g.set_active(1, 2);
+    g.set_active(2, 0);
+    EXPECT_EQ(g.active_col(), 3) << "the handler's column";
+    ASSERT_EQ(left.size(), 2u) << "the handler's own move runs no second handler";
+    EXPECT_EQ(left[1], "1,2>2,0");
+}
+
+TEST_F(report_cells_test, a_swallowed_key_types_nothing_and_tab_goes_round)
+{
+    int seen = 0;
+    g.key_press = [&](int& key) {
+        seen = key;
+        if (key == 'x') key = 0;
+    };
+    g.set_active(1, 1);
+    QTest::keyClick(&g, Qt::Key_X);
+    EXPECT_EQ(seen, 'x');
+    EXPECT_EQ(g.cell_text(1, 1), "");
+    EXPECT_EQ(g.findChild<QLineEdit*>(), nullptr) << "no editor opened for the key";
+    QTest::keyClick(&g, Qt::Key_Return);
+    EXPECT_EQ(seen, 13);
+
+    g.set_active(3, 5);
+    QTest::keyClick(&g, Qt::Key_Tab);
+    EXPECT_EQ(g.active_row(), 0) << "from the last cell to the first";
+    EXPECT_EQ(g.active_col(), 0);
+    QTest::keyClick(&g, Qt::Key_Backtab);
+    EXPECT_EQ(g.active_row(), 3);
+}
+
+TEST_F(report_cells_test, cells_keep_tags_kinds_borders_images_and_fit_their_text)
+{
+    g.merge(1, 1, 1, 4);
+    EXPECT_EQ(g.columnSpan(1, 1), 4);
+    g.set_tag(1, 1, "KOP1");
+    g.set_kind(2, 2, grid::cell_kind::drop_down);
+    g.set_borders(2, 2, grid::left | grid::bottom);
+    g.add_image("Plus", QPixmap(8, 8));
+    g.set_image(3, 1, "Plus");
+    EXPECT_EQ(g.tag(1, 1), "KOP1");
+    EXPECT_EQ(g.kind(2, 2), grid::cell_kind::drop_down);
+    EXPECT_EQ(g.kind(2, 3), grid::cell_kind::plain);
+    EXPECT_EQ(g.borders(2, 2), grid::left | grid::bottom);
+    EXPECT_EQ(g.image(3, 1), "Plus");
+
+    g.set_wrap(2, 1, true);
+    g.set_cell_text(2, 1, "een");
+    const int one = g.fitted_height(2, 1, 200);
+    g.set_cell_text(2, 1, "een\r\n");
+    EXPECT_GT(g.fitted_height(2, 1, 200), one) << "an ending line break opens a line";
+    g.set_cell_text(2, 1, std::string(200, 'w') + " x");
+    EXPECT_GT(g.fitted_height(2, 1, 100), g.fitted_height(2, 1, 2000)) << "narrower wraps more";
+
+    g.set_format(4, "####0.000");
+    g.set_cell_text(1, 4, "12,5");
+    EXPECT_EQ(g.shown_text(1, 4), "12,500");
+    g.set_cell_text(1, 4, "geen getal");
+    EXPECT_EQ(g.shown_text(1, 4), "geen getal");
+    g.set_max_length(5, 3);
+    g.set_active(1, 5);
+    g.set_cell_text(1, 5, "");
+    g.editItem(g.item(1, 5));
+    auto* e = g.findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->maxLength(), 3);
+}
+
 } // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// The two "Nacalculatie" pages of the report window, for a document with an hours
+// project code: `pgUren`, the registered hours per tariff of the shown week (or up to
+// today) beside the calculated ones, and `pgProjUren`, the day's rows of employees,
+// machines and costs. Both show the per-user work table `ukraw`; their rows go to the
+// shared hours table `ukrb` when the window stores the day while the page is active.
+
+#include "admin/admi_object.h"
+#include "admin/hours_store.h"
+#include "platform/sheetgrid/sheet_grid.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace tarnok {
+
+// What both pages work on.
+struct hours_env
+{
+    xbase::session* session = nullptr;
+    xbase::table* ukrb = nullptr;  // the shared hours table; none: nothing is stored
+    xbase::table* ukraw = nullptr; // the work table
+    xbase::table* medew = nullptr; // employees and machines, when the data folder has them
+    xbase::table* machine = nullptr;
+    admi_object* admi = nullptr;
+    std::string project, username;
+    std::function<text::date()> today;
+};
+
+// What both pages keep: the work-table rows behind the grid's rows.
+class hours_page : public QWidget
+{
+public:
+    hours_page(hours_env& env, QWidget* parent) : QWidget(parent), env_(env) {}
+    std::function<void()> changed;
+
+protected:
+    hours_env& env_;
+    std::vector<long> rows_;
+    bool filling_ = false;
+};
+
+class pgUren_page : public hours_page
+{
+public:
+    pgUren_page(hours_env& env, QWidget* parent = nullptr);
+
+    // `cmdBereken` for the week beginning on `monday` ("in week") or from `start` up to
+    // today ("t/m week"); `cmdSave` with the window's week text.
+    void cmdBereken(text::date monday, text::date start);
+    void cmdSave(const std::string& week);
+    bool in_week() const;
+
+    sheetgrid::grid* grdUkraw = nullptr;
+    QLineEdit* txtVCBedrag = nullptr;
+    QLineEdit* txtNCBedrag = nullptr;
+    QRadioButton* optInWeek = nullptr;
+    QRadioButton* optTmWeek = nullptr;
+    // The option group changed: the window stores and computes.
+    std::function<void()> option_changed;
+
+private:
+    void show_rows();
+    void edited(int row, int col);
+};
+
+class pgProjUren_page : public hours_page
+{
+public:
+    pgProjUren_page(hours_env& env, QWidget* parent = nullptr);
+
+    void cmdBereken(const projuren_day& day);
+    void cmdSave(const projuren_day& day);
+    // Mode 1 appends only below a last row with a quantity.
+    void cmdAppend(int mode = 0);
+    void cmdDelete(const projuren_day& day);
+    // The last registered day copied onto the shown day, then loaded.
+    void kopieer(const projuren_day& day);
+
+    sheetgrid::grid* grdUkraw2 = nullptr;
+
+private:
+    void show_rows();
+    void edited(int row, int col);
+};
+
+} // namespace tarnok

@@ -1,0 +1,708 @@
+// The daily and weekly report window offscreen with the scripted prompter: its first
+// date, the date and week controls, loading and storing, the extra pages, the copy, page
+// colours, the close question, the period message, fixed periods and a second user.
+
+#include "../admin_fixture.h"
+
+#include "admin/day_report.h"
+#include "admin/forms/frminvoerweekrapport.h"
+#include "admin/forms/frmmemoweekrapport.h"
+#include "admin/forms/frmtabname.h"
+#include "admin/forms/hours_pages.h"
+#include "admin/forms/wrap_page.h"
+
+#include "forms_app.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+
+namespace admin_test {
+namespace {
+
+using tarnok::FRMINVOERWEEKRAPPORT;
+
+std::string bytes_of(const fs::path& f)
+{
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class report_window : public admin_folder
+{
+protected:
+    void SetUp() override
+    {
+        forms_app();
+        admin_folder::SetUp();
+        administered({settings_row("020005", 23, "08-01-2025")});
+        locals_->admi_startdatum = day(8, 1, 2025);
+        locals_->fold_mode = "ADMI";
+    }
+    tarnok::weekrapport_env env()
+    {
+        tarnok::weekrapport_env e;
+        e.session = &session_;
+        e.alias = host_.alias;
+        e.l = locals_.get();
+        e.admi = object_.get();
+        e.data_folder = data_;
+        e.today = [this] { return today; };
+        e.extra_tabs = true;
+        e.ischanged = [this] { ++changed; };
+        e.tabname = [this](const std::string& old) {
+            names_asked.push_back(old);
+            if (tab_names.empty()) return std::string();
+            const std::string n = tab_names.front();
+            tab_names.pop_front();
+            return n;
+        };
+        return e;
+    }
+    std::unique_ptr<FRMINVOERWEEKRAPPORT> window(const std::string& keuze = "A")
+    {
+        auto w = std::make_unique<FRMINVOERWEEKRAPPORT>(env());
+        EXPECT_TRUE(w->prepare(keuze));
+        return w;
+    }
+    static QPlainTextEdit* text_of(FRMINVOERWEEKRAPPORT& w, const std::string& field)
+    {
+        for (auto& p : w.fixed_pages)
+            if (p.field == field) return p.edit;
+        return nullptr;
+    }
+    static QStringList captions(FRMINVOERWEEKRAPPORT& w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.pgfRapport->count(); ++i)
+            out << QString::fromStdString(w.caption_of(i));
+        return out;
+    }
+    static void close_by_button(FRMINVOERWEEKRAPPORT& w, bool& accepted)
+    {
+        QCloseEvent e;
+        QApplication::sendEvent(&w, &e);
+        accepted = e.isAccepted();
+    }
+    long day_records()
+    {
+        long n = 0;
+        for (const auto& r : admi_rows())
+            n += !r.datum.empty() && r.datum != "        " && r.post.empty();
+        return n;
+    }
+
+    text::date today = day(5, 3, 2025); // a Wednesday in administration week 9
+    int changed = 0;
+    std::deque<std::string> tab_names;
+    std::vector<std::string> names_asked;
+};
+
+TEST_F(report_window, it_opens_on_today_or_after_the_last_reported_week_or_not_at_all)
+{
+    auto w = window();
+    EXPECT_EQ(w->startdatum, day(6, 1, 2025)) << "the Monday on or before Wednesday 8 January";
+    EXPECT_EQ(w->datum, today);
+    EXPECT_EQ(w->weeknr, 9);
+    EXPECT_EQ(w->cboWeeknr->count(), 9);
+    EXPECT_EQ(w->week, "2025 10");
+    EXPECT_EQ(w->txtDatum->text(), "05-03-2025");
+    EXPECT_EQ(captions(*w), (QStringList{"Afspraken", "Materieel", "Bouwstoffen", "Stukken",
+                                         "Wijzigingen", "Weer", "V&G-plan"}));
+    EXPECT_TRUE(w->txtUkrsProject->isHidden()) << "no hours project: no hours pages";
+    w.reset();
+
+    // After the last reported week.
+    admi_record({{"datum", day(15, 1, 2025)}, {"post", std::string("010010")}});
+    auto e = env();
+    e.laatste_week_plus_een = true;
+    FRMINVOERWEEKRAPPORT after(e);
+    ASSERT_TRUE(after.prepare("A"));
+    EXPECT_EQ(after.datum, day(20, 1, 2025));
+    EXPECT_EQ(after.weeknr, 3);
+
+    // Another choice opens on the window's date.
+    locals_->fold_datum = day(10, 2, 2025);
+    auto b = window("B");
+    EXPECT_EQ(b->datum, day(10, 2, 2025));
+    EXPECT_EQ(b->weeknr, 6);
+
+    // Without a start of work it does not open.
+    locals_->admi_startdatum = {};
+    prompts_.answer(ui::button::ok);
+    FRMINVOERWEEKRAPPORT none(env());
+    EXPECT_FALSE(none.prepare("A"));
+    ASSERT_FALSE(prompts_.questions.empty());
+    EXPECT_NE(prompts_.questions.back().text.find("Er is nog geen begindatum ingevoerd."),
+              std::string::npos);
+
+    // Today the Monday of the start: the week list holds 1 only.
+    locals_->admi_startdatum = day(8, 1, 2025);
+    today = day(6, 1, 2025);
+    EXPECT_EQ(window()->cboWeeknr->count(), 1);
+    today = day(13, 1, 2025);
+    EXPECT_EQ(window()->cboWeeknr->count(), 2);
+}
+
+TEST_F(report_window, the_date_and_week_controls_move_store_and_load)
+{
+    auto w = window();
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        text::date to;
+        std::size_t warnings;
+    } steps[] = {
+        {"a day on from today warns not", [&] { w->cmdDagVerder->click(); }, day(6, 3, 2025), 0},
+        {"from tomorrow it warns", [&] { w->cmdDagVerder->click(); }, day(7, 3, 2025), 1},
+        {"back one week from this week", [&] { w->cmdWeekTerug->click(); }, day(24, 2, 2025), 0},
+        {"a week text",
+         [&] {
+             w->txtWeek->setText("2025 02");
+             w->week_ingevoerd();
+         },
+         day(6, 1, 2025), 0},
+        {"week 54 reloads",
+         [&] {
+             w->txtWeek->setText("2025 54");
+             w->week_ingevoerd();
+         },
+         day(6, 1, 2025), 0},
+        {"week 0 reloads",
+         [&] {
+             w->txtWeek->setText("2025 00");
+             w->week_ingevoerd();
+         },
+         day(6, 1, 2025), 0},
+        {"an empty week part reloads",
+         [&] {
+             w->txtWeek->setText("2025 ");
+             w->week_ingevoerd();
+         },
+         day(6, 1, 2025), 0},
+        {"week 53 of 2025 reloads without hanging",
+         [&] {
+             w->txtWeek->setText("2025 53");
+             w->week_ingevoerd();
+         },
+         day(6, 1, 2025), 0},
+        {"the day back stops at the start", [&] { w->cmdDagTerug->click(); }, day(6, 1, 2025), 0},
+        {"a date before the start",
+         [&] {
+             w->txtDatum->setText("01-01-2025");
+             w->datum_ingevoerd();
+         },
+         day(6, 1, 2025), 0},
+        {"the week list", [&] { w->weeknr_gekozen(3); }, day(27, 1, 2025), 0},
+        {"the week forward", [&] { w->cmdWeekVerder->click(); }, day(3, 2, 2025), 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        for (std::size_t i = 0; i < s.warnings; ++i)
+            prompts_.answer(ui::button::ok);
+        const std::size_t asked = prompts_.questions.size();
+        s.act();
+        EXPECT_EQ(w->datum, s.to);
+        EXPECT_EQ(prompts_.questions.size() - asked, s.warnings);
+        if (s.warnings) {
+            EXPECT_EQ(prompts_.questions.back().text,
+                      "Let op!\r\nU gaat met de datum verder dan vandaag.");
+        }
+    }
+    EXPECT_EQ(day_records(), 0) << "moving over untouched dates appends nothing";
+
+    // Typed text is stored as the date is left and shown again when it comes back.
+    text_of(*w, "afspraken")->setPlainText("kraan geleverd");
+    EXPECT_TRUE(w->wijzig);
+    w->cmdDagVerder->click();
+    EXPECT_FALSE(w->wijzig);
+    EXPECT_TRUE(text_of(*w, "afspraken")->toPlainText().isEmpty());
+    w->cmdDagTerug->click();
+    EXPECT_EQ(text_of(*w, "afspraken")->toPlainText(), "kraan geleverd");
+    EXPECT_EQ(w->pgfRapport->tabBar()->tabTextColor(0), QColor(0, 0, 255)) << "a filled page";
+    EXPECT_EQ(w->pgfRapport->tabBar()->tabTextColor(1), QColor(0, 0, 0));
+
+    // The bookings: back and on, and the messages at the ends.
+    w->cmdDagVerder->click();
+    w->cmdPrev->click();
+    EXPECT_EQ(w->datum, day(3, 2, 2025));
+    prompts_.answer(ui::button::ok);
+    w->cmdNext->click();
+    EXPECT_EQ(prompts_.questions.back().text, "Geen verdere boekingen aanwezig.");
+    EXPECT_EQ(w->datum, day(3, 2, 2025));
+
+    // OK stores an empty record for an untouched date and leaves the date in the window.
+    w->cmdDagVerder->click();
+    w->cmdOK->click();
+    EXPECT_TRUE(w->retval);
+    EXPECT_EQ(day_records(), 2);
+    EXPECT_EQ(locals_->fold_datum, day(4, 2, 2025));
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(report_window, the_week_forward_crosses_the_years)
+{
+    locals_->admi_startdatum = day(1, 12, 2025);
+    today = day(1, 6, 2027);
+    locals_->fold_datum = day(22, 12, 2025);
+    auto w = window("B");
+    const struct
+    {
+        text::date to;
+        const char* week;
+    } steps[] = {{day(29, 12, 2025), "2026 1"}, {day(5, 1, 2026), "2026 2"}};
+    for (const auto& s : steps) {
+        w->cmdWeekVerder->click();
+        EXPECT_EQ(w->datum, s.to);
+        EXPECT_EQ(w->week, s.week);
+    }
+    w->move_to(day(21, 12, 2026));
+    w->cmdWeekVerder->click();
+    EXPECT_EQ(w->week, "2026 53");
+    EXPECT_EQ(w->datum, day(28, 12, 2026));
+    w->cmdWeekVerder->click();
+    EXPECT_EQ(w->week, "2027 1");
+}
+
+TEST_F(report_window, extra_pages_are_added_renamed_and_removed)
+{
+    auto w = window();
+    ASSERT_EQ(w->extra_pages.size(), 1u) << "V&G-plan";
+    tab_names = {"Keet\rKeetoverleg", "   \r  ", "Derde\rDerde pagina"};
+    w->cmdNieuwTab->click();
+    w->cmdNieuwTab->click(); // blank: nothing
+    w->cmdNieuwTab->click();
+    EXPECT_EQ(captions(*w).mid(6), (QStringList{"V&G-plan", "Keet", "Derde"}));
+    EXPECT_EQ(w->extra_pages[1].label->text(), "Keetoverleg");
+
+    // Text typed in an extra page is stored, but does not count as a change.
+    w->extra_pages[2].edit->setPlainText("derde tekst");
+    EXPECT_FALSE(w->wijzig);
+    w->cmdDagVerder->click();
+    w->cmdDagTerug->click();
+    EXPECT_EQ(w->extra_pages[2].edit->toPlainText(), "derde tekst");
+
+    // Renaming by a double click on the tab strip.
+    tab_names = {"Overleg\rWeekoverleg"};
+    w->pgfRapport->setCurrentWidget(w->extra_pages[1].page);
+    w->hernoem_tabblad();
+    EXPECT_EQ(names_asked.back(), "Keet\rKeetoverleg");
+    EXPECT_EQ(captions(*w)[7], "Overleg");
+
+    // Removing the middle page hides the third until a new page takes its number.
+    prompts_.answer(ui::button::yes);
+    w->cmdVerwijderTab->click();
+    EXPECT_EQ(prompts_.questions.back().text, "Moet tabblad Overleg verwijderd worden?");
+    EXPECT_EQ(captions(*w).mid(6), (QStringList{"V&G-plan"}));
+    tab_names = {"Nieuw\rNieuw"};
+    w->cmdNieuwTab->click();
+    EXPECT_EQ(captions(*w).mid(6), (QStringList{"V&G-plan", "Nieuw"}));
+    w.reset();
+    w = window();
+    EXPECT_EQ(captions(*w).mid(6), (QStringList{"V&G-plan", "Nieuw", "Derde"}));
+    EXPECT_EQ(w->extra_pages[2].edit->toPlainText(), "derde tekst");
+
+    // A fixed page cannot go; V&G-plan comes back at the next opening.
+    w->pgfRapport->setCurrentIndex(0);
+    prompts_.answer(ui::button::ok);
+    w->cmdVerwijderTab->click();
+    EXPECT_EQ(prompts_.questions.back().text, "Dit tabblad kan niet verwijderd worden.");
+    w->pgfRapport->setCurrentWidget(w->extra_pages[0].page);
+    prompts_.answer(ui::button::yes);
+    w->cmdVerwijderTab->click();
+    w.reset();
+    w = window();
+    EXPECT_EQ(captions(*w).mid(6), (QStringList{"V&G-plan", "Nieuw", "Derde"}))
+        << "the new V&G-plan takes the free number 1";
+}
+
+TEST_F(report_window, the_copy_appends_the_last_text_and_the_weather_flags)
+{
+    auto w = window();
+    w->pgfRapport->setCurrentIndex(5);
+    text_of(*w, "weer")->setPlainText("  storm  ");
+    w->chkMorgen->setChecked(true);
+    w->cmdDagTerug->click();
+    text_of(*w, "weer")->setPlainText("eerst ");
+    prompts_.answer(ui::button::ok);
+    w->cmdKopie->click();
+    EXPECT_EQ(text_of(*w, "weer")->toPlainText(), "eerst storm");
+    EXPECT_TRUE(w->chkMorgen->isChecked());
+    EXPECT_FALSE(w->chkMiddag->isChecked());
+    EXPECT_TRUE(w->wijzig);
+
+    // Cancel ends it; on the V&G page nothing matches but the window counts a change.
+    w->setvars(false);
+    prompts_.answer(ui::button::cancel);
+    w->cmdKopie->click();
+    EXPECT_FALSE(w->wijzig);
+    w->pgfRapport->setCurrentWidget(w->extra_pages[0].page);
+    prompts_.answer(ui::button::ok);
+    w->cmdKopie->click();
+    EXPECT_TRUE(w->wijzig);
+}
+
+TEST_F(report_window, the_close_question_yes_no_cancel)
+{
+    const struct
+    {
+        ui::button answer;
+        bool closes, retval;
+        long records;
+    } cases[] = {
+        {ui::button::cancel, false, false, 0},
+        {ui::button::no, true, false, 0},
+        {ui::button::yes, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        auto w = window();
+        text_of(*w, "materieel")->setPlainText("graafmachine");
+        prompts_.answer(c.answer);
+        bool accepted = false;
+        close_by_button(*w, accepted);
+        EXPECT_EQ(accepted, c.closes);
+        EXPECT_EQ(w->retval, c.retval);
+        EXPECT_EQ(prompts_.questions.back().text, "Wilt u de wijzigingen opslaan?");
+        EXPECT_EQ(prompts_.questions.back().title, "Dag- en weekrapport");
+        EXPECT_EQ(day_records(), c.records);
+    }
+    // Without changes it closes without asking.
+    auto w = window();
+    const std::size_t asked = prompts_.questions.size();
+    bool accepted = false;
+    close_by_button(*w, accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(prompts_.questions.size(), asked);
+}
+
+TEST_F(report_window, the_period_message_names_the_next_period)
+{
+    doc().append_blank();
+    for (const auto& [k, v] : settings_row("020007", 27, "4"))
+        doc().set(k, v);
+    period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
+    auto w = window();
+    prompts_.answer(ui::button::ok);
+    w->ismeldingtermijnmaken();
+    ASSERT_FALSE(prompts_.questions.empty());
+    EXPECT_EQ(prompts_.questions.back().text, "Het is mogelijk termijn 2 te maken.");
+    const std::size_t asked = prompts_.questions.size();
+    w->move_to(day(20, 2, 2025));
+    w->ismeldingtermijnmaken();
+    EXPECT_EQ(prompts_.questions.size(), asked) << "still inside period 2";
+}
+
+TEST_F(report_window, a_fixed_date_is_read_only_and_ok_leaves_the_table_as_it_was)
+{
+    period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
+    period(2, day(7, 3, 2025), day(3, 2, 2025), day(2, 3, 2025));
+    locals_->fold_datum = day(12, 2, 2025);
+    window("B").reset(); // its V&G-plan column made
+    admi().flush();
+    const std::string before = bytes_of(host_.temporary + "admi.bwk");
+    auto w = window("B");
+    EXPECT_TRUE(w->readonly);
+    EXPECT_TRUE(text_of(*w, "afspraken")->isReadOnly());
+    EXPECT_FALSE(w->chkMorgen->isEnabled());
+    prompts_.answer(ui::button::ok);
+    w->cmdKopie->click();
+    EXPECT_TRUE(text_of(*w, "afspraken")->toPlainText().isEmpty());
+    w->cmdOK->click();
+    admi().flush();
+    EXPECT_EQ(bytes_of(host_.temporary + "admi.bwk"), before);
+
+    // A page holding text written on a fixed date before the fixing stays.
+    tarnok::dagrapport r = tarnok::load_dagrapport(admi(), day(12, 2, 2025));
+    r.tabs[0] = "van voor het vastleggen";
+    ASSERT_TRUE(tarnok::store_dagrapport(admi(), day(12, 2, 2025), r, false));
+    w = window("B");
+    w->pgfRapport->setCurrentWidget(w->extra_pages[0].page);
+    prompts_.answer(ui::button::yes);
+    prompts_.answer(ui::button::ok);
+    w->cmdVerwijderTab->click();
+    EXPECT_EQ(prompts_.questions.back().text,
+              "Dit tabblad bevat teksten van afgesloten termijnen en kan niet verwijderd worden.");
+    EXPECT_EQ(w->extra_pages.size(), 1u);
+    EXPECT_TRUE(admi().has_field("tab1"));
+}
+
+TEST_F(report_window, a_second_user_keeps_the_window_closed)
+{
+    settings_.isdirectaccess = true;
+    fresh();
+    administered({settings_row("020005", 23, "08-01-2025")});
+    locals_->admi_startdatum = day(8, 1, 2025);
+    locals_->fold_mode = "ADMI";
+    const fs::path file = host_.temporary + "admi.bwk";
+    // Under direct access the document window holds its administration shared.
+    session_.close(host_.alias + "admi");
+    session_.open(file, host_.alias + "admi", xbase::open_options{});
+    admi().set_order("dp");
+    const std::string before = bytes_of(file);
+
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        {
+            xbase::session s;
+            xbase::open_options o;
+            s.open(file, "other", o);
+            char c = 1;
+            (void)!write(ready[1], &c, 1);
+            (void)!read(done[0], &c, 1);
+        }
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    prompts_.answer(ui::button::ok);
+    {
+        FRMINVOERWEEKRAPPORT w(env());
+        EXPECT_FALSE(w.prepare("A"));
+    }
+    ASSERT_FALSE(prompts_.questions.empty());
+    EXPECT_EQ(prompts_.questions.back().text,
+              "Het dag- en weekrapport kan nu niet worden geopend: het bestek is ook door een "
+              "ander geopend.");
+    EXPECT_TRUE(session_.used(host_.alias + "admi"));
+    EXPECT_EQ(admi().mode(), xbase::open_mode::shared);
+    (void)!write(done[1], &c, 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_EQ(bytes_of(file), before);
+
+    // Alone again: it opens, and gives the table back shared when it closes.
+    {
+        auto w = window();
+        EXPECT_EQ(admi().mode(), xbase::open_mode::exclusive);
+    }
+    EXPECT_EQ(admi().mode(), xbase::open_mode::shared);
+}
+
+TEST_F(report_window, with_the_work_administration_the_week_report_is_kept_per_week)
+{
+    locals_->admi_nacalc3 = true;
+    locals_->fold_datum = day(3, 2, 2025); // Monday of administration week 5
+    auto w = window("B");
+    EXPECT_EQ(captions(*w), (QStringList{"Weekrapport"})) << "no day texts, no V&G-plan page";
+    EXPECT_FALSE(admi().has_field("tab1"));
+    EXPECT_TRUE(w->cmdKopie->isHidden());
+    ASSERT_NE(w->pgWrap, nullptr);
+    sheetgrid::grid& g = *w->pgWrap->fcWrap;
+    const auto pe_title = [&] {
+        for (int r = 1; r < g.rows(); ++r)
+            if (w->pgWrap->is_title(r) && w->pgWrap->type_of(r) == "PE") return r;
+        return -1;
+    };
+    g.set_active(pe_title(), 2);
+    w->pgWrap->toevoegen();
+    const int r = g.active_row();
+    g.set_cell_text(r, 2, "Jansen");
+    for (int c = 5; c <= 9; ++c)
+        g.set_cell_text(r, c, "8");
+    EXPECT_TRUE(w->wijzig) << "an edit of the grid counts for the close question";
+
+    // Moving within the week keeps the grid; on to the next week stores it as week 5.
+    w->cmdDagVerder->click();
+    EXPECT_EQ(g.cell_text(r, 2), "Jansen");
+    w->cmdWeekVerder->click();
+    EXPECT_EQ(w->weeknr, 6);
+    EXPECT_EQ(w->pgWrap->type_of(pe_title() + 2), "MA") << "week 6 has no rows of Jansen";
+    w->cmdWeekTerug->click();
+    EXPECT_EQ(w->weeknr, 5);
+    const int back = pe_title() + 2;
+    EXPECT_EQ(g.cell_text(back, 2), "Jansen");
+    EXPECT_EQ(g.cell_text(back, 5), "8,00");
+    EXPECT_EQ(g.cell_text(back, 9), "8,00");
+    EXPECT_EQ(g.cell_text(back, 10), "0,00");
+    w->cmdOK->click();
+    xbase::table& wrap = session_.get(host_.alias + "wrap");
+    long rows = 0;
+    for (wrap.go_top(); !wrap.eof(); wrap.skip())
+        ++rows;
+    EXPECT_EQ(rows, 7);
+}
+
+TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_machines)
+{
+    xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
+                         xbase::table_variant::visual_foxpro);
+    xbase::table::create(data_ / "machine.dbf",
+                         xbase::parse_field_list("nummer C(8); omschrijf C(35); tarief_gr C(12)"));
+    {
+        auto m = xbase::table::open(data_ / "machine.dbf");
+        m->append_blank();
+        m->set("nummer", std::string("123"));
+    }
+    locals_->ukrs_project = "P1";
+    auto e = env();
+    e.temp_folder = root_;
+    e.username = "tester";
+    FRMINVOERWEEKRAPPORT w(e);
+    ASSERT_TRUE(w.prepare("A"));
+    EXPECT_FALSE(w.txtUkrsProject->isHidden());
+    EXPECT_EQ(w.txtUkrsProject->text(), "P1");
+    EXPECT_EQ(captions(w).count("Nacalculatie"), 2);
+    ASSERT_NE(w.pgProjUren, nullptr);
+
+    w.pgfRapport->setCurrentWidget(w.pgProjUren);
+    sheetgrid::grid& g = *w.pgProjUren->grdUkraw2;
+    ASSERT_EQ(g.rows(), 1) << "an empty day shows one row";
+    g.set_cell_text(0, 1, "12");
+    EXPECT_EQ(g.cell_text(0, 1), "") << "machine 12 is not machine 123";
+    g.set_cell_text(0, 1, "123");
+    g.set_cell_text(0, 2, "GW");
+    g.set_cell_text(0, 9, "8");
+    EXPECT_TRUE(w.wijzig);
+    w.cmdDagTerug->click();
+    ASSERT_EQ(g.rows(), 1);
+    EXPECT_EQ(g.cell_text(0, 1), "") << "the day before has none";
+    w.cmdDagVerder->click();
+    EXPECT_EQ(g.cell_text(0, 1), "123");
+    EXPECT_EQ(g.cell_text(0, 9), "8.00");
+
+    // The down arrow below the last row, which has a quantity, adds a row; below an
+    // empty one it does not.
+    g.set_active(0, 9);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&g, &down);
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.active_row(), 1);
+    QApplication::sendEvent(&g, &down);
+    EXPECT_EQ(g.rows(), 2);
+    w.cmdDagTerug->click();
+    w.cmdDagVerder->click();
+    EXPECT_EQ(g.rows(), 1) << "the empty row is not stored";
+
+    // Deleted, the day shows an empty row again.
+    g.set_active(0, 0);
+    w.pgProjUren->cmdDelete(w.shown_day());
+    w.cmdDagTerug->click();
+    w.cmdDagVerder->click();
+    EXPECT_EQ(g.cell_text(0, 1), "");
+}
+
+TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_week)
+{
+    xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
+                         xbase::table_variant::visual_foxpro);
+    {
+        auto u = xbase::table::open(data_ / "ukrb.dbf");
+        u->append_blank();
+        u->set("project", std::string("P1"));
+        u->set("tarief", std::string("GW"));
+        u->set("jaar", 2025.0);
+        u->set("week", 10.0);
+        u->set("aantal", 6.0);
+        u->set("id", 1.0);
+        u->set("username", std::string("ukraw"));
+        u->set("opmerking", std::string("Grondwerker~uur ~     40.00"));
+    }
+    locals_->ukrs_project = "P1";
+    auto e = env();
+    e.temp_folder = root_;
+    FRMINVOERWEEKRAPPORT w(e);
+    ASSERT_TRUE(w.prepare("A"));
+    w.pgfRapport->setCurrentWidget(w.pgUren);
+    sheetgrid::grid& g = *w.pgUren->grdUkraw;
+    ASSERT_EQ(g.rows(), 1);
+    EXPECT_EQ(g.cell_text(0, 0), "GW");
+    EXPECT_EQ(g.cell_text(0, 7), "6.00") << "the registered hours of week 10";
+    EXPECT_TRUE(w.cmdKopie->isHidden());
+    g.set_cell_text(0, 7, "9");
+    EXPECT_TRUE(w.wijzig);
+    EXPECT_EQ(g.cell_text(0, 8), "360.00") << "9 hours at the calculated 40";
+    w.cmdPrev->click(); // nothing on a Nacalculatie page
+    EXPECT_EQ(w.datum, today);
+    w.cmdOK->click();
+
+    xbase::table& u = session_.get("ukrb");
+    double total = 0;
+    for (u.go_top(); !u.eof(); u.skip())
+        if (u.get("week").as_number() == 10) total += u.get("aantal").as_number();
+    EXPECT_DOUBLE_EQ(total, 9);
+}
+
+TEST(tab_name_dialog, the_fields_and_the_result)
+{
+    forms_app();
+    const struct
+    {
+        const char* given;
+        const char* kort;
+        const char* lang;
+    } opened[] = {
+        {"Kort\rLang", "Kort", "Lang"}, {"alleen lang", "", "alleen lang"}, {"", "", ""}};
+    for (const auto& o : opened) {
+        tarnok::frmtabname d(o.given);
+        EXPECT_EQ(d.txtKort->text(), o.kort) << o.given;
+        EXPECT_EQ(d.txtLang->text(), o.lang) << o.given;
+        EXPECT_EQ(d.windowTitle(), "Nieuw tabblad");
+    }
+    tarnok::frmtabname empty;
+    empty.cmdOK->click();
+    EXPECT_EQ(empty.result(), "\r") << "both empty: the carriage return alone";
+
+    tarnok::frmtabname full;
+    full.txtKort->setText(QString(20, 'k'));
+    full.txtLang->setText(QString(50, 'l'));
+    full.cmdOK->click();
+    EXPECT_EQ(full.result(), std::string(15, 'k') + "\r" + std::string(40, 'l'));
+
+    tarnok::frmtabname cancelled("Kort\rLang");
+    cancelled.cmdAnnuleren->click();
+    EXPECT_EQ(cancelled.result(), "");
+    EXPECT_EQ(tarnok::frmtabname::open("x\ry", [] { return false; }), "")
+        << "refused without a document window";
+}
+
+TEST(memo_editor, a_key_is_typed_at_the_caret_and_the_close_button_keeps_the_text)
+{
+    forms_app();
+    const struct
+    {
+        int key;
+        const char* shown;
+    } keys[] = {{'x', "abxc\nd"}, {13, "abc\nd"}, {0, "abc\nd"}};
+    for (const auto& k : keys) {
+        tarnok::frmmemoweekrapport m("abc\r\nd", "Opmerkingen van de aannemer - Maandag", 2,
+                                     k.key);
+        EXPECT_EQ(m.txtMemo->toPlainText(), k.shown) << k.key;
+        EXPECT_EQ(m.windowTitle(), "Opmerkingen van de aannemer - Maandag");
+        EXPECT_EQ(m.result(), "abc\r\nd") << "closed without Sluiten";
+    }
+    tarnok::frmmemoweekrapport m("abc", "t", 3, 'd');
+    m.txtMemo->appendPlainText("e");
+    m.mnuSluiten->trigger();
+    EXPECT_EQ(m.result(), "abcd\r\ne");
+
+    QApplication::clipboard()->setText("vol");
+    tarnok::frmmemoweekrapport copy("abc", "t", 0, 0);
+    copy.mnuKopieren->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "") << "nothing selected";
+    EXPECT_EQ(copy.mnuSluiten->toolTip(), "Sluiten (Ctrl+S)");
+}
+
+} // namespace
+} // namespace admin_test

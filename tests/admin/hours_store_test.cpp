@@ -1,0 +1,332 @@
+// The hours registration's rows in the shared hours table: the registered hours of a
+// week per tariff, the day rows of a project, and two workstations writing at once.
+
+#include "admin/hours_store.h"
+
+#include "admin_fixture.h"
+#include "app/datafolder/temp_tables.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+namespace admin_test {
+namespace {
+
+class hours_store : public admin_folder
+{
+protected:
+    void SetUp() override
+    {
+        admin_folder::SetUp();
+        xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
+                             xbase::table_variant::visual_foxpro);
+        xbase::open_options o;
+        session_.open(data_ / "ukrb.dbf", "ukrb", o);
+        work_ = &tarnok::create_ukraw(session_, root_, "tester");
+    }
+    xbase::table& ukrb() { return session_.get("ukrb"); }
+    xbase::table& ukraw() { return *work_; }
+
+    struct hours_row
+    {
+        long id;
+        int jaar, week;
+        double aantal;
+        std::string remark;
+    };
+    std::vector<hours_row> rows_of(const std::string& tariff)
+    {
+        std::vector<hours_row> out;
+        for (long n = 1; n <= ukrb().reccount(); ++n) {
+            ukrb().go(n);
+            if (ukrb().deleted() || text::alltrim(ukrb().get("tarief").as_string()) != tariff)
+                continue;
+            out.push_back({long(ukrb().get("id").as_number()), int(ukrb().get("jaar").as_number()),
+                           int(ukrb().get("week").as_number()), ukrb().get("aantal").as_number(),
+                           ukrb().get("opmerking").as_string()});
+        }
+        return out;
+    }
+    double registered_total(const std::string& tariff)
+    {
+        double sum = 0;
+        for (const auto& r : rows_of(tariff))
+            if (r.week != 0) sum += r.aantal;
+        return sum;
+    }
+    // A tariff line of the post-calculation as the compute leaves it.
+    void line(const std::string& tariff, double calculated, double loaded, double typed,
+              double price, long id = 0)
+    {
+        ukraw().append_blank();
+        ukraw().set("nummer", tariff);
+        ukraw().set("omschrijf", std::string("Grondwerker"));
+        ukraw().set("eenheid", std::string("uur"));
+        ukraw().set("bedrag", 40.0);
+        ukraw().set("calcset", 0.0);
+        ukraw().set("vc_aantal", calculated);
+        ukraw().set("nc_aantal2", loaded);
+        ukraw().set("nc_aantal", typed);
+        ukraw().set("nc_ehpr", price);
+        ukraw().set("id", double(id));
+        ukraw().flush();
+    }
+    const text::datetime now{day(15, 3, 2024), 3600};
+    xbase::table* work_ = nullptr;
+};
+
+TEST_F(hours_store, the_week_store_writes_what_changed)
+{
+    const struct
+    {
+        const char* why;
+        const char* tariff;
+        double calculated, loaded, typed, price;
+        std::size_t price_records, week_rows;
+    } cases[] = {
+        {"set back to the loaded quantity writes nothing", "T1", 10, 5, 5, 0, 0, 0},
+        {"a price only gives a price record", "T2", 10, 0, 0, 42.5, 1, 0},
+        {"a 99 tariff with a calculated quantity gives a price record", "T399", 10, 0, 0, 0, 1, 0},
+        {"a 99 tariff without one gives nothing", "T499", 0, 0, 0, 0, 0, 0},
+        {"a typed quantity gives a week row", "T5", 10, 0, 6, 0, 0, 1},
+    };
+    for (const auto& c : cases)
+        line(c.tariff, c.calculated, c.loaded, c.typed, c.price);
+    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 11", now);
+    for (const auto& c : cases) {
+        std::size_t prices = 0, weeks = 0;
+        for (const auto& r : rows_of(c.tariff))
+            (r.week == 0 ? prices : weeks) += 1;
+        EXPECT_EQ(prices, c.price_records) << c.why;
+        EXPECT_EQ(weeks, c.week_rows) << c.why;
+    }
+    const auto t5 = rows_of("T5");
+    ASSERT_EQ(t5.size(), 1u);
+    EXPECT_EQ(t5[0].jaar, 2024);
+    EXPECT_EQ(t5[0].week, 11);
+    EXPECT_EQ(t5[0].remark, "Grondwerker~uur ~     40.00");
+    const auto t2 = rows_of("T2");
+    EXPECT_EQ(t2[0].remark, "Grondwerker~uur ~     40.00~     42.50~     10.00");
+
+    // Stored again with another price: the price record is rewritten, not doubled.
+    ukraw().go_top();
+    for (; !ukraw().eof(); ukraw().skip())
+        if (text::alltrim(ukraw().get("nummer").as_string()) == "T2") ukraw().set("nc_ehpr", 44.0);
+    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 11", now);
+    ASSERT_EQ(rows_of("T2").size(), 1u);
+    EXPECT_TRUE(rows_of("T2")[0].remark.ends_with("     44.00~     10.00"));
+}
+
+TEST_F(hours_store, over_several_weeks_the_registered_total_is_what_was_typed)
+{
+    // Week 5 holds 10 hours; "t/m week" shows them, in week 6 the user types 15.
+    line("T1", 20, 0, 10, 0);
+    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 5", now);
+    ukraw().zap();
+    const long id = rows_of("T1")[0].id;
+    line("T1", 20, 10, 15, 0, id);
+    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 6", now);
+    EXPECT_DOUBLE_EQ(registered_total("T1"), 15);
+
+    // Back down to 12, in the week that has a row now: that row shrinks.
+    ukraw().zap();
+    line("T1", 20, 15, 12, 0, id);
+    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 6", now);
+    EXPECT_DOUBLE_EQ(registered_total("T1"), 12);
+    EXPECT_EQ(rows_of("T1").size(), 2u);
+
+    // A second store before the next compute adds nothing.
+    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 6", now);
+    EXPECT_DOUBLE_EQ(registered_total("T1"), 12);
+}
+
+class day_rows : public hours_store
+{
+protected:
+    tarnok::projuren_day shown(text::date d, const std::string& week)
+    {
+        return {"P1", d, week, day(15, 3, 2024), "tester"};
+    }
+    void type_row(const std::string& medewerker, const std::string& tariff, double q)
+    {
+        ukraw().append_blank();
+        ukraw().set("medewerker", medewerker);
+        ukraw().set("nummer", tariff);
+        ukraw().set("nc_aantal", q);
+        ukraw().set("omschrijf", std::string("grondwerk"));
+        ukraw().set("ischanged", true);
+        ukraw().flush();
+    }
+    std::vector<std::string> loaded()
+    {
+        std::vector<std::string> out;
+        for (ukraw().go_top(); !ukraw().eof(); ukraw().skip())
+            out.push_back(text::alltrim(ukraw().get("medewerker").as_string()) + " " +
+                          text::alltrim(text::str(ukraw().get("nc_aantal").as_number(), 8, 2)));
+        return out;
+    }
+    long live_ukrb()
+    {
+        long n = 0;
+        for (ukrb().go_top(); !ukrb().eof(); ukrb().skip())
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(day_rows, a_day_loads_stores_twice_deletes_and_copies)
+{
+    const text::date tuesday = day(12, 3, 2024);
+    tarnok::load_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
+    EXPECT_EQ(loaded(), (std::vector<std::string>{" 0.00"})) << "an empty day shows one row";
+
+    ukraw().zap();
+    type_row("M1", "GW", 8);
+    type_row("", "", 3); // nothing to store
+    tarnok::store_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
+    EXPECT_EQ(live_ukrb(), 1);
+    ukrb().go_top();
+    EXPECT_EQ(ukrb().get("dag").as_number(), 3) << "Tuesday: 1 is Sunday";
+    EXPECT_EQ(ukrb().get("week").as_number(), 11);
+    EXPECT_EQ(ukrb().get("jaar").as_number(), 2024);
+    EXPECT_EQ(text::rtrim(ukrb().get("username").as_string()), "ukrawtester");
+
+    // Stored twice: the id written back makes the second an update.
+    ukraw().go_top();
+    ukraw().set("nc_aantal", 7.5);
+    ukraw().set("ischanged", true);
+    tarnok::store_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
+    EXPECT_EQ(live_ukrb(), 1);
+    tarnok::load_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"M1 7.50"}));
+
+    // Copied onto a day of another week: the week number stays that of the copied rows.
+    const text::date next_monday = day(18, 3, 2024);
+    ASSERT_TRUE(tarnok::copy_last_day(ukrb(), shown(next_monday, "2024 12")));
+    tarnok::load_projuren(ukrb(), ukraw(), shown(next_monday, "2024 12"));
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"M1 7.50"}));
+    std::set<long> ids;
+    for (ukrb().go_top(); !ukrb().eof(); ukrb().skip()) {
+        ids.insert(long(ukrb().get("id").as_number()));
+        EXPECT_EQ(ukrb().get("week").as_number(), 11);
+    }
+    EXPECT_EQ(ids.size(), 2u);
+
+    // Deleting the only row of a day deletes its stored row.
+    tarnok::load_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
+    ukraw().go_top();
+    ukraw().remove();
+    tarnok::store_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
+    tarnok::load_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
+    EXPECT_EQ(loaded(), (std::vector<std::string>{" 0.00"}));
+    EXPECT_EQ(live_ukrb(), 1);
+}
+
+TEST_F(day_rows, the_clean_up_removes_empty_rows_only)
+{
+    for (const char* m : {"", "M1", ""}) {
+        ukrb().append_blank();
+        ukrb().set("medewerker", std::string(m));
+        ukrb().set("project", std::string("P9"));
+    }
+    ukrb().flush();
+    EXPECT_TRUE(tarnok::ukrb_remove_empty(ukrb()));
+    EXPECT_EQ(live_ukrb(), 1);
+}
+
+TEST_F(day_rows, look_ups_match_whole_numbers_and_the_latest_price_wins)
+{
+    xbase::table::create(data_ / "machine.dbf",
+                         xbase::parse_field_list("nummer C(8); omschrijf C(35); tarief_gr C(12)"));
+    xbase::table& m = session_.open(data_ / "machine.dbf", "machine", xbase::open_options{});
+    for (const char* n : {"123", "1", " 12"}) {
+        m.append_blank();
+        m.set("nummer", std::string(n));
+        m.set("omschrijf", "machine " + text::alltrim(n));
+    }
+    m.flush();
+    const struct
+    {
+        const char* value;
+        const char* found;
+    } cases[] = {{"12", "machine 12"}, {"123", "machine 123"}, {"2", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        const bool hit = tarnok::find_number(m, c.value);
+        EXPECT_EQ(hit ? text::rtrim(m.get("omschrijf").as_string()) : std::string(), c.found)
+            << c.value;
+    }
+
+    const auto priced = [&](text::date d, double price) {
+        ukrb().append_blank();
+        ukrb().set("project", std::string("P1"));
+        ukrb().set("tarief", std::string("GW"));
+        if (!d.empty()) ukrb().set("adatum", text::datetime(d, 0));
+        ukrb().set("nc_ehpr", price);
+    };
+    EXPECT_EQ(tarnok::latest_price(ukrb(), "P1", "GW"), 0);
+    priced(day(4, 3, 2024), 40);
+    priced(day(6, 3, 2024), 42);
+    priced(day(6, 3, 2024), 43); // an equal date: the first counts
+    priced({}, 99);              // no date: the earliest
+    ukrb().flush();
+    EXPECT_EQ(tarnok::latest_price(ukrb(), "P1", "GW"), 42);
+}
+
+TEST_F(day_rows, two_workstations_storing_at_once_get_ids_of_their_own)
+{
+    constexpr int each = 200;
+    session_.close("ukrb");
+    session_.close("ukraw");
+    pid_t users[2];
+    for (int who = 0; who < 2; ++who) {
+        users[who] = fork();
+        ASSERT_GE(users[who], 0);
+        if (users[who] == 0) {
+            int code = 0;
+            try {
+                xbase::session s;
+                xbase::open_options o;
+                xbase::table& hours = s.open(data_ / "ukrb.dbf", "ukrb", o);
+                xbase::table& work = tarnok::create_ukraw(s, root_, "user" + std::to_string(who));
+                for (int i = 0; i < each; ++i) {
+                    work.append_blank();
+                    work.set("medewerker", std::string("U") + char('A' + who));
+                    work.set("nummer", std::to_string(i));
+                    work.set("nc_aantal", double(i));
+                    work.set("ischanged", true);
+                }
+                work.flush();
+                tarnok::store_projuren(hours, work,
+                                       {"P1", day(12, 3, 2024), "2024 11", day(15, 3, 2024),
+                                        "user" + std::to_string(who)});
+                s.close_all();
+            } catch (...) {
+                code = 1;
+            }
+            _exit(code);
+        }
+    }
+    for (pid_t p : users) {
+        int status = 0;
+        ASSERT_EQ(waitpid(p, &status, 0), p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a user failed";
+    }
+    xbase::open_options o;
+    xbase::table& t = session_.open(data_ / "ukrb.dbf", "ukrb", o);
+    std::set<long> ids;
+    std::set<std::string> rows;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        ids.insert(long(t.get("id").as_number()));
+        const std::string tariff = text::alltrim(t.get("tarief").as_string());
+        EXPECT_EQ(text::alltrim(text::str(t.get("aantal").as_number(), 6)), tariff)
+            << "every row as written";
+        rows.insert(text::alltrim(t.get("medewerker").as_string()) + tariff);
+    }
+    EXPECT_EQ(ids.size(), std::size_t(2 * each));
+    EXPECT_EQ(rows.size(), std::size_t(2 * each));
+}
+
+} // namespace
+} // namespace admin_test
