@@ -90,7 +90,7 @@ bool viewpro_run::visi_offered() const
 void viewpro_run::visi()
 {
     if (!visi_offered()) return;
-    visi_env e = env_.visi;
+    statement_upload_env e = env_.visi;
     if (e.temp_folder.empty()) e.temp_folder = env_.temp_folder;
     e.save_pdf = [this](const fs::path& file) {
         return job_.printcontrol.savepdf(file.string(), "", text::rtrim(subject()));

@@ -65,7 +65,7 @@ struct viewpro_env
     std::function<void(bool)> ignorebitmap;
     // The VISI upload's log-in, service and desktop; the PDF and the temp folder are the
     // job's.
-    visi_env visi;
+    statement_upload_env visi;
 };
 
 class viewpro_run

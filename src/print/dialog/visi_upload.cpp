@@ -54,7 +54,7 @@ std::optional<std::string> soap(const std::string& url, const std::string& opera
 
 // The previewed pages attached when the message has no attachment yet; false when they
 // could not be written.
-bool attach(std::string& message, const visi_env& env)
+bool attach(std::string& message, const statement_upload_env& env)
 {
     xml::document doc = xml::document::parse_text(message);
     xml::node root = doc.root();
@@ -75,7 +75,7 @@ bool attach(std::string& message, const visi_env& env)
 
 } // namespace
 
-void visi_upload(std::string& message, const visi_env& env)
+void visi_upload(std::string& message, const statement_upload_env& env)
 {
     auto fail = [&env](const std::string& text) {
         if (env.message) env.message(text, "Visi", 48);

@@ -13,7 +13,7 @@
 
 namespace tarnok {
 
-struct visi_env
+struct statement_upload_env
 {
     // `frmdrawinloggen` (name, password, caption): "name|password", empty when cancelled.
     std::function<std::string(const std::string&, const std::string&, const std::string&)> login;
@@ -38,6 +38,6 @@ struct visi_env
 
 // The upload of `message` (the exchange message's text, which keeps the attachment for a
 // later upload from the same preview).
-void visi_upload(std::string& message, const visi_env& env);
+void visi_upload(std::string& message, const statement_upload_env& env);
 
 } // namespace tarnok

@@ -316,7 +316,7 @@ viewpro_env preview_env(application& app, frmbestek* w)
         };
     }
     // The VISI upload: the shared log-in, the service of the installation, the desktop.
-    visi_env& v = env.visi;
+    statement_upload_env& v = env.visi;
     v.login = [&app](const std::string& name, const std::string& password,
                      const std::string& caption) {
         return frmdrawinloggen(name, password, caption, (app.program_folder() / "icons").string());

@@ -472,4 +472,45 @@ TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refus
     EXPECT_EQ(program_->end(), 0);
 }
 
+// Dark pixels of the page area of the preview, below its toolbar.
+int page_ink(const QImage& img, const QRect& window)
+{
+    int dark = 0;
+    for (int y = window.top() + 60; y < window.bottom() - 30 && y < img.height(); y += 2)
+        for (int x = window.left(); x < window.right() && x < img.width(); x += 2)
+            dark += qGray(img.pixel(x, y)) < 100;
+    return dark;
+}
+
+// "Bestand" › "Afdrukvoorbeeld" › "Termijnstaat..." on period 2, past the administration's
+// difference warning: the preview shows the statement's page drawn by the administration
+// report frame, and Esc closes it.
+TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
+{
+    x_screen::settled();
+    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down",
+                          "Down", "Down", "Down", "Down", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
+    keep(x_screen::settled(), "report-dialog");
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Termijnstaat", 15000)) << "the difference is shown";
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    const QRect rect = x_screen::geometry_of(preview);
+    const QImage shown = x_screen::settled();
+    keep(shown, "report-preview");
+    EXPECT_GT(page_ink(shown, rect), 200) << "the preview shows a drawn page";
+
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+    EXPECT_TRUE(program_->running());
+    EXPECT_EQ(program_->end(), 0);
+}
+
 } // namespace

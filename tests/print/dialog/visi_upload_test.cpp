@@ -27,9 +27,9 @@ struct visi : ::testing::Test
     int pdfs = 0;
     std::string message = "<raveRovoduda xmlns=\"urn:x\"><metaData/></raveRovoduda>";
 
-    visi_env env()
+    statement_upload_env env()
     {
-        visi_env e;
+        statement_upload_env e;
         e.login = [this](const std::string& name, const std::string& password,
                          const std::string& caption) {
             calls.push_back("login " + name + "|" + password + "|" + caption);
@@ -157,7 +157,7 @@ TEST_F(visi, each_failure_ends_the_upload_with_its_text_and_keeps_the_old_name)
         login = c.login;
         token = c.token;
         fault = c.fault;
-        visi_env e = env();
+        statement_upload_env e = env();
         e.visiurl = c.url;
         visi_upload(message, e);
         EXPECT_EQ(boxes, std::vector<std::string>{"Visi|48|" + c.box}) << c.name;
