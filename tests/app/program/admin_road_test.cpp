@@ -150,6 +150,16 @@ protected:
         x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     }
 
+    // "Bestand" › "Afdrukvoorbeeld" › "Termijnstaat...", one key at a time.
+    void statement_from_the_preview_menu()
+    {
+        for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right",
+                              "Down", "Down", "Down", "Down", "Down", "Return"}) {
+            x_screen::press({k});
+            QThread::msleep(250);
+        }
+    }
+
     virtual bool definitive() const { return true; }
 
     sample_data_lock lock_;
@@ -442,11 +452,7 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
 // itself goes to the preview after the warning of an unfixed claim of period 1.
 TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refuses_a_skip)
 {
-    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down",
-                          "Down", "Down", "Down", "Down", "Return"}) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
+    statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
     keep(x_screen::settled(), "statement-dialog");
     x_screen::press({"Down"}); // period 3
@@ -488,11 +494,7 @@ int page_ink(const QImage& img, const QRect& window)
 TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
 {
     x_screen::settled();
-    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down",
-                          "Down", "Down", "Down", "Down", "Return"}) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
+    statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
     keep(x_screen::settled(), "report-dialog");
     x_screen::press({"Return"});
