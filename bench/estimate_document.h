@@ -2,7 +2,7 @@
 // The generated estimate of the benchmarks: 5,000 items (every third a sub-item, work
 // packages, ten build-up lines each, 400 document tariffs, percentage tail items, ten
 // surcharge elements over item ranges and ten over tariff ranges) over 1,000 elements,
-// with its engine; with `parts` also the specification's parts 05 to 40 and two more
+// with its engine; with `parts` also the bestek's parts 05 to 40 and two more
 // text lines per item, about 25,000 text rows in all.
 
 #include "app/datafolder/index_rebuild.h"

@@ -1,7 +1,7 @@
-// Speed of the specification family's builders on the generated estimate of 5,000 items
-// with the specification's parts 05 to 40 (about 25,000 text rows): the specification
-// drawn, numbered and saved as PDF, and the estimate with all 50,000 build-up lines.
-// Targets (Release): the specification under 2 s, the estimate under 3 s.
+// Speed of the bestek family's builders on the generated estimate of 5,000 items with the
+// bestek's parts 05 to 40 (about 25,000 text rows): the bestek drawn, numbered and saved
+// as PDF, and the estimate with all 50,000 build-up lines.
+// Targets (Release): the bestek under 2 s, the estimate under 3 s.
 
 #include "estimate_document.h"
 #include "print/engine/print_job.h"
@@ -45,12 +45,12 @@ void print(benchmark::State& state, const std::string& kind, bool pdf)
         tarnok::print_job job(o, &host, cells, rows);
         tarnok::spec_window_state window;
         tarnok::maakrapport(job, window);
-        if (pdf) job.printcontrol.savepdf("/tmp/reports_spec_bench.pdf", "Bestek", "");
+        if (pdf) job.printcontrol.savepdf("/tmp/reports_bestek_bench.pdf", "Bestek", "");
         state.counters["pages"] = job.printcontrol.totalpages();
     }
 }
 
-void specification(benchmark::State& state)
+void bestek(benchmark::State& state)
 {
     print(state, "bestek", true);
 }
@@ -59,7 +59,7 @@ void estimate(benchmark::State& state)
     print(state, "calculatie", false);
 }
 
-BENCHMARK(specification)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(bestek)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(estimate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
