@@ -5,7 +5,7 @@
 
 #include "estimate_document.h"
 #include "print/engine/print_job.h"
-#include "reports/spec/bestek_print.h"
+#include "reports/bestek/bestek_print.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -43,7 +43,7 @@ void print(benchmark::State& state, const std::string& kind, bool pdf)
         tarnok::report_cells cells;
         tarnok::print_rows rows;
         tarnok::print_job job(o, &host, cells, rows);
-        tarnok::spec_window_state window;
+        tarnok::bestek_window_state window;
         tarnok::maakrapport(job, window);
         if (pdf) job.printcontrol.savepdf("/tmp/reports_bestek_bench.pdf", "Bestek", "");
         state.counters["pages"] = job.printcontrol.totalpages();

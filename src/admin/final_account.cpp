@@ -144,7 +144,7 @@ void admi_object::initreportafrekenstaat(int tnverwachting, final_account_figure
     f.nmmtotaal = 0;
 
     // Every executed quantity, whatever its date.
-    gather_spec g;
+    gather_request g;
     g.whole = true;
     g.headings = false;
     g.tail_items = l_.admi_ukakwr == 1 || forecast;

@@ -179,7 +179,7 @@ std::string order_key(const xbase::table& t)
 
 namespace detail {
 
-void gather(xbase::session& s, const locals& l, const gather_spec& g)
+void gather(xbase::session& s, const locals& l, const gather_request& g)
 {
     xbase::table& zp = s.get("zp");
     xbase::table* admi = s.find("admi");
@@ -322,7 +322,7 @@ void admi_object::initreporttermijn(bool tlbudgetten)
 {
     // The caller's busy span would never end if this one did not.
     const ui::busy_pointer busy;
-    gather_spec g;
+    gather_request g;
     g.start = startdatum;
     g.end = enddatum;
     g.budgets = tlbudgetten;

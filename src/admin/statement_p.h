@@ -49,7 +49,7 @@ void append_line_from(xbase::table& raw, const xbase::table& zp);
 // quantities (headings too, and the surcharge items 929990 to 949990); the final
 // account's layout; the expected quantities of a forecast; budget lines in place of
 // the statement's.
-struct gather_spec
+struct gather_request
 {
     text::date start, end;
     bool whole = false;
@@ -58,7 +58,7 @@ struct gather_spec
 };
 // Makes `_rawtemp` from the print copies `zp` and `admi` and leaves it selected, in
 // order zp1; blanks the variation marks of `admi` that are not "*".
-void gather(xbase::session& s, const locals& l, const gather_spec& g);
+void gather(xbase::session& s, const locals& l, const gather_request& g);
 
 // The administration's item record of an item (no date): its changed price and the
 // date text beside it.

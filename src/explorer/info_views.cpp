@@ -219,9 +219,9 @@ double field_number(const xbase::table& t, std::string_view name)
     return v.kind() == xbase::value_kind::number ? v.as_number() : text::val(field(t, name));
 }
 
-void add_columns(olelist& pane, std::initializer_list<column_spec> columns)
+void add_columns(olelist& pane, std::initializer_list<info_column> columns)
 {
-    for (const column_spec& c : columns)
+    for (const info_column& c : columns)
         pane.add_column(c.header, c.width, c.align);
 }
 

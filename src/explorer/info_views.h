@@ -33,13 +33,13 @@ struct info_env
 };
 
 // A column of a view: header text, width in pixels, alignment.
-struct column_spec
+struct info_column
 {
     const char* header;
     int width;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
 };
-void add_columns(olelist& pane, std::initializer_list<column_spec> columns);
+void add_columns(olelist& pane, std::initializer_list<info_column> columns);
 inline constexpr Qt::Alignment right_aligned = Qt::AlignRight | Qt::AlignVCenter;
 inline constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
 

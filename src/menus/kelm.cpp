@@ -235,9 +235,9 @@ commandbar::condition kelm::condition_of(const std::string& expression) const
     return env_.skip_for(expression);
 }
 
-commandbar::item_spec kelm::spec_of(menubar_args a, bool translate) const
+commandbar::item_definition kelm::definition_of(menubar_args a, bool translate) const
 {
-    commandbar::item_spec s;
+    commandbar::item_definition s;
     s.name = a.name;
     const bool data = data_caption(a.name);
     s.caption = translate && !data ? vertaal(a.caption) : a.caption;
@@ -285,23 +285,23 @@ commandbar::item* kelm::createmenubar(int pad, menubar_args args)
 {
     commandbar::pad* p = omenupad(pad);
     if (!p) return nullptr;
-    return &p->add(spec_of(std::move(args), true));
+    return &p->add(definition_of(std::move(args), true));
 }
 
 commandbar::item& kelm::createmenubar(commandbar::toolbar& parent, menubar_args args)
 {
-    return parent.add(spec_of(std::move(args), true));
+    return parent.add(definition_of(std::move(args), true));
 }
 
 commandbar::item& kelm::createmenubar(commandbar::item& parent, menubar_args args)
 {
-    return parent.add(spec_of(std::move(args), true));
+    return parent.add(definition_of(std::move(args), true));
 }
 
 commandbar::item& kelm::createbutton(commandbar::toolbar& parent, menubar_args args)
 {
     args.popup = false;
-    return parent.add(spec_of(std::move(args), false));
+    return parent.add(definition_of(std::move(args), false));
 }
 
 void kelm::run_parts(int pad)

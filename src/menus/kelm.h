@@ -172,7 +172,7 @@ public:
     std::string vertaal(const std::string& text) const;
 
 private:
-    commandbar::item_spec spec_of(menubar_args args, bool translate) const;
+    commandbar::item_definition definition_of(menubar_args args, bool translate) const;
     commandbar::condition condition_of(const std::string& expression) const;
     void menu_bestand_build();
     void run_parts(int pad);

@@ -392,7 +392,7 @@ public:
     calc_interface* calc() const override { return calc_engine_; }
     // The estimate writers' engine (backup_host's `calc`), the same one.
     calc_interface* calc() override { return calc_engine_; }
-    // What the specification's report builders write and show: the window's `locals` and
+    // What the bestek's report builders write and show: the window's `locals` and
     // its memo window.
     tarnok::locals* print_locals() const override { return locals_.get(); }
     void memo_window(const std::string& text, const std::string& caption,

@@ -88,7 +88,7 @@ protected:
         if (exclusive) o.mode = xbase::open_mode::exclusive;
         return xbase::table::open(data_ / (stem + ".dbf"), o);
     }
-    std::string field_spec(const std::string& stem, const std::string& field)
+    std::string field_decl(const std::string& stem, const std::string& field)
     {
         auto t = open(stem);
         int i = t->field_index(field);

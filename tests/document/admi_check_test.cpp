@@ -122,10 +122,10 @@ TEST_F(admi_check, an_older_companion_gets_its_fields_and_keeps_its_previous_fil
     tarnok::testbestekadmi(session_, host_, *l, settings_);
 
     xbase::table& admi = session_.get(host_.alias + "admi");
-    EXPECT_EQ(field_spec(admi, "wijziging"), "wijziging C(1)");
-    EXPECT_EQ(field_spec(admi, "afgesloten"), "afgesloten L");
-    EXPECT_EQ(field_spec(admi, "totaal"), "totaal N(15,2)");
-    EXPECT_EQ(field_spec(admi, "hoeveelhd"), "hoeveelhd N(15,2)");
+    EXPECT_EQ(field_decl(admi, "wijziging"), "wijziging C(1)");
+    EXPECT_EQ(field_decl(admi, "afgesloten"), "afgesloten L");
+    EXPECT_EQ(field_decl(admi, "totaal"), "totaal N(15,2)");
+    EXPECT_EQ(field_decl(admi, "hoeveelhd"), "hoeveelhd N(15,2)");
     EXPECT_TRUE(fs::exists(host_.temporary + "admi.!02"));
     EXPECT_EQ(bytes_from(host_.temporary + "admi.!01", 0), "an earlier copy");
     EXPECT_EQ(admi.reccount(), 3);
@@ -144,7 +144,7 @@ TEST_F(admi_check, three_decimal_quantities_widen_to_sixteen)
     l->prijs_decimals = 5;
     tarnok::testbestekadmi(session_, host_, *l, settings_);
     xbase::table& admi = session_.get(host_.alias + "admi");
-    EXPECT_EQ(field_spec(admi, "totaal"), "totaal N(16,5)");
+    EXPECT_EQ(field_decl(admi, "totaal"), "totaal N(16,5)");
     EXPECT_TRUE(fs::exists(host_.temporary + "admi.!01"));
 }
 
@@ -239,7 +239,7 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
     xbase::table& admi = session_.get(host_.alias + "admi");
     EXPECT_EQ(admi.mode(), xbase::open_mode::exclusive);
     EXPECT_TRUE(admi.has_tag("dp"));
-    EXPECT_EQ(field_spec(admi, "hoeveelhd"), "hoeveelhd N(16,3)");
+    EXPECT_EQ(field_decl(admi, "hoeveelhd"), "hoeveelhd N(16,3)");
 
     xbase::table& doc = session_.get(host_.alias);
     EXPECT_EQ(column(doc, "admibedrag"),

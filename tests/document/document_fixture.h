@@ -159,7 +159,7 @@ protected:
         }
         return out;
     }
-    static std::string field_spec(const xbase::table& t, const std::string& field)
+    static std::string field_decl(const xbase::table& t, const std::string& field)
     {
         int i = t.field_index(field);
         return i < 0 ? std::string("missing") : xbase::to_string(t.field(i));

@@ -20,7 +20,7 @@ std::vector<xbase::field_def> without(std::vector<xbase::field_def> fields,
     return fields;
 }
 
-void set_spec(std::vector<xbase::field_def>& fields, const std::string& list)
+void set_fields(std::vector<xbase::field_def>& fields, const std::string& list)
 {
     for (const auto& def : xbase::parse_field_list(list))
         for (auto& f : fields)
@@ -86,7 +86,7 @@ protected:
 struct first_values_case
 {
     const char* field;
-    const char* field_spec;
+    const char* field_decl;
     std::vector<value> without_companion;
     std::vector<value> with_companion = {}; // empty: the same
 };
@@ -131,7 +131,7 @@ TEST_F(schema_upgrade, adds_fields_with_the_first_values_of_older_documents)
         EXPECT_EQ(t.order(), "zp1");
         for (const auto& c : cases) {
             SCOPED_TRACE(c.field);
-            EXPECT_EQ(field_spec(t, c.field), c.field_spec);
+            EXPECT_EQ(field_decl(t, c.field), c.field_decl);
             const auto& expected =
                 companion && !c.with_companion.empty() ? c.with_companion : c.without_companion;
             EXPECT_EQ(column(t, c.field), expected);
@@ -146,7 +146,7 @@ TEST_F(schema_upgrade, brings_an_old_layout_table_to_the_current_fields)
     auto fields =
         without(tarnok::document::document_fields(), {"btw", "tekstrtf", "niet", "maxvrij"});
     fields.resize(20 - 1); // the core fields only (without btw)
-    set_spec(fields, "tekst C(120); hoofdcode C(12); wpakket C(6); regelnr N(5,2)");
+    set_fields(fields, "tekst C(120); hoofdcode C(12); wpakket C(6); regelnr N(5,2)");
     fields.push_back(xbase::parse_field_list("werksoort C(6)")[0]);
     fields.push_back(xbase::parse_field_list("prod_kader N(6,2)")[0]);
     auto& t0 = make_document(fields, {row(fields, {{"bestekdeel", "00"},
@@ -175,13 +175,13 @@ TEST_F(schema_upgrade, brings_an_old_layout_table_to_the_current_fields)
         {"vgselect", "vgselect L"},
     };
     for (const auto& [field, expected] : layouts)
-        EXPECT_EQ(field_spec(t, field), expected) << field;
+        EXPECT_EQ(field_decl(t, field), expected) << field;
     // Widened and retyped fields keep their values.
     EXPECT_EQ(column(t, "prod_kader"), std::vector<value>{1.25});
     EXPECT_EQ(column(t, "werksoort"), std::vector<value>{12.0});
     // Fields switched on by settings only.
     for (const char* f : {"sapactiv", "meetstaat", "artikelnr", "kpklaar", "volgnr"})
-        EXPECT_EQ(field_spec(t, f), "missing") << f;
+        EXPECT_EQ(field_decl(t, f), "missing") << f;
     // The additions in the order of the checks, the memo-text fields after them.
     std::vector<std::string> names;
     for (const auto& f : t.fields())
@@ -199,7 +199,7 @@ TEST_F(schema_upgrade, brings_an_old_layout_table_to_the_current_fields)
     EXPECT_EQ(appended, expected);
     // Every field ends as the current layout has it.
     for (const auto& def : tarnok::document::document_fields())
-        EXPECT_EQ(field_spec(t, def.name), xbase::to_string(def)) << def.name;
+        EXPECT_EQ(field_decl(t, def.name), xbase::to_string(def)) << def.name;
     EXPECT_TRUE(host_.uitversie7);
 }
 
@@ -235,7 +235,7 @@ TEST_F(schema_upgrade, settings_switch_on_their_fields)
             f, {row(f, {{"bestekdeel", "23"}, {"indicatief", "71101000"}, {"hoeveelhd", 12.25}})});
         EXPECT_TRUE(testbestek1(session_, host_, s).rewritten);
         for (const auto& [field, expected] : c.layouts)
-            EXPECT_EQ(field_spec(session_.current(), field), expected);
+            EXPECT_EQ(field_decl(session_.current(), field), expected);
         EXPECT_EQ(column(session_.current(), "hoeveelhd"), std::vector<value>{12.25});
     }
 }
@@ -267,13 +267,13 @@ TEST_F(schema_upgrade, a_second_run_rewrites_nothing_but_rebuilds_tags_and_purge
 TEST_F(schema_upgrade, a_table_with_tekstrtf_reports_the_text_cut_at_position_100)
 {
     auto f = tarnok::document::document_fields();
-    set_spec(f, "tekst C(120)");
+    set_fields(f, "tekst C(120)");
     const std::string long_text = std::string(100, 'a') + "tot het einde";
     make_document(f,
                   {row(f, {{"bestekdeel", "03"}, {"indicatief", "000001"}, {"tekst", long_text}}),
                    row(f, {{"bestekdeel", "03"}, {"indicatief", "000002"}, {"tekst", "kort"}})});
     const auto report = testbestek1(session_, host_, settings_);
-    EXPECT_EQ(field_spec(session_.current(), "tekst"), "tekst C(100)");
+    EXPECT_EQ(field_decl(session_.current(), "tekst"), "tekst C(100)");
     ASSERT_EQ(report.cut.size(), 1u);
     EXPECT_EQ(report.cut[0].bestekdeel, "03");
     EXPECT_EQ(report.cut[0].indicatief, "000001  ");
@@ -285,7 +285,7 @@ TEST_F(schema_upgrade, an_old_layout_table_is_converted_before_tekst_is_narrowed
 {
     auto f = tarnok::document::document_fields();
     f.resize(f.size() - 3); // no tekstrtf, niet, maxvrij
-    set_spec(f, "tekst C(120)");
+    set_fields(f, "tekst C(120)");
     const std::string paragraph = std::string(100, 'p') + " tot het einde";
     const std::string setting = std::string(100, 's') + "XYZ";
     make_document(
@@ -298,7 +298,7 @@ TEST_F(schema_upgrade, an_old_layout_table_is_converted_before_tekst_is_narrowed
                  {"tekst", setting}})});
     const auto report = testbestek1(session_, host_, settings_);
     xbase::table& t = session_.current();
-    EXPECT_EQ(field_spec(t, "tekst"), "tekst C(100)");
+    EXPECT_EQ(field_decl(t, "tekst"), "tekst C(100)");
     ASSERT_TRUE(tarnok::document::seek_row(t, "050101"));
     EXPECT_EQ(t.get("tekstrtf").as_string(), paragraph);
     // The settings row keeps its text, and what did not fit is reported.

@@ -118,26 +118,26 @@ TEST(RawXmlParts, FreePartsAndContributionForm)
         "<dlx.voor.inschrijving.compleet><dlx.paragraaf><dlx.paragraafnummer>01"
         "</dlx.paragraafnummer></dlx.paragraaf></dlx.voor.inschrijving.compleet>"
         "<raw.bijdrageformulier>Bijdrage</raw.bijdrageformulier>";
-    const auto field_spec = parts("raw.bestek", body, {.bestek = true});
-    const auto para = rows_of(field_spec, "05", "05000000");
+    const auto field_decl = parts("raw.bestek", body, {.bestek = true});
+    const auto para = rows_of(field_decl, "05", "05000000");
     ASSERT_EQ(para.size(), 2u);
     EXPECT_EQ(para[0].tekstrtf, "INLEIDING");
     EXPECT_EQ(para[0].niet, "VM");
-    const auto text = rows_of(field_spec, "05", "05000000");
+    const auto text = rows_of(field_decl, "05", "05000000");
     std::string line1;
-    for (const auto& r : field_spec.rows)
+    for (const auto& r : field_decl.rows)
         if (r.bestekdeel == "05" && r.indicatief == "05000000" && r.regelnr == 1)
             line1 = plain(r.tekstrtf);
     EXPECT_EQ(line1.rfind("Tekst", 0), 0u) << line1;
     EXPECT_EQ(line1.find("\r\n\r\n"), std::string::npos);
     bool empty_line = false;
-    for (const auto& r : field_spec.rows)
+    for (const auto& r : field_decl.rows)
         if (r.indicatief == "06000000" && r.regelnr == 1) empty_line = r.tekstrtf.empty();
     EXPECT_TRUE(empty_line) << "a paragraph without text gets an empty line 1";
-    EXPECT_EQ(rows_of(field_spec, "00", "20110000").size(), 1u);
-    EXPECT_EQ(rows_of(field_spec, "38", "01").size(), 1u);
-    EXPECT_EQ(plain(rows_of(field_spec, "50", "00000000").at(1).tekstrtf).rfind("Bijdrage", 0), 0u);
-    EXPECT_EQ(field_spec.emptied_parts, std::vector<std::string>{"50"});
+    EXPECT_EQ(rows_of(field_decl, "00", "20110000").size(), 1u);
+    EXPECT_EQ(rows_of(field_decl, "38", "01").size(), 1u);
+    EXPECT_EQ(plain(rows_of(field_decl, "50", "00000000").at(1).tekstrtf).rfind("Bijdrage", 0), 0u);
+    EXPECT_EQ(field_decl.emptied_parts, std::vector<std::string>{"50"});
 
     // An agreement's part 50 is empty; a notice with open items leaves part 38 alone.
     const auto open_notice = parts("raw.bestek", body, {.notice_open = true});

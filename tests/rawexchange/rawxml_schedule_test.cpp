@@ -163,20 +163,20 @@ TEST(RawXmlSchedule, TailItems)
         "950010</dl22.staart.nr6.0.stelpost><romptekst>Stelpost</romptekst>"
         "<dl22.staart.hoev.res.verpl.stelpost>1000</dl22.staart.hoev.res.verpl.stelpost>"
         "</dl22.staart.6cijfer.0.stelpost></dl22.staart.6cijfer.stelpost>";
-    auto field_spec = by_key(schedule("", tail));
+    auto field_decl = by_key(schedule("", tail));
     int heading_rows = 0;
-    for (const auto& [k, r] : field_spec)
+    for (const auto& [k, r] : field_decl)
         heading_rows += k.first == "9     00";
     EXPECT_EQ(heading_rows, 2) << "a tail heading read twice leaves one pair";
-    EXPECT_EQ(at(field_spec, "91887000", 0).hoeveelhd, 5);
-    EXPECT_EQ(at(field_spec, "91887000", 0).code_hvh, "P");
-    EXPECT_EQ(at(field_spec, "91888000", 1).tekstrtf, "Overig");
-    EXPECT_EQ(at(field_spec, "91999000", 0).tekstrtf, "Totaal");
-    EXPECT_FALSE(has(field_spec, "92999000", 0)) << "uk only in a call-off order";
-    EXPECT_EQ(at(field_spec, "92001000", 0).hoeveelhd, 0);
-    EXPECT_EQ(at(field_spec, "92001000", 0).code_hvh, "");
-    EXPECT_EQ(at(field_spec, "95001000", 0).hoeveelhd, 1000);
-    EXPECT_EQ(at(field_spec, "95001000", 1).tekstrtf, "Stelpost");
+    EXPECT_EQ(at(field_decl, "91887000", 0).hoeveelhd, 5);
+    EXPECT_EQ(at(field_decl, "91887000", 0).code_hvh, "P");
+    EXPECT_EQ(at(field_decl, "91888000", 1).tekstrtf, "Overig");
+    EXPECT_EQ(at(field_decl, "91999000", 0).tekstrtf, "Totaal");
+    EXPECT_FALSE(has(field_decl, "92999000", 0)) << "uk only in a call-off order";
+    EXPECT_EQ(at(field_decl, "92001000", 0).hoeveelhd, 0);
+    EXPECT_EQ(at(field_decl, "92001000", 0).code_hvh, "");
+    EXPECT_EQ(at(field_decl, "95001000", 0).hoeveelhd, 1000);
+    EXPECT_EQ(at(field_decl, "95001000", 1).tekstrtf, "Stelpost");
 
     auto call_off = by_key(schedule("", tail, {.call_off_order = true}));
     EXPECT_EQ(at(call_off, "91887000", 0).calcperc, -5);

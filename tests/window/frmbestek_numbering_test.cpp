@@ -29,7 +29,7 @@ namespace {
 
 using namespace window_test;
 
-struct row_spec
+struct numbered_row
 {
     std::string part, key;
     double line;
@@ -39,7 +39,7 @@ struct row_spec
     std::string opmaak = " ";
 };
 
-void add_row(xbase::table& t, const row_spec& r)
+void add_row(xbase::table& t, const numbered_row& r)
 {
     t.append_blank();
     t.set("bestekdeel", xbase::value(r.part));

@@ -48,7 +48,7 @@ frmwiki::frmwiki(const std::string& url, frmwiki_env env, QWidget* parent)
         a.command = command;
         a.begin_group = group;
         if (env_.builder) return &env_.builder->createmenubar(bar, a);
-        commandbar::item_spec s;
+        commandbar::item_definition s;
         s.name = a.name;
         s.caption = a.caption;
         s.icon = env_.icons_folder + "/" + icon;

@@ -48,21 +48,21 @@ std::string without_access_keys(std::string_view caption)
 
 // ---- item
 
-item::item(manager& owner, item_spec def, QWidget* container)
-    : owner_(owner), spec_(std::move(def)), container_(container)
+item::item(manager& owner, item_definition def, QWidget* container)
+    : owner_(owner), definition_(std::move(def)), container_(container)
 {
     action_ = new QAction();
-    action_->setObjectName(QString::fromStdString(spec_.name));
-    if (spec_.begin_group) {
+    action_->setObjectName(QString::fromStdString(definition_.name));
+    if (definition_.begin_group) {
         separator_ = new QAction();
         separator_->setSeparator(true);
         container->addAction(separator_);
     }
     container->addAction(action_);
     QObject::connect(action_, &QAction::triggered, action_, [this] { run(); });
-    action_->setIcon(icon_of(spec_.icon));
+    action_->setIcon(icon_of(definition_.icon));
     apply_text();
-    set_visible(spec_.visible);
+    set_visible(definition_.visible);
 }
 
 item::~item()
@@ -74,64 +74,64 @@ item::~item()
 
 bool item::effective_enabled() const
 {
-    return enabled_ && !(spec_.skip_for && spec_.skip_for());
+    return enabled_ && !(definition_.skip_for && definition_.skip_for());
 }
 
 void item::apply_text()
 {
-    QString text = spec_.caption_shown ? shown(spec_.caption) : QString();
-    if (!spec_.shortcut_text.empty()) text += '\t' + QString::fromStdString(spec_.shortcut_text);
+    QString text = definition_.caption_shown ? shown(definition_.caption) : QString();
+    if (!definition_.shortcut_text.empty()) text += '\t' + QString::fromStdString(definition_.shortcut_text);
     action_->setText(text);
-    action_->setIconText(spec_.caption_shown ? shown(spec_.caption) : QString());
+    action_->setIconText(definition_.caption_shown ? shown(definition_.caption) : QString());
     action_->setToolTip(QString::fromStdString(
-        spec_.tooltip.empty() ? without_access_keys(spec_.caption) : spec_.tooltip));
+        definition_.tooltip.empty() ? without_access_keys(definition_.caption) : definition_.tooltip));
 }
 
 void item::set_caption(std::string caption)
 {
-    spec_.caption = std::move(caption);
+    definition_.caption = std::move(caption);
     apply_text();
 }
 
 void item::set_shortcut_text(std::string text)
 {
-    spec_.shortcut_text = std::move(text);
+    definition_.shortcut_text = std::move(text);
     apply_text();
 }
 
 void item::set_icon(std::string file)
 {
-    spec_.icon = std::move(file);
-    action_->setIcon(icon_of(spec_.icon));
+    definition_.icon = std::move(file);
+    action_->setIcon(icon_of(definition_.icon));
 }
 
 void item::set_command(std::string command)
 {
-    spec_.command = std::move(command);
+    definition_.command = std::move(command);
 }
 
 void item::set_tooltip(std::string tooltip)
 {
-    spec_.tooltip = std::move(tooltip);
+    definition_.tooltip = std::move(tooltip);
     apply_text();
 }
 
 void item::set_visible(bool on)
 {
-    spec_.visible = on;
+    definition_.visible = on;
     action_->setVisible(on);
-    if (separator_) separator_->setVisible(on && spec_.begin_group);
+    if (separator_) separator_->setVisible(on && definition_.begin_group);
 }
 
 void item::set_begin_group(bool on)
 {
-    spec_.begin_group = on;
+    definition_.begin_group = on;
     if (on && !separator_ && container_) {
         separator_ = new QAction();
         separator_->setSeparator(true);
         container_->insertAction(action_, separator_);
     }
-    if (separator_) separator_->setVisible(on && spec_.visible);
+    if (separator_) separator_->setVisible(on && definition_.visible);
 }
 
 void item::set_enabled(bool on)
@@ -149,7 +149,7 @@ void item::set_checked(bool on)
 
 void item::set_skip_for(condition skip_for)
 {
-    spec_.skip_for = std::move(skip_for);
+    definition_.skip_for = std::move(skip_for);
     evaluate();
 }
 
@@ -167,7 +167,7 @@ void item::set_width(int pixels)
     }
 }
 
-item& item::add(item_spec def)
+item& item::add(item_definition def)
 {
     if (!submenu_) {
         submenu_ = std::make_unique<QMenu>();
@@ -178,7 +178,7 @@ item& item::add(item_spec def)
         action_->setMenu(submenu_.get());
         if (auto* bar = qobject_cast<QToolBar*>(container_.data()))
             if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action_)))
-                button->setPopupMode(spec_.kind == button_kind::split
+                button->setPopupMode(definition_.kind == button_kind::split
                                          ? QToolButton::MenuButtonPopup
                                          : QToolButton::InstantPopup);
     }
@@ -194,10 +194,10 @@ item* item::find(std::string_view name) const
 bool item::run()
 {
     // A drop-down button only opens its popup.
-    if (spec_.kind == button_kind::dropdown && submenu_) return false;
-    if (!spec_.visible || !effective_enabled() || spec_.command.empty()) return false;
+    if (definition_.kind == button_kind::dropdown && submenu_) return false;
+    if (!definition_.visible || !effective_enabled() || definition_.command.empty()) return false;
     // The command may remove the bars; keep a copy of what is run.
-    const std::string command = spec_.command;
+    const std::string command = definition_.command;
     owner_.run(command);
     return true;
 }
@@ -281,7 +281,7 @@ void pad::set_skip_for(condition skip_for)
     evaluate();
 }
 
-item& pad::add(item_spec def)
+item& pad::add(item_definition def)
 {
     items_.push_back(std::make_unique<item>(owner_, std::move(def), menu_.get()));
     return *items_.back();
@@ -341,7 +341,7 @@ int toolbar::width() const
     return bar_->isVisible() ? bar_->width() : bar_->sizeHint().width();
 }
 
-item& toolbar::add(item_spec def)
+item& toolbar::add(item_definition def)
 {
     items_.push_back(std::make_unique<item>(owner_, std::move(def), bar_.data()));
     return *items_.back();

@@ -36,7 +36,7 @@ enum class button_kind { plain, dropdown, split };
 // The text a caption shows: its access-key marks '&' dropped, "&&" as one '&'.
 std::string without_access_keys(std::string_view caption);
 
-struct item_spec
+struct item_definition
 {
     std::string name;
     std::string caption;       // '&' marks the access key, "&&" shows one '&' (as in Qt)
@@ -57,20 +57,20 @@ class manager;
 class item
 {
 public:
-    item(manager& owner, item_spec def, QWidget* container);
+    item(manager& owner, item_definition def, QWidget* container);
     ~item();
     item(const item&) = delete;
     item& operator=(const item&) = delete;
 
-    const std::string& name() const noexcept { return spec_.name; }
-    const std::string& caption() const noexcept { return spec_.caption; }
-    const std::string& shortcut_text() const noexcept { return spec_.shortcut_text; }
-    const std::string& icon() const noexcept { return spec_.icon; }
-    const std::string& command() const noexcept { return spec_.command; }
-    const std::string& tooltip() const noexcept { return spec_.tooltip; }
-    bool begin_group() const noexcept { return spec_.begin_group; }
-    button_kind kind() const noexcept { return spec_.kind; }
-    bool visible() const noexcept { return spec_.visible; }
+    const std::string& name() const noexcept { return definition_.name; }
+    const std::string& caption() const noexcept { return definition_.caption; }
+    const std::string& shortcut_text() const noexcept { return definition_.shortcut_text; }
+    const std::string& icon() const noexcept { return definition_.icon; }
+    const std::string& command() const noexcept { return definition_.command; }
+    const std::string& tooltip() const noexcept { return definition_.tooltip; }
+    bool begin_group() const noexcept { return definition_.begin_group; }
+    button_kind kind() const noexcept { return definition_.kind; }
+    bool visible() const noexcept { return definition_.visible; }
     // The enabled flag as set; a true skip-for condition disables the item as well.
     bool enabled() const noexcept { return enabled_; }
     bool effective_enabled() const;
@@ -92,7 +92,7 @@ public:
     void set_width(int pixels);
     int width() const noexcept { return width_; }
 
-    item& add(item_spec def);
+    item& add(item_definition def);
     const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
     item* find(std::string_view name) const;
 
@@ -107,7 +107,7 @@ private:
     void apply_text();
 
     manager& owner_;
-    item_spec spec_;
+    item_definition definition_;
     bool enabled_ = true;
     bool checked_ = false;
     int width_ = 0;
@@ -136,7 +136,7 @@ public:
     void set_enabled(bool on);
     void set_skip_for(condition skip_for);
 
-    item& add(item_spec def);
+    item& add(item_definition def);
     const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
     item* find(std::string_view name) const;
 
@@ -178,7 +178,7 @@ public:
     // Width in pixels as laid out (its size hint while hidden).
     int width() const;
 
-    item& add(item_spec def);
+    item& add(item_definition def);
     const std::vector<std::unique_ptr<item>>& items() const noexcept { return items_; }
     item* find(std::string_view name) const;
 

@@ -12,20 +12,20 @@ namespace printsurface {
 
 namespace {
 
-QString key_of(const font_spec& f, bool plain)
+QString key_of(const font_style& f, bool plain)
 {
     return QString::fromStdString(f.name) + QLatin1Char('|') + QString::number(f.points) +
            QLatin1Char(f.bold ? 'b' : '-') + QLatin1Char(f.italic ? 'i' : '-') +
            QLatin1Char(plain ? 'p' : '-');
 }
 
-const QFontMetricsF& metrics(const font_spec& f, bool plain = false)
+const QFontMetricsF& metrics(const font_style& f, bool plain = false)
 {
     // Reports measure the same few fonts millions of times, mostly the last one again.
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    static font_spec last_font[2];
+    static font_style last_font[2];
     static std::shared_ptr<QFontMetricsF> last[2];
-    const font_spec& l = last_font[plain];
+    const font_style& l = last_font[plain];
     if (last[plain] && f.points == l.points && f.bold == l.bold && f.italic == l.italic &&
         f.name == l.name)
         return *last[plain];
@@ -55,7 +55,7 @@ bool is_plain_text(std::string_view text)
     return true;
 }
 
-QFont print_font(const font_spec& f, bool plain)
+QFont print_font(const font_style& f, bool plain)
 {
     QFont font(gdi::family_for(f.name));
     font.setPixelSize(std::max(1, int(std::lround(f.points * 20))));
@@ -67,18 +67,18 @@ QFont print_font(const font_spec& f, bool plain)
     return plain ? gdi::unshaped(font) : font;
 }
 
-double text_width(const font_spec& f, std::string_view text)
+double text_width(const font_style& f, std::string_view text)
 {
     return metrics(f, is_plain_text(text))
         .horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-double text_height(const font_spec& f)
+double text_height(const font_style& f)
 {
     return metrics(f).height();
 }
 
-double text_ascent(const font_spec& f)
+double text_ascent(const font_style& f)
 {
     return metrics(f).ascent();
 }

@@ -14,13 +14,13 @@ namespace printsurface {
 // The font whose pixel size is its size in twips; `plain` lays out a text of plain Latin
 // characters without shaping (gdi::unshaped), which gives the same glyphs and widths
 // several times faster.
-QFont print_font(const font_spec& f, bool plain = false);
+QFont print_font(const font_style& f, bool plain = false);
 // Every character of the text is one for which gdi::is_plain_latin holds.
 bool is_plain_text(std::string_view text);
 
-double text_width(const font_spec& f, std::string_view text);
+double text_width(const font_style& f, std::string_view text);
 // The height of a line of text: ascent plus descent.
-double text_height(const font_spec& f);
-double text_ascent(const font_spec& f);
+double text_height(const font_style& f);
+double text_ascent(const font_style& f);
 
 } // namespace printsurface

@@ -19,7 +19,7 @@ namespace printsurface {
 // Windows colour integers: red + 256 green + 65536 blue.
 using colorref = std::uint32_t;
 
-struct font_spec
+struct font_style
 {
     std::string name = "Arial";
     double points = 9;
@@ -31,7 +31,7 @@ struct text_run
 {
     double x = 0, y = 0;
     std::string text;
-    font_spec font;
+    font_style font;
     colorref colour = 0;
 };
 

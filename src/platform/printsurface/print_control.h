@@ -47,7 +47,7 @@ public:
 
     double current_x = 0, current_y = 0;
     double margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
-    font_spec font;
+    font_style font;
     colorref text_colour = 0, pen_colour = 0, brush_colour = 0xFFFFFF;
     double pen_width = 0;
     int pen_style = 0;

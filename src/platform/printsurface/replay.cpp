@@ -42,7 +42,7 @@ QPen pen_of(const line& l)
     return pen;
 }
 
-bool same_font(const font_spec& a, const font_spec& b)
+bool same_font(const font_style& a, const font_style& b)
 {
     return a.points == b.points && a.bold == b.bold && a.italic == b.italic &&
            a.underline == b.underline && a.name == b.name;
@@ -53,7 +53,7 @@ bool same_font(const font_spec& a, const font_spec& b)
 struct drawer
 {
     QPainter& painter;
-    std::optional<font_spec> font;
+    std::optional<font_style> font;
     const QFont* rich_font = nullptr;
     std::optional<QPen> pen;
 

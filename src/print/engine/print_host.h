@@ -74,7 +74,7 @@ public:
     // table; none without a window (the printers then take `no_calc`'s answers).
     virtual calc_interface* calc() const { return nullptr; }
 
-    // What the report builders of the specification family use of the window besides:
+    // What the report builders of the bestek family use of the window besides:
     // its `locals`, where a print writes the framework totals and the business units'
     // last pages (none without a window); the modal memo window `frmmemo` (nothing shown
     // without a window); and today as the engine's clock gives it (yyyymmdd), for the VAT

@@ -26,7 +26,7 @@
 #include "print/dialog/forms/viewpro.h"
 #include "print/dialog/report_builders.h"
 #include "reports/admin/admi_report.h"
-#include "reports/spec/spec_builders.h"
+#include "reports/bestek/bestek_builders.h"
 #include "window/frmbestek.h"
 
 #include <QApplication>
@@ -39,10 +39,10 @@ namespace tarnok {
 namespace {
 
 // The program's builders, each passing what it does not draw to the next: the
-// administration reports, the specification and estimate, the neutral ones.
+// administration reports, the bestek and estimate, the neutral ones.
 no_report_builders neutral_builders;
-spec_report_builders spec_builders(&neutral_builders);
-report_builders* program_builders = &spec_builders;
+bestek_report_builders bestek_builders(&neutral_builders);
+report_builders* program_builders = &bestek_builders;
 report_builders* builders = program_builders;
 
 class store_of_settings : public option_store
@@ -443,7 +443,7 @@ void register_print_dialog(application& app)
 {
     // The administration reports for action 3, with what the printed window's settings
     // give their run.
-    static admi_report_builders administration(spec_builders, [&app](admi_report_run& run) {
+    static admi_report_builders administration(bestek_builders, [&app](admi_report_run& run) {
         frmbestek* w = active_window(app);
         if (!w || !run.job.host || run.job.host != w) return;
         const tarnok::locals& l = w->window_locals();

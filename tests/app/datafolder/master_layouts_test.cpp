@@ -68,7 +68,7 @@ TEST_F(column_rules, fresh_ukrb_and_ukraw_end_with_their_new_fields)
               layouts_of("opmerking M; calcset N(6); jaar N(4); nc_ehpr N(10,2); eenheid C(4)"));
     auto ukraw = layouts("ukraw");
     EXPECT_EQ(ukraw.back(), layouts_of("nc_ehpr N(12,2)")[0]);
-    EXPECT_EQ(field_spec("ukraw", "calcset"), layouts_of("calcset N(6)")[0]);
+    EXPECT_EQ(field_decl("ukraw", "calcset"), layouts_of("calcset N(6)")[0]);
 }
 
 TEST_F(column_rules, old_ukrb_is_renamed_and_retyped)
@@ -77,14 +77,14 @@ TEST_F(column_rules, old_ukrb_is_renamed_and_retyped)
          {{"001", 42, 7, "1", "t1"}});
     auto r = apply("ukrb", tarnok::rules_ukrb);
     EXPECT_TRUE(r.changed);
-    EXPECT_EQ(field_spec("ukrb", "post"), "missing");
+    EXPECT_EQ(field_decl("ukrb", "post"), "missing");
     EXPECT_EQ(trimmed(column("ukrb", "postnr")[0]), "001");
-    EXPECT_EQ(field_spec("ukrb", "medewerker"), layouts_of("medewerker C(8)")[0]);
+    EXPECT_EQ(field_decl("ukrb", "medewerker"), layouts_of("medewerker C(8)")[0]);
     EXPECT_EQ(trimmed(column("ukrb", "medewerker")[0]), "42");
-    EXPECT_EQ(field_spec("ukrb", "reken"), layouts_of("reken C(8)")[0]);
-    EXPECT_EQ(field_spec("ukrb", "calcset"), layouts_of("calcset N(6)")[0]);
+    EXPECT_EQ(field_decl("ukrb", "reken"), layouts_of("reken C(8)")[0]);
+    EXPECT_EQ(field_decl("ukrb", "calcset"), layouts_of("calcset N(6)")[0]);
     EXPECT_EQ(column("ukrb", "calcset")[0].as_number(), 1);
-    EXPECT_EQ(field_spec("ukrb", "tarief"), layouts_of("tarief C(22)")[0]);
+    EXPECT_EQ(field_decl("ukrb", "tarief"), layouts_of("tarief C(22)")[0]);
 }
 
 TEST_F(column_rules, numeric_medew_numbers_become_trimmed_texts)
@@ -138,12 +138,12 @@ TEST_F(column_rules, element_layout_and_number_repair)
     auto nummers = column("_element", "nummer");
     EXPECT_EQ(trimmed(nummers[1]), "B2");
     EXPECT_EQ(trimmed(nummers[2]), "C.3.");
-    EXPECT_EQ(field_spec("_element", "datum"), layouts_of("datum D")[0]);
-    EXPECT_EQ(field_spec("_element", "mutatiedat"), "missing");
-    EXPECT_EQ(field_spec("_element", "prijsindex"), layouts_of("prijsindex N(5)")[0]);
-    EXPECT_EQ(field_spec("_element", "nummer"), layouts_of("nummer C(22)")[0]);
-    EXPECT_EQ(field_spec("_element", "calcset"), layouts_of("calcset N(6)")[0]);
-    EXPECT_EQ(field_spec("_element", "type"), layouts_of("type N(6)")[0]);
+    EXPECT_EQ(field_decl("_element", "datum"), layouts_of("datum D")[0]);
+    EXPECT_EQ(field_decl("_element", "mutatiedat"), "missing");
+    EXPECT_EQ(field_decl("_element", "prijsindex"), layouts_of("prijsindex N(5)")[0]);
+    EXPECT_EQ(field_decl("_element", "nummer"), layouts_of("nummer C(22)")[0]);
+    EXPECT_EQ(field_decl("_element", "calcset"), layouts_of("calcset N(6)")[0]);
+    EXPECT_EQ(field_decl("_element", "type"), layouts_of("type N(6)")[0]);
     EXPECT_EQ(field_names("_element").back(), "sapartikel");
 }
 
@@ -151,8 +151,8 @@ TEST_F(column_rules, an_added_prijsindex_is_not_widened)
 {
     make("_element", "nummer C(22)", {{"a"}});
     apply("_element", [](xbase::table& t) { return tarnok::rules_element(t, false, false); });
-    EXPECT_EQ(field_spec("_element", "prijsindex"), layouts_of("prijsindex N(3)")[0]);
-    EXPECT_EQ(field_spec("_element", "sapartikel"), "missing");
+    EXPECT_EQ(field_decl("_element", "prijsindex"), layouts_of("prijsindex N(3)")[0]);
+    EXPECT_EQ(field_decl("_element", "sapartikel"), "missing");
 }
 
 struct imag_case
@@ -186,20 +186,20 @@ TEST_F(column_rules, koppeling_narrowing_keeps_a_wider_field_holding_large_value
 {
     make("_koppeling", "calcset N(2); wpakket C(12); hoeveelhd N(11,2)", {{0, "w", 123456.78}});
     auto r = apply("_koppeling", tarnok::rules_koppeling);
-    EXPECT_EQ(field_spec("_koppeling", "hoeveelhd"), layouts_of("hoeveelhd N(11,2)")[0]);
+    EXPECT_EQ(field_decl("_koppeling", "hoeveelhd"), layouts_of("hoeveelhd N(11,2)")[0]);
     EXPECT_EQ(column("_koppeling", "hoeveelhd")[0].as_number(), 123456.78);
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_NE(r.notes[0].find("hoeveelhd"), std::string::npos);
     EXPECT_TRUE(r.tags);
-    EXPECT_EQ(field_spec("_koppeling", "calcset"), layouts_of("calcset N(6)")[0]);
-    EXPECT_EQ(field_spec("_koppeling", "tcalcset"), layouts_of("tcalcset N(6) null")[0]);
+    EXPECT_EQ(field_decl("_koppeling", "calcset"), layouts_of("calcset N(6)")[0]);
+    EXPECT_EQ(field_decl("_koppeling", "tcalcset"), layouts_of("tcalcset N(6) null")[0]);
 }
 
 TEST_F(column_rules, koppeling_small_quantities_take_five_decimals)
 {
     make("_koppeling", "hoeveelhd N(11,2)", {{12.5}});
     auto r = apply("_koppeling", tarnok::rules_koppeling);
-    EXPECT_EQ(field_spec("_koppeling", "hoeveelhd"), layouts_of("hoeveelhd N(10,5)")[0]);
+    EXPECT_EQ(field_decl("_koppeling", "hoeveelhd"), layouts_of("hoeveelhd N(10,5)")[0]);
     EXPECT_EQ(column("_koppeling", "hoeveelhd")[0].as_number(), 12.5);
     EXPECT_TRUE(r.notes.empty());
 }
@@ -208,16 +208,16 @@ TEST_F(column_rules, plandir_memo_becomes_text_unless_a_text_is_too_long)
 {
     make("plandir", "volgnummer C(6); opmerking M", {{"1", "kort"}});
     apply("plandir", tarnok::rules_plandir_bron);
-    EXPECT_EQ(field_spec("plandir", "bron"), layouts_of("bron C(100) null")[0]);
+    EXPECT_EQ(field_decl("plandir", "bron"), layouts_of("bron C(100) null")[0]);
     auto r = apply("plandir", tarnok::rules_plandir_opmerking);
-    EXPECT_EQ(field_spec("plandir", "opmerking"), layouts_of("opmerking C(100) null")[0]);
+    EXPECT_EQ(field_decl("plandir", "opmerking"), layouts_of("opmerking C(100) null")[0]);
     EXPECT_TRUE(r.notes.empty());
 
     const std::string long_text(150, 'x');
     make("plandir", "volgnummer C(6); bron N(2); opmerking M", {{"1", 0, long_text}});
     apply("plandir", tarnok::rules_plandir_bron);
     r = apply("plandir", tarnok::rules_plandir_opmerking);
-    EXPECT_EQ(field_spec("plandir", "opmerking"), layouts_of("opmerking M null")[0]);
+    EXPECT_EQ(field_decl("plandir", "opmerking"), layouts_of("opmerking M null")[0]);
     EXPECT_EQ(column("plandir", "opmerking")[0].as_string(), long_text);
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_NE(r.notes[0].find("opmerking"), std::string::npos);

@@ -72,7 +72,7 @@ TEST_P(version_rule, decides_whether_to_upgrade_and_what_to_stamp)
     auto r = run();
     EXPECT_EQ(r.upgraded, c.upgraded);
     EXPECT_EQ(stamp(), c.after);
-    EXPECT_EQ(field_spec("ukraw", "nummer"), c.upgraded ? "nummer C(22)" : "nummer C(12)");
+    EXPECT_EQ(field_decl("ukraw", "nummer"), c.upgraded ? "nummer C(22)" : "nummer C(12)");
     const bool status = std::count(prompter_.statuses.begin(), prompter_.statuses.end(),
                                    "Testen van de Z&P Tarnok-bestanden") > 0;
     EXPECT_EQ(status, c.upgraded);
@@ -109,8 +109,8 @@ TEST_F(schema_upgrade, empty_folder_gets_every_table_and_the_stamp)
         EXPECT_TRUE(fs::exists(data_ / (std::string(stem) + ".dbf"))) << stem;
     EXPECT_EQ(column("nivo", "nummer").size(), 4u);
     EXPECT_EQ(column("tsoort", "nummer").size(), 6u);
-    EXPECT_EQ(field_spec("calcsets", "nummer"), "nummer N(6)");
-    EXPECT_EQ(field_spec("prijsidx", "nummer"), "nummer N(5)");
+    EXPECT_EQ(field_decl("calcsets", "nummer"), "nummer N(6)");
+    EXPECT_EQ(field_decl("prijsidx", "nummer"), "nummer N(5)");
     EXPECT_TRUE(prompter_.questions.empty());
 
     auto before = snapshot();
@@ -172,14 +172,14 @@ TEST_F(schema_upgrade, old_layouts_are_brought_up_to_date)
     EXPECT_EQ(trimmed(column("tsoort", "omschrijf")[1]), "arbied");
     EXPECT_EQ(trimmed(column("ukrb", "postnr")[0]), "p1");
     EXPECT_EQ(trimmed(column("ukrb", "medewerker")[0]), "42");
-    EXPECT_EQ(field_spec("ukrb", "calcset"), "calcset N(6)");
+    EXPECT_EQ(field_decl("ukrb", "calcset"), "calcset N(6)");
     EXPECT_EQ(column("_element", "opslag")[0].as_number(), -5);
     EXPECT_EQ(column("_element", "bedragex")[0].as_number(), 4);
-    EXPECT_EQ(field_spec("_koppeling", "hoeveelhd"), "hoeveelhd N(10,5)");
-    EXPECT_EQ(field_spec("_koppeling", "calcset"), "calcset N(6) null");
+    EXPECT_EQ(field_decl("_koppeling", "hoeveelhd"), "hoeveelhd N(10,5)");
+    EXPECT_EQ(field_decl("_koppeling", "calcset"), "calcset N(6) null");
     EXPECT_EQ(column("calcsets", "actief")[0], value(true));
     EXPECT_EQ(trimmed(column("imag", "nummer")[0]), "12345");
-    EXPECT_EQ(field_spec("default", "naam"), "naam M null");
+    EXPECT_EQ(field_decl("default", "naam"), "naam M null");
     EXPECT_EQ(trimmed(column("medew", "nummer")[0]), "7");
 
     auto before = snapshot();
@@ -200,7 +200,7 @@ TEST_F(schema_upgrade, element_data_of_administrators_only_is_left_alone)
     c.switches.isbeheerder = true;
     set_version("8.0.5");
     run(c);
-    EXPECT_EQ(field_spec("_element", "kop"), "kop N(1)");
+    EXPECT_EQ(field_decl("_element", "kop"), "kop N(1)");
 }
 
 TEST_F(schema_upgrade, old_plan_catalogue_is_converted)
@@ -276,7 +276,7 @@ TEST_F(schema_upgrade, kept_columns_are_logged)
     auto r = run();
     ASSERT_EQ(log_.size(), 1u);
     EXPECT_EQ(r.notes, log_);
-    EXPECT_EQ(field_spec("_koppeling", "hoeveelhd"), "hoeveelhd N(11,2)");
+    EXPECT_EQ(field_decl("_koppeling", "hoeveelhd"), "hoeveelhd N(11,2)");
 }
 
 TEST_F(schema_upgrade, damaged_index_files_do_not_stop_it)

@@ -2,7 +2,7 @@
 // and pixels: on a document with two linked files, "Bestand" › "Afdrukvoorbeeld" ›
 // "Bestek..." opens "Afdrukinstellingen" with the report named in the status bar;
 // "Afdrukken" opens the preview over the whole screen, Esc closes it and the dialog, its
-// "Afdrukinstellingen" brings the dialog back, its "PDF" writes the specification's
+// "Afdrukinstellingen" brings the dialog back, its "PDF" writes the bestek's
 // numbered pages; a document with an item number twice shows the box "Controle" and no
 // dialog.
 
@@ -194,7 +194,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     keep(x_screen::settled(), "again");
 
-    // "PDF" onto a new name writes the specification's numbered pages.
+    // "PDF" onto a new name writes the bestek's numbered pages.
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
     const QImage third = x_screen::settled();
@@ -243,7 +243,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     ASSERT_TRUE(written);
     QThread::msleep(500);
     const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
-    EXPECT_GT(pages, 1) << "the specification's pages";
+    EXPECT_GT(pages, 1) << "the bestek's pages";
     const std::string words =
         pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
     EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 2000);

@@ -33,7 +33,7 @@ TEST(print_measures, are_those_of_the_mapped_family_at_twenty_twips_a_point)
     // Liberation Sans: 0.905 + 0.212 of the em; DejaVu Sans: 0.928 + 0.236.
     const row rows[] = {{"Arial", 9, 201}, {"Arial", 11, 246}, {"Tahoma", 8, 186}};
     for (const row& r : rows) {
-        const font_spec f{r.windows, r.points};
+        const font_style f{r.windows, r.points};
         EXPECT_NEAR(text_height(f), r.w_height, 2) << r.windows << " " << r.points;
         // Twice the text is twice as wide: no hinting rounds the advances.
         EXPECT_DOUBLE_EQ(text_width(f, "ALGEMEEN ALGEMEEN"),
@@ -50,7 +50,7 @@ TEST(print_measures, plain_texts_measure_unshaped_as_shaped_ones_do)
     EXPECT_FALSE(is_plain_text("regel\neinde"));
     for (const char* windows : {"Arial", "Times New Roman", "Tahoma"})
         for (bool bold : {false, true}) {
-            const font_spec f{windows, 9, bold};
+            const font_style f{windows, 9, bold};
             for (const char* t : {"Uitvoeringskosten, algemene kosten", "financi\xc3\xable",
                                   "******,**", "WWWWWWWWWW"}) {
                 const QFontMetricsF shaped(print_font(f));

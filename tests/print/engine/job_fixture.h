@@ -36,7 +36,7 @@ struct job_fixture
         return out;
     }
     // Draws a plain text and gives the font it was drawn in.
-    printsurface::font_spec next_text_font(int page)
+    printsurface::font_style next_text_font(int page)
     {
         s.text("daarna");
         return texts(page).back().font;

@@ -246,7 +246,7 @@ TEST(renderer, a_drawn_line_stands_at_its_x_and_the_surface_y_and_is_recorded_5_
     f.r.zetrtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs32\\b Vet\\par}", "21",
                "01010000", 2);
     f.r.afdrukken(0, f.s.marginleft());
-    const printsurface::font_spec font = f.next_text_font(1);
+    const printsurface::font_style font = f.next_text_font(1);
     EXPECT_EQ(font.name, "Arial");
     EXPECT_EQ(font.points, 9);
     EXPECT_FALSE(font.bold);

@@ -278,7 +278,7 @@ TEST(surface, rich_text_flows_from_the_position_over_pages_unrecorded_and_leaves
     EXPECT_TRUE(f.cells.rows.empty()) << "rich text is not a report cell";
 
     // The rich text's own bold 14-point face is not left as the surface's font.
-    const printsurface::font_spec font = f.next_text_font(2);
+    const printsurface::font_style font = f.next_text_font(2);
     EXPECT_EQ(font.name, "Arial");
     EXPECT_EQ(font.points, 9);
     EXPECT_FALSE(font.bold);

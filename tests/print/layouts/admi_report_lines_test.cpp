@@ -21,7 +21,7 @@ struct report : layout_fixture
         rows.open = true;
         start(kind, 1, "ADMI");
     }
-    bool styled(const std::string& t, bool printsurface::font_spec::*flag) const
+    bool styled(const std::string& t, bool printsurface::font_style::*flag) const
     {
         for (const auto& run : texts(1))
             if (run.text == t) return run.font.*flag;
@@ -182,7 +182,7 @@ TEST(admi_report_lines, item_book_types)
     const double y = f.s.currenty();
     postenboekregel(f.job, 3, "", "", "", 0, "", "", "", 4.5);
     EXPECT_FALSE(f.s.fontunderline());
-    EXPECT_TRUE(f.styled("Grondwerk", &printsurface::font_spec::underline))
+    EXPECT_TRUE(f.styled("Grondwerk", &printsurface::font_style::underline))
         << "its fifth character is blank";
     EXPECT_EQ(f.line_texts(1).at(0), "2300 Grondwerk")
         << "under six characters: no unit, quantity, code or mark";
@@ -200,7 +200,7 @@ TEST(admi_report_lines, item_book_types)
     report main("postenboek");
     main.row(post("23    00", "x"));
     postenboekregel(main.job, 1, "23", "grondwerk", "", 0, "", "", "", 0);
-    EXPECT_TRUE(main.styled("GRONDWERK", &printsurface::font_spec::bold));
+    EXPECT_TRUE(main.styled("GRONDWERK", &printsurface::font_style::bold));
 }
 
 TEST(admi_report_lines, variance_analysis_items_and_totals)
@@ -283,8 +283,8 @@ TEST(admi_report_lines, risk_lines_show_zero_and_dates_only_where_they_belong)
     report h("risicobasis");
     h.host.v.admi_isrisicoraam = true;
     risicobasisregel(h.job, "230010", "Asfalt", "15-03-2024", 0, 0, 0, 3);
-    EXPECT_TRUE(h.styled("230010", &printsurface::font_spec::bold));
-    EXPECT_FALSE(h.styled("15-03-2024", &printsurface::font_spec::bold)) << "its date not bold";
+    EXPECT_TRUE(h.styled("230010", &printsurface::font_style::bold));
+    EXPECT_FALSE(h.styled("15-03-2024", &printsurface::font_style::bold)) << "its date not bold";
     EXPECT_EQ(h.word("0,00"), nullptr) << "a heading has no amounts";
     EXPECT_FALSE(h.s.fontbold());
 }
@@ -317,7 +317,7 @@ TEST(admi_report_lines, cost_split_layouts)
         for (const auto& [t, col] : k.right)
             f.expect_right_in(t, col, why);
         f.expect_at("KP01", 1, why);
-        EXPECT_TRUE(f.styled("Kostenplaats", &printsurface::font_spec::bold)) << why;
+        EXPECT_TRUE(f.styled("Kostenplaats", &printsurface::font_style::bold)) << why;
         EXPECT_EQ(f.lines(1).size(), k.rules.size()) << why;
         for (int col : k.rules)
             EXPECT_TRUE(f.has_rule(1, f.r.calcx(f.r.tabs23(col) + 0.1),
@@ -328,7 +328,7 @@ TEST(admi_report_lines, cost_split_layouts)
     zero.options.a_budgetuitdraai = 4;
     zero.r.settabs();
     admibudgetregel(zero.job, 2, "K2", "Soort", 300, 0, false);
-    EXPECT_TRUE(zero.styled("Soort", &printsurface::font_spec::italic));
+    EXPECT_TRUE(zero.styled("Soort", &printsurface::font_style::italic));
     EXPECT_EQ(zero.all_lines(1), "K2 Soort 300,00 300,00 | ")
         << "a budget of 0: no relative difference";
     EXPECT_FALSE(zero.s.fontitalic());

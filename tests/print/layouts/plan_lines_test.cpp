@@ -28,7 +28,7 @@ struct plan : layout_fixture
         start(kind, 1, "BSTK");
     }
     // The font of the first text drawn that reads so; the default font when none was.
-    printsurface::font_spec font_of(const std::string& t)
+    printsurface::font_style font_of(const std::string& t)
     {
         for (const auto& r : texts(1))
             if (r.text == t) return r.font;

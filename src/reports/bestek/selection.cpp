@@ -1,4 +1,4 @@
-// Which rows of the document a specification or an estimate prints, and the print copy
+// Which rows of the document a bestek or an estimate prints, and the print copy
 // made ready for the line loop.
 
 #include "calc/calc.h"
@@ -6,7 +6,7 @@
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
 #include "print/layouts/calculatie_line.h"
-#include "reports/spec/bestek_builder_p.h"
+#include "reports/bestek/bestek_builder_p.h"
 
 #include <algorithm>
 #include <map>
@@ -43,9 +43,9 @@ bool blank(const std::string& s)
     return text::alltrim(s).empty();
 }
 
-template <class P> void remove_rows(std::vector<spec_row>& rows, P pred)
+template <class P> void remove_rows(std::vector<bestek_copy_row>& rows, P pred)
 {
-    std::erase_if(rows, [&](const spec_row& r) { return pred(r.p); });
+    std::erase_if(rows, [&](const bestek_copy_row& r) { return pred(r.p); });
 }
 
 // A bound of six characters; a shorter or blank one leaves the part whole.
@@ -56,7 +56,7 @@ bool item_bound(const std::string& bound)
 
 } // namespace
 
-bestek_builder::bestek_builder(print_job& job, page_totals& totals, spec_window_state& window,
+bestek_builder::bestek_builder(print_job& job, page_totals& totals, bestek_window_state& window,
                                bool llnewpage, std::string selectie)
     : job_(job), totals_(totals), window_(window), o_(job.options), r_(job.raw),
       s_(job.printcontrol), v_(job.document_values()),
@@ -101,7 +101,7 @@ void bestek_builder::set_up()
 void bestek_builder::select_bestek()
 {
     const bool draft = o_.isconcept == 1;
-    for (const spec_row& r : doc_.rows) {
+    for (const bestek_copy_row& r : doc_.rows) {
         const std::string& part = r.p.bestekdeel;
         if (part < "05" || part > "40") continue;
         if (contains_any(r.p.indicatief, {"CC", "KP", "VG", "QQ", "ZZ", "OA", "OC"})) continue;
@@ -112,17 +112,17 @@ void bestek_builder::select_bestek()
     }
     if (draft) {
         if (o_.b_rompteksten == 1) {
-            std::vector<spec_row> out;
+            std::vector<bestek_copy_row> out;
             out.reserve(rows_.size());
             for (std::size_t i = 0; i < rows_.size(); ++i) {
-                spec_row row = rows_[i];
+                bestek_copy_row row = rows_[i];
                 const bool body = first_text_line(row.p) && six_characters(row.p) && i > 0;
                 if (!body) {
                     // The item's later lines make room for the body text.
                     out.push_back(row);
                     continue;
                 }
-                spec_row own = row;
+                bestek_copy_row own = row;
                 own.p.regelnr = 2;
                 own.p.eenheid.clear();
                 own.p.hoeveelhd = 0;
@@ -133,7 +133,7 @@ void bestek_builder::select_bestek()
                 for (; j < rows_.size() && rows_[j].p.bestekdeel == row.p.bestekdeel &&
                        rows_[j].p.indicatief == row.p.indicatief && rows_[j].p.regelnr >= 2;
                      ++j) {
-                    spec_row later = rows_[j];
+                    bestek_copy_row later = rows_[j];
                     later.p.regelnr += 1;
                     out.push_back(later);
                 }
@@ -146,7 +146,7 @@ void bestek_builder::select_bestek()
     } else {
         remove_rows(rows_, [](const print_row& p) { return position(p) == "OB"; });
         if (v_.s_open && v_.s_overeenkomst && v_.s_versie < 2015)
-            for (spec_row& r : rows_)
+            for (bestek_copy_row& r : rows_)
                 if (r.p.bestekdeel == "23" && r.p.hoeveelhd != 0) r.p.hoeveelhd = 9999999.99;
     }
 
@@ -191,10 +191,10 @@ void bestek_builder::select_bestek()
         return false;
     });
     std::erase_if(rows_,
-                  [](const spec_row& r) { return r.p.bestekdeel == "23" && r.defisel == 2; });
+                  [](const bestek_copy_row& r) { return r.p.bestekdeel == "23" && r.defisel == 2; });
 
     if (o_.nieuwepaginabijxcijfers > 0)
-        for (spec_row& r : rows_)
+        for (bestek_copy_row& r : rows_)
             if (first_text_line(r.p) && !begins(item_number(r.p), "9") &&
                 int(text::len(trimmed_number(r.p))) <= o_.nieuwepaginabijxcijfers)
                 r.p.opmaakcode = "1";
@@ -207,7 +207,7 @@ void bestek_builder::select_bestek()
     });
     // Items "91" print only with a real main code on one of their rows.
     std::map<std::string, bool> real91;
-    for (const spec_row& r : rows_)
+    for (const bestek_copy_row& r : rows_)
         if (tail(r.p, "91") && text::left(r.p.hoofdcode, 6) != "000000")
             real91[item_number(r.p)] = true;
     remove_rows(
@@ -232,7 +232,7 @@ void bestek_builder::select_estimate()
         }
         return true;
     };
-    for (const spec_row& r : doc_.rows) {
+    for (const bestek_copy_row& r : doc_.rows) {
         const print_row& p = r.p;
         if (!in_range(p)) continue;
         const bool cc = contains(p.indicatief, "CC");
@@ -260,10 +260,10 @@ void bestek_builder::select_estimate()
             return in23(p) && c > "0" && c != " ";
         });
     const bool has06 = std::any_of(rows_.begin(), rows_.end(),
-                                   [](const spec_row& r) { return r.p.bestekdeel == "06"; });
+                                   [](const bestek_copy_row& r) { return r.p.bestekdeel == "06"; });
     if (v_.iscalcvrijdeel && has06) {
         remove_rows(rows_, [](const print_row& p) { return p.bestekdeel == "05"; });
-        for (spec_row& r : rows_)
+        for (bestek_copy_row& r : rows_)
             if (r.p.bestekdeel == "06") r.p.bestekdeel = "05";
     }
     remove_rows(rows_, [](const print_row& p) { return p.bestekdeel == "06"; });
@@ -272,7 +272,7 @@ void bestek_builder::select_estimate()
     if (o_.c_bedrag0nietafdrukken == 1) {
         // A main item goes with its sub-items (the same first five characters).
         std::set<std::string> main_items, sub_items;
-        for (const spec_row& r : rows_) {
+        for (const bestek_copy_row& r : rows_) {
             const print_row& p = r.p;
             if (in23(p) && p.regelnr == 0 && position(p) == "00" && six_characters(p) &&
                 p.calcbedrag == 0) {
@@ -295,22 +295,22 @@ void bestek_builder::select_estimate()
 void bestek_builder::business_unit_selection()
 {
     if (selectie_ == "vrijvoor") {
-        std::erase_if(rows_, [](const spec_row& r) { return r.p.bestekdeel != "05"; });
+        std::erase_if(rows_, [](const bestek_copy_row& r) { return r.p.bestekdeel != "05"; });
         return;
     }
     if (selectie_ == "vrijna") {
-        std::erase_if(rows_, [](const spec_row& r) { return r.p.bestekdeel < "32"; });
+        std::erase_if(rows_, [](const bestek_copy_row& r) { return r.p.bestekdeel < "32"; });
         return;
     }
-    std::erase_if(rows_, [](const spec_row& r) {
+    std::erase_if(rows_, [](const bestek_copy_row& r) {
         return r.p.bestekdeel != "23" || begins(item_number(r.p), "9");
     });
     std::map<std::string, std::string> unit;
-    for (const spec_row& r : rows_)
+    for (const bestek_copy_row& r : rows_)
         if (r.p.regelnr == 0) unit[item_number(r.p)] = r.sapbo;
-    for (spec_row& r : rows_)
+    for (bestek_copy_row& r : rows_)
         r.sapbo = unit[item_number(r.p)];
-    std::erase_if(rows_, [&](const spec_row& r) {
+    std::erase_if(rows_, [&](const bestek_copy_row& r) {
         return !blank(r.p.indicatief) && text::rtrim(r.sapbo) != text::rtrim(selectie_);
     });
 }
@@ -337,7 +337,7 @@ void bestek_builder::prepare()
         v_.s_totaalbinnen = binnen;
         v_.s_totaalbuiten = buiten;
     }
-    // Parts without text of their own go from a specification; an estimate keeps its
+    // Parts without text of their own go from a bestek; an estimate keeps its
     // items however few.
     if (!estimate_ && !notice_) {
         r_.removeemptystaartposten(t);

@@ -1,10 +1,10 @@
-// What prints behind the specification: the tender schedule with its cover, the
+// What prints behind the bestek: the tender schedule with its cover, the
 // contribution form and the table of contents the line loop collected.
 
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
 #include "print/layouts/bestek_lines.h"
-#include "reports/spec/bestek_builder_p.h"
+#include "reports/bestek/bestek_builder_p.h"
 
 namespace tarnok {
 
@@ -15,17 +15,17 @@ bool begins(const std::string& s, std::string_view start)
     return s.rfind(start, 0) == 0;
 }
 
-bool keyed(const spec_row& r)
+bool keyed(const bestek_copy_row& r)
 {
     return !text::alltrim(r.p.indicatief).empty();
 }
 
 } // namespace
 
-void bestek_builder::load_selection(const std::function<bool(const spec_row&)>& keep)
+void bestek_builder::load_selection(const std::function<bool(const bestek_copy_row&)>& keep)
 {
     rows_.clear();
-    for (const spec_row& r : doc_.rows)
+    for (const bestek_copy_row& r : doc_.rows)
         if (keep(r)) rows_.push_back(r);
     load_print_rows(job_.rawtemp, rows_, doc_);
     rows_.clear();
@@ -50,7 +50,7 @@ void bestek_builder::appendices()
 {
     if (o_.b_inschrijfstaat == 1 && !notice_) tender_schedule();
     const bool has50 = std::any_of(doc_.rows.begin(), doc_.rows.end(),
-                                   [](const spec_row& r) { return r.p.bestekdeel == "50"; });
+                                   [](const bestek_copy_row& r) { return r.p.bestekdeel == "50"; });
     if (o_.b_bijdrageformulier == 1 && !notice_ && o_.afdruk == "bestek" && has50)
         contribution_form();
     if (o_.printinhoudsopgave == 1 && !r_.ainhoud.empty()) contents();
@@ -61,14 +61,14 @@ void bestek_builder::tender_schedule()
     r_.inschrijfstaat = true;
     r_.printbestek = false;
     print_rows& t = job_.rawtemp;
-    load_selection([](const spec_row& r) { return r.p.bestekdeel == "39" && keyed(r); });
+    load_selection([](const bestek_copy_row& r) { return r.p.bestekdeel == "39" && keyed(r); });
     // A document without a cover gets no page that holds only a header.
     if (!t.rows.empty()) {
         s_.fontsize(fontsize23_);
         form_pages("39");
     }
     r_.reportdeel = "inschrijvingsstaat";
-    load_selection([](const spec_row& r) {
+    load_selection([](const bestek_copy_row& r) {
         const print_row& p = r.p;
         const std::string c = sixth(p);
         return p.bestekdeel == "23" && position(p) == "00" && (p.regelnr == 0 || p.regelnr == 1) &&
@@ -115,7 +115,7 @@ void bestek_builder::tender_schedule()
 
 void bestek_builder::contribution_form()
 {
-    load_selection([](const spec_row& r) { return r.p.bestekdeel == "50" && keyed(r); });
+    load_selection([](const bestek_copy_row& r) { return r.p.bestekdeel == "50" && keyed(r); });
     form_pages("40");
     totals_.lntotaal3 = s_.pagecount();
 }

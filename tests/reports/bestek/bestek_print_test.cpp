@@ -1,17 +1,17 @@
-// A specification and its selection printed by the real driver on the real engine and
+// A bestek and its selection printed by the real driver on the real engine and
 // line printers, from a document table the test builds, read back from the saved PDF.
 
-#include "tests/reports/spec/spec_fixture.h"
+#include "tests/reports/bestek/bestek_fixture.h"
 
 namespace tarnok {
 namespace {
 
-class bestek_print : public spec_fixture
+class bestek_print : public bestek_fixture
 {
 public:
-    // Parts 05 to 40 of a catalogue-2010 specification: a free part, part 0 and 1, the
+    // Parts 05 to 40 of a catalogue-2010 bestek: a free part, part 0 and 1, the
     // items with headings, tail items, the provisions and the tender form.
-    void specification()
+    void bestek()
     {
         title("05");
         row("05", "01    01", 0, "Voorwoord");
@@ -65,7 +65,7 @@ public:
 
 TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
 {
-    specification();
+    bestek();
     plain_options();
     const std::string before = table_bytes();
     print("bestek");
@@ -77,7 +77,7 @@ TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
     EXPECT_TRUE(has("0201 KLINKERS", 1)) << text(1);
     EXPECT_TRUE(has("Deel 3", 1)) << text(1);
     EXPECT_FALSE(has("Bladnr.", 1)) << text(1);
-    // The specification numbers its own pages, the tender form after it its own.
+    // The bestek numbers its own pages, the tender form after it its own.
     const int contents = window.inhoudlaatste - window.inhoudeerste + 1;
     EXPECT_EQ(window.inhoudlaatste, pages());
     const int body = pages() - contents - 1;
@@ -104,7 +104,7 @@ TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
 
 TEST_F(bestek_print, parts_start_on_odd_pages_double_sided)
 {
-    specification();
+    bestek();
     plain_options();
     options.dubbelzijdig = 1;
     options.printinhoudsopgave = 0;
@@ -133,7 +133,7 @@ struct selection_case
 
 TEST_F(bestek_print, selection_by_options)
 {
-    specification();
+    bestek();
     const std::vector<selection_case> cases = {
         {"concept with instructions and notes",
          [](settings& o) {
@@ -182,7 +182,7 @@ TEST_F(bestek_print, selection_by_options)
 
 TEST_F(bestek_print, headings_of_at_most_x_digits_start_a_page)
 {
-    specification();
+    bestek();
     plain_options();
     options.nieuwepaginabijxcijfers = 2;
     options.printinhoudsopgave = 0;

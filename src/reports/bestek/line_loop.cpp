@@ -12,7 +12,7 @@
 #include "print/layouts/calculatie_line.h"
 #include "print/layouts/calculatie_totals.h"
 #include "print/layouts/line_helpers.h"
-#include "reports/spec/bestek_builder_p.h"
+#include "reports/bestek/bestek_builder_p.h"
 
 #include <map>
 

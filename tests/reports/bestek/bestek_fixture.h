@@ -13,7 +13,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
-#include "reports/spec/bestek_print.h"
+#include "reports/bestek/bestek_print.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/platform/rtf/gui_app.h"
 
@@ -34,7 +34,7 @@ namespace tarnok {
 namespace fs = std::filesystem;
 using fields = std::map<std::string, xbase::value>;
 
-struct spec_host : print_host
+struct bestek_host : print_host
 {
     xbase::session* s = nullptr;
     std::string alias;
@@ -84,7 +84,7 @@ struct recording_prompter : ui::prompter
     void progress_close() override {}
 };
 
-class spec_fixture : public ::testing::Test
+class bestek_fixture : public ::testing::Test
 {
 public:
     void SetUp() override
@@ -174,7 +174,7 @@ public:
         rows_ = print_rows{};
         cells_ = report_cells{};
         job_ = std::make_unique<print_job>(options, &host, cells_, rows_);
-        window = spec_window_state{};
+        window = bestek_window_state{};
         const ui::scoped_prompter answer(prompts);
         maakrapport(*job_, window);
         pdf_ = (fs::path(dir_.path().toStdString()) / ("job" + std::to_string(++runs_) + ".pdf"))
@@ -244,8 +244,8 @@ public:
     }
 
     settings options;
-    spec_host host;
-    spec_window_state window;
+    bestek_host host;
+    bestek_window_state window;
     recording_prompter prompts;
     std::unique_ptr<print_job> job_;
 

@@ -2,17 +2,17 @@
 // that keep an item together, through the real driver.
 
 #include "platform/text/strings.h"
-#include "tests/reports/spec/spec_fixture.h"
+#include "tests/reports/bestek/bestek_fixture.h"
 
 namespace tarnok {
 namespace {
 
-class shared_ops : public spec_fixture
+class shared_ops : public bestek_fixture
 {
 public:
     void SetUp() override
     {
-        spec_fixture::SetUp();
+        bestek_fixture::SetUp();
         options.dubbelzijdig = 0;
         options.printinhoudsopgave = 0;
         options.b_inschrijfstaat = 0;
@@ -31,7 +31,7 @@ TEST_F(shared_ops, tenderers_from_the_tender_form_or_the_settings_records)
     const std::vector<tenderer_case> cases = {
         {"newer form: the text after the brace", "calculatie", true, "Bouw BV", "Delft", ""},
         {"older form: the settings records", "calculatie", false, "Wegen NV", "Gouda", "Dijk BV"},
-        {"a specification fills none", "bestek", true, "", "", ""},
+        {"a bestek fills none", "bestek", true, "", "", ""},
     };
     for (const tenderer_case& c : cases) {
         make_table(document::document_fields());

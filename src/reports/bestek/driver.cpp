@@ -1,4 +1,4 @@
-// `maakrapport`, the driver of the specification family, and its page-number pass.
+// `maakrapport`, the driver of the bestek family, and its page-number pass.
 
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
@@ -9,7 +9,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
-#include "reports/spec/bestek_builder_p.h"
+#include "reports/bestek/bestek_builder_p.h"
 
 #include <cstdlib>
 #include <memory>
@@ -30,7 +30,7 @@ void discipline_log(print_job& job)
     if (!doc.has_sapdisp || !job.host) return;
     std::string log = "Tarieven zonder discipline\r\n\r\n";
     bool any = false;
-    for (const spec_row& r : doc.rows) {
+    for (const bestek_copy_row& r : doc.rows) {
         const print_row& p = r.p;
         if (position(p) != "CC" || p.aard_regel == "W" || !text::alltrim(r.sapdisp).empty())
             continue;
@@ -50,7 +50,7 @@ void orientation(print_job& job)
 }
 
 // The estimate per business unit: the free part before, each unit, the free part after.
-void per_business_unit(print_job& job, page_totals& totals, spec_window_state& window)
+void per_business_unit(print_job& job, page_totals& totals, bestek_window_state& window)
 {
     locals* l = job.host ? job.host->print_locals() : nullptr;
     bool printed = bstk_bestek(job, totals, window, false, "vrijvoor");
@@ -79,14 +79,14 @@ const std::array<std::string, 14>* unit_of_page(const print_job& job, int page)
 
 } // namespace
 
-bool bstk_bestek(print_job& job, page_totals& totals, spec_window_state& window, bool llnewpage,
+bool bstk_bestek(print_job& job, page_totals& totals, bestek_window_state& window, bool llnewpage,
                  const std::string& lcselectie)
 {
     bestek_builder builder(job, totals, window, llnewpage, lcselectie);
     return builder.run();
 }
 
-void number_pages(print_job& job, const page_totals& t, const spec_window_state& window)
+void number_pages(print_job& job, const page_totals& t, const bestek_window_state& window)
 {
     vsview& s = job.printcontrol;
     rawprint& r = job.raw;
@@ -164,7 +164,7 @@ void number_pages(print_job& job, const page_totals& t, const spec_window_state&
     s.duplex(o.dubbelzijdig == 1 ? (o.dubbelhorizontaal == 1 ? 2 : 3) : 1);
 }
 
-void maakrapport(print_job& job, spec_window_state& window)
+void maakrapport(print_job& job, bestek_window_state& window)
 {
     settings& o = job.options;
     job.raw.settings_ = &o;

@@ -10,7 +10,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
-#include "reports/spec/bestek_builder_p.h"
+#include "reports/bestek/bestek_builder_p.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ public:
     lent_lines(print_rows& rows, bool lend, const document_copy& doc) : rows_(rows), lent_(lend)
     {
         if (!lent_) return;
-        for (const spec_row& r : doc.rows)
+        for (const bestek_copy_row& r : doc.rows)
             if (r.p.bestekdeel == "23" && position(r.p) == "CC" && r.p.aard_regel != "W" &&
                 r.p.regelnr == 1)
                 rows_.rows.push_back(r.p);
@@ -148,13 +148,13 @@ void haalinschrijvers(print_job& job, const document_copy& doc)
     if (!(job.raw.fold_mode == "CALC" || text::left(o.afdruk, 10) == "calculatie")) return;
     bool newer = false;
     if (doc.defi_inh_width == 2)
-        for (const spec_row& r : doc.rows)
+        for (const bestek_copy_row& r : doc.rows)
             if (r.p.bestekdeel == "40" && r.p.tekstrtf.find("KVK") != std::string::npos) {
                 newer = true;
                 break;
             }
     if (newer) {
-        for (const spec_row& r : doc.rows) {
+        for (const bestek_copy_row& r : doc.rows) {
             const print_row& p = r.p;
             if (p.bestekdeel != "40" || (p.code_hvh != "c" && p.code_hvh != "w")) continue;
             std::string plain = rtf::rtf2tekst(p.tekstrtf);
@@ -179,7 +179,7 @@ void haalinschrijvers(print_job& job, const document_copy& doc)
         {"02010001", &o.inschr_a},   {"02010005", &o.inschr_ate}, {"02020001", &o.inschr_b},
         {"02020005", &o.inschr_bte}, {"02030001", &o.inschr_c},   {"02030005", &o.inschr_cte}};
     for (const auto& [key, field] : keys)
-        for (const spec_row& r : doc.rows)
+        for (const bestek_copy_row& r : doc.rows)
             if (text::rtrim(r.p.bestekdeel) == "02" && text::rtrim(r.p.indicatief) == key) {
                 std::string value = text::rtrim(r.p.tekst);
                 std::erase(value, '\r');

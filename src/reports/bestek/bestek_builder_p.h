@@ -5,7 +5,7 @@
 #include "print/engine/print_host.h"
 #include "print/engine/print_rows.h"
 #include "print/layouts/calculatie_totals.h"
-#include "reports/spec/bestek_print.h"
+#include "reports/bestek/bestek_print.h"
 
 #include <functional>
 #include <map>
@@ -21,7 +21,7 @@ struct settings;
 
 // A document row as the builders read it: the print row and the fields only the
 // selection reads.
-struct spec_row
+struct bestek_copy_row
 {
     print_row p;
     int defisel = 0;
@@ -32,7 +32,7 @@ struct spec_row
 // table's record, order and filter are as before afterwards.
 struct document_copy
 {
-    std::vector<spec_row> rows;
+    std::vector<bestek_copy_row> rows;
     int indicatief_width = 8, defi_inh_width = 2;
     bool has_postext = false, has_insbedrag = false, has_d831 = false, has_sapdisp = false;
     std::string besteksoort; // `opmaakcode` and `aard_regel` of settings record "0010"
@@ -52,7 +52,7 @@ bool main_item_line(const print_row& r);
 // Rows in the document's main order `zp1`, stable for equal keys.
 void sort_main_order(std::vector<print_row>& rows);
 // The print rows of a selection, with the copy's widths and fields.
-void load_print_rows(print_rows& target, const std::vector<spec_row>& rows,
+void load_print_rows(print_rows& target, const std::vector<bestek_copy_row>& rows,
                      const document_copy& doc);
 
 // Asks the engine on the document record a print row was made from (the document table
@@ -83,7 +83,7 @@ void haalinschrijvers(print_job& job, const document_copy& doc);
 class bestek_builder
 {
 public:
-    bestek_builder(print_job& job, page_totals& totals, spec_window_state& window, bool llnewpage,
+    bestek_builder(print_job& job, page_totals& totals, bestek_window_state& window, bool llnewpage,
                    std::string selectie);
     bool run();
 
@@ -123,11 +123,11 @@ private:
     void contents();
     // A new page with the header of `header`, then every row through the form printer.
     void form_pages(const std::string& header);
-    void load_selection(const std::function<bool(const spec_row&)>& keep);
+    void load_selection(const std::function<bool(const bestek_copy_row&)>& keep);
 
     print_job& job_;
     page_totals& totals_;
-    spec_window_state& window_;
+    bestek_window_state& window_;
     settings& o_;
     rawprint& r_;
     vsview& s_;
@@ -136,7 +136,7 @@ private:
     bool llnewpage_;
     std::string selectie_;
     document_copy doc_;
-    std::vector<spec_row> rows_;
+    std::vector<bestek_copy_row> rows_;
     bool estimate_ = false, notice_ = false, calc_only_ = false, vorad_ = false;
     double fontsize23_ = 9;
     bool result_ = false;

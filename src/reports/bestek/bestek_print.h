@@ -1,6 +1,6 @@
 #pragma once
-// The builders of the specification family that the preview's action 1 runs: `maakrapport`
-// draws the specification ("bestek"), the estimate ("calculatie") or the estimate per
+// The builders of the bestek family that the preview's action 1 runs: `maakrapport`
+// draws the bestek ("bestek"), the estimate ("calculatie") or the estimate per
 // business unit ("calculatievorad") of the job's document window and numbers its pages;
 // `bstk_bestek` is one pass over a selection of the document. They read the document
 // table of the job's host and never change it: what a print writes of the document lies
@@ -22,7 +22,7 @@ struct page_totals
 
 // What a report leaves for the preview window: the contents pages, moved to the front by
 // the driver, and whether the spreadsheet output is offered.
-struct spec_window_state
+struct bestek_window_state
 {
     int inhoudeerste = 0, inhoudlaatste = 0;
     bool exceluitvoer = true;
@@ -32,16 +32,16 @@ struct spec_window_state
 // than the three above draws nothing. Options, the document table and its record are as
 // before afterwards, but for `c_geenprijspereenheid`, the tenderers and the report code
 // that the builders write.
-void maakrapport(print_job& job, spec_window_state& window);
+void maakrapport(print_job& job, bestek_window_state& window);
 
 // One pass: the selection `lcselectie` ("", "vrijvoor", a business unit, "vrijna") of the
 // document printed behind what the job holds, a new page first when `llnewpage`. True
 // when a line was printed.
-bool bstk_bestek(print_job& job, page_totals& totals, spec_window_state& window, bool llnewpage,
+bool bstk_bestek(print_job& job, page_totals& totals, bestek_window_state& window, bool llnewpage,
                  const std::string& lcselectie);
 
 // The page-number pass over the finished document (see `maakrapport`), for the drivers of
 // other reports too.
-void number_pages(print_job& job, const page_totals& totals, const spec_window_state& window);
+void number_pages(print_job& job, const page_totals& totals, const bestek_window_state& window);
 
 } // namespace tarnok

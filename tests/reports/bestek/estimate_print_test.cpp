@@ -1,19 +1,19 @@
 // The estimate printed by the real driver: its amounts spread before printing, its totals,
 // the cost check and the framework totals it leaves in `locals`.
 
-#include "tests/reports/spec/spec_fixture.h"
+#include "tests/reports/bestek/bestek_fixture.h"
 
 #include <regex>
 
 namespace tarnok {
 namespace {
 
-class estimate_print : public spec_fixture
+class estimate_print : public bestek_fixture
 {
 public:
     void SetUp() override
     {
-        spec_fixture::SetUp();
+        bestek_fixture::SetUp();
         base_options();
     }
     void base_options()

@@ -4,7 +4,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
-#include "reports/spec/bestek_builder_p.h"
+#include "reports/bestek/bestek_builder_p.h"
 
 #include <algorithm>
 
@@ -119,7 +119,7 @@ document_copy read_document(const print_job& job)
               defisel = f.at("defisel"), sapbo = f.at("sapbo"), sapqual = f.at("sapqual"),
               sapdisp = f.at("sapdisp"), prod_kader = f.at("prod_kader");
     for (t.go_top(); !t.eof(); t.skip()) {
-        spec_row row;
+        bestek_copy_row row;
         print_row& p = row.p;
         p.bestekdeel = f.text(bestekdeel);
         p.indicatief = f.text(indicatief);
@@ -164,7 +164,7 @@ document_copy read_document(const print_job& job)
     return doc;
 }
 
-void load_print_rows(print_rows& target, const std::vector<spec_row>& rows,
+void load_print_rows(print_rows& target, const std::vector<bestek_copy_row>& rows,
                      const document_copy& doc)
 {
     target.open = true;
@@ -174,7 +174,7 @@ void load_print_rows(print_rows& target, const std::vector<spec_row>& rows,
     target.has_insbedrag = doc.has_insbedrag;
     target.rows.clear();
     target.rows.reserve(rows.size());
-    for (const spec_row& r : rows)
+    for (const bestek_copy_row& r : rows)
         target.rows.push_back(r.p);
     sort_main_order(target.rows);
     target.current = 0;

@@ -8,7 +8,7 @@
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
 #include "print/layouts/calculatie_line.h"
-#include "reports/spec/bestek_builder_p.h"
+#include "reports/bestek/bestek_builder_p.h"
 
 #include <cstdlib>
 #include <unordered_map>
@@ -183,8 +183,8 @@ void bestek_builder::spread_tail()
 
 void bestek_builder::erp_surcharges()
 {
-    std::unordered_map<long, const spec_row*> by_record;
-    for (const spec_row& r : doc_.rows)
+    std::unordered_map<long, const bestek_copy_row*> by_record;
+    for (const bestek_copy_row& r : doc_.rows)
         by_record[r.p.recno] = &r;
     for (const print_row& p : job_.rawtemp.rows) {
         if (p.bestekdeel != "23" || position(p) != "CC" || p.aard_regel == "W") continue;

@@ -1,21 +1,21 @@
 #pragma once
-// The report builders of action 1 for the specification ("bestek") and the estimates
+// The report builders of action 1 for the bestek ("bestek") and the estimates
 // ("calculatie", "calculatievorad"); every other action and code goes to the builders it
 // was made over (by default the neutral ones, which draw nothing).
 
 #include "print/dialog/report_builders.h"
-#include "reports/spec/bestek_print.h"
+#include "reports/bestek/bestek_print.h"
 
 namespace tarnok {
 
-class spec_report_builders : public report_builders
+class bestek_report_builders : public report_builders
 {
 public:
-    explicit spec_report_builders(report_builders* next = nullptr) : next_(next) {}
+    explicit bestek_report_builders(report_builders* next = nullptr) : next_(next) {}
     void build(int action, print_job& job, const std::string& memo,
                const std::string& title) override;
     // What the last report left for its preview window.
-    spec_window_state window;
+    bestek_window_state window;
 
 private:
     report_builders* next_;
@@ -23,6 +23,6 @@ private:
 };
 
 // Whether action 1 of that report code is drawn here.
-bool spec_report_code(const std::string& afdruk);
+bool bestek_report_code(const std::string& afdruk);
 
 } // namespace tarnok

@@ -1,17 +1,17 @@
 // What the line loop and the appendices print around the items: the tender schedule, the
 // contents on their own sheets, the tender-sum block and the estimate's comparisons.
 
-#include "tests/reports/spec/spec_fixture.h"
+#include "tests/reports/bestek/bestek_fixture.h"
 
 namespace tarnok {
 namespace {
 
-class appendices : public spec_fixture
+class appendices : public bestek_fixture
 {
 public:
     void SetUp() override
     {
-        spec_fixture::SetUp();
+        bestek_fixture::SetUp();
         options.dubbelzijdig = 0;
         options.weduwewezen = 0;
         options.nieuwepaginabijxcijfers = 0;
@@ -82,7 +82,7 @@ TEST_F(appendices, tender_schedule_with_its_subtotal_before_the_tail_numbered_ap
     EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(pages() - schedule + 1), schedule))
         << text(schedule);
     EXPECT_TRUE(has("post van hoofdstuk 01", schedule)) << text(schedule);
-    EXPECT_EQ(count("post van hoofdstuk 01"), 2) << "once in the specification, once after";
+    EXPECT_EQ(count("post van hoofdstuk 01"), 2) << "once in the bestek, once after";
 }
 
 TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)

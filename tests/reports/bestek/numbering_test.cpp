@@ -1,7 +1,7 @@
-// The page-number pass of the specification driver over finished documents of known
+// The page-number pass of the bestek driver over finished documents of known
 // sections, read back from the saved PDF as a reader sees it.
 
-#include "reports/spec/bestek_print.h"
+#include "reports/bestek/bestek_print.h"
 #include "tests/print/layouts/layout_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 struct numbering : layout_fixture
 {
     // A document of `pages` pages, each holding a word of its own, numbered.
-    void numbered(int pages, const page_totals& t, const spec_window_state& w = {})
+    void numbered(int pages, const page_totals& t, const bestek_window_state& w = {})
     {
         options.afdruk = "bestek";
         r.settabs();
@@ -70,7 +70,7 @@ struct numbering_case
 TEST(numbering_pass, numbers_each_section_by_its_own_rule)
 {
     const std::vector<numbering_case> cases = {
-        {"specification, tender form, schedule from page 3",
+        {"bestek, tender form, schedule from page 3",
          17,
          {0, 12, 14, 17},
          3,
@@ -156,7 +156,7 @@ TEST(numbering_pass, contents_move_to_the_front_without_numbers)
 {
     numbering f;
     f.options.dubbelzijdig = 0;
-    spec_window_state w;
+    bestek_window_state w;
     w.inhoudeerste = 21;
     w.inhoudlaatste = 22;
     f.numbered(22, {0, 20, 20, 20}, w);
