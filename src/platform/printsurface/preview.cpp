@@ -51,6 +51,7 @@ void show_in(preview& view, print_control& control)
     control.show_page = [&view](int page) {
         if (view.current_page() != page) view.set_current_page(page);
     };
+    control.redraw = [&view] { view.redraw(); };
     view.on_page_changed = [&control](int page, int) {
         if (page > 0) control.user_page(page);
     };
@@ -82,6 +83,11 @@ preview::~preview()
 void preview::set_document(const document* doc)
 {
     doc_ = doc;
+    view_->updatePreview();
+}
+
+void preview::redraw()
+{
     view_->updatePreview();
 }
 

@@ -23,6 +23,8 @@ public:
 
     // The document must outlive the preview or be replaced.
     void set_document(const document* doc);
+    // Draws the pages anew, after something was drawn on them.
+    void redraw();
     void set_zoom(int mode, int percent);
     // Shows page n, lowered to the page count.
     void set_current_page(int n);

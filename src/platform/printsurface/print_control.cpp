@@ -38,14 +38,20 @@ void print_control::new_page()
 bool print_control::start_overlay(int n)
 {
     if (ready_ != 2 || n < 1 || n > doc_.page_count()) return false;
+    if (overlay_ == 0) shown_ = current_;
     overlay_ = n;
     current_ = n;
     return true;
 }
 
+// The page shown before the overlays is current again, and drawn anew when it was marked.
 void print_control::end_overlay()
 {
+    if (overlay_ == 0) return;
+    const int marked = overlay_;
     overlay_ = 0;
+    current_ = shown_;
+    if (marked == current_ && redraw) redraw();
 }
 
 void print_control::set_preview_page(int n)

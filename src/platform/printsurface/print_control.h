@@ -75,6 +75,7 @@ public:
     // The preview that shows these pages, and the printer: set by the widget layer
     // (preview.h, printing.h); without them nothing is shown or printed.
     std::function<void(int page)> show_page;
+    std::function<void()> redraw; // the pages shown were drawn on
     std::function<bool(int first, int last)> print_pages;
     // Pages first to last on the printer; false when nothing was printed.
     bool print(int first, int last);
@@ -88,6 +89,7 @@ private:
     int ready_ = 0;
     int current_ = 0;
     int overlay_ = 0; // page drawn on top of, 0 none
+    int shown_ = 0;   // the current page before the overlays
 };
 
 } // namespace printsurface

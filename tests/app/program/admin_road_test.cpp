@@ -12,6 +12,8 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
+#include "../../platform/printsurface/pdf_tools.h"
+
 #include "../sample_data_lock.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -219,15 +221,21 @@ double ink_share(const QImage& shot, const QRect& r, QColor colour)
     return all ? double(near) / double(all) : 0;
 }
 
-// The general remark of `item` in the administration table the program saved.
-std::string remark_of(const fs::path& document, const std::string& item)
+// The administration table of the document the program saved; empty when it has none.
+fs::path admi_table_of(const fs::path& document)
 {
     const fs::path table = table_of(document);
-    fs::path admi;
     for (const auto& f : fs::directory_iterator(table.parent_path()))
         if (text::upper(f.path().filename().string()) ==
             text::upper(table.stem().string() + "admi.bwk"))
-            admi = f.path();
+            return f.path();
+    return {};
+}
+
+// The general remark of `item` in the administration table the program saved.
+std::string remark_of(const fs::path& document, const std::string& item)
+{
+    const fs::path admi = admi_table_of(document);
     if (admi.empty()) return "(no administration table)";
     xbase::session s;
     xbase::table& a = s.open(admi, "admi", {});
@@ -300,19 +308,15 @@ TEST_F(admin_road, a_claim_of_a_fixed_period_is_locked_and_a_remark_comes_back)
 // The day report texts of the saved administration table: "yyyymmdd afspraken".
 std::vector<std::string> day_reports(const fs::path& document)
 {
-    const fs::path table = table_of(document);
     std::vector<std::string> out;
-    for (const auto& f : fs::directory_iterator(table.parent_path())) {
-        if (text::upper(f.path().filename().string()) !=
-            text::upper(table.stem().string() + "admi.bwk"))
-            continue;
-        xbase::session s;
-        xbase::table& a = s.open(f.path(), "admi", {});
-        for (a.go_top(); !a.eof(); a.skip())
-            if (!a.get("datum").as_date().empty() && text::rtrim(a.get("post").as_string()).empty())
-                out.push_back(a.get("datum").as_date().dtos() + " " +
-                              text::rtrim(a.get("afspraken").as_string()));
-    }
+    const fs::path admi = admi_table_of(document);
+    if (admi.empty()) return out;
+    xbase::session s;
+    xbase::table& a = s.open(admi, "admi", {});
+    for (a.go_top(); !a.eof(); a.skip())
+        if (!a.get("datum").as_date().empty() && text::rtrim(a.get("post").as_string()).empty())
+            out.push_back(a.get("datum").as_date().dtos() + " " +
+                          text::rtrim(a.get("afspraken").as_string()));
     return out;
 }
 
@@ -513,6 +517,70 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
         [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
     EXPECT_TRUE(program_->running());
     EXPECT_EQ(program_->end(), 0);
+}
+
+// "PDF" in the preview of period 2, a period not yet fixed: the file is asked, then
+// "Termijn definitief maken"; "Concept" writes the PDF with "(CONCEPT)" beside the heading
+// and leaves the period open in the saved administration.
+TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
+{
+    x_screen::settled();
+    statement_from_the_preview_menu();
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Termijnstaat", 15000));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    const QRect rect =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    const QImage shown = x_screen::settled();
+    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
+                                                rect.left(), rect.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 8u);
+    x_screen::click(buttons.back().first + 4, rect.top() + 15); // "PDF"
+    const fs::path asked = work_ / "termijn.pdf";
+    ASSERT_TRUE(program_->window_shown("Afdruk opslaan als pdf-bestand", 10000));
+    program_->answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
+    ASSERT_TRUE(program_->window_shown("Termijn definitief maken", 10000));
+    keep(x_screen::settled(), "fix-question");
+    x_screen::press({"Tab"}); // from "Definitief" to "Concept"
+    QThread::msleep(200);
+    x_screen::press({"space"});
+
+    fs::path pdf;
+    const bool written = eventually(
+        [&] {
+            for (const auto& e : fs::directory_iterator(work_))
+                if (text::upper(e.path().filename().string()).starts_with("TERMIJN.PDF") &&
+                    fs::file_size(e.path()) > 0)
+                    pdf = e.path();
+            return !pdf.empty();
+        },
+        15000);
+    const QImage marked = x_screen::settled();
+    keep(marked, "concept-pdf");
+    ASSERT_TRUE(written) << "no PDF written";
+    const QRect page_area(rect.left(), rect.top() + 45, rect.width(), rect.height() - 60);
+    EXPECT_GT(screen_judge::changed_share(shown, marked, page_area), 0.0001)
+        << "the preview shows the mark too";
+    QThread::msleep(500);
+    const std::string words =
+        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    EXPECT_NE(words.find("(CONCEPT)"), std::string::npos) << words.substr(0, 2000);
+
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+    EXPECT_EQ(program_->end(), 0);
+
+    // Period 2 is not in the administration on disk.
+    const fs::path admi = admi_table_of(document);
+    ASSERT_FALSE(admi.empty());
+    xbase::session s;
+    xbase::table& a = s.open(admi, "admi", {});
+    for (a.go_top(); !a.eof(); a.skip())
+        EXPECT_NE(text::rtrim(a.get("post").as_string()), "0002");
 }
 
 } // namespace

@@ -95,23 +95,7 @@ bool gone(qint64 pid, const QString& title)
     return eventually([&] { return x_screen::window_of(pid, title, 0) == 0; }, 10000);
 }
 
-// The runs of columns with dark pixels in the band of rows; runs closer than `gap` join.
-std::vector<std::pair<int, int>> ink_runs(const QImage& img, int top, int bottom, int left,
-                                          int right, int gap)
-{
-    std::vector<std::pair<int, int>> runs;
-    for (int x = left; x < right; ++x) {
-        bool ink = false;
-        for (int y = top; y <= bottom && !ink; ++y)
-            ink = qGray(img.pixel(x, y)) < 110;
-        if (!ink) continue;
-        if (!runs.empty() && x - runs.back().second <= gap)
-            runs.back().second = x;
-        else
-            runs.push_back({x, x});
-    }
-    return runs;
-}
+using screen_judge::ink_runs;
 
 class print_road : public ::testing::Test
 {

@@ -173,4 +173,21 @@ document_view judge(const QImage& without_document, const QImage& shot)
     return v;
 }
 
+std::vector<std::pair<int, int>> ink_runs(const QImage& img, int top, int bottom, int left,
+                                          int right, int gap)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = left; x < right; ++x) {
+        bool ink = false;
+        for (int y = top; y <= bottom && !ink; ++y)
+            ink = qGray(img.pixel(x, y)) < 110;
+        if (!ink) continue;
+        if (!runs.empty() && x - runs.back().second <= gap)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
 } // namespace screen_judge

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <utility>
 #include <vector>
 
 namespace screen_judge {
@@ -40,5 +41,9 @@ double changed_share(const QImage& a, const QImage& b, const QRect& r);
 // The last band of text in `r` drawn in `colour` whose first pixel lies right of
 // `min_left`; its left edge is returned in `left`. Height 0 when none.
 band last_band_in(const QImage& img, const QRect& r, QColor colour, int min_left, int& left);
+// The runs of columns with dark pixels in the band of rows; runs closer than `gap` join.
+// A toolbar's buttons are such runs: each icon and caption lie closer than the buttons do.
+std::vector<std::pair<int, int>> ink_runs(const QImage& img, int top, int bottom, int left,
+                                          int right, int gap);
 
 } // namespace screen_judge

@@ -94,6 +94,19 @@ TEST(print_control, draws_on_the_current_page_and_on_overlays_of_existing_pages)
 
     c.draw_picture(QImage(), 0, 0, 100, 100); // a missing picture draws nothing
     EXPECT_EQ(c.pages().pages()[1].operations.size(), 1u);
+
+    // Marking every page leaves the preview on its page, drawn anew once it is marked.
+    c.set_preview_page(1);
+    std::vector<int> shown;
+    c.redraw = [&] { shown.push_back(c.current_page()); };
+    for (int n = 1; n <= c.page_count(); ++n) {
+        ASSERT_TRUE(c.start_overlay(n));
+        EXPECT_EQ(c.current_page(), n) << "drawing goes to the marked page";
+        c.draw_text("(KOPIE)");
+        c.end_overlay();
+    }
+    EXPECT_EQ(c.current_page(), 1);
+    EXPECT_EQ(shown, std::vector<int>{1});
 }
 
 TEST(print_control, moves_pages_drawn_last_to_their_place)

@@ -99,6 +99,7 @@ viewpro::~viewpro()
     // The surface outlives nothing of the window.
     printsurface::print_control& surface = run_->job().printcontrol.vsprint;
     surface.show_page = nullptr;
+    surface.redraw = nullptr;
     surface.print_pages = nullptr;
     surface.on_user_page = nullptr;
 }
