@@ -547,19 +547,10 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     QThread::msleep(200);
     x_screen::press({"space"});
 
-    fs::path pdf;
-    const bool written = eventually(
-        [&] {
-            for (const auto& e : fs::directory_iterator(work_))
-                if (text::upper(e.path().filename().string()).starts_with("TERMIJN.PDF") &&
-                    fs::file_size(e.path()) > 0)
-                    pdf = e.path();
-            return !pdf.empty();
-        },
-        15000);
+    const fs::path pdf = written_file(work_, "termijn.pdf", 15000);
     const QImage marked = x_screen::settled();
     keep(marked, "concept-pdf");
-    ASSERT_TRUE(written) << "no PDF written";
+    ASSERT_FALSE(pdf.empty()) << "no PDF written";
     const QRect page_area(rect.left(), rect.top() + 45, rect.width(), rect.height() - 60);
     EXPECT_GT(screen_judge::changed_share(shown, marked, page_area), 0.0001)
         << "the preview shows the mark too";

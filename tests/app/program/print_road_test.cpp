@@ -213,18 +213,9 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
     // The file under the name given, its extension as the dialog adds it.
-    fs::path pdf;
-    const bool written = eventually(
-        [&] {
-            for (const auto& e : fs::directory_iterator(work_))
-                if (text::upper(e.path().filename().string()).starts_with("BESTEK.PDF") &&
-                    fs::file_size(e.path()) > 0)
-                    pdf = e.path();
-            return !pdf.empty();
-        },
-        10000);
+    const fs::path pdf = written_file(work_, "bestek.pdf", 10000);
     keep(x_screen::settled(), "pdf");
-    ASSERT_TRUE(written);
+    ASSERT_FALSE(pdf.empty());
     QThread::msleep(500);
     const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
     EXPECT_GT(pages, 1) << "the bestek's pages";

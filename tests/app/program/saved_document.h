@@ -3,6 +3,7 @@
 // unpacked from a container into "members" beside it.
 
 #include "../sample_data_lock.h"
+#include "real_program.h"
 #include "platform/text/strings.h"
 #include "platform/zip/archive.h"
 
@@ -21,6 +22,25 @@ inline std::filesystem::path table_of(const std::filesystem::path& document)
             if (text::upper(f.extension().string()) == ".BST") table = f;
     }
     return table;
+}
+
+// The file in `folder` whose name begins with `name` (case-blind: the dialog may add an
+// extension of its own) once it is written and not empty, waited for; empty when none came.
+inline std::filesystem::path written_file(const std::filesystem::path& folder,
+                                          const std::string& name, int max_ms)
+{
+    namespace fs = std::filesystem;
+    fs::path found;
+    eventually(
+        [&] {
+            for (const auto& e : fs::directory_iterator(folder))
+                if (text::upper(e.path().filename().string()).starts_with(text::upper(name)) &&
+                    fs::file_size(e.path()) > 0)
+                    found = e.path();
+            return !found.empty();
+        },
+        max_ms);
+    return found;
 }
 
 // The sample document "voorbeeld" copied into `work`/docs, as a user keeps one; its path.
