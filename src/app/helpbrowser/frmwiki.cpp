@@ -10,6 +10,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace tarnok {
 
 namespace {
@@ -27,6 +29,10 @@ void frmwiki::prepare_application()
     // Web views composed through OpenGL crash on a display without it; drawn in software
     // they show everywhere. A user's own choice stands.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    // The browser engine refuses to start its sandbox for the superuser and then ends the
+    // whole program, with every open document; there it runs without.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
 frmwiki::frmwiki(const std::string& url, frmwiki_env env, QWidget* parent)

@@ -10,6 +10,9 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 #include "visi/loopback_service.h"
 
 #include <QTemporaryDir>
@@ -21,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -245,53 +249,78 @@ namespace {
 // (tests/visi/fixtures/library_server.py): its account typed on the settings page
 // "Online kostenbibliotheek", and after a restart Bewerken › the library's entry of the
 // calculation view asks the log-in with the stored account; cancelled, nothing opens.
-TEST_F(visi_road, the_library_entry_asks_the_log_in_of_the_stored_account)
+// The library's account typed on its settings page, then the sample document opened in
+// the calculation view with the item "Aanvullen" chosen, which has no build-up yet;
+// "Bewerken" › "Online kostendatabank..." asked, up to its log-in.
+class library_road : public visi_road
 {
-    visi_test::library_server library;
-    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
-                       << "\ndefault=" << settings.string()
-                       << "\n[calc]\nreedurl=" << library.url("/bibliotheek")
-                       << "\nreedwebservice=" << library.url("/wsdl") << "\n";
+protected:
+    void SetUp() override
     {
-        real_program p(root / "run");
-        ASSERT_TRUE(start(p));
-        p.menu_item(1, 0); // "Extra" › "Eigenschappen van het programma"
-        ASSERT_TRUE(p.window_shown("Eigenschappen van het programma"));
-        QThread::msleep(800);
-        x_screen::press({"Home"});
-        for (int i = 0; i < 11; ++i) {
-            x_screen::press({"Down"});
-            QThread::msleep(150);
+        // The browser engine frees with an allocator of its own, which the sanitizer of a
+        // test build takes for a mismatch; its own test programs run so as well.
+        qputenv("ASAN_OPTIONS",
+                asan_before + ":new_delete_type_mismatch=0:alloc_dealloc_mismatch=0");
+        visi_road::SetUp();
+        std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                           << "\ndefault=" << settings.string()
+                           << "\n[calc]\nreedurl=" << library.url("/bibliotheek")
+                           << "\nreedwebservice=" << library.url("/wsdl") << "\n";
+        {
+            real_program p(root / "run");
+            ASSERT_TRUE(start(p));
+            p.menu_item(1, 0); // "Extra" › "Eigenschappen van het programma"
+            ASSERT_TRUE(p.window_shown("Eigenschappen van het programma"));
+            QThread::msleep(800);
+            x_screen::press({"Home"});
+            for (int i = 0; i < 11; ++i) {
+                x_screen::press({"Down"});
+                QThread::msleep(150);
+            }
+            QThread::msleep(500);
+            keep(x_screen::settled(), "library-page");
+            const QRect d = x_screen::geometry_of(
+                x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
+            ASSERT_FALSE(d.isEmpty());
+            x_screen::type_into(d.topLeft() + QPoint(517, 248), "jan");
+            x_screen::type_into(d.topLeft() + QPoint(517, 276), "a&b#c");
+            x_screen::press({"Return"}); // OK
+            QThread::msleep(1000);
+            ASSERT_EQ(p.end(), 0);
         }
-        QThread::msleep(500);
-        keep(x_screen::settled(), "library-page");
-        const QRect d = x_screen::geometry_of(
-            x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
-        ASSERT_FALSE(d.isEmpty());
-        x_screen::type_into(d.topLeft() + QPoint(517, 248), "jan");
-        x_screen::type_into(d.topLeft() + QPoint(517, 276), "a&b#c");
-        x_screen::press({"Return"}); // OK
-        QThread::msleep(1000);
-        EXPECT_EQ(p.end(), 0);
+        document = sample_document_in(work);
+        program = std::make_unique<real_program>(root / "run");
+        ASSERT_TRUE(program->start(
+            TARNOK_PROGRAM, {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+            work));
+        QThread::msleep(6000);
+        x_keyboard::focus(x_screen::window_of(program->pid(), "Z&P Tarnok", 5000));
+        keep(x_screen::settled(), "library-document");
+        x_screen::click(680, 38); // the calculation view, its toolbar's green "C"
+        QThread::msleep(2000);
+        keep(x_screen::settled(), "library-calc");
+        x_screen::click(330, 568); // the item "Aanvullen"
+        QThread::msleep(800);
+        before = x_screen::settled();
+        program->menu_item(1, 3); // "Bewerken" › "Online kostendatabank..."
+        ASSERT_TRUE(program->window_shown("Bouwdata Online inloggen", 10000))
+            << "no log-in asked";
+        QThread::msleep(700);
+        keep(x_screen::settled(), "library-log-in");
     }
-    sample_document_in(work);
-    real_program p(root / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
-                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
-                        work));
-    QThread::msleep(6000);
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
-    keep(x_screen::settled(), "library-document");
-    x_screen::click(680, 38); // the calculation view, its toolbar's green "C"
-    QThread::msleep(2000);
-    keep(x_screen::settled(), "library-calc");
-    x_screen::click(330, 568); // the item "Aanvullen", which has no build-up yet
-    QThread::msleep(800);
-    const QImage before = x_screen::settled();
-    p.menu_item(1, 3); // "Bewerken" › "Online kostendatabank..."
-    ASSERT_TRUE(p.window_shown("Bouwdata Online inloggen", 10000)) << "no log-in asked";
-    QThread::msleep(700);
-    keep(x_screen::settled(), "library-log-in");
+
+    void TearDown() override { qputenv("ASAN_OPTIONS", asan_before); }
+
+    const QByteArray asan_before = qgetenv("ASAN_OPTIONS");
+    visi_test::library_server library;
+    fs::path document;
+    std::unique_ptr<real_program> program;
+    QImage before;
+};
+
+TEST_F(library_road, a_cancelled_log_in_opens_nothing)
+{
+    real_program& p = *program;
     x_screen::press({"Escape"}); // cancelled: no window, no message, nothing asked
     QThread::msleep(1500);
     EXPECT_FALSE(p.window_shown("Bouwdata Online", 2000)) << "a library window opened";
@@ -301,6 +330,48 @@ TEST_F(visi_road, the_library_entry_asks_the_log_in_of_the_stored_account)
     p.menu_item(0, -1);
     p.decline_save_question(5000);
     EXPECT_EQ(p.exit_code(), 0);
+}
+
+// Logged in with the stored account, the library's page shows in its window; its "ready"
+// link hands the basket over: the window goes and the item gets the basket's composite
+// "Riool", which the save on closing keeps.
+TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
+{
+    real_program& p = *program;
+    x_screen::press({"Return"}); // the stored account
+    ASSERT_TRUE(p.window_shown("Bouwdata Online", 15000)) << library.log();
+    ASSERT_TRUE(eventually(
+        [&] { return library.log().find("GET /bibliotheek") != std::string::npos; }, 15000))
+        << library.log();
+    QThread::msleep(2500);
+    const unsigned long browser = x_screen::window_of(p.pid(), "Bouwdata Online", 5000);
+    const QRect g = x_screen::geometry_of(browser);
+    const QImage page = x_screen::settled();
+    keep(page, "library-browser");
+    ASSERT_FALSE(g.isEmpty());
+    // The link "klaar" is the page's first word, at its top left.
+    x_screen::click(g.left() + 14, g.top() + 14);
+    ASSERT_TRUE(eventually(
+        [&] { return x_screen::window_of(p.pid(), "Bouwdata Online", 0) == 0; }, 15000))
+        << "the window stays: " << library.log();
+    EXPECT_NE(library.log().find("getbasket"), std::string::npos) << library.log();
+    QThread::msleep(1500);
+    const QImage after = x_screen::settled();
+    keep(after, "library-taken-over");
+    EXPECT_GT(screen_judge::changed_share(before, after, before.rect()), 0.001)
+        << "the item shows no new line";
+
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    p.menu_item(0, -1);
+    EXPECT_TRUE(p.answer_save_question(5000));
+        EXPECT_EQ(p.exit_code(), 0);
+
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document), "doc", {});
+    bool found = false;
+    for (t.go_top(); !t.eof() && !found; t.skip())
+        found = text::rtrim(t.get("tekst").as_string()) == "Riool";
+    EXPECT_TRUE(found) << "the basket's line \"Riool\" is not in the saved document";
 }
 
 } // namespace
