@@ -103,6 +103,23 @@ protected:
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             img.save(QString("%1/visi-%2.png").arg(folder, name));
     }
+    // "Extra" › "Eigenschappen van het programma" opened on its page `page` (from 0); the
+    // dialog's place on the screen, empty when it did not show.
+    QRect settings_page(real_program& p, int page, const char* shot)
+    {
+        p.menu_item(1, 0);
+        if (!p.window_shown("Eigenschappen van het programma")) return {};
+        QThread::msleep(800);
+        x_screen::press({"Home"});
+        for (int i = 0; i < page; ++i) {
+            x_screen::press({"Down"});
+            QThread::msleep(150);
+        }
+        QThread::msleep(500);
+        keep(x_screen::settled(), shot);
+        return x_screen::geometry_of(
+            x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
+    }
     // The screen with pad `pad` of the menu bar open.
     QImage menu_open(int pad)
     {
@@ -162,19 +179,8 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     {
         real_program p(root / "run");
         ASSERT_TRUE(start(p));
-        p.menu_item(1, 0); // "Extra" › "Eigenschappen van het programma"
-        ASSERT_TRUE(p.window_shown("Eigenschappen van het programma"));
-        QThread::msleep(800);
-        x_screen::press({"Home"});
-        for (int i = 0; i < 9; ++i) {
-            x_screen::press({"Down"});
-            QThread::msleep(150);
-        }
-        QThread::msleep(500);
-        keep(x_screen::settled(), "page");
         // The page's boxes and button where the dialog shows them.
-        const QRect d = x_screen::geometry_of(
-            x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
+        const QRect d = settings_page(p, 9, "page");
         ASSERT_FALSE(d.isEmpty());
         x_screen::type_into(d.topLeft() + QPoint(510, 78), "demo");
         x_screen::type_into(d.topLeft() + QPoint(510, 106), "demo");
@@ -269,18 +275,7 @@ protected:
         {
             real_program p(root / "run");
             ASSERT_TRUE(start(p));
-            p.menu_item(1, 0); // "Extra" › "Eigenschappen van het programma"
-            ASSERT_TRUE(p.window_shown("Eigenschappen van het programma"));
-            QThread::msleep(800);
-            x_screen::press({"Home"});
-            for (int i = 0; i < 11; ++i) {
-                x_screen::press({"Down"});
-                QThread::msleep(150);
-            }
-            QThread::msleep(500);
-            keep(x_screen::settled(), "library-page");
-            const QRect d = x_screen::geometry_of(
-                x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
+            const QRect d = settings_page(p, 11, "library-page");
             ASSERT_FALSE(d.isEmpty());
             x_screen::type_into(d.topLeft() + QPoint(517, 248), "jan");
             x_screen::type_into(d.topLeft() + QPoint(517, 276), "a&b#c");
