@@ -44,4 +44,9 @@ bool bstk_bestek(print_job& job, page_totals& totals, bestek_window_state& windo
 // other reports too.
 void number_pages(print_job& job, const page_totals& totals, const bestek_window_state& window);
 
+// The tender documents ("inschrijfstaat"): the tender form, the schedule's cover, the
+// schedule and the contribution form. `lntotaal1` ends 0, `lntotaal2` at the tender form's
+// last page, `lntotaal3` and `lntotaal4` at the last page printed.
+void bstk_inschrijfdocumenten(print_job& job, page_totals& totals);
+
 } // namespace tarnok

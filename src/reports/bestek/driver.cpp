@@ -77,6 +77,17 @@ const std::array<std::string, 14>* unit_of_page(const print_job& job, int page)
     return nullptr;
 }
 
+// The tender documents, the materials list, the error report and the inspection plans.
+bool tender_and_plan_report(print_job& job, page_totals& totals)
+{
+    const std::string& code = job.options.afdruk;
+    if (begins(code, "inschrijfstaat")) {
+        bstk_inschrijfdocumenten(job, totals);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool bstk_bestek(print_job& job, page_totals& totals, bestek_window_state& window, bool llnewpage,
@@ -187,6 +198,7 @@ void maakrapport(print_job& job, bestek_window_state& window)
         orientation(job);
         job.printcontrol.startdoc();
         per_business_unit(job, totals, window);
+    } else if (tender_and_plan_report(job, totals)) {
     } else {
         return;
     }
