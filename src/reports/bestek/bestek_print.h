@@ -49,4 +49,9 @@ void number_pages(print_job& job, const page_totals& totals, const bestek_window
 // last page, `lntotaal3` and `lntotaal4` at the last page printed.
 void bstk_inschrijfdocumenten(print_job& job, page_totals& totals);
 
+// The materials list ("bouwstoffen") and the error report ("foutrapport") of part "23";
+// `lntotaal1` ends at the last page.
+void bstk_bouwstoffen(print_job& job, page_totals& totals);
+void bstk_foutrapport(print_job& job, page_totals& totals);
+
 } // namespace tarnok

@@ -85,6 +85,10 @@ bool tender_and_plan_report(print_job& job, page_totals& totals)
         bstk_inschrijfdocumenten(job, totals);
         return true;
     }
+    if (begins(code, "bouwstoffen") || begins(code, "foutrapport")) {
+        (begins(code, "bouwstoffen") ? bstk_bouwstoffen : bstk_foutrapport)(job, totals);
+        return true;
+    }
     return false;
 }
 
