@@ -9,7 +9,7 @@ bool bestek_report_code(const std::string& afdruk)
     if (afdruk == "bestek" || afdruk == "calculatie" || afdruk.rfind("calculatievorad", 0) == 0)
         return true;
     // The tender documents, the materials list, the error report and the inspection plans.
-    for (const char* code : {"inschrijfstaat", "bouwstoffen", "foutrapport"})
+    for (const char* code : {"inschrijfstaat", "bouwstoffen", "foutrapport", "keuringsplan"})
         if (afdruk.rfind(code, 0) == 0) return true;
     return false;
 }

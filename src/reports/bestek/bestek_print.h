@@ -54,4 +54,17 @@ void bstk_inschrijfdocumenten(print_job& job, page_totals& totals);
 void bstk_bouwstoffen(print_job& job, page_totals& totals);
 void bstk_foutrapport(print_job& job, page_totals& totals);
 
+// What the inspection-plan builders tell each other: `eerstepagina` is true until a section
+// of the job has printed something.
+struct plan_state
+{
+    bool eerstepagina = true;
+};
+// The inspection plan ("keuringsplan..."), the plan within the bestek
+// ("keuringsplanbestek") and the plan's documents of part "68" behind either; each leaves
+// `lntotaal1` at the last page (the documents, when switched off, leave it alone).
+void kp_keuringsplan(print_job& job, page_totals& totals, plan_state& state);
+void kp_keuringsplanbestek(print_job& job, page_totals& totals, plan_state& state);
+void kp_documenten(print_job& job, page_totals& totals, plan_state& state);
+
 } // namespace tarnok

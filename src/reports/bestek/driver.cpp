@@ -89,6 +89,13 @@ bool tender_and_plan_report(print_job& job, page_totals& totals)
         (begins(code, "bouwstoffen") ? bstk_bouwstoffen : bstk_foutrapport)(job, totals);
         return true;
     }
+    if (begins(code, "keuringsplan")) {
+        plan_state state;
+        (code == "keuringsplanbestek" ? kp_keuringsplanbestek : kp_keuringsplan)(job, totals,
+                                                                                 state);
+        kp_documenten(job, totals, state);
+        return true;
+    }
     return false;
 }
 
