@@ -510,7 +510,9 @@ void foutrapportregel(print_job& job)
     }
     const std::string unit = text::upper(text::alltrim(R.eenheid));
     const std::string code = text::alltrim(R.code_hvh);
-    if (first && (unit == "EUR" || unit == "GLD")) {
+    const bool money = unit == "EUR" || unit == "GLD" || unit == "UR" || unit == "R" ||
+                       unit == "LD" || unit == "D";
+    if (first && money) {
         const bool item95 = R.indicatief.rfind("95", 0) == 0;
         if ((item95 && code != "V") || (!item95 && code != "N" && code != "A" && code != "O"))
             remark = "Code hoeveelheid is niet correct";

@@ -141,6 +141,11 @@ TEST_F(material_and_error_lists, error_report_findings_and_remarks)
     line("01013000", 2, "Vervolgregel euro", "EUR", 0, "N");
     line("01013000", 3, "Vervolgregel drie", "", 0, "");
     line("010130CC", 1, "Rekenregel", "m2", 0, "N");
+    // A money unit "D" on the first line is judged by its code alone, also when a later
+    // line lists the group.
+    head("010140", "Dagloonpost");
+    line("01014000", 1, "Dagloonpost eerste", "D", 0, "N");
+    line("01014000", 2, "Dagloonvervolg", "m2", 0, "N");
     print("foutrapport");
     const std::vector<std::string> all = lines();
     SCOPED_TRACE(text());
@@ -169,6 +174,14 @@ TEST_F(material_and_error_lists, error_report_findings_and_remarks)
     // The continuation line is a finding, its group printed whole, one empty line between
     // groups and none inside one.
     EXPECT_TRUE(has("Vervolgpost eerste"));
+    {
+        const auto d = std::find_if(all.begin(), all.end(), [](const std::string& l) {
+            return l.find("Dagloonpost eerste") != std::string::npos;
+        });
+        ASSERT_NE(d, all.end());
+        ASSERT_NE(d + 1, all.end());
+        EXPECT_NE((d + 1)->find("Dagloonvervolg"), std::string::npos) << "no remark: " << *(d + 1);
+    }
     EXPECT_TRUE(has("Hoeveelheid is niet ingevuld"));
     const double inside = y_of("Vervolgregel") - y_of("Vervolgpost");
     EXPECT_GT(inside, 0);
