@@ -104,12 +104,12 @@ std::string without_braces(std::string s, bool blanks)
     return s;
 }
 
-// The pieces of several columns split side by side, line after line.
+// The texts of several columns split side by side, line after line.
 struct column_text
 {
     std::string rest;
     int column;
-    std::string piece;
+    std::string cut;
 };
 
 class plan_printer
@@ -128,7 +128,7 @@ public:
 private:
     void load(const std::function<bool(const print_row&)>& keep);
     void section_head(const std::string& code, const std::string& title, int legend);
-    void split(column_text& c) { splitsregel(job_, c.piece = c.rest, c.rest, c.column); }
+    void split(column_text& c) { splitsregel(job_, c.cut = c.rest, c.rest, c.column); }
     static bool any_rest(std::initializer_list<const column_text*> cs)
     {
         return std::any_of(cs.begin(), cs.end(), [](const column_text* c) { return !c->rest.empty(); });
@@ -237,14 +237,14 @@ void plan_printer::supervisor()
             timing{f.kptijdstip, 7, {}}, rem{remark, 8, {}};
         for (column_text* c : {&txt, &src, &user, &timing, &rem})
             split(*c);
-        keuringsplandirectie(job_, number, txt.piece, f.kpactie, timing.piece, rem.piece,
-                             src.piece, user.piece, f.kpdatum);
+        keuringsplandirectie(job_, number, txt.cut, f.kpactie, timing.cut, rem.cut,
+                             src.cut, user.cut, f.kpdatum);
         while (any_rest({&txt, &src, &user, &timing, &rem})) {
             for (column_text* c : {&txt, &src, &user, &timing, &rem})
                 split(*c);
             next_line();
-            keuringsplandirectie(job_, "", text::alltrim(txt.piece), "", timing.piece, rem.piece,
-                                 src.piece, user.piece, "");
+            keuringsplandirectie(job_, "", text::alltrim(txt.cut), "", timing.cut, rem.cut,
+                                 src.cut, user.cut, "");
         }
         s_.currenty(s_.currenty() + s_.textheight());
     }
@@ -292,11 +292,11 @@ void plan_printer::inspector()
             if (!points_follow) {
                 column_text txt{item_text, 2, {}};
                 split(txt);
-                keuringsplanopzichter(job_, n, txt.piece, "", "", "", "", "", std::string(), "");
+                keuringsplanopzichter(job_, n, txt.cut, "", "", "", "", "", std::string(), "");
                 while (!txt.rest.empty()) {
                     split(txt);
                     next_line();
-                    keuringsplanopzichter(job_, "", txt.piece, "", "", "", "", "", std::string(),
+                    keuringsplanopzichter(job_, "", txt.cut, "", "", "", "", "", std::string(),
                                           "");
                 }
                 s_.currenty(s_.currenty() + 2 * s_.textheight());
@@ -327,13 +327,13 @@ void plan_printer::inspector()
         if (review) {
             split(item);
             split(pt);
-            keuringsplanopzichter(job_, "", item.piece, pt.piece, f.kpactie, f.kpartikel, f.kpfreq,
+            keuringsplanopzichter(job_, "", item.cut, pt.cut, f.kpactie, f.kpartikel, f.kpfreq,
                                   f.kpafwijk, f.kpcontrole, f.kphandel);
             while (any_rest({&item, &pt})) {
                 split(item);
                 split(pt);
                 next_line();
-                keuringsplanopzichter(job_, "", item.piece, pt.piece, "", "", "", "",
+                keuringsplanopzichter(job_, "", item.cut, pt.cut, "", "", "", "",
                                       std::string(), "");
             }
         } else {
@@ -342,15 +342,15 @@ void plan_printer::inspector()
             column_text user{f.kpuser, 6, {}}, src{source, 4, {}}, timing{f.kptijdstip, 8, {}};
             for (column_text* c : {&item, &user, &pt, &src, &timing})
                 split(*c);
-            keuringsplanopzichter(job_, "", item.piece, pt.piece, f.kpactie, timing.piece,
-                                  f.kpfreq, f.kpverslag, number, src.piece, user.piece,
+            keuringsplanopzichter(job_, "", item.cut, pt.cut, f.kpactie, timing.cut,
+                                  f.kpfreq, f.kpverslag, number, src.cut, user.cut,
                                   f.kpdatum);
             while (any_rest({&item, &timing, &pt, &src, &user})) {
                 for (column_text* c : {&item, &user, &pt, &src, &timing})
                     split(*c);
                 next_line();
-                keuringsplanopzichter(job_, "", item.piece, pt.piece, "", timing.piece, "", "",
-                                      std::string(), src.piece, user.piece, "");
+                keuringsplanopzichter(job_, "", item.cut, pt.cut, "", timing.cut, "", "",
+                                      std::string(), src.cut, user.cut, "");
             }
         }
         s_.currenty(s_.currenty() + s_.textheight());
@@ -421,16 +421,16 @@ void plan_printer::within_bestek()
             if (first_row)
                 split(src);
             else
-                src.piece = std::exchange(src.rest, std::string());
-            keuringsplanbestek(job_, "", number, txt.piece, f.kpactie, timing.piece, f.kpfreq,
-                               f.kpverslag, src.piece);
+                src.cut = std::exchange(src.rest, std::string());
+            keuringsplanbestek(job_, "", number, txt.cut, f.kpactie, timing.cut, f.kpfreq,
+                               f.kpverslag, src.cut);
             while (any_rest({&txt, &timing, &src})) {
                 for (column_text* c : {&txt, &timing, &src})
                     split(*c);
                 next_line();
                 // The printer drops the first character of every line of a remark row.
-                keuringsplanbestek(job_, "", "", (remark ? "@" : "") + txt.piece, "",
-                                   timing.piece, "", "", src.piece);
+                keuringsplanbestek(job_, "", "", (remark ? "@" : "") + txt.cut, "",
+                                   timing.cut, "", "", src.cut);
             }
         } else {
             std::string number, code;
@@ -440,11 +440,11 @@ void plan_printer::within_bestek()
             }
             column_text txt{without_braces(text::left(plain, 50), true), 3, {}};
             split(txt);
-            keuringsplanbestek(job_, number, code, txt.piece, "", "", "", "", "");
+            keuringsplanbestek(job_, number, code, txt.cut, "", "", "", "", "");
             while (!txt.rest.empty()) {
                 split(txt);
                 next_line();
-                keuringsplanbestek(job_, "", "", txt.piece, "", "", "", "", "");
+                keuringsplanbestek(job_, "", "", txt.cut, "", "", "", "", "");
             }
         }
         printed = true;
