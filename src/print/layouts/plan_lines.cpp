@@ -198,7 +198,8 @@ void keuringsplanbestek(print_job& job, const std::string& postnr, const std::st
 }
 
 std::vector<std::pair<std::string, std::string>>
-plan_codes(const std::filesystem::path& datafolder, const std::string& table)
+plan_pairs(const std::filesystem::path& datafolder, const std::string& table,
+           const std::string& first, const std::string& second)
 {
     std::vector<std::pair<std::string, std::string>> out;
     const auto file = files::find_nocase(datafolder / (table + ".dbf"));
@@ -209,13 +210,19 @@ plan_codes(const std::filesystem::path& datafolder, const std::string& table)
         auto t = xbase::table::open(*file, shared);
         for (t->go_top(); !t->eof(); t->skip())
             if (!t->deleted())
-                out.emplace_back(text::alltrim(t->get("code").as_string()),
-                                 text::alltrim(t->get("omschr").as_string()));
+                out.emplace_back(text::alltrim(t->get(first).as_string()),
+                                 text::alltrim(t->get(second).as_string()));
     } catch (const std::exception&) {
-        // A table we cannot read lists no codes; the block still prints its captions.
+        // A table we cannot read lists nothing; the block still prints its captions.
         out.clear();
     }
     return out;
+}
+
+std::vector<std::pair<std::string, std::string>>
+plan_codes(const std::filesystem::path& datafolder, const std::string& table)
+{
+    return plan_pairs(datafolder, table, "code", "omschr");
 }
 
 void keuringsplanverklaring(print_job& job, int n, const std::filesystem::path& datafolder)
@@ -503,7 +510,9 @@ void foutrapportregel(print_job& job)
     }
     const std::string unit = text::upper(text::alltrim(R.eenheid));
     const std::string code = text::alltrim(R.code_hvh);
-    if (first && (unit == "EUR" || unit == "GLD")) {
+    const bool money = unit == "EUR" || unit == "GLD" || unit == "UR" || unit == "R" ||
+                       unit == "LD" || unit == "D";
+    if (first && money) {
         const bool item95 = R.indicatief.rfind("95", 0) == 0;
         if ((item95 && code != "V") || (!item95 && code != "N" && code != "A" && code != "O"))
             remark = "Code hoeveelheid is niet correct";

@@ -42,6 +42,11 @@ void keuringsplanbestek(print_job& job, const std::string& postnr, const std::st
 // order; none when the table is missing or unreadable.
 std::vector<std::pair<std::string, std::string>>
 plan_codes(const std::filesystem::path& datafolder, const std::string& table);
+// Two fields of every row of a plan table in the data folder in stored order (plandir's
+// `volgnummer` and `bron`, for one); none when the table is missing or unreadable.
+std::vector<std::pair<std::string, std::string>>
+plan_pairs(const std::filesystem::path& datafolder, const std::string& table,
+           const std::string& first, const std::string& second);
 // 1 for the supervising authority, 2 with the frequency and reporting columns; nothing
 // for a review plan.
 void keuringsplanverklaring(print_job& job, int n, const std::filesystem::path& datafolder);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarnok {
@@ -79,6 +80,16 @@ private:
 void calccontrole(print_job& job, const document_copy& doc, bool llzelf);
 // `haalinschrijvers`: the tenderers A, B and C into the job's options.
 void haalinschrijvers(print_job& job, const document_copy& doc);
+
+// `voegtussenhoofdentoe`: from catalogue year 2015 the headings of the tail items 92, 93
+// and 94 joined to the tender schedule's rows, in their order.
+void voegtussenhoofdentoe(print_rows& rows, int s_versie);
+// Within and outside the framework (`s_totaalbinnen`, `s_totaalbuiten`): the amounts of
+// the main items before the tail by their `inraam`.
+std::pair<double, double> framework_totals(print_job& job, print_rows& rows);
+// The tender schedule of the tender documents behind what the job holds (a new page first
+// when `earlier`), priced in the calculation module.
+void inschrijfstaat_print(print_job& job, bool earlier, double fontsize23);
 
 class bestek_builder
 {

@@ -6,7 +6,12 @@ namespace tarnok {
 
 bool bestek_report_code(const std::string& afdruk)
 {
-    return afdruk == "bestek" || afdruk == "calculatie" || afdruk.rfind("calculatievorad", 0) == 0;
+    if (afdruk == "bestek" || afdruk == "calculatie" || afdruk.rfind("calculatievorad", 0) == 0)
+        return true;
+    // The tender documents, the materials list, the error report and the inspection plans.
+    for (const char* code : {"inschrijfstaat", "bouwstoffen", "foutrapport", "keuringsplan"})
+        if (afdruk.rfind(code, 0) == 0) return true;
+    return false;
 }
 
 void bestek_report_builders::build(int action, print_job& job, const std::string& memo,

@@ -44,4 +44,27 @@ bool bstk_bestek(print_job& job, page_totals& totals, bestek_window_state& windo
 // other reports too.
 void number_pages(print_job& job, const page_totals& totals, const bestek_window_state& window);
 
+// The tender documents ("inschrijfstaat"): the tender form, the schedule's cover, the
+// schedule and the contribution form. `lntotaal1` ends 0, `lntotaal2` at the tender form's
+// last page, `lntotaal3` and `lntotaal4` at the last page printed.
+void bstk_inschrijfdocumenten(print_job& job, page_totals& totals);
+
+// The materials list ("bouwstoffen") and the error report ("foutrapport") of part "23";
+// `lntotaal1` ends at the last page.
+void bstk_bouwstoffen(print_job& job, page_totals& totals);
+void bstk_foutrapport(print_job& job, page_totals& totals);
+
+// What the inspection-plan builders tell each other: `eerstepagina` is true until a section
+// of the job has printed something.
+struct plan_state
+{
+    bool eerstepagina = true;
+};
+// The inspection plan ("keuringsplan..."), the plan within the bestek
+// ("keuringsplanbestek") and the plan's documents of part "68" behind either; each leaves
+// `lntotaal1` at the last page (the documents, when switched off, leave it alone).
+void kp_keuringsplan(print_job& job, page_totals& totals, plan_state& state);
+void kp_keuringsplanbestek(print_job& job, page_totals& totals, plan_state& state);
+void kp_documenten(print_job& job, page_totals& totals, plan_state& state);
+
 } // namespace tarnok

@@ -77,6 +77,28 @@ const std::array<std::string, 14>* unit_of_page(const print_job& job, int page)
     return nullptr;
 }
 
+// The tender documents, the materials list, the error report and the inspection plans.
+bool tender_and_plan_report(print_job& job, page_totals& totals)
+{
+    const std::string& code = job.options.afdruk;
+    if (begins(code, "inschrijfstaat")) {
+        bstk_inschrijfdocumenten(job, totals);
+        return true;
+    }
+    if (begins(code, "bouwstoffen") || begins(code, "foutrapport")) {
+        (begins(code, "bouwstoffen") ? bstk_bouwstoffen : bstk_foutrapport)(job, totals);
+        return true;
+    }
+    if (begins(code, "keuringsplan")) {
+        plan_state state;
+        (code == "keuringsplanbestek" ? kp_keuringsplanbestek : kp_keuringsplan)(job, totals,
+                                                                                 state);
+        kp_documenten(job, totals, state);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool bstk_bestek(print_job& job, page_totals& totals, bestek_window_state& window, bool llnewpage,
@@ -187,6 +209,7 @@ void maakrapport(print_job& job, bestek_window_state& window)
         orientation(job);
         job.printcontrol.startdoc();
         per_business_unit(job, totals, window);
+    } else if (tender_and_plan_report(job, totals)) {
     } else {
         return;
     }

@@ -321,17 +321,7 @@ void bestek_builder::prepare()
     load_print_rows(t, rows_, doc_);
     rows_.clear();
     if (estimate_ && (v_.s_overeenkomst || v_.s_deelopdracht) && v_.s_versie >= 2015 && locals_) {
-        double binnen = 0, buiten = 0;
-        for (std::size_t i = 0; i < t.rows.size(); ++i) {
-            const print_row& p = t.rows[i];
-            if (!main_item_line(p) || begins(item_number(p), "9")) continue;
-            t.current = i;
-            const double amount = calculatieregel(job_, true);
-            if (p.inraam == 2)
-                buiten += amount;
-            else if (p.inraam != 3)
-                binnen += amount;
-        }
+        const auto [binnen, buiten] = framework_totals(job_, t);
         locals_->s_totaalbinnen = binnen;
         locals_->s_totaalbuiten = buiten;
         v_.s_totaalbinnen = binnen;

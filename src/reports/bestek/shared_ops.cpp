@@ -10,6 +10,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
+#include "print/layouts/calculatie_line.h"
 #include "reports/bestek/bestek_builder_p.h"
 
 #include <cmath>
@@ -186,6 +187,40 @@ void haalinschrijvers(print_job& job, const document_copy& doc)
                 std::erase(value, '\n');
                 *field = value;
             }
+}
+
+void voegtussenhoofdentoe(print_rows& rows, int s_versie)
+{
+    if (s_versie < 2015) return;
+    const std::pair<const char*, const char*> headings[] = {
+        {"92", "UITVOERINGSKOSTEN"}, {"93", "ALGEMENE KOSTEN"}, {"94", "WINST EN RISICO"}};
+    for (const auto& [number, caption] : headings)
+        for (double line : {0.0, 1.0}) {
+            print_row p;
+            p.bestekdeel = "23";
+            p.indicatief = std::string(number) + "    00";
+            p.regelnr = line;
+            p.tekstrtf = caption;
+            rows.rows.push_back(p);
+        }
+    sort_main_order(rows.rows);
+}
+
+std::pair<double, double> framework_totals(print_job& job, print_rows& t)
+{
+    double binnen = 0, buiten = 0;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const print_row& p = t.rows[i];
+        if (!main_item_line(p) || item_number(p).rfind('9', 0) == 0) continue;
+        t.current = i;
+        const double amount = calculatieregel(job, true);
+        if (p.inraam == 2)
+            buiten += amount;
+        else if (p.inraam != 3)
+            binnen += amount;
+    }
+    t.current = 0;
+    return {binnen, buiten};
 }
 
 } // namespace tarnok

@@ -1,0 +1,193 @@
+// The materials list ("bouwstoffen") and the error report ("foutrapport") through the
+// real driver, each over one document that holds every case.
+
+#include "tests/reports/bestek/bestek_fixture.h"
+
+namespace tarnok {
+namespace {
+
+class material_and_error_lists : public bestek_fixture
+{
+public:
+    void SetUp() override
+    {
+        bestek_fixture::SetUp();
+        options.dubbelzijdig = 0;
+    }
+    void head(const std::string& number, const std::string& text)
+    {
+        row("23", number + "00", 0, text);
+    }
+    void line(const std::string& ind, double regelnr, const std::string& text,
+              const std::string& unit, double quantity, const std::string& code,
+              fields extra = {})
+    {
+        fields f{{"eenheid", unit}, {"hoeveelhd", quantity}, {"code_hvh", code}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        row("23", ind, regelnr, text, f);
+    }
+    // The y of the first word of a line's text.
+    double y_of(const std::string& what) const
+    {
+        const auto* w = word(what);
+        return w ? w->y_min : -1;
+    }
+};
+
+TEST_F(material_and_error_lists, materials_by_kind)
+{
+    title("23");
+    row("23", "01    00", 0, "HOOFDSTUK");
+    row("23", "01    00", 1, "HOOFDSTUK", {{"hoeveelhd", 3}, {"code_hvh", "L"}});
+    head("010010", "Eerste post");
+    line("01001000", 1, "Eerstepost eigen regel", "m2", 5, "L");
+    line("01001000", 2, "Zand vervolgregel", "m3", 3, "T");
+    line("01001001", 1, "Grind positie", "ton", 2, "L");
+    line("01001002", 1, "Nietgekozen alternatief", "ton", 4, "L", {{"defisel", 2}});
+    line("01001002", 2, "Restregel alternatief", "", 0, "");
+    head("010020", "Tweede post");
+    line("01002000", 1, "Tweedepost eigen regel", "m2", 1, "N");
+    line("01002000", 2, "Klei terbeschikking", "m3", 7, "T");
+    head("010030", "Derde post");
+    line("01003000", 1, "Derdepost alleen eerste regel", "m2", 9, "L");
+    head("010040", "Vierde post");
+    line("01004000", 1, "Vierdepost eigen regel", "m2", 1, "N");
+    line("01004000", 2, "Nulregel leveren", "m3", 0, "L");
+    line("01004000", 3, "Inlichtingregel", "m3", 6, "I");
+    line("010040CC", 1, "Rekenregel", "m3", 6, "L");
+
+    struct a_case
+    {
+        int kind;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {1,
+         {"Bouwstoffen", "Eerstepost", "Zand", "Grind", "Restregel", "Klei", "Nulregel",
+          "Inlichtingregel"},
+         {"Nietgekozen", "Derdepost", "HOOFDSTUK", "Rekenregel"}},
+        {2, {"Bouwstoffen (leveren)", "Grind", "Restregel"}, {"Klei", "Tweedepost", "Nulregel"}},
+        {3, {"Bouwstoffen (ter beschikking gesteld)", "Zand", "Klei"}, {"Grind", "Vierdepost"}},
+        {4, {"Bouwstoffen (ter inlichting)", "Nulregel", "Inlichtingregel"}, {"Zand", "Grind"}},
+    };
+    for (const a_case& c : cases) {
+        options.b_bouwstoffen = c.kind;
+        print("bouwstoffen");
+        SCOPED_TRACE(std::to_string(c.kind) + ": " + text());
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(has(p)) << p;
+        for (const std::string& a : c.absent)
+            EXPECT_FALSE(has(a)) << a;
+    }
+    // Kind 1: the first item once, then its groups; an empty line only before the next
+    // item.
+    options.b_bouwstoffen = 1;
+    print("bouwstoffen");
+    int heads = 0;
+    for (const std::string& l : lines())
+        if (l.find("010010") != std::string::npos) ++heads;
+    EXPECT_EQ(heads, 1) << text();
+    const double step = y_of("Grind") - y_of("Zand");
+    EXPECT_GT(step, 0);
+    EXPECT_LT(step, 1.5 * (y_of("Restregel") - y_of("Grind")) + 0.5);
+    EXPECT_GT(y_of("010020") - y_of("Restregel"), 1.7 * step) << text();
+}
+
+TEST_F(material_and_error_lists, materials_none_gives_header_alone)
+{
+    title("23");
+    head("010010", "post");
+    line("01001000", 1, "Alleen tekst", "m2", 1, "N");
+    print("bouwstoffen");
+    EXPECT_EQ(pages(), 1);
+    EXPECT_TRUE(has("Bouwstoffen")) << text();
+    EXPECT_FALSE(has("Alleen")) << text();
+}
+
+TEST_F(material_and_error_lists, error_report_findings_and_remarks)
+{
+    title("23");
+    row("23", "02    00", 0, "HOOFDSTUK");
+    row("23", "02    00", 1, "HOOFDSTUK leeg", {{"eenheid", "m2"}});
+    struct a_case
+    {
+        std::string number, text, unit;
+        double regelnr, quantity;
+        std::string code;
+        bool listed;
+        std::string remark;
+    } cases[] = {
+        {"010010", "Blanko {  } stuks", "m2", 1, 5, "N", true, "Invultekst ontbreekt"},
+        {"010020", "Gevuld { x } stuks", "m2", 1, 5, "N", false, ""},
+        {"010030", "Sterren { ** } stuks", "m2", 1, 5, "N", true, "Invultekst ontbreekt"},
+        {"010040", "Leegpaar {} en }", "m2", 1, 5, "N", true, "Invultekst ontbreekt"},
+        {"010050", "Zonderblank {} en}", "m2", 1, 5, "N", false, ""},
+        {"010060", "Alleensterren * }", "m2", 1, 5, "N", false, ""},
+        {"950010", "Stelpostv bedrag", "EUR", 1, 0, "V", true, ""},
+        {"950020", "Stelpostn bedrag", "EUR", 1, 0, "N", true, "Code hoeveelheid is niet correct"},
+        {"010070", "Europost eerste", "EUR", 1, 0, "N", false, ""},
+        {"010080", "Dagpost eerste", "DAG", 1, 0, "N", true, "Hoeveelheid is niet ingevuld"},
+        {"010090", "Dpost eerste", "D", 1, 0, "N", false, ""},
+        {"010100", "Geeneenheid post", "", 1, 4, "N", true, "Eenheid is niet ingevuld"},
+        {"010110", "Geencode post", "m2", 1, 4, "", true, "Code hoeveelheid is niet ingevuld"},
+        {"010121", "Subpost leeg", "m2", 1, 0, "N", true, "Hoeveelheid is niet ingevuld"},
+    };
+    for (const a_case& c : cases) {
+        head(c.number, c.text);
+        line(c.number + "00", c.regelnr, c.text, c.unit, c.quantity, c.code);
+    }
+    head("010130", "Vervolgpost");
+    line("01013000", 1, "Vervolgpost eerste", "m2", 1, "N");
+    line("01013000", 2, "Vervolgregel euro", "EUR", 0, "N");
+    line("01013000", 3, "Vervolgregel drie", "", 0, "");
+    line("010130CC", 1, "Rekenregel", "m2", 0, "N");
+    // A money unit "D" on the first line is judged by its code alone, also when a later
+    // line lists the group.
+    head("010140", "Dagloonpost");
+    line("01014000", 1, "Dagloonpost eerste", "D", 0, "N");
+    line("01014000", 2, "Dagloonvervolg", "m2", 0, "N");
+    print("foutrapport");
+    const std::vector<std::string> all = lines();
+    SCOPED_TRACE(text());
+    EXPECT_TRUE(has("Foutrapport"));
+    EXPECT_FALSE(has("HOOFDSTUK")) << "a heading is never examined";
+    EXPECT_FALSE(has("Rekenregel"));
+    for (const a_case& c : cases) {
+        const std::string first = c.text.substr(0, c.text.find(' '));
+        EXPECT_EQ(has(first), c.listed) << c.number;
+        if (!c.listed) continue;
+        // The remark stands on the line right after the row's text.
+        const auto at = std::find_if(all.begin(), all.end(), [&](const std::string& l) {
+            return l.find(first) != std::string::npos;
+        });
+        ASSERT_NE(at, all.end());
+        const std::string next = at + 1 == all.end() ? std::string() : *(at + 1);
+        for (const char* r : {"Invultekst", "Code hoeveelheid", "Hoeveelheid is", "Eenheid is"}) {
+            if (c.remark.empty() || c.remark.find(r) == std::string::npos) {
+                EXPECT_EQ(next.find(r), std::string::npos) << c.number << ": " << next;
+            }
+        }
+        if (!c.remark.empty()) {
+            EXPECT_NE(next.find(c.remark), std::string::npos) << c.number;
+        }
+    }
+    // The continuation line is a finding, its group printed whole, one empty line between
+    // groups and none inside one.
+    EXPECT_TRUE(has("Vervolgpost eerste"));
+    {
+        const auto d = std::find_if(all.begin(), all.end(), [](const std::string& l) {
+            return l.find("Dagloonpost eerste") != std::string::npos;
+        });
+        ASSERT_NE(d, all.end());
+        ASSERT_NE(d + 1, all.end());
+        EXPECT_NE((d + 1)->find("Dagloonvervolg"), std::string::npos) << "no remark: " << *(d + 1);
+    }
+    EXPECT_TRUE(has("Hoeveelheid is niet ingevuld"));
+    const double inside = y_of("Vervolgregel") - y_of("Vervolgpost");
+    EXPECT_GT(inside, 0);
+    EXPECT_LT(inside, 1.5 * (y_of("Eenheid") - y_of("Geeneenheid")) + 0.5);
+    EXPECT_GT(y_of("Geencode") - y_of("Eenheid"), 1.7 * (y_of("Eenheid") - y_of("Geeneenheid")));
+}
+
+} // namespace
+} // namespace tarnok

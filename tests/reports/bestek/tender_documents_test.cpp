@@ -1,0 +1,409 @@
+// The tender documents ("inschrijfstaat"): the tender form blank and filled, its cover,
+// the tender schedule and the contribution form, through the real driver.
+
+#include "app/procedures/amounts.h"
+#include "platform/rtf/reader.h"
+#include "platform/text/strings.h"
+#include "tests/reports/bestek/bestek_fixture.h"
+
+namespace tarnok {
+namespace {
+
+const std::string rtf_head = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 ";
+
+std::string rich(const std::string& body)
+{
+    return rtf_head + body + "\\par}";
+}
+
+class tender_documents : public bestek_fixture
+{
+public:
+    void SetUp() override
+    {
+        bestek_fixture::SetUp();
+        host.today = 20240115;
+        options.printinschrijfbiljet = 1;
+        options.printvoorbladinschrijfstaat = 0;
+        options.printinschrijfstaat = 0;
+        options.b_bijdrageformulier = 0;
+        options.dubbelzijdig = 0;
+    }
+    void kind(const std::string& opmaakcode, const std::string& aard_regel)
+    {
+        row("00", "0010", 1, "soort", {{"opmaakcode", opmaakcode}, {"aard_regel", aard_regel}});
+    }
+    void form(const std::string& ind, const std::string& stored, fields extra = {})
+    {
+        fields f{{"tekstrtf", stored}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        row("40", ind, 1, rtf::rtf2tekst(stored), f);
+    }
+    // A tender form as the calculation module inserts it, with the markers and codes the
+    // builder fills.
+    void tender_form()
+    {
+        title("40");
+        form("01    01", rich("\\b INSCHRIJVINGSBILJET\\b0"));
+        form("01    02", rich("Naam: \\{....................\\}"),
+             {{"code_hvh", "c"}, {"code_aanw", "a"}});
+        form("01    03", rich("Plaats \\{.....\\}"), {{"code_hvh", "w"}, {"code_aanw", "a"}});
+        form("01    04", rich("\\b Vetgedrukte regel\\b0\\tab na de naam"));
+        form("01    05", rich("A) ..........."), {{"eenheid", "1)"}});
+        form("01    06", rich("gevestigd te ......."), {{"eenheid", "2)"}});
+        form("01    07", rich("Aannemingssom in cijfers ..........."), {{"eenheid", "4)"}});
+        form("01    08", rich("......................stippel"));
+        form("01    09", rich("In letters"), {{"eenheid", "5)"}});
+        form("01    10", rich("Omzetbelasting ......."), {{"eenheid", "6)"}});
+        form("01    11", rich("......................btwstippel"));
+        form("01    12", rich("BTW in letters"), {{"eenheid", "7)"}});
+        form("01    13", rich("bedrag ..... euro"), {{"code_hvh", "a"}, {"code_aanw", "c"}});
+        form("01    14", rich("A ................ (handtekening)"));
+    }
+    void items()
+    {
+        title("23");
+        item("010010", "grondwerk", 10, 1000);
+        item("010020", "verharding", 5, 234.56);
+    }
+};
+
+TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
+{
+    struct a_case
+    {
+        const char* name;
+        std::string module;
+        int blanco, metasom;
+        bool filled;
+    } cases[] = {
+        {"bestek module", "BSTK", 0, 0, false},
+        {"calculation module", "CALC", 0, 0, true},
+        {"blank tail sheet", "CALC", 1, 0, false},
+        {"blank tail sheet with sum", "CALC", 1, 1, true},
+    };
+    for (const a_case& c : cases) {
+        make_table(document::document_fields());
+        kind("1", "1");
+        tender_form();
+        items();
+        row("02", "02010001", 1, "Bouw {Noord} \\ Zn");
+        row("02", "02010005", 1, "Assen");
+        host.l->fold_mode = c.module;
+        options.c_blancostaartblad = c.blanco;
+        options.c_blancostaartmetasom = c.metasom;
+        print("inschrijfstaat");
+        const std::string all = text();
+        SCOPED_TRACE(std::string(c.name) + ": " + all);
+        EXPECT_TRUE(has("INSCHRIJVINGSBILJET"));
+        EXPECT_TRUE(has("Vetgedrukte regel")) << "the row after the name keeps its text";
+        if (c.filled) {
+            EXPECT_TRUE(has("Naam: ....................")) << "the braces go, the text stays";
+            EXPECT_TRUE(has("EUR 1.234,56"));
+            EXPECT_FALSE(has("stippel")) << "no hand-writing lines under the sum in figures";
+            EXPECT_FALSE(has("btwstippel"));
+            EXPECT_TRUE(has("(eenduizend tweehonderdvierendertig euro zesenvijftig cent)"));
+            // 21 % from October 2012 on.
+            EXPECT_TRUE(has("EUR 259,26"));
+            EXPECT_TRUE(has("(tweehonderdnegenenvijftig euro zesentwintig cent)"));
+            EXPECT_TRUE(has("1.234,56 euro"));
+        } else {
+            EXPECT_TRUE(has("A)")) << "the name row becomes its letter";
+            EXPECT_FALSE(has("Naam:"));
+            EXPECT_TRUE(has("gevestigde te:"));
+            EXPECT_TRUE(has("stippel")) << "the dotted lines stay";
+            EXPECT_TRUE(has("bedrag euro")) << "only the dots of the amount row go";
+            EXPECT_FALSE(has("EUR 1.234,56"));
+        }
+        // The tenderer's name prints as typed, on the "1)" row and on the signature row
+        // (in the calculation module whatever the blank-tail options).
+        const bool calc = c.module == "CALC";
+        EXPECT_EQ(has("A) Bouw {Noord} \\ Zn"), calc);
+        EXPECT_EQ(has("A Bouw {Noord} \\ Zn (handtekening)"), calc);
+        EXPECT_EQ(has("gevestigd te Assen"), calc);
+    }
+}
+
+TEST_F(tender_documents, signature_row_of_template_one_five_keeps_its_text)
+{
+    kind("1", "1");
+    tender_form();
+    items();
+    row("02", "02010001", 1, "Bouw Noord");
+    host.l->fold_mode = "CALC";
+    host.l->biljetversie = "1.5";
+    print("inschrijfstaat");
+    EXPECT_TRUE(has("A ................ (handtekening)")) << text();
+}
+
+TEST_F(tender_documents, negative_amounts_of_a_kind_two_variation_stay_out_of_the_sum)
+{
+    kind("1", "2");
+    tender_form();
+    title("23");
+    item("010010", "meerwerk", 1, 1000);
+    item("010020", "minderwerk", 1, -200);
+    host.l->fold_mode = "CALC";
+    print("inschrijfstaat");
+    EXPECT_TRUE(has("EUR 1.000,00")) << text();
+    // The VAT of 800 at 21 %.
+    EXPECT_TRUE(has("EUR 168,00")) << text();
+}
+
+TEST_F(tender_documents, vat_rate_follows_the_clock)
+{
+    kind("1", "1");
+    tender_form();
+    title("23");
+    item("010010", "post", 1, 1000);
+    item("010020", "post zonder bedrag", 1, 0);
+    host.l->fold_mode = "CALC";
+    host.today = 20120930;
+    print("inschrijfstaat");
+    EXPECT_TRUE(has("EUR 190,00")) << text();
+}
+
+TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
+{
+    kind("1", "1");
+    tender_form();
+    row("39", "01    01", 1, "VOORBLAD STAAT");
+    items();
+    host.l->fold_mode = "CALC";
+    options.c_duitselayout = 1;
+    options.printvoorbladinschrijfstaat = 1;
+    options.printinschrijfstaat = 1;
+    print("inschrijfstaat");
+    EXPECT_FALSE(has("INSCHRIJVINGSBILJET")) << text();
+    EXPECT_FALSE(has("VOORBLAD"));
+    EXPECT_TRUE(has("Totalsumme")) << text();
+    EXPECT_TRUE(has("Mwst 19%"));
+}
+
+TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
+{
+    kind("1", "1");
+    title("50");
+    row("50", "01    01", 1, "BIJDRAGEFORMULIER tekst");
+    items();
+    options.printinschrijfbiljet = 0;
+    options.b_bijdrageformulier = 1;
+    print("inschrijfstaat");
+    EXPECT_EQ(page_of("BIJDRAGEFORMULIER"), 1) << text();
+    EXPECT_EQ(pages(), 1);
+}
+
+TEST_F(tender_documents, form_and_the_rest_numbered_as_two_runs)
+{
+    kind("1", "1");
+    title("40");
+    for (int i = 1; i <= 90; ++i)
+        form("01    " + ::text::padl(std::to_string(i), 2, '0'), rich("formulierregel " + std::to_string(i)));
+    row("39", "01    01", 1, "VOORBLAD STAAT");
+    title("23");
+    for (int i = 1; i <= 70; ++i)
+        item("01" + ::text::padl(std::to_string(i * 10), 4, '0'), "post " + std::to_string(i), 1, 10);
+    options.printvoorbladinschrijfstaat = 1;
+    options.printinschrijfstaat = 1;
+    print("inschrijfstaat");
+    const int cover = page_of("VOORBLAD");
+    ASSERT_GT(cover, 2) << text();
+    const int form_pages = cover - 1;
+    EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(form_pages), 1)) << text(1);
+    EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(pages() - form_pages), cover)) << text(cover);
+    EXPECT_TRUE(has("Bladnr. 2 van", cover + 1)) << text(cover + 1);
+}
+
+} // namespace
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+class tender_schedule : public tender_documents
+{
+public:
+    void SetUp() override
+    {
+        tender_documents::SetUp();
+        options.printinschrijfbiljet = 0;
+        options.printinschrijfstaat = 1;
+    }
+    void body(bool ordinary, bool tail)
+    {
+        kind("1", "1");
+        title("23");
+        if (ordinary) {
+            row("23", "01    00", 0, "GRONDWERK");
+            row("23", "01    00", 1, "GRONDWERK");
+            item("010010", "ontgraven", 10, 1000.10);
+            item("010020", "aanvullen", 5, 234.56);
+            row("23", "02    00", 0, "VERHARDING");
+            row("23", "02    00", 1, "VERHARDING");
+            item("020010", "klinkers", 3, 300);
+        }
+        if (tail) {
+            item("920010", "uitvoeringskosten", 1, 50);
+            item("990010", "stelpost", 1, 999);
+        }
+    }
+    int count(const std::string& what) const
+    {
+        int n = 0;
+        for (const std::string& l : lines())
+            if (l.find(what) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
+{
+    struct a_case
+    {
+        const char* name;
+        std::string module;
+        bool ordinary, tail;
+        int year, german;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"bestek module", "BSTK", true, true, 2010, 0, {"SUBTOTAAL", "TRANSPORT SUBTOTAAL",
+          "Aannemingssom"}, {"1.000,10", "1.534,66", "50,00", "UITVOERINGSKOSTEN"}},
+        {"no tail", "CALC", true, false, 2010, 0, {"Aannemingssom, de omzetbelasting niet "
+          "inbegrepen 1.534,66"}, {"SUBTOTAAL"}},
+        {"with tail", "CALC", true, true, 2010, 0, {"SUBTOTAAL 1.534,66",
+          "TRANSPORT SUBTOTAAL 1.534,66", "inbegrepen 1.584,66"}, {"stelpost", "999"}},
+        {"2015 headings", "CALC", true, true, 2015, 0, {"UITVOERINGSKOSTEN", "ALGEMENE KOSTEN",
+          "WINST EN RISICO"}, {}},
+        {"german", "CALC", true, true, 2010, 1, {"1.234,66", "Totalsumme (netto) 1.584,66",
+          "Mwst 19% 301,09", "Totalsumme (brutto) 1.885,75"}, {"SUBTOTAAL", "Aannemingssom"}},
+    };
+    for (const a_case& c : cases) {
+        make_table(document::document_fields());
+        body(c.ordinary, c.tail);
+        host.l->fold_mode = c.module;
+        host.v.s_versie = c.year;
+        options.c_duitselayout = c.german;
+        print("inschrijfstaat");
+        SCOPED_TRACE(std::string(c.name) + ": " + text());
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(has(p)) << p;
+        for (const std::string& a : c.absent)
+            EXPECT_FALSE(has(a)) << a;
+    }
+}
+
+TEST_F(tender_schedule, german_subtotal_before_each_heading_with_a_total)
+{
+    body(true, false);
+    row("23", "03    00", 0, "LEEG HOOFDSTUK");
+    row("23", "03    00", 1, "LEEG HOOFDSTUK");
+    row("23", "04    00", 0, "LAATSTE");
+    row("23", "04    00", 1, "LAATSTE");
+    item("040010", "laatste post", 1, 70);
+    host.l->fold_mode = "CALC";
+    options.c_duitselayout = 1;
+    print("inschrijfstaat");
+    // One subtotal before 02 and one before 03; none before 04 (an empty group) and none
+    // behind the last group.
+    EXPECT_EQ(count("1.234,66"), 1) << text();
+    EXPECT_EQ(count("300,00"), 2) << "the item and the subtotal before 03: " << text();
+    EXPECT_EQ(count("70,00"), 1) << text();
+}
+
+TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
+{
+    kind("1", "1");
+    title("23");
+    item("920010", "uitvoeringskosten", 1, 50);
+    item("930010", "algemene kosten", 1, 60);
+    host.l->fold_mode = "CALC";
+    print("inschrijfstaat");
+    const auto* head = word("NUMMER");
+    const auto* sub = word("SUBTOTAAL");
+    ASSERT_TRUE(head && sub) << text();
+    // 2.5 line heights and one more before an item, at 9 points.
+    EXPECT_GT(sub->y_min - head->y_max, 3 * 9.0) << text();
+    EXPECT_EQ(sub->page, 1);
+    EXPECT_EQ(page_of("uitvoeringskosten"), 2);
+}
+
+TEST_F(tender_schedule, variation_of_kind_five_in_two_columns_and_balance)
+{
+    kind("1", "5");
+    title("23");
+    item("010010", "meer", 1, 500);
+    item("010020", "minder", 1, -120);
+    item("920010", "uitvoeringskosten", 1, 30);
+    host.l->fold_mode = "CALC";
+    print("inschrijfstaat");
+    EXPECT_TRUE(has("SUBTOTAAL 500,00 -120,00")) << text();
+    EXPECT_TRUE(has("TOTAAL AAN MEER/MINDER WERK 530,00 -120,00")) << text();
+    EXPECT_TRUE(has("SALDO AAN MEER/MINDER WERK")) << text();
+    EXPECT_TRUE(has("410,00")) << text();
+}
+
+TEST_F(tender_schedule, empty_line_before_every_row_when_asked)
+{
+    for (int legeregel : {0, 1}) {
+        make_table(document::document_fields());
+        body(true, false);
+        options.inschr_legeregel = legeregel;
+        print("inschrijfstaat");
+        const auto* a = word("ontgraven");
+        const auto* b = word("aanvullen");
+        ASSERT_TRUE(a && b) << text();
+        const double step = b->y_min - a->y_min;
+        if (legeregel == 1)
+            EXPECT_GT(step, 1.7 * (a->y_max - a->y_min)) << step;
+        else
+            EXPECT_LT(step, 1.7 * (a->y_max - a->y_min)) << step;
+    }
+}
+
+TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_is_left)
+{
+    bool moved = false;
+    for (int n = 40; n <= 70 && !moved; ++n) {
+        make_table(document::document_fields());
+        kind("1", "1");
+        title("23");
+        for (int i = 1; i <= n; ++i)
+            item("01" + ::text::padl(std::to_string(i * 10), 4, U'0'), "post " + std::to_string(i),
+                 1, 10);
+        host.l->fold_mode = "CALC";
+        print("inschrijfstaat");
+        const int sum = page_of("Aannemingssom,");
+        const int last = page_of("01" + ::text::padl(std::to_string(n * 10), 4, U'0'));
+        ASSERT_GT(sum, 0) << n;
+        if (sum > last) {
+            moved = true;
+            EXPECT_TRUE(has("OMSCHRIJVING", sum)) << "the schedule's header: " << text(sum);
+            EXPECT_TRUE(has("inbegrepen " + maakgetal(10.0 * n, false, 2), sum)) << text(sum);
+        }
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
+{
+    kind("1", "1");
+    title("23");
+    item("010010", "binnen", 1, 100, {{"inraam", 1}});
+    item("010020", "buiten", 1, 40, {{"inraam", 2}});
+    item("010030", "geen van beide", 1, 7, {{"inraam", 3}});
+    item("910010", "eenmalig", 1, 5);
+    host.l->fold_mode = "CALC";
+    host.v.s_versie = 2015;
+    host.v.s_overeenkomst = true;
+    for (double start : {0.0, 12345.0}) {
+        host.l->s_totaalbinnen = start;
+        host.l->s_totaalbuiten = -start;
+        print("inschrijfstaat");
+        EXPECT_DOUBLE_EQ(host.l->s_totaalbinnen, 100) << start;
+        EXPECT_DOUBLE_EQ(host.l->s_totaalbuiten, 40) << start;
+    }
+}
+
+} // namespace
+} // namespace tarnok
