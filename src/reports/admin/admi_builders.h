@@ -49,4 +49,8 @@ void admi_afrekenstaat(admi_report_run& run);
 void admi_eindafrekening(admi_report_run& run);
 void admi_verschilanalyse(admi_report_run& run);
 
+// The general data of the contract and, unless only they are asked, the tender-price
+// table rebuilt from the live document, its contract sum and VAT and a signature box.
+void admi_inschrijfprijzen(admi_report_run& run);
+
 } // namespace tarnok

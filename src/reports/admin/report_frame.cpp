@@ -24,7 +24,7 @@ const admi_dispatch_row dispatch_rows[] = {
     {"afreken", admi_afrekenstaat},
     {"eindafrekening", admi_eindafrekening},
     {"termijn", admi_termijnstaat},
-    {"inschrijfprijzen", {}},
+    {"inschrijfprijzen", admi_inschrijfprijzen},
     {"verschilanalyse", admi_verschilanalyse},
     {"postenboek", {}},
     {"admibudget", {}},
