@@ -52,5 +52,8 @@ void admi_verschilanalyse(admi_report_run& run);
 // The general data of the contract and, unless only they are asked, the tender-price
 // table rebuilt from the live document, its contract sum and VAT and a signature box.
 void admi_inschrijfprijzen(admi_report_run& run);
+// Every item of the live document with the quantities its day records booked, by date and
+// week, its remarks and its total.
+void admi_postenboek(admi_report_run& run);
 
 } // namespace tarnok

@@ -5,6 +5,9 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace tarnok::detail {
 
 std::string field_text(const xbase::table& t, std::string_view name)
@@ -17,7 +20,7 @@ double field_number(const xbase::table& t, std::string_view name)
     return t.has_field(name) ? t.get(name).as_number() : 0;
 }
 
-void fill_item_rows(admi_report_run& run)
+void fill_item_rows(admi_report_run& run, bool variations)
 {
     print_rows& rows = run.job.rawtemp;
     rows.rows.clear();
@@ -35,7 +38,7 @@ void fill_item_rows(admi_report_run& run)
         const std::string sixth = text::substr(ind, 6, 1);
         if (field_text(t, "bestekdeel") != "23" || (regelnr != 0 && regelnr != 1) ||
             text::right(text::rtrim(ind), 2) != "00" ||
-            field_text(t, "versie_rb").find('*') != std::string::npos ||
+            (!variations && field_text(t, "versie_rb").find('*') != std::string::npos) ||
             !(sixth == " " || sixth.empty() || sixth == "0"))
             continue;
         print_row r;
@@ -62,6 +65,23 @@ void fill_item_rows(admi_report_run& run)
         r.btw = int(field_number(t, "btw"));
         r.recno = t.recno();
         rows.rows.push_back(std::move(r));
+    }
+    // The document orders a variation's lines among those of its contract item; here it
+    // follows them.
+    if (variations)
+        std::stable_sort(rows.rows.begin(), rows.rows.end(),
+                         [](const print_row& a, const print_row& b) {
+                             const bool va = a.versie_rb.find('*') != std::string::npos;
+                             const bool vb = b.versie_rb.find('*') != std::string::npos;
+                             return std::tie(a.indicatief, va) < std::tie(b.indicatief, vb);
+                         });
+}
+
+void currency_units(print_rows& rows, const std::string& valuta_short)
+{
+    for (print_row& row : rows.rows) {
+        const std::string unit = text::upper(text::rtrim(row.eenheid));
+        if (unit == "GLD" || unit == "EUR") row.eenheid = valuta_short;
     }
 }
 

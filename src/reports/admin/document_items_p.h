@@ -21,8 +21,12 @@ double field_number(const xbase::table& t, std::string_view name);
 
 // Heads (line 0) and first text lines (line 1) of the items and headings of part "23"
 // with position code "00", without contract variations and sub-items, in order zp1, as
-// the print line table (which is emptied first). The document table keeps its position.
-void fill_item_rows(admi_report_run& run);
+// the print line table (which is emptied first); with `variations` the contract variations
+// too. The document table keeps its position.
+void fill_item_rows(admi_report_run& run, bool variations = false);
+
+// Every unit "GLD" or "EUR" of the print rows becomes the document's currency name.
+void currency_units(print_rows& rows, const std::string& valuta_short);
 
 bool is_heading(const print_row& r);
 

@@ -26,7 +26,7 @@ const admi_dispatch_row dispatch_rows[] = {
     {"termijn", admi_termijnstaat},
     {"inschrijfprijzen", admi_inschrijfprijzen},
     {"verschilanalyse", admi_verschilanalyse},
-    {"postenboek", {}},
+    {"postenboek", admi_postenboek},
     {"admibudget", {}},
     {"kostenverdeling", {}},
     {"week", {}},

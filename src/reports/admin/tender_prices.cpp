@@ -352,10 +352,7 @@ void admi_inschrijfprijzen(admi_report_run& run)
     std::vector<print_row> general = general_data(run, d, read_header(run), p, sub_order);
     rows.rows.insert(rows.rows.begin(), std::make_move_iterator(general.begin()),
                      std::make_move_iterator(general.end()));
-    for (print_row& row : rows.rows) {
-        const std::string unit = text::upper(text::rtrim(row.eenheid));
-        if (unit == "GLD" || unit == "EUR") row.eenheid = v.valuta_short;
-    }
+    detail::currency_units(rows, v.valuta_short);
 
     // The item printer takes its alternative number from the print option of this report.
     const int postext = o.c_postext;

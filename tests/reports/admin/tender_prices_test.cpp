@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 
 namespace tarnok {
 namespace {
@@ -298,10 +299,12 @@ TEST(admi_tender_prices, the_client_signs_only_when_asked)
     }
 }
 
-TEST(admi_tender_prices, spreadsheet_cells_by_sheet_and_the_same_text_twice)
+TEST(admi_tender_prices, spreadsheet_cells_by_sheet_and_the_same_text_in_every_locale)
 {
     std::string first;
-    for (int n = 0; n < 2; ++n) {
+    const char* locales[] = {nullptr, nullptr, "C", "nl_NL.UTF-8"};
+    for (int n = 0; n < 4; ++n) {
+        if (locales[n]) std::setlocale(LC_ALL, locales[n]);
         tender f;
         f.cells.open = true;
         f.build();
@@ -319,8 +322,9 @@ TEST(admi_tender_prices, spreadsheet_cells_by_sheet_and_the_same_text_twice)
                                        });
         EXPECT_EQ(voor, f.cells.rows.end()) << "the signature page is no spreadsheet output";
         const std::string all = f.everything();
+        std::setlocale(LC_ALL, "C");
         if (n == 0) first = all;
-        else EXPECT_EQ(all, first);
+        else EXPECT_EQ(all, first) << (locales[n] ? locales[n] : "again");
     }
 }
 
