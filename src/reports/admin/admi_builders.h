@@ -55,5 +55,8 @@ void admi_inschrijfprijzen(admi_report_run& run);
 // Every item of the live document with the quantities its day records booked, by date and
 // week, its remarks and its total.
 void admi_postenboek(admi_report_run& run);
+// The budget items of the dialog's print lines: budget, quantities booked, the unit price
+// that follows and the amount used, with their totals.
+void admi_budgetten(admi_report_run& run);
 
 } // namespace tarnok

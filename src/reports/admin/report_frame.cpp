@@ -27,7 +27,7 @@ const admi_dispatch_row dispatch_rows[] = {
     {"inschrijfprijzen", admi_inschrijfprijzen},
     {"verschilanalyse", admi_verschilanalyse},
     {"postenboek", admi_postenboek},
-    {"admibudget", {}},
+    {"admibudget", admi_budgetten},
     {"kostenverdeling", {}},
     {"week", {}},
     {"dagrapport", {}},
