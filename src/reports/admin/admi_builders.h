@@ -58,5 +58,8 @@ void admi_postenboek(admi_report_run& run);
 // The budget items of the dialog's print lines: budget, quantities booked, the unit price
 // that follows and the amount used, with their totals.
 void admi_budgetten(admi_report_run& run);
+// The cost-split rows of the live document by cost centre and cost kind, in one of the
+// four views (`a_budgetuitdraai`), with their totals.
+void admi_kostenverdeling(admi_report_run& run);
 
 } // namespace tarnok

@@ -28,7 +28,7 @@ const admi_dispatch_row dispatch_rows[] = {
     {"verschilanalyse", admi_verschilanalyse},
     {"postenboek", admi_postenboek},
     {"admibudget", admi_budgetten},
-    {"kostenverdeling", {}},
+    {"kostenverdeling", admi_kostenverdeling},
     {"week", {}},
     {"dagrapport", {}},
     {"invullijst", {}},
