@@ -43,29 +43,10 @@ bool position_ff(const std::string& indicatief)
 std::map<std::string, std::string> master(const admi_report_run& run, const std::string& name)
 {
     std::map<std::string, std::string> out;
-    xbase::table* t = nullptr;
-    std::unique_ptr<xbase::table> own;
-    if (run.session && run.session->used(name)) {
-        t = &run.session->get(name);
-    } else {
-        const std::filesystem::path file = run.folders.data / (name + ".dbf");
-        std::error_code e;
-        if (!std::filesystem::exists(file, e)) return out;
-        xbase::open_options o;
-        o.read_only = true;
-        try {
-            own = xbase::table::open(file, o);
-        } catch (const std::exception&) {
-            return out;
-        }
-        t = own.get();
-    }
-    const xbase::position_guard keep(*t);
-    t->clear_filter();
-    for (t->go_top(); !t->eof(); t->skip()) {
-        const std::string n = text::alltrim(field_text(*t, "nummer"));
-        if (!out.count(n)) out[n] = text::rtrim(field_text(*t, "omschrijf"));
-    }
+    detail::each_master_row(run, name, name, [&](xbase::table& t) {
+        const std::string n = text::alltrim(field_text(t, "nummer"));
+        if (!out.count(n)) out[n] = text::rtrim(field_text(t, "omschrijf"));
+    });
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/xbase/table.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <tuple>
 
 namespace tarnok::detail {
@@ -83,6 +85,32 @@ void currency_units(print_rows& rows, const std::string& valuta_short)
         const std::string unit = text::upper(text::rtrim(row.eenheid));
         if (unit == "GLD" || unit == "EUR") row.eenheid = valuta_short;
     }
+}
+
+void each_master_row(const admi_report_run& run, const std::string& alias,
+                     const std::string& file, const std::function<void(xbase::table&)>& row)
+{
+    xbase::table* t = nullptr;
+    std::unique_ptr<xbase::table> own;
+    if (run.session && run.session->used(alias)) {
+        t = &run.session->get(alias);
+    } else {
+        const std::filesystem::path path = run.folders.data / (file + ".dbf");
+        std::error_code e;
+        if (!std::filesystem::exists(path, e)) return;
+        xbase::open_options o;
+        o.read_only = true;
+        try {
+            own = xbase::table::open(path, o);
+        } catch (const std::exception&) {
+            return;
+        }
+        t = own.get();
+    }
+    const xbase::position_guard keep(*t);
+    t->clear_filter();
+    for (t->go_top(); !t->eof(); t->skip())
+        row(*t);
 }
 
 bool is_heading(const print_row& r)

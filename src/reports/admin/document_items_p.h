@@ -6,6 +6,7 @@
 
 #include "reports/admin/admi_report.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ void fill_item_rows(admi_report_run& run, bool variations = false);
 void currency_units(print_rows& rows, const std::string& valuta_short);
 
 bool is_heading(const print_row& r);
+
+// Every row of a master table: the session's table under `alias` when open, else the file
+// `file` of the data folder read once; nothing when neither is there.
+void each_master_row(const admi_report_run& run, const std::string& alias,
+                     const std::string& file, const std::function<void(xbase::table&)>& row);
 
 // Every first text line's head row takes its alternative number; a heading's first text
 // line takes the heading's rich text.

@@ -32,10 +32,10 @@ const admi_dispatch_row dispatch_rows[] = {
     {"week", {}},
     {"dagrapport", {}},
     {"invullijst", {}},
-    {"risicobasis", {}},
+    {"risicobasis", admi_basisgegevensrisicoregeling},
     {"overzichttermijnen", [](admi_report_run& run) { admi_overzichttermijnen(run); }},
     {"nacalculatie", {}},
-    {"risicoregeling", {}},
+    {"risicoregeling", admi_risicoregeling},
     {"extradeclaraties", {}},
 };
 
