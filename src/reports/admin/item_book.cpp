@@ -107,11 +107,11 @@ private:
         if (start_.empty()) return d.dmy();
         return d.dmy() + " - " + std::to_string(woyadmi(d, start_));
     }
-    void italic(const std::string& piece)
+    void italic(const std::string& cut)
     {
         vsview& s = job_.printcontrol;
         s.fontitalic(true);
-        algemeneregel(job_, text::ltrim(piece), 2);
+        algemeneregel(job_, text::ltrim(cut), 2);
         s.fontitalic(false);
     }
 
@@ -155,19 +155,19 @@ private:
             total += d.hoeveelhd;
             produced = true;
             if (!remark.empty()) {
-                std::string piece = remark, rest;
-                splitsregel(job_, piece, rest, 2);
-                italic(piece);
+                std::string cut = remark, rest;
+                splitsregel(job_, cut, rest, 2);
+                italic(cut);
                 remark = rest;
             }
             down(1);
             page_when_full();
         }
         while (!remark.empty()) {
-            std::string piece = remark, rest;
-            splitsregel(job_, piece, rest, 2);
+            std::string cut = remark, rest;
+            splitsregel(job_, cut, rest, 2);
             page_when_full();
-            italic(piece);
+            italic(cut);
             down(1);
             remark = rest;
         }
