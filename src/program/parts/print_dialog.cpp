@@ -451,6 +451,10 @@ void register_print_dialog(application& app)
         run.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
         run.s_totaaladmi = l.s_totaaladmi;
         run.s_subtotadmi = l.s_subtotadmi;
+        run.admi_ophoog = l.admi_ophoog;
+        run.admi_ophoogperc = l.admi_ophoogperc;
+        run.admi_wekenpertermijn = l.admi_wekenpertermijn;
+        run.s_admin = l.s_admin;
         run.flexcell = app.global && app.global->flexcell;
         run.folders = index_folders{files::data_folder(), {}};
     });

@@ -49,4 +49,22 @@ void admi_afrekenstaat(admi_report_run& run);
 void admi_eindafrekening(admi_report_run& run);
 void admi_verschilanalyse(admi_report_run& run);
 
+// The general data of the contract and, unless only they are asked, the tender-price
+// table rebuilt from the live document, its contract sum and VAT and a signature box.
+void admi_inschrijfprijzen(admi_report_run& run);
+// Every item of the live document with the quantities its day records booked, by date and
+// week, its remarks and its total.
+void admi_postenboek(admi_report_run& run);
+// The budget items of the dialog's print lines: budget, quantities booked, the unit price
+// that follows and the amount used, with their totals.
+void admi_budgetten(admi_report_run& run);
+// The cost-split rows of the live document by cost centre and cost kind, in one of the
+// four views (`a_budgetuitdraai`), with their totals.
+void admi_kostenverdeling(admi_report_run& run);
+// The risk shares agreed for the contract, grouped by index product or by item.
+void admi_basisgegevensrisicoregeling(admi_report_run& run);
+// The settlement of one risk period from the rows its preparation left in `_rawtemp`:
+// per product, share, period and month, with totals and the tail-cost surcharge.
+void admi_risicoregeling(admi_report_run& run);
+
 } // namespace tarnok

@@ -40,6 +40,11 @@ struct admi_report_run
     // administration's two contract totals.
     bool admi_inhouding = false;
     double admi_inhoudingbedrag = 0, s_totaaladmi = 0, s_subtotadmi = 0;
+    // The settings the tender prices and the item book read: a fixed raise of the
+    // settlement prices, the weeks per period, the administration made definitive.
+    int admi_ophoog = 0, admi_wekenpertermijn = 0;
+    double admi_ophoogperc = 0;
+    bool s_admin = false;
     // The program-wide switch of the spreadsheet grid (the tender prices' `excel`); the
     // preview's spreadsheet button.
     bool flexcell = false;

@@ -13,6 +13,8 @@ struct host_double : print_host
     xbase::session* session = nullptr;
     std::string alias;
     calc_interface* engine = nullptr;
+    // The engine's clock pinned (yyyymmdd); 0 leaves the real one.
+    int today = 0;
 
     std::string originalfilename() const override { return file; }
     std::string view_font_name() const override { return font; }
@@ -20,6 +22,7 @@ struct host_double : print_host
     xbase::session* document_session() const override { return session; }
     std::string document_alias() const override { return alias; }
     calc_interface* calc() const override { return engine; }
+    int today_yyyymmdd() const override { return today ? today : print_host::today_yyyymmdd(); }
 };
 
 } // namespace tarnok

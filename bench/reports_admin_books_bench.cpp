@@ -1,0 +1,180 @@
+// The cost allocation in view 3 of 3,000 items with 9,000 cost-split rows and 6,000
+// settlement lines, and the item book of 3,000 items with 60,000 day records, drawn
+// through the administration report frame and saved as PDF files.
+
+#include "app/datafolder/index_rebuild.h"
+#include "document/admi.h"
+#include "document/admi_check.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "reports/admin/admi_report.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xbase::value;
+
+struct books_host : tarnok::print_host
+{
+    xbase::session* s = nullptr;
+    std::string alias;
+    std::string originalfilename() const override { return "/werk/dijk.bst"; }
+    std::string view_font_name() const override { return "Arial"; }
+    tarnok::print_document_values values() const override { return {}; }
+    xbase::session* document_session() const override { return s; }
+    std::string document_alias() const override { return alias; }
+};
+
+struct start_of_work : tarnok::admi
+{
+    bool istermijnlocked(const std::string&, std::string_view) override { return false; }
+    bool setdatumaanvangwerk(bool) override
+    {
+        daanvangwerk = text::date::from_ymd(2024, 1, 3);
+        return true;
+    }
+};
+
+std::string item_number(int i)
+{
+    return "11" + text::padl(std::to_string(i), 4, U'0');
+}
+
+struct books
+{
+    QTemporaryDir dir;
+    fs::path data = fs::path(dir.path().toStdString()) / "data";
+    xbase::session session;
+    tarnok::fixed_document_host window;
+    books_host host;
+    start_of_work administratie;
+    tarnok::print_rows settled;
+
+    books()
+    {
+        fs::create_directories(data);
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt", "kostplaats.dbf",
+                              "kostplaats.cdx", "kostsoort.dbf", "kostsoort.cdx"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data / f);
+        window.alias = "_DIJK";
+        window.temporary = dir.path().toStdString() + "/_dijk";
+        host.s = &session;
+        host.alias = window.alias;
+        const fs::path file = window.temporary + ".bst";
+        xbase::table::create(file, tarnok::document::document_fields(),
+                             xbase::table_variant::older);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table& t = session.open(file, window.alias, o);
+        const char* centres[] = {"100", "200", "300"};
+        const char* kinds[] = {"L", "M", ""};
+        for (int i = 1; i <= 3000; ++i) {
+            const std::string n = item_number(i);
+            for (double line : {0.0, 1.0}) {
+                t.append_blank();
+                t.set("bestekdeel", value("23"));
+                t.set("indicatief", value(n + "00"));
+                t.set("regelnr", value(line));
+                t.set("tekstrtf", value("Ontgraven en afvoeren van grond " + std::to_string(i)));
+                t.set("eenheid", value("m3"));
+                t.set("hoeveelhd", value(100.0));
+                t.set("calcbedrag", value(1000.0));
+            }
+            for (int k = 0; k < 3; ++k) {
+                t.append_blank();
+                t.set("bestekdeel", value("23"));
+                t.set("indicatief", value(n + "FF"));
+                t.set("regelnr", value(1.0));
+                t.set("wpakket", value(centres[(i + k) % 3]));
+                t.set("hoofdcode", value(kinds[k]));
+                t.set("hoeveelhd", value(333.33));
+                t.set("prijs", value(33.333));
+                t.set("perc1", value(33.333));
+            }
+        }
+        tarnok::indexbst(session, tarnok::index_folders{data, {}});
+        session.select(window.alias).set_order("zp1");
+        tarnok::document_settings ds;
+        ds.data_folder = data;
+        tarnok::createadmitable(session, window, ds);
+        xbase::table& a = session.get(window.alias + "admi");
+        const text::date start = text::date::from_ymd(2024, 1, 1);
+        for (int i = 1; i <= 3000; ++i) {
+            a.append_blank();
+            a.set("post", value(item_number(i)));
+            for (int d = 0; d < 20; ++d) {
+                a.append_blank();
+                a.set("post", value(item_number(i)));
+                a.set("datum", value(start + 7 * d));
+                a.set("hoeveelhd", value(2.5));
+            }
+        }
+        session.select(window.alias);
+        settled.open = true;
+        for (int i = 1; i <= 3000; ++i)
+            for (double line : {0.0, 2.0}) {
+                tarnok::print_row r;
+                r.bestekdeel = "23";
+                r.indicatief = item_number(i) + "00";
+                r.regelnr = line;
+                r.bedrag = line == 0 ? 1000 : 50;
+                settled.rows.push_back(r);
+            }
+    }
+    ~books() { session.close_all(); }
+
+    void report(benchmark::State& state, tarnok::settings& options, tarnok::print_rows rows,
+                const std::string& name)
+    {
+        tarnok::report_cells cells;
+        tarnok::print_job job(options, &host, cells, rows);
+        tarnok::admi_report_run run(job);
+        run.window_admi = &administratie;
+        run.folders = tarnok::index_folders{data, {}};
+        tarnok::maakrapportadmi(run);
+        const std::string failure =
+            job.printcontrol.savepdf(dir.path().toStdString() + "/" + name + ".pdf", name, "");
+        if (!failure.empty()) state.SkipWithError(failure.c_str());
+        state.counters["pages"] = job.printcontrol.pagecount();
+    }
+};
+
+void cost_allocation_view_3(benchmark::State& state)
+{
+    books b;
+    for (auto _ : state) {
+        tarnok::settings options;
+        options.afdruk = "kostenverdeling";
+        options.a_budgetuitdraai = 3;
+        options.a_budgetbesteksposten = 1;
+        options.a_budgetapart = 1;
+        b.report(state, options, b.settled, "kostenverdeling");
+    }
+}
+BENCHMARK(cost_allocation_view_3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void item_book(benchmark::State& state)
+{
+    books b;
+    for (auto _ : state) {
+        tarnok::settings options;
+        options.afdruk = "postenboek";
+        options.a_kop = "Postenboek";
+        b.report(state, options, {}, "postenboek");
+    }
+}
+BENCHMARK(item_book)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

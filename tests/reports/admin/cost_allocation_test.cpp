@@ -1,0 +1,230 @@
+// The cost allocation through the frame: the cost-split rows of the live document grouped
+// by cost centre and cost kind, the costs taken from the dialog's print lines in each
+// view, the sections with their totals page, and the program's clipboard left alone.
+
+#include "platform/text/strings.h"
+#include "tests/reports/admin/report_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tarnok {
+namespace {
+
+row_t split(const std::string& part, const std::string& number, const std::string& centre,
+            const std::string& kind, double budget, double share, double overrun,
+            const std::string& variation = "")
+{
+    row_t r = doc_row(part, number + "FF", 1);
+    r["wpakket"] = xbase::value(centre);
+    r["hoofdcode"] = xbase::value(kind);
+    r["hoeveelhd"] = xbase::value(budget);
+    r["prijs"] = xbase::value(share);
+    r["perc1"] = xbase::value(overrun);
+    r["versie_rb"] = xbase::value(variation);
+    return r;
+}
+
+struct allocation : report_fixture
+{
+    std::vector<row_t> rows;
+    allocation(int view, bool detail, bool apart = false)
+    {
+        options.afdruk = "kostenverdeling";
+        options.a_kop = "Kostenverdeling";
+        options.a_budgetuitdraai = view;
+        options.a_budgetbesteksposten = detail ? 1 : 0;
+        options.a_budgetapart = apart ? 1 : 0;
+        for (const char* f : {"kostplaats", "kostsoort"})
+            for (const char* e : {".dbf", ".cdx"})
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(f) + e),
+                              data / (std::string(f) + e));
+        item("11001000", "Ontgraven", 10000);
+        rows.push_back(split("23", "110010", "100", "", 6000, 60, 60));
+        rows.push_back(split("23", "110010", "200", "", 4000, 40, 40));
+    }
+    void item(const std::string& key, const std::string& text, double tender,
+              const std::string& variation = "")
+    {
+        for (double line : {0.0, 1.0}) {
+            row_t r = doc_row("23", key, line, rtf(text));
+            r["calcbedrag"] = xbase::value(tender);
+            r["versie_rb"] = xbase::value(variation);
+            rows.push_back(r);
+        }
+    }
+    void claim(const std::string& date, const std::string& key, const std::string& text)
+    {
+        row_t head = doc_row("27", date + "00", 0, rtf(text));
+        head["wpakket"] = xbase::value(key);
+        row_t line = head;
+        line["regelnr"] = xbase::value(1.0);
+        rows.push_back(head);
+        rows.push_back(line);
+    }
+    void settled(const std::string& part, const std::string& key, double amount,
+                 const std::string& claim_key = "")
+    {
+        print_row r = print_line(part, key, 0);
+        r.bedrag = amount;
+        r.wpakket = claim_key;
+        this->f_rows().push_back(r);
+    }
+    std::vector<print_row>& f_rows()
+    {
+        report_fixture::rows.open = true;
+        return report_fixture::rows.rows;
+    }
+    void go()
+    {
+        document(rows);
+        run();
+    }
+    std::vector<std::string> all()
+    {
+        std::vector<std::string> out;
+        for (int p = 1; p <= pages(); ++p)
+            for (std::string& l : lines_down(p))
+                out.push_back(std::move(l));
+        return out;
+    }
+    std::string joined()
+    {
+        std::string t;
+        for (const std::string& l : all())
+            t += l + "\n";
+        return t;
+    }
+    bool has(const std::string& line)
+    {
+        const std::vector<std::string> a = all();
+        return std::find(a.begin(), a.end(), line) != a.end();
+    }
+};
+
+TEST(admi_cost_allocation, the_four_views_of_one_item_split_sixty_forty)
+{
+    const struct
+    {
+        int view;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {1,
+         {"100 Uitvoering", "110010 Ontgraven 6.000,00 60,000 60,000",
+          "Totaal kostenplaats Uitvoering 6.000,00", "200 Werkvoorbereiding",
+          "110010 Ontgraven 4.000,00 40,000 40,000", "TOTAAL 10.000,00"}},
+        {3,
+         {"110010 Ontgraven 6.000,00 300,00", "Totaal kostenplaats Uitvoering 6.000,00 300,00",
+          "110010 Ontgraven 4.000,00 200,00", "TOTAAL 10.000,00 500,00"}},
+        {4,
+         {"110010 Ontgraven 6.000,00 6.300,00 300,00 5,0",
+          "110010 Ontgraven 4.000,00 4.200,00 200,00 5,0",
+          "TOTAAL 10.000,00 10.500,00 500,00 5,0"}},
+    };
+    for (const auto& c : cases) {
+        allocation f(c.view, true);
+        f.settled("23", "11001000", 500);
+        f.go();
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(f.has(line)) << "view " << c.view << ": " << line << "\n" << f.joined();
+        const auto& words = f.words();
+        const auto w = std::find_if(words.begin(), words.end(),
+                                    [](const auto& b) { return b.text == "6.000,00"; });
+        ASSERT_NE(w, words.end());
+        EXPECT_NEAR(w->x_max, f.before_stop(4), 1.0) << c.view;
+    }
+}
+
+TEST(admi_cost_allocation, kinds_centres_and_a_summary)
+{
+    for (bool detail : {true, false}) {
+        allocation f(1, detail);
+        f.rows.clear();
+        f.item("11001000", "Ontgraven", 10000);
+        f.rows.push_back(split("23", "110010", "1", "L", 100, 10, 0));
+        f.rows.push_back(split("23", "110010", "1", "M", 200, 20, 0));
+        f.rows.push_back(split("23", "110010", "10", "", 250, 25, 0));
+        f.go();
+        const std::string all = f.joined();
+        EXPECT_TRUE(f.has("TOTAAL 550,00")) << all;
+        if (detail) {
+            EXPECT_TRUE(f.has("L Loon")) << all;
+            EXPECT_TRUE(f.has("Totaal kostensoort Loon 100,00")) << all;
+            EXPECT_TRUE(f.has("Totaal kostensoort Materiaal 200,00")) << all;
+            EXPECT_EQ(all.find("niet nader"), std::string::npos) << "no kind lines without a kind";
+        } else {
+            EXPECT_TRUE(f.has("L Loon 100,00")) << all;
+            EXPECT_TRUE(f.has("M Materiaal 200,00")) << all;
+            EXPECT_EQ(all.find("Ontgraven"), std::string::npos) << "no detail lines";
+        }
+        // centres 1 and 10 are two groups, the second without a kind total
+        EXPECT_TRUE(f.has("1")) << all;
+        EXPECT_TRUE(f.has("10")) << all;
+        const std::size_t first = all.find("Totaal kostenplaats 300,00"),
+                          ten = all.find("\n10\n"), second = all.find("Totaal kostenplaats 250,00");
+        ASSERT_NE(second, std::string::npos) << all;
+        EXPECT_LT(first, ten) << all;
+        EXPECT_LT(ten, second) << all;
+    }
+}
+
+TEST(admi_cost_allocation, sections_of_items_variations_and_claims_with_a_totals_page)
+{
+    allocation f(3, true, true);
+    f.item("12001000", "Extra laag", 2000, "*");
+    f.rows.push_back(split("23", "120010", "100", "", 999, 100, 0, "*"));
+    f.claim("120305", "K01", "Extra werk");
+    f.claim("120306", "K02", "Nog meer werk");
+    f.rows.push_back(split("27", "120305", "K01100", "", 700, 100, 0));
+    f.rows.push_back(split("27", "120306", "K02100", "", 50, 100, 0));
+    f.settled("23", "11001000", 500);
+    f.settled("27", "12030500", 800, "K01");
+    f.go();
+    const std::string all = f.joined();
+    ASSERT_GE(f.pages(), 4) << all;
+    EXPECT_TRUE(f.has_line_with("Besteksposten", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Bestekswijzigingen", 2)) << all;
+    EXPECT_TRUE(f.has_line_with("Extra declaraties", 3)) << all;
+    EXPECT_TRUE(f.has_line_with("Totalen", f.pages())) << all;
+    EXPECT_TRUE(f.has("120010* Extra laag 2.000,00")) << "budget 0, all costs more: " << all;
+    EXPECT_TRUE(f.has("05-03-2012 Extra werk 700,00")) << all;
+    EXPECT_TRUE(f.has("06-03-2012 Nog meer werk 50,00")) << all;
+    std::size_t groups = 0;
+    for (const std::string& l : f.lines_down(3))
+        if (l == "100 Uitvoering") ++groups;
+    EXPECT_EQ(groups, 1u) << "two claim keys on one centre are one group: " << all;
+    EXPECT_TRUE(f.has("Totaal Besteksposten 10.000,00 500,00")) << all;
+    EXPECT_TRUE(f.has("Totaal Bestekswijzigingen 2.000,00")) << all;
+    EXPECT_TRUE(f.has("Totaal Extra declaraties 750,00")) << all;
+    EXPECT_TRUE(f.has("TOTAAL 10.750,00 2.500,00")) << all;
+}
+
+TEST(admi_cost_allocation, the_clipboard_keeps_its_rows)
+{
+    allocation f(1, true);
+    const fs::path clip = fs::path(f.folder.path().toStdString()) / "_rawcopytemp.dbf";
+    xbase::table::create(clip, document::document_fields(), xbase::table_variant::older);
+    {
+        xbase::open_options o;
+        auto t = xbase::table::open(clip, o);
+        for (const char* key : {"11001000", "11002000", "11003000"}) {
+            t->append_blank();
+            t->set("bestekdeel", xbase::value(std::string("23")));
+            t->set("indicatief", xbase::value(std::string(key)));
+        }
+    }
+    auto bytes = [&] {
+        std::ifstream in(clip, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    f.session.open(clip, "_rawcopytemp", {});
+    f.go();
+    f.session.close("_rawcopytemp");
+    EXPECT_TRUE(f.has("TOTAAL 10.000,00"));
+    EXPECT_EQ(bytes(), before);
+}
+
+} // namespace
+} // namespace tarnok

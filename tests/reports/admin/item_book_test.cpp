@@ -1,0 +1,162 @@
+// The item book through the frame: every item of the live document, contract items and
+// their variations apart, with the quantities of its day records by date and week of the
+// work, its remarks beside them and its total.
+
+#include "platform/text/strings.h"
+#include "tests/reports/admin/report_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnok {
+namespace {
+
+void item(std::vector<row_t>& rows, const std::string& key, const std::string& text,
+          double quantity, const std::string& unit = "m3", const std::string& variation = "")
+{
+    for (double line : {0.0, 1.0}) {
+        row_t r = doc_row("23", key, line, rtf(text));
+        r["eenheid"] = xbase::value(unit);
+        r["hoeveelhd"] = xbase::value(quantity);
+        r["code_hvh"] = xbase::value(std::string("V"));
+        r["versie_rb"] = xbase::value(variation);
+        rows.push_back(r);
+    }
+}
+
+struct book : report_fixture
+{
+    book()
+    {
+        options.afdruk = "postenboek";
+        options.a_kop = "Postenboek";
+        // a Wednesday: week 1 begins on Monday 5 March
+        administratie.aanvang = text::date::from_ymd(2012, 3, 7);
+    }
+    void build()
+    {
+        std::vector<row_t> rows;
+        item(rows, "11    00", "Grondwerk", 0, "");
+        item(rows, "11001000", "Ontgraven", 100);
+        item(rows, "11001000", "Extra ontgraven", 10, "m3", "*");
+        item(rows, "11002000", "Aanvullen", 50);
+        item(rows, "99001000", "Budget", 1);
+        item(rows, "91999000", "Staartkosten", 1, "EUR");
+        item(rows, "92999000", "Uitvoering", 1, "EUR");
+        document(rows);
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("indicatief").as_string() == "92999000" && t.get("regelnr").as_number() == 0)
+                t.set("admibedrag", xbase::value(4500.0));
+        admi_record({});
+    }
+    void booking(const std::string& post, int day, double quantity, const std::string& remark = {},
+                 bool variation = false)
+    {
+        admi_record({{"post", xbase::value(post)},
+                     {"wijziging", xbase::value(std::string(variation ? "*" : " "))},
+                     {"datum", xbase::value(text::date::from_ymd(2012, 3, day))},
+                     {"hoeveelhd", xbase::value(quantity)},
+                     {"opmerking", xbase::value(remark)}});
+    }
+    std::string everything()
+    {
+        std::string all;
+        for (int p = 1; p <= pages(); ++p)
+            all += all_lines(p) + "\n";
+        return all;
+    }
+};
+
+TEST(admi_item_book, bookings_by_week_with_their_total_and_the_variation_apart)
+{
+    book f;
+    f.build();
+    f.booking("110010", 6, 12);
+    f.booking("110010", 27, 5);
+    f.booking("110010", 13, 8);
+    f.booking("110010", 20, 0); // a completion report only
+    f.booking("110010", 8, 3, "", true);
+    f.run();
+    const std::vector<std::string> lines = f.lines_down(1);
+    const std::string all = f.all_lines(1);
+    auto at = [&](const std::string& t) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(t) != std::string::npos) return int(i);
+        return -1;
+    };
+    const int contract = at("110010 Ontgraven");
+    ASSERT_GE(contract, 0) << all;
+    EXPECT_EQ(lines[contract + 1], "06-03-2012 - 1 12,00") << all;
+    EXPECT_EQ(lines[contract + 2], "13-03-2012 - 2 8,00") << all;
+    EXPECT_EQ(lines[contract + 3], "27-03-2012 - 4 5,00") << all;
+    EXPECT_EQ(lines[contract + 4], "Totaal 25,00") << all;
+    const int changed = at("110010* Extra ontgraven");
+    ASSERT_GT(changed, contract) << all;
+    EXPECT_EQ(lines[changed + 1], "08-03-2012 - 1 3,00") << all;
+    EXPECT_EQ(lines[changed + 2], "Totaal 3,00") << all;
+    EXPECT_EQ(f.lines_with("Aanvullen", 1).front(), "110020 Aanvullen m3 50,00 V")
+        << "no bookings, no production lines";
+    EXPECT_EQ(at("Aanvullen") + 1, at("929990")) << all;
+    EXPECT_EQ(f.lines_with("GRONDWERK", 1).front(), "11 GRONDWERK") << "a heading has no quantity";
+    EXPECT_TRUE(f.has_line_with("929990 Uitvoering EUR 4.500,00 V", 1)) << all;
+    for (const char* gone : {"Budget", "Staartkosten"})
+        EXPECT_FALSE(f.has_line_with(gone, 1)) << gone;
+    EXPECT_EQ(f.administratie.calls.front(), "setdatumaanvangwerk 0");
+    // the quantity ends on the closing rule of its column
+    const auto& words = f.words();
+    const auto w = std::find_if(words.begin(), words.end(),
+                                [](const auto& b) { return b.text == "25,00"; });
+    ASSERT_NE(w, words.end());
+    EXPECT_NEAR(w->x_max, f.before_stop(9), 1.0);
+}
+
+TEST(admi_item_book, remarks_beside_the_production_lines)
+{
+    book f;
+    f.options.a_opmerkingen = 1;
+    f.build();
+    f.admi_record({{"post", xbase::value(std::string("110010"))},
+                   {"wijziging", xbase::value(std::string(" "))},
+                   {"opmerking", xbase::value(std::string("Kabels"))}});
+    f.booking("110010", 6, 12);
+    f.booking("110010", 20, 8, "Nat");
+    f.booking("110020", 7, 0);
+    f.admi_record({{"post", xbase::value(std::string("110020"))},
+                   {"wijziging", xbase::value(std::string(" "))},
+                   {"opmerking", xbase::value(std::string("Nog niet begonnen"))}});
+    f.run();
+    const std::string all = f.all_lines(1);
+    const std::vector<std::string> lines = f.lines_down(1);
+    const auto item = std::find(lines.begin(), lines.end(), "110010 Ontgraven m3 100,00 V");
+    ASSERT_NE(item, lines.end()) << all;
+    EXPECT_EQ(*(item + 1), "Kabels 06-03-2012 - 1 12,00") << all;
+    EXPECT_EQ(*(item + 2), "Week 3: Nat 20-03-2012 - 3 8,00") << all;
+    EXPECT_EQ(*(item + 3), "Totaal 20,00") << all;
+    const auto aanvullen = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Aanvullen") != std::string::npos;
+    });
+    ASSERT_NE(aanvullen, lines.end());
+    EXPECT_EQ(*(aanvullen + 1), "Nog niet begonnen") << "below the item line: " << all;
+    const auto& words = f.words();
+    const auto kabels = std::find_if(words.begin(), words.end(),
+                                     [](const auto& b) { return b.text == "Kabels"; });
+    ASSERT_NE(kabels, words.end());
+    EXPECT_NEAR(kabels->x_min, f.at_stop(2), 1.0);
+    EXPECT_TRUE(std::any_of(f.fonts().begin(), f.fonts().end(), [](const auto& font) {
+        return font.name.find("Italic") != std::string::npos;
+    }));
+}
+
+TEST(admi_item_book, without_a_start_of_work_the_date_alone)
+{
+    book f;
+    f.administratie.aanvang = {};
+    f.build();
+    f.booking("110010", 6, 12);
+    f.run();
+    EXPECT_TRUE(f.has_line_with("06-03-2012 12,00", 1)) << f.all_lines(1);
+    EXPECT_FALSE(f.has_line_with("06-03-2012 -", 1));
+}
+
+} // namespace
+} // namespace tarnok

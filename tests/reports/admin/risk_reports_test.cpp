@@ -1,0 +1,188 @@
+// The risk reports through the frame: the base data collected from the administration's
+// risk records, the items' own shares and a framework document's calculation rows, listed
+// by index product or by item; and the settlement of a risk period from the rows its
+// preparation left, with product totals, the tail-cost surcharge and the grand total.
+
+#include "platform/text/strings.h"
+#include "tests/reports/admin/report_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnok {
+namespace {
+
+void index_products(const fs::path& data)
+{
+    const fs::path file = data / "stanpl50.dbf";
+    xbase::table::create(file, xbase::parse_field_list("indexcode C(4); lang C(40)"));
+    xbase::open_options o;
+    auto t = xbase::table::open(file, o);
+    for (const auto& [code, name] : {std::pair{"01", "Loonkosten"}, std::pair{"02", "Brandstof"},
+                                     std::pair{"03", "Staal"}, std::pair{"12", "Asfalt"}}) {
+        t->append_blank();
+        t->set("indexcode", xbase::value(std::string(code)));
+        t->set("lang", xbase::value(std::string(name)));
+    }
+}
+
+struct base_data : report_fixture
+{
+    explicit base_data(int grouping, bool framework = false)
+    {
+        options.afdruk = "risicobasis";
+        options.a_risicouitdraai = grouping;
+        host.v.admi_isrisicoraam = framework;
+        prepare = [](admi_report_run& run) {
+            run.s_totaaladmi = 990000;
+            run.s_subtotadmi = 10000;
+        };
+        index_products(data);
+        std::vector<row_t> rows;
+        for (const char* key : {"11001000", "11002000"})
+            for (double line : {0.0, 1.0}) {
+                row_t r = doc_row("23", key, line, rtf(key[4] == '1' ? "Ontgraven" : "Aanvullen"));
+                r["calcbedrag"] = xbase::value(40000.0);
+                rows.push_back(r);
+            }
+        document(rows);
+        if (framework) {
+            xbase::table& t = doc();
+            t.add_field({"rrproduct", xbase::field_type::character, 4});
+            t.add_field({"rrbedrag", xbase::field_type::numeric, 15, 2});
+            t.add_field({"rrdatum", xbase::field_type::character, 10});
+            for (t.go_top(); !t.eof(); t.skip())
+                if (t.get("indicatief").as_string() == "11001000" &&
+                    t.get("regelnr").as_number() == 1)
+                    t.set("rrdatum", xbase::value(std::string("01-06-2011")));
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(std::string("110020CC")));
+            t.set("regelnr", xbase::value(2.0));
+            t.set("rrproduct", xbase::value(std::string("03")));
+            t.set("rrbedrag", xbase::value(400.0));
+        }
+        admi_record({});
+        share("ris_01", "2,50", text::padl("25000.00", 15));
+        share("110010", "02  " + text::padl("1000.00", 15));
+        share("110010", "05-03-2012"); // a variation's agreed-price date
+        share("110020", "03  geen getal");
+        share("110020", "77  " + text::padl("50.00", 15)); // no index product
+    }
+    void share(const std::string& post, const std::string& afspraken,
+               const std::string& bouwstof = {})
+    {
+        admi_record({{"post", xbase::value(post)},
+                     {"afspraken", xbase::value(afspraken)},
+                     {"bouwstof", xbase::value(bouwstof)}});
+    }
+};
+
+TEST(admi_risk_base_data, grouped_by_product)
+{
+    base_data f(1);
+    f.run();
+    const std::vector<std::string> lines = f.lines_down(1);
+    const std::string all = f.all_lines(1);
+    const auto at = [&](const std::string& l) {
+        return std::find(lines.begin(), lines.end(), l) - lines.begin();
+    };
+    const auto loon = at("01 Loonkosten"), general = at("- 1.000.000,00 25.000,00 2,50");
+    ASSERT_LT(general, long(lines.size())) << all;
+    EXPECT_EQ(general, loon + 1) << all;
+    const auto brandstof = at("02 Brandstof"), item = at("110010 Ontgraven 40.000,00 1.000,00 2,50");
+    ASSERT_LT(item, long(lines.size())) << all;
+    EXPECT_EQ(item, brandstof + 1) << all;
+    EXPECT_GT(brandstof, general);
+    for (const char* gone : {"Staal", "Aanvullen", "50,00"})
+        EXPECT_EQ(all.find(gone), std::string::npos) << gone << ": " << all;
+    EXPECT_EQ(f.options.a_kop, "Basisgegevens risicoregeling");
+}
+
+TEST(admi_risk_base_data, grouped_by_item_and_a_framework_documents_own_rows)
+{
+    base_data f(2, true);
+    f.run();
+    const std::vector<std::string> lines = f.lines_down(1);
+    const std::string all = f.all_lines(1);
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l == "-" || l.rfind("110010", 0) == 0 || l.rfind("110020", 0) == 0;
+    });
+    ASSERT_NE(first, lines.end()) << all;
+    EXPECT_EQ(*first, "-") << "the general shares come first: " << all;
+    EXPECT_TRUE(f.has_line_with("110010 Ontgraven 01-06-2011", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("03 Staal 40.000,00 400,00 1,00", 1)) << all;
+}
+
+struct settlement : report_fixture
+{
+    xbase::table* raw = nullptr;
+    settlement()
+    {
+        options.afdruk = "risicoregeling";
+        index_products(data);
+        prepare = [](admi_report_run& run) {
+            run.s_totaaladmi = 200000;
+            run.s_subtotadmi = 25000;
+        };
+        const fs::path file = fs::path(folder.path().toStdString()) / "_rawtemp.dbf";
+        xbase::table::create(
+            file, xbase::parse_field_list(
+                      "termijn N(4); postnr C(6); postext C(15); dbegin D; deind D; "
+                      "dagen_mnd N(4); dagen_term N(4); product C(4); i_start N(7,2); "
+                      "i_nu N(7,2); percentage N(6,2); termbedrag N(10,2); tekst C(50)"));
+        raw = &session.open(file, "_rawtemp", {});
+    }
+    void slice(const std::string& product, const std::string& item, double start, double now,
+               double percentage, double days, double period_days, double amount)
+    {
+        raw->append_blank();
+        raw->set("product", xbase::value(product));
+        raw->set("postnr", xbase::value(item));
+        raw->set("tekst", xbase::value(item.empty() ? std::string() : "Asfalt leggen"));
+        raw->set("dbegin", xbase::value(text::date::from_ymd(2012, 3, 1)));
+        raw->set("deind", xbase::value(text::date::from_ymd(2012, 3, 17)));
+        raw->set("dagen_mnd", xbase::value(days));
+        raw->set("dagen_term", xbase::value(period_days));
+        raw->set("i_start", xbase::value(start));
+        raw->set("i_nu", xbase::value(now));
+        raw->set("percentage", xbase::value(percentage));
+        raw->set("termbedrag", xbase::value(amount));
+    }
+};
+
+TEST(admi_risk_settlement, lines_products_the_tail_surcharge_and_the_total)
+{
+    for (const char* currency : {"EUR", "GLD"}) {
+        settlement f;
+        f.host.v.valuta_short = currency;
+        f.slice("01", "", 100, 110, 100, 28, 28, 10000);
+        f.slice("12", "310010", 104, 112.4, 2.5, 17, 28, 40000);
+        f.slice("12", "310010", 104, 104, 2.5, 11, 28, 40000);
+        f.run();
+        const std::string all = f.all_lines(1);
+        for (const char* line :
+             {"01 Loonkosten", "Totaal 1.000,00", "Toeslag staartkosten 12,5% 125,00",
+              "Totaal Loonkosten EUR 1.125,00", "12 Asfalt", "310010 Asfalt leggen",
+              "01-03-2012 - 17-03-2012 : * 0,0250 * * 40.000,00 = 49,04",
+              "Totaal Asfalt EUR 49,04", "Totaal te verrekenen EUR 1.174,04"})
+            EXPECT_TRUE(f.has_line_with(line, 1)) << line << "\n" << all;
+        EXPECT_TRUE(f.has_line_with("112,4 - 104,0", 1)) << all;
+        EXPECT_TRUE(f.has_line_with("= 0,00", 1)) << "equal indexes: " << all;
+        EXPECT_EQ(f.lines_with("Toeslag", 1).size(), 1u) << "no surcharge from product 10 on";
+        EXPECT_TRUE(f.has_line_with(std::string(currency) == "GLD" ? "meer dan f. 1000,00 bedraagt."
+                                                                  : "meer dan EUR 500,00 bedraagt.",
+                                    1))
+            << all;
+    }
+}
+
+TEST(admi_risk_settlement, without_rows_the_heading_only)
+{
+    settlement f;
+    f.run();
+    EXPECT_FALSE(f.has_line_with("Totaal", 1));
+    EXPECT_TRUE(f.has_line_with("Verrekening risicoregeling periode", 1)) << f.all_lines(1);
+}
+
+} // namespace
+} // namespace tarnok

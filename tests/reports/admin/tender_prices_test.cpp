@@ -1,0 +1,332 @@
+// The tender prices through the frame, drawn from the live document table and its
+// administration: the general data with the surcharge percentages, the table without
+// variations, sub-items and budget items, the subtotal before the tail, the contract sum
+// with VAT and the signature box.
+
+#include "platform/text/strings.h"
+#include "tests/reports/admin/report_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+
+namespace tarnok {
+namespace {
+
+row_t setting(const std::string& key, const std::string& tekst)
+{
+    row_t r = doc_row("03", key, 1);
+    r["tekst"] = xbase::value(tekst);
+    return r;
+}
+
+// An item's head row and first text line.
+void item(std::vector<row_t>& rows, const std::string& key, const std::string& text,
+          double amount, double quantity, const std::string& unit = "m3",
+          const std::string& code = "V")
+{
+    for (double line : {0.0, 1.0}) {
+        row_t r = doc_row("23", key, line, rtf(text));
+        r["eenheid"] = xbase::value(unit);
+        r["hoeveelhd"] = xbase::value(quantity);
+        r["code_hvh"] = xbase::value(code);
+        if (line == 0) r["admibedrag"] = xbase::value(amount);
+        rows.push_back(r);
+    }
+}
+
+std::string dates()
+{
+    // positions 13-22, 23-32 and 33-42
+    return std::string(12, ' ') + "01-02-2012" + "05-03-2012" + "30-11-2012";
+}
+
+struct tender : report_fixture
+{
+    std::vector<row_t> rows;
+    std::string security = "5     ", signature = "0";
+
+    tender()
+    {
+        options.afdruk = "inschrijfprijzen";
+        options.a_kop = "Inschrijfprijzen (termijnbegroting)";
+        host.today = 20121001;
+        prepare = [](admi_report_run& run) { run.s_totaaladmi = 100000; };
+        item(rows, "11    00", "Grondwerk", 0, 0, "", "");
+        item(rows, "11001000", "Ontgraven", 100000, 1000);
+        item(rows, "11001100", "Deelpost", 77, 1);
+        item(rows, "99001000", "Budget", 555, 1);
+        item(rows, "91999000", "Staartkosten", 15500, 1, "EUR");
+        item(rows, "92999000", "Uitvoering", 4500, 1, "EUR");
+        item(rows, "93999000", "Algemeen", 6000, 1, "EUR");
+        item(rows, "94999000", "Winst", 5000, 1, "EUR");
+    }
+    void build(const std::function<void()>& admi = {})
+    {
+        std::vector<row_t> all = {setting("000001", "Dijkverzwaring Noord"),
+                                  setting("000002", text::padr("OBJ-77", 52) + "3"),
+                                  setting("020005", dates()),
+                                  setting("020007", security),
+                                  setting("020015", signature)};
+        all[2]["code_aanw"] = xbase::value(std::string("1"));
+        all.insert(all.end(), rows.begin(), rows.end());
+        document(all);
+        // The administration's amounts as the user set them after the tender prices were
+        // taken over.
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            for (const row_t& r : rows)
+                if (r.count("admibedrag") && t.get("regelnr").as_number() == 0 &&
+                    t.get("indicatief").as_string() == r.at("indicatief").as_string())
+                    t.set("admibedrag", r.at("admibedrag"));
+        row_t variation = doc_row("23", "11002000", 0, rtf("Wijziging"));
+        variation["versie_rb"] = xbase::value(std::string("*"));
+        doc().append_blank();
+        for (const auto& [name, v] : variation)
+            doc().set(name, v);
+        if (admi) admi();
+    }
+    void header(const std::string& client)
+    {
+        admi_record({{"afspraken", xbase::value(client)}});
+    }
+    std::string everything()
+    {
+        std::string all;
+        for (int p = 1; p <= pages(); ++p)
+            all += all_lines(p) + "\n";
+        return all;
+    }
+    int page_of(const std::string& t)
+    {
+        for (int p = 1; p <= pages(); ++p)
+            if (has_line_with(t, p)) return p;
+        return 0;
+    }
+};
+
+TEST(admi_tender_prices, the_surcharges_of_the_tail_items_on_the_direct_total)
+{
+    tender f;
+    f.build([&] { f.header("Waterschap\r\nPostbus 1\r\nDelft"); });
+    f.run();
+    const std::string all = f.all_lines(1);
+    for (const char* line :
+         {"Verhoging i.v.m. verrekenprijs: 11.0%", "Uitvoeringskosten: 4.5%",
+          "Algemene kosten: 6.0%", "Winst en risico: 5.0%", "winst en risico voor termijnen: 15.5%",
+          "DATUM AANBESTEDING", "01-02-2012", "05-03-2012", "30-11-2012", "is van toepassing",
+          "Voorlopig versienr. 3", "5 % van de aannemingssom", "4 weken per termijn",
+          "Dijkverzwaring Noord", "OBJ-77"})
+        EXPECT_TRUE(f.has_line_with(line, 1)) << line << "\n" << all;
+    EXPECT_FALSE(f.has_line_with("binnen", 1));
+    EXPECT_EQ(f.lines_with("OPDRACHTGEVER", 1).size(), 1u) << "captions in capitals";
+    for (const char* line : {"Waterschap", "Postbus 1", "Delft"})
+        EXPECT_TRUE(f.has_line_with(line, 1)) << line;
+}
+
+TEST(admi_tender_prices, a_sub_order_lists_its_three_first_lines_in_order)
+{
+    tender f;
+    f.host.v.s_deelopdracht = true;
+    f.rows.clear();
+    item(f.rows, "11001000", "Ontgraven", 1000, 10);
+    auto perc = [&](const std::string& key, double p) {
+        item(f.rows, key, "Staart", 0, 1, "EUR");
+        f.rows[f.rows.size() - 2]["calcperc"] = xbase::value(p);
+    };
+    perc("91887000", -2);
+    perc("92999000", 3);
+    perc("93999000", 4);
+    perc("94999000", 5);
+    f.build();
+    f.run();
+    const std::vector<std::string> lines = f.line_texts(1);
+    std::vector<std::string> first;
+    for (const std::string& l : lines)
+        if (l.find("binnen") != std::string::npos || l.find("buiten") != std::string::npos ||
+            l.rfind("Korting:", 0) == 0)
+            first.push_back(l);
+    ASSERT_EQ(first.size(), 3u) << f.all_lines(1);
+    EXPECT_EQ(first[0], "Verhoging i.v.m. verrekenprijs binnen overeenkomt: 10.0%");
+    EXPECT_EQ(first[1], "Verhoging i.v.m. verrekenprijs buiten overeenkomt: 12.0%");
+    EXPECT_EQ(first[2], "Korting: -2.0%");
+    EXPECT_TRUE(f.has_line_with("winst en risico voor termijnen: 12.0%", 1));
+}
+
+TEST(admi_tender_prices, a_fixed_raise_replaces_the_settlement_surcharge)
+{
+    for (int decimals : {2, 5}) {
+        tender f;
+        f.host.v.prijs_decimals = decimals;
+        f.prepare = [](admi_report_run& run) {
+            run.s_totaaladmi = 100000;
+            run.admi_ophoog = 1;
+            run.admi_ophoogperc = 7.5;
+        };
+        f.build();
+        f.run();
+        EXPECT_TRUE(f.has_line_with("Verhoging i.v.m. verrekenprijs: 7.5%", 1));
+        const int page = f.page_of("Ontgraven");
+        ASSERT_GT(page, 1);
+        const std::string raised = decimals == 2 ? "107,50" : "107,50000";
+        const std::vector<std::string> line = f.lines_with("Ontgraven", page);
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_NE(line[0].find(raised), std::string::npos) << line[0];
+    }
+}
+
+TEST(admi_tender_prices, security_reads_the_first_six_characters_as_a_number)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"      ", "bankgarantie"},
+        {"000000", "bankgarantie"},
+        {"abc   ", "bankgarantie"},
+        {"5     ", "5 % van de aannemingssom"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        tender f;
+        f.security = stored;
+        f.build();
+        f.run();
+        EXPECT_TRUE(f.has_line_with(shown, 1)) << "'" << stored << "'\n" << f.all_lines(1);
+    }
+}
+
+TEST(admi_tender_prices, memo_lines_of_the_client)
+{
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"Waterschap\r\nPostbus 1\r\nDelft", 3},
+        {"", 1},
+        {std::string(170, 'x'), 3},
+    };
+    for (const auto& [memo, values] : cases) {
+        tender f;
+        f.build([&] { f.header(memo); });
+        f.run();
+        // the value lines between the caption and the next caption
+        const std::vector<std::string> lines = f.line_texts(1);
+        const auto at = std::find(lines.begin(), lines.end(), "OPDRACHTGEVER");
+        const auto next = std::find(lines.begin(), lines.end(), "AANNEMER");
+        ASSERT_NE(at, lines.end());
+        ASSERT_NE(next, lines.end());
+        // an empty value line prints no word: count the rows by their y instead
+        std::size_t printed = std::size_t(next - at - 1);
+        if (memo.empty()) EXPECT_EQ(printed, 0u);
+        else EXPECT_EQ(printed, values) << f.all_lines(1);
+    }
+}
+
+TEST(admi_tender_prices, general_data_alone)
+{
+    tender f;
+    f.options.a_inschralleenvoorblad = 1;
+    f.build();
+    f.run();
+    EXPECT_EQ(f.pages(), 1);
+    EXPECT_FALSE(f.has_line_with("Ontgraven"));
+    EXPECT_FALSE(f.has_line_with("Aannemer:"));
+}
+
+TEST(admi_tender_prices, the_table_its_subtotal_contract_sum_and_vat)
+{
+    tender f;
+    f.build();
+    f.run();
+    const std::string all = f.everything();
+    for (const char* gone : {"Deelpost", "Budget", "Wijziging"})
+        EXPECT_EQ(all.find(gone), std::string::npos) << gone << "\n" << all;
+    const int item = f.page_of("Ontgraven");
+    const int transport = f.page_of("TRANSPORT SUBTOTAAL");
+    const int tail = f.page_of("Staartkosten");
+    ASSERT_GT(item, 1) << all;
+    EXPECT_GT(transport, item) << all;
+    EXPECT_EQ(tail, transport);
+    EXPECT_TRUE(f.has_line_with("Ontgraven m3 1.000,00 V 100,00 100.000,00 111,00", item))
+        << f.all_lines(item);
+    EXPECT_TRUE(f.has_line_with("SUBTOTAAL 100.000,00", item)) << all;
+    EXPECT_TRUE(f.has_line_with("Aannemingssom exclusief omzetbelasting 131.000,00")) << all;
+    EXPECT_TRUE(f.has_line_with("21,0%")) << all;
+    // the amount ends on the closing rule of its column
+    const auto& words = f.words();
+    const auto w = std::find_if(words.begin(), words.end(), [](const auto& b) {
+        return b.text == "100.000,00";
+    });
+    ASSERT_NE(w, words.end());
+    EXPECT_NEAR(w->x_max, f.before_stop(f.r.ibedrag + 1), 1.0);
+    EXPECT_EQ(f.r.iclose, 10);
+}
+
+TEST(admi_tender_prices, without_vat_the_table_closes_after_the_settlement_price)
+{
+    tender f;
+    f.options.a_btw = 0;
+    f.build();
+    f.run();
+    EXPECT_EQ(f.r.iclose, 9);
+    EXPECT_FALSE(f.has_line_with("BTW"));
+    EXPECT_TRUE(f.has_line_with("Aannemingssom exclusief omzetbelasting"));
+}
+
+TEST(admi_tender_prices, the_high_rate_on_the_engine_clock)
+{
+    struct
+    {
+        int today;
+        bool d831;
+        const char* rate;
+    } cases[] = {{20120930, false, "19,0%"}, {20121001, false, "21,0%"}, {20121001, true, "16,0%"}};
+    for (const auto& c : cases) {
+        tender f;
+        f.host.today = c.today;
+        f.build([&] {
+            if (c.d831) f.doc().add_field({"d831", xbase::field_type::character, 1});
+        });
+        f.run();
+        EXPECT_TRUE(f.has_line_with(c.rate)) << c.today << " " << c.d831 << "\n" << f.everything();
+    }
+}
+
+TEST(admi_tender_prices, the_client_signs_only_when_asked)
+{
+    for (const char* sign : {"0", "1", ""}) {
+        tender f;
+        f.signature = sign;
+        f.build();
+        f.run();
+        EXPECT_TRUE(f.has_line_with("Aannemer:", f.pages()));
+        EXPECT_EQ(f.has_line_with("Opdrachtgever:", f.pages()), std::string(sign) == "1") << sign;
+    }
+}
+
+TEST(admi_tender_prices, spreadsheet_cells_by_sheet_and_the_same_text_in_every_locale)
+{
+    std::string first;
+    const char* locales[] = {nullptr, nullptr, "C", "nl_NL.UTF-8"};
+    for (int n = 0; n < 4; ++n) {
+        if (locales[n]) std::setlocale(LC_ALL, locales[n]);
+        tender f;
+        f.cells.open = true;
+        f.build();
+        f.run();
+        auto on = [&](const char* sheet) {
+            return std::count_if(f.cells.rows.begin(), f.cells.rows.end(),
+                                 [&](const report_cell& c) { return c.tab_name == sheet; });
+        };
+        EXPECT_GT(on("Algemene gegevens"), 0);
+        EXPECT_GT(on("Inschrijfprijzen"), 0);
+        EXPECT_EQ(on("Ondertekening"), 0);
+        const auto voor = std::find_if(f.cells.rows.begin(), f.cells.rows.end(),
+                                       [](const report_cell& c) {
+                                           return c.value.find("Voor akkoord") != std::string::npos;
+                                       });
+        EXPECT_EQ(voor, f.cells.rows.end()) << "the signature page is no spreadsheet output";
+        const std::string all = f.everything();
+        std::setlocale(LC_ALL, "C");
+        if (n == 0) first = all;
+        else EXPECT_EQ(all, first) << (locales[n] ? locales[n] : "again");
+    }
+}
+
+} // namespace
+} // namespace tarnok
