@@ -4,6 +4,7 @@
 #include "app/shell/application.h"
 #include "app/startup/startup.h"
 #include "document/master_data.h"
+#include "imports/erp/kramel_import.h"
 #include "imports/forms/frmimporteermisset.h"
 #include "imports/forms/import_procedures.h"
 #include "imports/publisher/publisher_imports.h"
@@ -12,6 +13,8 @@
 #include "platform/xbase/session.h"
 
 #include <QMainWindow>
+
+#include <tuple>
 
 namespace tarnok {
 
@@ -39,6 +42,40 @@ void run_zpcalculatie(application& app, const std::filesystem::path& file)
     imp_zpcalculatie(env_of(app), o);
 }
 
+kramel_settings kramel_of(const rawglobals& g)
+{
+    kramel_settings k;
+    k.host = g.sap_ftpadres;
+    k.user = g.sap_ftpgebruiker;
+    k.password = g.sap_ftpwachtwoord;
+    k.password_unreadable = g.sap_ftpwachtwoord_unreadable;
+    k.article_folder = g.sap_ftpdir;
+    k.exchange_folder = g.xml_ftpdir;
+    k.local_folder = g.sap_ftpdoel;
+    k.calculatordirectory = g.calculatordirectory;
+    return k;
+}
+
+// Before the start opens the master tables (IMP_SAP) the link opens the three it rewrites
+// itself, and closes them again afterwards.
+void run_kramel(application& app, bool script)
+{
+    if (!app.global) return;
+    xbase::session& s = app.session();
+    const std::filesystem::path data = app.global->datadirectory;
+    std::vector<std::string> opened;
+    for (const auto& [file, alias, order] : {std::tuple{"_element.dbf", "tari", "tari_n"},
+                                             std::tuple{"_koppeling.dbf", "pm", "pmn"},
+                                             std::tuple{"calcsets.dbf", "calcsets", "nummer"}}) {
+        if (s.used(alias)) continue;
+        s.open(data / file, alias).set_order(order);
+        opened.emplace_back(alias);
+    }
+    imp_kramel(env_of(app), kramel_of(*app.global), script);
+    for (const std::string& alias : opened)
+        if (s.used(alias)) s.close(alias);
+}
+
 import_modules modules_of(application& app)
 {
     return modules_over([&app] { return env_of(app); });
@@ -50,6 +87,10 @@ void register_imports(application& app)
 {
     app.commands().bind("imp_zpcalculatie", [&app](const std::vector<form_argument>& args) {
         run_zpcalculatie(app, commandbar::text_argument(args, 0));
+        return form_argument(std::string());
+    });
+    app.commands().bind("imp_kramel", [&app](const std::vector<form_argument>& args) {
+        run_kramel(app, commandbar::logical_argument(args, 0));
         return form_argument(std::string());
     });
     // Nothing in the menus starts it; its caller names the set.
@@ -75,6 +116,7 @@ void add_imports(startup_hooks& hooks)
     hooks.imp_zpcalculatie = [](application& app, const std::filesystem::path& file) {
         run_zpcalculatie(app, file);
     };
+    hooks.imp_kramel = [](application& app) { run_kramel(app, true); };
 }
 
 } // namespace tarnok
