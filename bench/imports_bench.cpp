@@ -144,9 +144,9 @@ std::vector<std::string> article_lines()
                         "300;;2;m2");
         for (int l = 0; l < 4; ++l) {
             // Articles of the package's own pair, and every tenth package one of another.
-            const int own = (k * 4 + l) / 20 * 20 + p;
+            const int own = (k * 4 + l) % 1250 * 20 + p;
             const int other = (own + 1) % 25000;
-            const int article = (l == 3 && k % 10 == 0) ? other : own % 25000;
+            const int article = (l == 3 && k % 10 == 0) ? other : own;
             lines.push_back("P;" + std::to_string(100000 + article) + ";Deel;0.5;m3");
         }
     }

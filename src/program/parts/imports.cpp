@@ -3,12 +3,17 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/startup/startup.h"
+#include "document/backup.h"
 #include "document/master_data.h"
+#include "imports/erp/forms/frmkramelexport.h"
+#include "imports/erp/kramel_export.h"
 #include "imports/erp/kramel_import.h"
 #include "imports/forms/frmimporteermisset.h"
 #include "imports/forms/import_procedures.h"
 #include "imports/publisher/publisher_imports.h"
 #include "imports/zpcalculatie.h"
+#include "menus/kelm.h"
+#include "window/memo/frmmemo.h"
 #include "platform/files/folders.h"
 #include "platform/xbase/session.h"
 
@@ -76,6 +81,32 @@ void run_kramel(application& app, bool script)
         if (s.used(alias)) s.close(alias);
 }
 
+// The export of the active document window, whose memo window shows the check log.
+void run_kramel_export(application& app)
+{
+    auto* w = dynamic_cast<backup_host*>(app.getactivebestek());
+    if (!w || !app.global || !w->session().used(w->name())) return;
+    const rawglobals& g = *app.global;
+    kramel_export_settings k;
+    k.host = g.sap_ftpadres;
+    k.user = g.sap_ftpgebruiker;
+    k.password = g.sap_ftpwachtwoord;
+    k.password_unreadable = g.sap_ftpwachtwoord_unreadable;
+    k.sap_folder = g.sap_ftpdir;
+    k.bw_folder = g.zp_ftpdir;
+    k.temp_folder = files::temp_folder();
+    k.data = app.data ? app.data.get() : nullptr;
+    QWidget* parent = &app.mainwindow();
+    k.memo = [](const std::string& log) {
+        if (!goKelm) return;
+        memo_env env;
+        env.start_folder = std::filesystem::current_path();
+        frmmemo::open_modal(*goKelm, env, log, "Tavrik-elementen exporteren", true);
+    };
+    k.choose = [parent](int stored) { return frmkramelexport::run(stored, parent); };
+    exp_kramel(*w, k);
+}
+
 import_modules modules_of(application& app)
 {
     return modules_over([&app] { return env_of(app); });
@@ -91,6 +122,10 @@ void register_imports(application& app)
     });
     app.commands().bind("imp_kramel", [&app](const std::vector<form_argument>& args) {
         run_kramel(app, commandbar::logical_argument(args, 0));
+        return form_argument(std::string());
+    });
+    app.commands().bind("exp_kramel", [&app](const std::vector<form_argument>&) {
+        run_kramel_export(app);
         return form_argument(std::string());
     });
     // Nothing in the menus starts it; its caller names the set.
