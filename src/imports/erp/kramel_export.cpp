@@ -30,6 +30,15 @@ namespace {
 
 const char* const title = "Tavrik-elementen exporteren";
 
+// The two files' lines, and the check log, of the window's estimate.
+struct kramel_export_files
+{
+    std::string network;
+    int stored_version = 0;
+    std::string log;
+    std::vector<std::string> sap, bw; // without line ends
+};
+
 struct sap_fields
 {
     std::string sapactiv, saptekst, sapqual, sapdisp;
@@ -92,6 +101,12 @@ bool plain_file_name(const std::string& name)
                                                       std::string_view::npos)
             return false;
     return true;
+}
+
+// A version above 99 gets the digits it needs.
+std::string two_digits(int version)
+{
+    return version < 10 ? "0" + std::to_string(version) : std::to_string(version);
 }
 
 std::string joined_fields(const std::vector<std::string>& fields)
@@ -189,7 +204,7 @@ std::string line_text(const estimate_row& r)
     return text::rtrim(plain(r.tekstrtf.empty() ? r.tekst : r.tekstrtf));
 }
 
-kramel_export_files read_all(export_reader& in, int new_version_or_zero)
+kramel_export_files read_all(export_reader& in)
 {
     kramel_export_files f;
     const std::vector<estimate_row>& rows = in.rows();
@@ -208,8 +223,8 @@ kramel_export_files read_all(export_reader& in, int new_version_or_zero)
                  "calculatie.\n\n";
     else if (!plain_file_name(f.network))
         f.log += std::string(kramel_bad_network) + "\n\n";
-    const int version = new_version_or_zero > 0 ? new_version_or_zero : f.stored_version + 1;
-    const std::string versie = version < 10 ? "0" + std::to_string(version) : std::to_string(version);
+    const int version = f.stored_version + 1;
+    const std::string versie = two_digits(version);
     f.sap = {"Netwerk " + f.network, ""};
     f.bw = {"Netwerk;Versie;Vorad_ID;WBS;Activiteit;Artikel_Werkplek_Service;Code_1;Code_2;"
             "Korte_oms;Hoeveelheidseenheid;Hoeveelheid;Ehprijs;Bedrag"};
@@ -285,19 +300,11 @@ bool write(const fs::path& file, const std::vector<std::string>& lines)
 
 } // namespace
 
-kramel_export_files kramel_export_texts(backup_host& window, const kramel_export_settings& s,
-                                        int new_version)
-{
-    estimates::writer_frame frame(window, title, true);
-    export_reader in(window, s, frame);
-    return read_all(in, new_version);
-}
-
 void exp_kramel(backup_host& window, const kramel_export_settings& settings)
 {
     estimates::writer_frame frame(window, title, true);
     export_reader in(window, settings, frame);
-    const kramel_export_files checked = read_all(in, 0);
+    const kramel_export_files checked = read_all(in);
     const bool unusable = checked.network.empty() || !plain_file_name(checked.network);
     if (!checked.log.empty()) {
         if (settings.memo) settings.memo(checked.log);
@@ -316,8 +323,7 @@ void exp_kramel(backup_host& window, const kramel_export_settings& settings)
         return;
     }
     const int version = checked.stored_version + 1;
-    const std::string versie =
-        version < 10 ? "0" + std::to_string(version) : std::to_string(version);
+    const std::string versie = two_digits(version);
     const std::string sap_name = "vocaoperationeel" + checked.network + ".txt";
     const std::string bw_name = checked.network + "_" + versie + ".csv";
     const fs::path sap_file = settings.temp_folder / sap_name;

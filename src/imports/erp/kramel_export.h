@@ -33,17 +33,6 @@ struct kramel_export_settings
 
 extern const char* const kramel_bad_network; // "Het netwerknummer bevat tekens die ..."
 
-// The two files' lines, and the check log, of the window's estimate.
-struct kramel_export_files
-{
-    std::string network;
-    int stored_version = 0;
-    std::string log;
-    std::vector<std::string> sap, bw; // without line ends
-};
-kramel_export_files kramel_export_texts(backup_host& window, const kramel_export_settings& s,
-                                        int new_version);
-
 void exp_kramel(backup_host& window, const kramel_export_settings& settings);
 
 } // namespace tarnok
