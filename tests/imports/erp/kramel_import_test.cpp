@@ -30,7 +30,7 @@ std::string article_file(const std::string& sep)
          "12,50", "m3", "", ""},
         {"A", "1001", "Zand", "R1", "Regio een", "CS1", "0007", "Grondwerk", "Grond", "", "", "",
          "12,50", "m3", "", ""},
-        {"W", "1002", "Uurloon", "R1", "Regio een", "CS1", "9002", "Arbeid", "Grond", "Arbeid", "",
+        {"W", "1002", "Uurloon één", "R1", "Regio een", "CS1", "9002", "Arbeid", "Grond", "Arbeid", "",
          "", "45.5", "uur", "", ""},
         {"S", "1003", "Kraan", "R1", "Regio een", "CS1", "1200", "Materieel", "Grond", "Machines",
          "Kraan", "Klein", "100", "st", "", ""},
@@ -209,7 +209,7 @@ TEST_F(kramel_import, the_sets_from_10_are_rebuilt_alike_from_tab_and_semicolon_
                 "00|C|1|Grond||0|0|0|0||||",
                 "00|C    1001|0|Zand|m3|12.5|12.5|3|0|A|Grond|0007|",
                 "00|CA|1|Arbeid||0|0|0|0||||",
-                "00|CA   1002|0|Uurloon|uur|45.5|45.5|1|0|W|Grond|9002|",
+                "00|CA   1002|0|Uurloon één|uur|45.5|45.5|1|0|W|Grond|9002|",
                 "00|CB|1|Machines||0|0|0|0||||",
                 "00|CBA|1|Kraan||0|0|0|0||||",
                 "00|CBAA|1|Groot||0|0|0|0||||",
@@ -238,6 +238,7 @@ TEST_F(kramel_import, the_sets_from_10_are_rebuilt_alike_from_tab_and_semicolon_
     }
     EXPECT_EQ(everything_shown().find(password), std::string::npos);
     EXPECT_EQ(server_.said().find(password), std::string::npos);
+    EXPECT_TRUE(prompter_.progress_events.empty()) << "script mode shows no progress";
 }
 
 TEST_F(kramel_import, exchange_files_follow_and_are_deleted)
