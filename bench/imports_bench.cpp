@@ -4,6 +4,7 @@
 // lookup each and the tags rebuilt once.
 
 #include "app/datafolder/index_rebuild.h"
+#include "imports/erp/kramel_import.h"
 #include "imports/publisher/publisher_imports.h"
 #include "masterdata/data.h"
 #include "platform/xbase/session.h"
@@ -12,9 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <tuple>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -98,9 +102,15 @@ struct folder
     }
 };
 
-void product_file_into_a_set_of_100000_elements(benchmark::State& state)
+folder& shared_folder()
 {
     static folder f;
+    return f;
+}
+
+void product_file_into_a_set_of_100000_elements(benchmark::State& state)
+{
+    folder& f = shared_folder();
     tarnok::data lookup(f.s, f.data);
     const tarnok::import_env env{f.s, lookup, f.data, f.temp};
     for (auto _ : state) {
@@ -113,5 +123,53 @@ void product_file_into_a_set_of_100000_elements(benchmark::State& state)
     }
 }
 BENCHMARK(product_file_into_a_set_of_100000_elements)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The ERP link's passes over 50,000 article lines: 20 pairs of set code and region, 25,000
+// tariffs, 5,000 packages of four build-up lines, 500 of those naming an article of
+// another set (target: under 5 s).
+std::vector<std::string> article_lines()
+{
+    std::vector<std::string> lines{"BEGIN"};
+    const auto pair = [](int p) {
+        return ";R" + std::to_string(p % 4) + ";Regio;CS" + std::to_string(p / 4) + ";0007;Werk;";
+    };
+    for (int n = 0; n < 25000; ++n) {
+        const int p = n % 20;
+        lines.push_back("A;" + std::to_string(100000 + n) + ";Artikel" + pair(p) + "Groep" +
+                        std::to_string(n % 7) + ";Sub" + std::to_string(n % 3) + ";;;12,50;m3;;");
+    }
+    for (int k = 0; k < 5000; ++k) {
+        const int p = k % 20;
+        lines.push_back("H;" + std::to_string(500000 + k) + ";Pakket" + pair(p) + "Pakketten;;;;" +
+                        "300;;2;m2");
+        for (int l = 0; l < 4; ++l) {
+            // Articles of the package's own pair, and every tenth package one of another.
+            const int own = (k * 4 + l) % 1250 * 20 + p;
+            const int other = (own + 1) % 25000;
+            const int article = (l == 3 && k % 10 == 0) ? other : own;
+            lines.push_back("P;" + std::to_string(100000 + article) + ";Deel;0.5;m3");
+        }
+    }
+    lines.push_back("END");
+    return lines;
+}
+
+void erp_article_lines_rebuild_20_sets(benchmark::State& state)
+{
+    folder& f = shared_folder();
+    f.s.close_all();
+    for (const auto& [file, alias, order] : {std::tuple{"_element.dbf", "tari", "tari_n"},
+                                             std::tuple{"_koppeling.dbf", "pm", "pmn"},
+                                             std::tuple{"calcsets.dbf", "calcsets", "nummer"}})
+        f.s.open(f.data / file, alias, {.mode = xbase::open_mode::exclusive}).set_order(order);
+    tarnok::data lookup(f.s, f.data);
+    const tarnok::import_env env{f.s, lookup, f.data, f.temp};
+    const std::vector<std::string> lines = article_lines();
+    for (auto _ : state) {
+        tarnok::kramel_rebuild(env, lines, {}, true);
+        if (f.s.get("pm").reccount() < 20000) state.SkipWithError("the rebuild made no build-up");
+    }
+}
+BENCHMARK(erp_article_lines_rebuild_20_sets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

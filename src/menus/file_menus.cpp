@@ -73,10 +73,11 @@ void build_bestand(kelm& k, const file_menu_env& env)
         add({.name = "mnuOpslaanSSK",
              .caption = "Calculatie uitvoeren naar SSK...",
              .command = "oapp.doform('frmexportssk')"});
+    // The bound command works on the active document window itself.
     if (env.issap)
         add({.name = "mnuKramel",
              .caption = "Tavrik-SAP-exportbestand verzenden...",
-             .command = "exp_kramel(gcStatehandler.getactiveform())"});
+             .command = "exp_kramel()"});
     // The print menus of the two views hang under these items (the print menus' part).
     add({.name = "mnuAfdrukvoorbeeld",
          .caption = "Afdrukvoorbeeld",

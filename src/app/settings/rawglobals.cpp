@@ -129,6 +129,17 @@ std::string plain_password(const std::string& stored)
     }
 }
 
+// False for a protected password that does not unprotect here (another user's key).
+bool readable_password(const std::string& stored)
+{
+    if (!crypto::is_protected(stored)) return true;
+    try {
+        return crypto::unprotect(stored).has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // The property of the first setting in `lists` named `name`.
 template <class Setting, class Property>
 Property* by_name(rawglobals& g, std::string_view name,
@@ -331,6 +342,7 @@ void rawglobals::read_ini_switches()
     sap_ftpadres = ini("sap", "sap_ftpadres");
     sap_ftpgebruiker = ini("sap", "sap_ftpgebruiker");
     sap_ftpwachtwoord = plain_password(ini("sap", "sap_ftpwachtwoord"));
+    sap_ftpwachtwoord_unreadable = !readable_password(ini("sap", "sap_ftpwachtwoord"));
     sap_ftpimport = ini("sap", "sap_ftpimport");
     kpd_wachtwoord = plain_password(ini("kpd", "wachtwoord"));
     sap_ftpdoel = ini("sap", "sap_ftpdoel");

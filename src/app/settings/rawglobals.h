@@ -100,6 +100,8 @@ public:
     // The password of the KPD family's databases (GBB, GCB, BAB).
     std::string kpd_wachtwoord;
     std::string sap_ftpdoel, sap_ftpdir, zp_ftpdir, xml_ftpdir;
+    // The stored FTP password is protected but does not unprotect under this user's key.
+    bool sap_ftpwachtwoord_unreadable = false;
 
     // Values fixed at start.
     bool tabbalk = false, verkennerontop = true, verkennerbuitenmain = false;

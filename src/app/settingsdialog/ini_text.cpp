@@ -1,5 +1,6 @@
 #include "app/settingsdialog/ini_text.h"
 
+#include "platform/crypto/protect.h"
 #include "platform/text/strings.h"
 
 #include <optional>
@@ -16,8 +17,17 @@ struct password_line
     std::size_t length = 0;
 };
 
-// The value of the password key in section registratie; nothing when there is none.
-std::optional<password_line> find_password(const std::string& text)
+struct password_key
+{
+    const char* section; // "[REGISTRATIE]"
+    const char* key;     // "PROXYPASSWORD"
+    bool protect_typed;  // a value typed in the clear is written protected
+};
+constexpr password_key password_keys[] = {{"[REGISTRATIE]", "PROXYPASSWORD", false},
+                                          {"[SAP]", "SAP_FTPWACHTWOORD", true}};
+
+// The value of the password key in its section; nothing when there is none.
+std::optional<password_line> find_password(const std::string& text, const password_key& k)
 {
     bool in_section = false;
     std::size_t at = 0;
@@ -28,11 +38,11 @@ std::optional<password_line> find_password(const std::string& text)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string trimmed = text::alltrim(line);
         if (trimmed.starts_with("[")) {
-            in_section = text::upper(trimmed) == "[REGISTRATIE]";
+            in_section = text::upper(trimmed) == k.section;
         } else if (in_section) {
             const auto eq = line.find('=');
             if (eq != std::string::npos &&
-                text::upper(text::alltrim(line.substr(0, eq))) == "PROXYPASSWORD")
+                text::upper(text::alltrim(line.substr(0, eq))) == k.key)
                 return password_line{at + eq + 1, line.size() - eq - 1};
         }
         if (end == text.size()) break;
@@ -45,20 +55,33 @@ std::optional<password_line> find_password(const std::string& text)
 
 std::string mask_ini_password(const std::string& text)
 {
-    const auto p = find_password(text);
-    if (!p || p->length == 0) return text;
     std::string out = text;
-    out.replace(p->start, p->length, ini_password_mask);
+    for (const password_key& k : password_keys) {
+        const auto p = find_password(out, k);
+        if (p && p->length > 0) out.replace(p->start, p->length, ini_password_mask);
+    }
     return out;
 }
 
 std::string unmask_ini_password(const std::string& edited, const std::string& original)
 {
-    const auto p = find_password(edited);
-    const auto o = find_password(original);
-    if (!p || !o || edited.substr(p->start, p->length) != ini_password_mask) return edited;
     std::string out = edited;
-    out.replace(p->start, p->length, original.substr(o->start, o->length));
+    for (const password_key& k : password_keys) {
+        const auto p = find_password(out, k);
+        if (!p) continue;
+        const std::string value = out.substr(p->start, p->length);
+        if (value == ini_password_mask) {
+            if (const auto o = find_password(original, k))
+                out.replace(p->start, p->length, original.substr(o->start, o->length));
+        } else if (k.protect_typed && !text::alltrim(value).empty() &&
+                   !crypto::is_protected(value)) {
+            try {
+                out.replace(p->start, p->length, crypto::protect(value));
+            } catch (const std::exception&) {
+                // Without a usable key the value stays as typed, as the reader allows.
+            }
+        }
+    }
     return out;
 }
 

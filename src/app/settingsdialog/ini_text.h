@@ -1,6 +1,7 @@
 #pragma once
 // The INI text as the settings dialog shows it: the proxy password of section
-// `registratie` masked, and put back unchanged when the mask was not edited.
+// `registratie` and the FTP password of section `sap` masked, and put back unchanged when
+// the mask was not edited. An FTP password typed in the clear is written protected.
 
 #include <string>
 #include <string_view>
@@ -9,7 +10,8 @@ namespace tarnok {
 
 inline constexpr std::string_view ini_password_mask = "********";
 
-// The text with the value of `proxypassword` in section `registratie` (any case) masked.
+// The text with the values of `proxypassword` in section `registratie` and
+// `sap_ftpwachtwoord` in section `sap` (any case) masked.
 std::string mask_ini_password(const std::string& text);
 // The edited text with a still-masked value replaced by the one of `original`.
 std::string unmask_ini_password(const std::string& edited, const std::string& original);

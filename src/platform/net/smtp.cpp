@@ -70,17 +70,6 @@ std::string refused_step(const std::string& command)
     return "het bericht";
 }
 
-// A host name, IPv4 or bracketed IPv6 address with an optional port: nothing that could
-// change what the address means.
-bool plain_relay(std::string_view relay)
-{
-    if (relay.empty()) return false;
-    for (const char c : relay)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || std::strchr(".-:[]", c)))
-            return false;
-    return true;
-}
-
 } // namespace
 
 smtp_result send_mail(std::string_view relay, const std::string& from,
@@ -88,7 +77,7 @@ smtp_result send_mail(std::string_view relay, const std::string& from,
                       const options& o)
 {
     smtp_result r;
-    if (!plain_relay(relay)) {
+    if (!detail::plain_host(relay)) {
         r.error = failure::bad_address;
         r.message = "not a relay address";
         return r;

@@ -3,15 +3,23 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/startup/startup.h"
+#include "document/backup.h"
 #include "document/master_data.h"
+#include "imports/erp/forms/frmkramelexport.h"
+#include "imports/erp/kramel_export.h"
+#include "imports/erp/kramel_import.h"
 #include "imports/forms/frmimporteermisset.h"
 #include "imports/forms/import_procedures.h"
 #include "imports/publisher/publisher_imports.h"
 #include "imports/zpcalculatie.h"
+#include "menus/kelm.h"
+#include "window/memo/frmmemo.h"
 #include "platform/files/folders.h"
 #include "platform/xbase/session.h"
 
 #include <QMainWindow>
+
+#include <tuple>
 
 namespace tarnok {
 
@@ -39,6 +47,66 @@ void run_zpcalculatie(application& app, const std::filesystem::path& file)
     imp_zpcalculatie(env_of(app), o);
 }
 
+kramel_settings kramel_of(const rawglobals& g)
+{
+    kramel_settings k;
+    k.host = g.sap_ftpadres;
+    k.user = g.sap_ftpgebruiker;
+    k.password = g.sap_ftpwachtwoord;
+    k.password_unreadable = g.sap_ftpwachtwoord_unreadable;
+    k.article_folder = g.sap_ftpdir;
+    k.exchange_folder = g.xml_ftpdir;
+    k.local_folder = g.sap_ftpdoel;
+    k.calculatordirectory = g.calculatordirectory;
+    return k;
+}
+
+// Before the start opens the master tables (IMP_SAP) the link opens the three it rewrites
+// itself, and closes them again afterwards.
+void run_kramel(application& app, bool script)
+{
+    if (!app.global) return;
+    xbase::session& s = app.session();
+    const std::filesystem::path data = app.global->datadirectory;
+    std::vector<std::string> opened;
+    for (const auto& [file, alias, order] : {std::tuple{"_element.dbf", "tari", "tari_n"},
+                                             std::tuple{"_koppeling.dbf", "pm", "pmn"},
+                                             std::tuple{"calcsets.dbf", "calcsets", "nummer"}}) {
+        if (s.used(alias)) continue;
+        s.open(data / file, alias).set_order(order);
+        opened.emplace_back(alias);
+    }
+    imp_kramel(env_of(app), kramel_of(*app.global), script);
+    for (const std::string& alias : opened)
+        if (s.used(alias)) s.close(alias);
+}
+
+// The export of the active document window, whose memo window shows the check log.
+void run_kramel_export(application& app)
+{
+    auto* w = dynamic_cast<backup_host*>(app.getactivebestek());
+    if (!w || !app.global || !w->session().used(w->name())) return;
+    const rawglobals& g = *app.global;
+    kramel_export_settings k;
+    k.host = g.sap_ftpadres;
+    k.user = g.sap_ftpgebruiker;
+    k.password = g.sap_ftpwachtwoord;
+    k.password_unreadable = g.sap_ftpwachtwoord_unreadable;
+    k.sap_folder = g.sap_ftpdir;
+    k.bw_folder = g.zp_ftpdir;
+    k.temp_folder = files::temp_folder();
+    k.data = app.data ? app.data.get() : nullptr;
+    QWidget* parent = &app.mainwindow();
+    k.memo = [](const std::string& log) {
+        if (!goKelm) return;
+        memo_env env;
+        env.start_folder = std::filesystem::current_path();
+        frmmemo::open_modal(*goKelm, env, log, "Tavrik-elementen exporteren", true);
+    };
+    k.choose = [parent](int stored) { return frmkramelexport::run(stored, parent); };
+    exp_kramel(*w, k);
+}
+
 import_modules modules_of(application& app)
 {
     return modules_over([&app] { return env_of(app); });
@@ -50,6 +118,14 @@ void register_imports(application& app)
 {
     app.commands().bind("imp_zpcalculatie", [&app](const std::vector<form_argument>& args) {
         run_zpcalculatie(app, commandbar::text_argument(args, 0));
+        return form_argument(std::string());
+    });
+    app.commands().bind("imp_kramel", [&app](const std::vector<form_argument>& args) {
+        run_kramel(app, commandbar::logical_argument(args, 0));
+        return form_argument(std::string());
+    });
+    app.commands().bind("exp_kramel", [&app](const std::vector<form_argument>&) {
+        run_kramel_export(app);
         return form_argument(std::string());
     });
     // Nothing in the menus starts it; its caller names the set.
@@ -75,6 +151,7 @@ void add_imports(startup_hooks& hooks)
     hooks.imp_zpcalculatie = [](application& app, const std::filesystem::path& file) {
         run_zpcalculatie(app, file);
     };
+    hooks.imp_kramel = [](application& app) { run_kramel(app, true); };
 }
 
 } // namespace tarnok

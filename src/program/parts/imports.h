@@ -1,7 +1,8 @@
 #pragma once
 // The master-data imports in the program: the import dialog `frmimporteermisset` known to
 // doform, the command `imp_zpcalculatie` bound, and the start's offer of a calculator
-// export handed to the same import.
+// export handed to the same import; the ERP link's article import as the command
+// `imp_kramel` and as the start's IMP_SAP.
 
 namespace tarnok {
 

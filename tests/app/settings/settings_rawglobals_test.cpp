@@ -239,8 +239,21 @@ TEST_F(rawglobals_test, ini_switches_and_folders)
              EXPECT_EQ(g.sap_ftpadres, "ftp.example");
              EXPECT_EQ(g.zp_ftpdir, "bw");
              EXPECT_EQ(g.sap_ftpwachtwoord, "ftpgeheim");
+             EXPECT_FALSE(g.sap_ftpwachtwoord_unreadable);
          },
          "ERP link values, password protected in the INI"},
+        {{{"sap/sap_ftpwachtwoord", "enc1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}},
+         [](const rawglobals& g) {
+             EXPECT_EQ(g.sap_ftpwachtwoord, "");
+             EXPECT_TRUE(g.sap_ftpwachtwoord_unreadable);
+         },
+         "an FTP password protected under another key"},
+        {{{"sap/sap_ftpwachtwoord", "in de klaarte"}},
+         [](const rawglobals& g) {
+             EXPECT_EQ(g.sap_ftpwachtwoord, "in de klaarte");
+             EXPECT_FALSE(g.sap_ftpwachtwoord_unreadable);
+         },
+         "an FTP password still in the clear"},
         {{{"calc/reedurl", "https://bibliotheek.example/"},
           {"calc/reedwebservice", "https://bibliotheek.example/mand?wsdl"}},
          [](const rawglobals& g) {

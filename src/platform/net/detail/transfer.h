@@ -6,8 +6,11 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace net::detail {
 
@@ -15,6 +18,17 @@ inline void global_init()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A host name, IPv4 or bracketed IPv6 address with an optional port: nothing that could
+// change what the address means.
+inline bool plain_host(std::string_view host)
+{
+    if (host.empty()) return false;
+    for (const char c : host)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || std::strchr(".-:[]", c)))
+            return false;
+    return true;
 }
 
 struct easy_deleter
