@@ -26,6 +26,8 @@ struct bestek_copy_row
     print_row p;
     int defisel = 0;
     std::string sapbo, sapqual, sapdisp;
+    // The tariff's level and supplier, for the calculation reports' price lookup.
+    std::string nivo, levnr;
 };
 
 // The live rows of the job's document table in its main order, read once per pass; the

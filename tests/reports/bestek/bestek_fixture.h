@@ -177,11 +177,16 @@ public:
         window = bestek_window_state{};
         const ui::scoped_prompter answer(prompts);
         maakrapport(*job_, window);
-        pdf_ = (fs::path(dir_.path().toStdString()) / ("job" + std::to_string(++runs_) + ".pdf"))
+        read_back("job", "Bestek");
+    }
+    // The job's document saved as PDF and read back.
+    void read_back(const std::string& name, const std::string& title)
+    {
+        pdf_ = (fs::path(dir_.path().toStdString()) / (name + std::to_string(++runs_) + ".pdf"))
                    .string();
         words_.clear();
         if (job_->printcontrol.totalpages() > 0 &&
-            job_->printcontrol.savepdf(pdf_, "Bestek", "").empty())
+            job_->printcontrol.savepdf(pdf_, title, "").empty())
             words_ = pdf_tools::words(pdf_);
     }
     int pages() const { return job_ ? job_->printcontrol.totalpages() : 0; }
@@ -201,14 +206,18 @@ public:
                 same->push_back(&w);
         }
         std::vector<std::string> out;
-        for (auto& l : grouped) {
-            std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->x_min < b->x_min; });
-            std::string t;
-            for (const auto* w : l)
-                t += (t.empty() ? "" : " ") + w->text;
-            out.push_back(t);
-        }
+        for (auto& l : grouped)
+            out.push_back(joined(l));
         return out;
+    }
+    // The words of one line from left to right.
+    static std::string joined(std::vector<const pdf_tools::word_box*>& l)
+    {
+        std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->x_min < b->x_min; });
+        std::string t;
+        for (const auto* w : l)
+            t += (t.empty() ? "" : " ") + w->text;
+        return t;
     }
     std::string text(int page = 0) const
     {
