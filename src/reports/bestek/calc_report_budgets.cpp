@@ -120,7 +120,8 @@ private:
             if (text::rtrim(p.eenheid) == "%") {
                 char plain[32];
                 std::snprintf(plain, sizeof plain, "%.2f", p.calcperc);
-                t += " " + (without_vat ? std::string(plain) : text::maakgetal(p.calcperc, true, 2)) +
+                t += " " +
+                     (without_vat ? std::string(plain) : text::maakgetal(p.calcperc, true, 2)) +
                      " %";
             }
             samenvatting(job_, "", t, p.calcbedrag, false);

@@ -14,6 +14,7 @@
 #include "print/layouts/tariff_lines.h"
 #include "reports/bestek/bestek_builder_p.h"
 #include "reports/bestek/calc_report.h"
+#include "reports/bestek/calc_report_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,23 +62,12 @@ bool main_head(const check_line& l)
     return l.head && text::substr(l.indicatief, 6, 1) == "0";
 }
 
-double tariff_price(print_job& job, const check_line& l)
-{
-    tariff_query q;
-    q.calcset = l.calcset;
-    q.number = text::alltrim(l.nummer);
-    q.level = l.nivo;
-    q.supplier = l.levnr;
-    q.fallback = l.bedrag;
-    return engine_of(job).gettariefbedrag(&q, nullptr);
-}
-
 class check_report
 {
 public:
     explicit check_report(print_job& job)
-        : job_(job), o_(job.options), r_(job.raw), s_(job.printcontrol),
-          v_(job.document_values()), full_(job.options.c_controletotaal != 1)
+        : job_(job), o_(job.options), r_(job.raw), s_(job.printcontrol), v_(job.document_values()),
+          full_(job.options.c_controletotaal != 1)
     {
         const locals* l = job.host ? job.host->print_locals() : nullptr;
         levels_ = l ? l->level : v_.level;
@@ -133,15 +123,16 @@ private:
             l.head = head;
             lines_.push_back(std::move(l));
         }
-        std::stable_sort(lines_.begin(), lines_.end(), [](const check_line& a, const check_line& b) {
-            return a.indicatief < b.indicatief;
-        });
+        std::stable_sort(
+            lines_.begin(), lines_.end(),
+            [](const check_line& a, const check_line& b) { return a.indicatief < b.indicatief; });
         for (check_line& l : lines_) {
             if (l.head) {
                 l.totaal = l.calcbedrag;
                 if (l.hoeveelhd != 0) l.bedrag = text::round(l.totaal / l.hoeveelhd, 2);
             } else {
-                if (automatic_) l.bedrag = tariff_price(job_, l);
+                if (automatic_)
+                    l.bedrag = tariff_price(job_, l.calcset, l.nummer, l.nivo, l.levnr, l.bedrag);
                 l.totaal = levels_ && l.level > 0 ? 0 : text::round(l.hoeveelhd * l.bedrag, 2);
             }
         }
@@ -289,7 +280,7 @@ private:
                     l.bedrag = tari->get("bedrag").as_number();
                 }
                 l.tekst = text::alltrim(text::chrtran(l.tekst, "\r\n", ""));
-                l.bedrag = tariff_price(job_, l);
+                l.bedrag = tariff_price(job_, l.calcset, l.nummer, l.nivo, l.levnr, l.bedrag);
             }
         for (check_line& l : t) {
             if (l.level == 0)

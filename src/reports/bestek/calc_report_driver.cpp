@@ -23,12 +23,14 @@ void run_builder(print_job& job, const std::string& code)
         calc_budgetten(job);
     } else if (code == "samenvatting") {
         calc_samenvatting(job);
+    } else if (code == "tarievensamenvatting") {
+        calc_tarievensamenvatting(job);
     } else if (code == "tarieven" || code == "kostenoverzichtvorad" || code == "vorda") {
         // The tariff overviews, the cost overview per business unit and the ERP budget
         // list draw nothing yet; the per-unit loop of "tarieven" ("activiteit",
         // "materialen") goes here with them.
     }
-    // "tarievensamenvatting" and "dekking" are not drawn yet.
+    // "dekking" is not drawn yet.
 }
 
 } // namespace

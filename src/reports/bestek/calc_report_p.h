@@ -20,6 +20,10 @@ double counted_amount(const print_row& r);
 // The text (50 characters, plain) of the first row in the main order whose key begins
 // with part "23" and `number`, or of the next row; empty past the end.
 std::string group_text(const document_copy& doc, const std::string& number);
+// `gettariefbedrag` of the window's engine for a tariff of set, number, element level
+// and supplier, with `price` where the tariff is found nowhere.
+double tariff_price(const print_job& job, double calcset, const std::string& number,
+                    const std::string& nivo, const std::string& levnr, double price);
 // The part of the row the document window stands on, for the first page's header.
 std::string window_part(const print_job& job);
 

@@ -1,3 +1,4 @@
+#include "document/calc_interface.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -47,6 +48,18 @@ std::string group_text(const document_copy& doc, const std::string& number)
         [](const bestek_copy_row& r, const std::string& k) { return main_key(r.p) < k; });
     if (at == doc.rows.end()) return {};
     return text::left(rtf::rtf2tekst(at->p.tekstrtf), 50);
+}
+
+double tariff_price(const print_job& job, double calcset, const std::string& number,
+                    const std::string& nivo, const std::string& levnr, double price)
+{
+    tariff_query q;
+    q.calcset = calcset;
+    q.number = text::alltrim(number);
+    q.level = nivo;
+    q.supplier = levnr;
+    q.fallback = price;
+    return engine_of(job).gettariefbedrag(&q, nullptr);
 }
 
 std::string window_part(const print_job& job)

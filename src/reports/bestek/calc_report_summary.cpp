@@ -111,8 +111,8 @@ private:
             const int code = vat_code(i);
             (code == 2 ? bases_.code2 : code == 3 ? bases_.code3 : bases_.code1) += a;
         }
-        total_vat_ = text::round(bases_.code1 * rate_ / 100, 2) +
-                     text::round(bases_.code2 * 6 / 100, 2);
+        total_vat_ =
+            text::round(bases_.code1 * rate_ / 100, 2) + text::round(bases_.code2 * 6 / 100, 2);
     }
 
     void spread_vat()

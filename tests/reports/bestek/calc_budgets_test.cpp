@@ -74,10 +74,10 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
              t.options.samenvattingcijfers = 2;
              standard(t);
          },
-         {"21 grondwerk 100,00", "91 eenmalig 30,00", "Totaal 130,00",
-          "stelpost asfalt 200,00", "onvoorzien 5,00 % 5,00", "Totaal excl. BTW 335,00",
-          "BTW 21,0% over 330,00 69,30", "BTW 6,0% over 5,00 0,30", "Totaal incl. BTW 404,60",
-          "leges 40,00", "opslag 5.00 % 2,00", "Totaal budget 446,60"},
+         {"21 grondwerk 100,00", "91 eenmalig 30,00", "Totaal 130,00", "stelpost asfalt 200,00",
+          "onvoorzien 5,00 % 5,00", "Totaal excl. BTW 335,00", "BTW 21,0% over 330,00 69,30",
+          "BTW 6,0% over 5,00 0,30", "Totaal incl. BTW 404,60", "leges 40,00",
+          "opslag 5.00 % 2,00", "Totaal budget 446,60"},
          {"22 nul", "99 ", "BTW 0,0%"}},
         {"summary off: the calculation's totals",
          [&](calc_budgets& t) {

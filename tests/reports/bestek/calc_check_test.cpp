@@ -47,7 +47,8 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
              t.buildup("210010", "A1", 2, 30);
          },
          {"Verschil 40,00", "Totaal van de posten die niet zijn onderbouwd 0,00",
-          "Totaal van de staartposten die niet zijn onderbouwd 0,00", "Totaal van de tarieven 60,00"},
+          "Totaal van de staartposten die niet zijn onderbouwd 0,00",
+          "Totaal van de tarieven 60,00"},
          {"Posten die niet onderbouwd"},
          1},
         {"only tail items without build-up",
@@ -66,8 +67,9 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
              t.buildup("210010", "A1", 1, 100);
              t.item("220010", "straatwerk", 3, 75);
          },
-         {"Posten die niet onderbouwd zijn voor het subtotaal", "220010 straatwerk m2 3,00 25,00 75,00",
-          "Totaal 75,00", "Totaal van de posten die niet zijn onderbouwd 75,00"},
+         {"Posten die niet onderbouwd zijn voor het subtotaal",
+          "220010 straatwerk m2 3,00 25,00 75,00", "Totaal 75,00",
+          "Totaal van de posten die niet zijn onderbouwd 75,00"},
          {"in de staart"},
          2},
         {"both, the tail on a page of its own",
@@ -75,7 +77,8 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
              t.item("220010", "straatwerk", 1, 75);
              t.item("930010", "algemene kosten", 1, 20);
          },
-         {"Totaal 75,00", "Totaal 20,00", "Totaal van de staartposten die niet zijn onderbouwd 20,00"},
+         {"Totaal 75,00", "Totaal 20,00",
+          "Totaal van de staartposten die niet zijn onderbouwd 20,00"},
          {},
          3},
         {"a main item built up through its sub-item",
@@ -122,8 +125,10 @@ TEST_F(calc_check, large_differences_counted_above_the_threshold)
     };
     const std::vector<warning_case> cases = {
         {"exactly the threshold", {1000}, ""},
-        {"one cent more", {1000.01}, "Er is een groot verschil tussen de kostprijs en "
-                                     "inschrijfprijs\nvan bestekspost 210010."},
+        {"one cent more",
+         {1000.01},
+         "Er is een groot verschil tussen de kostprijs en "
+         "inschrijfprijs\nvan bestekspost 210010."},
         {"several, the last named",
          {1000.01, 800, 1200},
          "Er zijn 2 posten met een groot verschil tussen de\nkostprijs en inschrijfprijs, "
@@ -178,7 +183,8 @@ TEST_F(calc_check, levels_count_the_top_level_only)
     buildup("210010", "A2", 3, 10, {{"level", 1}});
     run("controlecalc");
     // The nested line prints without amount and adds nothing to the cost.
-    EXPECT_EQ(lines_with("A2 tarief A2", 1), std::vector<std::string>{"A2 tarief A2 uur 3,00 10,00"})
+    EXPECT_EQ(lines_with("A2 tarief A2", 1),
+              std::vector<std::string>{"A2 tarief A2 uur 3,00 10,00"})
         << text();
     EXPECT_TRUE(has("Verschil 80,00"));
     EXPECT_TRUE(has("(*) In de totaal-kolom zijn alleen de bedragen van de tarieven op het"));
@@ -195,7 +201,8 @@ TEST_F(calc_check, tariff_group_rounding_is_corrected)
     run("controlecalc");
     const int tariffs = page_of("Tarieven");
     ASSERT_GT(tariffs, 0);
-    EXPECT_EQ(lines_with("T1", tariffs), std::vector<std::string>{"T1 tarief T1 uur 3,00 1,333 4,00"});
+    EXPECT_EQ(lines_with("T1", tariffs),
+              std::vector<std::string>{"T1 tarief T1 uur 3,00 1,333 4,00"});
     EXPECT_EQ(lines_with("Totaal", tariffs),
               (std::vector<std::string>{"Totaal 4,00", "Totaal 3,99"}));
     EXPECT_TRUE(has("Correctie vanwege afrondingen -0,01", tariffs));

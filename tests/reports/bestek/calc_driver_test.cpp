@@ -47,7 +47,12 @@ TEST_F(calc_driver, page_numbers)
     };
     const std::vector<number_case> cases = {
         {"from 5", 1, 1, 0, 5, {"Bladnr. 5 van 7", "Bladnr. 6 van 7", "Bladnr. 7 van 7"}},
-        {"fixed last page", 1, 2, 40, 2, {"Bladnr. 2 van 40", "Bladnr. 3 van 40", "Bladnr. 4 van 40"}},
+        {"fixed last page",
+         1,
+         2,
+         40,
+         2,
+         {"Bladnr. 2 van 40", "Bladnr. 3 van 40", "Bladnr. 4 van 40"}},
         {"without van", 0, 1, 0, 1, {"Bladnr. 1", "Bladnr. 2", "Bladnr. 3"}},
     };
     three_pages();

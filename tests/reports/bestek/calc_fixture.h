@@ -36,8 +36,8 @@ public:
     void buildup(const std::string& item, const std::string& code, double quantity, double price,
                  fields extra = {})
     {
-        fields f{{"hoofdcode", code}, {"hoeveelhd", quantity}, {"prijs", price},
-                 {"eenheid", "uur"}};
+        fields f{
+            {"hoofdcode", code}, {"hoeveelhd", quantity}, {"prijs", price}, {"eenheid", "uur"}};
         for (const auto& [k, v] : extra)
             f[k] = v;
         row("23", item + "CC", 1, "tarief " + code, f);
