@@ -21,6 +21,7 @@ void calc_controle(print_job& job);
 void calc_budgetten(print_job& job);
 void calc_samenvatting(print_job& job);
 void calc_tarievensamenvatting(print_job& job);
+void calc_dekking(print_job& job);
 
 // The page-number pass of the calculation reports: one range, "Bladnr. n [van m]" at the
 // right margin of every page, then the logo and the duplex mode.

@@ -25,12 +25,13 @@ void run_builder(print_job& job, const std::string& code)
         calc_samenvatting(job);
     } else if (code == "tarievensamenvatting") {
         calc_tarievensamenvatting(job);
+    } else if (code == "dekking") {
+        calc_dekking(job);
     } else if (code == "tarieven" || code == "kostenoverzichtvorad" || code == "vorda") {
         // The tariff overviews, the cost overview per business unit and the ERP budget
         // list draw nothing yet; the per-unit loop of "tarieven" ("activiteit",
         // "materialen") goes here with them.
     }
-    // "dekking" is not drawn yet.
 }
 
 } // namespace

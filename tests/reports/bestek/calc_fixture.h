@@ -2,6 +2,7 @@
 // The bestek fixture with the calculation reports' driver: a window whose duplicate-item
 // check can answer, build-up lines under items, and the amounts read back as printed.
 
+#include "document/master_data.h"
 #include "reports/bestek/calc_report.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 
@@ -14,6 +15,8 @@ struct calc_host : bestek_host
 {
     bool duplicate = false;
     mutable int duplicate_checks = 0;
+    master_data* master = nullptr;
+    master_data* print_master_data() const override { return master; }
     bool checkdubbeleposten() const override
     {
         ++duplicate_checks;
