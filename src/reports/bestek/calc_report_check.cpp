@@ -163,7 +163,7 @@ private:
             if (!main_head(l) || built_[i]) continue;
             if (text::left(l.indicatief, 1) < "9") {
                 if (!before_listed && full_) {
-                    page_check();
+                    page_check("23");
                     line("Posten die niet onderbouwd zijn voor het subtotaal", "", "", 0, 0, 0, 3);
                     down(2);
                 }
@@ -173,11 +173,11 @@ private:
                 if (!tail_listed && full_) {
                     if (before_listed) {
                         down();
-                        page_check();
+                        page_check("23");
                         line("", "Totaal", "", 0, 0, before_tail_, 1);
                         r_.newpage("");
                     }
-                    page_check();
+                    page_check("23");
                     line("Posten die niet onderbouwd zijn in de staart", "", "", 0, 0, 0, 3);
                     down(2);
                 }

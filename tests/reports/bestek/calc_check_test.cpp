@@ -212,3 +212,25 @@ TEST_F(calc_check, tariff_group_rounding_is_corrected)
 
 } // namespace
 } // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// A new page once y has reached the page length, not before every line: a long list
+// fills its pages, each under the page header and column heads.
+TEST_F(calc_check, long_lists_fill_their_pages)
+{
+    for (int n = 1; n <= 90; ++n)
+        item(std::to_string(210000 + n * 10), "post " + std::to_string(n), 1, n);
+    run("controlecalc");
+    ASSERT_GE(pages(), 4) << "section 1 over two pages at least, then sections 2 to 4";
+    EXPECT_LE(pages(), 6);
+    for (int p = 1; p <= pages(); ++p)
+        EXPECT_TRUE(has("Controle op correctheid calculatie", p)) << p;
+    for (int n = 1; n <= 90; ++n)
+        EXPECT_EQ(lines_with(std::to_string(210000 + n * 10) + " post ").size(), 1u) << n;
+    EXPECT_TRUE(has("Totaal van de posten die niet zijn onderbouwd 4.095,00"));
+}
+
+} // namespace
+} // namespace tarnok
