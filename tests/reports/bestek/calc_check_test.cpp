@@ -234,3 +234,68 @@ TEST_F(calc_check, long_lists_fill_their_pages)
 
 } // namespace
 } // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// The tariff list's price: twice the price it is given, for tariff "A1" only.
+struct doubling_engine : no_calc
+{
+    std::vector<std::string> asked;
+    double gettariefbedrag(const tariff_query* q, tariff_results*) override
+    {
+        asked.push_back(q->number + "/" + q->level + "/" + q->supplier);
+        return q->number == "A1" ? 2 * q->fallback.value_or(0) : q->fallback.value_or(0);
+    }
+};
+
+// Element "A1" of set 1, level "01" in the master data.
+struct element_master : neutral_master_data
+{
+    xbase::table* tari = nullptr;
+    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
+                     std::optional<bool>) override
+    {
+        return set.number() == 1 && level == "01" && number == "A1";
+    }
+    xbase::table* master_table(std::string_view alias) override
+    {
+        return alias == "tari" ? tari : nullptr;
+    }
+};
+
+TEST_F(calc_check, automatic_tariffs_from_master_data_and_the_tariff_list)
+{
+    const fs::path file = data_ / "tari.dbf";
+    const std::vector<xbase::field_def> f{{"opmerking", xbase::field_type::character, 60, 0},
+                                          {"bedrag", xbase::field_type::numeric, 12, 2}};
+    xbase::table::create(file, f);
+    xbase::table& tari = s_.open(file, "tari", xbase::open_options{});
+    tari.append_blank();
+    tari.set("opmerking", xbase::value(std::string("Graafmachine met machinist")));
+    tari.set("bedrag", xbase::value(12.0));
+    element_master master;
+    master.tari = &tari;
+    doubling_engine engine;
+    host.engine = &engine;
+    calc_window.master = &master;
+    locals_->s_tari_aut = true;
+    item("210010", "Grondwerk", 1, 100);
+    buildup("210010", "A1", 2, 10, {{"calcset", 1}, {"nivo", "01"}, {"levnr", "L7"}});
+    buildup("210010", "B1", 1, 5, {{"calcset", 1}, {"nivo", "01"}});
+    run("controlecalc");
+    // Section 2 at the tariff list's price of the stored one; the element unknown to the
+    // master data keeps its own.
+    EXPECT_TRUE(has("A1 tarief A1 uur 2,00 20,00 40,00", 1)) << text(1);
+    EXPECT_TRUE(has("B1 tarief B1 uur 1,00 5,00 5,00", 1));
+    EXPECT_TRUE(has("Verschil 55,00", 1));
+    // Section 3: the element's description and master price, then the tariff list's.
+    const int tariffs = page_of("Tarieven");
+    EXPECT_TRUE(has("A1 Graafmachine met machinist uur 2,00 24,00 48,00", tariffs))
+        << text(tariffs);
+    EXPECT_TRUE(has("Totaal van de tarieven 53,00"));
+    EXPECT_NE(std::find(engine.asked.begin(), engine.asked.end(), "A1/01/L7"), engine.asked.end());
+}
+
+} // namespace
+} // namespace tarnok
