@@ -1,6 +1,7 @@
 // `maakrapportcalc`, the driver of the calculation reports, and its page-number pass.
 
 #include "document/locals.h"
+#include "platform/ui/prompter.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -78,6 +79,7 @@ void number_calc_pages(print_job& job)
 void maakrapportcalc(print_job& job)
 {
     if (job.host && job.host->checkdubbeleposten()) return;
+    const ui::busy_pointer busy;
     settings& o = job.options;
     job.raw.settings_ = &o;
     std::unique_ptr<xbase::position_guard> keep;

@@ -77,6 +77,13 @@ struct recording_prompter : ui::prompter
         return ui::button::ok;
     }
     void status(const std::string&) override {}
+    // The busy pointer: how often it was put on, and whether it is on now.
+    int busy_spans = 0, busy = 0;
+    void set_busy(bool on) override
+    {
+        busy += on ? 1 : -1;
+        if (on) ++busy_spans;
+    }
     bool progress_showing() const override { return false; }
     void progress_open(const std::string&, double) override {}
     double progress_value() const override { return 0; }

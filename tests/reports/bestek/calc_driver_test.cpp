@@ -90,6 +90,11 @@ TEST_F(calc_driver, duplicate_items_stop_before_any_page)
     EXPECT_EQ(calc_window.duplicate_checks, 1);
     EXPECT_EQ(pages(), 0);
     EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(prompts.busy_spans, 0) << "nothing started";
+    calc_window.duplicate = false;
+    run("controlecalc");
+    EXPECT_EQ(prompts.busy_spans, 1) << "busy while the report is made";
+    EXPECT_EQ(prompts.busy, 0);
 }
 
 TEST_F(calc_driver, document_table_as_it_was_found)
