@@ -208,7 +208,7 @@ private:
             s_.fontsize(o_.fontgrootte23);
             running += amount;
             std::string t = group_text(doc_, number);
-            if (number.size() < 4) t = text::upper(t);
+            if (text::rtrim(number).size() < 4) t = text::upper(t);
             samenvatting(job_, number, t, amount, heading);
             down();
             first = false;
