@@ -249,36 +249,14 @@ struct doubling_engine : no_calc
     }
 };
 
-// Element "A1" of set 1, level "01" in the master data.
-struct element_master : neutral_master_data
-{
-    xbase::table* tari = nullptr;
-    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
-                     std::optional<bool>) override
-    {
-        return set.number() == 1 && level == "01" && number == "A1";
-    }
-    xbase::table* master_table(std::string_view alias) override
-    {
-        return alias == "tari" ? tari : nullptr;
-    }
-};
-
 TEST_F(calc_check, automatic_tariffs_from_master_data_and_the_tariff_list)
 {
-    const fs::path file = data_ / "tari.dbf";
-    const std::vector<xbase::field_def> f{{"opmerking", xbase::field_type::character, 60, 0},
-                                          {"bedrag", xbase::field_type::numeric, 12, 2}};
-    xbase::table::create(file, f);
-    xbase::table& tari = s_.open(file, "tari", xbase::open_options{});
-    tari.append_blank();
-    tari.set("opmerking", xbase::value(std::string("Graafmachine met machinist")));
-    tari.set("bedrag", xbase::value(12.0));
-    element_master master;
-    master.tari = &tari;
+    element("Graafmachine met machinist", 12);
+    master.finds = [](double set, std::string_view level, std::string_view number) {
+        return set == 1 && level == "01" && number == "A1";
+    };
     doubling_engine engine;
     host.engine = &engine;
-    calc_window.master = &master;
     locals_->s_tari_aut = true;
     item("210010", "Grondwerk", 1, 100);
     buildup("210010", "A1", 2, 10, {{"calcset", 1}, {"nivo", "01"}, {"levnr", "L7"}});

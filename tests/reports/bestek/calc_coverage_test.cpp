@@ -2,7 +2,6 @@
 // surcharges, the kind lines with their coverage per cost type, and the closing totals.
 
 #include "document/calc_interface.h"
-#include "document/master_data.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 namespace tarnok {
@@ -20,15 +19,6 @@ struct surcharge_engine : no_calc
     }
 };
 
-struct kind_master : neutral_master_data
-{
-    xbase::table* tsoort = nullptr;
-    xbase::table* master_table(std::string_view alias) override
-    {
-        return alias == "tsoort" ? tsoort : nullptr;
-    }
-};
-
 class calc_coverage : public calc_fixture
 {
 public:
@@ -37,17 +27,11 @@ public:
         calc_fixture::SetUp();
         options.landscape = 1;
         options.c_kop = "Dekkingsoverzicht";
-        const fs::path file = data_ / "tsoort.dbf";
-        const std::vector<xbase::field_def> f{{"nummer", xbase::field_type::numeric, 4, 0},
-                                              {"omschrijf", xbase::field_type::character, 30, 0}};
-        xbase::table::create(file, f);
-        xbase::table& t = s_.open(file, "tsoort", xbase::open_options{});
-        t.append_blank();
-        t.set("nummer", xbase::value(1.0));
-        t.set("omschrijf", xbase::value(std::string("Arbeid")));
-        master.tsoort = &t;
+        master_row("tsoort",
+                   {{"nummer", xbase::field_type::numeric, 4, 0},
+                    {"omschrijf", xbase::field_type::character, 30, 0}},
+                   {{"nummer", 1.0}, {"omschrijf", std::string("Arbeid")}});
         engine.doc = &doc();
-        calc_window.master = &master;
         host.engine = &engine;
     }
     void line(const std::string& item, const std::string& code, double q, double price,
@@ -59,7 +43,6 @@ public:
         buildup(item, code, q, price, extra);
     }
     surcharge_engine engine;
-    kind_master master;
 };
 
 TEST_F(calc_coverage, posts_kinds_and_totals)

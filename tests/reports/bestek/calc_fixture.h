@@ -7,6 +7,7 @@
 #include "tests/reports/bestek/bestek_fixture.h"
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace tarnok {
@@ -21,6 +22,23 @@ struct calc_host : bestek_host
     {
         ++duplicate_checks;
         return duplicate;
+    }
+};
+
+// Master data that finds the elements `finds` accepts, with master tables by alias.
+struct calc_master : neutral_master_data
+{
+    std::function<bool(double set, std::string_view level, std::string_view number)> finds;
+    std::map<std::string, xbase::table*, std::less<>> tables;
+    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
+                     std::optional<bool>) override
+    {
+        return finds && finds(set.number(), level, number);
+    }
+    xbase::table* master_table(std::string_view alias) override
+    {
+        const auto t = tables.find(alias);
+        return t == tables.end() ? nullptr : t->second;
     }
 };
 
@@ -91,7 +109,31 @@ public:
         return out;
     }
 
+    // A master table of the data folder with one row, known to `master` under its name.
+    xbase::table& master_row(const std::string& name, const std::vector<xbase::field_def>& f,
+                             const fields& values)
+    {
+        const fs::path file = data_ / (name + ".dbf");
+        xbase::table::create(file, f);
+        xbase::table& t = s_.open(file, name, xbase::open_options{});
+        t.append_blank();
+        for (const auto& [k, v] : values)
+            t.set(k, v);
+        master.tables[name] = &t;
+        calc_window.master = &master;
+        return t;
+    }
+    // The element table with one element's description and price.
+    void element(const std::string& opmerking, double bedrag)
+    {
+        master_row("tari",
+                   {{"opmerking", xbase::field_type::character, 60, 0},
+                    {"bedrag", xbase::field_type::numeric, 12, 2}},
+                   {{"opmerking", opmerking}, {"bedrag", bedrag}});
+    }
+
     calc_host calc_window;
+    calc_master master;
 };
 
 } // namespace tarnok

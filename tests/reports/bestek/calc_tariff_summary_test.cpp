@@ -2,7 +2,6 @@
 // total and the program's clipboard table left alone.
 
 #include "document/document_table.h"
-#include "document/master_data.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 namespace tarnok {
@@ -107,33 +106,12 @@ TEST_F(calc_tariff_summary, the_program_clipboard_keeps_its_rows)
 namespace tarnok {
 namespace {
 
-// The heading element "A1" of the tariff group in the master data.
-struct heading_master : neutral_master_data
-{
-    xbase::table* tari = nullptr;
-    bool zoekelement(calcset_argument, std::string_view, std::string_view number,
-                     std::optional<bool>) override
-    {
-        return number == "A1";
-    }
-    xbase::table* master_table(std::string_view alias) override
-    {
-        return alias == "tari" ? tari : nullptr;
-    }
-};
-
 TEST_F(calc_tariff_summary, a_group_named_by_its_master_element)
 {
-    const fs::path file = data_ / "tari.dbf";
-    const std::vector<xbase::field_def> f{{"opmerking", xbase::field_type::character, 60, 0},
-                                          {"bedrag", xbase::field_type::numeric, 12, 2}};
-    xbase::table::create(file, f);
-    xbase::table& tari = s_.open(file, "tari", xbase::open_options{});
-    tari.append_blank();
-    tari.set("opmerking", xbase::value(std::string("Grondverzet")));
-    heading_master master;
-    master.tari = &tari;
-    calc_window.master = &master;
+    element("Grondverzet", 0);
+    master.finds = [](double, std::string_view, std::string_view number) {
+        return number == "A1";
+    };
     run("tarievensamenvatting");
     EXPECT_TRUE(has("A1 Grondverzet 150,00 62,5%", 1)) << text(1);
     EXPECT_TRUE(has("B2 Onbekend 50,00 20,8%", 1));
