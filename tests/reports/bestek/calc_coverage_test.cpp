@@ -84,3 +84,22 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
 
 } // namespace
 } // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// The closing line adds the amounts as computed, not as printed.
+TEST_F(calc_coverage, totals_of_the_unrounded_amounts)
+{
+    for (const char* n : {"210010", "220010"}) {
+        item(n, "Post", 1, 0);
+        line(n, "A1", 1, 0.004, 100, 1, 1);
+    }
+    run("dekking");
+    EXPECT_EQ(lines_with("210010 Post").size(), 1u);
+    EXPECT_TRUE(has("210010 Post m2 1,00 0,00 0,00 0,01")) << text();
+    EXPECT_TRUE(has("Totaal dekking 0,01 0,01 0,02 0,00 0,01")) << text();
+}
+
+} // namespace
+} // namespace tarnok
