@@ -3,37 +3,16 @@
 // as PDF, and the estimate with all 50,000 build-up lines.
 // Targets (Release): the bestek under 2 s, the estimate under 3 s.
 
-#include "estimate_document.h"
 #include "print/engine/print_job.h"
+#include "report_host.h"
 #include "reports/bestek/bestek_print.h"
-
-#include <QGuiApplication>
-#include <benchmark/benchmark.h>
 
 namespace {
 
-struct bench_host : tarnok::print_host
-{
-    bench::estimate_document* d = nullptr;
-    std::string originalfilename() const override { return "NIEUW: bench"; }
-    std::string view_font_name() const override { return "Arial"; }
-    tarnok::print_document_values values() const override { return {}; }
-    xbase::session* document_session() const override { return &d->s; }
-    std::string document_alias() const override { return d->host.alias; }
-    tarnok::calc_interface* calc() const override { return d->engine.get(); }
-    tarnok::locals* print_locals() const override { return d->l.get(); }
-};
-
-bench::estimate_document& shared()
-{
-    static bench::estimate_document d(nullptr, true);
-    return d;
-}
-
 void print(benchmark::State& state, const std::string& kind, bool pdf)
 {
-    bench_host host;
-    host.d = &shared();
+    bench::report_host host;
+    host.d = &bench::shared_estimate();
     for (auto _ : state) {
         tarnok::settings o;
         o.afdruk = kind;
@@ -66,9 +45,5 @@ BENCHMARK(estimate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench::run_report_benchmarks(argc, argv);
 }

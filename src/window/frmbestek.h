@@ -397,6 +397,9 @@ public:
     tarnok::locals* print_locals() const override { return locals_.get(); }
     void memo_window(const std::string& text, const std::string& caption,
                      bool may_save) const override;
+    // The calculation reports' duplicate-item check and master data.
+    bool checkdubbeleposten() const override;
+    master_data* print_master_data() const override;
 
     // The members, as far as their subsystems exist; nullptr before they are made.
     tarnok::sheet* grid_sheet() const noexcept { return sheet_.get(); }

@@ -13,6 +13,16 @@
 
 namespace tarnok {
 
+bool frmbestek::checkdubbeleposten() const
+{
+    return bestek_ && bestek_->checkdubbeleposten();
+}
+
+master_data* frmbestek::print_master_data() const
+{
+    return app_.data.get();
+}
+
 print_document_values frmbestek::values() const
 {
     print_document_values v;

@@ -16,6 +16,7 @@ namespace tarnok {
 
 class calc_interface;
 class locals;
+class master_data;
 
 // The values of the document's `locals` that the engine reads.
 struct print_document_values
@@ -85,6 +86,12 @@ public:
     {
     }
     virtual int today_yyyymmdd() const;
+
+    // What the calculation reports ask of the window besides: the duplicate-item check of
+    // its `bestek` (true when an item occurs twice; the check has shown its message), and
+    // the cost master data (none without a window).
+    virtual bool checkdubbeleposten() const { return false; }
+    virtual master_data* print_master_data() const { return nullptr; }
 };
 
 } // namespace tarnok

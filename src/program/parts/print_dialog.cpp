@@ -27,6 +27,7 @@
 #include "print/dialog/report_builders.h"
 #include "reports/admin/admi_report.h"
 #include "reports/bestek/bestek_builders.h"
+#include "reports/bestek/calc_report.h"
 #include "window/frmbestek.h"
 
 #include <QApplication>
@@ -39,9 +40,12 @@ namespace tarnok {
 namespace {
 
 // The program's builders, each passing what it does not draw to the next: the
-// administration reports, the bestek and estimate, the neutral ones.
+// administration reports, the bestek and estimate, the calculation reports, the neutral
+// ones.
 no_report_builders neutral_builders;
-bestek_report_builders bestek_builders(&neutral_builders);
+// The calculation reports of action 4.
+calc_report_builders calc_builders(&neutral_builders);
+bestek_report_builders bestek_builders(&calc_builders);
 report_builders* program_builders = &bestek_builders;
 report_builders* builders = program_builders;
 

@@ -27,6 +27,10 @@ struct bestek_copy_row
     print_row p;
     int defisel = 0;
     std::string sapbo, sapqual, sapdisp;
+    // The tariff's level and supplier, for the calculation reports' price lookup, and
+    // its tariff kind and cost type, for the coverage overview.
+    std::string nivo, levnr;
+    double tsoort = 0, kostentype = 0;
 };
 
 // The live rows of the job's document table in its main order, read once per pass; the

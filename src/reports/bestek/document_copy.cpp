@@ -118,6 +118,8 @@ document_copy read_document(const print_job& job)
               perc3 = f.at("perc3"), calcset = f.at("calcset"), level = f.at("level"),
               defisel = f.at("defisel"), sapbo = f.at("sapbo"), sapqual = f.at("sapqual"),
               sapdisp = f.at("sapdisp"), prod_kader = f.at("prod_kader");
+    const int nivo = f.at("nivo"), levnr = f.at("levnr"), tsoort = f.at("tsoort"),
+              kostentype = f.at("kostentype");
     for (t.go_top(); !t.eof(); t.skip()) {
         bestek_copy_row row;
         print_row& p = row.p;
@@ -156,6 +158,10 @@ document_copy read_document(const print_job& job)
         row.sapbo = text::rtrim(f.text(sapbo));
         row.sapqual = text::rtrim(f.text(sapqual));
         row.sapdisp = f.text(sapdisp);
+        row.nivo = text::alltrim(f.text(nivo));
+        row.levnr = text::alltrim(f.text(levnr));
+        row.tsoort = f.number(tsoort);
+        row.kostentype = f.number(kostentype);
         if (text::rtrim(p.bestekdeel) == "00" && text::left(p.indicatief, 4) == "0010")
             doc.besteksoort = text::left(text::padr(p.opmaakcode, 1), 1) +
                               text::left(text::padr(p.aard_regel, 1), 1);

@@ -6,6 +6,7 @@
 // numbered pages; a document with an item number twice shows the box "Controle" and no
 // dialog.
 
+#include "print_road.h"
 #include "real_program.h"
 #include "screen_judge.h"
 #include "x_screen.h"
@@ -90,27 +91,8 @@ void preview_menu()
     }
 }
 
-bool gone(qint64 pid, const QString& title)
+class print_road : public sample_document_road
 {
-    return eventually([&] { return x_screen::window_of(pid, title, 0) == 0; }, 10000);
-}
-
-using screen_judge::ink_runs;
-
-class print_road : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ensure_core_application();
-        ASSERT_TRUE(dir_.isValid());
-        document_ = sample_document_in(work_);
-    }
-    sample_data_lock lock_;
-    QTemporaryDir dir_;
-    const fs::path root_ = dir_.path().toStdString();
-    const fs::path work_ = root_ / "work";
-    fs::path document_;
 };
 
 TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_closes_both)

@@ -77,6 +77,13 @@ struct recording_prompter : ui::prompter
         return ui::button::ok;
     }
     void status(const std::string&) override {}
+    // The busy pointer: how often it was put on, and whether it is on now.
+    int busy_spans = 0, busy = 0;
+    void set_busy(bool on) override
+    {
+        busy += on ? 1 : -1;
+        if (on) ++busy_spans;
+    }
     bool progress_showing() const override { return false; }
     void progress_open(const std::string&, double) override {}
     double progress_value() const override { return 0; }
@@ -177,11 +184,16 @@ public:
         window = bestek_window_state{};
         const ui::scoped_prompter answer(prompts);
         maakrapport(*job_, window);
-        pdf_ = (fs::path(dir_.path().toStdString()) / ("job" + std::to_string(++runs_) + ".pdf"))
+        read_back("job", "Bestek");
+    }
+    // The job's document saved as PDF and read back.
+    void read_back(const std::string& name, const std::string& title)
+    {
+        pdf_ = (fs::path(dir_.path().toStdString()) / (name + std::to_string(++runs_) + ".pdf"))
                    .string();
         words_.clear();
         if (job_->printcontrol.totalpages() > 0 &&
-            job_->printcontrol.savepdf(pdf_, "Bestek", "").empty())
+            job_->printcontrol.savepdf(pdf_, title, "").empty())
             words_ = pdf_tools::words(pdf_);
     }
     int pages() const { return job_ ? job_->printcontrol.totalpages() : 0; }
@@ -201,14 +213,18 @@ public:
                 same->push_back(&w);
         }
         std::vector<std::string> out;
-        for (auto& l : grouped) {
-            std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->x_min < b->x_min; });
-            std::string t;
-            for (const auto* w : l)
-                t += (t.empty() ? "" : " ") + w->text;
-            out.push_back(t);
-        }
+        for (auto& l : grouped)
+            out.push_back(joined(l));
         return out;
+    }
+    // The words of one line from left to right.
+    static std::string joined(std::vector<const pdf_tools::word_box*>& l)
+    {
+        std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->x_min < b->x_min; });
+        std::string t;
+        for (const auto* w : l)
+            t += (t.empty() ? "" : " ") + w->text;
+        return t;
     }
     std::string text(int page = 0) const
     {

@@ -1,0 +1,144 @@
+// The budgets report through the real driver: the summary of the items, the budget items
+// with and without VAT, the VAT per rate and the final total as the printed additions.
+
+#include "tests/reports/bestek/calc_fixture.h"
+
+#include <functional>
+
+namespace tarnok {
+namespace {
+
+class calc_budgets : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        host.today = 20240115;
+    }
+    // "Totaal budget" equals "Totaal" plus every amount printed below it up to the end,
+    // the intermediate totals left out.
+    void expect_running_total(const std::string& why)
+    {
+        const std::vector<std::string> l = lines_down(1);
+        auto value = [](const std::string& line) {
+            std::string last = line.substr(line.rfind(' ') + 1);
+            if (last.find(',') == std::string::npos) return 0.0;
+            // A VAT line without an amount ends in its base.
+            if (line.rfind("BTW ", 0) == 0 && std::count(line.begin(), line.end(), ' ') < 4)
+                return 0.0;
+            std::erase(last, '.');
+            std::replace(last.begin(), last.end(), ',', '.');
+            return std::atof(last.c_str());
+        };
+        double sum = 0;
+        bool counting = false, ended = false;
+        for (const std::string& line : l) {
+            if (line.rfind("Totaal budget", 0) == 0) {
+                EXPECT_NEAR(value(line), sum, 0.001) << why;
+                ended = true;
+                break;
+            }
+            if (line.rfind("Totaal ", 0) == 0 && !counting) {
+                sum = value(line);
+                counting = true;
+            } else if (counting && line.rfind("Totaal ", 0) != 0) {
+                sum += value(line);
+            }
+        }
+        EXPECT_TRUE(ended) << why;
+    }
+};
+
+TEST_F(calc_budgets, summary_budgets_and_vat)
+{
+    struct budget_case
+    {
+        std::string why;
+        std::function<void(calc_budgets&)> setup;
+        std::vector<std::string> present, absent;
+    };
+    auto standard = [](calc_budgets& t) {
+        t.item("210010", "Grondwerk", 1, 100);
+        t.item("220010", "Nul", 1, 0);
+        t.item("910010", "Eenmalig", 1, 30);
+        t.item("919990", "Totaal eenmalig", 1, 30);
+        t.item("990010", "Stelpost asfalt", 1, 200, {{"btw", 1}});
+        t.item("990020", "Onvoorzien", 1, 5, {{"eenheid", "%"}, {"calcperc", 5}, {"btw", 2}});
+        t.item("990030", "Leges", 1, 40, {{"btw", 3}});
+        t.item("990040", "Opslag", 1, 2, {{"eenheid", "%"}, {"calcperc", 5}, {"btw", 3}});
+    };
+    const std::vector<budget_case> cases = {
+        {"summary on two digits",
+         [&](calc_budgets& t) {
+             t.options.samenvattingcijfers = 2;
+             standard(t);
+         },
+         {"21 grondwerk 100,00", "91 eenmalig 30,00", "Totaal 130,00", "stelpost asfalt 200,00",
+          "onvoorzien 5,00 % 5,00", "Totaal excl. BTW 335,00", "BTW 21,0% over 330,00 69,30",
+          "BTW 6,0% over 5,00 0,30", "Totaal incl. BTW 404,60", "leges 40,00",
+          "opslag 5.00 % 2,00", "Totaal budget 446,60"},
+         {"22 nul", "99 ", "BTW 0,0%"}},
+        {"summary off: the calculation's totals",
+         [&](calc_budgets& t) {
+             t.options.samenvatting = false;
+             locals_->s_totaal = 500;
+             locals_->s_subtot = 50;
+             t.item("210010", "Grondwerk", 1, 500);
+             t.item("990010", "Stelpost", 1, 100, {{"btw", 2}});
+         },
+         {"Totaal 550,00", "Totaal excl. BTW 650,00", "BTW 21,0% over 500,00 105,00",
+          "BTW 6,0% over 100,00 6,00", "Totaal budget 761,00"},
+         {"21 grondwerk", "Totaal incl. BTW"}},
+        {"no budgets with VAT, zero base, high base 0",
+         [&](calc_budgets& t) {
+             t.item("210010", "Vrijgesteld", 1, 80, {{"btw", 3}});
+             t.item("990010", "Leges", 1, 40, {{"btw", 3}});
+         },
+         {"2 vrijgesteld 80,00", "Totaal 80,00", "Totaal excl. BTW 80,00", "BTW 21,0% over 0,00",
+          "BTW 0,0% over 80,00", "Totaal incl. BTW 80,00", "Totaal budget 120,00"},
+         {"BTW 6,0%"}},
+    };
+    for (const budget_case& c : cases) {
+        make_table(document::document_fields());
+        title("23");
+        options = settings{};
+        options.dubbelzijdig = 0;
+        options.budgettitel = "Budget";
+        c.setup(*this);
+        run("budget");
+        ASSERT_EQ(pages(), 1) << c.why;
+        const std::string all = [&] {
+            std::string t;
+            for (const std::string& l : lines_down(1))
+                t += l + " | ";
+            return t;
+        }();
+        for (const std::string& p : c.present)
+            EXPECT_NE(all.find(p), std::string::npos) << c.why << ": " << p << "\n" << all;
+        for (const std::string& a : c.absent)
+            EXPECT_EQ(all.find(a), std::string::npos) << c.why << ": " << a << "\n" << all;
+        EXPECT_NE(all.find("Budget"), std::string::npos) << c.why;
+        expect_running_total(c.why);
+    }
+}
+
+TEST_F(calc_budgets, d83_documents_at_sixteen_percent)
+{
+    make_table(with_fields({xbase::field_def{"d831", xbase::field_type::character, 12, 0}}));
+    title("23");
+    item("210010", "Grondwerk", 1, 100);
+    run("budget");
+    EXPECT_TRUE(has("BTW 16,0% over 100,00 16,00")) << text();
+}
+
+TEST_F(calc_budgets, vat_rate_before_october_2012)
+{
+    host.today = 20120930;
+    item("210010", "Grondwerk", 1, 100);
+    run("budget");
+    EXPECT_TRUE(has("BTW 19,0% over 100,00 19,00")) << text();
+}
+
+} // namespace
+} // namespace tarnok

@@ -1,0 +1,105 @@
+// The coverage overview through the real driver: per main post its costs without and with
+// surcharges, the kind lines with their coverage per cost type, and the closing totals.
+
+#include "document/calc_interface.h"
+#include "tests/reports/bestek/calc_fixture.h"
+
+namespace tarnok {
+namespace {
+
+// An engine that prices the current build-up line at its own price, with its `perc1` as
+// the tariff list's surcharge.
+struct surcharge_engine : no_calc
+{
+    xbase::table* doc = nullptr;
+    double gettariefbedrag2(const tariff_query*, tariff_results*) override
+    {
+        const double price = doc->get("prijs").as_number();
+        return geentoeslagen ? price : price * (1 + doc->get("perc1").as_number() / 100);
+    }
+};
+
+class calc_coverage : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        options.landscape = 1;
+        options.c_kop = "Dekkingsoverzicht";
+        master_row("tsoort",
+                   {{"nummer", xbase::field_type::numeric, 4, 0},
+                    {"omschrijf", xbase::field_type::character, 30, 0}},
+                   {{"nummer", 1.0}, {"omschrijf", std::string("Arbeid")}});
+        engine.doc = &doc();
+        host.engine = &engine;
+    }
+    void line(const std::string& item, const std::string& code, double q, double price,
+              double surcharge, double kind, double type, fields extra = {})
+    {
+        extra["perc1"] = surcharge;
+        extra["tsoort"] = kind;
+        extra["kostentype"] = type;
+        buildup(item, code, q, price, extra);
+    }
+    surcharge_engine engine;
+};
+
+TEST_F(calc_coverage, posts_kinds_and_totals)
+{
+    row("23", "2     00", 0, "Grondwerk");
+    row("23", "2     00", 1, "Grondwerk");
+    item("210010", "Ontgraven", 10, 500, {{"prijs", 50}});
+    line("210010", "A1", 2, 100, 10, 1, 1);   // 200, coverage 20 labour
+    line("210010", "B1", 1, 50, 20, 2, 2);    // 50, coverage 10 equipment, unnamed kind
+    line("210010", "C1", 1, 30, 0, 0, 1);     // no kind: costs only
+    line("210010", "D1", 1, 40, 50, 3, 6);    // cost type 6: no coverage column
+    line("210010", "E1", 1, 5, 100, 1200, 3); // a kind above 1000: no kind line
+    item("210011", "Subpost", 1, 77);
+    line("210011", "F1", 1, 1000, 10, 1, 1); // a sub-item counts nowhere
+    item("220010", "Nul", 0, 0);
+    line("220010", "G1", 1, 10, 0, 1, 1);
+    item("990010", "Stelpost", 1, 123);
+    line("990010", "H1", 1, 10, 10, 1, 1);
+    run("dekking");
+    ASSERT_EQ(pages(), 1);
+    EXPECT_GT(job_->printcontrol.pagewidth(), job_->printcontrol.pageheight());
+    EXPECT_TRUE(has("2 GRONDWERK")) << text();
+    // X = 200 + 50 + 30 + 40 + 5 = 325, Y = 220 + 60 + 30 + 60 + 10 = 380.
+    EXPECT_TRUE(has("210010 Ontgraven m2 10,00 32,50 325,00 380,00 50,00 500,00")) << text();
+    EXPECT_TRUE(has("Arbeid 200,00 20,00 220,00 20,00"));
+    EXPECT_TRUE(has("Tariefsoort 2 50,00 10,00 60,00 10,00"));
+    EXPECT_TRUE(has("Tariefsoort 3 40,00")) << text();
+    EXPECT_FALSE(has("Tariefsoort 3 40,00 20,00"));
+    EXPECT_FALSE(has("Tariefsoort 1000"));
+    EXPECT_FALSE(has("Tariefsoort 0"));
+    EXPECT_FALSE(has("210011"));
+    EXPECT_FALSE(has("Stelpost"));
+    // Quantity 0: a cost price of 0,00.
+    EXPECT_TRUE(has("220010 Nul m2 0,00 0,00 10,00 10,00")) << text();
+    // Coverage 20 + 10 labour and equipment, 5 material from the kind above 1000.
+    EXPECT_TRUE(has("Totaal dekking 335,00 20,00 10,00 5,00 390,00 500,00 35,00")) << text();
+    EXPECT_FALSE(has("nan"));
+}
+
+} // namespace
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// The closing line adds the amounts as computed, not as printed.
+TEST_F(calc_coverage, totals_of_the_unrounded_amounts)
+{
+    for (const char* n : {"210010", "220010"}) {
+        item(n, "Post", 1, 0);
+        line(n, "A1", 1, 0.004, 100, 1, 1);
+    }
+    run("dekking");
+    EXPECT_EQ(lines_with("210010 Post").size(), 1u);
+    EXPECT_TRUE(has("210010 Post m2 1,00 0,00 0,00 0,01")) << text();
+    EXPECT_TRUE(has("Totaal dekking 0,01 0,01 0,02 0,00 0,01")) << text();
+}
+
+} // namespace
+} // namespace tarnok
