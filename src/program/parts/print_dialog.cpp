@@ -27,6 +27,7 @@
 #include "print/dialog/report_builders.h"
 #include "reports/admin/admi_report.h"
 #include "reports/bestek/bestek_builders.h"
+#include "reports/bestek/plan_builders.h"
 #include "window/frmbestek.h"
 
 #include <QApplication>
@@ -41,7 +42,9 @@ namespace {
 // The program's builders, each passing what it does not draw to the next: the
 // administration reports, the bestek and estimate, the neutral ones.
 no_report_builders neutral_builders;
-bestek_report_builders bestek_builders(&neutral_builders);
+// The plan, the registration forms, the memo and the master-data lists (actions 5 to 8).
+plan_report_builders plan_builders(&neutral_builders);
+bestek_report_builders bestek_builders(&plan_builders);
 report_builders* program_builders = &bestek_builders;
 report_builders* builders = program_builders;
 

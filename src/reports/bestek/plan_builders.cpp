@@ -1,0 +1,19 @@
+#include "reports/bestek/plan_builders.h"
+
+#include "print/engine/print_job.h"
+#include "reports/bestek/vgplan_print.h"
+
+namespace tarnok {
+
+void plan_report_builders::build(int action, print_job& job, const std::string& memo,
+                                 const std::string& title)
+{
+    if (action == 5 && job.options.afdruk == "vgplan") {
+        window = bestek_window_state{};
+        maakrapportvgplan(job, window);
+        return;
+    }
+    (next_ ? *next_ : neutral_).build(action, job, memo, title);
+}
+
+} // namespace tarnok
