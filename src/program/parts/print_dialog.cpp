@@ -457,6 +457,18 @@ void register_print_dialog(application& app)
         run.flexcell = app.global && app.global->flexcell;
         run.folders = index_folders{files::data_folder(), {}};
     });
+    // The registration forms reach the printed window's content object and working copy.
+    auto window_of = [](const print_job& job) {
+        return const_cast<frmbestek*>(dynamic_cast<const frmbestek*>(job.host));
+    };
+    plan_builders.forms.content = [window_of](const print_job& job) -> bestek* {
+        frmbestek* w = window_of(job);
+        return w ? w->content() : nullptr;
+    };
+    plan_builders.forms.temporyfilename = [window_of](const print_job& job) {
+        frmbestek* w = window_of(job);
+        return w ? w->temporyfilename() : std::string();
+    };
     if (builders == program_builders) builders = &administration;
     program_builders = &administration;
     app.frmafdrukraw = [&app](const std::string& view, const std::string& kind) {

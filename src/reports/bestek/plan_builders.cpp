@@ -13,6 +13,11 @@ void plan_report_builders::build(int action, print_job& job, const std::string& 
         maakrapportvgplan(job, window);
         return;
     }
+    if (action == 6 && job.options.afdruk == "registratieformulieren") {
+        window = bestek_window_state{};
+        maakrapportregistratieformulieren(job, forms);
+        return;
+    }
     (next_ ? *next_ : neutral_).build(action, job, memo, title);
 }
 

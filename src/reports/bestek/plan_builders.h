@@ -5,6 +5,7 @@
 
 #include "print/dialog/report_builders.h"
 #include "reports/bestek/bestek_print.h"
+#include "reports/bestek/registration_print.h"
 
 namespace tarnok {
 
@@ -16,6 +17,8 @@ public:
                const std::string& title) override;
     // What the last report left for its preview window.
     bestek_window_state window;
+    // The document window's store step and working copy for the registration forms.
+    registration_window forms;
 
 private:
     report_builders* next_;

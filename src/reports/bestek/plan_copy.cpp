@@ -1,5 +1,6 @@
 #include "reports/bestek/plan_copy.h"
 
+#include "app/procedures/progress.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
@@ -87,6 +88,36 @@ void load_plan_rows(print_job& job, const std::vector<plan_copy_row>& rows)
     for (const plan_copy_row& r : rows)
         t.rows.push_back(r.p);
     t.current = 0;
+}
+
+bool page_break_mark(const print_row& r)
+{
+    if (r.opmaakcode.empty()) return false;
+    return r.opmaakcode == "1" || (static_cast<unsigned char>(r.opmaakcode[0]) % 2) == 1;
+}
+
+std::vector<plan_copy_row> start_plan_print(print_job& job)
+{
+    rawprint& r = job.raw;
+    r.settings_ = &job.options;
+    r.fold_mode = "BSTK";
+    r.fold_all = 1;
+    r.rawlogopagina = -1;
+    std::vector<plan_copy_row> rows = read_plan_rows(job, &r.besteksoort);
+    job.printcontrol.orientation(job.options.landscape == 1 ? 1 : 0);
+    job.printcontrol.startdoc();
+    job.printcontrol.fontname(job.options.fontname);
+    return rows;
+}
+
+void end_plan_print(print_job& job)
+{
+    const settings& o = job.options;
+    job.printcontrol.duplex(o.dubbelzijdig == 1 ? (o.dubbelhorizontaal == 1 ? 2 : 3) : 1);
+    progress(1, 1);
+    job.rawtemp.rows.clear();
+    job.rawtemp.current = 0;
+    job.rawtemp.open = false;
 }
 
 } // namespace tarnok

@@ -29,4 +29,14 @@ void sort_plan_rows(std::vector<plan_copy_row>& rows);
 // The print line table of the job made of those rows, current on the first.
 void load_plan_rows(print_job& job, const std::vector<plan_copy_row>& rows);
 
+// A row's page-break mark: layout code "1" or one of odd character code.
+bool page_break_mark(const print_row& r);
+
+// The start of a plan print: the engine's state for the bestek's prints (its document kind
+// from settings record "0010"), the orientation of the job, the document started in the
+// job's font; the rows of the document as `read_plan_rows` gives them.
+std::vector<plan_copy_row> start_plan_print(print_job& job);
+// The end: the duplex of the job, the progress window closed, the print line table empty.
+void end_plan_print(print_job& job);
+
 } // namespace tarnok

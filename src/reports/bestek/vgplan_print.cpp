@@ -16,12 +16,6 @@ namespace tarnok {
 
 namespace {
 
-bool page_break_mark(const print_row& r)
-{
-    if (r.opmaakcode.empty()) return false;
-    return r.opmaakcode == "1" || (static_cast<unsigned char>(r.opmaakcode[0]) % 2) == 1;
-}
-
 bool plan_part(const std::string& part)
 {
     return part == "42" || part == "44" || part == "46" || part == "48";
@@ -48,18 +42,9 @@ public:
 
     void run()
     {
-        r_.settings_ = &o_;
         r_.ainhoud.assign(1, std::string());
-        r_.fold_mode = "BSTK";
-        r_.fold_all = 1;
-        r_.rawlogopagina = -1;
-        std::string soort;
-        std::vector<plan_copy_row> all = read_plan_rows(job_, &soort);
-        r_.besteksoort = soort;
+        std::vector<plan_copy_row> all = start_plan_print(job_);
         r_.jaarversie = job_.document_values().s_versie < 2000 ? "1995" : "2000";
-        s_.orientation(o_.landscape == 1 ? 1 : 0);
-        s_.startdoc();
-        s_.fontname(o_.fontname);
         const bool copied = select(all);
         if (copied) walk();
         finish(copied);
@@ -242,11 +227,7 @@ private:
         s_.fontsize(9);
         if (copied) number_sections();
         window_.exceluitvoer = false;
-        s_.duplex(o_.dubbelzijdig == 1 ? (o_.dubbelhorizontaal == 1 ? 2 : 3) : 1);
-        progress(1, 1);
-        job_.rawtemp.rows.clear();
-        job_.rawtemp.current = 0;
-        job_.rawtemp.open = false;
+        end_plan_print(job_);
     }
 
     void number_sections()
