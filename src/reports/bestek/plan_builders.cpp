@@ -1,6 +1,7 @@
 #include "reports/bestek/plan_builders.h"
 
 #include "print/engine/print_job.h"
+#include "reports/bestek/basis_lists.h"
 #include "reports/bestek/memo_print.h"
 #include "reports/bestek/vgplan_print.h"
 
@@ -17,6 +18,11 @@ void plan_report_builders::build(int action, print_job& job, const std::string& 
     if (action == 6 && job.options.afdruk == "registratieformulieren") {
         window = bestek_window_state{};
         maakrapportregistratieformulieren(job, forms);
+        return;
+    }
+    if (action == 7) {
+        window = bestek_window_state{};
+        maakrapportbasis(job, window);
         return;
     }
     if (action == 8) {
