@@ -469,6 +469,7 @@ void register_print_dialog(application& app)
         frmbestek* w = window_of(job);
         return w ? w->temporyfilename() : std::string();
     };
+    plan_builders.master_session = [&app] { return &app.session(); };
     if (builders == program_builders) builders = &administration;
     program_builders = &administration;
     app.frmafdrukraw = [&app](const std::string& view, const std::string& kind) {

@@ -1,6 +1,7 @@
 // `maakrapportbasis` and the lists of the standard inspection points.
 
 #include "reports/bestek/basis_lists.h"
+#include "reports/bestek/element_list.h"
 
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
@@ -186,7 +187,7 @@ void basis_keuringsplanopzichter(print_job& job)
     inspection_list(job, true).run();
 }
 
-void maakrapportbasis(print_job& job, bestek_window_state& window)
+void maakrapportbasis(print_job& job, bestek_window_state& window, xbase::session* master)
 {
     settings& o = job.options;
     vsview& s = job.printcontrol;
@@ -200,6 +201,8 @@ void maakrapportbasis(print_job& job, bestek_window_state& window)
         basis_keuringsplanopzichter(job);
     else if (o.afdruk == "basiskeuringsplandirectie")
         basis_keuringsplandirectie(job);
+    else if (o.afdruk.rfind("basiselementen", 0) == 0)
+        basis_elementen(job, master);
     s.enddoc();
     s.fontsize(8);
     const int m = s.totalpages();

@@ -7,6 +7,12 @@
 #include "reports/bestek/bestek_print.h"
 #include "reports/bestek/registration_print.h"
 
+#include <functional>
+
+namespace xbase {
+class session;
+}
+
 namespace tarnok {
 
 class plan_report_builders : public report_builders
@@ -19,6 +25,8 @@ public:
     bestek_window_state window;
     // The document window's store step and working copy for the registration forms.
     registration_window forms;
+    // The session holding the cost master data `tari` and `pm` for the element list.
+    std::function<xbase::session*()> master_session;
 
 private:
     report_builders* next_;
