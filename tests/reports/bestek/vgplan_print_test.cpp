@@ -94,18 +94,19 @@ TEST_F(vgplan_print, a_new_part_on_a_full_page_opens_its_own_page_at_once)
     }
     para("46", "010000", "Eerstedossier", "dossierregel");
     options.vg_inhoud = 1;
-    // Margins a line height apart: for one of them the plan's last row fills its page.
-    for (double bottom = 1.0; bottom < 1.6; bottom += 0.05) {
-        options.margeonder = bottom;
+    // The plan grows by two lines a run, over a whole page, so that in one run its last row
+    // fills the page.
+    for (int extra = 1; extra <= 30; ++extra) {
+        row("44", "60000000", 1 + extra, "aanvulling");
         run(5, "vgplan");
         const int file = page_with("dossierregel");
         ASSERT_GT(file, 0);
-        EXPECT_FALSE(has("planregel", file)) << bottom << ": " << text(file);
+        EXPECT_FALSE(has("planregel", file) || has("aanvulling", file)) << extra << ": " << text(file);
         EXPECT_TRUE(has("Dossier (Ontwerpfase)", file)) << text(file);
-        EXPECT_TRUE(has("Bladnr. 1 van 1", file)) << bottom << ": " << text(file);
+        EXPECT_TRUE(has("Bladnr. 1 van 1", file)) << extra << ": " << text(file);
         // Its title never enters the plan's contents list.
         for (int p = 1; p < file; ++p)
-            EXPECT_FALSE(has("Eerstedossier", p)) << bottom << " page " << p << ": " << text(p);
+            EXPECT_FALSE(has("Eerstedossier", p)) << extra << " page " << p << ": " << text(p);
         EXPECT_TRUE(has("Eerstedossier", file + 1)) << text(file + 1);
     }
 }
