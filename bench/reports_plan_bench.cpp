@@ -47,7 +47,10 @@ struct plan_tables
         const fs::path folder = dir.path().toStdString();
         tarnok::document::create_document_table(folder / "plan.bst",
                                                 tarnok::document::document_fields());
-        xbase::table& t = s.open(folder / "plan.bst", "plan");
+        // Exclusive, as a document window holds its table.
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        xbase::table& t = s.open(folder / "plan.bst", "plan", exclusive);
         auto row = [&](const std::string& part, const std::string& ind, double nr,
                        const std::string& text, const std::string& code = {},
                        const std::string& package = {}, const std::string& phase = {}) {
@@ -82,8 +85,8 @@ struct plan_tables
                              xbase::parse_field_list(
                                  "calcset N(6); nivo C(2); wpakket C(20); tcalcset N(6); tnivo C(2); "
                                  "tarief C(20); hoeveelhd N(14,5); productie N(14,5)"));
-        xbase::table& tari = s.open(folder / "tari.dbf", "tari");
-        xbase::table& pm = s.open(folder / "pm.dbf", "pm");
+        xbase::table& tari = s.open(folder / "tari.dbf", "tari", exclusive);
+        xbase::table& pm = s.open(folder / "pm.dbf", "pm", exclusive);
         for (int i = 1; i <= 10000; ++i) {
             tari.append_blank();
             tari.set("calcset", xbase::value(1.0));
