@@ -153,6 +153,20 @@ TEST_F(element_list, the_current_element_only_and_the_quoted_description)
     EXPECT_FALSE(has("Onderbouwing")) << text();
 }
 
+TEST_F(element_list, a_photo_that_does_not_decode_or_is_missing_draws_nothing)
+{
+    fs::create_directories(data_ / "fotos");
+    std::ofstream(data_ / "fotos" / "kapot.bmp") << "BM geen plaatje";
+    element({{"nummer", "1"}, {"opmerking", "Kapotfoto"}, {"fotopad", "fotos\\KAPOT.bmp"}});
+    element({{"nummer", "2"}, {"opmerking", "Geenfoto"}, {"fotopad", "fotos\\weg.bmp"}});
+    element({{"nummer", "3"}, {"opmerking", "Anderbestand"}, {"fotopad", "fotos\\kapot.txt"}});
+    options.basis_extrainfo = 1;
+    run(7, "basiselementen|grondwerk|1|01|");
+    EXPECT_TRUE(has("Kapotfoto") && has("Geenfoto") && has("Anderbestand")) << text();
+    const std::string list = pdf_tools::run("pdfimages -list " + pdf_tools::quoted(pdf_));
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
+}
+
 TEST_F(element_list, a_long_build_up_repeats_its_sub_heading_on_the_next_page)
 {
     level();
