@@ -143,9 +143,9 @@ private:
             down();
             if (s_.currenty() >= r_.paginalengte) r_.newpage();
             auto next = [&](std::string& rest, int k) {
-                std::string piece = rest;
-                splitsregel(job_, piece, rest, k);
-                at(piece, k);
+                std::string fragment = rest;
+                splitsregel(job_, fragment, rest, k);
+                at(fragment, k);
             };
             s_.fontbold(heading);
             next(rdesc, kdesc);
@@ -156,9 +156,9 @@ private:
                 const double indent = s_.gettextw("000000 ");
                 const double width =
                     r_.calcx(r_.tabs23(kcodes + 1) - r_.tabs23(kcodes) - 0.1) - indent;
-                std::string piece = rcodes;
-                splitsregel(job_, piece, rcodes, kcodes, width);
-                r_.printtekst(r_.tabs23(kcodes) + indent / r_.twipspercm, text::rtrim(piece));
+                std::string fragment = rcodes;
+                splitsregel(job_, fragment, rcodes, kcodes, width);
+                r_.printtekst(r_.tabs23(kcodes) + indent / r_.twipspercm, text::rtrim(fragment));
             } else {
                 next(rcodes, kcodes);
             }

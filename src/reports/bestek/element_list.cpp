@@ -193,15 +193,15 @@ private:
     {
         if (s_.currenty() >= r_.paginalengte) page_break();
     }
-    // The description's further pieces, each on its own line in column k.
+    // The description's further fragments, each on its own line in column k.
     void further(std::string rest, int k)
     {
         while (!rest.empty()) {
             down();
             full_page_test();
-            std::string piece = rest;
-            splitsregel(job_, piece, rest, k);
-            at(piece, k);
+            std::string fragment = rest;
+            splitsregel(job_, fragment, rest, k);
+            at(fragment, k);
         }
     }
     static std::string description(const element& e)
@@ -209,16 +209,16 @@ private:
         return text::strtran(text::rtrim(e.opmerking), "\t", "    ");
     }
 
-    // Set, level, number and the description's first piece from column k; the rest of the
+    // Set, level, number and the description's first fragment from column k; the rest of the
     // description.
     std::string identity(const element& e, int k)
     {
-        std::string piece = description(e), rest;
-        splitsregel(job_, piece, rest, k + 3);
+        std::string fragment = description(e), rest;
+        splitsregel(job_, fragment, rest, k + 3);
         at(whole(e.calcset), k);
         at(e.nivo, k + 1);
         at(e.nummer, k + 2);
-        at(piece, k + 3);
+        at(fragment, k + 3);
         return rest;
     }
 
@@ -227,10 +227,10 @@ private:
         if (!first) down();
         full_page_test();
         s_.fontbold(true);
-        std::string piece = description(e), rest;
-        splitsregel(job_, piece, rest, 4);
+        std::string fragment = description(e), rest;
+        splitsregel(job_, fragment, rest, 4);
         at(e.nummer, 3);
-        at(piece, 4);
+        at(fragment, 4);
         further(rest, 4);
         s_.fontbold(false);
         down();
@@ -314,10 +314,10 @@ private:
             s_.fontitalic(true);
             std::string rest = e.uitleg;
             while (!rest.empty()) {
-                std::string piece = rest;
-                splitsregel(job_, piece, rest, k, -r_.iclose);
+                std::string fragment = rest;
+                splitsregel(job_, fragment, rest, k, -r_.iclose);
                 full_page_test();
-                at(piece, k);
+                at(fragment, k);
                 down();
             }
             down(0.5);
