@@ -213,6 +213,7 @@ kpd::kpd_context kpd_context_of(application& app)
         if (!goKelm) return;
         memo_env env;
         env.start_folder = std::filesystem::current_path();
+        if (oapp) env.preview = oapp->memo_preview;
         frmmemo::open_modal(*goKelm, env, text, caption, true);
     };
     return c;

@@ -185,6 +185,7 @@ void frmbestek::admi_face::frmmemo(const std::string& text, const std::string& c
     if (!goKelm) return;
     memo_env env;
     env.start_folder = std::filesystem::current_path();
+    env.preview = w_.app_.memo_preview;
     frmmemo::open_modal(*goKelm, env, text, caption, true);
 }
 

@@ -133,6 +133,7 @@ void frmbestek::plan_face::frmmemo(const std::string& text, const std::string& c
     memo_env env;
     env.editor_stays_open = [this] { return w_.testforeditobject(); };
     env.start_folder = std::filesystem::current_path();
+    env.preview = w_.app_.memo_preview;
     tarnok::frmmemo::open_modal(*goKelm, env, text, caption, saving);
 }
 

@@ -75,6 +75,7 @@ void frmbestek::memo_window(const std::string& text, const std::string& caption,
     if (!goKelm) return;
     memo_env env;
     env.start_folder = std::filesystem::current_path();
+    env.preview = app_.memo_preview;
     tarnok::frmmemo::open_modal(*goKelm, env, text, caption, may_save);
 }
 

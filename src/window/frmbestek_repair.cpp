@@ -29,6 +29,7 @@ void show_report(frmbestek& w, const std::string& caption, const std::string& te
     memo_env env;
     env.editor_stays_open = [&w] { return w.testforeditobject(); };
     env.start_folder = std::filesystem::current_path();
+    if (oapp) env.preview = oapp->memo_preview;
     tarnok::frmmemo::open_modal(*goKelm, env, text, caption, true);
 }
 

@@ -1,0 +1,142 @@
+#include "document/form_versions.h"
+
+#include "platform/text/strings.h"
+#include "platform/xbase/error.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace tarnok::document {
+
+namespace {
+
+std::string field_text(const xbase::table& t, int f)
+{
+    if (f < 0 || t.is_null(f)) return {};
+    const xbase::value v = t.get(f);
+    return v.is_null() ? std::string() : v.as_string();
+}
+
+void read_rows(const xbase::table& source, std::vector<stored_form_version>& out)
+{
+    xbase::table& t = const_cast<xbase::table&>(source);
+    const int deel = t.field_index("bestekdeel"), ind = t.field_index("indicatief"),
+              versie = t.field_index("versie"), datum = t.field_index("datum"),
+              inhoud = t.field_index("inhoud");
+    if (deel < 0 || ind < 0 || versie < 0 || inhoud < 0) return;
+    t.clear_filter();
+    t.set_order({});
+    for (t.go_top(); !t.eof(); t.skip()) {
+        stored_form_version v;
+        v.bestekdeel = text::alltrim(field_text(t, deel));
+        v.indicatief = text::alltrim(field_text(t, ind));
+        v.versie = t.is_null(versie) ? 0 : int(t.get(versie).as_number());
+        if (datum >= 0 && !t.is_null(datum)) v.datum = t.get(datum).as_date();
+        v.inhoud = field_text(t, inhoud);
+        out.push_back(std::move(v));
+    }
+}
+
+} // namespace
+
+std::string form_version_group(const std::string& code)
+{
+    static const char* const ten[] = {"10", "12", "15", "17", "20", "22"};
+    for (const char* c : ten)
+        if (code == c) return "10";
+    if (code == "45" || code == "47" || code == "49") return "45";
+    if (code == "70" || code == "72") return "70";
+    return code;
+}
+
+std::vector<stored_form_version> read_form_versions(const std::filesystem::path& file,
+                                                    xbase::session* session,
+                                                    std::string_view alias)
+{
+    std::vector<stored_form_version> out;
+    try {
+        if (session && !alias.empty() && session->used(alias)) {
+            const xbase::position_guard keep(*session, {alias});
+            read_rows(session->get(alias), out);
+        } else {
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) return out;
+            xbase::open_options o;
+            o.read_only = true;
+            o.ignore_index = true;
+            const std::unique_ptr<xbase::table> t = xbase::table::open(file, o);
+            read_rows(*t, out);
+        }
+    } catch (const xbase::error&) {
+        // A damaged companion file has no versions to offer; the form prints as it is.
+        out.clear();
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.bestekdeel, a.indicatief, a.versie) <
+               std::tie(b.bestekdeel, b.indicatief, b.versie);
+    });
+    return out;
+}
+
+std::optional<std::string> stored_form_content(const std::vector<stored_form_version>& versions,
+                                               const std::string& group, int number)
+{
+    std::optional<std::string> found;
+    for (const stored_form_version& v : versions)
+        if (v.bestekdeel == "60" && v.indicatief == group && v.versie == number) found = v.inhoud;
+    return found;
+}
+
+std::vector<std::map<std::string, std::string>> form_content_rows(std::string_view inhoud)
+{
+    std::vector<std::map<std::string, std::string>> rows;
+    std::size_t from = 0;
+    while (from < inhoud.size()) {
+        std::size_t end = inhoud.find('\x01', from);
+        if (end == std::string_view::npos) end = inhoud.size();
+        const std::string_view row = inhoud.substr(from, end - from);
+        from = end + 1;
+        if (row.find('\0') == std::string_view::npos) continue;
+        std::map<std::string, std::string> fields;
+        std::size_t at = row.find('\0');
+        while (at != std::string_view::npos) {
+            std::size_t next = row.find('\0', at + 1);
+            const std::string_view field =
+                row.substr(at + 1, (next == std::string_view::npos ? row.size() : next) - at - 1);
+            const std::size_t eq = field.find('=');
+            if (eq != std::string_view::npos && eq > 0)
+                fields.emplace(text::upper_ascii(text::alltrim(field.substr(0, eq))),
+                               std::string(field.substr(eq + 1)));
+            at = next;
+        }
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
+std::optional<double> stored_number(std::string_view s)
+{
+    const std::string t = text::alltrim(s);
+    if (t.empty()) return std::nullopt;
+    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9')
+            digits = true;
+        else if (t[i] == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits) return std::nullopt;
+    double v = 0;
+    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+    const auto r = std::from_chars(begin, t.data() + t.size(), v);
+    if (r.ec != std::errc()) return std::nullopt;
+    return v;
+}
+
+} // namespace tarnok::document

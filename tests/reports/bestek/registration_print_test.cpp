@@ -1,0 +1,218 @@
+// The registration forms through the builders of action 6: the stored version or the
+// document's own rows in the form's frame, table and text.
+
+#include "tests/reports/bestek/plan_fixture.h"
+
+#include "document/bestek.h"
+#include "document/form_versions.h"
+#include "platform/text/strings.h"
+
+namespace tarnok {
+namespace {
+
+struct recording_bestek : bestek
+{
+    void addaanwijzingen(bool) override {}
+    void removeaanwijzingen(bool) override {}
+    void insertnotawijzigingstekst() override {}
+    void formuliervastleggen(const std::string& form, bool no_new_version) override
+    {
+        stored.emplace_back(form, no_new_version);
+    }
+    std::vector<std::pair<std::string, bool>> stored;
+};
+
+std::string field(const std::string& name, const std::string& value)
+{
+    return std::string(1, '\0') + name + "=" + value;
+}
+
+class registration_print : public plan_fixture
+{
+public:
+    void SetUp() override
+    {
+        plan_fixture::SetUp();
+        make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},
+                                {"regdatum2", xbase::field_type::character, 10},
+                                {"regtekst", xbase::field_type::character, 100}}));
+        builders.forms.content = [this](const print_job&) { return &content; };
+        builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
+        row("60", "05001", 1, "Projectomschrijving {Dijkverzwaring");
+        row("60", "05002", 1, "Aannemer { Bouw BV");
+        row("60", "10", 0, "Registratie", {{"jaarmaand", "2"}});
+        options.rf_onderdelen = "10";
+        options.rf_volgnummer = "2";
+    }
+    // A stored form row: its fields as the store writes them, ended by character 1.
+    static std::string stored_row(const std::string& ind, int regelnr, const std::string& tekst,
+                                  double quantity = 0)
+    {
+        char number[32];
+        std::snprintf(number, sizeof number, "%15.5f", quantity);
+        char line[32];
+        std::snprintf(line, sizeof line, "%15.5f", double(regelnr));
+        return field("BESTEKDEEL", "60") + field("INDICATIEF", ind) + field("REGELNR", line) +
+               field("TEKST", tekst) + field("HOEVEELHD", number) + field("EENHEID", "m3") +
+               field("REGDATUM1", "01-02-2024") + field("SELECTED", "0") + "\x01";
+    }
+    void store(const std::vector<std::pair<int, std::string>>& versions)
+    {
+        const fs::path file = doc_host_.temporary + "versie.bwk";
+        xbase::table::create(file, xbase::parse_field_list(
+                                       "bestekdeel C(2); indicatief C(8); versie N(3); datum D; inhoud M"));
+        auto t = xbase::table::open(file);
+        for (const auto& [n, inhoud] : versions) {
+            t->append_blank();
+            t->set("bestekdeel", xbase::value("60"));
+            t->set("indicatief", xbase::value("10"));
+            t->set("versie", xbase::value(double(n)));
+            t->set("inhoud", xbase::value(inhoud));
+        }
+    }
+    recording_bestek content;
+};
+
+TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_once_stored)
+{
+    row("60", "10001", 1, "Huidige regel", {{"hoeveelhd", 3.0}});
+    store({{1, stored_row("10001", 1, "Eerste versie", 1)},
+           {2, stored_row("10001", 1, "Tweede versie", -12.5) +
+                   stored_row("10002", 1, "[Aannemer] doet het", 0)},
+           {3, stored_row("10001", 1, "Derde versie", 1)}});
+    run(6, "registratieformulieren");
+    ASSERT_EQ(pages(), 1);
+    EXPECT_TRUE(has("REGISTRATIE MEER- EN MINDERWERK (RMM)")) << text();
+    EXPECT_TRUE(has("Formuliernr.: D.01")) << text();
+    EXPECT_TRUE(has("Volgnummer 2")) << text();
+    EXPECT_TRUE(has("Projectomschrijving Dijkverzwaring")) << text();
+    EXPECT_TRUE(has("Tweede versie")) << text();
+    EXPECT_FALSE(has("Huidige regel") || has("Eerste versie") || has("Derde versie")) << text();
+    // The negative quantity: its sign in the sign column and its amount with the minus.
+    EXPECT_TRUE(has("01-02-2024 001 Tweede versie m3 - -12,50")) << text();
+    EXPECT_TRUE(has("Versie 1.0/13-08-2003")) << text();
+    EXPECT_FALSE(has("Bladnr.")) << text();
+    ASSERT_EQ(content.stored.size(), 1u);
+    EXPECT_EQ(content.stored[0], std::make_pair(std::string("10"), true));
+}
+
+TEST_F(registration_print, a_damaged_or_missing_version_prints_what_it_can)
+{
+    row("60", "10001", 1, "Huidige regel", {{"hoeveelhd", 3.0}});
+    const std::string whole = stored_row("10001", 1, "Eerste rij", 2) +
+                              stored_row("10002", 1, "Tweede rij", 4);
+    // Cut inside the second row's quantity; a field without "=" and an unknown one.
+    const std::string cut = whole.substr(0, whole.find("HOEVEELHD", whole.find("Tweede")) + 14) +
+                            std::string(1, '\0') + "KAPOT" + field("ONBEKEND", "x");
+    for (const auto& [inhoud, expect, absent] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {cut, "Tweede rij", "4,00"}, {std::string(), "Huidige regel", "Eerste rij"}}) {
+        store({{2, inhoud.empty() ? stored_row("10001", 1, "Anders", 1) : inhoud}});
+        if (inhoud.empty()) options.rf_volgnummer = "7";
+        run(6, "registratieformulieren");
+        EXPECT_TRUE(has(expect)) << text();
+        EXPECT_FALSE(has(absent)) << text();
+        EXPECT_TRUE(has("Versie 1.0/13-08-2003")) << text();
+    }
+}
+
+TEST_F(registration_print, lone_rows_and_quantities_by_form)
+{
+    struct
+    {
+        std::string form;
+        std::vector<std::tuple<std::string, std::string, double>> rows; // ind, tekst, qty
+        int pages;
+        std::vector<std::string> shown, hidden;
+    } cases[] = {
+        {"10", {{"10001", "Enkele regel", 0}}, 1, {"Enkele regel", "HOEVEELHEID"}, {"m3 +", "m3 -"}},
+        {"30", {{"30001", "Alleen tekst", 0}}, 0, {}, {"Alleen tekst", "STARTMELDING"}},
+        {"30", {{"30001", "Start", 0}, {"30002", "[Projectomschrijving] gestart", 0}}, 1,
+         {"Dijkverzwaring gestart", "STARTMELDING UITVOERING (SMU)"}, {"["}},
+        {"15",
+         {{"15001", ::text::padr("Grond", 50) + "125.00", 5}, {"15002", "Zonder hoeveelheid", 0}},
+         1,
+         {"001 Grond m3 5,00 25,00 125,00", "Zonder hoeveelheid"},
+         {"0,00"}},
+    };
+    for (const auto& c : cases) {
+        make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},
+                                {"regdatum2", xbase::field_type::character, 10},
+                                {"regtekst", xbase::field_type::character, 100}}));
+        row("60", "05001", 1, "Projectomschrijving {Dijkverzwaring");
+        for (const auto& [ind, tekst, qty] : c.rows)
+            row("60", ind, 1, tekst, {{"hoeveelhd", qty}, {"eenheid", "m3"}});
+        options.rf_onderdelen = c.form;
+        options.rf_volgnummer = "1";
+        run(6, "registratieformulieren");
+        // A form left out leaves the empty page of the document.
+        EXPECT_EQ(pages(), 1) << c.form << ": " << text();
+        EXPECT_EQ(text().empty(), c.pages == 0) << c.form << ": " << text();
+        for (const std::string& s : c.shown)
+            EXPECT_TRUE(has(s)) << c.form << " " << s << ": " << text();
+        for (const std::string& s : c.hidden)
+            EXPECT_FALSE(has(s)) << c.form << " " << s << ": " << text();
+    }
+}
+
+TEST_F(registration_print, placeholders_and_page_marks_in_the_text)
+{
+    row("60", "10001", 1, "Regel", {{"hoeveelhd", 1.0}});
+    row("60", "12001", 1, "Aan ]x[Aannemer] en [Onbekend] en [open");
+    row("60", "12002", 1, "Nieuwe pagina", {{"opmaakcode", "1"}});
+    run(6, "registratieformulieren");
+    ASSERT_EQ(pages(), 2) << text();
+    EXPECT_TRUE(has("Aan ]xBouw BV en en [open", 1)) << text(1);
+    EXPECT_TRUE(has("Versie 1.0/13-08-2003", 1)) << text(1);
+    EXPECT_TRUE(has("Nieuwe pagina", 2)) << text(2);
+    EXPECT_TRUE(has("REGISTRATIE MEER- EN MINDERWERK (RMM)", 2)) << text(2);
+    EXPECT_TRUE(has("Versie 1.0/13-08-2003", 2)) << text(2);
+}
+
+TEST_F(registration_print, handover_table_only_with_four_lines_left)
+{
+    make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},
+                            {"regdatum2", xbase::field_type::character, 10},
+                            {"regtekst", xbase::field_type::character, 100}}));
+    row("60", "05002", 1, "Aannemer { Bouw BV");
+    row("60", "45001", 1, "Overdracht aan [Aannemer]");
+    for (int i = 2; i <= 55; ++i)
+        row("60", "45" + ::text::padl(std::to_string(i), 3, U'0'), 1, "regel " + std::to_string(i));
+    row("60", "47001", 1, "Gebrek", {{"regdatum1", "01-05-2024"}, {"jaarmaand", "A12"}});
+    options.rf_onderdelen = "45";
+    options.rf_volgnummer = "1";
+    bool moved = false, stayed = false;
+    for (double bottom = 1.0; bottom < 9.0; bottom += 0.25) {
+        options.margeonder = bottom;
+        run(6, "registratieformulieren");
+        ASSERT_TRUE(has("Gebrek")) << text();
+        // In the form-45 text the value keeps its leading blank.
+        EXPECT_TRUE(has("Overdracht aan Bouw BV", 1)) << text(1);
+        const int table = page_of("Gebrek"), last = page_of("55");
+        EXPECT_TRUE(has("GEBREK/ACTIVITEIT", table)) << text(table);
+        (table > last ? moved : stayed) = true;
+    }
+    EXPECT_TRUE(moved && stayed);
+}
+
+TEST(form_versions, groups_and_numbers)
+{
+    for (const auto& [code, group] : std::vector<std::pair<std::string, std::string>>{
+             {"10", "10"}, {"17", "10"}, {"22", "10"}, {"47", "45"}, {"72", "70"}, {"30", "30"}})
+        EXPECT_EQ(document::form_version_group(code), group) << code;
+    EXPECT_EQ(document::stored_number("      -12.50000"), -12.5);
+    for (const char* bad : {"", "  ", "1,5", "12a", "-", "1.2.3"})
+        EXPECT_FALSE(document::stored_number(bad)) << bad;
+    const auto rows = document::form_content_rows(field("TEKST", "a=b") + field("kapot", "") +
+                                                  std::string(1, '\0') + "GEEN" + "\x01" +
+                                                  field("tekst", "tweede"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("TEKST"), "a=b");
+    EXPECT_EQ(rows[0].at("KAPOT"), "");
+    EXPECT_EQ(rows[0].count("GEEN"), 0u);
+    EXPECT_EQ(rows[1].at("TEKST"), "tweede");
+    EXPECT_TRUE(document::read_form_versions("/nonexistent/versie.bwk").empty());
+}
+
+} // namespace
+} // namespace tarnok

@@ -1,0 +1,289 @@
+// The safety-and-health plan through the builders of action 5: its sections, their
+// numbering and contents, and the risk table in both orders.
+
+#include "tests/reports/bestek/plan_fixture.h"
+
+#include "reports/bestek/vgplan_print.h"
+
+namespace tarnok {
+namespace {
+
+class vgplan_print : public plan_fixture
+{
+public:
+    // Every plan part with two paragraphs, and three chapters of the other documents.
+    void four_parts()
+    {
+        for (const std::string part : {"42", "44", "46"}) {
+            para(part, "010000", "Hoofdstuk " + part, "tekst een van " + part);
+            para(part, "010100", "Paragraaf " + part, "tekst twee van " + part);
+        }
+        for (const std::string ch : {"01", "02", "03"}) {
+            row("48", ch + "000000", 0, "Document" + ch);
+            row("48", ch + "000000", 1, "Document" + ch);
+            para("48", ch + "0100", "Onderdeel" + ch, "tekst van document " + ch);
+        }
+    }
+    int page_with(const std::string& what) const
+    {
+        for (int p = 1; p <= pages(); ++p)
+            if (has(what, p)) return p;
+        return 0;
+    }
+};
+
+TEST_F(vgplan_print, every_part_and_chapter_a_section_numbered_from_the_first_page_number)
+{
+    four_parts();
+    options.vg_inhoud = 1;
+    options.eerstepaginanr = 5;
+    run(5, "vgplan");
+    // Each section: one page, then its contents page without a number.
+    ASSERT_EQ(pages(), 12) << text();
+    const struct
+    {
+        std::string title, entry;
+    } sections[] = {{"Kennisgevingsformulier", "Paragraaf 42"},
+                    {"Veiligheids- en gezondheidsplan (Ontwerpfase)", "Paragraaf 44"},
+                    {"Dossier (Ontwerpfase)", "Paragraaf 46"},
+                    {"Document01 (Ontwerpfase)", "Onderdeel01"},
+                    {"Document02 (Ontwerpfase)", "Onderdeel02"},
+                    {"Document03 (Ontwerpfase)", "Onderdeel03"}};
+    for (int s = 0; s < 6; ++s) {
+        const int body = 2 * s + 1, contents = body + 1;
+        EXPECT_TRUE(has(sections[s].title, body)) << s << ": " << text(body);
+        EXPECT_TRUE(has("Bladnr. 5 van 5", body)) << s << ": " << text(body);
+        EXPECT_TRUE(has(sections[s].entry, contents)) << s << ": " << text(contents);
+        EXPECT_FALSE(has("Bladnr.", contents)) << s << ": " << text(contents);
+    }
+    // The entry's page is the page within its section.
+    EXPECT_TRUE(has("1.1 Paragraaf 44 5", 4)) << text(4);
+}
+
+TEST_F(vgplan_print, double_sided_sections_end_on_an_even_page)
+{
+    four_parts();
+    options.vg_inhoud = 0;
+    options.vg_kennis = 0;
+    options.vg_overig = 0;
+    options.dubbelzijdig = 1;
+    run(5, "vgplan");
+    // Plan: page 1 and its extra page 2, numbered as the plan's last page under the header
+    // of the file that follows; the file on 3.
+    ASSERT_EQ(pages(), 3) << text();
+    EXPECT_TRUE(has("Bladnr. 2 van 2", 2)) << text(2);
+    EXPECT_TRUE(has("Dossier (Ontwerpfase)", 2)) << text(2);
+    EXPECT_FALSE(has("tekst", 2)) << text(2);
+    EXPECT_TRUE(has("Dossier", 3)) << text(3);
+    EXPECT_TRUE(has("Bladnr. 1 van 1", 3)) << text(3);
+    // Left on the even page, right on the odd one.
+    const auto* even = word("Bladnr.");
+    ASSERT_NE(even, nullptr);
+    double left = 1e9, right = 0;
+    for (const auto& w : words_)
+        if (w.text == "Bladnr.") (w.page % 2 == 0 ? left : right) = w.x_min;
+    EXPECT_LT(left, 150);
+    EXPECT_GT(right, 300);
+}
+
+TEST_F(vgplan_print, a_new_part_on_a_full_page_opens_its_own_page_at_once)
+{
+    for (int n = 1; n <= 60; ++n) {
+        const std::string k = (n < 10 ? "0" : "") + std::to_string(n);
+        para("44", k + "0000", "Plan" + k, "planregel" + k);
+    }
+    para("46", "010000", "Eerstedossier", "dossierregel");
+    options.vg_inhoud = 1;
+    // The plan grows by two lines a run, over a whole page, so that in one run its last row
+    // fills the page.
+    for (int extra = 1; extra <= 30; ++extra) {
+        row("44", "60000000", 1 + extra, "aanvulling");
+        run(5, "vgplan");
+        const int file = page_with("dossierregel");
+        ASSERT_GT(file, 0);
+        EXPECT_FALSE(has("planregel", file) || has("aanvulling", file)) << extra << ": " << text(file);
+        EXPECT_TRUE(has("Dossier (Ontwerpfase)", file)) << text(file);
+        EXPECT_TRUE(has("Bladnr. 1 van 1", file)) << extra << ": " << text(file);
+        // Its title never enters the plan's contents list.
+        for (int p = 1; p < file; ++p)
+            EXPECT_FALSE(has("Eerstedossier", p)) << extra << " page " << p << ": " << text(p);
+        EXPECT_TRUE(has("Eerstedossier", file + 1)) << text(file + 1);
+    }
+}
+
+TEST_F(vgplan_print, other_documents_alone_split_into_chapters_without_a_blank_first_page)
+{
+    four_parts();
+    options.vg_kennis = options.vg_plan = options.vg_dossier = 0;
+    options.vg_inhoud = 0;
+    run(5, "vgplan");
+    ASSERT_EQ(pages(), 3) << text();
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_TRUE(has("Document0" + std::to_string(c) + " (Ontwerpfase)", c)) << text(c);
+        EXPECT_TRUE(has("ONDERDEEL0" + std::to_string(c), c)) << text(c);
+        EXPECT_TRUE(has("Bladnr. 1 van 1", c)) << text(c);
+    }
+    EXPECT_EQ(options.vg_kop, "Document03");
+}
+
+TEST_F(vgplan_print, more_than_twenty_sections_are_all_numbered)
+{
+    for (int c = 1; c <= 25; ++c) {
+        const std::string ch = (c < 10 ? "0" : "") + std::to_string(c);
+        row("48", ch + "000000", 0, "Bijlage" + ch);
+        row("48", ch + "000000", 1, "Bijlage" + ch);
+        para("48", ch + "0100", "Stuk" + ch, "tekst");
+    }
+    options.vg_inhoud = 0;
+    run(5, "vgplan");
+    ASSERT_EQ(pages(), 25);
+    for (int p = 1; p <= 25; ++p)
+        EXPECT_TRUE(has("Bladnr. 1 van 1", p)) << p << ": " << text(p);
+    EXPECT_TRUE(has("Bijlage25", 25));
+}
+
+TEST_F(vgplan_print, other_phases_switched_off_risks_and_variations_never_print)
+{
+    para("44", "010000", "Risicos", "<<risico-tabel>>");
+    row("44", "01010000", 0, "Gewijzigd", {{"versie_rb", "*"}});
+    row("44", "01010000", 1, "gewijzigdetekst", {{"versie_rb", "*"}});
+    plan_item("010010", "Grondwerk", "210101");
+    risk("010010", "R1", "Instorting", "1");
+    risk("010010", "R2", "Uitvoeringsrisico", "2");
+    risk("010010", "R3", "Uitgezet", "1", true);
+    plan_item("990010", "Budget", "990101");
+    risk("990010", "R4", "Budgetrisico", "1");
+    options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
+    options.vg_inhoud = 0;
+    run(5, "vgplan");
+    EXPECT_TRUE(has("Bestekspost 010010 Grondwerk")) << text();
+    EXPECT_TRUE(has("Risico Instorting")) << text();
+    EXPECT_TRUE(has("Maatregel maatregel R1")) << text();
+    for (const char* never : {"Uitvoeringsrisico", "Uitgezet", "Budgetrisico", "gewijzigdetekst",
+                              "Gewijzigd", "<<risico-tabel>>"})
+        EXPECT_FALSE(has(never)) << never << ": " << text();
+}
+
+TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
+{
+    xbase::table::create(data_ / "cat.dbf", xbase::parse_field_list("hoofdcode C(6); tekst C(100)"));
+    xbase::table& cat = s_.open(data_ / "cat.dbf", "cat");
+    for (const auto& [code, title] : std::vector<std::pair<std::string, std::string>>{
+             {"21", "GRONDWERK"}, {"2101", "ONTGRAVEN"}, {"22", "RIOLERING"}}) {
+        cat.append_blank();
+        cat.set("hoofdcode", xbase::value(code));
+        cat.set("tekst", xbase::value(title));
+    }
+    cat.add_tag({"cat_t", "hoofdcode", "len(alltrim(hoofdcode))=2"});
+    cat.add_tag({"cat_p", "hoofdcode", "len(alltrim(hoofdcode))=4"});
+    cat.add_tag({"cat_h", "hoofdcode", "len(alltrim(hoofdcode))=6"});
+    s_.select(host.alias);
+    para("44", "010000", "Risicos", "<<risico-tabel>>");
+    plan_item("010010", "Ontgraven", "210101");
+    risk("010010", "R1", "Instorting");
+    plan_item("010020", "Afvoeren", "210102");
+    risk("010020", "R1", "Instorting");
+    plan_item("010030", "Riool", "220101");
+    risk("010030", "R1", "Instorting");
+    // An empty risk text under a risk its group already holds: dropped with its rows.
+    plan_item("010025", "Leeg", "210101");
+    risk("010025", "R1", "");
+    plan_item("010040", "Zonder code", "");
+    risk("010040", "R5", "Losserisico");
+    plan_item("010050", "Geen risico", "210101");
+    options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
+    options.vg_inhoud = 0;
+
+    options.vg_sortering = 1;
+    run(5, "vgplan");
+    EXPECT_EQ(count("Risico Instorting"), 3) << text();
+    EXPECT_EQ(count("Maatregel maatregel R1"), 4) << text();
+    EXPECT_TRUE(has("Bestekspost 010020 Afvoeren")) << text();
+    EXPECT_FALSE(has("Bestekspost 010050")) << "an item without risks has no heading";
+    EXPECT_FALSE(has("Hoofdcode"));
+
+    struct
+    {
+        int bundelen;
+        std::vector<std::string> headings;
+        int instorting;
+    } cases[] = {{1, {"Hoofdcode 21 GRONDWERK", "Hoofdcode 22 RIOLERING"}, 2},
+                 {2, {"Hoofdcode 2101 ONTGRAVEN", "Hoofdcode 2201"}, 2},
+                 {3, {"Hoofdcode 210101", "Hoofdcode 210102", "Hoofdcode 220101"}, 3}};
+    for (const auto& c : cases) {
+        options.vg_sortering = 2;
+        options.vg_bundelen = c.bundelen;
+        run(5, "vgplan");
+        for (const std::string& h : c.headings)
+            EXPECT_EQ(count(h), 1) << c.bundelen << " " << h << ": " << text();
+        EXPECT_EQ(count("Risico Instorting"), c.instorting) << c.bundelen << ": " << text();
+        EXPECT_EQ(count("Maatregel maatregel R1"), c.instorting) << c.bundelen << ": " << text();
+        // The group without a main code: one short heading.
+        EXPECT_EQ(count("Losserisico"), 1);
+        int bare = 0;
+        for (const std::string& l : lines())
+            if (l == "Hoofdcode") ++bare;
+        EXPECT_EQ(bare, 1) << c.bundelen << ": " << text();
+        EXPECT_FALSE(has("Bestekspost"));
+    }
+    // The scratch table is gone.
+    for (const auto& e : fs::directory_iterator(files::temp_folder()))
+        EXPECT_EQ(e.path().filename().string().find("__tmp2__"), std::string::npos);
+}
+
+TEST_F(vgplan_print, date_window_on_the_item)
+{
+    struct
+    {
+        std::string datum;
+        double duur;
+        std::string van, tm;
+        bool in;
+    } cases[] = {{"01-03-2024", 10, "05-03-2024", "31-03-2024", true},
+                 {"01-03-2024", 10, "02-03-2024", "10-03-2024", false},
+                 {"06-03-2024", 0, "05-03-2024", "31-03-2024", true},
+                 {"", 0, "05-03-2024", "31-03-2024", false},
+                 {"01-03-2024", 10, "05-03-2024", "", false},
+                 {"3a-03-2024", 10, "05-03-2024", "31-03-2024", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(in_date_window(c.datum, c.duur, c.van, c.tm), c.in) << c.datum << " " << c.van;
+
+    para("44", "010000", "Risicos", "<<risico-tabel>>");
+    plan_item("010010", "Gepland", "210101", {{"vgdatum", "01-03-2024"}, {"vgduur", 10}});
+    risk("010010", "R1", "Geplandrisico");
+    plan_item("010020", "Ongepland", "210102");
+    risk("010020", "R2", "Ongeplandrisico");
+    options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
+    options.vg_datumselectie = 1;
+    options.vg_datumvan = "05-03-2024";
+    options.vg_datumtm = "31-03-2024";
+    for (int order : {1, 2}) {
+        options.vg_sortering = order;
+        run(5, "vgplan");
+        EXPECT_TRUE(has("Geplandrisico")) << order << text();
+        EXPECT_FALSE(has("Ongeplandrisico")) << order << text();
+    }
+}
+
+TEST_F(vgplan_print, item_heading_moves_to_a_new_page_with_fewer_than_four_lines_left)
+{
+    para("44", "010000", "Risicos", "<<risico-tabel>>");
+    for (int i = 1; i <= 40; ++i) {
+        const std::string n = "01" + std::string(i < 10 ? "00" : "0") + std::to_string(i) + "0";
+        plan_item(n, "Post" + std::to_string(i), "210101");
+        risk(n, "R1", "Gevaar" + std::to_string(i));
+    }
+    options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
+    options.vg_inhoud = 0;
+    run(5, "vgplan");
+    ASSERT_GT(pages(), 1);
+    for (int i = 1; i <= 40; ++i) {
+        const auto* heading = word("Post" + std::to_string(i));
+        const auto* first = word("Gevaar" + std::to_string(i));
+        ASSERT_TRUE(heading && first) << i;
+        EXPECT_EQ(heading->page, first->page) << i << ": a heading never stands alone at a foot";
+    }
+}
+
+} // namespace
+} // namespace tarnok
