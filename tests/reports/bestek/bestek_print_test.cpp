@@ -143,7 +143,7 @@ TEST_F(bestek_print, selection_by_options)
          },
          {"aanwijzing van de standaard", "notitie bij de post", "CONCEPT"},
          {}},
-        {"part 2.1 from chapter 03 only",
+        {"deel 2.1 from chapter 03 only",
          [](settings& o) {
              o.vandeel = "21";
              o.tmdeel = "21";
@@ -161,7 +161,7 @@ TEST_F(bestek_print, selection_by_options)
          },
          {"Klinkers leggen", "VERHARDINGEN"},
          {"Ontgraven zand", "GRONDWERK"}},
-        {"part 2.2 left out",
+        {"deel 2.2 left out",
          [](settings& o) { o.b_deel22 = 0; },
          {"Onder werk wordt verstaan"},
          {"Ontgraven zand"}},

@@ -1,0 +1,151 @@
+// The progress statement of the shipped program as a user prints it, on a document whose
+// work started about fourteen weeks ago in periods of four weeks (five periods up to
+// today): "Bestand" › "Afdrukvoorbeeld" › "Termijnstaat..." offers the first period not yet
+// fixed, or the last when all are; "PDF" in the preview asks to fix a new period and writes
+// a concept, and writes a fixed one as a copy; a period's stored cover text comes with it.
+// Judged from the PDF's words.
+
+#include "administered_document.h"
+#include "real_program.h"
+#include "saved_document.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "../../platform/printsurface/pdf_tools.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct period_case
+{
+    const char* name;
+    int fixed;            // periods fixed before, of the five
+    int offered;          // the period the dialog offers
+    bool asks;            // whether "PDF" asks to fix it
+    const char* mark;     // beside the heading
+    std::string cover;    // the offered period's cover text
+};
+
+class admin_periods_road : public ::testing::TestWithParam<period_case>
+{
+protected:
+    void SetUp() override
+    {
+        ensure_core_application();
+        ASSERT_TRUE(dir_.isValid());
+        work_ = fs::path(dir_.path().toStdString()) / "work";
+        document_ = sample_document_in(work_);
+        const text::date today = text::date::today();
+        const text::date start = today - 100;
+        text::date monday = start;
+        for (int n = 1; n <= 7; ++n)
+            if ((start + n).dow() == 2) monday = start + n - 7;
+        {
+            xbase::session s;
+            xbase::open_options o;
+            o.mode = xbase::open_mode::exclusive;
+            xbase::table& t = s.open(document_, "doc", o);
+            put_setting(t, "01", "20", 1, "3 03");
+            put_setting(t, "01", "20", 17, "ADMI" + today.dmy());
+            put_setting(t, "03", "020005", 23, start.dmy());
+            put_setting(t, "03", "020007", 27, "4");
+        }
+        xbase::session s;
+        xbase::table& a = new_admi_table(s, document_, true);
+        const period_case& c = GetParam();
+        for (int n = 1; n <= c.fixed; ++n) {
+            const text::date from = monday + 28 * (n - 1);
+            add_fixed_period(a, n, std::min(from + 29, today), from, from + 27);
+        }
+        if (!c.cover.empty()) add_period_cover(a, c.offered, c.cover);
+    }
+
+    void keep(const QImage& shot, const std::string& name)
+    {
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            shot.save(QString("%1/periods-%2-%3.png")
+                          .arg(folder, GetParam().name, QString::fromStdString(name)));
+    }
+
+    sample_data_lock lock_;
+    QTemporaryDir dir_;
+    fs::path work_, document_;
+};
+
+TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
+{
+    const period_case& c = GetParam();
+    real_program p(fs::path(dir_.path().toStdString()) / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    QThread::msleep(3000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down",
+                          "Down", "Down", "Down", "Down", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    keep(x_screen::settled(), "dialog");
+    x_screen::press({"Return"});
+    // A difference between the document and a fixed period is told before the preview.
+    ASSERT_TRUE(eventually(
+        [&] {
+            if (x_screen::window_of(p.pid(), "Termijnstaat", 0)) x_screen::press({"Return"});
+            return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) != 0;
+        },
+        20000))
+        << "no preview";
+    const QRect rect = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0));
+    const QImage shown = x_screen::settled();
+    keep(shown, "preview");
+    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
+                                                rect.left(), rect.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 8u);
+    x_screen::click(buttons.back().first + 4, rect.top() + 15); // "PDF"
+    ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand", 10000));
+    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "termijn.pdf");
+    if (c.asks) {
+        ASSERT_TRUE(p.window_shown("Termijn definitief maken", 10000)) << "fixing not asked";
+        x_screen::press({"Tab"}); // from "Definitief" to "Concept"
+        QThread::msleep(200);
+        x_screen::press({"space"});
+    } else {
+        EXPECT_FALSE(p.window_shown("Termijn definitief maken", 3000)) << "a fixed period asked";
+    }
+    const fs::path pdf = written_file(work_, "termijn.pdf", 15000);
+    keep(x_screen::settled(), "pdf");
+    ASSERT_FALSE(pdf.empty()) << "no PDF written";
+    QThread::msleep(500);
+    const std::string words =
+        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    const std::string heading = "Termijn " + std::to_string(c.offered);
+    EXPECT_NE(words.find(heading), std::string::npos) << words.substr(0, 1500);
+    EXPECT_EQ(words.find("Termijn " + std::to_string(c.offered + 1) + " "), std::string::npos);
+    EXPECT_NE(words.find(c.mark), std::string::npos) << words.substr(0, 1500);
+    if (!c.cover.empty()) EXPECT_NE(words.find(c.cover), std::string::npos) << words.substr(0, 3000);
+
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+    EXPECT_EQ(p.end(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, admin_periods_road,
+    ::testing::Values(period_case{"none_fixed", 0, 1, true, "(CONCEPT)", ""},
+                      period_case{"three_fixed", 3, 4, true, "(CONCEPT)",
+                                  "Voorblad bij de vierde termijn"},
+                      period_case{"all_fixed", 5, 5, false, "(KOPIE)", ""}),
+    [](const ::testing::TestParamInfo<period_case>& i) { return std::string(i.param.name); });
+
+} // namespace
