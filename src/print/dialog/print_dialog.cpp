@@ -78,7 +78,7 @@ bool print_dialog::own_preparation() const
     return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
            text::left(k, 12) == "keuringsplan" || k == "vgplan" ||
            k == "registratieformulieren" || k == "basiselementen" || estimate_kind() ||
-           k == "vorda" || report_kind() || statement_;
+           k == "vorda" || report_kind() || statement_ || site_;
 }
 
 bool print_dialog::report_kind() const
@@ -248,6 +248,19 @@ bool print_dialog::setup()
             return false;
         }
     }
+    if (site_report_kind(kind_.kind) && env_.session && env_.make_admi && env_.store) {
+        admi_ = env_.make_admi();
+        site_report_document d = env_.site_doc;
+        if (env_.document) d.postext = initpostext(env_.document->bestek_rows());
+        site_ = std::make_unique<site_report_print>(*env_.session, *admi_, *env_.store, o, d,
+                                                    env_.statement);
+        if (!site_->open(kind_.kind)) {
+            site_.reset();
+            admi_.reset();
+            if (env_.document) env_.document->restore_record();
+            return false;
+        }
+    }
     if (env_.document) env_.document->restore_record();
     if (!kind_.report_name.empty() && env_.statusbarzetplaatstekst)
         env_.statusbarzetplaatstekst("Rapport " + kind_.report_name);
@@ -264,10 +277,16 @@ bool print_dialog::prepare(int& action, std::string& title)
     settings& o = SETTINGS1;
     // A builder may have left a code of its own; the next print is of the opened kind.
     o.afdruk = kind_.kind;
+    // A preparation may print single-sided without changing the stored choice.
+    const int sides = o.dubbelzijdig;
     if (!prepare_own(o)) return false;
     // The estimate stores its page layout under its option set.
-    if (kind_.family != 0 && env_.store && !estimate_kind())
+    if (kind_.family != 0 && env_.store && !estimate_kind()) {
+        const int printed = o.dubbelzijdig;
+        o.dubbelzijdig = sides;
         saveopmaak(o, kind_.family, "algemeen", *env_.store);
+        o.dubbelzijdig = printed;
+    }
     if (report_kind()) after_report_layout(kind_.kind, o);
     if (documents_offered_) o.documenten = documents_.collect();
     o.afdruk = builder_code(kind_.kind);
@@ -324,6 +343,8 @@ bool print_dialog::prepare_own(settings& o)
         save_report(k, o, tariffs_, store());
     } else if (statement_) {
         return statement_->prepare(k, view_, share_->run, rawtemp);
+    } else if (site_) {
+        return site_->prepare(k, share_->run, rawtemp);
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "print/dialog/report_options.h"
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/statement_print.h"
+#include "print/dialog/site_report_print.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
 #include "print/engine/settings.h"
@@ -104,6 +105,9 @@ struct print_dialog_env
     statement_document statement_doc;
     statement_env statement;
     std::shared_ptr<statement_share> share;
+    // The weekly and day reports and the fill-in list: the document window as they read
+    // it; they share the session, the factory and the services of the statements.
+    site_report_document site_doc;
 };
 
 class print_dialog
@@ -169,6 +173,8 @@ public:
     // The money statements: their pages and administration; none without a session.
     statement_print* statement() { return statement_.get(); }
     report_context& run() { return share_->run; }
+    // The weekly and day reports and the fill-in list; none without a session.
+    site_report_print* site_report() { return site_.get(); }
 
 private:
     // The kind's preparation: its options stored, its action and title chosen.
@@ -201,6 +207,7 @@ private:
     bestek_page bestek_;
     std::unique_ptr<admi> admi_;
     std::unique_ptr<statement_print> statement_;
+    std::unique_ptr<site_report_print> site_;
     std::shared_ptr<statement_share> share_;
 };
 

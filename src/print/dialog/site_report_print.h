@@ -71,6 +71,7 @@ public:
     bool prepare(const std::string& kind, report_context& run, print_rows& rows);
 
     site_report_page page;
+    const site_report_document& document() const { return doc_; }
 
 private:
     bool open_weekrapport();

@@ -5,6 +5,7 @@
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/report_pages.h"
 #include "print/dialog/forms/statement_pages.h"
+#include "print/dialog/forms/site_report_pages.h"
 #include "print/dialog/forms/bestek_pages.h"
 
 #include "app/windows/list_controls.h"
@@ -147,7 +148,15 @@ bool frmafdrukraw::setup()
             page = pgReport = new page_report(dialog_, dialog_.kind().kind);
         else if (dialog_.kind().kind == "basiselementen")
             page = pgElementen = new page_elementen(dialog_);
-        else if (statement_kind(dialog_.kind().kind) && caption == page_voorblad)
+        else if (site_report_kind(dialog_.kind().kind) && caption == page_voorblad)
+            page = pgVoorblad = new page_cover(dialog_);
+        else if (site_report_kind(dialog_.kind().kind) && !dialog_.kind().own_pages.empty() &&
+                 caption == dialog_.kind().own_pages.front()) {
+            pgSiteReport = new page_site_report(dialog_, dialog_.kind().kind);
+            pgSiteReport->read_all = [this] { read(); };
+            pgSiteReport->refresh_all = [this] { refresh(); };
+            page = pgSiteReport;
+        } else if (statement_kind(dialog_.kind().kind) && caption == page_voorblad)
             page = pgVoorblad = new page_cover(dialog_);
         else if (statement_kind(dialog_.kind().kind) && !dialog_.kind().own_pages.empty() &&
                  caption == dialog_.kind().own_pages.front())
@@ -490,6 +499,7 @@ void frmafdrukraw::refresh()
     if (pgCalculatieLayout) pgCalculatieLayout->refresh();
     if (pgReport) pgReport->refresh();
     if (pgStatement) pgStatement->refresh();
+    if (pgSiteReport) pgSiteReport->refresh();
     if (pgVoorblad) pgVoorblad->refresh();
     filling_ = false;
     apply_rules();
@@ -554,6 +564,7 @@ void frmafdrukraw::read()
     if (pgCalculatieLayout) pgCalculatieLayout->read();
     if (pgReport) pgReport->read();
     if (pgStatement) pgStatement->read();
+    if (pgSiteReport) pgSiteReport->read();
     if (pgVoorblad) pgVoorblad->read();
 }
 

@@ -40,6 +40,7 @@ class page_keuringsplan;
 class page_registratie;
 class page_report;
 class page_statement;
+class page_site_report;
 class page_cover;
 class page_vgplan;
 
@@ -109,6 +110,7 @@ public:
     page_report* pgReport = nullptr;
     page_statement* pgStatement = nullptr;
     page_cover* pgVoorblad = nullptr;
+    page_site_report* pgSiteReport = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -240,12 +240,16 @@ void page_cover::refresh()
 {
     if (statement_print* st = dialog_.statement())
         txtVoorblad->setPlainText(QString::fromStdString(st->page.voorblad));
+    if (site_report_print* site = dialog_.site_report())
+        txtVoorblad->setPlainText(QString::fromStdString(site->page.voorblad));
 }
 
 void page_cover::read()
 {
     if (statement_print* st = dialog_.statement())
         st->page.voorblad = txtVoorblad->toPlainText().toStdString();
+    if (site_report_print* site = dialog_.site_report())
+        site->page.voorblad = txtVoorblad->toPlainText().toStdString();
 }
 
 } // namespace tarnok
