@@ -78,7 +78,7 @@ bool print_dialog::own_preparation() const
     return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
            text::left(k, 12) == "keuringsplan" || k == "vgplan" ||
            k == "registratieformulieren" || k == "basiselementen" || estimate_kind() ||
-           k == "vorda" || report_kind() || statement_ || site_;
+           k == "vorda" || report_kind() || statement_ || site_ || postcalc_;
 }
 
 bool print_dialog::report_kind() const
@@ -261,6 +261,17 @@ bool print_dialog::setup()
             return false;
         }
     }
+    if (postcalc_kind(kind_.kind) && env_.session && env_.make_admi && env_.store) {
+        admi_ = env_.make_admi();
+        postcalc_ = std::make_unique<postcalc_print>(*env_.session, *admi_, *env_.store, o,
+                                                     env_.today);
+        if (!postcalc_->open(kind_.kind)) {
+            postcalc_.reset();
+            admi_.reset();
+            if (env_.document) env_.document->restore_record();
+            return false;
+        }
+    }
     if (env_.document) env_.document->restore_record();
     if (!kind_.report_name.empty() && env_.statusbarzetplaatstekst)
         env_.statusbarzetplaatstekst("Rapport " + kind_.report_name);
@@ -345,6 +356,8 @@ bool print_dialog::prepare_own(settings& o)
         return statement_->prepare(k, view_, share_->run, rawtemp);
     } else if (site_) {
         return site_->prepare(k, share_->run, rawtemp);
+    } else if (postcalc_) {
+        return postcalc_->prepare(k, share_->run);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/statement_print.h"
 #include "print/dialog/site_report_print.h"
+#include "print/dialog/postcalc_print.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
 #include "print/engine/settings.h"
@@ -175,6 +176,8 @@ public:
     report_context& run() { return share_->run; }
     // The weekly and day reports and the fill-in list; none without a session.
     site_report_print* site_report() { return site_.get(); }
+    // The post-calculations; none without a session.
+    postcalc_print* postcalc() { return postcalc_.get(); }
 
 private:
     // The kind's preparation: its options stored, its action and title chosen.
@@ -208,6 +211,7 @@ private:
     std::unique_ptr<admi> admi_;
     std::unique_ptr<statement_print> statement_;
     std::unique_ptr<site_report_print> site_;
+    std::unique_ptr<postcalc_print> postcalc_;
     std::shared_ptr<statement_share> share_;
 };
 

@@ -1,6 +1,7 @@
 #include "print/dialog/rawtemp_rows.h"
 
 #include "admin/statement.h"
+#include "app/procedures/weeks.h"
 #include "document/admi.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -220,6 +221,24 @@ void leave_span_only(std::vector<print_row>& rows, const std::map<std::string, p
     std::stable_sort(rows.begin(), rows.end(), [](const print_row& x, const print_row& y) {
         return row_key(x) < row_key(y);
     });
+}
+
+std::string week_text(text::date d, text::date start)
+{
+    if (d.empty()) return {};
+    return " (Week " + std::to_string(woyadmi(d, tdstart(start))) + " " +
+           std::to_string(d.year()) + "-" + std::to_string(woy(d)) + ")";
+}
+
+int first_open_period(admi& a)
+{
+    const int last = a.getlaatstetermijn("admi");
+    int chosen = last + (int(a.atermijn.size()) > last ? 1 : 0);
+    if (chosen < 1 || chosen > int(a.atermijn.size()) ||
+        a.atermijn[std::size_t(chosen - 1)].start.empty() ||
+        a.atermijn[std::size_t(chosen - 1)].eind.empty())
+        chosen = 1;
+    return chosen;
 }
 
 } // namespace tarnok

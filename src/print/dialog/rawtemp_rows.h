@@ -59,6 +59,12 @@ void take_totals(report_context& r, const statement_totals& t);
 void zero_statement(report_context& r);
 // The first character of the client-signature record "03020015" of the print copy `zp`.
 int signature_choice(xbase::session& s);
+// " (Week 3 2024-12)": the administration week of the date counted from the Monday on or
+// before `start`, its year and calendar week; empty for an empty date.
+std::string week_text(text::date d, text::date start);
+// The period a report offers first: the one after the last fixed, while the period table
+// has it, else the last fixed; period 1 when that row has no dates.
+int first_open_period(admi& a);
 // The date (yyyymmdd) lies from `start` to `end`.
 bool in_span(const std::string& dtos, text::date start, text::date end);
 

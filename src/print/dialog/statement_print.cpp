@@ -51,13 +51,6 @@ void take_figures(report_context& r, const final_account_figures& f)
     r.lclogtext = f.lclogtext;
 }
 
-std::string week_text(text::date d, text::date start)
-{
-    if (d.empty()) return {};
-    return " (Week " + std::to_string(woyadmi(d, tdstart(start))) + " " +
-           std::to_string(d.year()) + "-" + std::to_string(woy(d)) + ")";
-}
-
 text::date start_of_work(xbase::session& s)
 {
     xbase::table* zp = s.find("zp");
@@ -144,13 +137,7 @@ bool statement_print::open_termijnstaat()
         if (!a_.setwekenpertermijn()) return false;
         if (!a_.settermijnarray()) return false;
     }
-    const int last = a_.getlaatstetermijn("admi");
-    int chosen = last + (int(a_.atermijn.size()) > last ? 1 : 0);
-    if (chosen < 1 || chosen > int(a_.atermijn.size()) ||
-        a_.atermijn[std::size_t(chosen - 1)].start.empty() ||
-        a_.atermijn[std::size_t(chosen - 1)].eind.empty())
-        chosen = 1;
-    choose_period(chosen);
+    choose_period(first_open_period(a_));
 
     o_.a_btw = stored_flag(store_, "a_btw", 1);
     o_.a_legeregel = stored_flag(store_, "a_legeregel", 0);

@@ -515,4 +515,33 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
     EXPECT_EQ(program_->end(), 0);
 }
 
+// "Bestand" › "Afdrukvoorbeeld" › "Weekrapport...": the dialog opens on its own page with
+// the week list, and "Afdrukken" prepares the week through the administration and opens
+// the preview.
+TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
+{
+    x_screen::settled();
+    for (const char* k :
+         {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Down", "Down",
+          "Down", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
+    const QImage shown = x_screen::settled();
+    keep(shown, "weekly-dialog");
+    EXPECT_GT(page_ink(shown, x_screen::geometry_of(dialog)), 200)
+        << "the page Weekrapport shows its choices";
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    keep(x_screen::settled(), "weekly-preview");
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+    EXPECT_TRUE(program_->running());
+    EXPECT_EQ(program_->end(), 0);
+}
+
 } // namespace
