@@ -7,6 +7,7 @@
 #include "platform/xbase/session.h"
 #include "print/dialog/page_options.h"
 #include "print/dialog/rawtemp_rows.h"
+#include "print/dialog/supplier_voucher.h"
 #include "print/engine/print_job.h"
 #include "print/engine/settings.h"
 
@@ -156,6 +157,7 @@ bool postcalc_print::prepare(const std::string& kind, report_context& run)
         run.nc_levnaam = run.nc_levadres = run.nc_levpostcode = run.nc_levplaats = {};
         run.nc_levbtw = run.nc_levfax = run.nc_levpersoon = {};
         run.nc_projectnaam = run.nc_projectplaats = run.nc_contactpersoon = {};
+        if (supplier && o_.nc_afdruk != 2) voucher_values(relations, o_.nc_leverancier, s_, run);
         o_.voetregel = supplier ? std::string() : std::string(footnote);
     }
     run.ntermijn = a_.ntermijn;

@@ -8,6 +8,7 @@
 #include "document/admi.h"
 #include "platform/text/date.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ public:
     bool prepare(const std::string& kind, report_context& run);
 
     period_page page;
+    admi& administration() { return a_; }
+    // The customer's relation database of the supplier voucher ("Pelgrun.mdb").
+    std::filesystem::path relations;
 
 private:
     void set_range(const std::string& kind);

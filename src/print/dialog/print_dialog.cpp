@@ -76,9 +76,9 @@ bool print_dialog::own_preparation() const
 {
     const std::string& k = kind_.kind;
     return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
-           text::left(k, 12) == "keuringsplan" || k == "vgplan" ||
-           k == "registratieformulieren" || k == "basiselementen" || estimate_kind() ||
-           k == "vorda" || report_kind() || statement_ || site_ || postcalc_;
+           text::left(k, 12) == "keuringsplan" || k == "vgplan" || k == "registratieformulieren" ||
+           k == "basiselementen" || estimate_kind() || k == "vorda" || report_kind() ||
+           statement_ || site_ || postcalc_;
 }
 
 bool print_dialog::report_kind() const
@@ -248,29 +248,30 @@ bool print_dialog::setup()
             return false;
         }
     }
-    if (site_report_kind(kind_.kind) && env_.session && env_.make_admi && env_.store) {
+    // The site reports and the post-calculations work on the print copies with an
+    // administration object of the dialog's own; a refused opening drops it.
+    const bool administration = env_.session && env_.make_admi && env_.store;
+    auto opened = [&](bool opens) {
+        if (opens) return true;
+        site_.reset();
+        postcalc_.reset();
+        admi_.reset();
+        if (env_.document) env_.document->restore_record();
+        return false;
+    };
+    if (site_report_kind(kind_.kind) && administration) {
         admi_ = env_.make_admi();
         site_report_document d = env_.site_doc;
         if (env_.document) d.postext = initpostext(env_.document->bestek_rows());
         site_ = std::make_unique<site_report_print>(*env_.session, *admi_, *env_.store, o, d,
                                                     env_.statement);
-        if (!site_->open(kind_.kind)) {
-            site_.reset();
-            admi_.reset();
-            if (env_.document) env_.document->restore_record();
-            return false;
-        }
+        if (!opened(site_->open(kind_.kind))) return false;
     }
-    if (postcalc_kind(kind_.kind) && env_.session && env_.make_admi && env_.store) {
+    if (postcalc_kind(kind_.kind) && administration) {
         admi_ = env_.make_admi();
-        postcalc_ = std::make_unique<postcalc_print>(*env_.session, *admi_, *env_.store, o,
-                                                     env_.today);
-        if (!postcalc_->open(kind_.kind)) {
-            postcalc_.reset();
-            admi_.reset();
-            if (env_.document) env_.document->restore_record();
-            return false;
-        }
+        postcalc_ =
+            std::make_unique<postcalc_print>(*env_.session, *admi_, *env_.store, o, env_.today);
+        if (!opened(postcalc_->open(kind_.kind))) return false;
     }
     if (env_.document) env_.document->restore_record();
     if (!kind_.report_name.empty() && env_.statusbarzetplaatstekst)

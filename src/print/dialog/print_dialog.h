@@ -109,6 +109,8 @@ struct print_dialog_env
     // The weekly and day reports and the fill-in list: the document window as they read
     // it; they share the session, the factory and the services of the statements.
     site_report_document site_doc;
+    // The post-calculation's relation database of the supplier voucher.
+    std::filesystem::path relation_database;
 };
 
 class print_dialog

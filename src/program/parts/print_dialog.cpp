@@ -413,6 +413,9 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     st.username = app.global ? app.global->username : app.username;
     st.user_prefix = application_hooks{}.user_prefix;
     st.weekrapport_ini = [](const std::string& key) { return leesrawini("weekrapport", key); };
+    if (app.global)
+        env.relation_database = files::resolve_nocase(
+            std::filesystem::path(app.global->datadirectory) / "Pelgrun.mdb");
     env.share = share;
     env.viewpro = [&app, w, share](int action, settings& o, const std::string& title,
                                    report_cells& cells, print_rows& rows) {

@@ -150,14 +150,31 @@ protected:
         x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     }
 
-    // "Bestand" › "Afdrukvoorbeeld" › "Termijnstaat...", one key at a time.
-    void statement_from_the_preview_menu()
+    // "Bestand" › "Afdrukvoorbeeld" › its item `item` (0 the first), one key at a time.
+    void from_the_preview_menu(int item)
     {
-        for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right",
-                              "Down", "Down", "Down", "Down", "Down", "Return"}) {
+        std::vector<const char*> keys = {"alt", "Down", "Down", "Down", "Down", "Down", "Down",
+                                         "Right"};
+        keys.insert(keys.end(), std::size_t(item), "Down");
+        keys.push_back("Return");
+        for (const char* k : keys) {
             x_screen::press({k});
             QThread::msleep(250);
         }
+    }
+    // "Termijnstaat...".
+    void statement_from_the_preview_menu() { from_the_preview_menu(5); }
+
+    // Esc closes the preview; the program runs on and ends cleanly.
+    void close_preview_and_end()
+    {
+        x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+        x_screen::press({"Escape"});
+        EXPECT_TRUE(eventually(
+            [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; },
+            10000));
+        EXPECT_TRUE(program_->running());
+        EXPECT_EQ(program_->end(), 0);
     }
 
     virtual bool definitive() const { return true; }
@@ -507,12 +524,7 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
     keep(shown, "report-preview");
     EXPECT_GT(page_ink(shown, rect), 200) << "the preview shows a drawn page";
 
-    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
-    x_screen::press({"Escape"});
-    EXPECT_TRUE(eventually(
-        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
-    EXPECT_TRUE(program_->running());
-    EXPECT_EQ(program_->end(), 0);
+    close_preview_and_end();
 }
 
 // "Bestand" › "Afdrukvoorbeeld" › "Weekrapport...": the dialog opens on its own page with
@@ -521,12 +533,7 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
 TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
 {
     x_screen::settled();
-    for (const char* k :
-         {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Down", "Down",
-          "Down", "Return"}) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
+    from_the_preview_menu(4);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
     const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
     const QImage shown = x_screen::settled();
@@ -536,12 +543,7 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
     keep(x_screen::settled(), "weekly-preview");
-    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
-    x_screen::press({"Escape"});
-    EXPECT_TRUE(eventually(
-        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
-    EXPECT_TRUE(program_->running());
-    EXPECT_EQ(program_->end(), 0);
+    close_preview_and_end();
 }
 
 } // namespace

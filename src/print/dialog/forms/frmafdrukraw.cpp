@@ -6,6 +6,7 @@
 #include "print/dialog/forms/report_pages.h"
 #include "print/dialog/forms/statement_pages.h"
 #include "print/dialog/forms/site_report_pages.h"
+#include "print/dialog/forms/postcalc_pages.h"
 #include "print/dialog/forms/bestek_pages.h"
 
 #include "app/windows/list_controls.h"
@@ -156,7 +157,9 @@ bool frmafdrukraw::setup()
             pgSiteReport->read_all = [this] { read(); };
             pgSiteReport->refresh_all = [this] { refresh(); };
             page = pgSiteReport;
-        } else if (statement_kind(dialog_.kind().kind) && caption == page_voorblad)
+        } else if (postcalc_kind(dialog_.kind().kind) && caption == "Nacalculatie")
+            page = pgNacalculatie = new page_nacalculatie(dialog_, dialog_.kind().kind);
+        else if (statement_kind(dialog_.kind().kind) && caption == page_voorblad)
             page = pgVoorblad = new page_cover(dialog_);
         else if (statement_kind(dialog_.kind().kind) && !dialog_.kind().own_pages.empty() &&
                  caption == dialog_.kind().own_pages.front())
@@ -500,6 +503,7 @@ void frmafdrukraw::refresh()
     if (pgReport) pgReport->refresh();
     if (pgStatement) pgStatement->refresh();
     if (pgSiteReport) pgSiteReport->refresh();
+    if (pgNacalculatie) pgNacalculatie->refresh();
     if (pgVoorblad) pgVoorblad->refresh();
     filling_ = false;
     apply_rules();
@@ -565,6 +569,7 @@ void frmafdrukraw::read()
     if (pgReport) pgReport->read();
     if (pgStatement) pgStatement->read();
     if (pgSiteReport) pgSiteReport->read();
+    if (pgNacalculatie) pgNacalculatie->read();
     if (pgVoorblad) pgVoorblad->read();
 }
 

@@ -41,6 +41,7 @@ class page_registratie;
 class page_report;
 class page_statement;
 class page_site_report;
+class page_nacalculatie;
 class page_cover;
 class page_vgplan;
 
@@ -111,6 +112,7 @@ public:
     page_statement* pgStatement = nullptr;
     page_cover* pgVoorblad = nullptr;
     page_site_report* pgSiteReport = nullptr;
+    page_nacalculatie* pgNacalculatie = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
