@@ -57,6 +57,33 @@ void choose_week(admi& a, period_page& page, int week)
     page.weekeind = page.weekstart + 6;
 }
 
+void set_period_range(admi& a, const period_page& page, int nc_termijn, text::date whole_start,
+                      text::date whole_end)
+{
+    if (nc_termijn == 1) {
+        a.ntermijn = page.termijn;
+        a.startdatum = page.startdatum;
+        a.enddatum = page.einddatum;
+    } else if (nc_termijn == 2) {
+        a.ntermijn = page.week;
+        a.startdatum = tdstart(a.daanvangwerk) + 7 * std::max(0, page.week - 1);
+        a.enddatum = a.startdatum + 6;
+    } else {
+        a.ntermijn = 0;
+        a.startdatum = whole_start;
+        a.enddatum = whole_end;
+    }
+}
+
+void period_run_values(const admi& a, report_context& run)
+{
+    run.ntermijn = a.ntermijn;
+    run.startdatum = a.startdatum;
+    run.enddatum = a.enddatum;
+    run.startweek = week_text(a.startdatum, a.daanvangwerk);
+    run.endweek = week_text(a.enddatum, a.daanvangwerk);
+}
+
 bool postcalc_kind(const std::string& kind)
 {
     return kind == "nacalculatie" || kind == "nacalculatie2";
@@ -99,28 +126,6 @@ void postcalc_print::choose_week(int week)
     o_.nc_termijn = 2;
 }
 
-void postcalc_print::set_range(const std::string& kind)
-{
-    if (o_.nc_termijn == 1) {
-        a_.ntermijn = page.termijn;
-        a_.startdatum = page.startdatum;
-        a_.enddatum = page.einddatum;
-    } else if (o_.nc_termijn == 2) {
-        a_.ntermijn = page.week;
-        a_.startdatum = tdstart(a_.daanvangwerk) + 7 * std::max(0, page.week - 1);
-        a_.enddatum = a_.startdatum + 6;
-    } else {
-        a_.ntermijn = 0;
-        // The second kind reads every source without a date condition.
-        if (kind == "nacalculatie") {
-            a_.startdatum = tdstart(a_.daanvangwerk);
-            a_.enddatum = today();
-        } else {
-            a_.startdatum = a_.enddatum = {};
-        }
-    }
-}
-
 // What was earned in the range: of a period or a week the amounts up to its end less
 // those before it; of the whole project the contract sum with the net more-and-less work,
 // a net of less work lowered by its tenth.
@@ -142,7 +147,10 @@ double postcalc_print::revenue()
 
 bool postcalc_print::prepare(const std::string& kind, report_context& run)
 {
-    set_range(kind);
+    // The second kind reads every source of the whole project without a date condition.
+    const bool first = kind == "nacalculatie";
+    set_period_range(a_, page, o_.nc_termijn, first ? tdstart(a_.daanvangwerk) : text::date(),
+                     first ? today() : text::date());
     if (kind == "nacalculatie") {
         a_.berekeningnacalculatiexcalc(a_.startdatum, a_.enddatum);
     } else {
@@ -160,11 +168,7 @@ bool postcalc_print::prepare(const std::string& kind, report_context& run)
         if (supplier && o_.nc_afdruk != 2) voucher_values(relations, o_.nc_leverancier, s_, run);
         o_.voetregel = supplier ? std::string() : std::string(footnote);
     }
-    run.ntermijn = a_.ntermijn;
-    run.startdatum = a_.startdatum;
-    run.enddatum = a_.enddatum;
-    run.startweek = week_text(a_.startdatum, a_.daanvangwerk);
-    run.endweek = week_text(a_.enddatum, a_.daanvangwerk);
+    period_run_values(a_, run);
     o_.a_kop.clear();
     o_.afdruk = kind;
     return true;

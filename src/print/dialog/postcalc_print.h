@@ -40,6 +40,13 @@ bool open_period_selection(xbase::session& s, admi& a, period_page& page, text::
 void choose_period(admi& a, period_page& page, int number);
 void choose_week(admi& a, period_page& page, int week);
 
+// The range of the period choice `nc_termijn` (1 the period, 2 the week, 3 the whole
+// project from `whole_start` to `whole_end`) on the administration object.
+void set_period_range(admi& a, const period_page& page, int nc_termijn, text::date whole_start,
+                      text::date whole_end);
+// The print-run values of the range: number, days and week texts.
+void period_run_values(const admi& a, report_context& run);
+
 bool postcalc_kind(const std::string& kind);
 
 class postcalc_print
@@ -59,7 +66,6 @@ public:
     std::filesystem::path relations;
 
 private:
-    void set_range(const std::string& kind);
     double revenue();
     text::date today() const;
 

@@ -255,6 +255,7 @@ bool print_dialog::setup()
         if (opens) return true;
         site_.reset();
         postcalc_.reset();
+        admin_kinds_.reset();
         admi_.reset();
         if (env_.document) env_.document->restore_record();
         return false;
@@ -273,6 +274,16 @@ bool print_dialog::setup()
             std::make_unique<postcalc_print>(*env_.session, *admi_, *env_.store, o, env_.today);
         if (!opened(postcalc_->open(kind_.kind))) return false;
     }
+    if (admin_kinds_kind(kind_.kind) && administration) {
+        admi_ = env_.make_admi();
+        admin_kinds_document d;
+        d.alias = env_.statement_doc.alias;
+        d.s_admin = env_.s_admin;
+        if (env_.document) d.postext = initpostext(env_.document->bestek_rows());
+        admin_kinds_ = std::make_unique<admin_kinds_print>(*env_.session, *admi_, *env_.store, o,
+                                                           d, env_.statement);
+        if (!opened(admin_kinds_->open(kind_.kind))) return false;
+    }
     if (env_.document) env_.document->restore_record();
     if (!kind_.report_name.empty() && env_.statusbarzetplaatstekst)
         env_.statusbarzetplaatstekst("Rapport " + kind_.report_name);
@@ -289,15 +300,21 @@ bool print_dialog::prepare(int& action, std::string& title)
     settings& o = SETTINGS1;
     // A builder may have left a code of its own; the next print is of the opened kind.
     o.afdruk = kind_.kind;
-    // A preparation may print single-sided without changing the stored choice.
-    const int sides = o.dubbelzijdig;
+    // The fill-in list prints single-sided and the variance analysis landscape without
+    // changing the stored choices.
+    const bool own_layout = kind_.kind == "invullijst" || kind_.kind == "verschilanalyse";
+    const int sides = o.dubbelzijdig, landscape = o.landscape;
     if (!prepare_own(o)) return false;
     // The estimate stores its page layout under its option set.
     if (kind_.family != 0 && env_.store && !estimate_kind()) {
-        const int printed = o.dubbelzijdig;
-        o.dubbelzijdig = sides;
+        const int printed_sides = o.dubbelzijdig, printed_landscape = o.landscape;
+        if (own_layout) {
+            o.dubbelzijdig = sides;
+            o.landscape = landscape;
+        }
         saveopmaak(o, kind_.family, "algemeen", *env_.store);
-        o.dubbelzijdig = printed;
+        o.dubbelzijdig = printed_sides;
+        o.landscape = printed_landscape;
     }
     if (report_kind()) after_report_layout(kind_.kind, o);
     if (documents_offered_) o.documenten = documents_.collect();
@@ -359,6 +376,8 @@ bool print_dialog::prepare_own(settings& o)
         return site_->prepare(k, share_->run, rawtemp);
     } else if (postcalc_) {
         return postcalc_->prepare(k, share_->run);
+    } else if (admin_kinds_) {
+        return admin_kinds_->prepare(k, share_->run, rawtemp);
     }
     return true;
 }

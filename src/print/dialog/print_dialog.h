@@ -15,6 +15,7 @@
 #include "print/dialog/statement_print.h"
 #include "print/dialog/site_report_print.h"
 #include "print/dialog/postcalc_print.h"
+#include "print/dialog/admin_kinds_print.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
 #include "print/engine/settings.h"
@@ -111,6 +112,8 @@ struct print_dialog_env
     site_report_document site_doc;
     // The post-calculation's relation database of the supplier voucher.
     std::filesystem::path relation_database;
+    // The other administration kinds: the administration's definitive flag.
+    bool s_admin = false;
 };
 
 class print_dialog
@@ -180,6 +183,9 @@ public:
     site_report_print* site_report() { return site_.get(); }
     // The post-calculations; none without a session.
     postcalc_print* postcalc() { return postcalc_.get(); }
+    // The tender prices, the item book, the claims, the risk settlement, the budgets and
+    // the cost split; none without a session.
+    admin_kinds_print* admin_kinds() { return admin_kinds_.get(); }
 
 private:
     // The kind's preparation: its options stored, its action and title chosen.
@@ -214,6 +220,7 @@ private:
     std::unique_ptr<statement_print> statement_;
     std::unique_ptr<site_report_print> site_;
     std::unique_ptr<postcalc_print> postcalc_;
+    std::unique_ptr<admin_kinds_print> admin_kinds_;
     std::shared_ptr<statement_share> share_;
 };
 

@@ -400,6 +400,7 @@ void open_print_dialog(application& app, const std::string& view, const std::str
         site.admi_korting = l.admi_korting;
         site.admi_nacalc3 = l.admi_nacalc3;
         site.fold_datum = l.fold_datum;
+        env.s_admin = l.s_admin;
     }
     statement_env& st = env.statement;
     st.isbudget = app.global && app.global->isbudget;
