@@ -290,6 +290,25 @@ bool print_dialog::setup()
     return true;
 }
 
+period_page* print_dialog::period_choice()
+{
+    if (postcalc_) return &postcalc_->page;
+    if (admin_kinds_) return &admin_kinds_->page.period;
+    return nullptr;
+}
+
+void print_dialog::choose_period_row(int number)
+{
+    if (postcalc_) postcalc_->choose_period(number);
+    if (admin_kinds_) admin_kinds_->choose_period(number);
+}
+
+void print_dialog::choose_week_row(int week)
+{
+    if (postcalc_) postcalc_->choose_week(week);
+    if (admin_kinds_) admin_kinds_->choose_week(week);
+}
+
 void print_dialog::activate()
 {
     SETTINGS1.printtijd = now();

@@ -186,6 +186,12 @@ public:
     // The tender prices, the item book, the claims, the risk settlement, the budgets and
     // the cost split; none without a session.
     admin_kinds_print* admin_kinds() { return admin_kinds_.get(); }
+    // The period choice of the post-calculations, the claims and the budgets: its page and
+    // billing periods (none for the other kinds), and a period or week chosen.
+    period_page* period_choice();
+    const std::vector<termijn>* periods() const { return admi_ ? &admi_->atermijn : nullptr; }
+    void choose_period_row(int number);
+    void choose_week_row(int week);
 
 private:
     // The kind's preparation: its options stored, its action and title chosen.

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -543,6 +544,52 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
     keep(x_screen::settled(), "weekly-preview");
+    close_preview_and_end();
+}
+
+// The preview's sheet, the white area on the grey background, is wider than high.
+bool landscape_sheet(const QImage& img, const QRect& window)
+{
+    int left = img.width(), right = 0, top = img.height(), bottom = 0;
+    for (int y = window.top() + 45; y < window.bottom() && y < img.height(); y += 2)
+        for (int x = window.left(); x < window.right() && x < img.width(); x += 2)
+            if (qGray(img.pixel(x, y)) > 245) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right - left > bottom - top;
+}
+
+// "Bestand" › "Afdrukvoorbeeld" › "Verschilanalyse inschrijfprijzen..." goes to the preview
+// (printed landscape), and the stored orientation stays portrait: the weekly report after it
+// previews an upright sheet.
+TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orientation)
+{
+    x_screen::settled();
+    from_the_preview_menu(1);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    keep(x_screen::settled(), "variance-dialog");
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    keep(x_screen::settled(), "variance-preview");
+    x_keyboard::focus(preview);
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
+    QThread::msleep(500);
+    from_the_preview_menu(4);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    const QImage upright = x_screen::settled();
+    keep(upright, "variance-next");
+    EXPECT_FALSE(landscape_sheet(
+        upright, x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000))))
+        << "the stored orientation is still portrait";
     close_preview_and_end();
 }
 

@@ -7,6 +7,7 @@
 #include "print/dialog/forms/statement_pages.h"
 #include "print/dialog/forms/site_report_pages.h"
 #include "print/dialog/forms/postcalc_pages.h"
+#include "print/dialog/forms/admin_kinds_pages.h"
 #include "print/dialog/forms/bestek_pages.h"
 
 #include "app/windows/list_controls.h"
@@ -159,6 +160,15 @@ bool frmafdrukraw::setup()
             page = pgSiteReport;
         } else if (postcalc_kind(dialog_.kind().kind) && caption == "Nacalculatie")
             page = pgNacalculatie = new page_nacalculatie(dialog_, dialog_.kind().kind);
+        else if (admin_kinds_kind(dialog_.kind().kind) && caption == page_voorblad)
+            page = pgVoorblad = new page_cover(dialog_);
+        else if ((dialog_.kind().kind == "extradeclaraties" ||
+                  dialog_.kind().kind == "admibudget") &&
+                 caption == dialog_.kind().own_pages.front())
+            page = pgNacalculatie = new page_nacalculatie(dialog_, dialog_.kind().kind);
+        else if (admin_kinds_kind(dialog_.kind().kind) && !dialog_.kind().own_pages.empty() &&
+                 caption == dialog_.kind().own_pages.front())
+            page = pgAdminKinds = new page_admin_kinds(dialog_, dialog_.kind().kind);
         else if (statement_kind(dialog_.kind().kind) && caption == page_voorblad)
             page = pgVoorblad = new page_cover(dialog_);
         else if (statement_kind(dialog_.kind().kind) && !dialog_.kind().own_pages.empty() &&
@@ -504,6 +514,7 @@ void frmafdrukraw::refresh()
     if (pgStatement) pgStatement->refresh();
     if (pgSiteReport) pgSiteReport->refresh();
     if (pgNacalculatie) pgNacalculatie->refresh();
+    if (pgAdminKinds) pgAdminKinds->refresh();
     if (pgVoorblad) pgVoorblad->refresh();
     filling_ = false;
     apply_rules();
@@ -570,6 +581,7 @@ void frmafdrukraw::read()
     if (pgStatement) pgStatement->read();
     if (pgSiteReport) pgSiteReport->read();
     if (pgNacalculatie) pgNacalculatie->read();
+    if (pgAdminKinds) pgAdminKinds->read();
     if (pgVoorblad) pgVoorblad->read();
 }
 

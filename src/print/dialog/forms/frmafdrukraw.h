@@ -42,6 +42,7 @@ class page_report;
 class page_statement;
 class page_site_report;
 class page_nacalculatie;
+class page_admin_kinds;
 class page_cover;
 class page_vgplan;
 
@@ -113,6 +114,7 @@ public:
     page_cover* pgVoorblad = nullptr;
     page_site_report* pgSiteReport = nullptr;
     page_nacalculatie* pgNacalculatie = nullptr;
+    page_admin_kinds* pgAdminKinds = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "print/dialog/forms/postcalc_pages.h"
 
+#include "print/dialog/forms/option_boxes.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +17,7 @@ page_nacalculatie::page_nacalculatie(print_dialog& dialog, const std::string& ki
                                      QWidget* parent)
     : QWidget(parent), dialog_(dialog)
 {
-    setObjectName("pgNacalculatie");
+    setObjectName(postcalc_kind(kind) ? "pgNacalculatie" : "pgPeriode");
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
@@ -57,15 +59,15 @@ page_nacalculatie::page_nacalculatie(print_dialog& dialog, const std::string& ki
         if (!filling_) dialog_.SETTINGS1.nc_termijn = id;
     });
     connect(cmbTermijn, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (filling_ || !dialog_.postcalc()) return;
+        if (filling_ || !dialog_.period_choice()) return;
         read();
-        dialog_.postcalc()->choose_period(index + 1);
+        dialog_.choose_period_row(index + 1);
         refresh();
     });
     connect(cmbWeek, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (filling_ || !dialog_.postcalc()) return;
+        if (filling_ || !dialog_.period_choice()) return;
         read();
-        dialog_.postcalc()->choose_week(index + 1);
+        dialog_.choose_week_row(index + 1);
         refresh();
     });
 }
@@ -76,20 +78,17 @@ void page_nacalculatie::refresh()
     const settings& o = dialog_.SETTINGS1;
     for (int i = 0; i < 3; ++i)
         opgTermijn[std::size_t(i)]->setChecked(o.nc_termijn == i + 1);
-    if (postcalc_print* p = dialog_.postcalc()) {
+    const period_page* p = dialog_.period_choice();
+    if (p && dialog_.periods()) {
         cmbTermijn->clear();
-        for (const termijn& t : p->administration().atermijn)
-            cmbTermijn->addItem(
-                QString::number(t.nummer) + "   " + QString::fromStdString(t.start.dmy()) + "   " +
-                QString::fromStdString(t.eind.dmy()) + "   " +
-                QString::fromStdString(t.printdatum.empty() ? std::string() : t.printdatum.dmy()));
-        cmbTermijn->setCurrentIndex(p->page.termijn - 1);
+        for (const termijn& t : *dialog_.periods())
+            cmbTermijn->addItem(period_text(t));
+        cmbTermijn->setCurrentIndex(p->termijn - 1);
         cmbWeek->clear();
-        for (int w : p->page.aweek)
+        for (int w : p->aweek)
             cmbWeek->addItem(QString::number(w));
-        cmbWeek->setCurrentIndex(p->page.week - 1);
-        const text::date shown[] = {p->page.startdatum, p->page.einddatum, p->page.weekstart,
-                                    p->page.weekeind};
+        cmbWeek->setCurrentIndex(p->week - 1);
+        const text::date shown[] = {p->startdatum, p->einddatum, p->weekstart, p->weekeind};
         for (int i = 0; i < 4; ++i)
             dates[std::size_t(i)]->setText(QString::fromStdString(shown[i].dmy()));
     }

@@ -1,5 +1,7 @@
 #include "print/dialog/forms/site_report_pages.h"
 
+#include "print/dialog/forms/option_boxes.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,31 +12,6 @@
 #include <QVBoxLayout>
 
 namespace tarnok {
-
-namespace {
-
-int* option_of(settings& o, const std::string& field)
-{
-    static const std::map<std::string, int settings::*> fields = {
-        {"a_weekapartover", &settings::a_weekapartover},
-        {"a_legeregel", &settings::a_legeregel},
-        {"a_weekvoorblad", &settings::a_weekvoorblad},
-        {"a_weekapartstaart", &settings::a_weekapartstaart},
-        {"a_weekapartwijziging", &settings::a_weekapartwijziging},
-        {"a_opmerkingen", &settings::a_opmerkingen},
-        {"a_postext", &settings::a_postext},
-        {"a_keetkosten", &settings::a_keetkosten},
-        {"a_weekvoorbladalleen", &settings::a_weekvoorbladalleen},
-        {"a_overdik", &settings::a_overdik},
-        {"a_dagvoorblad", &settings::a_dagvoorblad},
-        {"a_invulvoorblad", &settings::a_invulvoorblad},
-        {"a_invulapartstaart", &settings::a_invulapartstaart},
-    };
-    const auto f = fields.find(field);
-    return f == fields.end() ? nullptr : &(o.*(f->second));
-}
-
-} // namespace
 
 page_site_report::page_site_report(print_dialog& dialog, const std::string& kind, QWidget* parent)
     : QWidget(parent), dialog_(dialog), kind_(kind)
@@ -143,11 +120,7 @@ page_site_report::page_site_report(print_dialog& dialog, const std::string& kind
 
 QCheckBox* page_site_report::box(const char* field, const char* caption)
 {
-    auto* b = new QCheckBox(QString::fromUtf8(caption), this);
-    b->setObjectName(field);
-    layout()->addWidget(b);
-    boxes[field] = b;
-    return b;
+    return add_option_box(this, boxes, field, caption);
 }
 
 void page_site_report::changed(const std::function<void(site_report_print&)>& step)
@@ -169,8 +142,7 @@ void page_site_report::refresh()
 {
     filling_ = true;
     settings& o = dialog_.SETTINGS1;
-    for (auto& [field, b] : boxes)
-        if (int* v = option_of(o, field)) b->setChecked(*v == 1);
+    show_option_boxes(boxes, o, admin_option);
     if (site_report_print* p = dialog_.site_report()) {
         const site_report_page& pg = p->page;
         if (cmbWeek) {
@@ -209,8 +181,7 @@ void page_site_report::refresh()
 void page_site_report::read()
 {
     settings& o = dialog_.SETTINGS1;
-    for (auto& [field, b] : boxes)
-        if (int* v = option_of(o, field)) *v = b->isChecked() ? 1 : 0;
+    read_option_boxes(boxes, o, admin_option);
     site_report_print* p = dialog_.site_report();
     if (!p) return;
     if (cmbWeek)
