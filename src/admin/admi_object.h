@@ -193,6 +193,9 @@ public:
     // when open, else on the print copy `zp`.
     void initreportdeclaraties(bool tlalles, claim_sums& sums, xbase::table* report);
     void initreportkortingen(bool tlalles, claim_sums& sums, xbase::table* report);
+    // The same into the open print line table `_rawtemp`.
+    void initreportdeclaraties(bool tlalles) override;
+    void initreportkortingen(bool tlalles) override;
     void setafgerond();
 
     // Progress statements, on the print copies `zp` (order zp1) and `admi` (tags dp and

@@ -176,6 +176,18 @@ void admi_object::initreportkortingen(bool tlalles, claim_sums& sums, xbase::tab
     report_entries(false, tlalles, sums, report);
 }
 
+void admi_object::initreportdeclaraties(bool tlalles)
+{
+    claim_sums sums;
+    report_entries(true, tlalles, sums, s_.find("_rawtemp"));
+}
+
+void admi_object::initreportkortingen(bool tlalles)
+{
+    claim_sums sums;
+    report_entries(false, tlalles, sums, s_.find("_rawtemp"));
+}
+
 void admi_object::report_entries(bool claim, bool tlalles, claim_sums& sums, xbase::table* report)
 {
     xbase::table* found = s_.find(host_.name());

@@ -121,6 +121,10 @@ public:
     {
         return 0;
     }
+    // The extra claims and the discounts of the span added to `_rawtemp`, with `tlalles`
+    // every one dated up to `enddatum`; nothing until the administration exists.
+    virtual void initreportdeclaraties(bool /*tlalles*/) {}
+    virtual void initreportkortingen(bool /*tlalles*/) {}
 
     // The work report table wrap.bwk (`admi.createwraptable`), for the weekly report
     // print and the import of another package's administration: with the work

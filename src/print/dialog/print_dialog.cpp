@@ -76,9 +76,9 @@ bool print_dialog::own_preparation() const
 {
     const std::string& k = kind_.kind;
     return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
-           text::left(k, 12) == "keuringsplan" || k == "vgplan" ||
-           k == "registratieformulieren" || k == "basiselementen" || estimate_kind() ||
-           k == "vorda" || report_kind() || statement_;
+           text::left(k, 12) == "keuringsplan" || k == "vgplan" || k == "registratieformulieren" ||
+           k == "basiselementen" || estimate_kind() || k == "vorda" || report_kind() ||
+           statement_ || site_ || postcalc_;
 }
 
 bool print_dialog::report_kind() const
@@ -248,10 +248,65 @@ bool print_dialog::setup()
             return false;
         }
     }
+    // The site reports and the post-calculations work on the print copies with an
+    // administration object of the dialog's own; a refused opening drops it.
+    const bool administration = env_.session && env_.make_admi && env_.store;
+    auto opened = [&](bool opens) {
+        if (opens) return true;
+        site_.reset();
+        postcalc_.reset();
+        admin_kinds_.reset();
+        admi_.reset();
+        if (env_.document) env_.document->restore_record();
+        return false;
+    };
+    if (site_report_kind(kind_.kind) && administration) {
+        admi_ = env_.make_admi();
+        site_report_document d = env_.site_doc;
+        if (env_.document) d.postext = initpostext(env_.document->bestek_rows());
+        site_ = std::make_unique<site_report_print>(*env_.session, *admi_, *env_.store, o, d,
+                                                    env_.statement);
+        if (!opened(site_->open(kind_.kind))) return false;
+    }
+    if (postcalc_kind(kind_.kind) && administration) {
+        admi_ = env_.make_admi();
+        postcalc_ =
+            std::make_unique<postcalc_print>(*env_.session, *admi_, *env_.store, o, env_.today);
+        if (!opened(postcalc_->open(kind_.kind))) return false;
+    }
+    if (admin_kinds_kind(kind_.kind) && administration) {
+        admi_ = env_.make_admi();
+        admin_kinds_document d;
+        d.alias = env_.statement_doc.alias;
+        d.s_admin = env_.s_admin;
+        if (env_.document) d.postext = initpostext(env_.document->bestek_rows());
+        admin_kinds_ = std::make_unique<admin_kinds_print>(*env_.session, *admi_, *env_.store, o,
+                                                           d, env_.statement);
+        if (!opened(admin_kinds_->open(kind_.kind))) return false;
+    }
     if (env_.document) env_.document->restore_record();
     if (!kind_.report_name.empty() && env_.statusbarzetplaatstekst)
         env_.statusbarzetplaatstekst("Rapport " + kind_.report_name);
     return true;
+}
+
+period_page* print_dialog::period_choice()
+{
+    if (postcalc_) return &postcalc_->page;
+    if (admin_kinds_) return &admin_kinds_->page.period;
+    return nullptr;
+}
+
+void print_dialog::choose_period_row(int number)
+{
+    if (postcalc_) postcalc_->choose_period(number);
+    if (admin_kinds_) admin_kinds_->choose_period(number);
+}
+
+void print_dialog::choose_week_row(int week)
+{
+    if (postcalc_) postcalc_->choose_week(week);
+    if (admin_kinds_) admin_kinds_->choose_week(week);
 }
 
 void print_dialog::activate()
@@ -264,10 +319,22 @@ bool print_dialog::prepare(int& action, std::string& title)
     settings& o = SETTINGS1;
     // A builder may have left a code of its own; the next print is of the opened kind.
     o.afdruk = kind_.kind;
+    // The fill-in list prints single-sided and the variance analysis landscape without
+    // changing the stored choices.
+    const bool own_layout = kind_.kind == "invullijst" || kind_.kind == "verschilanalyse";
+    const int sides = o.dubbelzijdig, landscape = o.landscape;
     if (!prepare_own(o)) return false;
     // The estimate stores its page layout under its option set.
-    if (kind_.family != 0 && env_.store && !estimate_kind())
+    if (kind_.family != 0 && env_.store && !estimate_kind()) {
+        const int printed_sides = o.dubbelzijdig, printed_landscape = o.landscape;
+        if (own_layout) {
+            o.dubbelzijdig = sides;
+            o.landscape = landscape;
+        }
         saveopmaak(o, kind_.family, "algemeen", *env_.store);
+        o.dubbelzijdig = printed_sides;
+        o.landscape = printed_landscape;
+    }
     if (report_kind()) after_report_layout(kind_.kind, o);
     if (documents_offered_) o.documenten = documents_.collect();
     o.afdruk = builder_code(kind_.kind);
@@ -324,6 +391,12 @@ bool print_dialog::prepare_own(settings& o)
         save_report(k, o, tariffs_, store());
     } else if (statement_) {
         return statement_->prepare(k, view_, share_->run, rawtemp);
+    } else if (site_) {
+        return site_->prepare(k, share_->run, rawtemp);
+    } else if (postcalc_) {
+        return postcalc_->prepare(k, share_->run);
+    } else if (admin_kinds_) {
+        return admin_kinds_->prepare(k, share_->run, rawtemp);
     }
     return true;
 }

@@ -13,6 +13,9 @@
 #include "print/dialog/report_options.h"
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/statement_print.h"
+#include "print/dialog/site_report_print.h"
+#include "print/dialog/postcalc_print.h"
+#include "print/dialog/admin_kinds_print.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
 #include "print/engine/settings.h"
@@ -104,6 +107,13 @@ struct print_dialog_env
     statement_document statement_doc;
     statement_env statement;
     std::shared_ptr<statement_share> share;
+    // The weekly and day reports and the fill-in list: the document window as they read
+    // it; they share the session, the factory and the services of the statements.
+    site_report_document site_doc;
+    // The post-calculation's relation database of the supplier voucher.
+    std::filesystem::path relation_database;
+    // The other administration kinds: the administration's definitive flag.
+    bool s_admin = false;
 };
 
 class print_dialog
@@ -169,6 +179,19 @@ public:
     // The money statements: their pages and administration; none without a session.
     statement_print* statement() { return statement_.get(); }
     report_context& run() { return share_->run; }
+    // The weekly and day reports and the fill-in list; none without a session.
+    site_report_print* site_report() { return site_.get(); }
+    // The post-calculations; none without a session.
+    postcalc_print* postcalc() { return postcalc_.get(); }
+    // The tender prices, the item book, the claims, the risk settlement, the budgets and
+    // the cost split; none without a session.
+    admin_kinds_print* admin_kinds() { return admin_kinds_.get(); }
+    // The period choice of the post-calculations, the claims and the budgets: its page and
+    // billing periods (none for the other kinds), and a period or week chosen.
+    period_page* period_choice();
+    const std::vector<termijn>* periods() const { return admi_ ? &admi_->atermijn : nullptr; }
+    void choose_period_row(int number);
+    void choose_week_row(int week);
 
 private:
     // The kind's preparation: its options stored, its action and title chosen.
@@ -201,6 +224,9 @@ private:
     bestek_page bestek_;
     std::unique_ptr<admi> admi_;
     std::unique_ptr<statement_print> statement_;
+    std::unique_ptr<site_report_print> site_;
+    std::unique_ptr<postcalc_print> postcalc_;
+    std::unique_ptr<admin_kinds_print> admin_kinds_;
     std::shared_ptr<statement_share> share_;
 };
 

@@ -125,6 +125,8 @@ std::string kind_title(const print_kind& k, const settings& options)
     if (text::left(k.kind, 12) == "keuringsplan")
         return options.keur_toetsingsplan == 1 ? "Toetsingsplan" : "Keuringsplan";
     if (k.kind == "weekrapport" && options.a_weekrapportdag) return "Dagrapport";
+    // The cost split is titled by the chosen print.
+    if (k.kind == "kostenverdeling" && !options.a_kop.empty()) return options.a_kop;
     return k.title;
 }
 

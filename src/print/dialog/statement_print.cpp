@@ -9,6 +9,7 @@
 #include "platform/xbase/table.h"
 #include "print/dialog/cover_pages.h"
 #include "print/dialog/page_options.h"
+#include "print/dialog/rawtemp_rows.h"
 #include "print/dialog/statement_message.h"
 #include "print/engine/print_job.h"
 #include "print/engine/print_rows.h"
@@ -24,145 +25,6 @@ namespace tarnok {
 namespace {
 
 constexpr const char* overrun_text = "*** Overschrijding ***";
-
-double round2(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
-
-std::string field(const xbase::table& t, const char* name)
-{
-    return t.has_field(name) ? t.get(name).as_string() : std::string();
-}
-
-double number(const xbase::table& t, const char* name)
-{
-    return t.has_field(name) ? t.get(name).as_number() : 0.0;
-}
-
-std::string item_of(const print_row& r)
-{
-    return text::left(r.indicatief, 6);
-}
-
-bool tail_item(const print_row& r)
-{
-    const std::string code = text::padr(r.indicatief, 8);
-    return code[0] == '9' && code[5] != ' ';
-}
-
-bool variation(const print_row& r)
-{
-    return text::alltrim(r.versie_rb) == "*";
-}
-
-// Part, item, variation flag, work package and line number in three characters.
-std::string row_key(const print_row& r)
-{
-    char line[8];
-    std::snprintf(line, sizeof line, "%3d", int(r.regelnr));
-    return text::padr(r.bestekdeel, 2) + text::padr(item_of(r), 6) + (variation(r) ? "1" : "0") +
-           text::padr(r.wpakket, 12) + line;
-}
-
-// The rows of the print line table the administration left, in its order.
-std::vector<print_row> read_rawtemp(xbase::session& s)
-{
-    std::vector<print_row> out;
-    xbase::table* t = s.find("_rawtemp");
-    if (!t) return out;
-    const xbase::position_guard keep(*t);
-    t->set_filter(nullptr);
-    for (t->go_top(); !t->eof(); t->skip()) {
-        if (t->deleted()) continue;
-        print_row r;
-        r.bestekdeel = text::alltrim(field(*t, "bestekdeel"));
-        r.indicatief = field(*t, "indicatief");
-        r.regelnr = number(*t, "regelnr");
-        r.postext = field(*t, "postext");
-        r.tekst = field(*t, "tekst");
-        r.tekstrtf = field(*t, "tekstrtf");
-        r.hoeveelhd = number(*t, "hoeveelhd");
-        r.eenheid = field(*t, "eenheid");
-        r.code_hvh = field(*t, "code_hvh");
-        r.opmaakcode = field(*t, "opmaakcode");
-        r.versie_rb = field(*t, "versie_rb");
-        r.btw = int(number(*t, "btw"));
-        r.insbedrag = number(*t, "insbedrag");
-        r.prijs = number(*t, "prijs");
-        r.admibedrag = number(*t, "admibedrag");
-        r.wpakket = field(*t, "wpakket");
-        r.werksoort = number(*t, "werksoort");
-        r.verwacht = number(*t, "verwacht");
-        r.inraam = int(number(*t, "inraam"));
-        r.post = field(*t, "post");
-        r.wijziging = field(*t, "wijziging");
-        r.admihvh = number(*t, "admihvh");
-        r.admitot = number(*t, "admitot");
-        r.admivorig = number(*t, "admivorig");
-        r.gereed = t->has_field("gereed") && t->get("gereed").as_logical();
-        if (t->has_field("dategereed")) r.dategereed = t->get("dategereed").as_date().dtos();
-        r.eh_prijs = number(*t, "eh_prijs");
-        r.bedrag = number(*t, "bedrag");
-        r.decltekst = field(*t, "decltekst");
-        r.c10perc = field(*t, "c10perc");
-        out.push_back(std::move(r));
-    }
-    return out;
-}
-
-void sort_by_part(std::vector<print_row>& rows)
-{
-    std::stable_sort(rows.begin(), rows.end(), [](const print_row& a, const print_row& b) {
-        return a.bestekdeel < b.bestekdeel;
-    });
-}
-
-void put_rows(print_rows& rows, std::vector<print_row> r, const xbase::session& s)
-{
-    rows.rows = std::move(r);
-    rows.current = 0;
-    rows.open = true;
-    if (const xbase::table* t = s.find("_rawtemp")) {
-        rows.has_insbedrag = t->has_field("insbedrag");
-        rows.has_postext = t->has_field("postext");
-        rows.has_decltekst = t->has_field("decltekst");
-    }
-}
-
-double six_before(const report_context& r)
-{
-    return r.totsub + r.totstaart + r.totmeerwerk + r.totwijziging + r.totextradeclaraties +
-           r.totkortingen;
-}
-
-double six_upto(const report_context& r)
-{
-    return r.tmsub + r.tmstaart + r.tmmeerwerk + r.tmwijziging + r.tmextradeclaraties +
-           r.tmkortingen;
-}
-
-void take_totals(report_context& r, const statement_totals& t)
-{
-    r.totsub = t.totsub;
-    r.tmsub = t.tmsub;
-    r.totstaart = t.totstaart;
-    r.tmstaart = t.tmstaart;
-    r.totmeerwerk = t.totmeerwerk;
-    r.tmmeerwerk = t.tmmeerwerk;
-    r.totwijziging = t.totwijziging;
-    r.tmwijziging = t.tmwijziging;
-    r.totextradeclaraties = t.totextradeclaraties;
-    r.tmextradeclaraties = t.tmextradeclaraties;
-    r.totkortingen = t.totkortingen;
-    r.tmkortingen = t.tmkortingen;
-    r.tmbtwlaag = t.tmbtwlaag.value_or(0);
-    r.tmbtwnul = t.tmbtwnul.value_or(0);
-    r.totbtwhoog = t.totbtwhoog.value_or(0);
-    r.totbtwlaag = t.totbtwlaag.value_or(0);
-    r.totbtwnul = t.totbtwnul.value_or(0);
-    r.totbtwhoogecht = t.totbtwhoogecht.value_or(0);
-}
 
 void take_figures(report_context& r, const final_account_figures& f)
 {
@@ -189,28 +51,6 @@ void take_figures(report_context& r, const final_account_figures& f)
     r.lclogtext = f.lclogtext;
 }
 
-// The print-run values of a statement made at zero.
-void zero_statement(report_context& r)
-{
-    r.totsub = r.totstaart = r.totmeerwerk = r.totwijziging = r.totextradeclaraties = 0;
-    r.totkortingen = r.tmsub = r.tmstaart = r.tmmeerwerk = r.tmwijziging = 0;
-    r.tmextradeclaraties = r.tmkortingen = 0;
-    r.totbtwhoog = r.totbtwlaag = r.totbtwnul = r.tmbtwhoog = r.tmbtwlaag = r.tmbtwnul = 0;
-    r.totbtwhoogecht = r.inbtwhoogecht = r.tmbtwhoogecht = r.btwhoogperc = 0;
-    r.pntotaal = r.pninhoudingbedrag = 0;
-    r.naanneemsom = r.nwijzigingen = r.nvmeerwerk = r.nvminderwerk = r.nnmeerwerk = 0;
-    r.nnminderwerk = r.nmmtotaal = r.nextradeclaraties = r.nkortingen = r.nopen = 0;
-    r.noverige = r.nafrtermijnen = r.nbtwafrtermijnen = r.btwhoog = r.btwlaag = r.btwnul = 0;
-    r.lclogtext.clear();
-}
-
-std::string week_text(text::date d, text::date start)
-{
-    if (d.empty()) return {};
-    return " (Week " + std::to_string(woyadmi(d, tdstart(start))) + " " +
-           std::to_string(d.year()) + "-" + std::to_string(woy(d)) + ")";
-}
-
 text::date start_of_work(xbase::session& s)
 {
     xbase::table* zp = s.find("zp");
@@ -218,25 +58,12 @@ text::date start_of_work(xbase::session& s)
     const xbase::position_guard keep(*zp);
     zp->set_filter(nullptr);
     for (zp->go_top(); !zp->eof(); zp->skip()) {
-        if (text::alltrim(field(*zp, "bestekdeel")) == "03" &&
-            text::alltrim(field(*zp, "indicatief")) == "020005")
-            return text::date::from_dmy(text::alltrim(text::substr(field(*zp, "tekst"), 23, 10)));
+        if (text::alltrim(row_field(*zp, "bestekdeel")) == "03" &&
+            text::alltrim(row_field(*zp, "indicatief")) == "020005")
+            return text::date::from_dmy(
+                text::alltrim(text::substr(row_field(*zp, "tekst"), 23, 10)));
     }
     return {};
-}
-
-// The first character of the client-signature record "03020015", as a number.
-int signature_choice(xbase::session& s)
-{
-    xbase::table* zp = s.find("zp");
-    if (!zp) return 0;
-    const xbase::position_guard keep(*zp);
-    zp->set_filter(nullptr);
-    for (zp->go_top(); !zp->eof(); zp->skip())
-        if (text::alltrim(field(*zp, "bestekdeel")) == "03" &&
-            text::alltrim(field(*zp, "indicatief")) == "020015")
-            return int(text::val(text::left(field(*zp, "tekst"), 1)));
-    return 0;
 }
 
 // A period record's date fields written as a date of day, month and year, or as
@@ -247,12 +74,6 @@ text::date agreement_date(const std::string& afspraken)
     text::date d = text::date::from_dmy(text::left(t, 10));
     if (d.empty()) d = text::date::from_dtos(text::left(t, 8));
     return d;
-}
-
-bool in_span(const std::string& dtos, text::date start, text::date end)
-{
-    const text::date d = text::date::from_dtos(dtos);
-    return !d.empty() && d >= start && d <= end;
 }
 
 const char* mark_of(int answer)
@@ -316,13 +137,7 @@ bool statement_print::open_termijnstaat()
         if (!a_.setwekenpertermijn()) return false;
         if (!a_.settermijnarray()) return false;
     }
-    const int last = a_.getlaatstetermijn("admi");
-    int chosen = last + (int(a_.atermijn.size()) > last ? 1 : 0);
-    if (chosen < 1 || chosen > int(a_.atermijn.size()) ||
-        a_.atermijn[std::size_t(chosen - 1)].start.empty() ||
-        a_.atermijn[std::size_t(chosen - 1)].eind.empty())
-        chosen = 1;
-    choose_period(chosen);
+    choose_period(first_open_period(a_));
 
     o_.a_btw = stored_flag(store_, "a_btw", 1);
     o_.a_legeregel = stored_flag(store_, "a_legeregel", 0);
@@ -367,7 +182,9 @@ bool statement_print::open_afrekenstaat(const std::string& kind)
 {
     const text::date start = start_of_work(s_);
     if (start.empty()) {
-        if (env_.xmess) env_.xmess("Fout: Er is nog geen aanvangsdatum ingevoerd bij [Bestand - Eigenschappen]");
+        if (env_.xmess)
+            env_.xmess(
+                "Fout: Er is nog geen aanvangsdatum ingevoerd bij [Bestand - Eigenschappen]");
         return false;
     }
     a_.startdatum = start;
@@ -406,8 +223,7 @@ bool statement_print::prepare(const std::string& kind, print_view view, report_c
     return true;
 }
 
-bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
-                                           print_rows& rows)
+bool statement_print::prepare_termijnstaat(print_view view, report_context& run, print_rows& rows)
 {
     // A message of an earlier print never goes out with this one.
     o_.domdocument.clear();
@@ -419,8 +235,8 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
         return false;
     }
     if (n > 1 && !a_.tprintdatum.empty() && n - 1 > last) {
-        say("U heeft een termijn nog niet afgedrukt.\nPrint eerst termijn " + std::to_string(n - 1) +
-                " en daarna deze termijn.",
+        say("U heeft een termijn nog niet afgedrukt.\nPrint eerst termijn " +
+                std::to_string(n - 1) + " en daarna deze termijn.",
             "Termijn", 48);
         return false;
     }
@@ -441,10 +257,7 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
         a_.ntermijn = n - 1;
         a_.startdatum = a_.getstartdatumtermijn(n - 1);
         a_.enddatum = a_.geteinddatumtermijn(n - 1);
-        statement_totals t = statement_totals::with_vat();
-        a_.initreporttermijn();
-        a_.initreporttermijn2("termijn", t, split, false);
-        for (print_row& r : read_rawtemp(s_))
+        for (print_row& r : priced_pass(a_, s_, "termijn", split, false, nullptr))
             if (r.bestekdeel == "23") before.emplace(row_key(r), std::move(r));
         a_.ntermijn = n;
         a_.startdatum = start;
@@ -452,36 +265,12 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
     }
 
     zero_statement(run);
-    statement_totals totals = statement_totals::with_vat();
-    a_.initreporttermijn();
-    a_.initreporttermijn2("termijn", totals, split, true);
-    take_totals(run, totals);
-    std::vector<print_row> r = read_rawtemp(s_);
+    std::vector<print_row> r = priced_pass(a_, s_, "termijn", split, true, &run);
 
-    if (previous_pass) {
-        std::map<std::string, bool> present;
-        for (const print_row& each : r)
-            if (each.bestekdeel == "23") present[row_key(each)] = true;
-        for (const auto& [key, old] : before)
-            if (!present.count(key)) {
-                print_row added = old;
-                added.bedrag = 0;
-                r.push_back(std::move(added));
-            }
-        for (print_row& each : r) {
-            if (each.bestekdeel == "23") {
-                const auto at = before.find(row_key(each));
-                if (at != before.end()) each.bedrag = round2(each.bedrag - at->second.bedrag);
-            } else if (each.bestekdeel == "25") {
-                each.bedrag = round2(each.admihvh * each.eh_prijs);
-            }
-        }
-        std::stable_sort(r.begin(), r.end(), [](const print_row& x, const print_row& y) {
-            return row_key(x) < row_key(y);
-        });
-    }
+    if (previous_pass) leave_span_only(r, before);
 
-    for (print_row& each : r) each.opmaakcode.clear();
+    for (print_row& each : r)
+        each.opmaakcode.clear();
 
     run.ntermijn = a_.ntermijn;
     run.startdatum = a_.startdatum;
@@ -514,10 +303,12 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
                 agreements->set_filter(nullptr);
                 for (agreements->go_top(); !agreements->eof(); agreements->skip()) {
                     if (!agreements->get("datum").as_date().empty()) continue;
-                    if (text::rtrim(field(*agreements, "post")) != text::rtrim(item_of(x))) continue;
-                    if ((text::alltrim(field(*agreements, "wijziging")) == "*") != variation(x))
+                    if (text::rtrim(row_field(*agreements, "post")) != text::rtrim(item_of(x)))
                         continue;
-                    const text::date d = agreement_date(field(*agreements, "afspraken"));
+                    if ((text::alltrim(row_field(*agreements, "wijziging")) == "*") !=
+                        variation(x))
+                        continue;
+                    const text::date d = agreement_date(row_field(*agreements, "afspraken"));
                     return !d.empty() && d >= a_.startdatum && d <= a_.enddatum;
                 }
                 return false;
@@ -569,12 +360,12 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
             std::snprintf(post, sizeof post, "%04d", last);
             own->set_filter(nullptr);
             for (own->go_top(); !own->eof(); own->skip()) {
-                if (text::rtrim(field(*own, "post")) != post ||
-                    text::alltrim(field(*own, "afspraken")).empty())
+                if (text::rtrim(row_field(*own, "post")) != post ||
+                    text::alltrim(row_field(*own, "afspraken")).empty())
                     continue;
                 char amount[32];
                 std::snprintf(amount, sizeof amount, "%15.2f", run.totbtwhoog);
-                std::string memo = text::padr(field(*own, "opmerking"), 135);
+                std::string memo = text::padr(row_field(*own, "opmerking"), 135);
                 memo.replace(60, 15, amount);
                 own->set("opmerking", xbase::value(memo));
                 break;
@@ -604,7 +395,8 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
         run.pninhoudingbedrag = std::fabs(doc_.admi_inhoudingbedrag);
 
     text::date end_of_period;
-    if (n >= 1 && n <= int(a_.atermijn.size())) end_of_period = a_.atermijn[std::size_t(n - 1)].eind;
+    if (n >= 1 && n <= int(a_.atermijn.size()))
+        end_of_period = a_.atermijn[std::size_t(n - 1)].eind;
     run.btwhoogperc = end_of_period < text::date::from_ymd(2012, 10, 1) ? 19.0 : 21.0;
     run.inbtwhoogecht =
         round2((run.tmbtwhoog - run.totbtwhoog - run.pninhoudingbedrag) * run.btwhoogperc / 100);
@@ -691,12 +483,13 @@ bool statement_print::prepare_afrekenstaat(const std::string& kind, print_view v
     put_rows(rows, std::move(r), s_);
     schrijfvoorblad(window_admi(), "VBAFR", "0", page.voorblad, o_, rows);
     sort_by_part(rows.rows);
-    for (const auto& [key, value] :
-         {std::pair<const char*, int>{"a_btw", o_.a_btw}, {"a_legeregel", o_.a_legeregel},
-          {"a_opmerkingen", o_.a_opmerkingen},
-          {"a_afrekengeen10procent", o_.a_afrekengeen10procent},
-          {"a_afrekenverklaringbtw", o_.a_afrekenverklaringbtw}, {"a_vapart", o_.a_vapart},
-          {"a_overzichtbetalingen", o_.a_overzichtbetalingen}})
+    for (const auto& [key, value] : {std::pair<const char*, int>{"a_btw", o_.a_btw},
+                                     {"a_legeregel", o_.a_legeregel},
+                                     {"a_opmerkingen", o_.a_opmerkingen},
+                                     {"a_afrekengeen10procent", o_.a_afrekengeen10procent},
+                                     {"a_afrekenverklaringbtw", o_.a_afrekenverklaringbtw},
+                                     {"a_vapart", o_.a_vapart},
+                                     {"a_overzichtbetalingen", o_.a_overzichtbetalingen}})
         store_number(store_, key, value);
     o_.afdruk = "afreken";
     return true;

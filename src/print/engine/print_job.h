@@ -48,6 +48,12 @@ struct report_context
     // The settlement statement's VAT explanation, lines ending in carriage return and line
     // feed.
     std::string lclogtext;
+
+    // The post-calculation: the revenue of its range, and the supplier and project of the
+    // supplier voucher (empty at every print of the tariff layouts).
+    double afrekenstaat = 0;
+    std::string nc_levnaam, nc_levadres, nc_levpostcode, nc_levplaats, nc_levbtw, nc_levfax,
+        nc_levpersoon, nc_projectnaam, nc_projectplaats, nc_contactpersoon;
 };
 
 // The page-header printers of other report families; each draws nothing and leaves y until

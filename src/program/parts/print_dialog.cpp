@@ -400,6 +400,14 @@ void open_print_dialog(application& app, const std::string& view, const std::str
         d.admi_isrisico = l.admi_isrisico;
         d.a_afrekenstaat = l.a_afrekenstaat;
         d.besteknummer = l.besteknummer;
+        // The weekly and day reports and the fill-in list.
+        site_report_document& site = env.site_doc;
+        site.alias = w->name();
+        site.s_deelopdracht = l.s_deelopdracht;
+        site.admi_korting = l.admi_korting;
+        site.admi_nacalc3 = l.admi_nacalc3;
+        site.fold_datum = l.fold_datum;
+        env.s_admin = l.s_admin;
     }
     statement_env& st = env.statement;
     st.isbudget = app.global && app.global->isbudget;
@@ -412,6 +420,10 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     st.clipboard = [](const std::string& text) { ui::clipboard::set_text(text); };
     st.username = app.global ? app.global->username : app.username;
     st.user_prefix = application_hooks{}.user_prefix;
+    st.weekrapport_ini = [](const std::string& key) { return leesrawini("weekrapport", key); };
+    if (app.global)
+        env.relation_database = files::resolve_nocase(
+            std::filesystem::path(app.global->datadirectory) / "Pelgrun.mdb");
     env.share = share;
     env.viewpro = [&app, w, share](int action, settings& o, const std::string& title,
                                    report_cells& cells, print_rows& rows) {

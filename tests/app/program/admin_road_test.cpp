@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -152,14 +153,31 @@ protected:
         x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     }
 
-    // "Bestand" › "Afdrukvoorbeeld" › "Termijnstaat...", one key at a time.
-    void statement_from_the_preview_menu()
+    // "Bestand" › "Afdrukvoorbeeld" › its item `item` (0 the first), one key at a time.
+    void from_the_preview_menu(int item)
     {
-        for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right",
-                              "Down", "Down", "Down", "Down", "Down", "Return"}) {
+        std::vector<const char*> keys = {"alt", "Down", "Down", "Down", "Down", "Down", "Down",
+                                         "Right"};
+        keys.insert(keys.end(), std::size_t(item), "Down");
+        keys.push_back("Return");
+        for (const char* k : keys) {
             x_screen::press({k});
             QThread::msleep(250);
         }
+    }
+    // "Termijnstaat...".
+    void statement_from_the_preview_menu() { from_the_preview_menu(5); }
+
+    // Esc closes the preview; the program runs on and ends cleanly.
+    void close_preview_and_end()
+    {
+        x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+        x_screen::press({"Escape"});
+        EXPECT_TRUE(eventually(
+            [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; },
+            10000));
+        EXPECT_TRUE(program_->running());
+        EXPECT_EQ(program_->end(), 0);
     }
 
     virtual bool definitive() const { return true; }
@@ -511,12 +529,72 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
     keep(shown, "report-preview");
     EXPECT_GT(page_ink(shown, rect), 200) << "the preview shows a drawn page";
 
-    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    close_preview_and_end();
+}
+
+// "Bestand" › "Afdrukvoorbeeld" › "Weekrapport...": the dialog opens on its own page with
+// the week list, and "Afdrukken" prepares the week through the administration and opens
+// the preview.
+TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
+{
+    x_screen::settled();
+    from_the_preview_menu(4);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
+    const QImage shown = x_screen::settled();
+    keep(shown, "weekly-dialog");
+    EXPECT_GT(page_ink(shown, x_screen::geometry_of(dialog)), 200)
+        << "the page Weekrapport shows its choices";
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    keep(x_screen::settled(), "weekly-preview");
+    close_preview_and_end();
+}
+
+// The preview's sheet, the white area on the grey background, is wider than high.
+bool landscape_sheet(const QImage& img, const QRect& window)
+{
+    int left = img.width(), right = 0, top = img.height(), bottom = 0;
+    for (int y = window.top() + 45; y < window.bottom() && y < img.height(); y += 2)
+        for (int x = window.left(); x < window.right() && x < img.width(); x += 2)
+            if (qGray(img.pixel(x, y)) > 245) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right - left > bottom - top;
+}
+
+// "Bestand" › "Afdrukvoorbeeld" › "Verschilanalyse inschrijfprijzen..." goes to the preview
+// (printed landscape), and the stored orientation stays portrait: the weekly report after it
+// previews an upright sheet.
+TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orientation)
+{
+    x_screen::settled();
+    from_the_preview_menu(1);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    keep(x_screen::settled(), "variance-dialog");
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    keep(x_screen::settled(), "variance-preview");
+    x_keyboard::focus(preview);
     x_screen::press({"Escape"});
-    EXPECT_TRUE(eventually(
+    ASSERT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
-    EXPECT_TRUE(program_->running());
-    EXPECT_EQ(program_->end(), 0);
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
+    QThread::msleep(500);
+    from_the_preview_menu(4);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    const QImage upright = x_screen::settled();
+    keep(upright, "variance-next");
+    EXPECT_FALSE(landscape_sheet(
+        upright, x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000))))
+        << "the stored orientation is still portrait";
+    close_preview_and_end();
 }
 
 // "PDF" in the preview of period 2, a period not yet fixed: the file is asked, then

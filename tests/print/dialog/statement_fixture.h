@@ -35,7 +35,7 @@ struct raw_line
 inline constexpr const char* raw_fields =
     "bestekdeel C(2); indicatief C(8); regelnr N(4,0); tekst C(100); opmaakcode C(1); "
     "versie_rb C(1); wpakket C(12); admihvh N(16,3); admitot N(16,3); gereed L; dategereed D; "
-    "eh_prijs N(12,2); bedrag N(12,2); decltekst C(100)";
+    "eh_prijs N(12,2); bedrag N(12,2); decltekst C(100); tekstrtf M";
 
 // The administration's report methods as a recording double.
 struct recording_admi : admi
@@ -48,6 +48,7 @@ struct recording_admi : admi
     std::vector<termijn> periods;
     int last = 0;
     bool start_known = true;
+    text::date start_of_work = text::date::from_ymd(2012, 10, 3);
     std::map<int, std::vector<raw_line>> lines;
     std::map<int, statement_totals> totals;
     int save_answer = 1;
@@ -65,7 +66,7 @@ struct recording_admi : admi
     bool setdatumaanvangwerk(bool) override
     {
         calls.push_back("setdatumaanvangwerk on " + s.selected_alias());
-        daanvangwerk = text::date::from_ymd(2012, 10, 3);
+        daanvangwerk = start_of_work;
         return start_known;
     }
     bool setwekenpertermijn() override { return true; }
@@ -95,7 +96,8 @@ struct recording_admi : admi
                               xbase::value(std::string()), xbase::value(l.admihvh),
                               xbase::value(l.admitot), xbase::value(l.gereed),
                               xbase::value(l.dategereed), xbase::value(l.eh_prijs),
-                              xbase::value(l.bedrag), xbase::value(std::string())});
+                              xbase::value(l.bedrag), xbase::value(std::string()),
+                              xbase::value(l.tekst)});
         make_free_table(file, raw_fields, values);
         s.open(file, "_rawtemp");
     }

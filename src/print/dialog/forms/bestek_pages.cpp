@@ -19,10 +19,19 @@ namespace tarnok {
 
 namespace {
 
-const char* const box_names[bestek_box_count] = {
-    "chkVrij1",    "chkDeel0", "chkDeel1",          "chkDeel21",         "chkVerklaring",
-    "chkDeel22",   "chkDeel3", "chkVrij2",          "chkVrij3",          "chkBiljet",
-    "chkInschrijfstaat",       "chkInhoudsopgave",  "chkBijdrageformulier"};
+const char* const box_names[bestek_box_count] = {"chkVrij1",
+                                                 "chkDeel0",
+                                                 "chkDeel1",
+                                                 "chkDeel21",
+                                                 "chkVerklaring",
+                                                 "chkDeel22",
+                                                 "chkDeel3",
+                                                 "chkVrij2",
+                                                 "chkVrij3",
+                                                 "chkBiljet",
+                                                 "chkInschrijfstaat",
+                                                 "chkInhoudsopgave",
+                                                 "chkBijdrageformulier"};
 
 // A list of entries that the user can only pick from; the list shows the code and the text.
 QComboBox* entry_list(QWidget* parent, const char* name)
@@ -52,8 +61,7 @@ QCheckBox* check(QWidget* parent, const char* name, const char* caption)
 
 } // namespace
 
-page_bestek::page_bestek(print_dialog& dialog, QWidget* parent)
-    : QWidget(parent), dialog_(dialog)
+page_bestek::page_bestek(print_dialog& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog)
 {
     setObjectName("pgBestek");
     auto* grid = new QGridLayout(this);
@@ -143,8 +151,8 @@ page_inschrijfstaat::page_inschrijfstaat(print_dialog& dialog, QWidget* parent)
     chkInschrijfbiljet = check(this, "chkInschrijfbiljet", "Inschrijvingsbiljet afdrukken");
     chkVoorbladInschrijfstaat =
         check(this, "chkVoorbladInschrijfstaat", "Voorblad inschrijvingsstaat afdrukken");
-    chkLegeregel = check(this, "chkLegeregel",
-                         "Lege regel tussen de posten op de inschrijvingsstaat");
+    chkLegeregel =
+        check(this, "chkLegeregel", "Lege regel tussen de posten op de inschrijvingsstaat");
     int row = 0;
     for (QCheckBox* box :
          {chkInschrijfstaat, chkInschrijfbiljet, chkVoorbladInschrijfstaat, chkLegeregel})
@@ -168,7 +176,8 @@ page_inschrijfstaat::page_inschrijfstaat(print_dialog& dialog, QWidget* parent)
     staartFrame = new QGroupBox(this);
     auto* staart = new QVBoxLayout(staartFrame);
     chkStaart = check(staartFrame, "chkStaart", "Blanco staartblad");
-    chkBlancoStaartMetAsom = check(staartFrame, "chkBlancoStaartMetAsom", "Aannemingssom afdrukken");
+    chkBlancoStaartMetAsom =
+        check(staartFrame, "chkBlancoStaartMetAsom", "Aannemingssom afdrukken");
     staart->addWidget(chkStaart);
     staart->addWidget(chkBlancoStaartMetAsom);
     grid->addWidget(staartFrame, row++, 0, 1, 3);
@@ -176,7 +185,8 @@ page_inschrijfstaat::page_inschrijfstaat(print_dialog& dialog, QWidget* parent)
     lblTaal = new QLabel("Taal:", this);
     cboTaal = new QComboBox(this);
     cboTaal->setObjectName("cboTaal");
-    for (const language_entry& l : print_languages()) cboTaal->addItem(l.caption, l.code);
+    for (const language_entry& l : print_languages())
+        cboTaal->addItem(l.caption, l.code);
     grid->addWidget(lblTaal, row, 0);
     grid->addWidget(cboTaal, row++, 1, 1, 2);
     chkDuitseLayout = check(this, "chkDuitseLayout", "Afdrukken volgens de duitse layout");

@@ -36,8 +36,7 @@ const bound_box calculatie_boxes[] = {
     {"c_staartverdelen", "Staartposten over de posten verdelen", &settings::c_staartverdelen},
     {"c_budgetten", "Budgetten", &settings::c_budgetten},
     {"c_notities", "Notities afdrukken", &settings::c_notities},
-    {"c_subpostennietafdrukken", "Subposten niet afdrukken",
-     &settings::c_subpostennietafdrukken},
+    {"c_subpostennietafdrukken", "Subposten niet afdrukken", &settings::c_subpostennietafdrukken},
     {"c_bedrag0nietafdrukken", "Posten zonder bedrag niet afdrukken",
      &settings::c_bedrag0nietafdrukken},
 };
@@ -46,19 +45,20 @@ const bound_box layout_boxes[] = {
     {"c_legeregel", "Lege regel tussen de posten", &settings::c_legeregel},
     {"c_koponderbouwing", "Kop boven de onderbouwing", &settings::c_koponderbouwing},
     {"c_legeregelwp", "Lege regel tussen de werkpakketten", &settings::c_legeregelwp},
-    {"c_tussenposttotaal", "Totalen van de tussenposten afdrukken",
-     &settings::c_tussenposttotaal},
+    {"c_tussenposttotaal", "Totalen van de tussenposten afdrukken", &settings::c_tussenposttotaal},
     {"c_nieuwepaginastaart", "Paginaovergang bij de staartposten",
      &settings::c_nieuwepaginastaart},
     {"c_totaalinclbtw", "Totaal incl. BTW afdrukken", &settings::c_totaalinclbtw},
 };
 
 // The options a print per business unit does without.
-const char* const vorad_hidden[] = {"c_btwverdelen",      "c_staartverdelen", "c_blancostaartblad",
-                                    "c_tussenposttotaal", "c_verschil",       "c_nieuwepaginastaart"};
+const char* const vorad_hidden[] = {"c_btwverdelen",      "c_staartverdelen",
+                                    "c_blancostaartblad", "c_tussenposttotaal",
+                                    "c_verschil",         "c_nieuwepaginastaart"};
 
 template <std::size_t n>
-void make_boxes(QWidget* parent, const bound_box (&table)[n], std::map<std::string, QCheckBox*>& out)
+void make_boxes(QWidget* parent, const bound_box (&table)[n],
+                std::map<std::string, QCheckBox*>& out)
 {
     for (const bound_box& b : table) {
         auto* box = new QCheckBox(QString::fromUtf8(b.caption), parent);
@@ -71,13 +71,15 @@ template <std::size_t n>
 void show_boxes(const bound_box (&table)[n], std::map<std::string, QCheckBox*>& boxes,
                 const settings& o)
 {
-    for (const bound_box& b : table) boxes[b.field]->setChecked(o.*b.option == 1);
+    for (const bound_box& b : table)
+        boxes[b.field]->setChecked(o.*b.option == 1);
 }
 
 template <std::size_t n>
 void read_boxes(const bound_box (&table)[n], std::map<std::string, QCheckBox*>& boxes, settings& o)
 {
-    for (const bound_box& b : table) o.*b.option = boxes[b.field]->isChecked() ? 1 : 0;
+    for (const bound_box& b : table)
+        o.*b.option = boxes[b.field]->isChecked() ? 1 : 0;
 }
 
 void hide_for_vorad(std::map<std::string, QCheckBox*>& boxes, bool hidden)
@@ -119,7 +121,8 @@ page_calculatie::page_calculatie(print_dialog& dialog, QWidget* parent)
     }
     lblTaal = new QLabel("Taal:", this);
     cboTaal = new QComboBox(this);
-    for (const language_entry& l : print_languages()) cboTaal->addItem(l.caption, l.code);
+    for (const language_entry& l : print_languages())
+        cboTaal->addItem(l.caption, l.code);
     grid->addWidget(lblTaal, row, 0);
     grid->addWidget(cboTaal, row++, 1);
     const alternative_date_boxes date = alternative_date_row(
@@ -199,7 +202,8 @@ void page_calculatie::refresh()
     txtAfdrukdatum->setDate(to_qdate(o.printdatum2));
     txtAfdruktijd->setText(with_colon(o.printtijd2));
     cboInstelling->clear();
-    for (const std::string& s : p.sets) cboInstelling->addItem(QString::fromStdString(s));
+    for (const std::string& s : p.sets)
+        cboInstelling->addItem(QString::fromStdString(s));
     cboInstelling->setCurrentIndex(p.chosen);
     filling_ = false;
     apply_rules();
@@ -229,7 +233,8 @@ page_calculatie_layout::page_calculatie_layout(print_dialog& dialog, QWidget* pa
     grid->addWidget(spnNieuwePagina, row, 1);
     grid->addWidget(new QLabel("cijfer(s)", this), row++, 2);
     make_boxes(this, layout_boxes, boxes);
-    for (const bound_box& b : layout_boxes) grid->addWidget(boxes[b.field], row++, 0, 1, 3);
+    for (const bound_box& b : layout_boxes)
+        grid->addWidget(boxes[b.field], row++, 0, 1, 3);
     cboTotaalregel = new QComboBox(this);
     cboTotaalregel->addItems({"Aannemingssom", "Totaal", "Totaal exclusief BTW"});
     grid->addWidget(new QLabel("Totaalregel:", this), row, 0);
@@ -279,8 +284,8 @@ void page_calculatie_layout::refresh()
     const estimate_page& p = dialog_.estimate();
     lstKolommen->clear();
     for (std::size_t r = 0; r < p.rows.size(); ++r) {
-        auto* item = new QListWidgetItem(
-            QString::fromUtf8(estimate_columns()[p.rows[r]].caption), lstKolommen);
+        auto* item = new QListWidgetItem(QString::fromUtf8(estimate_columns()[p.rows[r]].caption),
+                                         lstKolommen);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(p.ticks[r] ? Qt::Checked : Qt::Unchecked);
     }

@@ -5,6 +5,9 @@
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/report_pages.h"
 #include "print/dialog/forms/statement_pages.h"
+#include "print/dialog/forms/site_report_pages.h"
+#include "print/dialog/forms/postcalc_pages.h"
+#include "print/dialog/forms/admin_kinds_pages.h"
 #include "print/dialog/forms/bestek_pages.h"
 
 #include "app/windows/list_controls.h"
@@ -147,6 +150,25 @@ bool frmafdrukraw::setup()
             page = pgReport = new page_report(dialog_, dialog_.kind().kind);
         else if (dialog_.kind().kind == "basiselementen")
             page = pgElementen = new page_elementen(dialog_);
+        else if (site_report_kind(dialog_.kind().kind) && caption == page_voorblad)
+            page = pgVoorblad = new page_cover(dialog_);
+        else if (site_report_kind(dialog_.kind().kind) && !dialog_.kind().own_pages.empty() &&
+                 caption == dialog_.kind().own_pages.front()) {
+            pgSiteReport = new page_site_report(dialog_, dialog_.kind().kind);
+            pgSiteReport->read_all = [this] { read(); };
+            pgSiteReport->refresh_all = [this] { refresh(); };
+            page = pgSiteReport;
+        } else if (postcalc_kind(dialog_.kind().kind) && caption == "Nacalculatie")
+            page = pgNacalculatie = new page_nacalculatie(dialog_, dialog_.kind().kind);
+        else if (admin_kinds_kind(dialog_.kind().kind) && caption == page_voorblad)
+            page = pgVoorblad = new page_cover(dialog_);
+        else if ((dialog_.kind().kind == "extradeclaraties" ||
+                  dialog_.kind().kind == "admibudget") &&
+                 caption == dialog_.kind().own_pages.front())
+            page = pgNacalculatie = new page_nacalculatie(dialog_, dialog_.kind().kind);
+        else if (admin_kinds_kind(dialog_.kind().kind) && !dialog_.kind().own_pages.empty() &&
+                 caption == dialog_.kind().own_pages.front())
+            page = pgAdminKinds = new page_admin_kinds(dialog_, dialog_.kind().kind);
         else if (statement_kind(dialog_.kind().kind) && caption == page_voorblad)
             page = pgVoorblad = new page_cover(dialog_);
         else if (statement_kind(dialog_.kind().kind) && !dialog_.kind().own_pages.empty() &&
@@ -490,6 +512,9 @@ void frmafdrukraw::refresh()
     if (pgCalculatieLayout) pgCalculatieLayout->refresh();
     if (pgReport) pgReport->refresh();
     if (pgStatement) pgStatement->refresh();
+    if (pgSiteReport) pgSiteReport->refresh();
+    if (pgNacalculatie) pgNacalculatie->refresh();
+    if (pgAdminKinds) pgAdminKinds->refresh();
     if (pgVoorblad) pgVoorblad->refresh();
     filling_ = false;
     apply_rules();
@@ -554,6 +579,9 @@ void frmafdrukraw::read()
     if (pgCalculatieLayout) pgCalculatieLayout->read();
     if (pgReport) pgReport->read();
     if (pgStatement) pgStatement->read();
+    if (pgSiteReport) pgSiteReport->read();
+    if (pgNacalculatie) pgNacalculatie->read();
+    if (pgAdminKinds) pgAdminKinds->read();
     if (pgVoorblad) pgVoorblad->read();
 }
 

@@ -40,6 +40,9 @@ class page_keuringsplan;
 class page_registratie;
 class page_report;
 class page_statement;
+class page_site_report;
+class page_nacalculatie;
+class page_admin_kinds;
 class page_cover;
 class page_vgplan;
 
@@ -109,6 +112,9 @@ public:
     page_report* pgReport = nullptr;
     page_statement* pgStatement = nullptr;
     page_cover* pgVoorblad = nullptr;
+    page_site_report* pgSiteReport = nullptr;
+    page_nacalculatie* pgNacalculatie = nullptr;
+    page_admin_kinds* pgAdminKinds = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;

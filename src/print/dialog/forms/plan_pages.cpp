@@ -78,7 +78,8 @@ page_keuringsplan::page_keuringsplan(print_dialog& dialog, QWidget* parent)
     chkOpzichter = check(this, "chkOpzichter", "Aandachts- en controlepunten opzichter");
     Check1 = check(this, "Check1", "Documenten");
     Check2 = check(this, "Check2", "Afdrukken als toetsingsplan");
-    for (QCheckBox* box : {chkDirectie, chkOpzichter, Check1, Check2}) column->addWidget(box);
+    for (QCheckBox* box : {chkDirectie, chkOpzichter, Check1, Check2})
+        column->addWidget(box);
     column->addStretch();
 }
 
@@ -195,8 +196,8 @@ void page_vgplan::read()
     o.vg_fase = optUitvoering->isChecked() ? 2 : 1;
     o.vg_datumselectie = chkDatumSelectie->isChecked();
     // A date that does not exist never reaches the options.
-    for (auto [box, field] : {std::pair{txtDatumVan, &o.vg_datumvan},
-                              std::pair{txtDatumTm, &o.vg_datumtm}})
+    for (auto [box, field] :
+         {std::pair{txtDatumVan, &o.vg_datumvan}, std::pair{txtDatumTm, &o.vg_datumtm}})
         if (valid_date_entry(date_of(box))) *field = date_of(box);
     o.vg_sortering = choice_of(sortering, 1);
     o.vg_bundelen = choice_of(bundelen, 3);
@@ -236,7 +237,8 @@ void page_registratie::refresh()
 {
     const registration_page& p = dialog_.registration();
     cboVolgnummer->clear();
-    for (const std::string& v : p.versions) cboVolgnummer->addItem(QString::fromStdString(v));
+    for (const std::string& v : p.versions)
+        cboVolgnummer->addItem(QString::fromStdString(v));
     cboVolgnummer->setCurrentText(QString::fromStdString(dialog_.SETTINGS1.rf_volgnummer));
 }
 

@@ -66,7 +66,8 @@ page_report::page_report(print_dialog& dialog, const std::string& kind, QWidget*
         cboUitdraai->setObjectName("cboUitdraai");
         lblCijfers = new QLabel("Aantal cijfers:", this);
         cboCijfers = new QComboBox(this);
-        for (int n = 1; n <= 6; ++n) cboCijfers->addItem(QString::number(n));
+        for (int n = 1; n <= 6; ++n)
+            cboCijfers->addItem(QString::number(n));
         grid->addWidget(new QLabel("Calculatieset:", this), 0, 0);
         grid->addWidget(cboCalcset, 0, 1);
         grid->addWidget(cboUitdraai, 1, 0, 1, 2);
@@ -143,7 +144,8 @@ void page_report::refresh()
             cboCalcset->addItem(QString::fromStdString(description), set);
         cboCalcset->setCurrentIndex(p.calcset);
         cboUitdraai->clear();
-        for (const tariff_breakdown& b : p.breakdowns) cboUitdraai->addItem(b.caption);
+        for (const tariff_breakdown& b : p.breakdowns)
+            cboUitdraai->addItem(b.caption);
         cboUitdraai->setCurrentIndex(p.breakdown);
         lblCijfers->setVisible(p.digits_shown);
         cboCijfers->setVisible(p.digits_shown);

@@ -1,5 +1,7 @@
 #include "print/dialog/forms/statement_pages.h"
 
+#include "print/dialog/forms/option_boxes.h"
+
 #include "print/dialog/forms/date_boxes.h"
 
 #include <QButtonGroup>
@@ -13,29 +15,6 @@
 namespace tarnok {
 
 namespace {
-
-int* option_of(settings& o, const std::string& field)
-{
-    static const std::map<std::string, int settings::*> fields = {
-        {"a_btw", &settings::a_btw},
-        {"a_legeregel", &settings::a_legeregel},
-        {"a_termijnapartover", &settings::a_termijnapartover},
-        {"a_termijnapartstaart", &settings::a_termijnapartstaart},
-        {"a_termijnapartwijziging", &settings::a_termijnapartwijziging},
-        {"a_opmerkingen", &settings::a_opmerkingen},
-        {"a_samenvatting", &settings::a_samenvatting},
-        {"a_postext", &settings::a_postext},
-        {"a_overdik", &settings::a_overdik},
-        {"a_overzichtbetalingen", &settings::a_overzichtbetalingen},
-        {"a_afrekengeen10procent", &settings::a_afrekengeen10procent},
-        {"a_afrekenverklaringbtw", &settings::a_afrekenverklaringbtw},
-        {"a_verwachting", &settings::a_verwachting},
-        {"a_vapart", &settings::a_vapart},
-        {"a_overzichtafreken", &settings::a_overzichtafreken},
-    };
-    const auto f = fields.find(field);
-    return f == fields.end() ? nullptr : &(o.*(f->second));
-}
 
 QLineEdit* amount_box(QWidget* parent)
 {
@@ -155,28 +134,19 @@ page_statement::page_statement(print_dialog& dialog, const std::string& kind, QW
 
 QCheckBox* page_statement::box(const char* field, const char* caption)
 {
-    auto* b = new QCheckBox(QString::fromUtf8(caption), this);
-    b->setObjectName(field);
-    layout()->addWidget(b);
-    boxes[field] = b;
-    return b;
+    return add_option_box(this, boxes, field, caption);
 }
 
 void page_statement::refresh()
 {
     filling_ = true;
     settings& o = dialog_.SETTINGS1;
-    for (auto& [field, b] : boxes)
-        if (int* v = option_of(o, field)) b->setChecked(*v == 1);
+    show_option_boxes(boxes, o, admin_option);
     statement_print* st = dialog_.statement();
     if (cmbTermijn && st) {
         cmbTermijn->clear();
         for (const termijn& t : st->administration().atermijn)
-            cmbTermijn->addItem(QString::number(t.nummer) + "   " +
-                                QString::fromStdString(t.start.dmy()) + "   " +
-                                QString::fromStdString(t.eind.dmy()) + "   " +
-                                QString::fromStdString(t.printdatum.empty() ? std::string()
-                                                                           : t.printdatum.dmy()));
+            cmbTermijn->addItem(period_text(t));
         cmbTermijn->setCurrentIndex(st->page.termijn - 1);
         txtStartdatum->setText(QString::fromStdString(st->page.startdatum.dmy()));
         dtpEind->setDate(to_qdate(st->page.einddatum));
@@ -209,8 +179,7 @@ void page_statement::refresh()
 void page_statement::read()
 {
     settings& o = dialog_.SETTINGS1;
-    for (auto& [field, b] : boxes)
-        if (int* v = option_of(o, field)) *v = b->isChecked() ? 1 : 0;
+    read_option_boxes(boxes, o, admin_option);
     statement_print* st = dialog_.statement();
     if (cmbTermijn && st) {
         st->page.einddatum = from_qdate(dtpEind->date());
@@ -226,8 +195,7 @@ void page_statement::read()
     if (st && txtOverig) st->page.overig = txtOverig->text().toStdString();
 }
 
-page_cover::page_cover(print_dialog& dialog, QWidget* parent)
-    : QWidget(parent), dialog_(dialog)
+page_cover::page_cover(print_dialog& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog)
 {
     setObjectName("pgVoorblad");
     auto* layout = new QVBoxLayout(this);
@@ -240,12 +208,20 @@ void page_cover::refresh()
 {
     if (statement_print* st = dialog_.statement())
         txtVoorblad->setPlainText(QString::fromStdString(st->page.voorblad));
+    if (site_report_print* site = dialog_.site_report())
+        txtVoorblad->setPlainText(QString::fromStdString(site->page.voorblad));
+    if (admin_kinds_print* other = dialog_.admin_kinds())
+        txtVoorblad->setPlainText(QString::fromStdString(other->page.voorblad));
 }
 
 void page_cover::read()
 {
     if (statement_print* st = dialog_.statement())
         st->page.voorblad = txtVoorblad->toPlainText().toStdString();
+    if (site_report_print* site = dialog_.site_report())
+        site->page.voorblad = txtVoorblad->toPlainText().toStdString();
+    if (admin_kinds_print* other = dialog_.admin_kinds())
+        other->page.voorblad = txtVoorblad->toPlainText().toStdString();
 }
 
 } // namespace tarnok

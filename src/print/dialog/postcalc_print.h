@@ -1,0 +1,79 @@
+#pragma once
+// The post-calculations of the print dialog: `nacalculatie`, worked out by the
+// administration object, and `nacalculatie2`, whose work table the dialog fills. Opening
+// sets up the period selection (billing period, week or the whole project) that the
+// claims, budget and cost-split kinds share; "Afdrukken" sets the range, works out the
+// revenue of the résumé and leaves the print-run values.
+
+#include "document/admi.h"
+#include "platform/text/date.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace xbase {
+class session;
+}
+
+namespace tarnok {
+
+class option_store;
+struct settings;
+struct report_context;
+
+// What the page "Nacalculatie" shows besides the options object.
+struct period_page
+{
+    int termijn = 1; // `cmbTermijn`
+    text::date startdatum, einddatum;
+    std::vector<int> aweek;
+    int week = 1; // `cmbWeek`
+    text::date weekstart, weekeind;
+};
+
+// The period selection on the dialog's administration object, with the print copy `zp`
+// selected: false when the administration refuses (it said why). Fills the period list,
+// the default period and the week list of the page, counted to `today`.
+bool open_period_selection(xbase::session& s, admi& a, period_page& page, text::date today);
+void choose_period(admi& a, period_page& page, int number);
+void choose_week(admi& a, period_page& page, int week);
+
+// The range of the period choice `nc_termijn` (1 the period, 2 the week, 3 the whole
+// project from `whole_start` to `whole_end`) on the administration object.
+void set_period_range(admi& a, const period_page& page, int nc_termijn, text::date whole_start,
+                      text::date whole_end);
+// The print-run values of the range: number, days and week texts.
+void period_run_values(const admi& a, report_context& run);
+
+bool postcalc_kind(const std::string& kind);
+
+class postcalc_print
+{
+public:
+    postcalc_print(xbase::session& s, admi& a, option_store& store, settings& options,
+                   std::function<text::date()> today);
+
+    bool open(const std::string& kind);
+    void choose_period(int number);
+    void choose_week(int week);
+    bool prepare(const std::string& kind, report_context& run);
+
+    period_page page;
+    admi& administration() { return a_; }
+    // The customer's relation database of the supplier voucher ("Pelgrun.mdb").
+    std::filesystem::path relations;
+
+private:
+    double revenue();
+    text::date today() const;
+
+    xbase::session& s_;
+    admi& a_;
+    option_store& store_;
+    settings& o_;
+    std::function<text::date()> today_;
+};
+
+} // namespace tarnok
