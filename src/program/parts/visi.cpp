@@ -10,6 +10,9 @@
 #include "platform/files/folders.h"
 #include "visi/forms/frmreed.h"
 #include "visi/forms/visi_shell.h"
+#include "visi/forms/visi_windows.h"
+#include "visi/visikop.h"
+#include "grid/document_window.h"
 #include "window/frmbestek.h"
 
 #include <QMainWindow>
@@ -52,7 +55,33 @@ frmreed_env reed_env(application& app)
     return env;
 }
 
-visi_env client_env(application& app)
+// The document window as the client stores it: its value table is built from the window's
+// table, figures, engine and administration.
+} // namespace
+
+visi_document visi_document_of(application& app, frmbestek& w)
+{
+    visi_document d{&w.visilocals, w.originalfilename(), [&w] { return w.keep_view_for_store(); }};
+    d.window = &w;
+    d.koppeltabel = [&app, &w](const std::filesystem::path& temp) {
+        document_window& g = w.grid();
+        visikop_document doc{app.session(),
+                             g.document_table(),
+                             w.window_locals(),
+                             w.calc_engine(),
+                             g.getdata(),
+                             files::data_folder(),
+                             g.admi_table(),
+                             &g.getadmi(),
+                             w.temporyfilename(),
+                             [&w] { w.set_ischanged(true); },
+                             app.global && app.global->iskorvel};
+        koppeltabel(doc, temp);
+    };
+    return d;
+}
+
+visi_env visi_client_env(application& app)
 {
     visi_env env;
     env.ini = [](const std::string& key) { return leesrawini("visi", key); };
@@ -85,11 +114,26 @@ visi_env client_env(application& app)
     env.active_document = [&app]() -> std::optional<visi_document> {
         auto* w = dynamic_cast<frmbestek*>(app.getactivebestek());
         if (!w) return std::nullopt;
-        return visi_document{&w->visilocals, w->originalfilename(),
-                             [w] { return w->keep_view_for_store(); }};
+        return visi_document_of(app, *w);
     };
+    visi_windows_env windows;
+    windows.session = &app.session();
+    windows.data_folder = files::data_folder();
+    windows.temp_folder = env.temp_folder;
+    windows.schema = files::data_folder() / "visi" / "message_type.xsd";
+    windows.parent = &app.mainwindow();
+    windows.open_other = [&app] {
+        QWidget* before = app.getactivebestek();
+        app.doform("bestek1", {std::string("open")});
+        QWidget* after = app.getactivebestek();
+        return after && after != before;
+    };
+    windows.active_document = env.active_document;
+    env.parts = std::make_shared<visi_windows>(std::move(windows));
     return env;
 }
+
+namespace {
 
 // The client's commands of the menus, the toolbar and the VISI pad.
 void bind_visi_commands(application& app)
@@ -125,7 +169,7 @@ void register_visi(application& app)
 
 std::unique_ptr<visi_service> make_visi(application& app)
 {
-    return std::make_unique<visi_shell>(client_env(app));
+    return std::make_unique<visi_shell>(visi_client_env(app));
 }
 
 void add_visi(startup_hooks& hooks)
