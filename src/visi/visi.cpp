@@ -387,6 +387,21 @@ bool visi::visischermopen() const
     return env_.parts->visischermopen();
 }
 
+void visi::visischermafdrukken(int what)
+{
+    env_.parts->visischerm_afdrukken(what);
+}
+
+void visi::visischermverversen()
+{
+    env_.parts->visischerm_verversen();
+}
+
+void visi::visischermnieuw()
+{
+    env_.parts->visischerm_nieuw();
+}
+
 void visi::projectkiezen()
 {
     env_.parts->projectkiezen(*this);

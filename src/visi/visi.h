@@ -90,6 +90,11 @@ public:
     virtual bool visischermopen() const = 0;
     // Restores and activates the open screen, else makes and shows one.
     virtual void visischermopenen(visi& client) = 0;
+    // The open screen's print (1 overview, 2 message, 3 diagram), refresh and new
+    // transaction; nothing without one.
+    virtual void visischerm_afdrukken(int /*what*/) {}
+    virtual void visischerm_verversen() {}
+    virtual void visischerm_nieuw() {}
 };
 
 class cancelled_visi_parts : public visi_parts
@@ -163,6 +168,9 @@ public:
     bool opslaanals();
     void visischermopenen();
     bool visischermopen() const;
+    void visischermafdrukken(int what);
+    void visischermverversen();
+    void visischermnieuw();
     void projectkiezen();
     // The store's overview of the project's transactions into `transactiesxml`.
     void bestanden();
@@ -170,6 +178,8 @@ public:
     std::string fout, url, inlogname, password, projectid, projectnaam, transnr, messnr,
         bestandsnaam, waarschuwing, transactiesxml, koppelitem;
     bool visierror = false, tarnokproject = false, vizodovazo = false, annuleren = false;
+    // The VISI screen is the active window.
+    bool visischermactief = false;
 
     // The component, once made.
     visi_component::helper* visihelper() { return helper_ ? &*helper_ : nullptr; }

@@ -5,16 +5,19 @@
 #include "loopback_service.h"
 
 #include "document/lock_file.h"
+#include "platform/visi/controls/explorer_tree.h"
 #include "platform/visi/controls/message_editor.h"
 #include "platform/visi/controls/transactions.h"
 #include "program/parts/visi.h"
 #include "visi/forms/berichtmaken.h"
 #include "visi/forms/visi_choosers.h"
+#include "visi/forms/visischerm.h"
 #include "visi/visi.h"
 #include "visi/visikop.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -322,6 +325,151 @@ TEST_F(visi_store_window, the_project_chooser_sets_the_clients_project)
     EXPECT_EQ(client->projectid, "P2");
     EXPECT_EQ(client->projectnaam, "Riool Zuid");
     EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+} // namespace
+
+namespace {
+
+// A report tab whose close is refused, as a tab with work in it would.
+class refusing_close : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Close) return false;
+        e->ignore();
+        return true;
+    }
+};
+
+class visi_screen_test : public visi_store_window
+{
+protected:
+    tarnok::visischerm_env screen_env()
+    {
+        tarnok::visischerm_env e;
+        e.session = &app_->session();
+        e.toolbar = [this](bool enabled, const std::string& transaction) {
+            toolbar.push_back(enabled ? "aan " + transaction : "uit");
+        };
+        e.plaatstoolbars = [this] { ++placed; };
+        e.menusvisible = [this](bool v) { menus.push_back(v); };
+        e.documents_open = [this] { return documents; };
+        e.open_file = [this](const std::string& f) { opened.push_back(f); };
+        e.printer = [this](const std::string& title, const std::string& text) {
+            printed.push_back(title + "|" + text);
+        };
+        e.closed = [this] { ++closed; };
+        return e;
+    }
+    QStringList projects(tarnok::visischerm& s)
+    {
+        QStringList out;
+        for (int i = 0; i < s.panel()->lstProjecten->count(); ++i)
+            out << s.panel()->lstProjecten->item(i)->text();
+        return out;
+    }
+    void pick(tarnok::visischerm& s, int row)
+    {
+        QListWidget& list = *s.panel()->lstProjecten;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.item(row)).center());
+    }
+
+    std::vector<std::string> toolbar, opened, printed;
+    std::vector<bool> menus;
+    int placed = 0, closed = 0;
+    bool documents = false;
+};
+
+TEST_F(visi_screen_test, lists_projects_picks_one_and_follows_clicks)
+{
+    auto* s = new tarnok::visischerm(*client, screen_env());
+    s->resize(900, 600);
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(s->windowTitle(), "Z&P VISI");
+    EXPECT_EQ(toolbar, std::vector<std::string>{"uit"});
+    EXPECT_EQ(projects(*s), (QStringList{"Wegen Noord", "Riool Zuid"}));
+    EXPECT_TRUE(s->panel()->oBoom->isHidden());
+
+    pick(*s, 0);
+    EXPECT_EQ(s->projectid, "P1");
+    EXPECT_EQ(s->panel()->verkenner->caption(), "Wegen Noord");
+    EXPECT_FALSE(s->panel()->oBoom->isHidden());
+    EXPECT_EQ(toolbar.back(), "aan ") << "enabled without a transaction";
+    visi_component::transactions& c = *s->visiTransactions();
+    ASSERT_EQ(c.list()->topLevelItemCount(), 2);
+
+    // A refused report tab keeps the project.
+    c.openreport("r1", "Rapport");
+    refusing_close refuse;
+    c.report(0)->installEventFilter(&refuse);
+    pick(*s, 1);
+    EXPECT_EQ(s->projectid, "P1");
+    c.report(0)->removeEventFilter(&refuse);
+    pick(*s, 1);
+    EXPECT_EQ(s->projectid, "P2");
+    pick(*s, 0);
+
+    click(c, item(c, "Tweede"));
+    EXPECT_EQ(toolbar.back(), "aan T1");
+    EXPECT_EQ(s->transnr, "T1");
+    EXPECT_EQ(s->messnr, "3");
+    EXPECT_EQ(s->transtype, "trBestand");
+    s->afdrukken(3);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].rfind("Transactiediagram|Bestek Noord", 0), 0u);
+
+    // A document transaction's file opens through the client as a document window.
+    QTest::mouseDClick(c.list()->viewport(), Qt::LeftButton, {},
+                       c.list()->visualItemRect(item(c, "Tweede")).center());
+    auto* w = dynamic_cast<tarnok::frmbestek*>(app_->getactivebestek());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->visilocals.transnr, "T1");
+    EXPECT_TRUE(opened.empty());
+
+    // Activation opens the project again before the refresh; closing tells the client.
+    const std::size_t calls = store->log().size();
+    s->Activate();
+    const std::string since = store->log().substr(calls);
+    EXPECT_LT(since.find("openproject"), since.find("transacties"));
+    EXPECT_TRUE(client->visischermactief);
+    EXPECT_FALSE(menus.back());
+    s->Deactivate();
+    EXPECT_FALSE(client->visischermactief);
+    documents = false;
+    delete s;
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(menus.back()) << "closed as the last window, the document menus hide";
+    EXPECT_EQ(toolbar.back(), "uit");
+}
+
+TEST_F(visi_screen_test, a_failed_log_in_leaves_the_list_empty)
+{
+    tarnok::visi_env env = tarnok::visi_client_env(*app_);
+    const std::string url = store->url();
+    env.ini = [url](const std::string& key) { return key == "url" ? url : std::string(); };
+    env.setting = [](const std::string& key) -> std::string {
+        return key == "visiinlogname" ? "jan" : key == "visipassword" ? "fout" : "P1";
+    };
+    tarnok::visi refused(env);
+    refused.Init();
+    tarnok::visischerm s(refused, screen_env());
+    EXPECT_TRUE(projects(s).isEmpty());
+    EXPECT_TRUE(prompts_.questions.empty());
+}
+
+TEST(visi_report_pages, prints_the_title_then_each_line)
+{
+    const printsurface::document doc = tarnok::visi_report_pages("Bericht", "een\ttwee\ndrie\n");
+    ASSERT_EQ(doc.page_count(), 1);
+    std::vector<std::string> texts;
+    for (const auto& op : doc.pages()[0].operations)
+        texts.push_back(std::get<printsurface::text_run>(op).text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Bericht", "een twee", "drie"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "visi/forms/berichtmaken.h"
 #include "visi/forms/visi_choosers.h"
+#include "visi/forms/visischerm.h"
 
 #include <QWidget>
 
@@ -59,23 +60,32 @@ void visi_windows::projectkiezen(visi& client)
 
 bool visi_windows::visischermopen() const
 {
-    return !screen_.isNull();
-}
-
-visischerm* visi_windows::screen() const
-{
-    return nullptr;
+    return screen_ != nullptr;
 }
 
 void visi_windows::visischermopenen(visi& client)
 {
     if (screen_) {
-        if (screen_->isMinimized()) screen_->showNormal();
-        screen_->raise();
-        screen_->activateWindow();
+        if (env_.show_screen) env_.show_screen(*screen_);
         return;
     }
-    (void)client;
+    if (!client.visihelper() || !env_.make_screen) return;
+    screen_ = env_.make_screen(client, [this] { screen_ = nullptr; });
+}
+
+void visi_windows::visischerm_afdrukken(int what)
+{
+    if (screen_) screen_->afdrukken(what);
+}
+
+void visi_windows::visischerm_verversen()
+{
+    if (screen_) screen_->verversen();
+}
+
+void visi_windows::visischerm_nieuw()
+{
+    if (screen_) screen_->newtransaction();
 }
 
 } // namespace tarnok

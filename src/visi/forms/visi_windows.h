@@ -28,8 +28,10 @@ struct visi_windows_env
     // produced a document window.
     std::function<bool()> open_other;
     std::function<std::optional<visi_document>()> active_document;
-    // Makes and shows the VISI screen; nullptr without one.
-    std::function<visischerm*(visi& client)> make_screen;
+    // Makes and shows the VISI screen (`closed` runs when it goes); nullptr without one.
+    std::function<visischerm*(visi& client, std::function<void()> closed)> make_screen;
+    // Restores the open screen when minimised and activates it.
+    std::function<void(visischerm& screen)> show_screen;
 };
 
 class visi_windows : public visi_parts
@@ -44,12 +46,15 @@ public:
     void projectkiezen(visi& client) override;
     bool visischermopen() const override;
     void visischermopenen(visi& client) override;
+    void visischerm_afdrukken(int what) override;
+    void visischerm_verversen() override;
+    void visischerm_nieuw() override;
 
-    visischerm* screen() const;
+    visischerm* screen() const { return screen_; }
 
 private:
     visi_windows_env env_;
-    QPointer<QWidget> screen_;
+    visischerm* screen_ = nullptr;
 };
 
 } // namespace tarnok
