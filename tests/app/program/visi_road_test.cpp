@@ -231,6 +231,13 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
         [&] { return store.log().find("openproject", asked_before) != std::string::npos; }, 10000))
         << "the store was not asked";
     EXPECT_FALSE(p.window_shown("Opslaan als", 2000)) << "the ordinary save asked a name";
+    // The store's message editor, with the document's value table; cancelled, nothing is sent.
+    ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no message editor";
+    QThread::msleep(800);
+    keep(x_screen::settled(), "editor");
+    x_screen::press({"Escape"});
+    QThread::msleep(800);
+    EXPECT_EQ(store.log().find("berichtverzenden", asked_before), std::string::npos);
     EXPECT_TRUE(p.running());
     p.menu_item(0, -1); // "Afsluiten"
     p.decline_save_question(5000);
