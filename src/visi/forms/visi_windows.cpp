@@ -8,6 +8,13 @@
 
 namespace tarnok {
 
+visi_windows::~visi_windows()
+{
+    if (!screen_) return;
+    screen_->forget_program();
+    delete screen_;
+}
+
 void visi_windows::koppeltabel(visi&, visi_document& window)
 {
     if (window.koppeltabel) window.koppeltabel(env_.temp_folder);

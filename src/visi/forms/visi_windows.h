@@ -4,8 +4,6 @@
 
 #include "visi/visi.h"
 
-#include <QPointer>
-
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,6 +36,8 @@ class visi_windows : public visi_parts
 {
 public:
     explicit visi_windows(visi_windows_env env) : env_(std::move(env)) {}
+    // A screen still open goes first: it calls the client.
+    ~visi_windows() override;
 
     void koppeltabel(visi& client, visi_document& window) override;
     void berichtmaken(visi& client, visi_document& window, const visi_message& m) override;

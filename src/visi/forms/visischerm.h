@@ -81,6 +81,8 @@ public:
     // The window became the active one, or another one did.
     void Activate();
     void Deactivate();
+    // The program ends: the screen goes without calling it any more.
+    void forget_program() { env_ = {}; }
 
     visischermpanel* panel() const noexcept { return panel_; }
     visi_component::transactions* visiTransactions() const noexcept { return control_; }
