@@ -57,9 +57,11 @@ std::string name_part(const std::string& name)
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
+} // namespace
+
 // The attachment name of a store and whether the document counts as new: the rest of a
 // "NIEUW: " name, "Nieuw bestek" for a new document's running number, else the file name.
-std::pair<std::string, bool> attachment_of(const std::string& originalfilename)
+std::pair<std::string, bool> visi_attachment(const std::string& originalfilename)
 {
     if (text::upper(text::left(originalfilename, 7)) != "NIEUW: ")
         return {fs::path(originalfilename).filename().string(), false};
@@ -69,8 +71,6 @@ std::pair<std::string, bool> attachment_of(const std::string& originalfilename)
                         text::val(rest) != 0;
     return {number ? "Nieuw bestek" : rest, true};
 }
-
-} // namespace
 
 void cancelled_visi_parts::berichtmaken(visi& client, visi_document&, const visi_message&)
 {
@@ -322,7 +322,7 @@ bool visi::opslaan()
     std::optional<ui::busy_pointer> busy(std::in_place);
     transnr = window->visilocals->transnr;
     const bool reply = !transnr.empty();
-    std::function<void()> restore_view = window->keep_view ? window->keep_view() : nullptr;
+    visi_view_keeper keep(*window);
     initproject();
     if (!fout.empty()) {
         busy.reset();
@@ -338,21 +338,10 @@ bool visi::opslaan()
             "een andere naam op te slaan in TarnokProject (menukeuze 'Bestand'-'Opslaan als in "
             "TarnokProject').\r\n\r\nBestek toch opslaan?";
         if (xakkoord(question, "Bestek opslaan", 36) != "J") return true;
-        busy.emplace();
     }
-    env_.parts->koppeltabel(*this, *window);
-    const auto [attachment, nieuw] = attachment_of(window->originalfilename);
-    annuleren = false;
-    env_.parts->berichtmaken(*this, *window,
-                             {.reply = reply,
-                              .transnr = transnr,
-                              .attachment = attachment,
-                              .extension = ".bst",
-                              .kind = "bst",
-                              .part = "bestand",
-                              .caption = "Bestek opslaan",
-                              .nieuw = nieuw});
-    if (restore_view) restore_view();
+    busy.reset();
+    bewaren(*window, reply, transnr);
+    keep.restore();
     if (annuleren) return false;
     window->visilocals->transnr = transnr;
     return true;
@@ -370,6 +359,24 @@ bool visi::opslaanals()
     return !annuleren;
 }
 
+void visi::bewaren(visi_document& window, bool reply, const std::string& transaction)
+{
+    std::optional<ui::busy_pointer> busy(std::in_place);
+    env_.parts->koppeltabel(*this, window);
+    const auto [attachment, nieuw] = visi_attachment(window.originalfilename);
+    annuleren = false;
+    busy.reset();
+    env_.parts->berichtmaken(*this, window,
+                             {.reply = reply,
+                              .transnr = transaction,
+                              .attachment = attachment,
+                              .extension = ".bst",
+                              .kind = "bst",
+                              .part = "bestand",
+                              .caption = "Bestek opslaan",
+                              .nieuw = nieuw});
+}
+
 void visi::visischermopenen()
 {
     env_.parts->visischermopenen(*this);
@@ -378,6 +385,21 @@ void visi::visischermopenen()
 bool visi::visischermopen() const
 {
     return env_.parts->visischermopen();
+}
+
+void visi::visischermafdrukken(int what)
+{
+    env_.parts->visischerm_afdrukken(what);
+}
+
+void visi::visischermverversen()
+{
+    env_.parts->visischerm_verversen();
+}
+
+void visi::visischermnieuw()
+{
+    env_.parts->visischerm_nieuw();
 }
 
 void visi::projectkiezen()

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace xbase {
 class session;
@@ -21,6 +22,7 @@ class session;
 
 namespace tarnok {
 
+class backup_host;
 class visi;
 
 // The active document window as the client stores it.
@@ -31,6 +33,29 @@ struct visi_document
     // Remembers the table's filter and the current key in order `zp1`; the call given back
     // selects the table again with them, puts the instruction rows back and repaints.
     std::function<std::function<void()>()> keep_view;
+    // The window that writes the attachment; `koppeltabel` of the window into the temp
+    // folder's value table.
+    backup_host* window = nullptr;
+    std::function<void(const std::filesystem::path& temp_folder)> koppeltabel;
+};
+
+// Puts the window table's view back when the scope ends, also after an error.
+class visi_view_keeper
+{
+public:
+    explicit visi_view_keeper(visi_document& w) : restore_(w.keep_view ? w.keep_view() : nullptr)
+    {
+    }
+    ~visi_view_keeper() { restore(); }
+    void restore()
+    {
+        if (restore_) std::exchange(restore_, nullptr)();
+    }
+    visi_view_keeper(const visi_view_keeper&) = delete;
+    visi_view_keeper& operator=(const visi_view_keeper&) = delete;
+
+private:
+    std::function<void()> restore_;
 };
 
 // What the message editor of a store is opened with.
@@ -40,6 +65,10 @@ struct visi_message
     std::string transnr, attachment, extension, kind, part, caption;
     bool nieuw = false;
 };
+
+// The attachment name of a store and whether the document counts as new: the rest of a
+// "NIEUW: " name, "Nieuw bestek" for a new document's running number, else the file name.
+std::pair<std::string, bool> visi_attachment(const std::string& originalfilename);
 
 // The parts of the client that fill and show messages and the store: the value table
 // (`koppeltabel`), the message editor (`berichtmaken`), the document, transaction and
@@ -61,6 +90,11 @@ public:
     virtual bool visischermopen() const = 0;
     // Restores and activates the open screen, else makes and shows one.
     virtual void visischermopenen(visi& client) = 0;
+    // The open screen's print (1 overview, 2 message, 3 diagram), refresh and new
+    // transaction; nothing without one.
+    virtual void visischerm_afdrukken(int /*what*/) {}
+    virtual void visischerm_verversen() {}
+    virtual void visischerm_nieuw() {}
 };
 
 class cancelled_visi_parts : public visi_parts
@@ -127,17 +161,25 @@ public:
     // "Opslaan in TarnokProject..." of the active document window; false only when the
     // message editor was cancelled.
     bool opslaan();
+    // The value table of the window and the message editor of its document, a reply in
+    // `transaction` or a new transaction's first message; sets `annuleren`.
+    void bewaren(visi_document& window, bool reply, const std::string& transaction);
     // "Opslaan als in TarnokProject..."; false only when cancelled.
     bool opslaanals();
     void visischermopenen();
     bool visischermopen() const;
+    void visischermafdrukken(int what);
+    void visischermverversen();
+    void visischermnieuw();
     void projectkiezen();
     // The store's overview of the project's transactions into `transactiesxml`.
     void bestanden();
 
     std::string fout, url, inlogname, password, projectid, projectnaam, transnr, messnr,
-        bestandsnaam, waarschuwing, transactiesxml;
+        bestandsnaam, waarschuwing, transactiesxml, koppelitem;
     bool visierror = false, tarnokproject = false, vizodovazo = false, annuleren = false;
+    // The VISI screen is the active window.
+    bool visischermactief = false;
 
     // The component, once made.
     visi_component::helper* visihelper() { return helper_ ? &*helper_ : nullptr; }

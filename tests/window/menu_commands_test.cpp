@@ -11,6 +11,7 @@
 #include "app/shell/qt_form_host.h"
 #include "program/parts/imports.h"
 #include "program/parts/plans.h"
+#include "program/parts/visi.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -52,6 +53,7 @@ protected:
         tarnok::register_settings_dialog(*app_);
         tarnok::register_imports(*app_);
         tarnok::register_plans(*app_);
+        tarnok::register_visi(*app_);
         tarnok::add_document_menus(*app_, *menus_);
         menus_->initmenu();
     }
@@ -130,9 +132,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
               (std::set<std::string>{"exp_rawacad",
                                      "index",
                                      "oapp.data.repareren",
-                                     "oapp.visi.visischerm.afdrukken",
-                                     "oapp.visi.visischerm.verversen",
-                                     "oapp.visi.visischerm.visitransactions.newtransaction",
                                      "window.bestek.excel",
                                      "window.bestek.insertdocument",
                                      "window.bestek.insertnotawijzigingstekst",

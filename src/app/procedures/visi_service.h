@@ -38,6 +38,11 @@ public:
     virtual bool opslaan() = 0;
     virtual bool opslaanals() = 0;
     virtual void visischermopenen() = 0;
+    // The VISI screen's state and its toolbar's commands; nothing without a screen.
+    virtual bool visischermactief() const { return false; }
+    virtual void visischermafdrukken(int /*what*/) {}
+    virtual void visischermverversen() {}
+    virtual void visischermnieuw() {}
     // The container `instelling` placed on the settings dialog's page; the call that
     // stores it when the dialog is confirmed.
     virtual std::function<void()> instelling(QWidget& page) = 0;

@@ -320,6 +320,7 @@ void application::domenu(bool initialise)
             };
             env.icons_folder = (program_folder_ / "icons").string();
             env.visi_screen_open = [this] { return visi && visi->visischermopen(); };
+            env.visi_screen_active = [this] { return visi && visi->visischermactief(); };
             goKelm = new kelm(window_, std::move(env));
             if (hooks_.menu_parts) hooks_.menu_parts(*goKelm);
             goKelm->initcbm();

@@ -10,9 +10,19 @@
 #include "platform/files/folders.h"
 #include "visi/forms/frmreed.h"
 #include "visi/forms/visi_shell.h"
+#include "grid/document_window.h"
+#include "menus/kelm.h"
+#include "menus/visi_menu.h"
+#include "platform/printsurface/printing.h"
+#include "visi/forms/visi_windows.h"
+#include "visi/forms/visischerm.h"
+#include "visi/visikop.h"
 #include "window/frmbestek.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace tarnok {
 
@@ -52,7 +62,78 @@ frmreed_env reed_env(application& app)
     return env;
 }
 
-visi_env client_env(application& app)
+// The document window as the client stores it: its value table is built from the window's
+// table, figures, engine and administration.
+// The VISI screen in the document area beside the document windows; its frame gets the
+// activation events, as a document window's does.
+visischerm* make_screen(application& app, visi& client, std::function<void()> closed)
+{
+    visischerm_env e;
+    e.session = &app.session();
+    e.toolbar = [](bool enabled, const std::string& transaction) {
+        if (goKelm) toolbar_visi(*goKelm, false, enabled, transaction);
+    };
+    e.plaatstoolbars = [] {
+        if (goKelm) goKelm->plaatstoolbars();
+    };
+    e.menusvisible = [](bool visible) {
+        if (goKelm) goKelm->menusvisible(visible);
+    };
+    e.documents_open = [&app] {
+        for (const auto& row : app.forms)
+            if (row.form && application::is_document(row.form)) return true;
+        return false;
+    };
+    e.open_file = [&app](const std::string& file) { app.doform("bestek1", {file}); };
+    e.printer = [&app](const std::string& title, const std::string& text) {
+        printsurface::print_document(visi_report_pages(title, text), {}, &app.mainwindow());
+    };
+    e.closed = std::move(closed);
+    auto* screen = new visischerm(client, std::move(e));
+    auto* area = qobject_cast<QMdiArea*>(app.mainwindow().centralWidget());
+    if (!area) {
+        screen->show();
+        screen->Activate();
+        return screen;
+    }
+    QMdiSubWindow* sub = area->addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, screen,
+                     [screen](Qt::WindowStates before, Qt::WindowStates now) {
+                         const bool was = before & Qt::WindowActive;
+                         const bool is = now & Qt::WindowActive;
+                         if (was && !is) screen->Deactivate();
+                         if (is && !was) screen->Activate();
+                     });
+    sub->showMaximized();
+    return screen;
+}
+
+} // namespace
+
+visi_document visi_document_of(application& app, frmbestek& w)
+{
+    visi_document d{&w.visilocals, w.originalfilename(), [&w] { return w.keep_view_for_store(); }};
+    d.window = &w;
+    d.koppeltabel = [&app, &w](const std::filesystem::path& temp) {
+        document_window& g = w.grid();
+        visikop_document doc{app.session(),
+                             g.document_table(),
+                             w.window_locals(),
+                             w.calc_engine(),
+                             g.getdata(),
+                             files::data_folder(),
+                             g.admi_table(),
+                             &g.getadmi(),
+                             w.temporyfilename(),
+                             [&w] { w.set_ischanged(true); },
+                             app.global && app.global->iskorvel};
+        koppeltabel(doc, temp);
+    };
+    return d;
+}
+
+visi_env visi_client_env(application& app)
 {
     visi_env env;
     env.ini = [](const std::string& key) { return leesrawini("visi", key); };
@@ -85,11 +166,39 @@ visi_env client_env(application& app)
     env.active_document = [&app]() -> std::optional<visi_document> {
         auto* w = dynamic_cast<frmbestek*>(app.getactivebestek());
         if (!w) return std::nullopt;
-        return visi_document{&w->visilocals, w->originalfilename(),
-                             [w] { return w->keep_view_for_store(); }};
+        return visi_document_of(app, *w);
     };
+    visi_windows_env windows;
+    windows.session = &app.session();
+    windows.data_folder = files::data_folder();
+    windows.temp_folder = env.temp_folder;
+    windows.schema = files::data_folder() / "visi" / "message_type.xsd";
+    windows.parent = &app.mainwindow();
+    windows.open_other = [&app] {
+        QWidget* before = app.getactivebestek();
+        app.doform("bestek1", {std::string("open")});
+        QWidget* after = app.getactivebestek();
+        return after && after != before;
+    };
+    windows.active_document = env.active_document;
+    windows.make_screen = [&app](visi& client, std::function<void()> closed) {
+        return make_screen(app, client, std::move(closed));
+    };
+    windows.show_screen = [](visischerm& screen) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(screen.parentWidget());
+        if (!sub || !sub->mdiArea()) {
+            screen.showNormal();
+            screen.activateWindow();
+            return;
+        }
+        if (sub->isMinimized()) sub->showNormal();
+        sub->mdiArea()->setActiveSubWindow(sub);
+    };
+    env.parts = std::make_shared<visi_windows>(std::move(windows));
     return env;
 }
+
+namespace {
 
 // The client's commands of the menus, the toolbar and the VISI pad.
 void bind_visi_commands(application& app)
@@ -110,6 +219,19 @@ void bind_visi_commands(application& app)
         if (app.visi) app.visi->visischermopenen();
         return argument(true);
     });
+    c.bind("oapp.visi.visischerm.afdrukken", [&app](const std::vector<argument>& a) {
+        if (app.visi) app.visi->visischermafdrukken(static_cast<int>(commandbar::number_argument(a, 0)));
+        return argument(true);
+    });
+    c.bind("oapp.visi.visischerm.verversen", [&app](const std::vector<argument>&) {
+        if (app.visi) app.visi->visischermverversen();
+        return argument(true);
+    });
+    c.bind("oapp.visi.visischerm.visitransactions.newtransaction",
+           [&app](const std::vector<argument>&) {
+               if (app.visi) app.visi->visischermnieuw();
+               return argument(true);
+           });
 }
 
 } // namespace
@@ -125,7 +247,7 @@ void register_visi(application& app)
 
 std::unique_ptr<visi_service> make_visi(application& app)
 {
-    return std::make_unique<visi_shell>(client_env(app));
+    return std::make_unique<visi_shell>(visi_client_env(app));
 }
 
 void add_visi(startup_hooks& hooks)

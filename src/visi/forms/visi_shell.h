@@ -24,6 +24,10 @@ public:
     bool opslaan() override { return client_.opslaan(); }
     bool opslaanals() override { return client_.opslaanals(); }
     void visischermopenen() override { client_.visischermopenen(); }
+    bool visischermactief() const override { return client_.visischermactief; }
+    void visischermafdrukken(int what) override { client_.visischermafdrukken(what); }
+    void visischermverversen() override { client_.visischermverversen(); }
+    void visischermnieuw() override { client_.visischermnieuw(); }
     // Nothing is placed without the program's data session.
     std::function<void()> instelling(QWidget& page) override;
 

@@ -241,8 +241,46 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
         [&] { return store.log().find("openproject", asked_before) != std::string::npos; }, 10000))
         << "the store was not asked";
     EXPECT_FALSE(p.window_shown("Opslaan als", 2000)) << "the ordinary save asked a name";
+    // The store's message editor, with the document's value table; cancelled, nothing is sent.
+    ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no message editor";
+    QThread::msleep(800);
+    keep(x_screen::settled(), "editor");
+    x_screen::press({"Escape"});
+    QThread::msleep(800);
+    EXPECT_EQ(store.log().find("berichtverzenden", asked_before), std::string::npos);
     EXPECT_TRUE(p.running());
-    p.menu_item(0, -1); // "Afsluiten"
+
+    // The pad "Z&P VISI" (after "Bestand" … "Opmaak") opens the VISI screen: it logs in and
+    // lists the projects and the open project's transactions beside the document.
+    const std::size_t before_screen = store.log().size();
+    const QImage with_document = x_screen::settled();
+    x_screen::press({"alt"});
+    QThread::msleep(250);
+    for (int i = 0; i < 5; ++i) {
+        x_screen::press({"Right"});
+        QThread::msleep(200);
+    }
+    x_screen::press({"Return"});
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("transacties", before_screen) != std::string::npos; },
+        10000))
+        << store.log().substr(before_screen);
+    QThread::msleep(1500);
+    const QImage screen = x_screen::settled();
+    keep(screen, "screen");
+    const std::string asked = store.log().substr(before_screen);
+    EXPECT_LT(asked.find("projectenlijst"), asked.find("transacties")) << asked;
+    const QRect work_area(0, 60, screen.width(), screen.height() - 90);
+    EXPECT_GT(screen_judge::changed_share(with_document, screen, work_area), 0.3)
+        << "the screen did not take the document area";
+    // "Bestand" › "Afsluiten" with the mouse: the screen's lists keep the keyboard.
+    x_screen::press({"Escape"});
+    QThread::msleep(300);
+    x_screen::click(50, 8);
+    QThread::msleep(800);
+    x_screen::press({"Up"});
+    QThread::msleep(300);
+    x_screen::press({"Return"});
     p.decline_save_question(5000);
     EXPECT_EQ(p.exit_code(), 0);
 }

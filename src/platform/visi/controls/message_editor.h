@@ -49,6 +49,8 @@ public:
 
     std::string subject() const;
     std::string value(const std::string& element_type) const;
+    // Where `SaveFile` asks for the attachment.
+    std::filesystem::path outbox() const { return outbox_.path().toStdString(); }
 
 signals:
     void CloseMessagewindow(bool force_reload, const QString& transaction_id);

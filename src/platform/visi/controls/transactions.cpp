@@ -130,10 +130,17 @@ int transactions::report_count() const
     return tabs_->count() - 1;
 }
 
+QWidget* transactions::report(int i) const
+{
+    return tabs_->widget(i + 1);
+}
+
 bool transactions::closetabs()
 {
     while (tabs_->count() > 1) {
         QWidget* w = tabs_->widget(tabs_->count() - 1);
+        // A report that refuses its close keeps its tab and the others before it.
+        if (!w->close()) return false;
         tabs_->removeTab(tabs_->count() - 1);
         delete w;
     }

@@ -32,7 +32,7 @@ public:
                     const QColor& back_colour = {});
     // The store's report `name` in a tab of its own.
     void openreport(const std::string& id, const std::string& name);
-    // True when the report tabs could be closed (none refuses).
+    // True when the report tabs could be closed: a report that refuses its close stops it.
     bool closetabs();
     // 1 the transaction overview, 2 the clicked message, 3 the clicked transaction's
     // diagram, as text to the printer; false when there is nothing to print.
@@ -47,6 +47,7 @@ public:
 
     QTreeWidget* list() const noexcept { return list_; }
     int report_count() const;
+    QWidget* report(int i) const;
 
 signals:
     void ClickTransaction(const QString& transaction_id, const QString& message_id,
