@@ -61,6 +61,9 @@ protected:
         }
         xbase::session s;
         xbase::table& a = new_admi_table(s, document_, true);
+        // An item's record, as every administration has beside its header.
+        a.append_blank();
+        a.set("post", xbase::value(std::string("010010")));
         const period_case& c = GetParam();
         for (int n = 1; n <= c.fixed; ++n) {
             const text::date from = monday + 28 * (n - 1);

@@ -7,6 +7,7 @@
 // opens the daily and weekly report window on today; a date of period 1 shows read-only,
 // a later date keeps what is typed, and OK with a save keeps the day's report.
 
+#include "administered_document.h"
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
@@ -40,27 +41,6 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/admin-%2.png").arg(folder, name));
 }
 
-// The settings row of part "03" (or "01") with `value` written at `start` of `tekst`,
-// added when missing.
-void put_setting(xbase::table& t, const std::string& part, const std::string& key, long start,
-                 const std::string& value)
-{
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
-            text::rtrim(t.get("indicatief").as_string()) == key)
-            break;
-    if (t.eof()) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(part));
-        t.set("indicatief", xbase::value(key));
-        t.set("regelnr", xbase::value(part == "03" ? 1.0 : 0.0));
-    }
-    const int width = t.field(t.field_index("tekst")).width;
-    std::string tekst = text::padr(t.get("tekst").as_string(), width);
-    tekst = text::stuff(tekst, start, long(text::len(value)), value);
-    t.set("tekst", xbase::value(text::left(tekst, width)));
-}
-
 // The sample document made an administration: the weekly-report view of the
 // administration module on 1 February 2024, work started on 10 January in periods of four
 // weeks, period 1 (8 January to 4 February) fixed, and its administration table beside it;
@@ -91,26 +71,10 @@ void administered(const fs::path& document, bool definitive)
             t.set("tekstrtf", xbase::value(std::string("Meerwerk januari")));
         }
     }
-    const fs::path companion = document.parent_path() / (document.stem().string() + "admi.bwk");
-    xbase::table::create(
-        companion,
-        xbase::parse_field_list("datum D; post C(6); wijziging C(1); totaal N(16,3); gereed L; "
-                                "afgesloten L; dategereed D; chverr L; hoeveelhd N(16,3); "
-                                "verwacht N(16,3); opmerking M; afspraken M; bouwstof M; "
-                                "materieel M; toezicht M; weer M; tekening M"),
-        xbase::table_variant::older);
     xbase::session s;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    xbase::table& a = s.open(companion, "admi", o);
-    a.add_tag({"dp", "DTOS(datum)+post+IIF(wijziging=\"*\",\"1\",\"0\")"});
-    a.add_tag({"pd", "post+IIF(wijziging=\"*\",\"1\",\"0\")+DTOS(datum)"});
-    a.append_blank();
-    a.set("gereed", xbase::value(definitive));
-    a.append_blank();
-    a.set("post", xbase::value(std::string("0001")));
-    a.set("opmerking", xbase::value(std::string(135, ' ')));
-    a.set("afspraken", xbase::value(std::string("202402062024010820240204")));
+    xbase::table& a = new_admi_table(s, document, definitive);
+    add_fixed_period(a, 1, text::date::from_ymd(2024, 2, 6), text::date::from_ymd(2024, 1, 8),
+                     text::date::from_ymd(2024, 2, 4));
 }
 
 // The claims of a saved document on the date key (YYMMDD): "key sequence line".
