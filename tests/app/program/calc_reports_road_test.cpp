@@ -31,37 +31,6 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/calc-%2.png").arg(folder, name));
 }
 
-// "Bestand" › "Afdrukvoorbeeld" › the entry `up` places above the first (wrapping to the
-// last).
-void calc_preview_menu(int up)
-{
-    QStringList keys{"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right"};
-    for (int i = 0; i < up; ++i)
-        keys << "Up";
-    keys << "Return";
-    for (const QString& k : keys) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
-}
-
-// The widest and tallest run of white pixels through the middle of the preview: the page.
-QSize page_shown(const QImage& img, const QRect& area)
-{
-    auto white = [&](int x, int y) { return qGray(img.pixel(x, y)) > 245; };
-    const int cy = area.center().y(), cx = area.center().x();
-    int left = cx, right = cx, top = cy, bottom = cy;
-    while (left > area.left() && white(left - 1, cy))
-        --left;
-    while (right < area.right() && white(right + 1, cy))
-        ++right;
-    while (top > area.top() && white(cx, top - 1))
-        --top;
-    while (bottom < area.bottom() && white(cx, bottom + 1))
-        ++bottom;
-    return {right - left + 1, bottom - top + 1};
-}
-
 class calc_reports_road : public sample_document_road
 {
 };
@@ -79,7 +48,7 @@ TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landsc
     x_keyboard::focus(main);
     keep(x_screen::settled(), "estimate");
 
-    calc_preview_menu(1);
+    print_preview_entry(-1);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
     keep(x_screen::settled(), "check-dialog");
     x_screen::press({"Return"}); // "Afdrukken"
@@ -89,7 +58,7 @@ TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landsc
     const QImage shown = x_screen::settled();
     keep(shown, "check-preview");
     const QRect page_area(at.left(), at.top() + 45, at.width(), at.height() - 70);
-    const QSize portrait = page_shown(shown, page_area);
+    const QSize portrait = preview_page(shown, page_area).size();
     EXPECT_GT(portrait.height(), portrait.width()) << "a portrait page";
     EXPECT_GT(portrait.height(), 100) << "a page is shown";
 
@@ -126,7 +95,7 @@ TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landsc
     x_keyboard::focus(main);
 
     // "Dekkingsoverzicht...", above "Bouwstoffen...", "Budgetten..." and the check.
-    calc_preview_menu(4);
+    print_preview_entry(-4);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
     keep(x_screen::settled(), "coverage-dialog");
     x_screen::press({"Return"});
@@ -134,7 +103,7 @@ TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landsc
     const unsigned long second = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
     const QImage coverage = x_screen::settled();
     keep(coverage, "coverage-preview");
-    const QSize landscape = page_shown(coverage, page_area);
+    const QSize landscape = preview_page(coverage, page_area).size();
     EXPECT_GT(landscape.width(), landscape.height()) << "a landscape page";
     x_keyboard::focus(second);
     x_screen::press({"Escape"});
