@@ -168,6 +168,36 @@ TEST_F(elsevier_web, the_products_of_the_account_fill_the_set_and_the_dots_go_on
     EXPECT_FALSE(fs::exists(temp_ / "buiten.txt"));
     EXPECT_FALSE(fs::exists(root_ / "buiten.txt"));
     EXPECT_EQ(server_.log().find("geheim"), std::string::npos) << server_.log();
+    EXPECT_FALSE(fs::exists(temp_ / "Reed" / "oud.txt")) << "each run unpacks into an empty folder";
+    for (const char* status :
+         {"Aanmelden bij Bouwdata Online", "Ophalen Bouwdata Online-productinformatie",
+          "Bouwdata Online-bestand ophalen", "Bouwdata Online-bestand uitpakken",
+          "Bouwdata Online-bestand verwerken"})
+        EXPECT_NE(std::find(prompter_.statuses.begin(), prompter_.statuses.end(), status),
+                  prompter_.statuses.end())
+            << status;
+    EXPECT_NE(std::find(prompter_.progress_events.begin(), prompter_.progress_events.end(),
+                        "open 100 Bouwdata Online-bestand ophalen"),
+              prompter_.progress_events.end());
+    EXPECT_NE(std::find(prompter_.notices.begin(), prompter_.notices.end(),
+                        "Bouwdata Online inlezen - GWW04_Product.xml - Tarieven"),
+              prompter_.notices.end());
+}
+
+TEST_F(elsevier_web, an_account_without_products_empties_the_set_and_keeps_its_date)
+{
+    make_archive(service_ / "leeg.zip", ARCHIVE_FORMAT_ZIP, {{"lees.txt", "niets"}});
+    account("leeg", archive_url("leeg.zip"), {});
+    const auto date = rows("calcsets", 0, {"datum"});
+    ASSERT_FALSE(rows("tari", 0, {"nummer"}).empty());
+    prompter_.answer_login(ui::login_answer{"leeg", "geheim"});
+    prompter_.answer(ui::button::no); // the dots question all the same
+    import(0);
+    EXPECT_TRUE(result_);
+    EXPECT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_TRUE(rows("tari", 0, {"nummer"}).empty());
+    EXPECT_TRUE(rows("pm", 0, {"wpakket"}).empty());
+    EXPECT_EQ(rows("calcsets", 0, {"datum"}), date);
 }
 
 TEST_F(elsevier_web, through_a_proxy_with_its_credentials_and_the_dots_kept_on_no)
