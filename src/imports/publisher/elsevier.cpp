@@ -72,7 +72,7 @@ int month_number(const std::string& name)
 class product_file_reader
 {
 public:
-    explicit product_file_reader(product_rows& out) : out_(out) {}
+    product_file_reader(product_rows& out, bool web) : out_(out), web_(web) {}
 
     void read(const xml::node& root)
     {
@@ -149,18 +149,31 @@ private:
     void specificatie_deel(const xml::node& part)
     {
         for (const xml::node& chapter : part.elements("Hoofdstuk")) {
-            heading("01", code_of(chapter), chapter);
+            web_heading(code_of(chapter), chapter);
             for (const xml::node& paragraph : chapter.elements("Paragraaf")) {
-                heading("01", code_of(paragraph), paragraph);
+                const std::string paragraph_code = code_of(paragraph);
+                web_heading(paragraph_code, paragraph);
+                // The web files leave the code out of a table that continues the one before.
+                std::string in_force = paragraph_code;
                 for (const xml::node& table : paragraph.elements("SpecificatieTabel")) {
-                    const std::string publication = code_of(table, "PublicatieCode");
-                    heading("01", publication, table);
+                    std::string publication = code_of(table, "PublicatieCode");
+                    if (web_ && publication.empty())
+                        publication = in_force;
+                    else {
+                        heading("01", publication, table);
+                        in_force = publication;
+                    }
                     long sequence = 0;
                     for (const xml::node& specificatie : table.elements("Specificatie"))
                         package(publication, ++sequence, specificatie);
                 }
             }
         }
+    }
+
+    void web_heading(const std::string& code, const xml::node& n)
+    {
+        if (!web_ || !code.empty()) heading("01", code, n);
     }
 
     void package(const std::string& publication, long sequence, const xml::node& specificatie)
@@ -170,6 +183,7 @@ private:
         e.level = "01";
         e.number = publication + " " + text::padl(std::to_string(sequence), 4, U'0') + " " +
                    code_of(specificatie);
+        if (web_) e.number = text::alltrim(e.number);
         e.description = child_text(specificatie, "Omschrijving");
         e.unit = text::left(child_text(specificatie, "Eenheid"), 4);
         e.hoeveelhd = factor;
@@ -193,6 +207,7 @@ private:
     }
 
     product_rows& out_;
+    bool web_;
     std::map<std::string, std::string> map_; // the file's tariff codes, emptied per file
 };
 
@@ -203,7 +218,7 @@ void note(const std::string& text)
 
 } // namespace
 
-bool read_product_file(const fs::path& file, product_rows& out)
+bool read_product_file(const fs::path& file, product_rows& out, bool web)
 {
     xml::parse_options o;
     o.accept_doctype = true;
@@ -215,7 +230,7 @@ bool read_product_file(const fs::path& file, product_rows& out)
     }
     product_rows rows;
     rows.date = out.date;
-    product_file_reader(rows).read(doc->root());
+    product_file_reader(rows, web).read(doc->root());
     out.elements.insert(out.elements.end(), std::make_move_iterator(rows.elements.begin()),
                         std::make_move_iterator(rows.elements.end()));
     out.links.insert(out.links.end(), std::make_move_iterator(rows.links.begin()),
@@ -236,9 +251,9 @@ std::vector<fs::path> product_files(const fs::path& folder)
 }
 
 bool write_product_rows(const import_env& env, double set, const product_rows& rows,
-                        const std::string& title)
+                        const std::string& title, bool empty_allowed)
 {
-    if (rows.elements.empty() && rows.links.empty()) {
+    if (!empty_allowed && rows.elements.empty() && rows.links.empty()) {
         xakkoord(no_usable_rows_message, title, 48);
         return false;
     }

@@ -26,17 +26,20 @@ struct product_rows
 };
 
 // Reads one product file into `out`. False, and `out` as it was, when the file does not
-// parse or declares entities of its own; its DTD is never read.
-bool read_product_file(const std::filesystem::path& file, product_rows& out);
+// parse or declares entities of its own; its DTD is never read. `web`: a file of the web
+// service, whose untitled chapters, paragraphs and tables give no heading and whose tables
+// without a publication code continue the code in force.
+bool read_product_file(const std::filesystem::path& file, product_rows& out, bool web = false);
 
 // The product files "GWW01_PRODUCT.XML" to "GWW99_PRODUCT.XML" of the folder that are
 // there, in product order (names in any case).
 std::vector<std::filesystem::path> product_files(const std::filesystem::path& folder);
 
 // Replaces set `set` with the rows and gives the set the date when there is one; true
-// when it ran to the end. No row at all: the no-usable-row message, nothing changed.
+// when it ran to the end. No row at all: the no-usable-row message, nothing changed,
+// unless `empty_allowed` (the set is then emptied).
 bool write_product_rows(const import_env& env, double set, const product_rows& rows,
-                        const std::string& title);
+                        const std::string& title, bool empty_allowed = false);
 
 bool imp_elsevier(const import_env& env, double set);
 

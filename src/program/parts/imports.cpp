@@ -1,5 +1,7 @@
 #include "program/parts/imports.h"
 
+#include "app/procedures/login_question.h"
+#include "app/procedures/tarnokservice.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/startup/startup.h"
@@ -10,6 +12,7 @@
 #include "imports/erp/kramel_import.h"
 #include "imports/forms/frmimporteermisset.h"
 #include "imports/forms/import_procedures.h"
+#include "imports/publisher/elsevier_web.h"
 #include "imports/publisher/publisher_imports.h"
 #include "imports/zpcalculatie.h"
 #include "menus/kelm.h"
@@ -107,9 +110,42 @@ void run_kramel_export(application& app)
     exp_kramel(*w, k);
 }
 
+// The web import's account, proxy and folders, read when it starts.
+elsevierweb_settings elsevierweb_of(application& app)
+{
+    elsevierweb_settings w;
+    rawglobals& g = *app.global;
+    w.webservice = g.reedwebservice;
+    w.name = g.reedname;
+    w.password = g.reedpassword;
+    const std::string icons = (app.program_folder() / "icons").string();
+    w.log_in = [icons](const std::string& name, const std::string& password,
+                       const std::string& caption) {
+        return frmdrawinloggen(name, password, caption, icons);
+    };
+    w.store_account = [&app, &g](const std::string& name, const std::string& password) {
+        g.reedname = name;
+        g.reedpassword = password;
+        if (!app.settings) return;
+        app.settings->setdefaultvalue("reedname", xbase::value(name));
+        app.settings->setdefaultvalue("reedpassword", xbase::value(password));
+    };
+    w.request_options = [&g] {
+        proxy_settings p{g.proxy == 1, g.proxyauto, g.proxyserver, g.proxyname,
+                         [&g] { return g.proxypassword; }};
+        return request_options(p);
+    };
+    w.temp_folder = files::temp_folder();
+    return w;
+}
+
 import_modules modules_of(application& app)
 {
-    return modules_over([&app] { return env_of(app); });
+    import_modules m = modules_over([&app] { return env_of(app); });
+    m["imp_elsevierweb"] = [&app](double set) {
+        if (app.global) imp_elsevierweb(env_of(app), elsevierweb_of(app), set);
+    };
+    return m;
 }
 
 } // namespace

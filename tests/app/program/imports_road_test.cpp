@@ -11,6 +11,8 @@
 #include "platform/text/cp1252.h"
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/table.h"
+#include "platform/zip/archive.h"
+#include "visi/loopback_service.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -376,6 +378,87 @@ TEST_F(imports_road, the_index_import_keeps_the_users_code_and_a_damaged_deliver
     ASSERT_TRUE(gone(message));
     EXPECT_EQ(bytes_of(data / "stanpl50.dbf"), codes);
     EXPECT_EQ(bytes_of(data / "stanpl51.dbf"), values);
+    EXPECT_EQ(p.end(), 0);
+}
+
+} // namespace
+
+// The publisher's cost data by web service: Extra › Importeren › "Elsevier Bouwkosten
+// Online..." on the stand-in of the maker's service (tests/visi/fixtures/library_server.py)
+// logs in, downloads the account's archive, asks the dots question and fills the set.
+namespace {
+
+constexpr int import_elsevierweb = 7;
+
+TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the_set)
+{
+    const fs::path service = root / "dienst";
+    fs::create_directories(service / "inhoud");
+    std::ofstream(service / "inhoud" / "GWW01_Product.xml")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Product><NormenEnPrijzenDeel>"
+           "<Hoofdstuk Code=\"22\"><Titel>Riolering</Titel><Paragraaf Code=\"22.01\"><Titel>B"
+           "</Titel><SubParagraaf Code=\"22.01.01\"><Titel>Beton</Titel><Regel><Code>02201"
+           "</Code><Eenheid>m</Eenheid><Omschrijving>Buis</Omschrijving><ApplPrijs>10,00"
+           "</ApplPrijs></Regel></SubParagraaf></Paragraaf></Hoofdstuk></NormenEnPrijzenDeel>"
+           "</Product>";
+    {
+        auto w = zipfile::writer::create(service / "jan.zip");
+        ASSERT_TRUE(w && w->add(service / "inhoud" / "GWW01_Product.xml") && w->close());
+    }
+    std::ofstream(service / "jan.xml")
+        << "<productinfo error=\"\" url=\"http://127.0.0.1:PORT/archief/jan.zip\">"
+           "<product code=\"GWW01\" error=\"\"/></productinfo>";
+    visi_test::loopback_service server("library_server.py", "map.txt", service.string());
+    ASSERT_EQ(p.end(), 0); // started again with the service's address
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\n[calc]\nreedwebservice="
+                       << server.url("/wsdl") << "\n";
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())},
+                        root / "work"));
+
+    import_item(import_elsevierweb);
+    ASSERT_NE(window_titled(p.pid(), "Importeren SDU Bouwkosten Online"), 0u);
+    x_screen::press({"End"}); // the last set, 2
+    x_screen::press({"Return"});
+    const unsigned long login = window_titled(p.pid(), "Bouwdata Online inloggen", 10000);
+    ASSERT_NE(login, 0u) << "no log-in asked";
+    QThread::msleep(700);
+    const QPoint fields = geometry_of(login).topLeft();
+    x_screen::type_into(fields + QPoint(195, 20), "jan");
+    x_screen::type_into(fields + QPoint(195, 48), "geheim");
+    QThread::msleep(1000);
+    keep_shot("web-log-in");
+    x_screen::press({"Return"});
+    // The question bears the product name alone (the download's progress window, whose
+    // caption begins with it, may still show).
+    unsigned long dots = 0;
+    x_keyboard::wait_until(
+        [&] {
+            const auto r = x_screen::run("xdotool", {"search", "--onlyvisible", "--pid",
+                                                     QString::number(p.pid()), "--name",
+                                                     "^Bouwdata Online"});
+            for (const QString& id : QString::fromStdString(r.output).split('\n'))
+                if (!id.trimmed().isEmpty() && title_of(id.trimmed().toULong()) == "Bouwdata Online")
+                    dots = id.trimmed().toULong();
+            return dots != 0;
+        },
+        30000);
+    ASSERT_NE(dots, 0u) << "no dots question; service: " << server.log();
+    keep_shot("web-dots");
+    EXPECT_GE(text_rows(dots), 3) << "the question's three lines";
+    // "Nee", at the right of the box's buttons (its first button is always the default).
+    const QRect box = geometry_of(dots);
+    x_screen::click(box.right() - 52, box.bottom() - 23);
+    EXPECT_TRUE(gone(dots));
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] {
+            const auto n = numbers_of_set(2);
+            return std::find(n.begin(), n.end(), "22.01.01 02201") != n.end();
+        },
+        20000))
+        << server.log();
+    EXPECT_EQ(numbers_of_set(2),
+              (std::vector<std::string>{"22", "22.01", "22.01.01", "22.01.01 02201"}));
+    EXPECT_NE(server.log().find("SOAP /soap getproduct jan"), std::string::npos) << server.log();
     EXPECT_EQ(p.end(), 0);
 }
 

@@ -159,7 +159,8 @@ TEST_F(import_dialog, an_error_of_the_module_comes_out_after_the_dialog_went)
 
 TEST(import_procedures, every_type_of_the_submenu_starts_a_procedure)
 {
-    // The publisher's web import is not built; every other type's module is there.
+    // Every type's module is there, except the publisher's web import, which takes the
+    // account and proxy settings: the program adds it to the dialog's modules.
     for (const char* key : {"Archidat", "Elsevier", "XCalc", "XCalc wp", "Hesper", "NRE", "Wavin",
                             "LorvikTarieven", "RVLDTarieven", "RVLDWerkpakketten", "Ibis"}) {
         const tarnok::import_type* t = tarnok::find_import_type(key);

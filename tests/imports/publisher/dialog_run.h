@@ -17,7 +17,8 @@ namespace imports_test {
 class dialog_fixture : public import_fixture, with_gui
 {
 protected:
-    void run_dialog(const std::string& key, double set)
+    // `more`: modules beside the program's procedures (those that take settings).
+    void run_dialog(const std::string& key, double set, const tarnok::import_modules& more = {})
     {
         QTimer::singleShot(0, [set] {
             auto* d = dynamic_cast<tarnok::frmimporteermisset*>(QApplication::activeModalWidget());
@@ -27,8 +28,10 @@ protected:
                     d->cboCalcset->setCurrentIndex(i);
             d->cmdOk->click();
         });
-        tarnok::frmimporteermisset::run(s_.get("calcsets"), key,
-                                        tarnok::modules_over([this] { return env_; }));
+        tarnok::import_modules modules = tarnok::modules_over([this] { return env_; });
+        for (const auto& [name, module] : more)
+            modules[name] = module;
+        tarnok::frmimporteermisset::run(s_.get("calcsets"), key, modules);
     }
     std::string last_question() const
     {
