@@ -46,9 +46,11 @@ struct start_of_work : tarnok::admi
     }
 };
 
+// Items 100010 to 130000: a sixth digit other than 0 would make a sub-item, which the item
+// book leaves out.
 std::string item_number(int i)
 {
-    return "11" + text::padl(std::to_string(i), 4, U'0');
+    return "1" + text::padl(std::to_string(i * 10), 5, U'0');
 }
 
 struct books

@@ -75,6 +75,9 @@ option_store& print_dialog::store()
 bool print_dialog::own_preparation() const
 {
     const std::string& k = kind_.kind;
+    // The cost allocation's first view reads only the document's cost-split rows: it goes
+    // to the administration reports (its action 3) without a print line table of ours.
+    if (k == "kostenverdeling") return true;
     return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
            text::left(k, 12) == "keuringsplan" || k == "vgplan" || k == "registratieformulieren" ||
            k == "basiselementen" || estimate_kind() || k == "vorda" || report_kind() ||

@@ -60,7 +60,8 @@ protected:
             put_setting(t, "03", "020007", 27, "4");
         }
         xbase::session s;
-        xbase::table& a = new_admi_table(s, document_, true);
+        xbase::table& a = new_admi_table(s, document_);
+        add_admi_header(a, true);
         // An item's record, as every administration has beside its header.
         a.append_blank();
         a.set("post", xbase::value(std::string("010010")));

@@ -72,7 +72,8 @@ void administered(const fs::path& document, bool definitive)
         }
     }
     xbase::session s;
-    xbase::table& a = new_admi_table(s, document, definitive);
+    xbase::table& a = new_admi_table(s, document);
+    add_admi_header(a, definitive);
     add_fixed_period(a, 1, text::date::from_ymd(2024, 2, 6), text::date::from_ymd(2024, 1, 8),
                      text::date::from_ymd(2024, 2, 4));
 }

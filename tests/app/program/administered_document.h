@@ -31,10 +31,9 @@ inline void put_setting(xbase::table& t, const std::string& part, const std::str
     t.set("tekst", xbase::value(text::left(tekst, width)));
 }
 
-// The administration table of `document`, made empty beside it with its header record
-// (definitive or not), and open in `s` under "admi".
-inline xbase::table& new_admi_table(xbase::session& s, const std::filesystem::path& document,
-                                    bool definitive)
+// The administration table of `document`, made empty beside it with its two tags, and
+// open in `s` under "admi".
+inline xbase::table& new_admi_table(xbase::session& s, const std::filesystem::path& document)
 {
     const std::filesystem::path companion =
         document.parent_path() / (document.stem().string() + "admi.bwk");
@@ -50,9 +49,15 @@ inline xbase::table& new_admi_table(xbase::session& s, const std::filesystem::pa
     xbase::table& a = s.open(companion, "admi", o);
     a.add_tag({"dp", "DTOS(datum)+post+IIF(wijziging=\"*\",\"1\",\"0\")"});
     a.add_tag({"pd", "post+IIF(wijziging=\"*\",\"1\",\"0\")+DTOS(datum)"});
-    a.append_blank();
-    a.set("gereed", xbase::value(definitive));
     return a;
+}
+
+// The header record of the administration: definitive, or still open to changes of its
+// basic data.
+inline void add_admi_header(xbase::table& admi, bool definitive)
+{
+    admi.append_blank();
+    admi.set("gereed", xbase::value(definitive));
 }
 
 // Billing period `number` fixed: printed on `printed`, running from `start` to `end`, its

@@ -97,15 +97,23 @@ struct layout_fixture : job_fixture
             else
                 same->push_back(&w);
         }
-        std::vector<std::string> out;
-        for (auto& l : lines) {
-            std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->x_min < b->x_min; });
-            std::string t;
-            for (const auto* w : l)
-                t += (t.empty() ? "" : " ") + w->text;
-            out.push_back(t);
-        }
-        return out;
+        return joined(lines);
+    }
+    // The lines of a page by their height on it, top to bottom, each left to right.
+    std::vector<std::string> lines_down(int page)
+    {
+        std::vector<const pdf_tools::word_box*> on;
+        for (const auto& w : words())
+            if (w.page == page) on.push_back(&w);
+        std::stable_sort(on.begin(), on.end(),
+                         [](auto* a, auto* b) { return a->y_min < b->y_min; });
+        std::vector<std::vector<const pdf_tools::word_box*>> lines;
+        for (const auto* w : on)
+            if (lines.empty() || std::abs(lines.back()[0]->y_min - w->y_min) >= 2)
+                lines.push_back({w});
+            else
+                lines.back().push_back(w);
+        return joined(lines);
     }
     // Whether a line of the page holds the text.
     bool has_line_with(const std::string& text, int page = 0)
@@ -165,6 +173,21 @@ struct layout_fixture : job_fixture
     static double pt_y(double y) { return y / 20; }
 
 private:
+    // Each group of words as one text, left to right, joined by blanks.
+    static std::vector<std::string>
+    joined(std::vector<std::vector<const pdf_tools::word_box*>>& lines)
+    {
+        std::vector<std::string> out;
+        for (auto& l : lines) {
+            std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->x_min < b->x_min; });
+            std::string t;
+            for (const auto* w : l)
+                t += (t.empty() ? "" : " ") + w->text;
+            out.push_back(t);
+        }
+        return out;
+    }
+
     QTemporaryDir dir_;
     bool saved_ = false;
     std::vector<pdf_tools::word_box> words_;

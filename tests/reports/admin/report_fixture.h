@@ -158,30 +158,6 @@ struct report_fixture : layout_fixture
         return out;
     }
     int pages() { return s.totalpages(); }
-    // The lines of a page by their height on it, top to bottom, each left to right.
-    std::vector<std::string> lines_down(int page)
-    {
-        std::vector<const pdf_tools::word_box*> on;
-        for (const auto& w : words())
-            if (w.page == page) on.push_back(&w);
-        std::stable_sort(on.begin(), on.end(),
-                         [](auto* a, auto* b) { return a->y_min < b->y_min; });
-        std::vector<std::vector<const pdf_tools::word_box*>> lines;
-        for (const auto* w : on)
-            if (lines.empty() || std::abs(lines.back()[0]->y_min - w->y_min) >= 2)
-                lines.push_back({w});
-            else
-                lines.back().push_back(w);
-        std::vector<std::string> out;
-        for (auto& l : lines) {
-            std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->x_min < b->x_min; });
-            std::string t;
-            for (const auto* w : l)
-                t += (t.empty() ? "" : " ") + w->text;
-            out.push_back(t);
-        }
-        return out;
-    }
 };
 
 inline row_t doc_row(const std::string& part, const std::string& key, double regelnr,
