@@ -166,6 +166,7 @@ bool postcalc_print::prepare(const std::string& kind, report_context& run)
         run.nc_levbtw = run.nc_levfax = run.nc_levpersoon = {};
         run.nc_projectnaam = run.nc_projectplaats = run.nc_contactpersoon = {};
         if (supplier && o_.nc_afdruk != 2) voucher_values(relations, o_.nc_leverancier, s_, run);
+        fill_postcalc_table(s_, sources, o_, a_, run);
         o_.voetregel = supplier ? std::string() : std::string(footnote);
     }
     period_run_values(a_, run);

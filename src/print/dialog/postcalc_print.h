@@ -6,6 +6,7 @@
 // revenue of the résumé and leaves the print-run values.
 
 #include "document/admi.h"
+#include "print/dialog/postcalc_table.h"
 #include "platform/text/date.h"
 
 #include <filesystem>
@@ -64,6 +65,8 @@ public:
     admi& administration() { return a_; }
     // The customer's relation database of the supplier voucher ("Pelgrun.mdb").
     std::filesystem::path relations;
+    // What the work table of `nacalculatie2` reads.
+    postcalc_sources sources;
 
 private:
     double revenue();

@@ -44,7 +44,10 @@ struct postcalc_prep : statement_fixture
 
     postcalc_print make_postcalc()
     {
-        return postcalc_print(s, *a, store, o, [this] { return today; });
+        postcalc_print p(s, *a, store, o, [this] { return today; });
+        p.sources.temp_folder = folder();
+        p.sources.username = "jansen";
+        return p;
     }
 };
 
@@ -156,6 +159,41 @@ TEST_F(postcalc_prep, the_revenue_of_a_period_or_of_the_whole_project)
     ASSERT_TRUE(p.prepare("nacalculatie2", run));
     EXPECT_EQ(o.voetregel, "") << "a supplier's voucher has no footnote";
     EXPECT_EQ(run.afrekenstaat, 0) << "nor a résumé";
+}
+
+TEST_F(postcalc_prep, the_second_kind_fills_its_work_table_for_the_chosen_week)
+{
+    const auto ukrb = folder() / "ukrb.dbf";
+    make_free_table(ukrb,
+                    "project C(10); adatum T; medewerker C(8); calcset N(6); tarief C(22); "
+                    "aantal N(12,2); opmerking M; eenheid C(4); nc_ehpr N(10,2); id I",
+                    {{xbase::value("P26"), xbase::value(text::datetime(jan(9), 0)),
+                      xbase::value("JAN"), xbase::value(1.0), xbase::value("T100"),
+                      xbase::value(1.0), xbase::value("Grondwerk~uur~40"), xbase::value("uur"),
+                      xbase::value(0.0), xbase::value(1.0)},
+                     {xbase::value("P26"), xbase::value(text::datetime(jan(13), 0)),
+                      xbase::value("JAN"), xbase::value(1.0), xbase::value("T100"),
+                      xbase::value(2.0), xbase::value("Grondwerk~uur~40"), xbase::value("uur"),
+                      xbase::value(0.0), xbase::value(2.0)}});
+    postcalc_print p = make_postcalc();
+    p.sources.ukrb = ukrb;
+    p.sources.ukrs_project = "P26";
+    ASSERT_TRUE(p.open("nacalculatie2"));
+    o.nc_resume = 0;
+    p.choose_week(2);
+    report_context run;
+    ASSERT_TRUE(p.prepare("nacalculatie2", run));
+    EXPECT_EQ(run.ukraw, (folder() / "ukrawjansen.dbf").string());
+    xbase::table& t = s.get("ukraw");
+    ASSERT_EQ(t.reccount(), 1);
+    t.go_top();
+    EXPECT_EQ(t.get("nc_aantal").as_number(), 2) << "only the registration of week 2";
+    EXPECT_EQ(t.get("nc_bedrag").as_number(), 80);
+
+    o.nc_termijn = 3;
+    ASSERT_TRUE(p.prepare("nacalculatie2", run));
+    s.get("ukraw").go_top();
+    EXPECT_EQ(s.get("ukraw").get("nc_aantal").as_number(), 3) << "the whole project";
 }
 
 } // namespace tarnok

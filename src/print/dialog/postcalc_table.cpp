@@ -1,0 +1,288 @@
+#include "print/dialog/postcalc_table.h"
+
+#include "app/datafolder/temp_tables.h"
+#include "app/procedures/delimited.h"
+#include "document/admi.h"
+#include "document/calc_interface.h"
+#include "document/master_data.h"
+#include "platform/files/folders.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "print/engine/print_job.h"
+#include "print/engine/settings.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <system_error>
+#include <tuple>
+#include <vector>
+
+namespace tarnok {
+
+namespace fs = std::filesystem;
+using xbase::table;
+using xbase::value;
+
+namespace {
+
+double number_of(const table& t, std::string_view field)
+{
+    if (!t.has_field(field)) return 0;
+    const value v = t.get(field);
+    return v.is_null() ? 0.0 : v.as_number();
+}
+
+std::string text_of(const table& t, std::string_view field)
+{
+    if (!t.has_field(field)) return {};
+    const value v = t.get(field);
+    return v.is_null() ? std::string() : v.as_string();
+}
+
+std::string without_breaks(std::string_view s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+// One hours registration of the document's project.
+struct registration
+{
+    std::string medewerker, tarief, opmerking, eenheid, reken, postnr;
+    double calcset = 0, werksoort = 0, aantal = 0, nc_ehpr = 0, id = 0;
+};
+
+// A work-table row as it is built.
+struct work_row
+{
+    std::string nummer, omschrijf, eenheid, medewerker;
+    double hoeveelhd = 0, bedrag = 0, totaal = 0, type = 0, calcset = 0, id = 0, werksoort = 0;
+    double vc_aantal = 0, nc_aantal = 0, vc_bedrag = 0, nc_ehpr = 0, nc_bedrag = 0;
+};
+
+class work_table
+{
+public:
+    work_table(xbase::session& s, const postcalc_sources& src, const settings& o,
+               const admi& range)
+        : s_(s), src_(src), o_(o), range_(range),
+          layout_(o.nc_afdruk == 2   ? ukraw_layout_kind::items
+                  : o.nc_afdruk == 3 ? ukraw_layout_kind::work_kinds
+                                     : ukraw_layout_kind::tariffs)
+    {
+    }
+
+    ukraw_layout_kind layout() const { return layout_; }
+
+    void build()
+    {
+        const std::vector<registration> regs = registrations();
+        if (layout_ == ukraw_layout_kind::items) {
+            for (const registration& r : regs)
+                item_registration(r);
+        } else {
+            for (const registration& r : regs)
+                tariff_registration(r);
+            for (auto& [key, row] : rows_) {
+                (void)key;
+                row.vc_bedrag = text::round(row.vc_aantal * row.bedrag, 2);
+                row.nc_bedrag = text::round(
+                    row.nc_aantal * (row.nc_ehpr != 0 ? row.nc_ehpr : row.bedrag), 2);
+            }
+        }
+    }
+
+    void write(table& t) const
+    {
+        const bool items = layout_ == ukraw_layout_kind::items;
+        for (const auto& [key, r] : rows_) {
+            (void)key;
+            t.append_blank();
+            t.set("nummer", value(r.nummer));
+            t.set("omschrijf", value(r.omschrijf));
+            t.set("eenheid", value(r.eenheid));
+            t.set("hoeveelhd", value(r.hoeveelhd));
+            t.set("bedrag", value(r.bedrag));
+            t.set("totaal", value(r.totaal));
+            t.set("vc_aantal", value(r.vc_aantal));
+            t.set("vc_bedrag", value(r.vc_bedrag));
+            t.set("nc_bedrag", value(r.nc_bedrag));
+            if (items) continue;
+            t.set("type", value(r.type));
+            t.set("calcset", value(r.calcset));
+            t.set("id", value(r.id));
+            t.set("medewerker", value(r.medewerker));
+            t.set("werksoort", value(r.werksoort));
+            t.set("nc_aantal", value(r.nc_aantal));
+            t.set("nc_aantal2", value(r.nc_aantal));
+            t.set("nc_ehpr", value(r.nc_ehpr));
+            t.set("nc_ehpr2", value(r.nc_ehpr));
+        }
+    }
+
+private:
+    bool supplier_chosen() const
+    {
+        return o_.nc_leverancierselectie == 1 && !o_.nc_leverancier.empty();
+    }
+
+    // The project's registrations, of a range only those dated in it, in order of employee,
+    // calc set and tariff; with a supplier chosen in the tariff layouts only its own.
+    std::vector<registration> registrations() const
+    {
+        std::vector<registration> out;
+        if (src_.ukrb.empty()) return out;
+        xbase::open_options oo;
+        oo.read_only = true;
+        std::unique_ptr<table> t = table::open(src_.ukrb, oo);
+        const std::string project = text::alltrim(src_.ukrs_project);
+        const bool ranged = !range_.startdatum.empty();
+        const bool supplier = supplier_chosen() && layout_ != ukraw_layout_kind::items;
+        const std::string chosen = text::rtrim(o_.nc_leverancier);
+        for (long n = 1, count = t->reccount(); n <= count; ++n) {
+            t->go(n);
+            if (t->deleted() || text::alltrim(text_of(*t, "project")) != project) continue;
+            if (ranged) {
+                const value d = t->get("adatum");
+                const text::date day = d.is_null() ? text::date() : d.as_datetime().day();
+                if (day.empty() || day < range_.startdatum || day > range_.enddatum) continue;
+            }
+            registration r;
+            r.reken = text_of(*t, "reken");
+            if (supplier && text::rtrim(r.reken) != chosen) continue;
+            r.medewerker = text_of(*t, "medewerker");
+            r.tarief = text_of(*t, "tarief");
+            r.opmerking = text_of(*t, "opmerking");
+            r.eenheid = text_of(*t, "eenheid");
+            r.postnr = text_of(*t, "postnr");
+            r.calcset = number_of(*t, "calcset");
+            r.werksoort = number_of(*t, "werksoort");
+            r.aantal = number_of(*t, "aantal");
+            r.nc_ehpr = number_of(*t, "nc_ehpr");
+            r.id = number_of(*t, "id");
+            out.push_back(std::move(r));
+        }
+        std::stable_sort(out.begin(), out.end(), [](const registration& a, const registration& b) {
+            return std::tie(a.medewerker, a.calcset, a.tarief) <
+                   std::tie(b.medewerker, b.calcset, b.tarief);
+        });
+        return out;
+    }
+
+    // The tariff of a registration: description, unit, price and type from the master data,
+    // else from its remark "description~unit~price"; the estimate's own lookup when the
+    // document takes its tariffs from the master data; a remark of its own named last.
+    work_row described(const registration& r) const
+    {
+        work_row w;
+        w.calcset = r.calcset;
+        w.nummer = r.tarief;
+        w.eenheid = r.eenheid;
+        std::string description;
+        table* tari = nullptr;
+        xbase::session& master = src_.tari_session ? *src_.tari_session : s_;
+        if (src_.data && src_.data->zoekelement(r.calcset, "00", r.tarief) && master.used("tari"))
+            tari = &master.get("tari");
+        if (tari) {
+            description = text_of(*tari, "opmerking");
+            w.type = number_of(*tari, "type");
+            w.bedrag = number_of(*tari, "bedrag");
+            w.eenheid = text_of(*tari, "eenheid_c");
+        } else {
+            description = extract("~", r.opmerking, 1);
+            w.bedrag = text::val(extract("~", r.opmerking, 3));
+        }
+        if (src_.tarieveninbestek <= 2 && src_.calc) {
+            tariff_query q;
+            q.calcset = r.calcset;
+            q.number = text::rtrim(r.tarief);
+            tariff_results res;
+            const double price = src_.calc->gettariefbedrag(&q, &res);
+            if (!res.tekst.empty() || price != 0) {
+                description = text::left(res.tekst, 35);
+                w.bedrag = price;
+            }
+        }
+        const std::string own = text::left(r.opmerking, 50);
+        if (!text::alltrim(own).empty()) description = own;
+        w.omschrijf = text::padr(text::left(without_breaks(description), 35), 35);
+        w.eenheid = text::padr(text::left(w.eenheid, 4), 4);
+        w.nummer = text::padr(text::left(w.nummer, 22), 22);
+        w.bedrag = text::round(w.bedrag, 2);
+        return w;
+    }
+
+    std::string key_of(const work_row& w) const
+    {
+        const std::string tail = w.eenheid + text::str(w.bedrag, 12, 2);
+        const std::string set = text::str(w.calcset, 6, 0);
+        if (layout_ == ukraw_layout_kind::work_kinds)
+            return text::str(w.werksoort, 6, 0) + set + w.nummer + w.omschrijf + tail;
+        if (o_.nc_groeperenopnummer == 1) return set + w.nummer + tail;
+        return set + w.nummer + w.omschrijf + tail;
+    }
+
+    void tariff_registration(const registration& r)
+    {
+        work_row w = described(r);
+        w.werksoort = r.werksoort;
+        const std::string key = key_of(w);
+        auto found = rows_.find(key);
+        if (found != rows_.end()) {
+            found->second.nc_aantal += r.aantal;
+            found->second.id = r.id;
+            return;
+        }
+        w.id = r.id;
+        w.medewerker = r.medewerker;
+        w.nc_aantal = r.aantal;
+        w.nc_ehpr = r.nc_ehpr;
+        rows_.emplace(key, std::move(w));
+    }
+
+    void item_registration(const registration& r)
+    {
+        const std::string number = text::padr(text::alltrim(r.postnr), 12);
+        work_row& w = rows_[number];
+        w.nummer = number;
+        w.nc_bedrag += text::round(r.aantal * r.nc_ehpr, 2);
+    }
+
+    xbase::session& s_;
+    const postcalc_sources& src_;
+    const settings& o_;
+    const admi& range_;
+    ukraw_layout_kind layout_;
+    std::map<std::string, work_row> rows_; // by the key of tag `nummer`
+};
+
+} // namespace
+
+void fill_postcalc_table(xbase::session& s, const postcalc_sources& src, const settings& options,
+                         const admi& range, report_context& run)
+{
+    work_table w(s, src, options, range);
+    const fs::path folder = src.temp_folder.empty() ? files::temp_folder() : src.temp_folder;
+    const fs::path file = ukraw_file(folder, src.username);
+    try {
+        table& t = create_ukraw(s, folder, src.username, w.layout(),
+                                options.nc_groeperenopnummer == 1);
+        w.build();
+        w.write(t);
+        t.go_top();
+    } catch (...) {
+        s.close("ukraw");
+        std::error_code ec;
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            fs::remove(fs::path(file).replace_extension(ext), ec);
+        throw;
+    }
+    run.ukraw = file.string();
+}
+
+} // namespace tarnok
