@@ -3,6 +3,7 @@
 #include "admin/statement.h"
 #include "app/procedures/weeks.h"
 #include "platform/text/number.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "print/dialog/page_options.h"
@@ -12,6 +13,8 @@
 #include "print/engine/settings.h"
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
 
 namespace tarnok {
 
@@ -84,6 +87,32 @@ void period_run_values(const admi& a, report_context& run)
     run.endweek = week_text(a.enddatum, a.daanvangwerk);
 }
 
+std::vector<std::pair<std::string, std::string>> supplier_rows(xbase::session& s,
+                                                               const std::filesystem::path& file)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::unique_ptr<xbase::table> own;
+    xbase::table* t = s.find("reken");
+    if (!t) {
+        std::error_code ec;
+        if (file.empty() || !std::filesystem::exists(file, ec)) return out;
+        xbase::open_options oo;
+        oo.read_only = true;
+        own = xbase::table::open(file, oo);
+        t = own.get();
+    }
+    const xbase::position_guard keep(*t);
+    for (long n = 1, count = t->reccount(); n <= count; ++n) {
+        t->go(n);
+        if (t->deleted()) continue;
+        out.emplace_back(text::rtrim(t->get("nummer").as_string()),
+                         text::rtrim(t->get("omschrijf").as_string()));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
 bool postcalc_kind(const std::string& kind)
 {
     return kind == "nacalculatie" || kind == "nacalculatie2";
@@ -111,6 +140,9 @@ bool postcalc_print::open(const std::string& kind)
         o_.nc_resume = stored_flag(store_, "nc_resume", 1);
         o_.nc_groeperenopnummer = stored_flag(store_, "nc_groeperenopnummer", 0);
     }
+    page.leverancier_shown = kind == "nacalculatie2" && pelgrun;
+    page.leveranciers.clear();
+    if (page.leverancier_shown) page.leveranciers = supplier_rows(s_, reken);
     return true;
 }
 
@@ -118,6 +150,12 @@ void postcalc_print::choose_period(int number)
 {
     tarnok::choose_period(a_, page, number);
     o_.nc_termijn = 1;
+}
+
+void postcalc_print::choose_supplier(const std::string& number)
+{
+    o_.nc_leverancier = number;
+    o_.nc_leverancierselectie = 1;
 }
 
 void postcalc_print::choose_week(int week)

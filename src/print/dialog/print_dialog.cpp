@@ -274,6 +274,8 @@ bool print_dialog::setup()
             std::make_unique<postcalc_print>(*env_.session, *admi_, *env_.store, o, env_.today);
         postcalc_->relations = env_.relation_database;
         postcalc_->sources = env_.postcalc;
+        postcalc_->pelgrun = env_.ispelgrun;
+        postcalc_->reken = env_.reken;
         if (!opened(postcalc_->open(kind_.kind))) return false;
     }
     if (admin_kinds_kind(kind_.kind) && administration) {

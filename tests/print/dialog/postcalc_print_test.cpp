@@ -161,6 +161,44 @@ TEST_F(postcalc_prep, the_revenue_of_a_period_or_of_the_whole_project)
     EXPECT_EQ(run.afrekenstaat, 0) << "nor a résumé";
 }
 
+TEST_F(postcalc_prep, the_pelgrun_mode_offers_every_supplier_in_order_of_number)
+{
+    const auto reken = folder() / "reken.dbf";
+    make_free_table(reken, "nummer C(8); omschrijf C(40)",
+                    {{xbase::value("20"), xbase::value("Grondverzet Oost")},
+                     {xbase::value("10"), xbase::value("Kraanverhuur West")}});
+    struct mode_case
+    {
+        const char* name;
+        const char* kind;
+        bool pelgrun, shown;
+    };
+    for (const mode_case& c : {mode_case{"second kind, Pelgrun", "nacalculatie2", true, true},
+                               mode_case{"second kind", "nacalculatie2", false, false},
+                               mode_case{"first kind, Pelgrun", "nacalculatie", true, false}}) {
+        postcalc_print p = make_postcalc();
+        p.pelgrun = c.pelgrun;
+        p.reken = reken;
+        ASSERT_TRUE(p.open(c.kind)) << c.name;
+        EXPECT_EQ(p.page.leverancier_shown, c.shown) << c.name;
+        EXPECT_EQ(p.page.leveranciers.size(), c.shown ? 2u : 0u) << c.name;
+        EXPECT_EQ(o.nc_leverancierselectie, 0) << c.name;
+        if (!c.shown) continue;
+        EXPECT_EQ(p.page.leveranciers.front(),
+                  (std::pair<std::string, std::string>{"10", "Kraanverhuur West"}));
+        p.choose_supplier("20");
+        EXPECT_EQ(o.nc_leverancierselectie, 1) << "choosing a supplier ticks the box";
+        EXPECT_EQ(o.nc_leverancier, "20");
+    }
+    // The table the program keeps open wins over the file.
+    make_free_table(folder() / "reken2.dbf", "nummer C(8); omschrijf C(40)",
+                    {{xbase::value("30"), xbase::value("Open tabel")}});
+    s.open(folder() / "reken2.dbf", "reken");
+    EXPECT_EQ(supplier_rows(s, reken).size(), 1u);
+    s.close("reken");
+    EXPECT_TRUE(supplier_rows(s, folder() / "geen.dbf").empty());
+}
+
 TEST_F(postcalc_prep, the_second_kind_fills_its_work_table_for_the_chosen_week)
 {
     const auto ukrb = folder() / "ukrb.dbf";
