@@ -172,6 +172,7 @@ double postcalc_print::revenue()
     if (o_.nc_termijn == 1 || o_.nc_termijn == 2) {
         report_context run;
         priced_pass(a_, s_, o_.nc_termijn == 1 ? "termijn" : "week", false, false, &run);
+        earned_ = {run.tmsub - run.totsub, run.percuitvoering};
         return round2(six_upto(run) - six_before(run));
     }
     final_account_figures f;
@@ -199,12 +200,13 @@ bool postcalc_print::prepare(const std::string& kind, report_context& run)
         const bool supplier = o_.nc_leverancierselectie == 1 && !o_.nc_leverancier.empty();
         // A voucher of one supplier has no résumé.
         if (supplier) o_.nc_resume = 0;
+        earned_ = {};
         if (o_.nc_resume == 1) run.afrekenstaat = revenue();
         run.nc_levnaam = run.nc_levadres = run.nc_levpostcode = run.nc_levplaats = {};
         run.nc_levbtw = run.nc_levfax = run.nc_levpersoon = {};
         run.nc_projectnaam = run.nc_projectplaats = run.nc_contactpersoon = {};
         if (supplier && o_.nc_afdruk != 2) voucher_values(relations, o_.nc_leverancier, s_, run);
-        fill_postcalc_table(s_, sources, o_, a_, run);
+        fill_postcalc_table(s_, sources, o_, a_, run, earned_);
         o_.voetregel = supplier ? std::string() : std::string(footnote);
     }
     period_run_values(a_, run);

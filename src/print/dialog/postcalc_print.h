@@ -92,6 +92,7 @@ private:
     option_store& store_;
     settings& o_;
     std::function<text::date()> today_;
+    postcalc_earned earned_;
 };
 
 } // namespace tarnok

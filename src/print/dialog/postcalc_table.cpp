@@ -4,10 +4,12 @@
 #include "app/procedures/delimited.h"
 #include "document/admi.h"
 #include "document/calc_interface.h"
+#include "document/document_table.h"
 #include "document/master_data.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
@@ -69,8 +71,8 @@ class work_table
 {
 public:
     work_table(xbase::session& s, const postcalc_sources& src, const settings& o,
-               const admi& range)
-        : s_(s), src_(src), o_(o), range_(range),
+               const admi& range, const postcalc_earned& earned)
+        : s_(s), src_(src), o_(o), range_(range), earned_(earned),
           layout_(o.nc_afdruk == 2   ? ukraw_layout_kind::items
                   : o.nc_afdruk == 3 ? ukraw_layout_kind::work_kinds
                                      : ukraw_layout_kind::tariffs)
@@ -88,6 +90,15 @@ public:
         } else {
             for (const registration& r : regs)
                 tariff_registration(r);
+            table* copy = s_.find(src_.zp_alias);
+            if (!supplier_chosen() && copy && copy->has_tag(document::tag_zp1)) {
+                table& zp = *copy;
+                const xbase::position_guard keep(zp);
+                zp.clear_filter();
+                zp.set_order(document::tag_zp1);
+                administered_tariffs(zp);
+                all_tariffs(zp);
+            }
             for (auto& [key, row] : rows_) {
                 (void)key;
                 row.vc_bedrag = text::round(row.vc_aantal * row.bedrag, 2);
@@ -179,28 +190,40 @@ private:
     // document takes its tariffs from the master data; a remark of its own named last.
     work_row described(const registration& r) const
     {
+        return described(r.calcset, r.tarief, &r, nullptr);
+    }
+
+    // Of a registration or of the current build-up line of the print copy.
+    work_row described(double set, const std::string& number, const registration* r,
+                       const table* line) const
+    {
         work_row w;
-        w.calcset = r.calcset;
-        w.nummer = r.tarief;
-        w.eenheid = r.eenheid;
+        w.calcset = set;
+        w.nummer = number;
+        if (r) w.eenheid = r->eenheid;
         std::string description;
         table* tari = nullptr;
         xbase::session& master = src_.tari_session ? *src_.tari_session : s_;
-        if (src_.data && src_.data->zoekelement(r.calcset, "00", r.tarief) && master.used("tari"))
+        if (src_.data && src_.data->zoekelement(set, "00", number) && master.used("tari"))
             tari = &master.get("tari");
         if (tari) {
             description = text_of(*tari, "opmerking");
             w.type = number_of(*tari, "type");
             w.bedrag = number_of(*tari, "bedrag");
             w.eenheid = text_of(*tari, "eenheid_c");
+        } else if (r) {
+            description = extract("~", r->opmerking, 1);
+            w.bedrag = text::val(extract("~", r->opmerking, 3));
         } else {
-            description = extract("~", r.opmerking, 1);
-            w.bedrag = text::val(extract("~", r.opmerking, 3));
+            description = text::left(text_of(*line, "tekst"), 35);
+            w.eenheid = text_of(*line, "eenheid");
+            w.bedrag = number_of(*line, "prijs");
         }
         if (src_.tarieveninbestek <= 2 && src_.calc) {
             tariff_query q;
-            q.calcset = r.calcset;
-            q.number = text::rtrim(r.tarief);
+            q.calcset = set;
+            q.number = text::rtrim(number);
+            if (line) q.fallback = number_of(*line, "prijs");
             tariff_results res;
             const double price = src_.calc->gettariefbedrag(&q, &res);
             if (!res.tekst.empty() || price != 0) {
@@ -208,8 +231,10 @@ private:
                 w.bedrag = price;
             }
         }
-        const std::string own = text::left(r.opmerking, 50);
-        if (!text::alltrim(own).empty()) description = own;
+        if (r) {
+            const std::string own = text::left(r->opmerking, 50);
+            if (!text::alltrim(own).empty()) description = own;
+        }
         w.omschrijf = text::padr(text::left(without_breaks(description), 35), 35);
         w.eenheid = text::padr(text::left(w.eenheid, 4), 4);
         w.nummer = text::padr(text::left(w.nummer, 22), 22);
@@ -245,6 +270,104 @@ private:
         rows_.emplace(key, std::move(w));
     }
 
+    // The reference quantity of the item at the current head row: its quantity, but its
+    // estimated amount (characters 51 to 60 of its text) for an item in the currency, a
+    // tail item or an item without quantity.
+    double reference(const table& head) const
+    {
+        const std::string item = document::item_number(text_of(head, "indicatief"));
+        const double quantity = number_of(head, "hoeveelhd");
+        if (text::same_nocase(text_of(head, "eenheid"), src_.valuta_short,
+                              text::trimming::both) ||
+            (item.starts_with("9") && !item.starts_with("95")) || quantity == 0)
+            return text::round(document::number_at(text_of(head, "tekst"), 51, 60), 2);
+        return quantity;
+    }
+
+    static bool build_up_line(const table& t)
+    {
+        return document::position_code(document::field_text(t, "indicatief")) == "CC" &&
+               text::alltrim(text_of(t, "aard_regel")) != "W";
+    }
+
+    bool site_costs_by_percentage() const { return src_.admi_ukakwr == 0; }
+
+    // The row of the print copy's current build-up line, added with nothing planned.
+    work_row& line_row(const table& line)
+    {
+        work_row w = described(number_of(line, "calcset"), text_of(line, "hoofdcode"), nullptr,
+                               &line);
+        if (layout_ == ukraw_layout_kind::work_kinds) w.werksoort = number_of(line, "werksoort");
+        return rows_.try_emplace(key_of(w), w).first->second;
+    }
+
+    // The administered quantities of the range, spread over the items' build-up lines in
+    // the share of each item's reference quantity.
+    void administered_tariffs(table& zp)
+    {
+        std::map<std::pair<std::string, std::string>, double> sums;
+        if (!s_.used(src_.admi_alias)) return;
+        {
+            table& a = s_.get(src_.admi_alias);
+            const xbase::position_guard keep(a);
+            a.clear_filter();
+            const bool ranged = !range_.startdatum.empty();
+            for (long n = 1, count = a.reccount(); n <= count; ++n) {
+                a.go(n);
+                if (a.deleted()) continue;
+                const value v = a.get("datum");
+                const text::date d = v.is_null() ? text::date() : v.as_date();
+                if (d.empty() || (ranged && (d < range_.startdatum || d > range_.enddatum)))
+                    continue;
+                sums[{text::alltrim(text_of(a, "post")), text::alltrim(text_of(a, "wijziging"))}] +=
+                    number_of(a, "hoeveelhd");
+            }
+        }
+        for (const auto& [group, quantity] : sums) {
+            const auto& [item, mark] = group;
+            if (item == "929990" && site_costs_by_percentage()) continue;
+            const std::string flag = mark == "*" ? "1" : "0";
+            if (!document::seek_row(zp, "23" + text::padr(item, 6) + "00" + flag)) continue;
+            const double r = reference(zp);
+            const double share = r == 0 ? 0 : quantity / r;
+            const bool variation = flag == "1";
+            for (; !zp.eof() && document::field_text(zp, "bestekdeel") == "23" &&
+                   document::item_number(document::field_text(zp, "indicatief")) ==
+                       text::padr(item, 6);
+                 zp.skip()) {
+                if (!build_up_line(zp) || (text_of(zp, "versie_rb") == "*") != variation) continue;
+                line_row(zp).vc_aantal += text::round(number_of(zp, "hoeveelhd") * share, 2);
+            }
+        }
+    }
+
+    // Every tariff of the estimate gets its row; the site-cost item's lines their part of
+    // the site costs.
+    void all_tariffs(table& zp)
+    {
+        const double part =
+            text::round(earned_.items / 100 * earned_.percuitvoering, 2);
+        double r = 0;
+        for (zp.go_top(); !zp.eof(); zp.skip()) {
+            if (document::field_text(zp, "bestekdeel") != "23") continue;
+            const std::string code = document::field_text(zp, "indicatief");
+            const std::string position = document::position_code(code);
+            const double line = number_of(zp, "regelnr");
+            if (position == "00" && line == 0) {
+                r = reference(zp);
+                continue;
+            }
+            if (!build_up_line(zp) || line != 1) continue;
+            work_row& w = line_row(zp);
+            if (document::item_number(code) != "929990" || !site_costs_by_percentage()) continue;
+            const double quantity = number_of(zp, "hoeveelhd");
+            if (range_.startdatum.empty())
+                w.vc_aantal += quantity;
+            else if (r != 0)
+                w.vc_aantal += text::round(quantity * part / r, 2);
+        }
+    }
+
     void item_registration(const registration& r)
     {
         const std::string number = text::padr(text::alltrim(r.postnr), 12);
@@ -257,6 +380,7 @@ private:
     const postcalc_sources& src_;
     const settings& o_;
     const admi& range_;
+    const postcalc_earned& earned_;
     ukraw_layout_kind layout_;
     std::map<std::string, work_row> rows_; // by the key of tag `nummer`
 };
@@ -264,9 +388,9 @@ private:
 } // namespace
 
 void fill_postcalc_table(xbase::session& s, const postcalc_sources& src, const settings& options,
-                         const admi& range, report_context& run)
+                         const admi& range, report_context& run, const postcalc_earned& earned)
 {
-    work_table w(s, src, options, range);
+    work_table w(s, src, options, range, earned);
     const fs::path folder = src.temp_folder.empty() ? files::temp_folder() : src.temp_folder;
     const fs::path file = ukraw_file(folder, src.username);
     try {

@@ -405,6 +405,8 @@ void open_print_dialog(application& app, const std::string& view, const std::str
         postcalc_sources& pc = env.postcalc;
         pc.ukrs_project = l.ukrs_project;
         pc.tarieveninbestek = l.tarieveninbestek;
+        pc.admi_ukakwr = l.admi_ukakwr;
+        pc.valuta_short = l.valuta_short;
         pc.data = app.data.get();
         pc.tari_session = &app.session();
         pc.calc = w->calc();

@@ -2,6 +2,7 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "document/calc_interface.h"
+#include "document/document_table.h"
 #include "document/master_data.h"
 #include "platform/text/strings.h"
 #include "print/dialog/postcalc_table.h"
@@ -282,6 +283,117 @@ TEST_F(postcalc_table_prep, the_file_stays_in_the_temp_folder_and_goes_when_a_st
     EXPECT_FALSE(s.used("ukraw"));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(run.ukraw.empty());
+}
+
+namespace {
+
+// A print copy of the document: part "23" rows (line code, line number, text, tariff, set,
+// quantity, price, unit, row kind) in order zp1.
+struct estimate_line
+{
+    const char* code;
+    double line;
+    std::string tekst;
+    const char* tariff;
+    double set, quantity, price;
+    const char* unit;
+    const char* kind = "";
+};
+
+struct planned_prep : postcalc_table_prep
+{
+    void SetUp() override
+    {
+        postcalc_table_prep::SetUp();
+        src.zp_alias = "pczp";
+        src.admi_alias = "pcadmi";
+        src.valuta_short = "EUR";
+        src.tarieveninbestek = 2;
+        const auto file = folder() / "pczp.dbf";
+        document::create_document_table(file);
+        xbase::table& t = s.open(file, "pczp");
+        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"});
+        const std::string site_cost = std::string(50, ' ') + "    200.00";
+        for (const estimate_line& l :
+             {estimate_line{"00001000", 0, "Ontgraven", "", 0, 10, 0, "m3"},
+              estimate_line{"000010CC", 1, "Grondwerker", "T100", 1, 4, 45, "uur"},
+              estimate_line{"000010CC", 2, "Stelpost", "T800", 1, 2, 30, "uur"},
+              estimate_line{"000010CC", 1, "Pakket", "T100", 1, 9, 45, "uur", "W"},
+              estimate_line{"00002000", 0, "Aanvullen", "", 0, 5, 0, "m3"},
+              estimate_line{"000020CC", 1, "Stelpost", "T800", 1, 1, 30, "uur"},
+              estimate_line{"92999000", 0, site_cost, "", 0, 0, 0, "EUR"},
+              estimate_line{"929990CC", 1, "Keet", "T900", 1, 50, 1, "EUR"}}) {
+            t.append_blank();
+            t.set("bestekdeel", value("23"));
+            t.set("indicatief", value(l.code));
+            t.set("regelnr", value(l.line));
+            t.set("tekst", value(l.tekst));
+            t.set("hoofdcode", value(l.tariff));
+            t.set("calcset", value(l.set));
+            t.set("hoeveelhd", value(l.quantity));
+            t.set("prijs", value(l.price));
+            t.set("eenheid", value(l.unit));
+            t.set("aard_regel", value(l.kind));
+        }
+        make_free_table(folder() / "pcadmi.dbf", "datum D; post C(6); wijziging C(1); hoeveelhd N(12,3)",
+                        {{value(jan(13)), value("000010"), value(""), value(3.0)},
+                         {value(jan(20)), value("000010"), value(""), value(5.0)},
+                         {value(jan(13)), value("929990"), value(""), value(7.0)},
+                         {value(jan(13)), value("000099"), value(""), value(7.0)}});
+        s.open(folder() / "pcadmi.dbf", "pcadmi");
+        registrations({reg("JAN", "T100", 2, "", 0, 1), reg("JAN", "T800", 1, "", 0, 2)});
+    }
+
+    double planned(const std::vector<work_row_seen>& rows, const std::string& number,
+                   const std::string& description)
+    {
+        xbase::table& t = s.get("ukraw");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("nummer").as_string()) == number &&
+                text::rtrim(t.get("omschrijf").as_string()) == description)
+                return t.get("vc_aantal").as_number();
+        ADD_FAILURE() << number << " " << description << " has no row of " << rows.size();
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(planned_prep, the_administered_quantities_plan_the_tariffs_of_the_items_build_up)
+{
+    a->startdatum = jan(12);
+    a->enddatum = jan(18);
+    const auto rows = fill();
+    // T100 registered and planned alike: one row, 1,20 planned from 3 of 10 units and 4
+    // hours; the work-package line plans nothing. T800's planned price 30 differs from the
+    // registration's 0: a second row. The site-cost item plans nothing without a résumé.
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_DOUBLE_EQ(planned(rows, "T100", "Grondwerker"), 1.20);
+    EXPECT_DOUBLE_EQ(rows[0].nc_aantal, 2);
+    EXPECT_DOUBLE_EQ(planned(rows, "T800", ""), 0);
+    EXPECT_DOUBLE_EQ(planned(rows, "T800", "Stelpost"), 0.6);
+    EXPECT_DOUBLE_EQ(planned(rows, "T900", "Keet"), 0);
+
+    // With a résumé: 25,00 of 50 from the site-cost part 100,00 of a reference of 200,00.
+    fill_postcalc_table(s, src, o, *a, run, {1000, 10});
+    EXPECT_DOUBLE_EQ(planned(rows, "T900", "Keet"), 25);
+
+    // The whole project: every dated record, and the site-cost lines' own quantity.
+    a->startdatum = a->enddatum = {};
+    fill();
+    EXPECT_DOUBLE_EQ(planned(rows, "T100", "Grondwerker"), 3.20);
+    EXPECT_DOUBLE_EQ(planned(rows, "T900", "Keet"), 50);
+    xbase::table& t = s.get("ukraw");
+    t.go_top();
+    EXPECT_DOUBLE_EQ(t.get("vc_bedrag").as_number(), 144) << "3,20 at 45,00";
+
+    // A supplier's voucher lists its registrations alone.
+    o.nc_leverancierselectie = 1;
+    o.nc_leverancier = "";
+    EXPECT_EQ(fill().size(), 4u) << "no supplier picked";
+    o.nc_leverancier = "L1";
+    EXPECT_EQ(fill().size(), 0u);
 }
 
 } // namespace tarnok
