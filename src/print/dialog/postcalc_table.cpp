@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <tuple>
 #include <vector>
@@ -84,14 +85,23 @@ public:
     void build()
     {
         const std::vector<registration> regs = registrations();
+        table* copy = s_.find(src_.zp_alias);
+        const bool estimate = copy && copy->has_tag(document::tag_zp1);
         if (layout_ == ukraw_layout_kind::items) {
             for (const registration& r : regs)
                 item_registration(r);
+            if (estimate) {
+                table& zp = *copy;
+                const xbase::position_guard keep(zp);
+                zp.clear_filter();
+                zp.set_order(document::tag_zp1);
+                administered_items(zp);
+                all_items(zp);
+            }
         } else {
             for (const registration& r : regs)
                 tariff_registration(r);
-            table* copy = s_.find(src_.zp_alias);
-            if (!supplier_chosen() && copy && copy->has_tag(document::tag_zp1)) {
+            if (!supplier_chosen() && estimate) {
                 table& zp = *copy;
                 const xbase::position_guard keep(zp);
                 zp.clear_filter();
@@ -303,10 +313,12 @@ private:
 
     // The administered quantities of the range, spread over the items' build-up lines in
     // the share of each item's reference quantity.
-    void administered_tariffs(table& zp)
+    // The administration records' quantities by item number and variation mark: of the
+    // range, or of the whole project every dated one.
+    std::map<std::pair<std::string, std::string>, double> administered() const
     {
         std::map<std::pair<std::string, std::string>, double> sums;
-        if (!s_.used(src_.admi_alias)) return;
+        if (!s_.used(src_.admi_alias)) return sums;
         {
             table& a = s_.get(src_.admi_alias);
             const xbase::position_guard keep(a);
@@ -323,14 +335,28 @@ private:
                     number_of(a, "hoeveelhd");
             }
         }
-        for (const auto& [group, quantity] : sums) {
+        return sums;
+    }
+
+    // Each administered group whose item has a head row in the print copy, which then
+    // stands on it: its item number, whether a variation, and its summed quantity.
+    template <typename F>
+    void administered_heads(table& zp, bool site_costs_apart, F each)
+    {
+        for (const auto& [group, quantity] : administered()) {
             const auto& [item, mark] = group;
-            if (item == "929990" && site_costs_by_percentage()) continue;
+            if (site_costs_apart && item == "929990" && site_costs_by_percentage()) continue;
             const std::string flag = mark == "*" ? "1" : "0";
             if (!document::seek_row(zp, "23" + text::padr(item, 6) + "00" + flag)) continue;
+            each(item, flag == "1", quantity);
+        }
+    }
+
+    void administered_tariffs(table& zp)
+    {
+        administered_heads(zp, true, [&](const std::string& item, bool variation, double quantity) {
             const double r = reference(zp);
             const double share = r == 0 ? 0 : quantity / r;
-            const bool variation = flag == "1";
             for (; !zp.eof() && document::field_text(zp, "bestekdeel") == "23" &&
                    document::item_number(document::field_text(zp, "indicatief")) ==
                        text::padr(item, 6);
@@ -338,7 +364,7 @@ private:
                 if (!build_up_line(zp) || (text_of(zp, "versie_rb") == "*") != variation) continue;
                 line_row(zp).vc_aantal += text::round(number_of(zp, "hoeveelhd") * share, 2);
             }
-        }
+        });
     }
 
     // Every tariff of the estimate gets its row; the site-cost item's lines their part of
@@ -365,6 +391,99 @@ private:
                 w.vc_aantal += quantity;
             else if (r != 0)
                 w.vc_aantal += text::round(quantity * part / r, 2);
+        }
+    }
+
+    // An item at its head row: description, unit, estimated amount A, reference quantity
+    // and unit price.
+    struct item_head
+    {
+        std::string number, omschrijf, eenheid;
+        double amount = 0, reference = 0, price = 0;
+    };
+
+    item_head head_of(const table& head) const
+    {
+        item_head h;
+        h.number = document::item_number(document::field_text(head, "indicatief"));
+        const std::string tekst = text_of(head, "tekst");
+        h.omschrijf = text::left(without_breaks(tekst), 50);
+        h.eenheid = text_of(head, "eenheid");
+        h.amount = text::round(document::number_at(tekst, 51, 60), 2);
+        h.reference = reference(head);
+        h.price = h.reference == 0 ? 0 : text::round(h.amount / h.reference, 2);
+        return h;
+    }
+
+    work_row& item_row(const item_head& h)
+    {
+        const std::string key = text::padr(h.number, 12);
+        work_row& w = rows_[key];
+        w.nummer = key;
+        return w;
+    }
+
+    void set_item(work_row& w, const item_head& h, double reference, double price) const
+    {
+        w.omschrijf = h.omschrijf;
+        w.eenheid = h.eenheid;
+        w.hoeveelhd = reference;
+        w.bedrag = price;
+        w.totaal = h.amount;
+    }
+
+    // The administered quantities priced at each item's planned unit price; an amount item
+    // in money units of 1.
+    void administered_items(table& zp)
+    {
+        administered_heads(zp, false, [&](const std::string&, bool, double quantity) {
+            item_head h = head_of(zp);
+            const std::string unit = text::upper(text::alltrim(h.eenheid));
+            const double own_quantity = number_of(zp, "hoeveelhd");
+            double reference = own_quantity, price = 0;
+            if (unit == "GLD" || unit == "EUR" ||
+                (h.number.starts_with("9") && !h.number.starts_with("95")) || own_quantity == 0) {
+                h.eenheid = "EUR";
+                reference = h.amount;
+                price = 1;
+            } else {
+                price = text::round(h.amount / own_quantity, 2);
+            }
+            work_row& w = item_row(h);
+            w.vc_bedrag += text::round(quantity * price, 2);
+            w.vc_aantal += quantity;
+            set_item(w, h, reference, price);
+        });
+    }
+
+    // Every item with build-up lines gets its row; the site-cost item carried as a
+    // percentage plans the site-cost part of the range, or its estimated amount over the
+    // whole project.
+    void all_items(table& zp)
+    {
+        const double part = text::round(earned_.items / 100 * earned_.percuitvoering, 2);
+        std::optional<item_head> head;
+        bool first = false;
+        for (zp.go_top(); !zp.eof(); zp.skip()) {
+            if (document::field_text(zp, "bestekdeel") != "23") continue;
+            const std::string position =
+                document::position_code(document::field_text(zp, "indicatief"));
+            const double line = number_of(zp, "regelnr");
+            if (position == "00" && line == 0) {
+                head = head_of(zp);
+                first = true;
+                continue;
+            }
+            if (!head || !first || !build_up_line(zp) || line != 1) continue;
+            first = false;
+            const bool known = rows_.count(text::padr(head->number, 12)) != 0;
+            work_row& w = item_row(*head);
+            // A row that only registrations made gets its item's text as well.
+            if (!known || w.omschrijf.empty()) set_item(w, *head, head->reference, head->price);
+            if (head->number == "929990" && site_costs_by_percentage()) {
+                const double planned = range_.startdatum.empty() ? head->amount : part;
+                w.vc_aantal = w.vc_bedrag = planned;
+            }
         }
     }
 

@@ -316,7 +316,8 @@ struct planned_prep : postcalc_table_prep
                           "hoofdcode+STR(regelnr,6,2)"});
         const std::string site_cost = std::string(50, ' ') + "    200.00";
         for (const estimate_line& l :
-             {estimate_line{"00001000", 0, "Ontgraven", "", 0, 10, 0, "m3"},
+             {estimate_line{"00001000", 0, text::padr("Ontgraven", 50) + "    450.00", "", 0, 10, 0,
+                            "m3"},
               estimate_line{"000010CC", 1, "Grondwerker", "T100", 1, 4, 45, "uur"},
               estimate_line{"000010CC", 2, "Stelpost", "T800", 1, 2, 30, "uur"},
               estimate_line{"000010CC", 1, "Pakket", "T100", 1, 9, 45, "uur", "W"},
@@ -394,6 +395,68 @@ TEST_F(planned_prep, the_administered_quantities_plan_the_tariffs_of_the_items_b
     EXPECT_EQ(fill().size(), 4u) << "no supplier picked";
     o.nc_leverancier = "L1";
     EXPECT_EQ(fill().size(), 0u);
+}
+
+TEST_F(planned_prep, items_plan_their_administered_quantity_at_their_unit_price)
+{
+    o.nc_afdruk = 2;
+    registrations({reg("JAN", "T100", 2, "", 40, 1, "", "000010"),
+                   reg("JAN", "T100", 1, "", 40, 2, "", "000020")});
+    a->startdatum = jan(12);
+    a->enddatum = jan(18);
+    struct item_seen
+    {
+        std::string nummer, omschrijf, eenheid;
+        double hoeveelhd, bedrag, totaal, vc_aantal, vc_bedrag, nc_bedrag;
+    };
+    auto items = [this] {
+        std::vector<item_seen> out;
+        xbase::table& t = s.get("ukraw");
+        for (t.go_top(); !t.eof(); t.skip()) {
+            auto n = [&](const char* f) { return t.get(f).as_number(); };
+            out.push_back({text::rtrim(t.get("nummer").as_string()),
+                           text::rtrim(t.get("omschrijf").as_string()),
+                           text::rtrim(t.get("eenheid").as_string()), n("hoeveelhd"), n("bedrag"),
+                           n("totaal"), n("vc_aantal"), n("vc_bedrag"), n("nc_bedrag")});
+        }
+        return out;
+    };
+    fill();
+    auto rows = items();
+    // 000099 has no head row; every item with build-up lines has a row.
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].nummer, "000010");
+    EXPECT_EQ(rows[0].omschrijf, "Ontgraven");
+    EXPECT_DOUBLE_EQ(rows[0].hoeveelhd, 10);
+    EXPECT_DOUBLE_EQ(rows[0].bedrag, 45);
+    EXPECT_DOUBLE_EQ(rows[0].totaal, 450);
+    EXPECT_DOUBLE_EQ(rows[0].vc_aantal, 3);
+    EXPECT_DOUBLE_EQ(rows[0].vc_bedrag, 135);
+    EXPECT_DOUBLE_EQ(rows[0].nc_bedrag, 80);
+    EXPECT_EQ(rows[1].omschrijf, "Aanvullen") << "a row of registrations alone gets its text";
+    EXPECT_DOUBLE_EQ(rows[1].nc_bedrag, 40);
+    EXPECT_EQ(rows[2].nummer, "929990");
+    EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 0) << "no site-cost part without a résumé";
+
+    fill_postcalc_table(s, src, o, *a, run, {1000, 10});
+    rows = items();
+    EXPECT_DOUBLE_EQ(rows[2].vc_aantal, 100);
+    EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 100);
+
+    a->startdatum = a->enddatum = {};
+    fill();
+    rows = items();
+    EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 200) << "the whole project: its estimated amount";
+    EXPECT_DOUBLE_EQ(rows[0].vc_aantal, 8);
+
+    // Site costs as items of their own: administered like any tail item, in money.
+    src.admi_ukakwr = 1;
+    fill();
+    rows = items();
+    EXPECT_EQ(rows[2].eenheid, "EUR");
+    EXPECT_DOUBLE_EQ(rows[2].vc_aantal, 7);
+    EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 7);
+    EXPECT_DOUBLE_EQ(rows[2].hoeveelhd, 200);
 }
 
 } // namespace tarnok
