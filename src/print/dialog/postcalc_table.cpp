@@ -84,37 +84,30 @@ public:
 
     void build()
     {
-        const std::vector<registration> regs = registrations();
+        const bool items = layout_ == ukraw_layout_kind::items;
+        for (const registration& r : registrations())
+            items ? item_registration(r) : tariff_registration(r);
+        // A supplier's voucher lists its registrations alone.
         table* copy = s_.find(src_.zp_alias);
-        const bool estimate = copy && copy->has_tag(document::tag_zp1);
-        if (layout_ == ukraw_layout_kind::items) {
-            for (const registration& r : regs)
-                item_registration(r);
-            if (estimate) {
-                table& zp = *copy;
-                const xbase::position_guard keep(zp);
-                zp.clear_filter();
-                zp.set_order(document::tag_zp1);
+        if (copy && copy->has_tag(document::tag_zp1) && (items || !supplier_chosen())) {
+            table& zp = *copy;
+            const xbase::position_guard keep(zp);
+            zp.clear_filter();
+            zp.set_order(document::tag_zp1);
+            if (items) {
                 administered_items(zp);
                 all_items(zp);
-            }
-        } else {
-            for (const registration& r : regs)
-                tariff_registration(r);
-            if (!supplier_chosen() && estimate) {
-                table& zp = *copy;
-                const xbase::position_guard keep(zp);
-                zp.clear_filter();
-                zp.set_order(document::tag_zp1);
+            } else {
                 administered_tariffs(zp);
                 all_tariffs(zp);
             }
-            for (auto& [key, row] : rows_) {
-                (void)key;
-                row.vc_bedrag = text::round(row.vc_aantal * row.bedrag, 2);
-                row.nc_bedrag = text::round(
-                    row.nc_aantal * (row.nc_ehpr != 0 ? row.nc_ehpr : row.bedrag), 2);
-            }
+        }
+        if (items) return;
+        for (auto& [key, row] : rows_) {
+            (void)key;
+            row.vc_bedrag = text::round(row.vc_aantal * row.bedrag, 2);
+            row.nc_bedrag =
+                text::round(row.nc_aantal * (row.nc_ehpr != 0 ? row.nc_ehpr : row.bedrag), 2);
         }
     }
 
