@@ -5,6 +5,7 @@
 #include "document/document_table.h"
 #include "document/master_data.h"
 #include "platform/text/strings.h"
+#include "print/dialog/postcalc_print.h"
 #include "print/dialog/postcalc_table.h"
 #include "print/engine/print_job.h"
 
@@ -395,6 +396,24 @@ TEST_F(planned_prep, the_administered_quantities_plan_the_tariffs_of_the_items_b
     EXPECT_EQ(fill().size(), 4u) << "no supplier picked";
     o.nc_leverancier = "L1";
     EXPECT_EQ(fill().size(), 0u);
+}
+
+TEST_F(planned_prep, the_revenue_of_a_period_gives_the_site_cost_lines_their_part)
+{
+    // Period 1 earned 1.000,00 of items at 10 % site costs: a part of 100,00.
+    a->totals[1].tmsub = 1400;
+    a->totals[1].totsub = 400;
+    a->totals[1].percuitvoering = 10;
+    postcalc_print p(s, *a, store, o, [] { return date::from_ymd(2012, 10, 20); });
+    p.sources = src;
+    ASSERT_TRUE(p.open("nacalculatie2"));
+    o.nc_termijn = 1;
+    o.nc_afdruk = 1;
+    for (int resume : {1, 0}) {
+        o.nc_resume = resume;
+        ASSERT_TRUE(p.prepare("nacalculatie2", run));
+        EXPECT_DOUBLE_EQ(planned({}, "T900", "Keet"), resume ? 25 : 0) << resume;
+    }
 }
 
 TEST_F(planned_prep, items_plan_their_administered_quantity_at_their_unit_price)
