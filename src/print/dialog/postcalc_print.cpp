@@ -13,6 +13,7 @@
 #include "print/engine/settings.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <system_error>
 
@@ -206,7 +207,14 @@ bool postcalc_print::prepare(const std::string& kind, report_context& run)
         run.nc_levbtw = run.nc_levfax = run.nc_levpersoon = {};
         run.nc_projectnaam = run.nc_projectplaats = run.nc_contactpersoon = {};
         if (supplier && o_.nc_afdruk != 2) voucher_values(relations, o_.nc_leverancier, s_, run);
-        fill_postcalc_table(s_, sources, o_, a_, run, earned_);
+        try {
+            fill_postcalc_table(s_, sources, o_, a_, run, earned_);
+        } catch (const std::exception&) {
+            if (inform)
+                inform("De nacalculatie kan niet worden gemaakt: de urenregistratie of de "
+                       "werktabel in de tijdelijke map kan niet worden gelezen of geschreven.");
+            return false;
+        }
         o_.voetregel = supplier ? std::string() : std::string(footnote);
     }
     period_run_values(a_, run);

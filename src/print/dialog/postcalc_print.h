@@ -82,6 +82,8 @@ public:
     // The customer mode of the firm Pelgrun and its supplier table's file.
     bool pelgrun = false;
     std::filesystem::path reken;
+    // Tells the user why the print stops (an information box).
+    std::function<void(const std::string&)> inform;
 
 private:
     double revenue();

@@ -276,6 +276,7 @@ bool print_dialog::setup()
         postcalc_->sources = env_.postcalc;
         postcalc_->pelgrun = env_.ispelgrun;
         postcalc_->reken = env_.reken;
+        postcalc_->inform = env_.inform;
         if (!opened(postcalc_->open(kind_.kind))) return false;
     }
     if (admin_kinds_kind(kind_.kind) && administration) {

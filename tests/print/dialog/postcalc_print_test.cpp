@@ -232,6 +232,15 @@ TEST_F(postcalc_prep, the_second_kind_fills_its_work_table_for_the_chosen_week)
     ASSERT_TRUE(p.prepare("nacalculatie2", run));
     s.get("ukraw").go_top();
     EXPECT_EQ(s.get("ukraw").get("nc_aantal").as_number(), 3) << "the whole project";
+
+    // An hours registration that cannot be read stops the print with a word to the user.
+    std::vector<std::string> told;
+    p.inform = [&](const std::string& t) { told.push_back(t); };
+    p.sources.ukrb = folder() / "weg.dbf";
+    EXPECT_FALSE(p.prepare("nacalculatie2", run));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with("De nacalculatie kan niet worden gemaakt")) << told[0];
+    EXPECT_FALSE(s.used("ukraw"));
 }
 
 } // namespace tarnok
