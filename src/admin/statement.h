@@ -16,6 +16,8 @@ struct statement_totals
     double totsub = 0, tmsub = 0, totstaart = 0, tmstaart = 0, totmeerwerk = 0, tmmeerwerk = 0;
     double totwijziging = 0, tmwijziging = 0, totextradeclaraties = 0, tmextradeclaraties = 0;
     double totkortingen = 0, tmkortingen = 0;
+    // The site-cost percentage the pass priced with.
+    double percuitvoering = 0;
     std::optional<double> tmbtwlaag, tmbtwnul, tmwijzbtwlaag, tmwijzbtwnul, tmdeclbtwlaag,
         tmdeclbtwnul;
     // Set by the check of a billing period only.

@@ -110,6 +110,7 @@ void admi_object::initreporttermijn2(const std::string& tcperiod, statement_tota
                    {"indicatief", xbase::value("99999999")},
                    {"regelnr", xbase::value(99.0)}});
     percentagesuaw();
+    totals.percuitvoering = percuitvoering;
 
     const int column_decimals = l_.prijs_decimals > 2 ? 5 : 2;
     const auto stored = [&](double x) { return round(x, column_decimals); };

@@ -31,6 +31,36 @@ constexpr std::string_view ukraw_layout =
     "nc_aantal N(12,2); nc_aantal2 N(12,2); vc_bedrag N(12,2); nc_ehpr N(12,2); "
     "nc_ehpr2 N(12,2); nc_bedrag N(12,2)";
 
+constexpr std::string_view ukraw_tariff_layout =
+    "nummer C(22); omschrijf C(35); hoeveelhd N(12,2); eenheid C(4); bedrag N(12,2); "
+    "totaal N(12,2); type N(1); nivo C(2); calcset N(6); id I; medewerker C(8); "
+    "werksoort N(6); vc_aantal N(12,2); nc_aantal N(12,2); nc_aantal2 N(12,2); "
+    "vc_bedrag N(12,2); nc_ehpr N(12,2); nc_ehpr2 N(12,2); nc_bedrag N(12,2)";
+
+constexpr std::string_view ukraw_item_layout =
+    "nummer C(12); omschrijf C(50); hoeveelhd N(12,2); eenheid C(4); bedrag N(12,2); "
+    "totaal N(12,2); type N(1); calcset N(6); id I; medewerker C(8); werksoort N(6); "
+    "wsoort N(6); vc_aantal N(12,2); nc_aantal N(12,2); nc_aantal2 N(12,2); "
+    "vc_bedrag N(12,2); nc_ehpr N(12,2); nc_ehpr2 N(12,2); nc_bedrag N(12,2)";
+
+xbase::table& make_ukraw(xbase::session& s, const fs::path& folder, std::string_view username,
+                         std::string_view layout, const std::string& key)
+{
+    const fs::path file = ukraw_file(folder, username);
+    s.close("ukraw");
+    std::error_code ec;
+    for (const char* ext : {".dbf", ".cdx", ".fpt"})
+        fs::remove(fs::path(file).replace_extension(ext), ec);
+    xbase::table::create(file, xbase::parse_field_list(layout),
+                         xbase::table_variant::visual_foxpro);
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(file, "ukraw", o);
+    t.add_tag({"nummer", key});
+    t.set_order("nummer");
+    return t;
+}
+
 } // namespace
 
 void set_temp_table_paths(std::string_view folder)
@@ -72,19 +102,30 @@ fs::path ukraw_file(const fs::path& folder, std::string_view username)
 
 xbase::table& create_ukraw(xbase::session& s, const fs::path& folder, std::string_view username)
 {
-    const fs::path file = ukraw_file(folder, username);
-    s.close("ukraw");
-    std::error_code ec;
-    for (const char* ext : {".dbf", ".cdx", ".fpt"})
-        fs::remove(fs::path(file).replace_extension(ext), ec);
-    xbase::table::create(file, xbase::parse_field_list(ukraw_layout),
-                         xbase::table_variant::visual_foxpro);
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    xbase::table& t = s.open(file, "ukraw", o);
-    t.add_tag({"nummer", "STR(calcset,6)+nummer+omschrijf+eenheid+STR(bedrag,12,2)"});
-    t.set_order("nummer");
-    return t;
+    return make_ukraw(s, folder, username, ukraw_layout,
+                      "STR(calcset,6)+nummer+omschrijf+eenheid+STR(bedrag,12,2)");
+}
+
+std::string ukraw_key(ukraw_layout_kind layout, bool group_on_number)
+{
+    switch (layout) {
+    case ukraw_layout_kind::items:
+        return "nummer";
+    case ukraw_layout_kind::work_kinds:
+        return "STR(werksoort,6)+STR(calcset,6)+nummer+omschrijf+eenheid+STR(bedrag,12,2)";
+    case ukraw_layout_kind::tariffs:
+        break;
+    }
+    return group_on_number ? "STR(calcset,6)+nummer+eenheid+STR(bedrag,12,2)"
+                           : "STR(calcset,6)+nummer+omschrijf+eenheid+STR(bedrag,12,2)";
+}
+
+xbase::table& create_ukraw(xbase::session& s, const fs::path& folder, std::string_view username,
+                           ukraw_layout_kind layout, bool group_on_number)
+{
+    return make_ukraw(s, folder, username,
+                      layout == ukraw_layout_kind::items ? ukraw_item_layout : ukraw_tariff_layout,
+                      ukraw_key(layout, group_on_number));
 }
 
 } // namespace tarnok

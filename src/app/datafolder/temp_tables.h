@@ -38,4 +38,16 @@ std::filesystem::path ukraw_file(const std::filesystem::path& folder, std::strin
 xbase::table& create_ukraw(xbase::session& s, const std::filesystem::path& folder,
                            std::string_view username);
 
+// The layouts of the print dialog's own post-calculation, after `nc_afdruk`: per tariff (1),
+// per item (2), per work kind (3).
+enum class ukraw_layout_kind { tariffs = 1, items = 2, work_kinds = 3 };
+// The key of tag `nummer` in that layout: the work kind 6 wide before the set in the
+// work-kind layout; grouping on the number alone leaves the description out of the tariff
+// layout's key; the item layout is keyed on the item number.
+std::string ukraw_key(ukraw_layout_kind layout, bool group_on_number);
+// As above, in the dialog's layouts.
+xbase::table& create_ukraw(xbase::session& s, const std::filesystem::path& folder,
+                           std::string_view username, ukraw_layout_kind layout,
+                           bool group_on_number);
+
 } // namespace tarnok

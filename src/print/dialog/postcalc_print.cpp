@@ -3,6 +3,7 @@
 #include "admin/statement.h"
 #include "app/procedures/weeks.h"
 #include "platform/text/number.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "print/dialog/page_options.h"
@@ -12,6 +13,9 @@
 #include "print/engine/settings.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <system_error>
 
 namespace tarnok {
 
@@ -84,6 +88,32 @@ void period_run_values(const admi& a, report_context& run)
     run.endweek = week_text(a.enddatum, a.daanvangwerk);
 }
 
+std::vector<std::pair<std::string, std::string>> supplier_rows(xbase::session& s,
+                                                               const std::filesystem::path& file)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::unique_ptr<xbase::table> own;
+    xbase::table* t = s.find("reken");
+    if (!t) {
+        std::error_code ec;
+        if (file.empty() || !std::filesystem::exists(file, ec)) return out;
+        xbase::open_options oo;
+        oo.read_only = true;
+        own = xbase::table::open(file, oo);
+        t = own.get();
+    }
+    const xbase::position_guard keep(*t);
+    for (long n = 1, count = t->reccount(); n <= count; ++n) {
+        t->go(n);
+        if (t->deleted()) continue;
+        out.emplace_back(text::rtrim(t->get("nummer").as_string()),
+                         text::rtrim(t->get("omschrijf").as_string()));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
 bool postcalc_kind(const std::string& kind)
 {
     return kind == "nacalculatie" || kind == "nacalculatie2";
@@ -111,6 +141,9 @@ bool postcalc_print::open(const std::string& kind)
         o_.nc_resume = stored_flag(store_, "nc_resume", 1);
         o_.nc_groeperenopnummer = stored_flag(store_, "nc_groeperenopnummer", 0);
     }
+    page.leverancier_shown = kind == "nacalculatie2" && pelgrun;
+    page.leveranciers.clear();
+    if (page.leverancier_shown) page.leveranciers = supplier_rows(s_, reken);
     return true;
 }
 
@@ -118,6 +151,12 @@ void postcalc_print::choose_period(int number)
 {
     tarnok::choose_period(a_, page, number);
     o_.nc_termijn = 1;
+}
+
+void postcalc_print::choose_supplier(const std::string& number)
+{
+    o_.nc_leverancier = number;
+    o_.nc_leverancierselectie = 1;
 }
 
 void postcalc_print::choose_week(int week)
@@ -134,6 +173,7 @@ double postcalc_print::revenue()
     if (o_.nc_termijn == 1 || o_.nc_termijn == 2) {
         report_context run;
         priced_pass(a_, s_, o_.nc_termijn == 1 ? "termijn" : "week", false, false, &run);
+        earned_ = {run.tmsub - run.totsub, run.percuitvoering};
         return round2(six_upto(run) - six_before(run));
     }
     final_account_figures f;
@@ -161,11 +201,20 @@ bool postcalc_print::prepare(const std::string& kind, report_context& run)
         const bool supplier = o_.nc_leverancierselectie == 1 && !o_.nc_leverancier.empty();
         // A voucher of one supplier has no résumé.
         if (supplier) o_.nc_resume = 0;
+        earned_ = {};
         if (o_.nc_resume == 1) run.afrekenstaat = revenue();
         run.nc_levnaam = run.nc_levadres = run.nc_levpostcode = run.nc_levplaats = {};
         run.nc_levbtw = run.nc_levfax = run.nc_levpersoon = {};
         run.nc_projectnaam = run.nc_projectplaats = run.nc_contactpersoon = {};
         if (supplier && o_.nc_afdruk != 2) voucher_values(relations, o_.nc_leverancier, s_, run);
+        try {
+            fill_postcalc_table(s_, sources, o_, a_, run, earned_);
+        } catch (const std::exception&) {
+            if (inform)
+                inform("De nacalculatie kan niet worden gemaakt: de urenregistratie of de "
+                       "werktabel in de tijdelijke map kan niet worden gelezen of geschreven.");
+            return false;
+        }
         o_.voetregel = supplier ? std::string() : std::string(footnote);
     }
     period_run_values(a_, run);

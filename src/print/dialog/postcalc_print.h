@@ -6,11 +6,13 @@
 // revenue of the résumé and leaves the print-run values.
 
 #include "document/admi.h"
+#include "print/dialog/postcalc_table.h"
 #include "platform/text/date.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xbase {
@@ -31,7 +33,16 @@ struct period_page
     std::vector<int> aweek;
     int week = 1; // `cmbWeek`
     text::date weekstart, weekeind;
+    // The supplier choice of the second kind in the customer mode of the firm Pelgrun:
+    // number and name of every row of the supplier table, in order of number.
+    bool leverancier_shown = false;
+    std::vector<std::pair<std::string, std::string>> leveranciers;
 };
+
+// Number and name of every row of the supplier table `reken`: the one open under that alias,
+// else the file (none: no rows), in order of number.
+std::vector<std::pair<std::string, std::string>> supplier_rows(xbase::session& s,
+                                                               const std::filesystem::path& file);
 
 // The period selection on the dialog's administration object, with the print copy `zp`
 // selected: false when the administration refuses (it said why). Fills the period list,
@@ -58,12 +69,21 @@ public:
     bool open(const std::string& kind);
     void choose_period(int number);
     void choose_week(int week);
+    // Choosing a supplier ticks "Alleen tarieven afdrukken van leverancier:".
+    void choose_supplier(const std::string& number);
     bool prepare(const std::string& kind, report_context& run);
 
     period_page page;
     admi& administration() { return a_; }
     // The customer's relation database of the supplier voucher ("Pelgrun.mdb").
     std::filesystem::path relations;
+    // What the work table of `nacalculatie2` reads.
+    postcalc_sources sources;
+    // The customer mode of the firm Pelgrun and its supplier table's file.
+    bool pelgrun = false;
+    std::filesystem::path reken;
+    // Tells the user why the print stops (an information box).
+    std::function<void(const std::string&)> inform;
 
 private:
     double revenue();
@@ -74,6 +94,7 @@ private:
     option_store& store_;
     settings& o_;
     std::function<text::date()> today_;
+    postcalc_earned earned_;
 };
 
 } // namespace tarnok

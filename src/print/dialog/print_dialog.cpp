@@ -275,6 +275,11 @@ bool print_dialog::setup()
         admi_ = env_.make_admi();
         postcalc_ =
             std::make_unique<postcalc_print>(*env_.session, *admi_, *env_.store, o, env_.today);
+        postcalc_->relations = env_.relation_database;
+        postcalc_->sources = env_.postcalc;
+        postcalc_->pelgrun = env_.ispelgrun;
+        postcalc_->reken = env_.reken;
+        postcalc_->inform = env_.inform;
         if (!opened(postcalc_->open(kind_.kind))) return false;
     }
     if (admin_kinds_kind(kind_.kind) && administration) {

@@ -112,6 +112,11 @@ struct print_dialog_env
     site_report_document site_doc;
     // The post-calculation's relation database of the supplier voucher.
     std::filesystem::path relation_database;
+    // What the work table of the second post-calculation reads; the customer mode of the
+    // firm Pelgrun (`oapp.global.ispelgrun`) and its supplier table `reken`.
+    postcalc_sources postcalc;
+    bool ispelgrun = false;
+    std::filesystem::path reken;
     // The other administration kinds: the administration's definitive flag.
     bool s_admin = false;
 };

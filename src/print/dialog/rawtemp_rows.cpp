@@ -147,6 +147,7 @@ void take_totals(report_context& r, const statement_totals& t)
     r.tmextradeclaraties = t.tmextradeclaraties;
     r.totkortingen = t.totkortingen;
     r.tmkortingen = t.tmkortingen;
+    r.percuitvoering = t.percuitvoering;
     r.tmbtwlaag = t.tmbtwlaag.value_or(0);
     r.tmbtwnul = t.tmbtwnul.value_or(0);
     r.totbtwhoog = t.totbtwhoog.value_or(0);

@@ -54,6 +54,8 @@ struct report_context
     double afrekenstaat = 0;
     std::string nc_levnaam, nc_levadres, nc_levpostcode, nc_levplaats, nc_levbtw, nc_levfax,
         nc_levpersoon, nc_projectnaam, nc_projectplaats, nc_contactpersoon;
+    // The post-calculation's work table file, deleted when its report is drawn.
+    std::string ukraw;
 };
 
 // The page-header printers of other report families; each draws nothing and leaves y until

@@ -408,6 +408,15 @@ void open_print_dialog(application& app, const std::string& view, const std::str
         site.admi_nacalc3 = l.admi_nacalc3;
         site.fold_datum = l.fold_datum;
         env.s_admin = l.s_admin;
+        // The second post-calculation's work table.
+        postcalc_sources& pc = env.postcalc;
+        pc.ukrs_project = l.ukrs_project;
+        pc.tarieveninbestek = l.tarieveninbestek;
+        pc.admi_ukakwr = l.admi_ukakwr;
+        pc.valuta_short = l.valuta_short;
+        pc.data = app.data.get();
+        pc.tari_session = &app.session();
+        pc.calc = w->calc();
     }
     statement_env& st = env.statement;
     st.isbudget = app.global && app.global->isbudget;
@@ -424,6 +433,15 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     if (app.global)
         env.relation_database = files::resolve_nocase(
             std::filesystem::path(app.global->datadirectory) / "Pelgrun.mdb");
+    {
+        const std::filesystem::path data =
+            app.global ? std::filesystem::path(app.global->datadirectory) : files::data_folder();
+        env.postcalc.ukrb = files::find_nocase(data / "ukrb.dbf").value_or(std::filesystem::path());
+        env.postcalc.temp_folder = files::temp_folder();
+        env.postcalc.username = st.username;
+        env.ispelgrun = app.global && app.global->ispelgrun;
+        env.reken = files::find_nocase(data / "reken.dbf").value_or(std::filesystem::path());
+    }
     env.share = share;
     env.viewpro = [&app, w, share](int action, settings& o, const std::string& title,
                                    report_cells& cells, print_rows& rows) {

@@ -105,6 +105,7 @@ protected:
         const fs::path work = root / "work";
         document = sample_document_in(work);
         administered(document, definitive());
+        prepare(document);
         root_ = root;
         work_ = work;
         start();
@@ -146,6 +147,8 @@ protected:
     }
 
     virtual bool definitive() const { return true; }
+    // More of the document before the program starts.
+    virtual void prepare(const fs::path& /*document*/) {}
 
     sample_data_lock lock_;
     QTemporaryDir dir_;
@@ -615,6 +618,46 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     xbase::table& a = s.open(admi, "admi", {});
     for (a.go_top(); !a.eof(); a.skip())
         EXPECT_NE(text::rtrim(a.get("post").as_string()), "0002");
+}
+
+// The administration with an hours-registration project code offers the post-calculations:
+// "Nacalculatie 2..." shows its page on the default period and goes to the preview.
+class postcalc_road : public admin_road
+{
+protected:
+    void prepare(const fs::path& document) override
+    {
+        xbase::session s;
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table& t = s.open(document, "doc", o);
+        put_setting(t, "03", "020015", 11, "P26");
+    }
+};
+
+TEST_F(postcalc_road, the_second_post_calculation_opens_on_its_page_and_previews)
+{
+    x_screen::settled();
+    from_the_preview_menu(15);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
+    const QImage shown = x_screen::settled();
+    keep(shown, "postcalc-dialog");
+    EXPECT_GT(page_ink(shown, x_screen::geometry_of(dialog)), 200)
+        << "the page Nacalculatie shows its choices";
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    keep(x_screen::settled(), "postcalc-preview");
+    close_preview_and_end();
+    // The work table the dialog filled, in the user's temp folder: every tariff of the
+    // estimate has its row.
+    long rows = -1;
+    for (const auto& e : fs::recursive_directory_iterator(root_))
+        if (e.path().filename().string().starts_with("ukraw") && e.path().extension() == ".dbf") {
+            xbase::session s;
+            rows = s.open(e.path(), "ukraw", {}).reccount();
+        }
+    EXPECT_GT(rows, 0);
 }
 
 } // namespace

@@ -44,7 +44,10 @@ struct postcalc_prep : statement_fixture
 
     postcalc_print make_postcalc()
     {
-        return postcalc_print(s, *a, store, o, [this] { return today; });
+        postcalc_print p(s, *a, store, o, [this] { return today; });
+        p.sources.temp_folder = folder();
+        p.sources.username = "jansen";
+        return p;
     }
 };
 
@@ -156,6 +159,88 @@ TEST_F(postcalc_prep, the_revenue_of_a_period_or_of_the_whole_project)
     ASSERT_TRUE(p.prepare("nacalculatie2", run));
     EXPECT_EQ(o.voetregel, "") << "a supplier's voucher has no footnote";
     EXPECT_EQ(run.afrekenstaat, 0) << "nor a résumé";
+}
+
+TEST_F(postcalc_prep, the_pelgrun_mode_offers_every_supplier_in_order_of_number)
+{
+    const auto reken = folder() / "reken.dbf";
+    make_free_table(reken, "nummer C(8); omschrijf C(40)",
+                    {{xbase::value("20"), xbase::value("Grondverzet Oost")},
+                     {xbase::value("10"), xbase::value("Kraanverhuur West")}});
+    struct mode_case
+    {
+        const char* name;
+        const char* kind;
+        bool pelgrun, shown;
+    };
+    for (const mode_case& c : {mode_case{"second kind, Pelgrun", "nacalculatie2", true, true},
+                               mode_case{"second kind", "nacalculatie2", false, false},
+                               mode_case{"first kind, Pelgrun", "nacalculatie", true, false}}) {
+        postcalc_print p = make_postcalc();
+        p.pelgrun = c.pelgrun;
+        p.reken = reken;
+        ASSERT_TRUE(p.open(c.kind)) << c.name;
+        EXPECT_EQ(p.page.leverancier_shown, c.shown) << c.name;
+        EXPECT_EQ(p.page.leveranciers.size(), c.shown ? 2u : 0u) << c.name;
+        EXPECT_EQ(o.nc_leverancierselectie, 0) << c.name;
+        if (!c.shown) continue;
+        EXPECT_EQ(p.page.leveranciers.front(),
+                  (std::pair<std::string, std::string>{"10", "Kraanverhuur West"}));
+        p.choose_supplier("20");
+        EXPECT_EQ(o.nc_leverancierselectie, 1) << "choosing a supplier ticks the box";
+        EXPECT_EQ(o.nc_leverancier, "20");
+    }
+    // The table the program keeps open wins over the file.
+    make_free_table(folder() / "reken2.dbf", "nummer C(8); omschrijf C(40)",
+                    {{xbase::value("30"), xbase::value("Open tabel")}});
+    s.open(folder() / "reken2.dbf", "reken");
+    EXPECT_EQ(supplier_rows(s, reken).size(), 1u);
+    s.close("reken");
+    EXPECT_TRUE(supplier_rows(s, folder() / "geen.dbf").empty());
+}
+
+TEST_F(postcalc_prep, the_second_kind_fills_its_work_table_for_the_chosen_week)
+{
+    const auto ukrb = folder() / "ukrb.dbf";
+    make_free_table(ukrb,
+                    "project C(10); adatum T; medewerker C(8); calcset N(6); tarief C(22); "
+                    "aantal N(12,2); opmerking M; eenheid C(4); nc_ehpr N(10,2); id I",
+                    {{xbase::value("P26"), xbase::value(text::datetime(jan(9), 0)),
+                      xbase::value("JAN"), xbase::value(1.0), xbase::value("T100"),
+                      xbase::value(1.0), xbase::value("Grondwerk~uur~40"), xbase::value("uur"),
+                      xbase::value(0.0), xbase::value(1.0)},
+                     {xbase::value("P26"), xbase::value(text::datetime(jan(13), 0)),
+                      xbase::value("JAN"), xbase::value(1.0), xbase::value("T100"),
+                      xbase::value(2.0), xbase::value("Grondwerk~uur~40"), xbase::value("uur"),
+                      xbase::value(0.0), xbase::value(2.0)}});
+    postcalc_print p = make_postcalc();
+    p.sources.ukrb = ukrb;
+    p.sources.ukrs_project = "P26";
+    ASSERT_TRUE(p.open("nacalculatie2"));
+    o.nc_resume = 0;
+    p.choose_week(2);
+    report_context run;
+    ASSERT_TRUE(p.prepare("nacalculatie2", run));
+    EXPECT_EQ(run.ukraw, (folder() / "ukrawjansen.dbf").string());
+    xbase::table& t = s.get("ukraw");
+    ASSERT_EQ(t.reccount(), 1);
+    t.go_top();
+    EXPECT_EQ(t.get("nc_aantal").as_number(), 2) << "only the registration of week 2";
+    EXPECT_EQ(t.get("nc_bedrag").as_number(), 80);
+
+    o.nc_termijn = 3;
+    ASSERT_TRUE(p.prepare("nacalculatie2", run));
+    s.get("ukraw").go_top();
+    EXPECT_EQ(s.get("ukraw").get("nc_aantal").as_number(), 3) << "the whole project";
+
+    // An hours registration that cannot be read stops the print with a word to the user.
+    std::vector<std::string> told;
+    p.inform = [&](const std::string& t) { told.push_back(t); };
+    p.sources.ukrb = folder() / "weg.dbf";
+    EXPECT_FALSE(p.prepare("nacalculatie2", run));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with("De nacalculatie kan niet worden gemaakt")) << told[0];
+    EXPECT_FALSE(s.used("ukraw"));
 }
 
 } // namespace tarnok

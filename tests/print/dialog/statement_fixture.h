@@ -121,6 +121,7 @@ struct recording_admi : admi
         t.tmextradeclaraties = f.tmextradeclaraties;
         t.totkortingen = f.totkortingen;
         t.tmkortingen = f.tmkortingen;
+        t.percuitvoering = f.percuitvoering;
         t.tmbtwlaag = f.tmbtwlaag.value_or(0);
         t.totbtwhoog = f.totbtwhoog.value_or(0);
         t.totbtwlaag = f.totbtwlaag.value_or(0);

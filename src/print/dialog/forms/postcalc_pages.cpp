@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -53,6 +54,24 @@ page_nacalculatie::page_nacalculatie(print_dialog& dialog, const std::string& ki
             layouts->addButton(opgAfdruk[std::size_t(i)]);
             layout->addWidget(opgAfdruk[std::size_t(i)]);
         }
+        const period_page* p = dialog_.period_choice();
+        if (p && p->leverancier_shown) {
+            auto* row = new QHBoxLayout;
+            chkLeverancier = new QCheckBox("Alleen tarieven afdrukken van leverancier:", this);
+            chkLeverancier->setObjectName("chkLeverancier");
+            cboLeverancier = new QComboBox(this);
+            cboLeverancier->setObjectName("cboLeverancier");
+            row->addWidget(chkLeverancier);
+            row->addWidget(cboLeverancier);
+            layout->addLayout(row);
+            connect(cboLeverancier, qOverload<int>(&QComboBox::activated), this, [this](int) {
+                if (filling_ || !dialog_.postcalc()) return;
+                read();
+                dialog_.postcalc()->choose_supplier(
+                    cboLeverancier->currentData().toString().toStdString());
+                refresh();
+            });
+        }
     }
     layout->addStretch();
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
@@ -98,6 +117,17 @@ void page_nacalculatie::refresh()
         for (int i = 0; i < 3; ++i)
             opgAfdruk[std::size_t(i)]->setChecked(o.nc_afdruk == i + 1);
     }
+    if (cboLeverancier && p) {
+        cboLeverancier->clear();
+        int chosen = -1;
+        for (const auto& [number, name] : p->leveranciers) {
+            if (number == o.nc_leverancier) chosen = cboLeverancier->count();
+            cboLeverancier->addItem(QString::fromStdString(number + "  " + name),
+                                    QString::fromStdString(number));
+        }
+        cboLeverancier->setCurrentIndex(chosen);
+        chkLeverancier->setChecked(o.nc_leverancierselectie == 1);
+    }
     filling_ = false;
 }
 
@@ -111,6 +141,12 @@ void page_nacalculatie::read()
         o.nc_groeperenopnummer = chkGroeperenopnummer->isChecked() ? 1 : 0;
         for (int i = 0; i < 3; ++i)
             if (opgAfdruk[std::size_t(i)]->isChecked()) o.nc_afdruk = i + 1;
+    }
+    if (chkLeverancier) {
+        o.nc_leverancierselectie = chkLeverancier->isChecked() ? 1 : 0;
+        const int i = cboLeverancier->currentIndex();
+        o.nc_leverancier = i < 0 ? std::string()
+                                 : cboLeverancier->itemData(i).toString().toStdString();
     }
 }
 

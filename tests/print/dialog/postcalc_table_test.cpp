@@ -1,0 +1,481 @@
+#include "statement_fixture.h"
+
+#include "app/datafolder/temp_tables.h"
+#include "document/calc_interface.h"
+#include "document/document_table.h"
+#include "document/master_data.h"
+#include "platform/text/strings.h"
+#include "print/dialog/postcalc_print.h"
+#include "print/dialog/postcalc_table.h"
+#include "print/engine/print_job.h"
+
+#include <stdexcept>
+
+namespace tarnok {
+
+namespace {
+
+using text::date;
+using xbase::value;
+
+date jan(int day)
+{
+    return date::from_ymd(2026, 1, day);
+}
+
+// The master data: the element table `tari` of the session stands on the element found.
+struct tari_master : master_data
+{
+    xbase::session& s;
+    std::vector<std::string> calls;
+    explicit tari_master(xbase::session& session) : s(session) {}
+    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
+                     std::optional<bool>) override
+    {
+        calls.push_back(text::str(set.number(), 1, 0) + "|" + std::string(level) + "|" +
+                        text::rtrim(number));
+        xbase::table& t = s.get("tari");
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (t.get("calcset").as_number() == set.number() &&
+                text::rtrim(t.get("nummer").as_string()) == text::rtrim(number))
+                return true;
+        }
+        return false;
+    }
+    bool zoekkoppeling(calcset_argument, std::string_view, std::string_view) override
+    {
+        return false;
+    }
+};
+
+// The estimate's own tariff list: one tariff with a text and a price.
+struct tariff_calc : no_calc
+{
+    std::vector<std::string> asked;
+    using calc_interface::gettariefbedrag;
+    double gettariefbedrag(const tariff_query* q, tariff_results* r) override
+    {
+        asked.push_back(q->number);
+        if (q->number != "T400") return 0;
+        if (r) r->tekst = "Eigen tarief van het bestek";
+        return 50;
+    }
+};
+
+struct work_row_seen
+{
+    std::string nummer, omschrijf, eenheid;
+    double bedrag, werksoort, nc_aantal, nc_ehpr, nc_bedrag, id;
+};
+
+struct postcalc_table_prep : statement_fixture
+{
+    postcalc_sources src;
+    tari_master* master = nullptr;
+    std::unique_ptr<tari_master> own_master;
+    tariff_calc calc;
+    report_context run;
+
+    void SetUp() override
+    {
+        statement_fixture::SetUp();
+        make_free_table(folder() / "tari.dbf",
+                        "calcset N(6); nummer C(22); opmerking C(50); type N(1); bedrag N(12,2); "
+                        "eenheid_c C(4)",
+                        {{value(1.0), value("T100"), value("Grondwerker"), value(1.0),
+                          value(45.0), value("uur")}});
+        s.open(folder() / "tari.dbf", "tari");
+        own_master = std::make_unique<tari_master>(s);
+        master = own_master.get();
+        src.ukrs_project = "P26";
+        src.tarieveninbestek = 3;
+        src.ukrb = folder() / "ukrb.dbf";
+        src.data = master;
+        src.calc = &calc;
+        src.temp_folder = folder();
+        src.username = "jansen";
+    }
+
+    // project, day, employee, set, tariff, quantity, remark, unit, supplier, own price, id,
+    // item, work kind
+    void registrations(const std::vector<std::vector<value>>& rows)
+    {
+        make_free_table(src.ukrb,
+                        "project C(10); adatum T; medewerker C(8); calcset N(6); tarief C(22); "
+                        "aantal N(12,2); opmerking M; eenheid C(4); reken C(8); nc_ehpr N(10,2); "
+                        "id I; postnr C(6); werksoort N(6)",
+                        rows);
+    }
+
+    static std::vector<value> reg(const char* employee, const char* tariff, double quantity,
+                                  const char* remark, double own_price, int id,
+                                  const char* supplier = "", const char* item = "",
+                                  double kind = 0, int day = 14, const char* project = "P26")
+    {
+        return {value(project), value(text::datetime(jan(day), 8 * 3600)), value(employee),
+                value(1.0), value(tariff), value(quantity), value(remark), value("uur"),
+                value(supplier), value(own_price), value(double(id)), value(item), value(kind)};
+    }
+
+    std::vector<work_row_seen> fill()
+    {
+        fill_postcalc_table(s, src, o, *a, run);
+        std::vector<work_row_seen> out;
+        xbase::table& t = s.get("ukraw");
+        for (t.go_top(); !t.eof(); t.skip()) {
+            auto num = [&](const char* f) { return t.has_field(f) ? t.get(f).as_number() : 0.0; };
+            out.push_back({text::rtrim(t.get("nummer").as_string()),
+                           text::rtrim(t.get("omschrijf").as_string()),
+                           text::rtrim(t.get("eenheid").as_string()), num("bedrag"),
+                           num("werksoort"), num("nc_aantal"), num("nc_ehpr"), num("nc_bedrag"),
+                           num("id")});
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(postcalc_table_prep, registrations_of_a_tariff_gather_in_one_row_costed_at_its_first_price)
+{
+    registrations({reg("PIET", "T100", 2, "", 14.00, 12), reg("JAN", "T100", 3, "", 12.50, 11),
+                   reg("KEES", "T100", 1, "", 0, 13, "", "", 0, 14, "P99"),
+                   reg("JAN", "T200", 2, "Kraan~uur~80,00", 0, 14),
+                   reg("JAN", "T300", 4, "Schop~st~geen getal", 0, 15),
+                   reg("JAN", "T400", 1, "", 0, 16)});
+    a->startdatum = jan(12);
+    a->enddatum = jan(18);
+    const auto rows = fill();
+    ASSERT_EQ(rows.size(), 4u);
+    // The master element's text, unit and price; the first registration's own price 12,50
+    // for the summed 5 units; the last registration's id.
+    EXPECT_EQ(rows[0].nummer, "T100");
+    EXPECT_EQ(rows[0].omschrijf, "Grondwerker");
+    EXPECT_EQ(rows[0].eenheid, "uur");
+    EXPECT_DOUBLE_EQ(rows[0].bedrag, 45);
+    EXPECT_DOUBLE_EQ(rows[0].nc_aantal, 5);
+    EXPECT_DOUBLE_EQ(rows[0].nc_ehpr, 12.50);
+    EXPECT_DOUBLE_EQ(rows[0].nc_bedrag, 62.50);
+    EXPECT_DOUBLE_EQ(rows[0].id, 12);
+    // Not a master element: the remark's price, its whole text as the description, and
+    // costed at the planned price without an own one.
+    EXPECT_EQ(rows[1].omschrijf, "Kraan~uur~80,00");
+    EXPECT_DOUBLE_EQ(rows[1].bedrag, 80);
+    EXPECT_DOUBLE_EQ(rows[1].nc_bedrag, 160);
+    // A price that is no number reads as 0.
+    EXPECT_DOUBLE_EQ(rows[2].bedrag, 0);
+    EXPECT_DOUBLE_EQ(rows[2].nc_bedrag, 0);
+    // The estimate's own tariff list is asked only when the document does not take its
+    // tariffs from the master data.
+    EXPECT_EQ(rows[3].omschrijf, "");
+    EXPECT_TRUE(calc.asked.empty());
+    EXPECT_EQ(master->calls.front(), "1|00|T100");
+}
+
+TEST_F(postcalc_table_prep, the_estimates_own_tariff_describes_a_registration_without_a_remark)
+{
+    registrations({reg("JAN", "T400", 2, "", 0, 1), reg("JAN", "T500", 1, "", 0, 2)});
+    src.tarieveninbestek = 2;
+    const auto rows = fill();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].omschrijf, "Eigen tarief van het bestek");
+    EXPECT_DOUBLE_EQ(rows[0].bedrag, 50);
+    EXPECT_DOUBLE_EQ(rows[0].nc_bedrag, 100);
+    EXPECT_EQ(rows[1].omschrijf, "");
+    EXPECT_EQ(calc.asked, (std::vector<std::string>{"T400", "T500"}));
+}
+
+TEST_F(postcalc_table_prep, the_range_and_the_chosen_supplier_decide_which_registrations_count)
+{
+    registrations({reg("JAN", "T100", 1, "", 0, 1, "L1", "", 0, 11),
+                   reg("JAN", "T100", 2, "", 0, 2, "L1", "", 0, 12),
+                   reg("JAN", "T100", 4, "", 0, 3, "L2", "", 0, 18),
+                   reg("JAN", "T100", 8, "", 0, 4, "L1", "", 0, 19)});
+    struct range_case
+    {
+        const char* name;
+        date start, end;
+        int selectie;
+        const char* supplier;
+        double quantity;
+    };
+    for (const range_case& c : {range_case{"week", jan(12), jan(18), 0, "", 6},
+                                range_case{"whole project", {}, {}, 0, "", 15},
+                                range_case{"supplier L1", {}, {}, 1, "L1  ", 11},
+                                range_case{"supplier not ticked", {}, {}, 0, "L1", 15},
+                                range_case{"supplier in the week", jan(12), jan(18), 1, "L2", 4}}) {
+        a->startdatum = c.start;
+        a->enddatum = c.end;
+        o.nc_leverancierselectie = c.selectie;
+        o.nc_leverancier = c.supplier;
+        const auto rows = fill();
+        ASSERT_EQ(rows.size(), 1u) << c.name;
+        EXPECT_DOUBLE_EQ(rows[0].nc_aantal, c.quantity) << c.name;
+    }
+}
+
+TEST_F(postcalc_table_prep, the_key_follows_the_layout_and_the_grouping)
+{
+    // Employees in order: A's remark names the row when grouping on the number alone.
+    registrations({reg("B", "T600", 1, "Tweede", 0, 1, "", "", 3),
+                   reg("A", "T600", 2, "Eerste", 0, 2, "", "", 7),
+                   reg("C", "T100", 4, "", 0, 3, "", "", 5)});
+    struct key_case
+    {
+        const char* name;
+        int afdruk, group;
+        std::vector<std::string> order;
+    };
+    for (const key_case& c :
+         {key_case{"tariffs", 1, 0, {"T100|Grondwerker", "T600|Eerste", "T600|Tweede"}},
+          key_case{"tariffs on number", 1, 1, {"T100|Grondwerker", "T600|Eerste"}},
+          key_case{"work kinds", 3, 0, {"T600|Tweede", "T100|Grondwerker", "T600|Eerste"}},
+          key_case{"work kinds on number", 3, 1,
+                   {"T600|Tweede", "T100|Grondwerker", "T600|Eerste"}}}) {
+        o.nc_afdruk = c.afdruk;
+        o.nc_groeperenopnummer = c.group;
+        std::vector<std::string> seen;
+        for (const auto& r : fill())
+            seen.push_back(r.nummer + "|" + r.omschrijf);
+        EXPECT_EQ(seen, c.order) << c.name;
+        EXPECT_EQ(text::upper(s.get("ukraw").order()), "NUMMER") << c.name;
+    }
+    o.nc_afdruk = 1;
+    o.nc_groeperenopnummer = 1;
+    EXPECT_DOUBLE_EQ(fill()[1].nc_aantal, 3);
+}
+
+TEST_F(postcalc_table_prep, items_gather_the_registered_cost_of_their_item_number)
+{
+    registrations({reg("JAN", "T100", 3, "", 12.50, 1, "", "000020"),
+                   reg("JAN", "T100", 2, "", 0, 2, "", "000020"),
+                   reg("JAN", "T200", 1, "", 7.333, 3, "", "000010"),
+                   reg("JAN", "T200", 2, "", 10, 4, "", ""),
+                   reg("JAN", "T200", 1, "", 5, 5, "", "")});
+    o.nc_afdruk = 2;
+    // A chosen supplier plays no part in the item layout.
+    o.nc_leverancierselectie = 1;
+    o.nc_leverancier = "L9";
+    const auto rows = fill();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].nummer, "");
+    EXPECT_DOUBLE_EQ(rows[0].nc_bedrag, 25);
+    EXPECT_EQ(rows[1].nummer, "000010");
+    EXPECT_DOUBLE_EQ(rows[1].nc_bedrag, 7.33);
+    EXPECT_EQ(rows[2].nummer, "000020");
+    EXPECT_DOUBLE_EQ(rows[2].nc_bedrag, 37.50);
+    EXPECT_TRUE(s.get("ukraw").has_field("wsoort"));
+    EXPECT_FALSE(s.get("ukraw").has_field("nivo"));
+}
+
+TEST_F(postcalc_table_prep, the_file_stays_in_the_temp_folder_and_goes_when_a_step_fails)
+{
+    registrations({reg("JAN", "T100", 1, "", 0, 1)});
+    src.username = "../../etc/j.de vries";
+    fill();
+    const std::filesystem::path file = folder() / "ukrawetcjdevries.dbf";
+    EXPECT_EQ(run.ukraw, file.string());
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    src.ukrb = folder() / "geen_ukrb.dbf";
+    run.ukraw.clear();
+    EXPECT_ANY_THROW(fill_postcalc_table(s, src, o, *a, run));
+    EXPECT_FALSE(s.used("ukraw"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(run.ukraw.empty());
+}
+
+namespace {
+
+// A print copy of the document: part "23" rows (line code, line number, text, tariff, set,
+// quantity, price, unit, row kind) in order zp1.
+struct estimate_line
+{
+    const char* code;
+    double line;
+    std::string tekst;
+    const char* tariff;
+    double set, quantity, price;
+    const char* unit;
+    const char* kind = "";
+};
+
+struct planned_prep : postcalc_table_prep
+{
+    void SetUp() override
+    {
+        postcalc_table_prep::SetUp();
+        src.zp_alias = "pczp";
+        src.admi_alias = "pcadmi";
+        src.valuta_short = "EUR";
+        src.tarieveninbestek = 2;
+        const auto file = folder() / "pczp.dbf";
+        document::create_document_table(file);
+        xbase::table& t = s.open(file, "pczp");
+        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"});
+        const std::string site_cost = std::string(50, ' ') + "    200.00";
+        for (const estimate_line& l :
+             {estimate_line{"00001000", 0, text::padr("Ontgraven", 50) + "    450.00", "", 0, 10, 0,
+                            "m3"},
+              estimate_line{"000010CC", 1, "Grondwerker", "T100", 1, 4, 45, "uur"},
+              estimate_line{"000010CC", 2, "Stelpost", "T800", 1, 2, 30, "uur"},
+              estimate_line{"000010CC", 1, "Pakket", "T100", 1, 9, 45, "uur", "W"},
+              estimate_line{"00002000", 0, "Aanvullen", "", 0, 5, 0, "m3"},
+              estimate_line{"000020CC", 1, "Stelpost", "T800", 1, 1, 30, "uur"},
+              estimate_line{"92999000", 0, site_cost, "", 0, 0, 0, "EUR"},
+              estimate_line{"929990CC", 1, "Keet", "T900", 1, 50, 1, "EUR"}}) {
+            t.append_blank();
+            t.set("bestekdeel", value("23"));
+            t.set("indicatief", value(l.code));
+            t.set("regelnr", value(l.line));
+            t.set("tekst", value(l.tekst));
+            t.set("hoofdcode", value(l.tariff));
+            t.set("calcset", value(l.set));
+            t.set("hoeveelhd", value(l.quantity));
+            t.set("prijs", value(l.price));
+            t.set("eenheid", value(l.unit));
+            t.set("aard_regel", value(l.kind));
+        }
+        make_free_table(folder() / "pcadmi.dbf", "datum D; post C(6); wijziging C(1); hoeveelhd N(12,3)",
+                        {{value(jan(13)), value("000010"), value(""), value(3.0)},
+                         {value(jan(20)), value("000010"), value(""), value(5.0)},
+                         {value(jan(13)), value("929990"), value(""), value(7.0)},
+                         {value(jan(13)), value("000099"), value(""), value(7.0)}});
+        s.open(folder() / "pcadmi.dbf", "pcadmi");
+        registrations({reg("JAN", "T100", 2, "", 0, 1), reg("JAN", "T800", 1, "", 0, 2)});
+    }
+
+    double planned(const std::vector<work_row_seen>& rows, const std::string& number,
+                   const std::string& description)
+    {
+        xbase::table& t = s.get("ukraw");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("nummer").as_string()) == number &&
+                text::rtrim(t.get("omschrijf").as_string()) == description)
+                return t.get("vc_aantal").as_number();
+        ADD_FAILURE() << number << " " << description << " has no row of " << rows.size();
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(planned_prep, the_administered_quantities_plan_the_tariffs_of_the_items_build_up)
+{
+    a->startdatum = jan(12);
+    a->enddatum = jan(18);
+    const auto rows = fill();
+    // T100 registered and planned alike: one row, 1,20 planned from 3 of 10 units and 4
+    // hours; the work-package line plans nothing. T800's planned price 30 differs from the
+    // registration's 0: a second row. The site-cost item plans nothing without a résumé.
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_DOUBLE_EQ(planned(rows, "T100", "Grondwerker"), 1.20);
+    EXPECT_DOUBLE_EQ(rows[0].nc_aantal, 2);
+    EXPECT_DOUBLE_EQ(planned(rows, "T800", ""), 0);
+    EXPECT_DOUBLE_EQ(planned(rows, "T800", "Stelpost"), 0.6);
+    EXPECT_DOUBLE_EQ(planned(rows, "T900", "Keet"), 0);
+
+    // With a résumé: 25,00 of 50 from the site-cost part 100,00 of a reference of 200,00.
+    fill_postcalc_table(s, src, o, *a, run, {1000, 10});
+    EXPECT_DOUBLE_EQ(planned(rows, "T900", "Keet"), 25);
+
+    // The whole project: every dated record, and the site-cost lines' own quantity.
+    a->startdatum = a->enddatum = {};
+    fill();
+    EXPECT_DOUBLE_EQ(planned(rows, "T100", "Grondwerker"), 3.20);
+    EXPECT_DOUBLE_EQ(planned(rows, "T900", "Keet"), 50);
+    xbase::table& t = s.get("ukraw");
+    t.go_top();
+    EXPECT_DOUBLE_EQ(t.get("vc_bedrag").as_number(), 144) << "3,20 at 45,00";
+
+    // A supplier's voucher lists its registrations alone.
+    o.nc_leverancierselectie = 1;
+    o.nc_leverancier = "";
+    EXPECT_EQ(fill().size(), 4u) << "no supplier picked";
+    o.nc_leverancier = "L1";
+    EXPECT_EQ(fill().size(), 0u);
+}
+
+TEST_F(planned_prep, the_revenue_of_a_period_gives_the_site_cost_lines_their_part)
+{
+    // Period 1 earned 1.000,00 of items at 10 % site costs: a part of 100,00.
+    a->totals[1].tmsub = 1400;
+    a->totals[1].totsub = 400;
+    a->totals[1].percuitvoering = 10;
+    postcalc_print p(s, *a, store, o, [] { return date::from_ymd(2012, 10, 20); });
+    p.sources = src;
+    ASSERT_TRUE(p.open("nacalculatie2"));
+    o.nc_termijn = 1;
+    o.nc_afdruk = 1;
+    for (int resume : {1, 0}) {
+        o.nc_resume = resume;
+        ASSERT_TRUE(p.prepare("nacalculatie2", run));
+        EXPECT_DOUBLE_EQ(planned({}, "T900", "Keet"), resume ? 25 : 0) << resume;
+    }
+}
+
+TEST_F(planned_prep, items_plan_their_administered_quantity_at_their_unit_price)
+{
+    o.nc_afdruk = 2;
+    registrations({reg("JAN", "T100", 2, "", 40, 1, "", "000010"),
+                   reg("JAN", "T100", 1, "", 40, 2, "", "000020")});
+    a->startdatum = jan(12);
+    a->enddatum = jan(18);
+    struct item_seen
+    {
+        std::string nummer, omschrijf, eenheid;
+        double hoeveelhd, bedrag, totaal, vc_aantal, vc_bedrag, nc_bedrag;
+    };
+    auto items = [this] {
+        std::vector<item_seen> out;
+        xbase::table& t = s.get("ukraw");
+        for (t.go_top(); !t.eof(); t.skip()) {
+            auto n = [&](const char* f) { return t.get(f).as_number(); };
+            out.push_back({text::rtrim(t.get("nummer").as_string()),
+                           text::rtrim(t.get("omschrijf").as_string()),
+                           text::rtrim(t.get("eenheid").as_string()), n("hoeveelhd"), n("bedrag"),
+                           n("totaal"), n("vc_aantal"), n("vc_bedrag"), n("nc_bedrag")});
+        }
+        return out;
+    };
+    fill();
+    auto rows = items();
+    // 000099 has no head row; every item with build-up lines has a row.
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].nummer, "000010");
+    EXPECT_EQ(rows[0].omschrijf, "Ontgraven");
+    EXPECT_DOUBLE_EQ(rows[0].hoeveelhd, 10);
+    EXPECT_DOUBLE_EQ(rows[0].bedrag, 45);
+    EXPECT_DOUBLE_EQ(rows[0].totaal, 450);
+    EXPECT_DOUBLE_EQ(rows[0].vc_aantal, 3);
+    EXPECT_DOUBLE_EQ(rows[0].vc_bedrag, 135);
+    EXPECT_DOUBLE_EQ(rows[0].nc_bedrag, 80);
+    EXPECT_EQ(rows[1].omschrijf, "Aanvullen") << "a row of registrations alone gets its text";
+    EXPECT_DOUBLE_EQ(rows[1].nc_bedrag, 40);
+    EXPECT_EQ(rows[2].nummer, "929990");
+    EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 0) << "no site-cost part without a résumé";
+
+    fill_postcalc_table(s, src, o, *a, run, {1000, 10});
+    rows = items();
+    EXPECT_DOUBLE_EQ(rows[2].vc_aantal, 100);
+    EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 100);
+
+    a->startdatum = a->enddatum = {};
+    fill();
+    rows = items();
+    EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 200) << "the whole project: its estimated amount";
+    EXPECT_DOUBLE_EQ(rows[0].vc_aantal, 8);
+
+    // Site costs as items of their own: administered like any tail item, in money.
+    src.admi_ukakwr = 1;
+    fill();
+    rows = items();
+    EXPECT_EQ(rows[2].eenheid, "EUR");
+    EXPECT_DOUBLE_EQ(rows[2].vc_aantal, 7);
+    EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 7);
+    EXPECT_DOUBLE_EQ(rows[2].hoeveelhd, 200);
+}
+
+} // namespace tarnok
