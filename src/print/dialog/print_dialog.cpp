@@ -78,6 +78,8 @@ bool print_dialog::own_preparation() const
     // The cost allocation's first view reads only the document's cost-split rows: it goes
     // to the administration reports (its action 3) without a print line table of ours.
     if (k == "kostenverdeling") return true;
+    // The administration's other kinds are prepared here and drawn by those reports too.
+    if (admin_kinds_) return true;
     return k == "bestek" || k == "inschrijfstaat" || k == "bouwstoffen" || k == "foutrapport" ||
            text::left(k, 12) == "keuringsplan" || k == "vgplan" || k == "registratieformulieren" ||
            k == "basiselementen" || estimate_kind() || k == "vorda" || report_kind() ||
