@@ -19,7 +19,9 @@
 #include "reports/bestek/calc_tariff_overview_p.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,6 +86,13 @@ K by_work_kind_cost(const tariff_line& l, bool)
     return {l.werksoort, l.kostentype};
 }
 
+K by_work_and_kind(const tariff_line& l, bool by_number)
+{
+    K k{l.werksoort, l.type};
+    described(k, l, by_number);
+    return k;
+}
+
 struct breakdown
 {
     const char* code;
@@ -91,8 +100,7 @@ struct breakdown
     K (*key)(const tariff_line&, bool);
 };
 
-// The breakdowns printed here; those with two levels or per business unit print only
-// their headings until they are built.
+// The breakdowns; "materialen" prints only its headings until it is built.
 const breakdown* breakdown_of(const std::string& code)
 {
     static const breakdown all[] = {
@@ -119,11 +127,13 @@ const breakdown* breakdown_of(const std::string& code)
         {"btw", "Overzicht tarieven uitgesplitst naar btw", by_vat},
         {"discipline", "Overzicht tarieven uitgesplitst naar discipline",
          keyed<&tariff_line::sapdisp>},
-        {"werksoortmet", "Overzicht tarieven uitgesplitst naar werksoort", nullptr},
-        {"werksoortmet2", "Overzicht tarieven uitgesplitst naar werksoort", nullptr},
-        {"werksoortuitgebreid", "Overzicht tarieven uitgesplitst naar werksoort", nullptr},
-        {"werksoortuitgebreid2", "Overzicht tarieven uitgesplitst naar werksoort", nullptr},
-        {"activiteit", "Rapportage uitgesplitst naar activiteit ", nullptr},
+        {"werksoortmet", "Overzicht tarieven uitgesplitst naar werksoort", by_work_and_kind},
+        {"werksoortmet2", "Overzicht tarieven uitgesplitst naar werksoort", by_work_and_kind},
+        {"werksoortuitgebreid", "Overzicht tarieven uitgesplitst naar werksoort",
+         by_work_and_kind},
+        {"werksoortuitgebreid2", "Overzicht tarieven uitgesplitst naar werksoort",
+         by_work_and_kind},
+        {"activiteit", "Rapportage uitgesplitst naar activiteit ", keyed<&tariff_line::sapactiv>},
         {"materialen", "Rapportage uitgeslitst in materialen, diensten en uren ", nullptr},
     };
     for (const breakdown& b : all)
@@ -161,11 +171,13 @@ public:
         data_ = job.host ? job.host->print_master_data() : nullptr;
         tari_ = data_ ? data_->master_table("tari") : nullptr;
         code_ = o_.c_tariefuitdraai;
+        calcset_ = l ? l->calcset : 0;
         by_number_ = o_.c_groeperenopnummer == 1;
     }
 
     bool run(int unit)
     {
+        unit_ = unit;
         const surcharges_back_on guard{engine_};
         engine_.berekenkramelopslagen(true, "", true);
         r_.fold_mode = "CALC";
@@ -357,6 +369,15 @@ private:
         if (code_ == "tariefsoortxcalc")
             for (tariff_line& l : lines)
                 l.type = xcalc_kind(l.nummer);
+        if (code_ == "werksoortmet2" || code_ == "werksoortuitgebreid2")
+            for (tariff_line& l : lines)
+                l.type = l.kostentype;
+        if (extended_work_kinds())
+            for (tariff_line& l : lines) {
+                engine_.geentoeslagen = true;
+                l.bedragex = looked_up(l, l.bedragex);
+                engine_.geentoeslagen = false;
+            }
         if (code_ == "werksoortzonder" || code_ == "werksoortzonder2") {
             // The group's amount adds the lines' rounded amounts.
             std::map<K, double> sums;
@@ -371,6 +392,7 @@ private:
         for (tariff_line& r : rows) {
             if (code_ == "calculatiesetzonder") r.prijs = 0;
             r.totaal = text::round(r.hoevlevel0 * r.prijs, 2);
+            r.totaalex = text::round(r.hoevlevel0 * r.bedragex, 2);
         }
         if (code_ == "totalen")
             std::stable_sort(rows.begin(), rows.end(), [](const tariff_line& a, const tariff_line& b) {
@@ -467,9 +489,15 @@ private:
         return out;
     }
 
+    bool work_kinds() const { return code_ == "werksoortmet" || code_ == "werksoortmet2"; }
+    bool extended_work_kinds() const
+    {
+        return code_ == "werksoortuitgebreid" || code_ == "werksoortuitgebreid2";
+    }
+
     std::string shown_number(const std::string& number) const
     {
-        if (code_ == "discipline") {
+        if (code_ == "discipline" || code_ == "activiteit" || code_ == "materialen") {
             const std::string rest = text::substr(number, 6);
             return text::alltrim(rest).empty() ? number : rest;
         }
@@ -514,6 +542,7 @@ private:
         if (code_ == "leverancier") return K{l.levnr};
         if (code_ == "calculatiesetmet" || code_ == "calculatiesetzonder") return K{l.calcset};
         if (code_ == "discipline") return K{l.sapdisp};
+        if (code_ == "activiteit") return K{l.sapactiv};
         return std::nullopt;
     }
 
@@ -545,11 +574,8 @@ private:
             const std::string found = master_text("prijsidx", l.prijsindex);
             return {found.empty() ? whole(l.prijsindex) : found, ""};
         }
-        if (code_ == "werksoortzonder" || code_ == "werksoortzonder2") {
-            if (l.werksoort == 0) return {"<niet ingevoerd>", ""};
-            const std::string found = master_text("werksrt", l.werksoort);
-            return {whole(l.werksoort) + (found.empty() ? "" : "   " + found), ""};
-        }
+        if (code_ == "werksoortzonder" || code_ == "werksoortzonder2")
+            return {label_of_work(l.werksoort), ""};
         if (code_ == "leverancier") {
             const std::string number = text::rtrim(l.levnr);
             return {number.empty() ? "<leeg>" : number, master_text("reken", l.levnr)};
@@ -558,8 +584,26 @@ private:
             const std::string found = master_text("calcsets", l.calcset);
             return {found.empty() ? whole(l.calcset) : found, ""};
         }
+        if (code_ == "activiteit") {
+            const std::string a = text::rtrim(l.sapactiv);
+            return {a.empty() ? "<leeg>" : a, activity_text(a)};
+        }
         const std::string d = text::rtrim(l.sapdisp);
         return {d.empty() ? "<leeg>" : d, ""};
+    }
+
+    // The text of the first element of the document's calculation set for the activity.
+    std::string activity_text(const std::string& activity) const
+    {
+        if (!tari_ || !tari_->has_field("sapactiv") || !tari_->has_field("saptekst")) return {};
+        const xbase::position_guard keep(*tari_);
+        for (tari_->go_top(); !tari_->eof(); tari_->skip()) {
+            if (tari_->has_field("calcset") && tari_->get("calcset").as_number() != calcset_)
+                continue;
+            if (text::left(tari_->get("sapactiv").as_string(), long(activity.size())) == activity)
+                return text::rtrim(tari_->get("saptekst").as_string());
+        }
+        return {};
     }
 
     void row_line(const tariff_line& l)
@@ -602,6 +646,9 @@ private:
         const bool without = code_ == "calculatiesetzonder";
         if (code_ == "totalenuitgebreid") {
             extended(total);
+        } else if (work_kinds() || extended_work_kinds()) {
+            by_work_kind(rows);
+            return;
         } else if (b && b->key) {
             for (const tariff_line& l : rows) {
                 page_check();
@@ -638,9 +685,170 @@ private:
         down(0.5);
         subtotal_line(group, code_ == "bestekspost" ? -1 : 1);
         down(1);
+        if (code_ == "activiteit") {
+            unit_surcharges(total);
+            return;
+        }
         page_check(3);
         down(1);
         total_line(total, code_ == "bestekspost" ? -11 : 11);
+    }
+
+    // "activiteit" closes on the unit's fixed hours surcharge and its three percentages.
+    void unit_surcharges(double total)
+    {
+        page_check(6);
+        down(1);
+        line("Totaal (" + share(total) + "% van het subtotaal) excl. toeslagen", total, 11);
+        down(1);
+        std::array<std::string, 14> u{};
+        if (unit_ > 0 && unit_ <= int(units_.size())) u = units_[unit_ - 1];
+        const auto comma = [](std::string t) {
+            std::replace(t.begin(), t.end(), '.', ',');
+            return t;
+        };
+        const double fixed = std::atof(u[13].c_str());
+        line("Toeslag uren vast EUR " + comma(u[11]), fixed, 12);
+        total += fixed;
+        down(1);
+        const char* kinds[] = {"uren", "materialen", "diensten"};
+        for (int k = 0; k < 3; ++k) {
+            const double amount =
+                text::round(std::atof(u[8 + k].c_str()) / 100 * std::atof(u[2 + k].c_str()), 2);
+            line(std::string("Toeslag ") + kinds[k] + " " + comma(u[2 + k]) + "%", amount, 12);
+            total += amount;
+            down(1);
+        }
+        down(0.5);
+        line("Totaal incl. toeslagen", total, 11);
+    }
+
+    void line(const std::string& text, double amount, int style, bool ruled = false)
+    {
+        tariefregel(job_, "", text, "", 0, 0, amount, style, 0, ruled);
+    }
+
+    static bool hours(const tariff_line& l)
+    {
+        return text::left(text::upper(text::chrtran(l.eenheid, " ", "")), 3) == "UUR";
+    }
+    static std::string hours_text(double h)
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.2f", h);
+        return buffer;
+    }
+
+    std::string kind_or_type_label(double kind) const
+    {
+        if (code_ == "werksoortmet2" || code_ == "werksoortuitgebreid2") return cost_type(kind);
+        return master_text("tsoort", kind);
+    }
+
+    // Two levels: the work kind and within it the tariff kind or cost type.
+    void by_work_kind(const std::vector<tariff_line>& rows)
+    {
+        const bool wide = extended_work_kinds();
+        double total = 0, report_hours = 0, work = 0, work_ex = 0, kind = 0, kind_ex = 0,
+               work_hours = 0;
+        std::optional<double> open_work, open_kind;
+        const auto kind_closing = [&](bool at_end) {
+            down(0.5);
+            if (!wide) {
+                line(share(work) + "% van het subtotaal", kind, 7);
+                down(2);
+                return;
+            }
+            tariefregel(job_, "Bedrag excl. toeslag", "", "", 0, 0, kind_ex, 14, 0, true);
+            down(1);
+            tariefregel(job_, "Toeslag", "", "", 0, 0, kind - kind_ex, 14);
+            down(1.5);
+            line(share(work) + "% van het subtotaal", kind, 15, true);
+            down(at_end ? 1 : 2);
+        };
+        const auto work_total = [&] {
+            return "Totaal werksoort (" + share(work) + "% van het subtotaal; aantal uren: " +
+                   hours_text(work_hours) + ")";
+        };
+        const auto work_closing = [&] {
+            if (!wide) {
+                line(work_total(), work, 9);
+                down(2);
+                return;
+            }
+            line("Bedrag excl. toeslag", work_ex, 20, true);
+            down(1);
+            line("Toeslag", work - work_ex, 20);
+            down(1.5);
+            line(work_total(), work, 17, true);
+            down(2);
+        };
+        for (const tariff_line& l : rows) {
+            page_check();
+            s_.fontsize(o_.fontgrootte23);
+            if (open_work != l.werksoort) {
+                if (open_kind) kind_closing(false);
+                page_check();
+                if (open_work) {
+                    if (!wide) down(0.5);
+                    work_closing();
+                }
+                page_check();
+                tariefregel(job_, label_of_work(l.werksoort), "", "", 0, 0, 0, 0);
+                work_hours = 0;
+                down(1);
+                page_check();
+                open_work = l.werksoort;
+                open_kind.reset();
+                work = work_ex = kind = kind_ex = 0;
+            }
+            if (open_kind != l.type) {
+                if (open_kind) kind_closing(false);
+                page_check();
+                tariefregel(job_, kind_or_type_label(l.type), "", "", 0, 0, 0, wide ? 16 : 8);
+                down(1);
+                page_check();
+                open_kind = l.type;
+                kind = kind_ex = 0;
+            }
+            if (wide)
+                tariefregel(job_, l.nummer, l.omschrijf, l.eenheid, l.hoeveelhd, l.prijs, l.totaal,
+                            14, l.bedragex);
+            else
+                tariefregel(job_, l.nummer, l.omschrijf, l.eenheid, l.hoeveelhd, l.prijs, l.totaal,
+                            6);
+            kind += l.totaal;
+            kind_ex += l.totaalex;
+            work_ex += l.totaalex;
+            if (hours(l)) {
+                work_hours += l.hoeveelhd;
+                report_hours += l.hoeveelhd;
+            }
+            total += l.totaal;
+            work += l.totaal;
+            down(1);
+        }
+        if (open_kind) kind_closing(true);
+        down(0.5);
+        page_check(3);
+        if (wide) {
+            down(0.5);
+            work_closing();
+        } else {
+            line(work_total(), work, 9);
+            down(2);
+        }
+        page_check();
+        line("Totaal (" + share(total) + "% van het subtotaal; aantal uren: " +
+                 hours_text(report_hours) + ")",
+             total, wide ? 18 : 10);
+    }
+
+    std::string label_of_work(double work) const
+    {
+        if (work == 0) return "<niet ingevoerd>";
+        const std::string found = master_text("werksrt", work);
+        return whole(work) + (found.empty() ? "" : "   " + found);
     }
 
     // The tariff list of the document and the free tariffs ("99") of the lines, each with
@@ -702,7 +910,8 @@ private:
     bool levels_ = false, automatic_ = false, erp_ = false, external_numbers_ = false;
     bool by_number_ = false;
     int decimals_ = 2;
-    double subtotal_ = 0;
+    double subtotal_ = 0, calcset_ = 0;
+    int unit_ = 0;
     std::vector<std::array<std::string, 14>> units_;
     master_data* data_ = nullptr;
     xbase::table* tari_ = nullptr;

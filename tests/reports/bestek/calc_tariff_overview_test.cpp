@@ -331,6 +331,65 @@ TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
     EXPECT_TRUE(has("Totaal (7,30% van het subtotaal) 73,00")) << text();
 }
 
+TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
+{
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 2, 10, {{"werksoort", 7.0}, {"tsoort", 1.0}, {"eenheid", "UUR"}});
+    buildup("210010", "A102", 3, 10, {{"werksoort", 7.0}, {"tsoort", 1.0}, {"eenheid", "u ur"}});
+    buildup("210010", "B201", 1, 30, {{"werksoort", 7.0}, {"tsoort", 2.0}, {"eenheid", "UREN"}});
+    buildup("210010", "C301", 1, 5, {{"eenheid", "uur"}});
+    master_row("werksrt",
+               {{"nummer", xbase::field_type::numeric, 6, 0},
+                {"omschrijf", xbase::field_type::character, 30, 0}},
+               {{"nummer", 7.0}, {"omschrijf", std::string("Grondwerk")}});
+    overview("werksoortmet");
+    const std::vector<std::string> order{
+        "&lt;niet ingevoerd&gt;",
+        "C301 tarief C301 uur 1,00 5,00 5,00",
+        "0,50% van het subtotaal 5,00",
+        "Totaal werksoort (0,50% van het subtotaal; aantal uren: 1.00) 5,00",
+        "7 Grondwerk",
+        "A101 tarief A101 UUR 2,00 10,00 20,00",
+        "5,00% van het subtotaal 50,00",
+        "B201 tarief B201 UREN 1,00 30,00 30,00",
+        // The tariff kind's line shows the work kind's share so far.
+        "8,00% van het subtotaal 30,00",
+        "Totaal werksoort (8,00% van het subtotaal; aantal uren: 5.00) 80,00",
+        "Totaal (8,50% van het subtotaal; aantal uren: 6.00) 85,00"};
+    std::vector<std::string> seen;
+    for (const std::string& l : lines_down(1))
+        if (std::find(order.begin(), order.end(), l) != order.end()) seen.push_back(l);
+    EXPECT_EQ(seen, order) << text();
+}
+
+TEST_F(calc_tariff_overview, work_kinds_without_rows_still_close)
+{
+    overview("werksoortmet2");
+    EXPECT_TRUE(has("Totaal werksoort (0,00% van het subtotaal; aantal uren: 0.00)")) << text();
+    EXPECT_TRUE(has("Totaal (0,00% van het subtotaal; aantal uren: 0.00)")) << text();
+}
+
+TEST_F(calc_tariff_overview, extended_work_kinds_show_the_surcharge)
+{
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 2, 10, {{"werksoort", 7.0}, {"kostentype", 1.0}, {"perc1", 50.0}});
+    buildup("210010", "A102", 1, 8, {{"werksoort", 7.0}, {"kostentype", 1.0}});
+    options.landscape = 1;
+    overview("werksoortuitgebreid2");
+    // 15 a unit of which 5 surcharge; equal prices leave the surcharge blank.
+    EXPECT_TRUE(has("A101 tarief A101 uur 2,00 10,00 5,00 15,00 30,00")) << text();
+    EXPECT_TRUE(has("A102 tarief A102 uur 1,00 8,00 8,00 8,00")) << text();
+    EXPECT_TRUE(has("arbeid")) << text();
+    EXPECT_TRUE(has("Bedrag excl. toeslag 28,00")) << text();
+    EXPECT_TRUE(has("Toeslag 10,00")) << text();
+    EXPECT_TRUE(has("Totaal werksoort (3,80% van het subtotaal; aantal uren: 3.00) 38,00"))
+        << text();
+    EXPECT_TRUE(has("Totaal (3,80% van het subtotaal; aantal uren: 3.00) 38,00")) << text();
+    // Priced with surcharges, then each line once more without.
+    ASSERT_EQ(engine.without_surcharges, (std::vector<bool>{false, false, true, true}));
+    EXPECT_FALSE(engine.geentoeslagen);
+}
+
 } // namespace
 } // namespace tarnok
 
@@ -387,6 +446,27 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
     overview("materialen");
     EXPECT_EQ(pages(), 3) << text();
     EXPECT_TRUE(has("Rapportage uitgeslitst in materialen, diensten en uren Midden", 2)) << text(2);
+}
+
+TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
+{
+    auto& u = locals_->opslagen[0];
+    u[2] = "10.00";
+    u[3] = " 5.00";
+    u[4] = " 0.00";
+    u[8] = "100";
+    u[9] = "200";
+    u[10] = "0";
+    u[11] = "  2.50";
+    u[13] = "7.5";
+    overview("activiteit");
+    EXPECT_TRUE(has("&lt;leeg&gt;", 1)) << text(1);
+    EXPECT_TRUE(has("A101 tarief A101 uur 2,00 11,00 22,00", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal (2,20% van het subtotaal) excl. toeslagen 22,00", 1)) << text(1);
+    EXPECT_TRUE(has("Toeslag uren vast EUR 2,50 7,50", 1)) << text(1);
+    EXPECT_TRUE(has("Toeslag uren 10,00% 10,00", 1));
+    EXPECT_TRUE(has("Toeslag materialen 5,00% 10,00", 1));
+    EXPECT_TRUE(has("Totaal incl. toeslagen 49,50", 1)) << text(1);
 }
 
 TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
