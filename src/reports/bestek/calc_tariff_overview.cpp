@@ -86,6 +86,14 @@ K by_work_kind_cost(const tariff_line& l, bool)
     return {l.werksoort, l.kostentype};
 }
 
+K by_discipline(const tariff_line& l, bool by_number)
+{
+    K k{l.sapdisp, l.nummer};
+    if (!by_number) k.emplace_back(l.omschrijf);
+    k.emplace_back(l.bedragex);
+    return k;
+}
+
 K by_work_and_kind(const tariff_line& l, bool by_number)
 {
     K k{l.werksoort, l.type};
@@ -100,7 +108,7 @@ struct breakdown
     K (*key)(const tariff_line&, bool);
 };
 
-// The breakdowns; "materialen" prints only its headings until it is built.
+// The breakdowns.
 const breakdown* breakdown_of(const std::string& code)
 {
     static const breakdown all[] = {
@@ -134,7 +142,7 @@ const breakdown* breakdown_of(const std::string& code)
         {"werksoortuitgebreid2", "Overzicht tarieven uitgesplitst naar werksoort",
          by_work_and_kind},
         {"activiteit", "Rapportage uitgesplitst naar activiteit ", keyed<&tariff_line::sapactiv>},
-        {"materialen", "Rapportage uitgeslitst in materialen, diensten en uren ", nullptr},
+        {"materialen", "Rapportage uitgeslitst in materialen, diensten en uren ", by_discipline},
     };
     for (const breakdown& b : all)
         if (code == b.code) return &b;
@@ -372,6 +380,16 @@ private:
         if (code_ == "werksoortmet2" || code_ == "werksoortuitgebreid2")
             for (tariff_line& l : lines)
                 l.type = l.kostentype;
+        if (code_ == "materialen")
+            for (tariff_line& l : lines) {
+                if (!surcharged(l)) {
+                    l.bedragex = l.prijs;
+                    continue;
+                }
+                engine_.geentoeslagen = true;
+                l.bedragex = looked_up(l, l.bedragex);
+                engine_.geentoeslagen = false;
+            }
         if (extended_work_kinds())
             for (tariff_line& l : lines) {
                 engine_.geentoeslagen = true;
@@ -489,6 +507,12 @@ private:
         return out;
     }
 
+    static bool surcharged(const tariff_line& l)
+    {
+        const std::string q = text::rtrim(l.sapqual);
+        return q == "A" || (q.empty() && l.perc2 != 0);
+    }
+
     bool work_kinds() const { return code_ == "werksoortmet" || code_ == "werksoortmet2"; }
     bool extended_work_kinds() const
     {
@@ -543,6 +567,7 @@ private:
         if (code_ == "calculatiesetmet" || code_ == "calculatiesetzonder") return K{l.calcset};
         if (code_ == "discipline") return K{l.sapdisp};
         if (code_ == "activiteit") return K{l.sapactiv};
+        if (code_ == "materialen") return K{l.sapdisp};
         return std::nullopt;
     }
 
@@ -649,6 +674,9 @@ private:
         } else if (work_kinds() || extended_work_kinds()) {
             by_work_kind(rows);
             return;
+        } else if (code_ == "materialen") {
+            by_discipline(rows);
+            return;
         } else if (b && b->key) {
             for (const tariff_line& l : rows) {
                 page_check();
@@ -703,10 +731,6 @@ private:
         down(1);
         std::array<std::string, 14> u{};
         if (unit_ > 0 && unit_ <= int(units_.size())) u = units_[unit_ - 1];
-        const auto comma = [](std::string t) {
-            std::replace(t.begin(), t.end(), '.', ',');
-            return t;
-        };
         const double fixed = std::atof(u[13].c_str());
         line("Toeslag uren vast EUR " + comma(u[11]), fixed, 12);
         total += fixed;
@@ -842,6 +866,107 @@ private:
         line("Totaal (" + share(total) + "% van het subtotaal; aantal uren: " +
                  hours_text(report_hours) + ")",
              total, wide ? 18 : 10);
+    }
+
+    // The tail items' percentages: execution costs, general costs, profit and risk, as
+    // the engine keeps them on the items' head rows.
+    std::array<double, 3> tail_percentages() const
+    {
+        std::array<double, 3> out{};
+        for (const bestek_copy_row& c : doc_.rows) {
+            if (c.p.bestekdeel != "23" || c.p.regelnr != 0) continue;
+            const std::string two = text::left(c.p.indicatief, 2);
+            if (two == "92" || two == "93" || two == "94") out[std::size_t(two[1] - '2')] = c.p.calcperc;
+        }
+        return out;
+    }
+
+    static std::string comma(std::string t)
+    {
+        std::replace(t.begin(), t.end(), '.', ',');
+        return t;
+    }
+
+    // One business unit's lines per discipline, without surcharges, each discipline
+    // closed on its surcharges.
+    void by_discipline(const std::vector<tariff_line>& rows)
+    {
+        std::array<std::string, 14> u{};
+        if (unit_ > 0 && unit_ <= int(units_.size())) u = units_[unit_ - 1];
+        const std::array<double, 3> tail = tail_percentages();
+        double sub = 0, sub_ex = 0, marked = 0, marked_ex = 0;
+        std::optional<std::string> open;
+        const auto closing = [&](bool at_end) {
+            down(0.5);
+            if (marked != 0) {
+                const double pct = marked_ex == 0 ? 0 : text::round((marked - marked_ex) / marked_ex * 100, 0);
+                line("Toeslag " + whole(pct) + "%", sub - sub_ex, 2);
+                down(1);
+            }
+            double total = sub;
+            page_check();
+            const char* names[] = {"Uitvoeringskosten ", "Algemene kosten ", "Winst & risico "};
+            double base = sub;
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (k == 1) base = sub;
+                if (tail[k] != 0) {
+                    const double amount = base / 100 * tail[k];
+                    line(names[k] + comma(text::alltrim(text::str(tail[k], 20, 1))) + "%", amount, 2);
+                    down(1);
+                    total += amount;
+                    if (k == 0) sub += amount;
+                }
+                if (k < 2) page_check(k == 0 && at_end ? 3 : 0);
+            }
+            down(0.5);
+            page_check(3);
+            line(at_end ? "Totaal" : "Totaal excl. toeslag", total, 1);
+            const std::string d = text::lower(text::rtrim(*open));
+            const int kind = d.find("uren") != std::string::npos        ? 0
+                             : d.find("materiaal") != std::string::npos ? 1
+                             : d.find("diensten") != std::string::npos  ? 2
+                                                                        : -1;
+            if (at_end && kind == 0) {
+                down(1);
+                const double fixed = std::atof(u[13].c_str());
+                line("Toeslag uren vast EUR " + comma(u[11]), fixed, 13);
+                total += fixed;
+            }
+            if (kind >= 0) {
+                down(1);
+                const double pct = std::atof(u[2 + kind].c_str());
+                const double from = at_end ? std::atof(u[8 + kind].c_str()) : total;
+                const double surcharge = text::round(from / 100 * pct, 2);
+                line("Toeslag " + comma(u[2 + kind]) + "%", surcharge, 13);
+                down(1.5);
+                line("Totaal incl. toeslag", total + surcharge, 1);
+            }
+            if (!at_end) down(2);
+        };
+        for (const tariff_line& l : rows) {
+            page_check();
+            s_.fontsize(o_.fontgrootte23);
+            if (open != l.sapdisp) {
+                if (open) closing(false);
+                page_check();
+                const std::string d = text::rtrim(l.sapdisp);
+                tariefregel(job_, d.empty() ? "<leeg>" : d, "", "", 0, 0, 0, 0);
+                down(1);
+                page_check();
+                open = l.sapdisp;
+                sub = sub_ex = marked = marked_ex = 0;
+            }
+            tariefregel(job_, shown_number(l.nummer), l.omschrijf, l.eenheid, l.hoeveelhd,
+                        l.bedragex, l.totaalex, 2);
+            sub += l.totaal;
+            sub_ex += l.totaalex;
+            if (surcharged(l)) {
+                marked += l.totaal;
+                marked_ex += l.totaalex;
+            }
+            down(1);
+        }
+        if (open) closing(true);
     }
 
     std::string label_of_work(double work) const

@@ -469,6 +469,52 @@ TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
     EXPECT_TRUE(has("Totaal incl. toeslagen 49,50", 1)) << text(1);
 }
 
+TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
+{
+    auto& u = locals_->opslagen[0];
+    u[2] = "10.00";
+    u[3] = " 5.00";
+    u[8] = "100";
+    u[11] = "  2.50";
+    u[13] = "7.5";
+    buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
+    buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
+    item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
+    item("930010", "Algemene kosten", 0, 0, {{"calcperc", 5.0}});
+    item("940010", "Winst en risico", 0, 0, {{"calcperc", 0.0}});
+    overview("materialen");
+    const std::vector<std::string> order{
+        "&lt;leeg&gt;",
+        "A101 tarief A101 uur 2,00 11,00 22,00",
+        "Uitvoeringskosten 10,0% 2,20",
+        "Algemene kosten 5,0% 1,21",
+        "Totaal excl. toeslag 25,41",
+        "materiaal",
+        // Priced without the surcharge of the line: 100, where it counts 120.
+        "M1 tarief M1 uur 1,00 100,00 100,00",
+        "Toeslag 20% 20,00",
+        "Uitvoeringskosten 10,0% 12,00",
+        "Algemene kosten 5,0% 6,60",
+        "Totaal excl. toeslag 138,60",
+        "Toeslag 5,00% 6,93",
+        "Totaal incl. toeslag 145,53",
+        "uren",
+        "H1 tarief H1 uur 4,00 25,00 100,00",
+        "Toeslag 0%",
+        "Uitvoeringskosten 10,0% 10,00",
+        "Algemene kosten 5,0% 5,50",
+        "Totaal 115,50",
+        "Toeslag uren vast EUR 2,50 7,50",
+        // At the end the unit's base amount of hours, not the discipline total.
+        "Toeslag 10,00% 10,00",
+        "Totaal incl. toeslag 133,00"};
+    std::vector<std::string> seen;
+    for (const std::string& l : lines_down(1))
+        if (std::find(order.begin(), order.end(), l) != order.end()) seen.push_back(l);
+    EXPECT_EQ(seen, order) << text(1);
+    EXPECT_FALSE(has("Winst")) << "a tail item of 0% prints no line";
+}
+
 TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
 {
     // Prices as stored, with the line's surcharges, the option or not.
