@@ -69,6 +69,14 @@ public:
         std::replace(last.begin(), last.end(), ',', '.');
         return std::atof(last.c_str());
     }
+    // The lines of page 1 that `wanted` names, top to bottom.
+    std::vector<std::string> seen_of(const std::vector<std::string>& wanted) const
+    {
+        std::vector<std::string> seen;
+        for (const std::string& l : lines_down(1))
+            if (std::find(wanted.begin(), wanted.end(), l) != wanted.end()) seen.push_back(l);
+        return seen;
+    }
     tariff_list_engine engine;
 };
 
@@ -356,9 +364,7 @@ TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
         "8,00% van het subtotaal 30,00",
         "Totaal werksoort (8,00% van het subtotaal; aantal uren: 5.00) 80,00",
         "Totaal (8,50% van het subtotaal; aantal uren: 6.00) 85,00"};
-    std::vector<std::string> seen;
-    for (const std::string& l : lines_down(1))
-        if (std::find(order.begin(), order.end(), l) != order.end()) seen.push_back(l);
+    const std::vector<std::string> seen = seen_of(order);
     EXPECT_EQ(seen, order) << text();
 }
 
@@ -508,9 +514,7 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
         // At the end the unit's base amount of hours, not the discipline total.
         "Toeslag 10,00% 10,00",
         "Totaal incl. toeslag 133,00"};
-    std::vector<std::string> seen;
-    for (const std::string& l : lines_down(1))
-        if (std::find(order.begin(), order.end(), l) != order.end()) seen.push_back(l);
+    const std::vector<std::string> seen = seen_of(order);
     EXPECT_EQ(seen, order) << text(1);
     EXPECT_FALSE(has("Winst")) << "a tail item of 0% prints no line";
 }
