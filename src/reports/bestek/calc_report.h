@@ -25,6 +25,7 @@ void calc_dekking(print_job& job);
 // The tariff overview of the job's breakdown, for the business unit of row `unit` of
 // `opslagen` (0: none); false when that unit has no calculation lines.
 bool calc_tarieven(print_job& job, int unit = 0);
+void calc_kostenoverzichtvorad(print_job& job);
 
 // The page-number pass of the calculation reports: one range, "Bladnr. n [van m]" at the
 // right margin of every page, then the logo and the duplex mode.

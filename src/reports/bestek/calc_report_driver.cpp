@@ -44,8 +44,10 @@ void run_builder(print_job& job, const std::string& code)
             if (printed) job.printcontrol.newpage();
             printed = calc_tarieven(job, int(i) + 1);
         }
-    } else if (code == "kostenoverzichtvorad" || code == "vorda") {
-        // The cost overview per business unit and the ERP budget list draw nothing yet.
+    } else if (code == "kostenoverzichtvorad") {
+        calc_kostenoverzichtvorad(job);
+    } else if (code == "vorda") {
+        // The ERP budget list draws nothing yet.
     }
 }
 
