@@ -26,6 +26,7 @@ void calc_dekking(print_job& job);
 // `opslagen` (0: none); false when that unit has no calculation lines.
 bool calc_tarieven(print_job& job, int unit = 0);
 void calc_kostenoverzichtvorad(print_job& job);
+void calc_vorda(print_job& job);
 
 // The page-number pass of the calculation reports: one range, "Bladnr. n [van m]" at the
 // right margin of every page, then the logo and the duplex mode.

@@ -47,7 +47,7 @@ void run_builder(print_job& job, const std::string& code)
     } else if (code == "kostenoverzichtvorad") {
         calc_kostenoverzichtvorad(job);
     } else if (code == "vorda") {
-        // The ERP budget list draws nothing yet.
+        calc_vorda(job);
     }
 }
 
