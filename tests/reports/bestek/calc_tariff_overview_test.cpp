@@ -4,7 +4,10 @@
 #include "document/calc_interface.h"
 
 #include <stdexcept>
+#include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
+
+#include <cctype>
 
 namespace tarnok {
 namespace {
@@ -69,6 +72,14 @@ public:
         std::replace(last.begin(), last.end(), ',', '.');
         return std::atof(last.c_str());
     }
+    // An empty document in place of the fixture's.
+    void fresh_document()
+    {
+        make_table(document::document_fields());
+        locals_->s_tari_aut = false;
+        locals_->s_totaal = 1000;
+        title("23");
+    }
     // The lines of page 1 that `wanted` names, top to bottom.
     std::vector<std::string> seen_of(const std::vector<std::string>& wanted) const
     {
@@ -129,10 +140,7 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
     engine.fails.clear();
     // Without the option the line's own surcharges come on top of the list price.
     options.c_tariefgeenopslagen = 0;
-    make_table(document::document_fields());
-    locals_->s_tari_aut = false;
-    locals_->s_totaal = 1000;
-    title("23");
+    fresh_document();
     item("210010", "Ontgraven", 1, 100);
     buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
     overview("totalen");
@@ -228,6 +236,43 @@ TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
             EXPECT_TRUE(has(s)) << c.code << ": " << s << "\n" << text();
         EXPECT_TRUE(has(c.closing)) << c.code << "\n" << text();
     }
+}
+
+TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_characters)
+{
+    item("210010", "Ontgraven", 1, 100);
+    struct letter_case
+    {
+        std::string number;
+        std::string kind;
+    };
+    const std::vector<letter_case> cases{{"  m1", "2"}, {"K2", "3"}, {"l3", "3"}, {"X4", "4"},
+                                         {"a5", "1"}, {"D6", "5"}};
+    for (const letter_case& c : cases)
+        buildup("210010", c.number, 1, 1);
+    overview("tariefsoortxcalc");
+    // Each kind heading directly above its lines.
+    std::string kind;
+    std::size_t found = 0;
+    for (const std::string& l : lines_down(1)) {
+        if (l.size() == 1 && std::isdigit(static_cast<unsigned char>(l[0]))) kind = l;
+        for (const letter_case& c : cases)
+            if (l.rfind(text::alltrim(c.number) + " tarief", 0) == 0) {
+                ++found;
+                EXPECT_EQ(kind, c.kind) << c.number << "\n" << text();
+            }
+    }
+    EXPECT_EQ(found, cases.size()) << text();
+    options.c_tariefhoofdstuk = 1;
+    fresh_document();
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 1, 10);
+    buildup("210010", "AB20", 1, 10);
+    buildup("210010", "B201", 1, 10);
+    overview("hoofdstuk");
+    EXPECT_EQ(lines_with("groep "), (std::vector<std::string>{"groep A onbekend", "groep B onbekend"}))
+        << text();
+    EXPECT_TRUE(has("2,00% van het subtotaal 20,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, without_prices_prints_no_amounts_and_no_totals)
