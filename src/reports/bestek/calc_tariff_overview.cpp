@@ -633,7 +633,8 @@ private:
 
     void row_line(const tariff_line& l)
     {
-        if (code_ == "totalen") {
+        if (code_ == "totalen" || code_ == "calculatiesetzonder") {
+            // Without prices the rows stand under their own shortened headings.
             tariefregel(job_, shown_number(l.nummer), l.omschrijf, l.eenheid, l.hoeveelhd, l.prijs,
                         l.totaal, 0);
         } else if (code_ == "bestekspost") {

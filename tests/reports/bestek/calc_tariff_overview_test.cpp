@@ -280,6 +280,15 @@ TEST_F(calc_tariff_overview, without_prices_prints_no_amounts_and_no_totals)
     two_items();
     overview("calculatiesetzonder");
     EXPECT_TRUE(has("A101 tarief A101 uur 5,00")) << text();
+    // Number, description, unit and quantity start where their headings do.
+    const auto left_of = [&](const std::string& word, int nth) {
+        int seen = 0;
+        for (const auto& w : words_)
+            if (w.text == word && seen++ == nth) return w.x_min;
+        return -1.0;
+    };
+    EXPECT_NEAR(left_of("A101", 0), left_of("NUMMER", 0), 2) << text();
+    EXPECT_NEAR(left_of("uur", 0), left_of("EENHEID", 0), 2) << text();
     EXPECT_FALSE(has("50,00")) << text();
     EXPECT_FALSE(has("Totaal"));
     EXPECT_FALSE(has("subtotaal"));
