@@ -31,6 +31,11 @@ struct bestek_copy_row
     // its tariff kind and cost type, for the coverage overview.
     std::string nivo, levnr;
     double tsoort = 0, kostentype = 0;
+    // The price index and ERP activity, for the tariff overviews.
+    double prijsindex = 0;
+    std::string sapactiv;
+    // The ERP article, contract and a tariff's validity dates, for the ERP budget list.
+    std::string sapartikel, contractnr, begindatum, einddatum;
 };
 
 // The live rows of the job's document table in its main order, read once per pass; the

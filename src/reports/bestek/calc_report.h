@@ -22,6 +22,11 @@ void calc_budgetten(print_job& job);
 void calc_samenvatting(print_job& job);
 void calc_tarievensamenvatting(print_job& job);
 void calc_dekking(print_job& job);
+// The tariff overview of the job's breakdown, for the business unit of row `unit` of
+// `opslagen` (0: none); false when that unit has no calculation lines.
+bool calc_tarieven(print_job& job, int unit = 0);
+void calc_kostenoverzichtvorad(print_job& job);
+void calc_vorda(print_job& job);
 
 // The page-number pass of the calculation reports: one range, "Bladnr. n [van m]" at the
 // right margin of every page, then the logo and the duplex mode.

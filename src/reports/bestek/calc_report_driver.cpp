@@ -2,6 +2,7 @@
 
 #include "document/locals.h"
 #include "platform/ui/prompter.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -28,10 +29,25 @@ void run_builder(print_job& job, const std::string& code)
         calc_tarievensamenvatting(job);
     } else if (code == "dekking") {
         calc_dekking(job);
-    } else if (code == "tarieven" || code == "kostenoverzichtvorad" || code == "vorda") {
-        // The tariff overviews, the cost overview per business unit and the ERP budget
-        // list draw nothing yet; the per-unit loop of "tarieven" ("activiteit",
-        // "materialen") goes here with them.
+    } else if (code == "tarieven") {
+        const std::string& b = job.options.c_tariefuitdraai;
+        if (b != "activiteit" && b != "materialen") {
+            calc_tarieven(job);
+            return;
+        }
+        // One overview per business unit, each after the page of a unit that printed.
+        const locals* l = job.host ? job.host->print_locals() : nullptr;
+        const auto units = l ? l->opslagen : job.document_values().opslagen;
+        bool printed = false;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (text::rtrim(units[i][0]).empty()) continue;
+            if (printed) job.printcontrol.newpage();
+            printed = calc_tarieven(job, int(i) + 1);
+        }
+    } else if (code == "kostenoverzichtvorad") {
+        calc_kostenoverzichtvorad(job);
+    } else if (code == "vorda") {
+        calc_vorda(job);
     }
 }
 

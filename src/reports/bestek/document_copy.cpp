@@ -119,7 +119,10 @@ document_copy read_document(const print_job& job)
               defisel = f.at("defisel"), sapbo = f.at("sapbo"), sapqual = f.at("sapqual"),
               sapdisp = f.at("sapdisp"), prod_kader = f.at("prod_kader");
     const int nivo = f.at("nivo"), levnr = f.at("levnr"), tsoort = f.at("tsoort"),
-              kostentype = f.at("kostentype");
+              kostentype = f.at("kostentype"), prijsindex = f.at("prijsindex"),
+              sapactiv = f.at("sapactiv"), werksoort = f.at("werksoort"),
+              sapartikel = f.at("sapartikel"), contractnr = f.at("contractnr"),
+              begindatum = f.at("begindatum"), einddatum = f.at("einddatum");
     for (t.go_top(); !t.eof(); t.skip()) {
         bestek_copy_row row;
         print_row& p = row.p;
@@ -162,6 +165,13 @@ document_copy read_document(const print_job& job)
         row.levnr = text::alltrim(f.text(levnr));
         row.tsoort = f.number(tsoort);
         row.kostentype = f.number(kostentype);
+        row.prijsindex = f.number(prijsindex);
+        row.sapactiv = text::rtrim(f.text(sapactiv));
+        row.sapartikel = text::rtrim(f.text(sapartikel));
+        row.contractnr = text::rtrim(f.text(contractnr));
+        row.begindatum = f.text(begindatum);
+        row.einddatum = f.text(einddatum);
+        p.werksoort = f.number(werksoort);
         if (text::rtrim(p.bestekdeel) == "00" && text::left(p.indicatief, 4) == "0010")
             doc.besteksoort = text::left(text::padr(p.opmaakcode, 1), 1) +
                               text::left(text::padr(p.aard_regel, 1), 1);

@@ -120,7 +120,7 @@ TEST_F(calc_driver, document_table_as_it_was_found)
 TEST_F(calc_driver, codes_without_a_builder_draw_nothing)
 {
     three_pages();
-    for (const char* code : {"tarieven", "kostenoverzichtvorad", "vorda", "onbekend"}) {
+    for (const char* code : {"onbekend"}) {
         run(code);
         for (const std::string& l : lines())
             EXPECT_EQ(l.rfind("Bladnr.", 0), 0u) << code << ": " << text();

@@ -1,0 +1,600 @@
+// The tariff overview through the real driver: which lines it collects, how it prices
+// and groups them, and the breakdowns' headings, subtotals and totals as printed.
+
+#include "document/calc_interface.h"
+
+#include <stdexcept>
+#include "platform/text/strings.h"
+#include "tests/reports/bestek/calc_fixture.h"
+
+#include <cctype>
+
+namespace tarnok {
+namespace {
+
+// An engine with a tariff list: a known number is priced at its own price and reports its
+// unit, any other keeps the price it was given. It notes the surcharge flag per lookup.
+struct tariff_list_engine : no_calc
+{
+    std::map<std::string, std::pair<double, std::string>> tariffs;
+    std::vector<bool> without_surcharges;
+    std::vector<std::string> asked;
+    std::string fails; // a number whose lookup throws
+    double gettariefbedrag2(const tariff_query* q, tariff_results* r) override
+    {
+        without_surcharges.push_back(geentoeslagen);
+        asked.push_back(q ? q->number : "");
+        if (q && q->number == fails) throw std::runtime_error("tarief onleesbaar");
+        if (!q) return 0;
+        const auto t = tariffs.find(q->number);
+        if (t == tariffs.end()) return q->fallback.value_or(0);
+        if (r) r->eenheid = t->second.second;
+        return t->second.first;
+    }
+};
+
+class calc_tariff_overview : public calc_fixture
+{
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        host.engine = &engine;
+        locals_->s_totaal = 1000;
+    }
+    void overview(const std::string& breakdown)
+    {
+        options.c_tariefuitdraai = breakdown;
+        run("tarieven");
+    }
+    // Three lines of two tariffs under two items; A101 once at another price.
+    void two_items()
+    {
+        item("210010", "Ontgraven", 1, 100);
+        buildup("210010", "A101", 2, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        buildup("210010", "B201", 1, 30, {{"tsoort", 2.0}, {"kostentype", 3.0}});
+        item("220010", "Aanvullen", 1, 100);
+        buildup("220010", "A101", 3, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        buildup("220010", "A101", 1, 12, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+    }
+    // The sum of the amounts that end the lines beginning with `prefix`.
+    double summed(const std::string& prefix)
+    {
+        double sum = 0;
+        for (const std::string& l : lines_with(prefix))
+            if (const auto a = amount(l)) sum += *a;
+        return sum;
+    }
+    std::optional<double> amount(const std::string& l) const
+    {
+        std::string last = l.substr(l.rfind(' ') + 1);
+        std::erase(last, '.');
+        std::replace(last.begin(), last.end(), ',', '.');
+        return std::atof(last.c_str());
+    }
+    // An empty document in place of the fixture's.
+    void fresh_document()
+    {
+        make_table(document::document_fields());
+        locals_->s_tari_aut = false;
+        locals_->s_totaal = 1000;
+        title("23");
+    }
+    // The lines of page 1 that `wanted` names, top to bottom.
+    std::vector<std::string> seen_of(const std::vector<std::string>& wanted) const
+    {
+        std::vector<std::string> seen;
+        for (const std::string& l : lines_down(1))
+            if (std::find(wanted.begin(), wanted.end(), l) != wanted.end()) seen.push_back(l);
+        return seen;
+    }
+    tariff_list_engine engine;
+};
+
+TEST_F(calc_tariff_overview, totals_group_on_tariff_and_price)
+{
+    two_items();
+    overview("totalen");
+    EXPECT_TRUE(has("Overzicht totalen per tarief")) << text();
+    // One tariff at two prices gives two rows; equal prices sum their quantities.
+    EXPECT_EQ(lines_with("A101"),
+              (std::vector<std::string>{"A101 tarief A101 uur 5,00 10,00 50,00",
+                                        "A101 tarief A101 uur 1,00 12,00 12,00"}))
+        << text();
+    EXPECT_TRUE(has("B201 tarief B201 uur 1,00 30,00 30,00"));
+    EXPECT_TRUE(has("Totaal (9,20% van het subtotaal) 92,00")) << text();
+    EXPECT_DOUBLE_EQ(summed("A101") + summed("B201"), 92);
+}
+
+TEST_F(calc_tariff_overview, grouping_on_number_only_takes_the_last_description)
+{
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 2, 10);
+    row("23", "210010CC", 1, "grond afvoeren",
+        {{"hoofdcode", "A101"}, {"hoeveelhd", 1.0}, {"prijs", 10.0}, {"eenheid", "uur"}});
+    overview("totalen");
+    EXPECT_EQ(lines_with("A101").size(), 2u) << text();
+    options.c_groeperenopnummer = 1;
+    overview("totalen");
+    EXPECT_EQ(lines_with("A101"), std::vector<std::string>{"A101 grond afvoeren uur 3,00 10,00 30,00"})
+        << text();
+}
+
+TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
+{
+    two_items();
+    engine.tariffs["B201"] = {40, "m3"};
+    options.c_tariefeenheden = 2;
+    options.c_tariefgeenopslagen = 1;
+    overview("totalen");
+    // Found in the tariff list: its price and unit; not found: the line's own.
+    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 40,00 40,00")) << text();
+    EXPECT_TRUE(has("A101 tarief A101 uur 5,00 10,00 50,00")) << text();
+    ASSERT_FALSE(engine.without_surcharges.empty());
+    for (bool off : engine.without_surcharges)
+        EXPECT_TRUE(off);
+    EXPECT_FALSE(engine.geentoeslagen) << "switched off again at the end";
+    engine.fails = "B201";
+    EXPECT_THROW(overview("totalen"), std::runtime_error);
+    EXPECT_FALSE(engine.geentoeslagen) << "switched off again after an exception";
+    engine.fails.clear();
+    // Without the option the line's own surcharges come on top of the list price.
+    options.c_tariefgeenopslagen = 0;
+    fresh_document();
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
+    overview("totalen");
+    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 66,00 66,00")) << text();
+}
+
+TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
+{
+    make_table(with_fields({{"level", xbase::field_type::numeric, 2, 0}}));
+    locals_->s_tari_aut = false;
+    locals_->s_totaal = 1000;
+    locals_->level = true;
+    host.v.level = true;
+    title("23");
+    item("210010", "Ontgraven", 1, 100);
+    // The work package gives the build-up's order in the main order.
+    buildup("210010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
+    buildup("210010", "A101", 2, 10, {{"level", 1.0}, {"wpakket", "2"}});
+    buildup("210010", "A102", 1, 5, {{"level", 1.0}, {"wpakket", "3"}});
+    buildup("210010", "B201", 1, 30, {{"level", 0.0}, {"wpakket", "4"}});
+    overview("totalen");
+    EXPECT_FALSE(has("S100")) << "a composite line is left out";
+    EXPECT_TRUE(has("A101 tarief A101 uur 2,00 10,00 20,00")) << text();
+    EXPECT_TRUE(has("B201 tarief B201 uur 1,00 30,00 30,00"));
+    EXPECT_TRUE(has("TOTAAL (*)"));
+    // Per item the quantities count every level and the amounts the top lines only.
+    overview("bestekspost");
+    EXPECT_TRUE(has("S100 tarief S100")) << text();
+    EXPECT_TRUE(has("210010 Ontgraven uur 2,00 10,00")) << text();
+    EXPECT_FALSE(has("210010 Ontgraven uur 2,00 10,00 20,00"));
+    EXPECT_TRUE(has("Totaal (12,90% van het subtotaal) 129,00")) << text();
+}
+
+TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
+{
+    two_items();
+    master_row("tsoort",
+               {{"nummer", xbase::field_type::numeric, 4, 0},
+                {"omschrijf", xbase::field_type::character, 30, 0}},
+               {{"nummer", 1.0}, {"omschrijf", std::string("Arbeid")}});
+    struct breakdown_case
+    {
+        std::string code, title;
+        std::vector<std::string> shown;
+        std::string closing;
+    };
+    const std::vector<breakdown_case> cases{
+        {"bestekspost",
+         "Overzicht tarieven uitgesplitst naar bestekspost",
+         {"A101 tarief A101", "210010 Ontgraven uur 2,00 10,00 20,00",
+          "220010 Aanvullen uur 3,00 10,00 30,00", "220010 Aanvullen uur 1,00 12,00 12,00",
+          "6,20% van het subtotaal 62,00"},
+         "Totaal (9,20% van het subtotaal) 92,00"},
+        {"tariefsoort",
+         "Overzicht tarieven uitgesplitst naar tariefsoort",
+         {"Arbeid", "A101 tarief A101 uur 5,00 10,00 50,00", "6,20% van het subtotaal 62,00", "2",
+          "3,00% van het subtotaal 30,00"},
+         "Totaal (9,20% van het subtotaal) 92,00"},
+        {"kostentype",
+         "Overzicht tarieven uitgesplitst naar kostentype",
+         {"arbeid", "materiaal", "B201 tarief B201 uur 1,00 30,00 30,00"},
+         "Totaal (9,20% van het subtotaal) 92,00"},
+        {"hoofdstuk",
+         "Overzicht tarieven uitgesplitst naar hoofdstuk",
+         {"groep A1 onbekend", "groep B2 onbekend"},
+         "Totaal (9,20% van het subtotaal) 92,00"},
+        {"werksoortzonder",
+         "Overzicht tarieven uitgesplitst naar werksoort",
+         {"&lt;niet ingevoerd&gt;", "Arbeid 62,00"},
+         "Totaal (9,20% van het subtotaal) 92,00"},
+        {"werksoortzonder2",
+         "Overzicht tarieven uitgesplitst naar werksoort",
+         {"arbeid 62,00", "materiaal 30,00"},
+         "Totaal (9,20% van het subtotaal) 92,00"},
+        {"leverancier",
+         "Overzicht tarieven uitgesplitst naar leverancier",
+         {"&lt;leeg&gt;"},
+         "Totaal (9,20% van het subtotaal) 92,00"},
+        {"calculatiesetmet",
+         "Overzicht tarieven uitgesplitst naar calculatieset",
+         {"0", "9,20% van het subtotaal 92,00"},
+         "Totaal (9,20% van het subtotaal) 92,00"},
+        {"prijsindex",
+         "Overzicht tarieven uitgesplitst naar prijsindex",
+         {"0"},
+         "Totaal (9,20% van het subtotaal) 92,00"},
+    };
+    for (const breakdown_case& c : cases) {
+        options.c_tariefhoofdstuk = 2;
+        overview(c.code);
+        EXPECT_TRUE(has(c.title)) << c.code << "\n" << text();
+        for (const std::string& s : c.shown)
+            EXPECT_TRUE(has(s)) << c.code << ": " << s << "\n" << text();
+        EXPECT_TRUE(has(c.closing)) << c.code << "\n" << text();
+    }
+}
+
+TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_characters)
+{
+    item("210010", "Ontgraven", 1, 100);
+    struct letter_case
+    {
+        std::string number;
+        std::string kind;
+    };
+    const std::vector<letter_case> cases{{"  m1", "2"}, {"K2", "3"}, {"l3", "3"}, {"X4", "4"},
+                                         {"a5", "1"}, {"D6", "5"}};
+    for (const letter_case& c : cases)
+        buildup("210010", c.number, 1, 1);
+    overview("tariefsoortxcalc");
+    // Each kind heading directly above its lines.
+    std::string kind;
+    std::size_t found = 0;
+    for (const std::string& l : lines_down(1)) {
+        if (l.size() == 1 && std::isdigit(static_cast<unsigned char>(l[0]))) kind = l;
+        for (const letter_case& c : cases)
+            if (l.rfind(text::alltrim(c.number) + " tarief", 0) == 0) {
+                ++found;
+                EXPECT_EQ(kind, c.kind) << c.number << "\n" << text();
+            }
+    }
+    EXPECT_EQ(found, cases.size()) << text();
+    options.c_tariefhoofdstuk = 1;
+    fresh_document();
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 1, 10);
+    buildup("210010", "AB20", 1, 10);
+    buildup("210010", "B201", 1, 10);
+    overview("hoofdstuk");
+    EXPECT_EQ(lines_with("groep "), (std::vector<std::string>{"groep A onbekend", "groep B onbekend"}))
+        << text();
+    EXPECT_TRUE(has("2,00% van het subtotaal 20,00")) << text();
+}
+
+TEST_F(calc_tariff_overview, without_prices_prints_no_amounts_and_no_totals)
+{
+    two_items();
+    overview("calculatiesetzonder");
+    EXPECT_TRUE(has("A101 tarief A101 uur 5,00")) << text();
+    // Number, description, unit and quantity start where their headings do.
+    const auto left_of = [&](const std::string& word, int nth) {
+        int seen = 0;
+        for (const auto& w : words_)
+            if (w.text == word && seen++ == nth) return w.x_min;
+        return -1.0;
+    };
+    EXPECT_NEAR(left_of("A101", 0), left_of("NUMMER", 0), 2) << text();
+    EXPECT_NEAR(left_of("uur", 0), left_of("EENHEID", 0), 2) << text();
+    EXPECT_FALSE(has("50,00")) << text();
+    EXPECT_FALSE(has("Totaal"));
+    EXPECT_FALSE(has("subtotaal"));
+}
+
+TEST_F(calc_tariff_overview, vat_code_zero_and_three_are_both_high_in_two_groups)
+{
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A0", 1, 10, {{"calcset", 1.0}});
+    buildup("210010", "A1", 1, 10, {{"calcset", 2.0}});
+    buildup("210010", "A2", 1, 10, {{"calcset", 3.0}});
+    buildup("210010", "A3", 1, 10, {{"calcset", 4.0}});
+    buildup("210010", "A9", 1, 10, {{"calcset", 5.0}});
+    master_row("tari",
+               {{"btw_code", xbase::field_type::numeric, 1, 0},
+                {"type", xbase::field_type::numeric, 4, 0}},
+               {{"btw_code", 0.0}});
+    master.finds = [&](double set, std::string_view, std::string_view) {
+        if (set > 4) return false;
+        master.tables["tari"]->set("btw_code", set - 1);
+        return true;
+    };
+    overview("btw");
+    const std::vector<std::string> order{"btw hoog tarief", "A0", "geen btw", "A1",
+                                         "btw laag tarief", "A2", "btw hoog tarief", "A3",
+                                         "niet gevonden in stamgegevens tarieven", "A9"};
+    std::vector<std::string> seen;
+    for (const std::string& l : lines_down(1))
+        for (const std::string& o : order)
+            if (l.rfind(o, 0) == 0 && (seen.empty() || seen.back() != o)) seen.push_back(o);
+    EXPECT_EQ(seen, order) << text();
+}
+
+TEST_F(calc_tariff_overview, work_kind_sums_rounded_line_amounts)
+{
+    item("210010", "Ontgraven", 1, 100);
+    // Two lines of 0,5 x 1,01: 0,51 each, where the summed quantity gives 1,01.
+    buildup("210010", "A101", 0.5, 1.01, {{"werksoort", 7.0}});
+    buildup("210010", "A101", 0.5, 1.01, {{"werksoort", 7.0}});
+    locals_->s_totaal = 100;
+    overview("werksoortzonder");
+    EXPECT_TRUE(has("Totaal (1,02% van het subtotaal) 1,02")) << text();
+    overview("totalen");
+    EXPECT_TRUE(has("Totaal (1,01% van het subtotaal) 1,01")) << text();
+}
+
+TEST_F(calc_tariff_overview, empty_overviews_close_by_kind)
+{
+    struct empty_case
+    {
+        std::string code;
+        std::vector<std::string> closing;
+    };
+    for (const empty_case& c : std::vector<empty_case>{
+             {"totalen", {"Totaal (0,00% van het subtotaal)"}},
+             {"bestekspost", {"0,00% van het subtotaal", "Totaal (0,00% van het subtotaal)"}},
+             {"tariefsoort", {"0,00% van het subtotaal 0,00", "Totaal (0,00% van het subtotaal)"}},
+             {"calculatiesetzonder", {}},
+             // The wide set's description column wraps the line.
+             {"totalenuitgebreid", {"subtotaal)"}}}) {
+        overview(c.code);
+        std::vector<std::string> closing;
+        for (const std::string& l : lines())
+            if (l.find("subtotaal") != std::string::npos) closing.push_back(l);
+        EXPECT_EQ(closing, c.closing) << c.code << "\n" << text();
+    }
+}
+
+TEST_F(calc_tariff_overview, a_share_that_does_not_fit_prints_whole)
+{
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 1, 123456);
+    locals_->s_totaal = 10;
+    overview("totalen");
+    EXPECT_TRUE(has("Totaal (1234560% van het subtotaal) 123.456,00")) << text();
+    locals_->s_totaal = 100;
+    overview("totalen");
+    EXPECT_TRUE(has("Totaal (123456% van het subtotaal) 123.456,00")) << text();
+    locals_->s_totaal = 10000;
+    overview("totalen");
+    EXPECT_TRUE(has("Totaal (1234,6% van het subtotaal) 123.456,00")) << text();
+    locals_->s_totaal = 0;
+    overview("totalen");
+    EXPECT_TRUE(has("Totaal (0,00% van het subtotaal) 123.456,00")) << text();
+}
+
+TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
+{
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 2, 0, {{"perc1", 10.0}});
+    buildup("210010", "X99", 1, 7);
+    row("80", "A10", 1, "arbeid", {{"wpakket", "1"}, {"hoeveelhd", 20.0}, {"perc1", 50.0}});
+    row("80", "Z10", 1, "ongebruikt", {{"wpakket", "0"}, {"hoeveelhd", 5.0}});
+    options.landscape = 1;
+    overview("totalenuitgebreid");
+    // 20 x 1,5 = 30 base, x 1,1 the line's surcharge: 33 a unit, 66 for 2.
+    EXPECT_TRUE(has("A101")) << text();
+    EXPECT_TRUE(has("2,00 66,00 7%")) << text();
+    EXPECT_TRUE(has("0%")) << "an unused tariff: 0%";
+    EXPECT_TRUE(has("X99")) << text();
+    EXPECT_TRUE(has("1,00 7,00 1%")) << text();
+    EXPECT_TRUE(has("Totaal (7,30% van het subtotaal) 73,00")) << text();
+}
+
+TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
+{
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 2, 10, {{"werksoort", 7.0}, {"tsoort", 1.0}, {"eenheid", "UUR"}});
+    buildup("210010", "A102", 3, 10, {{"werksoort", 7.0}, {"tsoort", 1.0}, {"eenheid", "u ur"}});
+    buildup("210010", "B201", 1, 30, {{"werksoort", 7.0}, {"tsoort", 2.0}, {"eenheid", "UREN"}});
+    buildup("210010", "C301", 1, 5, {{"eenheid", "uur"}});
+    master_row("werksrt",
+               {{"nummer", xbase::field_type::numeric, 6, 0},
+                {"omschrijf", xbase::field_type::character, 30, 0}},
+               {{"nummer", 7.0}, {"omschrijf", std::string("Grondwerk")}});
+    overview("werksoortmet");
+    const std::vector<std::string> order{
+        "&lt;niet ingevoerd&gt;",
+        "C301 tarief C301 uur 1,00 5,00 5,00",
+        "0,50% van het subtotaal 5,00",
+        "Totaal werksoort (0,50% van het subtotaal; aantal uren: 1.00) 5,00",
+        "7 Grondwerk",
+        "A101 tarief A101 UUR 2,00 10,00 20,00",
+        "5,00% van het subtotaal 50,00",
+        "B201 tarief B201 UREN 1,00 30,00 30,00",
+        // The tariff kind's line shows the work kind's share so far.
+        "8,00% van het subtotaal 30,00",
+        "Totaal werksoort (8,00% van het subtotaal; aantal uren: 5.00) 80,00",
+        "Totaal (8,50% van het subtotaal; aantal uren: 6.00) 85,00"};
+    const std::vector<std::string> seen = seen_of(order);
+    EXPECT_EQ(seen, order) << text();
+}
+
+TEST_F(calc_tariff_overview, work_kinds_without_rows_still_close)
+{
+    overview("werksoortmet2");
+    EXPECT_TRUE(has("Totaal werksoort (0,00% van het subtotaal; aantal uren: 0.00)")) << text();
+    EXPECT_TRUE(has("Totaal (0,00% van het subtotaal; aantal uren: 0.00)")) << text();
+}
+
+TEST_F(calc_tariff_overview, extended_work_kinds_show_the_surcharge)
+{
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 2, 10, {{"werksoort", 7.0}, {"kostentype", 1.0}, {"perc1", 50.0}});
+    buildup("210010", "A102", 1, 8, {{"werksoort", 7.0}, {"kostentype", 1.0}});
+    options.landscape = 1;
+    overview("werksoortuitgebreid2");
+    // 15 a unit of which 5 surcharge; equal prices leave the surcharge blank.
+    EXPECT_TRUE(has("A101 tarief A101 uur 2,00 10,00 5,00 15,00 30,00")) << text();
+    EXPECT_TRUE(has("A102 tarief A102 uur 1,00 8,00 8,00 8,00")) << text();
+    EXPECT_TRUE(has("arbeid")) << text();
+    EXPECT_TRUE(has("Bedrag excl. toeslag 28,00")) << text();
+    EXPECT_TRUE(has("Toeslag 10,00")) << text();
+    EXPECT_TRUE(has("Totaal werksoort (3,80% van het subtotaal; aantal uren: 3.00) 38,00"))
+        << text();
+    EXPECT_TRUE(has("Totaal (3,80% van het subtotaal; aantal uren: 3.00) 38,00")) << text();
+    // Priced with surcharges, then each line once more without.
+    ASSERT_EQ(engine.without_surcharges, (std::vector<bool>{false, false, true, true}));
+    EXPECT_FALSE(engine.geentoeslagen);
+}
+
+} // namespace
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// A document of ERP mode: three business units in rows 1, 3 and 4 of `opslagen` (row 2
+// has no code), items whose head rows name their unit.
+class calc_tariff_units : public calc_tariff_overview
+{
+public:
+    void SetUp() override
+    {
+        calc_tariff_overview::SetUp();
+        make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0},
+                                {"sapdisp", xbase::field_type::character, 10, 0},
+                                {"sapactiv", xbase::field_type::character, 4, 0},
+                                {"sapqual", xbase::field_type::character, 1, 0},
+                                {"level", xbase::field_type::numeric, 2, 0}}));
+        locals_->s_tari_aut = false;
+        locals_->s_totaal = 1000;
+        host.v.issap = true;
+        title("23");
+        locals_->opslagen.resize(4);
+        locals_->opslagen[0][0] = "U1";
+        locals_->opslagen[0][1] = "Noord   ";
+        locals_->opslagen[2][0] = "U3";
+        locals_->opslagen[2][1] = "Midden";
+        locals_->opslagen[3][0] = "U4";
+        locals_->opslagen[3][1] = "Zuid";
+        item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
+        // The line's own unit does not count: its item's head row does.
+        buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
+        item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
+        buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
+    }
+};
+
+TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
+{
+    options.c_tariefgeenopslagen = 1;
+    overview("activiteit");
+    EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Noord")) << text();
+    EXPECT_FALSE(has("Midden")) << "a unit without lines prints nothing";
+    // The page started after unit 1 stays empty for unit 3; unit 4 takes it, as unit 3
+    // printed nothing.
+    EXPECT_EQ(pages(), 2);
+    EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Noord", 1)) << text(1);
+    EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Zuid", 2)) << text(2);
+    EXPECT_FALSE(engine.geentoeslagen) << "off again after the early return";
+    // With lines for unit 3 every unit after the first starts a page.
+    item("230010", "Afvoeren", 1, 100, {{"sapbo", "U3"}});
+    buildup("230010", "C301", 1, 5);
+    overview("materialen");
+    EXPECT_EQ(pages(), 3) << text();
+    EXPECT_TRUE(has("Rapportage uitgeslitst in materialen, diensten en uren Midden", 2)) << text(2);
+}
+
+TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
+{
+    auto& u = locals_->opslagen[0];
+    u[2] = "10.00";
+    u[3] = " 5.00";
+    u[4] = " 0.00";
+    u[8] = "100";
+    u[9] = "200";
+    u[10] = "0";
+    u[11] = "  2.50";
+    u[13] = "7.5";
+    overview("activiteit");
+    EXPECT_TRUE(has("&lt;leeg&gt;", 1)) << text(1);
+    EXPECT_TRUE(has("A101 tarief A101 uur 2,00 11,00 22,00", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal (2,20% van het subtotaal) excl. toeslagen 22,00", 1)) << text(1);
+    EXPECT_TRUE(has("Toeslag uren vast EUR 2,50 7,50", 1)) << text(1);
+    EXPECT_TRUE(has("Toeslag uren 10,00% 10,00", 1));
+    EXPECT_TRUE(has("Toeslag materialen 5,00% 10,00", 1));
+    EXPECT_TRUE(has("Totaal incl. toeslagen 49,50", 1)) << text(1);
+}
+
+TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
+{
+    auto& u = locals_->opslagen[0];
+    u[2] = "10.00";
+    u[3] = " 5.00";
+    u[8] = "100";
+    u[11] = "  2.50";
+    u[13] = "7.5";
+    buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
+    buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
+    item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
+    item("930010", "Algemene kosten", 0, 0, {{"calcperc", 5.0}});
+    item("940010", "Winst en risico", 0, 0, {{"calcperc", 0.0}});
+    overview("materialen");
+    const std::vector<std::string> order{
+        "&lt;leeg&gt;",
+        "A101 tarief A101 uur 2,00 11,00 22,00",
+        "Uitvoeringskosten 10,0% 2,20",
+        "Algemene kosten 5,0% 1,21",
+        "Totaal excl. toeslag 25,41",
+        "materiaal",
+        // Priced without the surcharge of the line: 100, where it counts 120.
+        "M1 tarief M1 uur 1,00 100,00 100,00",
+        "Toeslag 20% 20,00",
+        "Uitvoeringskosten 10,0% 12,00",
+        "Algemene kosten 5,0% 6,60",
+        "Totaal excl. toeslag 138,60",
+        "Toeslag 5,00% 6,93",
+        "Totaal incl. toeslag 145,53",
+        "uren",
+        "H1 tarief H1 uur 4,00 25,00 100,00",
+        "Toeslag 0%",
+        "Uitvoeringskosten 10,0% 10,00",
+        "Algemene kosten 5,0% 5,50",
+        "Totaal 115,50",
+        "Toeslag uren vast EUR 2,50 7,50",
+        // At the end the unit's base amount of hours, not the discipline total.
+        "Toeslag 10,00% 10,00",
+        "Totaal incl. toeslag 133,00"};
+    const std::vector<std::string> seen = seen_of(order);
+    EXPECT_EQ(seen, order) << text(1);
+    EXPECT_FALSE(has("Winst")) << "a tail item of 0% prints no line";
+}
+
+TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
+{
+    // Prices as stored, with the line's surcharges, the option or not.
+    for (int without : {0, 1}) {
+        options.c_tariefgeenopslagen = without;
+        overview("totalen");
+        EXPECT_TRUE(has("A101 tarief A101 uur 2,00 11,00 22,00")) << without << text();
+        EXPECT_TRUE(engine.asked.empty()) << "no lookup";
+    }
+}
+
+TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
+{
+    locals_->level = true;
+    host.v.level = true;
+    item("240010", "Opbouw", 1, 100, {{"sapbo", "U1"}});
+    buildup("240010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
+    buildup("240010", "A102", 1, 5, {{"level", 1.0}, {"wpakket", "2"}});
+    overview("discipline");
+    EXPECT_TRUE(has("S100 tarief S100 uur 1,00 99,00 99,00")) << text();
+    EXPECT_TRUE(has("A102 tarief A102 uur 1,00 5,00 5,00")) << text();
+}
+
+} // namespace
+} // namespace tarnok
