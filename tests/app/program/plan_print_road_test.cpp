@@ -4,7 +4,10 @@
 // numbered "Bladnr. 1 van 1"; once that preview closes, the next print from the window
 // opens a new one. On a document, "Bestand" › "Repareren..." shows its log in the memo
 // window, whose "Afdrukken" previews that text under its title. Judged from the X server's
-// windows and pixels and the PDFs the previews write.
+// windows and pixels and the PDFs the previews write. The element window's print button
+// previews the list of its level through the print dialog. A safety-and-health plan made
+// from the risk library prints from "Afdrukvoorbeeld" › "Veiligheids- en
+// gezondheidsplan..." on its first section's page.
 
 #include "print_road.h"
 #include "real_program.h"
@@ -30,9 +33,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // Without a document the menu bar is Bestand, Stamgegevens, …
-constexpr int stamgegevens_pad = 1, item_directievoerder = 8;
-// "Bestand" › "Repareren..." of the sample document.
-constexpr int item_repareren = 8;
+constexpr int stamgegevens_pad = 1, item_elementen = 0, item_directievoerder = 8;
+// "Bestand" › "Repareren..." of the sample document; with a document "Invoegen" is the
+// fourth pad.
+constexpr int item_repareren = 8, insert_pad = 3;
+
+// "Bestand" › "Afdrukvoorbeeld" › its first entry.
+void first_preview_entry()
+{
+    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+}
 
 class plan_print_road : public ::testing::Test
 {
@@ -207,6 +220,104 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
     x_keyboard::focus(memo);
     x_screen::press({"Escape"});
     QThread::msleep(1000);
+    x_keyboard::focus(main);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
+{
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, work));
+    QThread::msleep(8000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    ASSERT_NE(main, 0u);
+    x_keyboard::focus(main);
+    p.menu_item(stamgegevens_pad, item_elementen);
+    const unsigned long form = x_screen::window_of(p.pid(), "Stamgegevens elementen", 20000);
+    ASSERT_NE(form, 0u) << "the menu item opened no window";
+    QThread::msleep(2000);
+    const QRect w = x_screen::geometry_of(form);
+    const QImage img = x_screen::settled();
+    keep_shot(img, "elements_window");
+    // … "Zoeken", "Afdrukken" | "Kopiëren".
+    const auto buttons = ink_runs(img, w.top() + 4, w.top() + 26, w.left(), w.right(), 6);
+    ASSERT_GE(buttons.size(), 7u);
+    x_screen::click(buttons[buttons.size() - 2].first + 8, w.top() + 15);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "elements_dialog");
+    x_screen::press({"Return"}); // "Afdrukken"
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    QThread::msleep(1000);
+    keep_shot(x_screen::settled(), "elements_preview");
+    const std::string printed = pdf_of_preview(preview, "elementen.pdf");
+    ASSERT_FALSE(printed.empty()) << "no PDF written";
+    EXPECT_NE(printed.find("Bladnr. 1 van " + std::to_string(pages)), std::string::npos)
+        << printed;
+    // The level's elements of the sample data, under the list's title.
+    EXPECT_NE(printed.find("Overzicht elementen"), std::string::npos) << printed;
+    for (const char* element : {"T100", "Grondwerker", "T200", "T300"})
+        EXPECT_NE(printed.find(element), std::string::npos) << element << "\n" << printed;
+
+    x_keyboard::focus(preview);
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    ASSERT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
+    x_keyboard::focus(main);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.end(), 0);
+}
+
+TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_print_menu)
+{
+    make_free_table(data / "vgplan31.dbf",
+                    "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
+                    "opmerking M; fase C(1); kop N(1)",
+                    {{"1", "Instorten van de sleuf", "Aannemer", "Talud onder veilige helling",
+                      "Directie", "", "O", 0.0}});
+    make_free_table(data / "vgplan32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
+                    {{"1", "22", "Grondwerk"}});
+    {
+        sample_data_lock lock;
+        sample_document_in(work);
+    }
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                        work));
+    QThread::msleep(8000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    ASSERT_NE(main, 0u);
+    x_keyboard::focus(main);
+    // "Invoegen" › "Veiligheids- en gezondheidsplan" › its generation: the plan module shows.
+    p.menu_item(insert_pad, -2);
+    QThread::msleep(300);
+    x_screen::press({"Return"});
+    QThread::msleep(4000);
+    keep_shot(x_screen::settled(), "vg_plan_module");
+    x_keyboard::focus(main);
+    first_preview_entry();
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "vg_dialog");
+    x_screen::press({"Return"}); // "Afdrukken"
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    QThread::msleep(1000);
+    keep_shot(x_screen::settled(), "vg_preview");
+    const std::string printed = pdf_of_preview(preview, "vgplan.pdf");
+    ASSERT_FALSE(printed.empty()) << "no PDF written";
+    // The sample document carries no plan parts: the first section's page of the design
+    // phase, numbered, and no risk table without its part.
+    EXPECT_EQ(pages, 1);
+    EXPECT_NE(printed.find("(Ontwerpfase)"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Bladnr. 1"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Instorten van de sleuf"), std::string::npos) << printed;
+
+    x_keyboard::focus(preview);
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    ASSERT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
     x_keyboard::focus(main);
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);
