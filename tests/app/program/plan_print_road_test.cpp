@@ -76,6 +76,38 @@ protected:
             img.save(QString("%1/%2.png").arg(keep, name));
     }
 
+    // The program started as a user starts it, on the sample document when asked, and
+    // settled; its main window, focused (0 when none showed).
+    unsigned long started(bool with_document = false)
+    {
+        QStringList args{QString::fromStdString("INI=" + ini.string())};
+        if (with_document) {
+            sample_data_lock lock;
+            sample_document_in(work);
+            args.prepend("docs/voorbeeld.bst");
+        }
+        if (!p.start(TARNOK_PROGRAM, args, work)) return 0;
+        QThread::msleep(8000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        if (main != 0) x_keyboard::focus(main);
+        return main;
+    }
+    // The preview closed with Escape and the print dialog behind it gone; false when
+    // either stays.
+    bool preview_closed(unsigned long preview)
+    {
+        x_keyboard::focus(preview);
+        x_screen::press({"Escape"});
+        return gone(p.pid(), "Afdrukvoorbeeld") && gone(p.pid(), "Afdrukinstellingen");
+    }
+    // The program still running, ended from its main window.
+    void end_from(unsigned long main)
+    {
+        x_keyboard::focus(main);
+        EXPECT_TRUE(p.running());
+        EXPECT_EQ(p.end(), 0);
+    }
+
     // The preview's last button, "PDF", writes what it shows to `name` in the work folder;
     // the text of the file, empty when none came.
     std::string pdf_of_preview(unsigned long preview, const std::string& name)
@@ -121,11 +153,8 @@ protected:
 
 TEST_F(plan_print_road, the_inspection_points_print_from_their_window_into_a_new_preview_each_time)
 {
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, work));
-    QThread::msleep(8000);
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = started();
     ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
     p.menu_item(stamgegevens_pad, item_directievoerder);
     const unsigned long form =
         x_screen::window_of(p.pid(), "Stamgegevens keuringsplan directievoerder", 20000);
@@ -149,35 +178,20 @@ TEST_F(plan_print_road, the_inspection_points_print_from_their_window_into_a_new
     EXPECT_NE(page.find("Keuring van de fundering"), std::string::npos) << page;
     EXPECT_NE(page.find("2201"), std::string::npos) << page;
 
-    x_keyboard::focus(preview);
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    ASSERT_TRUE(preview_closed(preview));
     // The closed preview is released: the next print makes a new one.
     x_keyboard::focus(form);
     QThread::msleep(1000);
     const unsigned long again = print_from(form, "plan_print_again");
     ASSERT_NE(again, 0u) << "the second print opened no preview";
-    x_keyboard::focus(again);
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
-    EXPECT_TRUE(p.running());
-    x_keyboard::focus(main);
-    EXPECT_EQ(p.end(), 0);
+    ASSERT_TRUE(preview_closed(again));
+    end_from(main);
 }
 
 TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_title)
 {
-    {
-        sample_data_lock lock;
-        sample_document_in(work);
-    }
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
-                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
-                        work));
-    QThread::msleep(6000);
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = started(true);
     ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
     p.menu_item(0, item_repareren);
     ASSERT_TRUE(p.window_shown("Bestek repareren")) << "the repair dialog opens";
     const unsigned long dialog = x_screen::window_of(p.pid(), "Bestek repareren", 5000);
@@ -214,24 +228,17 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
     const std::string after = printed.substr(title + 16);
     EXPECT_NE(after.find("Algemene testen:"), std::string::npos) << "the log's text is missing";
 
-    x_keyboard::focus(preview);
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    ASSERT_TRUE(preview_closed(preview));
     x_keyboard::focus(memo);
     x_screen::press({"Escape"});
     QThread::msleep(1000);
-    x_keyboard::focus(main);
-    EXPECT_TRUE(p.running());
-    EXPECT_EQ(p.end(), 0);
+    end_from(main);
 }
 
 TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
 {
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, work));
-    QThread::msleep(8000);
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = started();
     ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
     p.menu_item(stamgegevens_pad, item_elementen);
     const unsigned long form = x_screen::window_of(p.pid(), "Stamgegevens elementen", 20000);
     ASSERT_NE(form, 0u) << "the menu item opened no window";
@@ -260,13 +267,8 @@ TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
     for (const char* element : {"T100", "Grondwerker", "T200", "T300"})
         EXPECT_NE(printed.find(element), std::string::npos) << element << "\n" << printed;
 
-    x_keyboard::focus(preview);
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
-    ASSERT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
-    x_keyboard::focus(main);
-    EXPECT_TRUE(p.running());
-    EXPECT_EQ(p.end(), 0);
+    ASSERT_TRUE(preview_closed(preview));
+    end_from(main);
 }
 
 TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_print_menu)
@@ -278,17 +280,8 @@ TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_p
                       "Directie", "", "O", 0.0}});
     make_free_table(data / "vgplan32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
                     {{"1", "22", "Grondwerk"}});
-    {
-        sample_data_lock lock;
-        sample_document_in(work);
-    }
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
-                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
-                        work));
-    QThread::msleep(8000);
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = started(true);
     ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
     // "Invoegen" › "Veiligheids- en gezondheidsplan" › its generation: the plan module shows.
     p.menu_item(insert_pad, -2);
     QThread::msleep(300);
@@ -314,13 +307,8 @@ TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_p
     EXPECT_NE(printed.find("Bladnr. 1"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Instorten van de sleuf"), std::string::npos) << printed;
 
-    x_keyboard::focus(preview);
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
-    ASSERT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
-    x_keyboard::focus(main);
-    EXPECT_TRUE(p.running());
-    EXPECT_EQ(p.end(), 0);
+    ASSERT_TRUE(preview_closed(preview));
+    end_from(main);
 }
 
 } // namespace
