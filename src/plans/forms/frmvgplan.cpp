@@ -782,6 +782,13 @@ void frmVGPlan::write_all()
     }
 }
 
+bool frmVGPlan::cmdPrint()
+{
+    if (!frmstamgegevens::cmdPrint()) return false;
+    if (maakrapportbasis) maakrapportbasis("basisvgplan");
+    return true;
+}
+
 bool frmVGPlan::beforerowchange()
 {
     if (!workspace().used("vgplan") || !workspace().used("vgplan32")) return true;

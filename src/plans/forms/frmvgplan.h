@@ -53,6 +53,7 @@ public:
     void cmdNew() override;
     void cmdDelete() override;
     bool beforerowchange() override;
+    bool cmdPrint() override;
     void refresh() override;
     bool takes_drags() const override { return false; }
 
@@ -72,6 +73,10 @@ public:
     // False when the drop is not taken or refused.
     bool drop_code(const explorer_drag_source* source);
     bool drop_risk(const explorer_drag_source* source);
+
+    // The print item's report (the preview's `maakrapportbasis` with "basisvgplan");
+    // nothing until the report builders are there.
+    std::function<void(const std::string& report)> maakrapportbasis;
 
     xbase::table& risks();
     xbase::table& links();

@@ -5,6 +5,7 @@
 #include "app/shell/application.h"
 #include "app/startup/startup.h"
 #include "program/parts/masterdata.h"
+#include "program/parts/print_dialog.h"
 #include "menus/kelm.h"
 #include "app/shell/main_window_services.h"
 #include "plans/forms/frmkeuringsplan.h"
@@ -32,6 +33,7 @@ void register_plan_window(application& app, const char* form, const char* lines,
             }
         if (!goKelm) return nullptr;
         auto* w = new window(*goKelm, env);
+        w->maakrapportbasis = [&app](const std::string& report) { print_master_list(app, report); };
         w->Init();
         return w;
     });
@@ -48,6 +50,7 @@ void register_risk_library(application& app)
         extra.outside = std::filesystem::exists(files::temp_folder() / "Aboma.raw", e);
         auto* w = new frmVGPlan(*goKelm, master_window_env(app), extra,
                                 commandbar::logical_argument(args, 0));
+        w->maakrapportbasis = [&app](const std::string& report) { print_master_list(app, report); };
         w->Init();
         return w;
     });

@@ -523,8 +523,16 @@ void register_print_dialog(application& app)
     });
     app.register_form("viewpro", [&app](const std::vector<form_argument>&) -> QWidget* {
         if (!goKelm) return nullptr;
-        return new hidden_viewpro(*goKelm, preview_env(app, nullptr),
-                                  std::make_unique<settings>());
+        viewpro_env env = preview_env(app, nullptr);
+        if (!env.print_component) {
+            // Says that the print component is missing; no window is made.
+            settings options;
+            report_cells cells;
+            print_rows rows;
+            viewpro_run(env, options, cells, rows).available();
+            return nullptr;
+        }
+        return new hidden_viewpro(*goKelm, std::move(env), std::make_unique<settings>());
     });
     app.memo_preview = [&app](const std::string& title, const std::string& text) {
         if (!goKelm) return;
@@ -534,6 +542,22 @@ void register_print_dialog(application& app)
         viewpro::open(*goKelm, preview_env(app, active_window(app)), options, 8, title, cells,
                       rows, {}, text);
     };
+}
+
+void print_master_list(application& app, const std::string& report)
+{
+    app.loadfrmafdrukken();
+    QPointer<viewpro> window = qobject_cast<viewpro*>(app.frmafdrukken.data());
+    if (!window) return;
+    settings options;
+    options.afdruk = report;
+    window->maakrapportbasis(options);
+    // The next print makes a new window.
+    if (window) {
+        window->setObjectName({});
+        delete window.data();
+    }
+    app.frmafdrukken = nullptr;
 }
 
 void add_print_dialog(startup_hooks& hooks)

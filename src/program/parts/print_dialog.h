@@ -4,6 +4,8 @@
 // document window; the factory "viewpro" makes the hidden preview instance; the memo
 // window's print opens the preview with action 8.
 
+#include <string>
+
 namespace tarnok {
 
 class application;
@@ -13,6 +15,10 @@ struct startup_hooks;
 void register_print_dialog(application& app);
 // Chains register_print_dialog after the forms the hooks register already.
 void add_print_dialog(startup_hooks& hooks);
+// The print of a master-data screen: the report code in options of the class defaults,
+// drawn by `maakrapportbasis` of the hidden `frmafdrukken` (made by `loadfrmafdrukken`
+// when there is none); the window is released once its preview closes.
+void print_master_list(application& app, const std::string& report);
 // The report builders every preview draws with; the neutral ones until the report
 // libraries install theirs (nullptr puts them back).
 void set_report_builders(report_builders* builders);

@@ -83,9 +83,13 @@ frmmemo::~frmmemo() = default;
 void frmmemo::initcbm(kelm& menus)
 {
     // The command bars want a main window; a borderless one holds the window's bar.
-    bar_host_ = new QMainWindow(this, Qt::Widget);
+    bar_host_ = new QMainWindow(this);
+    // A main window is always made a window of its own; this one is part of the window.
+    bar_host_->setWindowFlags(Qt::Widget);
     cbm_ = std::make_unique<commandbar::manager>(
         *bar_host_, [this](const std::string& command) { run(command); });
+    // The window has no menu bar: an empty one would push the toolbar out of its band.
+    if (QWidget* menu = bar_host_->menuWidget()) menu->hide();
     commandbar::toolbar& bar = cbm_->add_toolbar("Toolbar", "Toolbar");
     bar.widget()->setMovable(false);
     menus.createmenubar(bar, {.name = "mnuSluiten",
@@ -101,6 +105,8 @@ void frmmemo::initcbm(kelm& menus)
                               .caption = "Afdrukken",
                               .picture = "icons\\kelm_fileprint.bmp",
                               .command = "afdrukken"});
+    // Made a child after it was made, it is hidden until it is shown itself.
+    bar_host_->show();
 }
 
 void frmmemo::run(const std::string& command)

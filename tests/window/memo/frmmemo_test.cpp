@@ -81,6 +81,12 @@ TEST_F(frmmemo_test, the_command_bar_holds_close_save_and_print)
     EXPECT_EQ(w.buttonopslaan->name(), "mnuOpslaan");
     EXPECT_TRUE(w.buttonopslaan->begin_group());
     EXPECT_EQ(w.buttonopslaan->icon(), "/nowhere/icons/kelm_filesave.bmp");
+    // The bar is part of the shown window, in its top band: not a window of its own, not
+    // pushed down by an empty menu bar.
+    w.show();
+    EXPECT_EQ(bar->window(), &w);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LT(bar->mapTo(&w, QPoint(0, 0)).y(), 10);
 }
 
 TEST_F(frmmemo_test, lines_show_one_a_row_in_a_fixed_width_font)

@@ -234,4 +234,16 @@ bool viewpro::open(kelm& menus, const viewpro_env& env, settings& options, int a
     return preview;
 }
 
+void viewpro::maakrapportbasis(settings& options)
+{
+    settings& own = run_->job().options;
+    own = options;
+    closing_ = false;
+    const bool preview = run_->start(7, {});
+    options = own;
+    if (!preview) return;
+    zetpaginanummer();
+    exec();
+}
+
 } // namespace tarnok

@@ -41,6 +41,11 @@ public:
                      const printsurface::print_request& printer = {},
                      const std::string& memo = {});
 
+    // The master-data list driver called on a window made without an action (the hidden
+    // `frmafdrukken`): `options` drawn as action 7 and, as that list always is, shown as a
+    // preview until it closes; what the list changed in the options is given back.
+    void maakrapportbasis(settings& options);
+
     // The toolbar's operations.
     void run_command(const std::string& command);
     void zetpaginanummer();
