@@ -257,6 +257,9 @@ public:
     // the report kind and the view code, the copies removed; the window's table, order,
     // filter and record stay. Nothing while a cell editor stays open.
     void printbestek(const std::string& kind, const std::string& view);
+    // The print copies `zp` (and `admi`) made afresh from the window's rows, as a
+    // preparation does before it prints what another user may have fixed meanwhile.
+    void make_print_copies();
     // The mail of the document ("mapizip", "mapi"), of its exchange file ("mapirsx",
     // "mapizsx") or of the preview's PDF `file` under `title` ("mapipdf"); the mail copy
     // is removed from the temp folder afterwards.

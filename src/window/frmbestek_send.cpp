@@ -91,6 +91,52 @@ void remove_mail_copy(const fs::path& base)
 
 } // namespace
 
+// The print copies made afresh from the window's rows: `zp` (and in the administration
+// module `admi`), indexed.
+void frmbestek::make_print_copies()
+{
+    xbase::session& s = session();
+    xbase::table& t = doc();
+    for (const char* alias : {"zp", "admi"})
+        if (s.used(alias)) s.close(alias);
+
+    const bool admi_module = locals_->fold_mode == "ADMI";
+    const std::string companion = name_ + "admi";
+    const bool admi = admi_module && s.used(companion);
+    const fs::path copy = fs::u8path(temporyfilename_ + "tmp.tmp");
+    const fs::path admi_copy = fs::u8path(temporyfilename_ + "admitmp.tmp");
+    {
+        const xbase::position_guard keep(t);
+        t.set_filter(nullptr);
+        t.set_order(document::tag_zp1);
+        xbase::copy_options rows;
+        rows.condition = [&t, admi_module] { return printed_row(t, admi_module); };
+        xbase::copy_to(t, copy, rows);
+    }
+    xbase::open_options ex;
+    ex.mode = xbase::open_mode::exclusive;
+    s.open(copy, "zp", ex);
+    s.select("zp");
+    indexbst(s);
+    // The tenderers go into the print copy's tender form, never into the document.
+    if (locals_->fold_mode == "CALC") {
+        calc_engine().plaatsinschrijvers();
+        s.select("zp");
+    }
+    if (admi) {
+        xbase::table& a = s.select(companion);
+        {
+            const xbase::position_guard keep(a);
+            a.set_filter(nullptr);
+            xbase::copy_to(a, admi_copy);
+        }
+        xbase::table& ac = s.open(admi_copy, "admi", ex);
+        ac.replace_tags(a.tags());
+        if (locals_->admi_wekenpertermijn > 0)
+            write_weeks(s.select("zp"), locals_->admi_wekenpertermijn);
+    }
+}
+
 void frmbestek::printbestek(const std::string& kind, const std::string& view_in)
 {
     if (!locals_ || !session().used(name_) || testforeditobject()) return;
@@ -105,12 +151,6 @@ void frmbestek::printbestek(const std::string& kind, const std::string& view_in)
         t.eof() ? std::nullopt : std::optional<xbase::value>(t.key_value(document::tag_zp1));
     const long recno = t.recno();
     calc_engine().recalcall();
-    for (const char* alias : {"zp", "admi"})
-        if (s.used(alias)) s.close(alias);
-
-    const bool admi_module = locals_->fold_mode == "ADMI";
-    const std::string companion = name_ + "admi";
-    const bool admi = admi_module && s.used(companion);
     const fs::path copy = fs::u8path(temporyfilename_ + "tmp.tmp");
     const fs::path admi_copy = fs::u8path(temporyfilename_ + "admitmp.tmp");
     auto remove_copies = [&] {
@@ -120,36 +160,7 @@ void frmbestek::printbestek(const std::string& kind, const std::string& view_in)
         remove_table_files(admi_copy);
     };
     try {
-        {
-            const xbase::position_guard keep(t);
-            t.set_filter(nullptr);
-            t.set_order(document::tag_zp1);
-            xbase::copy_options rows;
-            rows.condition = [&t, admi_module] { return printed_row(t, admi_module); };
-            xbase::copy_to(t, copy, rows);
-        }
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        s.open(copy, "zp", ex);
-        s.select("zp");
-        indexbst(s);
-        // The tenderers go into the print copy's tender form, never into the document.
-        if (locals_->fold_mode == "CALC") {
-            calc_engine().plaatsinschrijvers();
-            s.select("zp");
-        }
-        if (admi) {
-            xbase::table& a = s.select(companion);
-            {
-                const xbase::position_guard keep(a);
-                a.set_filter(nullptr);
-                xbase::copy_to(a, admi_copy);
-            }
-            xbase::table& ac = s.open(admi_copy, "admi", ex);
-            ac.replace_tags(a.tags());
-            if (locals_->admi_wekenpertermijn > 0)
-                write_weeks(s.select("zp"), locals_->admi_wekenpertermijn);
-        }
+        make_print_copies();
         print_context context;
         context.session = &s;
         context.fold_mode = locals_->fold_mode;

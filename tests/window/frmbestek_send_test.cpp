@@ -122,14 +122,20 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
     EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "05");
 }
 
+// The administration's start of work, 1 January 2024.
+void start_of_work(xbase::table& t)
+{
+    t.append_blank();
+    t.set("bestekdeel", xbase::value(std::string("03")));
+    t.set("indicatief", xbase::value(std::string("020005")));
+    t.set("regelnr", xbase::value(1.0));
+    t.set("tekst", xbase::value(std::string(22, ' ') + "01-01-2024"));
+}
+
 TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_administration)
 {
     tarnok::frmbestek& w = open([](xbase::table& t) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("03")));
-        t.set("indicatief", xbase::value(std::string("020005")));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("tekst", xbase::value(std::string(22, ' ') + "01-01-2024"));
+        start_of_work(t);
         t.append_blank();
         t.set("bestekdeel", xbase::value(std::string("23")));
         t.set("indicatief", xbase::value(std::string("01000100")));
@@ -160,6 +166,44 @@ TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_
     EXPECT_TRUE(changed_version) << "the administration prints changed versions";
     EXPECT_FALSE(content) << "only items and settings";
     EXPECT_FALSE(app_->session().used("admi"));
+}
+
+// A preparation makes the copies afresh while the print dialog is open: what was fixed in
+// the window's administration since then is in the new copy, the document's rows too.
+TEST_F(frmbestek_send, copies_made_afresh_hold_what_was_fixed_meanwhile)
+{
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        start_of_work(t);
+    });
+    tarnok::locals& l = w.window_locals();
+    l.fold_mode = "ADMI";
+    l.admi_wekenpertermijn = 4;
+    auto periods = [&](const std::string& alias) {
+        int n = 0;
+        xbase::table& a = app_->session().select(alias);
+        for (a.go_top(); !a.eof(); a.skip())
+            n += text::rtrim(a.get("post").as_string()) == "0001";
+        return n;
+    };
+    int before = -1, after = -1;
+    long rows_before = -1, rows_after = -1;
+    app_->frmafdrukraw = [&](const std::string&, const std::string&) {
+        before = periods("admi");
+        rows_before = app_->session().select("zp").reccount();
+        xbase::table& own = app_->session().select(w.name() + "admi");
+        own.append_blank();
+        own.set("post", xbase::value(std::string("0001")));
+        own.set("afspraken", xbase::value(std::string("202402062024010120240128")));
+        w.make_print_copies();
+        after = periods("admi");
+        rows_after = app_->session().select("zp").reccount();
+    };
+    w.printbestek("termijnstaat2", "preview");
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 1) << "the period fixed meanwhile is in the fresh copy";
+    EXPECT_GT(rows_before, 0);
+    EXPECT_EQ(rows_after, rows_before);
+    EXPECT_FALSE(app_->session().used("admi")) << "the copies are gone after the print";
 }
 
 TEST_F(frmbestek_send, every_kind_of_mail_has_its_attachments_and_subject_and_leaves_no_file)

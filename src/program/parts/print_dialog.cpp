@@ -430,6 +430,17 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     st.username = app.global ? app.global->username : app.username;
     st.user_prefix = application_hooks{}.user_prefix;
     st.weekrapport_ini = [](const std::string& key) { return leesrawini("weekrapport", key); };
+    if (w) {
+        // What another user fixed since the dialog opened is printed from fresh copies.
+        QPointer<frmbestek> window(w);
+        st.remake_copies = [window] {
+            if (!window) return;
+            xbase::session& s = window->session();
+            const std::string selected = s.selected_alias();
+            window->make_print_copies();
+            if (!selected.empty() && s.used(selected)) s.select(selected);
+        };
+    }
     if (app.global)
         env.relation_database = files::resolve_nocase(
             std::filesystem::path(app.global->datadirectory) / "Pelgrun.mdb");

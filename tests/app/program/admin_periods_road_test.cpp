@@ -2,7 +2,8 @@
 // work started about fourteen weeks ago in periods of four weeks (five periods up to
 // today): "Bestand" › "Afdrukvoorbeeld" › "Termijnstaat..." offers the first period not yet
 // fixed, or the last when all are; "PDF" in the preview asks to fix a new period and writes
-// a concept, and writes a fixed one as a copy; a period's stored cover text comes with it.
+// a concept, and writes a fixed one as a copy; a period's stored cover text comes with it;
+// a closed administration, read-only, refuses a new period.
 // Judged from the PDF's words.
 
 #include "administered_document.h"
@@ -33,6 +34,7 @@ struct period_case
     bool asks;            // whether "PDF" asks to fix it
     const char* mark;     // beside the heading
     std::string cover;    // the offered period's cover text
+    bool closed = false;  // the administration closed: the document is read-only
 };
 
 class admin_periods_road : public ::testing::TestWithParam<period_case>
@@ -62,6 +64,7 @@ protected:
         xbase::session s;
         xbase::table& a = new_admi_table(s, document_);
         add_admi_header(a, true);
+        if (GetParam().closed) a.set("afgesloten", xbase::value(true));
         // An item's record, as every administration has beside its header.
         a.append_blank();
         a.set("post", xbase::value(std::string("010010")));
@@ -100,6 +103,18 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
     keep(x_screen::settled(), "dialog");
     x_screen::press({"Return"});
+    if (c.closed) {
+        // "Er kunnen geen nieuwe termijnen aangemaakt worden.", and the dialog stays.
+        EXPECT_TRUE(p.window_shown("Termijn", 10000)) << "the read-only refusal";
+        keep(x_screen::settled(), "refused");
+        x_screen::press({"Return"});
+        EXPECT_FALSE(p.window_shown("Afdrukvoorbeeld", 3000)) << "a new period was printed";
+        EXPECT_TRUE(p.window_shown("Afdrukinstellingen", 3000));
+        x_screen::press({"Escape"});
+        QThread::msleep(500);
+        EXPECT_EQ(p.end(), 0);
+        return;
+    }
     // A difference between the document and a fixed period is told before the preview.
     ASSERT_TRUE(eventually(
         [&] {
@@ -149,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(period_case{"none_fixed", 0, 1, true, "(CONCEPT)", ""},
                       period_case{"three_fixed", 3, 4, true, "(CONCEPT)",
                                   "Voorblad bij de vierde termijn"},
-                      period_case{"all_fixed", 5, 5, false, "(KOPIE)", ""}),
+                      period_case{"all_fixed", 5, 5, false, "(KOPIE)", ""},
+                      period_case{"closed", 3, 4, false, "", "", true}),
     [](const ::testing::TestParamInfo<period_case>& i) { return std::string(i.param.name); });
 
 } // namespace

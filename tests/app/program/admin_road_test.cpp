@@ -546,7 +546,11 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
-    keep(x_screen::settled(), "variance-preview");
+    const QImage variance = x_screen::settled();
+    keep(variance, "variance-preview");
+    EXPECT_TRUE(landscape_sheet(variance, x_screen::geometry_of(preview)))
+        << "the variance analysis prints on a landscape sheet";
+    EXPECT_GT(page_ink(variance, x_screen::geometry_of(preview)), 200) << "its page is drawn";
     x_keyboard::focus(preview);
     x_screen::press({"Escape"});
     ASSERT_TRUE(eventually(
