@@ -39,11 +39,12 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/admin-reports-%2.png").arg(folder, name));
 }
 
-// The sample document as an administration with an empty administration table, and two
+// The sample document as an administration without bookings, and two
 // cost-split rows (centres 100 and 200) under its first item (a heading's sixth digit is
 // blank).
 void administer(const fs::path& document)
 {
+    std::string item;
     {
         xbase::session s;
         xbase::open_options o;
@@ -55,7 +56,6 @@ void administer(const fs::path& document)
         put_setting(t, "01", "20", 17, "ADMI01-02-2024");
         put_setting(t, "03", "020005", 23, "10-01-2024");
         put_setting(t, "03", "020007", 27, "4");
-        std::string item;
         for (t.go_top(); !t.eof() && item.empty(); t.skip()) {
             const std::string key = text::rtrim(t.get("indicatief").as_string());
             if (text::alltrim(t.get("bestekdeel").as_string()) == "23" && key.size() == 8 &&
@@ -71,8 +71,13 @@ void administer(const fs::path& document)
             t.set("hoeveelhd", xbase::value(std::string(centre) == "100" ? 6000.0 : 4000.0));
         }
     }
+    // Its header, not yet definitive (the bestek can still be changed), and an item's
+    // record, as every administration holds.
     xbase::session s;
-    new_admi_table(s, document);
+    xbase::table& a = new_admi_table(s, document);
+    add_admi_header(a, false);
+    a.append_blank();
+    a.set("post", xbase::value(item));
 }
 
 // The files of the program's clipboard table (`_rawcopytemp` with its memo and index
@@ -162,10 +167,11 @@ TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows)
     QThread::msleep(1500);
     keep(x_screen::settled(), "administration");
 
-    // "Bestand" › "Afdrukvoorbeeld" › "Kostenverdeling...", the fourth entry the
-    // administration offers on a document without bookings.
-    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down",
-                          "Down", "Down"}) {
+    // "Bestand" › "Afdrukvoorbeeld" › "Kostenverdeling...", the third entry from the end
+    // ("Budgetten..." and "Bestek..." follow it); which entries above it are enabled
+    // depends on the administration.
+    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Up",
+                          "Up", "Up"}) {
         x_screen::press({k});
         QThread::msleep(250);
     }
