@@ -3,10 +3,7 @@
 // benchmarks; the estimate with the bestek's parts is made once per program.
 
 #include "estimate_document.h"
-#include "print/engine/print_host.h"
-
-#include <QGuiApplication>
-#include <benchmark/benchmark.h>
+#include "session_host.h"
 
 namespace bench {
 
@@ -26,16 +23,6 @@ inline estimate_document& shared_estimate()
 {
     static estimate_document d(nullptr, true);
     return d;
-}
-
-// The benchmarks' main, offscreen.
-inline int run_report_benchmarks(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
 }
 
 } // namespace bench

@@ -12,6 +12,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
+#include "session_host.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -26,17 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using xbase::value;
 
-struct fixed_host : tarnok::print_host
-{
-    xbase::session* s = nullptr;
-    std::string alias;
-    std::string originalfilename() const override { return "/werk/dijk.bst"; }
-    std::string view_font_name() const override { return "Arial"; }
-    tarnok::print_document_values values() const override { return {}; }
-    xbase::session* document_session() const override { return s; }
-    std::string document_alias() const override { return alias; }
-};
-
 std::string number(int i)
 {
     return "11" + text::padl(std::to_string(i), 4, U'0');
@@ -48,7 +38,7 @@ struct administration
     fs::path data = fs::path(dir.path().toStdString()) / "data";
     xbase::session session;
     tarnok::fixed_document_host window;
-    fixed_host host;
+    bench::session_host host;
     tarnok::print_rows rows;
     text::date start = text::date::from_ymd(2024, 1, 1);
 
@@ -62,6 +52,7 @@ struct administration
         window.temporary = dir.path().toStdString() + "/_dijk";
         host.s = &session;
         host.alias = window.alias;
+        host.file = "/werk/dijk.bst";
         const fs::path file = window.temporary + ".bst";
         xbase::table::create(file, tarnok::document::document_fields(),
                              xbase::table_variant::older);
@@ -167,10 +158,5 @@ BENCHMARK(progress_statement)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_report_benchmarks(argc, argv);
 }

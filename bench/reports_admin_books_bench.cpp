@@ -12,6 +12,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
+#include "session_host.h"
 
 #include <QTemporaryDir>
 
@@ -24,17 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xbase::value;
-
-struct books_host : tarnok::print_host
-{
-    xbase::session* s = nullptr;
-    std::string alias;
-    std::string originalfilename() const override { return "/werk/dijk.bst"; }
-    std::string view_font_name() const override { return "Arial"; }
-    tarnok::print_document_values values() const override { return {}; }
-    xbase::session* document_session() const override { return s; }
-    std::string document_alias() const override { return alias; }
-};
 
 struct start_of_work : tarnok::admi
 {
@@ -59,7 +49,7 @@ struct books
     fs::path data = fs::path(dir.path().toStdString()) / "data";
     xbase::session session;
     tarnok::fixed_document_host window;
-    books_host host;
+    bench::session_host host;
     start_of_work administratie;
     tarnok::print_rows settled;
 
@@ -74,6 +64,7 @@ struct books
         window.temporary = dir.path().toStdString() + "/_dijk";
         host.s = &session;
         host.alias = window.alias;
+        host.file = "/werk/dijk.bst";
         const fs::path file = window.temporary + ".bst";
         xbase::table::create(file, tarnok::document::document_fields(),
                              xbase::table_variant::older);

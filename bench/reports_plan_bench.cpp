@@ -10,6 +10,7 @@
 #include "print/engine/print_job.h"
 #include "reports/bestek/basis_lists.h"
 #include "reports/bestek/vgplan_print.h"
+#include "session_host.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -20,16 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct plan_host : tarnok::print_host
-{
-    xbase::session* s = nullptr;
-    std::string originalfilename() const override { return "NIEUW: bench"; }
-    std::string view_font_name() const override { return "Arial"; }
-    tarnok::print_document_values values() const override { return {}; }
-    xbase::session* document_session() const override { return s; }
-    std::string document_alias() const override { return "plan"; }
-};
 
 std::string six(int n)
 {
@@ -118,8 +109,9 @@ plan_tables& shared()
 
 void risk_table(benchmark::State& state)
 {
-    plan_host host;
+    bench::session_host host;
     host.s = &shared().s;
+    host.alias = "plan";
     for (auto _ : state) {
         tarnok::settings o;
         o.afdruk = "vgplan";
@@ -156,9 +148,5 @@ BENCHMARK(element_list)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench::run_report_benchmarks(argc, argv);
 }

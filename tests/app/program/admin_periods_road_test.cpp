@@ -7,6 +7,7 @@
 // Judged from the PDF's words.
 
 #include "administered_document.h"
+#include "print_road.h"
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
@@ -95,11 +96,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     QThread::msleep(3000);
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
-    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down",
-                          "Down", "Down", "Down", "Down", "Return"}) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
+    print_preview_entry(5); // "Termijnstaat..."
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
     keep(x_screen::settled(), "dialog");
     x_screen::press({"Return"});

@@ -170,13 +170,7 @@ TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows)
     // "Bestand" › "Afdrukvoorbeeld" › "Kostenverdeling...", the third entry from the end
     // ("Budgetten..." and "Bestek..." follow it); which entries above it are enabled
     // depends on the administration.
-    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Up",
-                          "Up", "Up"}) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
-    keep(x_screen::settled(), "menu");
-    x_screen::press({"Return"});
+    print_preview_entry(-3);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
     keep(x_screen::settled(), "dialog");
     x_screen::press({"Return"}); // "Afdrukken"

@@ -8,6 +8,7 @@
 // a later date keeps what is typed, and OK with a save keeps the day's report.
 
 #include "administered_document.h"
+#include "print_road.h"
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
@@ -120,17 +121,7 @@ protected:
     }
 
     // "Bestand" › "Afdrukvoorbeeld" › its item `item` (0 the first), one key at a time.
-    void from_the_preview_menu(int item)
-    {
-        std::vector<const char*> keys = {"alt", "Down", "Down", "Down", "Down", "Down", "Down",
-                                         "Right"};
-        keys.insert(keys.end(), std::size_t(item), "Down");
-        keys.push_back("Return");
-        for (const char* k : keys) {
-            x_screen::press({k});
-            QThread::msleep(250);
-        }
-    }
+    void from_the_preview_menu(int item) { print_preview_entry(item); }
     // "Termijnstaat...".
     void statement_from_the_preview_menu() { from_the_preview_menu(5); }
 

@@ -38,15 +38,6 @@ constexpr int stamgegevens_pad = 1, item_elementen = 0, item_directievoerder = 8
 // fourth pad.
 constexpr int item_repareren = 8, insert_pad = 3;
 
-// "Bestand" › "Afdrukvoorbeeld" › its first entry.
-void first_preview_entry()
-{
-    for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
-}
-
 class plan_print_road : public ::testing::Test
 {
 protected:
@@ -289,7 +280,7 @@ TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_p
     QThread::msleep(4000);
     keep_shot(x_screen::settled(), "vg_plan_module");
     x_keyboard::focus(main);
-    first_preview_entry();
+    print_preview_entry(0);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
     QThread::msleep(800);
     keep_shot(x_screen::settled(), "vg_dialog");
