@@ -13,8 +13,11 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "platform/zip/archive.h"
 #include "visi/loopback_service.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -120,6 +123,70 @@ protected:
         return x_screen::geometry_of(
             x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
     }
+    // The store's account "demo" typed on the settings page "Z&P VISI" and its first
+    // project picked, then the program ended: the next start offers the store.
+    void log_in_and_pick_a_project(const visi_test::loopback_service& store)
+    {
+        write_ini(store.url("/wsdl"));
+        real_program p(root / "run");
+        ASSERT_TRUE(start(p));
+        // The page's boxes and button where the dialog shows them.
+        const QRect d = settings_page(p, 9, "page");
+        ASSERT_FALSE(d.isEmpty());
+        x_screen::type_into(d.topLeft() + QPoint(510, 78), "demo");
+        x_screen::type_into(d.topLeft() + QPoint(510, 106), "demo");
+        x_screen::click(d.left() + 375, d.top() + 171); // "Visi-project selecteren"
+        ASSERT_TRUE(x_keyboard::wait_until(
+            [&] { return store.log().find("projectenlijst") != std::string::npos; }, 10000))
+            << store.log();
+        QThread::msleep(800);
+        x_screen::press({"Down"}); // the list has the focus: its first project
+        QThread::msleep(300);
+        keep(x_screen::settled(), "picked");
+        x_screen::press({"Return"}); // OK
+        EXPECT_TRUE(p.window_shown("Instellingen opslaan", 10000)) << "no restart message";
+        x_screen::press({"Return"});
+        QThread::msleep(800);
+        EXPECT_EQ(p.end(), 0);
+        EXPECT_NE(store.log().find("login gebruiker=demo"), std::string::npos) << store.log();
+    }
+    // The store's stand-in whose transaction "Bestek Wegen Noord" holds the sample document,
+    // packed as a document container, as the file "wegen.bst" of its message.
+    std::string store_with_the_sample_document()
+    {
+        const fs::path folder = root / "pack";
+        sample_document_in(folder);
+        const fs::path container = root / "wegen.bst";
+        {
+            auto w = zipfile::writer::create(container);
+            for (const char* ext : {".bst", ".fpt", ".cdx"})
+                EXPECT_TRUE(w && w->add(folder / "docs" / (std::string("voorbeeld") + ext)));
+            EXPECT_TRUE(w && w->close());
+        }
+        QFile packed(QString::fromStdString(container.string()));
+        EXPECT_TRUE(packed.open(QIODevice::ReadOnly));
+        std::ifstream in(VISI_DATA_DIR "/store.xml");
+        std::string store(std::istreambuf_iterator<char>(in), {});
+        const std::string empty = "name=\"wegen.bst\" base64=\"\"";
+        const auto at = store.find(empty);
+        EXPECT_NE(at, std::string::npos);
+        store.replace(at, empty.size(),
+                      "name=\"wegen.bst\" base64=\"" + packed.readAll().toBase64().toStdString() +
+                          "\"");
+        return store;
+    }
+    // Every text of the program's settings table, a line each: where the recent list lives.
+    std::string stored_settings()
+    {
+        xbase::session s;
+        xbase::table& t = s.open(settings / "settings.dbf", "settings", xbase::open_options{});
+        std::string out;
+        for (t.go_top(); !t.eof(); t.skip())
+            for (const auto& f : t.fields())
+                if (f.type == xbase::field_type::character || f.type == xbase::field_type::memo)
+                    out += text::rtrim(t.get(f.name).as_string()) + "\n";
+        return out;
+    }
     // The screen with pad `pad` of the menu bar open.
     QImage menu_open(int pad)
     {
@@ -175,30 +242,7 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
         std::ifstream in(VISI_DATA_DIR "/store.xml");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }());
-    write_ini(store.url("/wsdl"));
-    {
-        real_program p(root / "run");
-        ASSERT_TRUE(start(p));
-        // The page's boxes and button where the dialog shows them.
-        const QRect d = settings_page(p, 9, "page");
-        ASSERT_FALSE(d.isEmpty());
-        x_screen::type_into(d.topLeft() + QPoint(510, 78), "demo");
-        x_screen::type_into(d.topLeft() + QPoint(510, 106), "demo");
-        x_screen::click(d.left() + 375, d.top() + 171); // "Visi-project selecteren"
-        ASSERT_TRUE(x_keyboard::wait_until(
-            [&] { return store.log().find("projectenlijst") != std::string::npos; }, 10000))
-            << store.log();
-        QThread::msleep(800);
-        x_screen::press({"Down"}); // the list has the focus: its first project
-        QThread::msleep(300);
-        keep(x_screen::settled(), "picked");
-        x_screen::press({"Return"}); // OK
-        EXPECT_TRUE(p.window_shown("Instellingen opslaan", 10000)) << "no restart message";
-        x_screen::press({"Return"});
-        QThread::msleep(800);
-        EXPECT_EQ(p.end(), 0);
-    }
-    EXPECT_NE(store.log().find("login gebruiker=demo"), std::string::npos) << store.log();
+    ASSERT_NO_FATAL_FAILURE(log_in_and_pick_a_project(store));
 
     real_program p(root / "run");
     ASSERT_TRUE(start(p));
@@ -283,6 +327,67 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     x_screen::press({"Return"});
     p.decline_save_question(5000);
     EXPECT_EQ(p.exit_code(), 0);
+}
+
+
+TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_that_answers_it)
+{
+    visi_test::loopback_service store("visi_store.py", "store.xml",
+                                      store_with_the_sample_document());
+    ASSERT_NO_FATAL_FAILURE(log_in_and_pick_a_project(store));
+    real_program p(root / "run");
+    ASSERT_TRUE(start(p));
+    const QImage plain = x_screen::settled();
+
+    // "Bestand" › "Openen uit TarnokProject..." lists the transactions; a click on the first
+    // fetches its document as a check, "Openen" opens it.
+    p.menu_item(0, 1);
+    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 10000)) << "no store chooser";
+    QThread::msleep(800);
+    const QRect d =
+        x_screen::geometry_of(x_screen::window_titled(p.pid(), "Kies een besteksbestand"));
+    ASSERT_FALSE(d.isEmpty());
+    keep(x_screen::settled(), "chooser");
+    const std::size_t before_click = store.log().size();
+    x_screen::click(d.left() + 80, d.top() + 62); // the first row below the list's header
+    ASSERT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("bijlageophalen", before_click) != std::string::npos; },
+        10000))
+        << store.log().substr(before_click);
+    QThread::msleep(500);
+    x_screen::press({"Return"}); // "Openen", the default button
+    QThread::msleep(5000);
+    const QImage opened = x_screen::settled();
+    keep(opened, "opened-from-store");
+    EXPECT_GT(screen_judge::judge(plain, opened).text_lines, 5)
+        << "the fetched document shows no text";
+
+    // The window remembers its transaction: its save answers it with the reply's message.
+    const std::size_t before_save = store.log().size();
+    x_screen::press({"ctrl+s"});
+    ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no message editor";
+    QThread::msleep(800);
+    keep(x_screen::settled(), "reply-editor");
+    const std::string asked = store.log().substr(before_save);
+    EXPECT_NE(asked.find("type=BestekAntwoord"), std::string::npos) << asked;
+    x_screen::press({"Escape"});
+    QThread::msleep(800);
+    EXPECT_EQ(store.log().find("berichtverzenden", before_save), std::string::npos);
+    EXPECT_EQ(p.end(), 0);
+
+    // The recent list keeps the user's own documents (the sample opened afterwards) but not
+    // the file fetched into the temp folder.
+    sample_document_in(work);
+    real_program again(root / "run");
+    ASSERT_TRUE(again.start(
+        TARNOK_PROGRAM, {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+        work));
+    QThread::msleep(6000);
+    x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 5000));
+    EXPECT_EQ(again.end(), 0);
+    const std::string stored = stored_settings();
+    EXPECT_NE(stored.find("voorbeeld"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("wegen"), std::string::npos) << stored;
 }
 
 } // namespace
