@@ -94,13 +94,8 @@ fs::path visi::visiproj_file() const
 
 net::options visi::options() const
 {
-    net::options o;
-    o.ca_file = env_.ca_file;
-    if (!env_.proxyserver.empty()) {
-        net::proxy p{env_.proxyserver, env_.proxyname, {}};
-        if (!p.user.empty() && env_.proxypassword) p.password = env_.proxypassword();
-        o.via = std::move(p);
-    }
+    net::options o = env_.request_options ? env_.request_options() : net::options{};
+    if (!env_.ca_file.empty()) o.ca_file = env_.ca_file;
     return o;
 }
 

@@ -121,9 +121,8 @@ struct visi_env
     std::function<std::string(const std::string& name, const std::string& password,
                               const std::string& caption)>
         log_in;
-    // The proxy of the settings (`proxyserver`, `proxyname`, `proxypassword`).
-    std::string proxyserver, proxyname;
-    std::function<std::string()> proxypassword;
+    // The program's request options (its proxy settings), asked for each connection.
+    std::function<net::options()> request_options;
     std::filesystem::path ca_file; // trusted CAs instead of the system store (tests)
     // The process's temp folder: fetched files and the project list `visiproj`.
     std::filesystem::path temp_folder;

@@ -143,6 +143,32 @@ TEST_F(visi_client, the_start_decides_the_state)
     }
 }
 
+TEST_F(visi_client, the_programs_request_options_carry_the_connection)
+{
+    // Through a proxy that refuses every connection the store cannot be reached; the same
+    // client without it reaches the store.
+    settings = {{"visiinlogname", "jan"}, {"visiprojectid", "P1"}};
+    int asked = 0;
+    bool through_proxy = true;
+    tarnok::visi_env e = env(store.url());
+    e.request_options = [&] {
+        ++asked;
+        net::options o;
+        if (through_proxy) o.via = net::proxy{"127.0.0.1:1", "", ""};
+        return o;
+    };
+    {
+        visi v(e);
+        v.Init();
+        EXPECT_EQ(v.initvisi(), "De Visi-installatie is niet gevonden.");
+    }
+    EXPECT_GT(asked, 0);
+    through_proxy = false;
+    visi v(e);
+    v.Init();
+    EXPECT_EQ(v.initvisi(), "");
+}
+
 TEST_F(visi_client, a_stored_log_in_is_used_and_a_missing_one_is_asked_and_stored)
 {
     settings = {{"visiinlogname", "jan"}, {"visipassword", "fout"}, {"visiprojectid", "P1"}};

@@ -16,6 +16,7 @@
 #include "imports/publisher/publisher_imports.h"
 #include "imports/zpcalculatie.h"
 #include "menus/kelm.h"
+#include "program/parts/program_proxy.h"
 #include "window/memo/frmmemo.h"
 #include "platform/files/folders.h"
 #include "platform/xbase/session.h"
@@ -130,11 +131,7 @@ elsevierweb_settings elsevierweb_of(application& app)
         app.settings->setdefaultvalue("reedname", xbase::value(name));
         app.settings->setdefaultvalue("reedpassword", xbase::value(password));
     };
-    w.request_options = [&g] {
-        proxy_settings p{g.proxy == 1, g.proxyauto, g.proxyserver, g.proxyname,
-                         [&g] { return g.proxypassword; }};
-        return request_options(p);
-    };
+    w.request_options = [&g] { return program_request_options(g); };
     w.temp_folder = files::temp_folder();
     return w;
 }

@@ -14,6 +14,7 @@
 #include "menus/kelm.h"
 #include "menus/visi_menu.h"
 #include "platform/printsurface/printing.h"
+#include "program/parts/program_proxy.h"
 #include "visi/forms/visi_windows.h"
 #include "visi/forms/visischerm.h"
 #include "visi/visikop.h"
@@ -42,11 +43,7 @@ frmreed_env reed_env(application& app)
     };
     env.url = g.reedurl;
     env.webservice = g.reedwebservice;
-    env.request_options = [&g](bool automatic) {
-        proxy_settings p{g.proxy == 1, g.proxyauto, g.proxyserver, g.proxyname,
-                         [&g] { return g.proxypassword; }};
-        return request_options(p, automatic);
-    };
+    env.request_options = [&g](bool automatic) { return program_request_options(g, automatic); };
     env.take_over = [&app](const std::string& xml) -> std::optional<std::string> {
         auto* w = dynamic_cast<frmbestek*>(app.getactivebestek());
         if (!w) return std::nullopt;
@@ -148,13 +145,9 @@ visi_env visi_client_env(application& app)
                          const std::string& caption) {
         return frmdrawinloggen(name, password, caption, icons);
     };
-    if (const rawglobals* g = app.global.get()) {
-        env.proxyserver = g->proxyserver;
-        env.proxyname = g->proxyname;
-        env.proxypassword = [&app] {
-            return app.global ? app.global->proxypassword : std::string();
-        };
-    }
+    env.request_options = [&app] {
+        return app.global ? program_request_options(*app.global) : net::options{};
+    };
     env.temp_folder = files::temp_folder();
     env.session = &app.session();
     env.open_document = [&app](const std::string& path) -> bestekinstellingen* {
