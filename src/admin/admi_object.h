@@ -111,13 +111,6 @@ struct claim_sums
     double totextradeclaraties = 0, tmextradeclaraties = 0, totkortingen = 0, tmkortingen = 0;
 };
 
-// The nine amounts of one fixed billing period.
-struct fixed_period_amounts
-{
-    double tnsubtotaal = 0, tnstaart = 0, tnmeerwerk = 0, tnwijziging = 0, tnextradeclaraties = 0,
-           tnkortingen = 0, tnbtwhoog = 0, tnbtwlaag = 0, tnbtwnul = 0;
-};
-
 class admi_object : public admi
 {
 public:
@@ -214,7 +207,7 @@ public:
     // `tntermijn` - 1 holds converted amounts.
     bool getbedragentottermijn(int tntermijn, fixed_period_sums& sums) override;
     // The amounts of fixed period `tntermijn`; false, all 0, without its record.
-    bool getbedragenintermijn(int tntermijn, fixed_period_amounts& amounts);
+    bool getbedragenintermijn(int tntermijn, fixed_period_amounts& amounts) override;
     // High, low and zero VAT bases of the tender schedule of the window's own table.
     void getbtwinschrijfstaat(double& tnbtwhoog, double& tnbtwlaag, double& tnbtwnul);
 

@@ -35,6 +35,13 @@ struct fixed_period_sums
            tnbtwhoogecht = 0;
 };
 
+// The nine amounts of one fixed billing period.
+struct fixed_period_amounts
+{
+    double tnsubtotaal = 0, tnstaart = 0, tnmeerwerk = 0, tnwijziging = 0, tnextradeclaraties = 0,
+           tnkortingen = 0, tnbtwhoog = 0, tnbtwlaag = 0, tnbtwnul = 0;
+};
+
 class admi
 {
 public:
@@ -71,6 +78,12 @@ public:
     // The sums of the fixed periods before `tntermijn`; true when the last of them was
     // paid in another currency.
     virtual bool getbedragentottermijn(int /*tntermijn*/, fixed_period_sums& /*sums*/)
+    {
+        return false;
+    }
+    // The amounts of the fixed period `tntermijn` in the print copy `admi`; false when it
+    // has no record of that period.
+    virtual bool getbedragenintermijn(int /*tntermijn*/, fixed_period_amounts& /*amounts*/)
     {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "visi/visikop.h"
 
+#include "admin/statement.h"
 #include "document/admi.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
@@ -11,6 +12,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -161,6 +163,90 @@ void add_korvel_rows(visikop_document& w, table& out, const std::vector<kind>& w
     }
 }
 
+// The closing values of the administration, each with its default.
+struct administration_values
+{
+    std::string afrekenstaat = "0,00", laatste_invoer = default_date, termijnnummer = "0",
+                termijndatum = default_date, van = default_date, tm = default_date,
+                in_termijn = "0,00", tot_termijn = "0,00", tm_termijn = "0,00";
+};
+
+// The six amounts a period's statement adds up.
+double six(double subtotaal, double staart, double meerwerk, double wijziging, double declaraties,
+           double kortingen)
+{
+    return subtotaal + staart + meerwerk + wijziging + declaraties + kortingen;
+}
+
+// The latest day of the administration copy's item registrations (a `post` of six
+// characters); empty without one.
+text::date latest_registration(table& a)
+{
+    text::date latest;
+    for (a.go_top(); !a.eof(); a.skip(1)) {
+        if (text::len(text::rtrim(a.get("post").as_string())) != 6) continue;
+        const text::date d = a.get("datum").as_date();
+        if (!d.empty() && (latest.empty() || latest < d)) latest = d;
+    }
+    return latest;
+}
+
+// The last fixed period's figures and the final account of the window's administration,
+// gathered on print copies of its own; the defaults without an administration.
+administration_values administration_figures(visikop_document& w)
+{
+    administration_values v;
+    if (!w.admi_table || !w.administration || !w.make_print_copies) return v;
+    admi& a = *w.administration;
+    const int n = a.getlaatstetermijn(w.admi_table->alias());
+    struct copies
+    {
+        visikop_document& w;
+        ~copies()
+        {
+            if (w.remove_print_copies) w.remove_print_copies();
+        }
+    } keep{w};
+    w.make_print_copies();
+    if (!w.session.used("zp") || !w.session.used("admi")) return v;
+    w.session.select("zp");
+    a.setdatumaanvangwerk();
+    a.setwekenpertermijn();
+    a.settermijnarray();
+    if (n > 0) {
+        v.termijnnummer = std::to_string(n);
+        const auto period = std::find_if(a.atermijn.begin(), a.atermijn.end(),
+                                         [n](const termijn& t) { return t.nummer == n; });
+        if (period != a.atermijn.end()) {
+            v.termijndatum = visi_datum(period->printdatum);
+            v.van = visi_datum(period->start);
+            v.tm = visi_datum(period->eind);
+        }
+        fixed_period_sums before;
+        a.getbedragentottermijn(n, before);
+        const double tot = six(before.tnsubtotaal, before.tnstaart, before.tnmeerwerk,
+                               before.tnwijziging, before.tnextradeclaraties, before.tnkortingen);
+        fixed_period_amounts in;
+        a.getbedragenintermijn(n, in);
+        const double here = six(in.tnsubtotaal, in.tnstaart, in.tnmeerwerk, in.tnwijziging,
+                                in.tnextradeclaraties, in.tnkortingen);
+        v.tot_termijn = visi_bedrag(tot);
+        v.in_termijn = visi_bedrag(here);
+        v.tm_termijn = visi_bedrag(tot + here);
+    }
+    final_account_figures f;
+    final_account_inputs inputs;
+    inputs.visi = true;
+    w.session.select("zp");
+    a.initreportafrekenstaat(0, f, inputs);
+    const double balance = f.nmmtotaal;
+    v.afrekenstaat = visi_bedrag(f.naanneemsom + balance +
+                                 (balance < 0 ? text::round(-balance * 0.10, 2) : 0.0));
+    const text::date latest = latest_registration(w.session.get("admi"));
+    if (!latest.empty()) v.laatste_invoer = visi_datum(latest);
+    return v;
+}
+
 std::string settings_text(table& t, std::string_view key)
 {
     if (!document::seek_row(t, key)) return {};
@@ -254,12 +340,13 @@ void koppeltabel(visikop_document& w, const fs::path& temp_folder)
         add_kind_rows(out, werksoorten, "Totalen per werksoort");
     keep_window.restore();
 
+    const administration_values a = administration_figures(w);
     const std::pair<const char*, std::string> closing[] = {
-        {"Bedrag afrekenstaat", "0,00"}, {"Laatste invoerdatum", default_date},
-        {"Termijnnummer", "0"},          {"Termijndatum", default_date},
-        {"Van datum", default_date},     {"T/m datum", default_date},
-        {"Termijnstatus", "Nvt"},        {"Bedrag in termijn", "0,00"},
-        {"Bedrag tot termijn", "0,00"},  {"Bedrag t/m termijn", "0,00"},
+        {"Bedrag afrekenstaat", a.afrekenstaat}, {"Laatste invoerdatum", a.laatste_invoer},
+        {"Termijnnummer", a.termijnnummer},      {"Termijndatum", a.termijndatum},
+        {"Van datum", a.van},                    {"T/m datum", a.tm},
+        {"Termijnstatus", "Nvt"},                {"Bedrag in termijn", a.in_termijn},
+        {"Bedrag tot termijn", a.tot_termijn},   {"Bedrag t/m termijn", a.tm_termijn},
     };
     for (const auto& [naam, waarde] : closing) add_visikop_row(out, naam, {waarde});
     out.flush();

@@ -59,6 +59,9 @@ struct visikop_document
     std::function<void()> mark_changed;
     // `oapp.global.iskorvel`.
     bool korvel = false;
+    // The print copies `zp` and `admi` of the window's rows and administration, made afresh
+    // and indexed; and both closed and their files removed.
+    std::function<void()> make_print_copies, remove_print_copies;
 };
 
 // `koppeltabel`: recalculates the document, reprices its build-up lines by their tariff and

@@ -258,8 +258,11 @@ public:
     // filter and record stay. Nothing while a cell editor stays open.
     void printbestek(const std::string& kind, const std::string& view);
     // The print copies `zp` (and `admi`) made afresh from the window's rows, as a
-    // preparation does before it prints what another user may have fixed meanwhile.
-    void make_print_copies();
+    // preparation does before it prints what another user may have fixed meanwhile;
+    // `administration` takes the administration's copy also outside its module.
+    void make_print_copies(bool administration = false);
+    // Both copies closed and their files removed.
+    void remove_print_copies();
     // The mail of the document ("mapizip", "mapi"), of its exchange file ("mapirsx",
     // "mapizsx") or of the preview's PDF `file` under `title` ("mapipdf"); the mail copy
     // is removed from the temp folder afterwards.

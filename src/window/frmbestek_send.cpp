@@ -92,15 +92,15 @@ void remove_mail_copy(const fs::path& base)
 } // namespace
 
 // The print copies made afresh from the window's rows: `zp` (and in the administration
-// module `admi`), indexed.
-void frmbestek::make_print_copies()
+// module, or when asked, `admi`), indexed.
+void frmbestek::make_print_copies(bool administration)
 {
     xbase::session& s = session();
     xbase::table& t = doc();
     for (const char* alias : {"zp", "admi"})
         if (s.used(alias)) s.close(alias);
 
-    const bool admi_module = locals_->fold_mode == "ADMI";
+    const bool admi_module = administration || locals_->fold_mode == "ADMI";
     const std::string companion = name_ + "admi";
     const bool admi = admi_module && s.used(companion);
     const fs::path copy = fs::u8path(temporyfilename_ + "tmp.tmp");
@@ -119,7 +119,7 @@ void frmbestek::make_print_copies()
     s.select("zp");
     indexbst(s);
     // The tenderers go into the print copy's tender form, never into the document.
-    if (locals_->fold_mode == "CALC") {
+    if (locals_->fold_mode == "CALC" && !administration) {
         calc_engine().plaatsinschrijvers();
         s.select("zp");
     }
@@ -137,6 +137,15 @@ void frmbestek::make_print_copies()
     }
 }
 
+void frmbestek::remove_print_copies()
+{
+    xbase::session& s = session();
+    for (const char* alias : {"zp", "admi"})
+        if (s.used(alias)) s.close(alias);
+    remove_table_files(fs::u8path(temporyfilename_ + "tmp.tmp"));
+    remove_table_files(fs::u8path(temporyfilename_ + "admitmp.tmp"));
+}
+
 void frmbestek::printbestek(const std::string& kind, const std::string& view_in)
 {
     if (!locals_ || !session().used(name_) || testforeditobject()) return;
@@ -151,14 +160,6 @@ void frmbestek::printbestek(const std::string& kind, const std::string& view_in)
         t.eof() ? std::nullopt : std::optional<xbase::value>(t.key_value(document::tag_zp1));
     const long recno = t.recno();
     calc_engine().recalcall();
-    const fs::path copy = fs::u8path(temporyfilename_ + "tmp.tmp");
-    const fs::path admi_copy = fs::u8path(temporyfilename_ + "admitmp.tmp");
-    auto remove_copies = [&] {
-        for (const char* alias : {"zp", "admi"})
-            if (s.used(alias)) s.close(alias);
-        remove_table_files(copy);
-        remove_table_files(admi_copy);
-    };
     try {
         make_print_copies();
         print_context context;
@@ -170,10 +171,10 @@ void frmbestek::printbestek(const std::string& kind, const std::string& view_in)
             };
         print(context, kind, view);
     } catch (...) {
-        remove_copies();
+        remove_print_copies();
         throw;
     }
-    remove_copies();
+    remove_print_copies();
 
     // The tags are built anew, which also sweeps away the deleted rows: the row is found
     // again by its key, not by its number.

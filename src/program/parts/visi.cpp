@@ -125,6 +125,8 @@ visi_document visi_document_of(application& app, frmbestek& w)
                              w.temporyfilename(),
                              [&w] { w.set_ischanged(true); },
                              app.global && app.global->iskorvel};
+        doc.make_print_copies = [&w] { w.make_print_copies(true); };
+        doc.remove_print_copies = [&w] { w.remove_print_copies(); };
         koppeltabel(doc, temp);
     };
     return d;
