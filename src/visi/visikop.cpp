@@ -163,6 +163,108 @@ void add_korvel_rows(visikop_document& w, table& out, const std::vector<kind>& w
     }
 }
 
+// One sum of a week's progress lines by work kind and unit.
+struct week_sum
+{
+    double werksoort = 0;
+    std::string eenheid;
+    double hoeveelhd = 0, admibedrag = 0, admitot = 0, bedrag = 0;
+};
+
+// A pass over the week of the administration's span: the progress lines gathered (at the
+// expected quantities when `expected`), priced, each overrun line's amount folded into the
+// item's head line two rows above it, and the head lines summed by work kind and unit.
+std::vector<week_sum> week_pass(visikop_document& w, bool expected)
+{
+    admi& a = *w.administration;
+    w.session.select("zp");
+    a.initreporttermijn();
+    std::vector<week_sum> sums;
+    table* raw = w.session.find("_rawtemp");
+    if (!raw) return sums;
+    if (expected)
+        for (raw->go_top(); !raw->eof(); raw->skip(1)) {
+            const value verwacht = raw->get("verwacht");
+            raw->set("admihvh", verwacht);
+            raw->set("admitot", verwacht);
+        }
+    auto totals = statement_totals::with_vat();
+    a.initreporttermijn2("week", totals, false);
+    raw = w.session.find("_rawtemp");
+    if (!raw) return sums;
+    std::vector<long> order;
+    for (raw->go_top(); !raw->eof(); raw->skip(1))
+        order.push_back(raw->recno());
+    for (std::size_t i = 2; i < order.size(); ++i) {
+        raw->go(order[i]);
+        if (number(*raw, "regelnr") != 2) continue;
+        const double overrun = number(*raw, "bedrag");
+        raw->go(order[i - 2]);
+        raw->set("bedrag", value(number(*raw, "bedrag") + overrun));
+    }
+    for (long n : order) {
+        raw->go(n);
+        if (document::field_text(*raw, "bestekdeel") != "23" ||
+            document::position_code(text::rtrim(raw->get("indicatief").as_string())) != "00" ||
+            number(*raw, "regelnr") != 0)
+            continue;
+        const double ws = number(*raw, "werksoort");
+        const std::string unit = trimmed(*raw, "eenheid");
+        auto it = std::find_if(sums.begin(), sums.end(), [&](const week_sum& s) {
+            return s.werksoort == ws && text::upper(s.eenheid) == text::upper(unit);
+        });
+        if (it == sums.end()) it = sums.insert(sums.end(), {ws, unit});
+        it->hoeveelhd += number(*raw, "hoeveelhd");
+        it->admibedrag += number(*raw, "admibedrag");
+        it->admitot += number(*raw, "admitot");
+        it->bedrag += number(*raw, "bedrag");
+    }
+    std::sort(sums.begin(), sums.end(), [](const week_sum& a, const week_sum& b) {
+        return a.werksoort != b.werksoort ? a.werksoort < b.werksoort : a.eenheid < b.eenheid;
+    });
+    return sums;
+}
+
+// The Korvel week figures: the administration's current week per work kind and unit as
+// registered, and the same week at the expected quantities in `waarde6` of every row named
+// after the work kind. The sums are held in memory: the program's clipboard table stays as
+// the user left it.
+void korvel_week_rows(visikop_document& w, table& out, const std::vector<kind>& werksoorten)
+{
+    admi& a = *w.administration;
+    const int week = a.getweeknr();
+    a.ntermijn = week;
+    if (week <= 0) return;
+    a.startdatum = a.daanvangwerk + 7 * (week - 1);
+    a.enddatum = a.startdatum + 6;
+    const auto described = [&](double werksoort) -> const kind* {
+        if (werksoort <= 0) return nullptr;
+        const auto k = std::find_if(werksoorten.begin(), werksoorten.end(),
+                                    [&](const kind& k) { return k.nummer == werksoort; });
+        return k == werksoorten.end() ? nullptr : &*k;
+    };
+    for (const week_sum& s : week_pass(w, false))
+        if (const kind* k = described(s.werksoort))
+            add_visikop_row(out, k->omschrijving,
+                            {s.eenheid, visi_bedrag(s.hoeveelhd), visi_bedrag(s.admibedrag),
+                             visi_bedrag(s.admitot), visi_bedrag(s.bedrag)},
+                            "Administratietotalen per werksoort");
+    std::vector<std::pair<const kind*, double>> expected;
+    for (const week_sum& s : week_pass(w, true)) {
+        const kind* k = described(s.werksoort);
+        if (!k) continue;
+        auto e = std::find_if(expected.begin(), expected.end(),
+                              [k](const auto& e) { return e.first == k; });
+        if (e == expected.end()) e = expected.insert(expected.end(), {k, 0.0});
+        e->second += s.bedrag;
+    }
+    for (const auto& [k, amount] : expected)
+        for (out.go_top(); !out.eof(); out.skip(1))
+            if (trimmed(out, "naam").starts_with(k->omschrijving))
+                out.set("waarde6", value(visi_bedrag(amount)));
+    out.go_bottom();
+}
+
 // The closing values of the administration, each with its default.
 struct administration_values
 {
@@ -193,7 +295,8 @@ text::date latest_registration(table& a)
 
 // The last fixed period's figures and the final account of the window's administration,
 // gathered on print copies of its own; the defaults without an administration.
-administration_values administration_figures(visikop_document& w)
+administration_values administration_figures(visikop_document& w, table& out,
+                                             const std::vector<kind>& werksoorten)
 {
     administration_values v;
     if (!w.admi_table || !w.administration || !w.make_print_copies) return v;
@@ -210,10 +313,10 @@ administration_values administration_figures(visikop_document& w)
     w.make_print_copies();
     if (!w.session.used("zp") || !w.session.used("admi")) return v;
     w.session.select("zp");
-    a.setdatumaanvangwerk();
-    a.setwekenpertermijn();
-    a.settermijnarray();
-    if (n > 0) {
+    // The first of these that finds its setting missing says so; the others would only
+    // repeat the same want in other words.
+    const bool periods = a.setdatumaanvangwerk() && a.setwekenpertermijn() && a.settermijnarray();
+    if (periods && n > 0) {
         v.termijnnummer = std::to_string(n);
         const auto period = std::find_if(a.atermijn.begin(), a.atermijn.end(),
                                          [n](const termijn& t) { return t.nummer == n; });
@@ -234,6 +337,7 @@ administration_values administration_figures(visikop_document& w)
         v.in_termijn = visi_bedrag(here);
         v.tm_termijn = visi_bedrag(tot + here);
     }
+    if (periods && w.korvel) korvel_week_rows(w, out, werksoorten);
     final_account_figures f;
     final_account_inputs inputs;
     inputs.visi = true;
@@ -340,7 +444,7 @@ void koppeltabel(visikop_document& w, const fs::path& temp_folder)
         add_kind_rows(out, werksoorten, "Totalen per werksoort");
     keep_window.restore();
 
-    const administration_values a = administration_figures(w);
+    const administration_values a = administration_figures(w, out, werksoorten);
     const std::pair<const char*, std::string> closing[] = {
         {"Bedrag afrekenstaat", a.afrekenstaat}, {"Laatste invoerdatum", a.laatste_invoer},
         {"Termijnnummer", a.termijnnummer},      {"Termijndatum", a.termijndatum},

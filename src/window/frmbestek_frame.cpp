@@ -390,14 +390,19 @@ std::function<void()> frmbestek::keep_view_for_store()
     std::function<bool()> filter = t.filter();
     std::optional<xbase::value> key;
     if (!t.eof() && t.has_tag(document::tag_zp1)) key = t.key_value(document::tag_zp1);
-    return [this, filter = std::move(filter), key] {
+    return [this, before = &t, filter = std::move(filter), key] {
         if (!locals_ || !session().used(name_)) return;
         xbase::table& t = session().select(name_);
         if (t.has_tag(document::tag_zp1)) t.set_order(document::tag_zp1);
-        if (filter)
+        // A store that saved the document under the attachment's name opened the table
+        // anew: the old filter reads the table it was made on, so the view's own scope is
+        // made again on this one.
+        if (!filter)
+            t.clear_filter();
+        else if (&t == before)
             t.set_filter(filter);
         else
-            t.clear_filter();
+            views::apply_scope(t, *locals_);
         if (locals_->showaanwijzing && bestek_) bestek_->addaanwijzingen();
         if (key) t.seek(*key);
         scm_verversen();

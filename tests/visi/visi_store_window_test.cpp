@@ -144,7 +144,13 @@ TEST_F(visi_store_window, a_new_message_stores_the_written_document_and_names_th
     tarnok::frmbestek& w = open();
     w.window_locals().besteknummer = "B-77";
     tarnok::visi_document doc = tarnok::visi_document_of(*app_, w);
+    // The sample's administration has no start of work: its one message while the figures
+    // are gathered.
+    prompts_.answer(ui::button::ok);
     doc.koppeltabel(files::temp_folder());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "Er is nog geen aanvangsdatum ingevoerd. (menukeuze Bestand - Eigenschappen)");
     tarnok::berichtmaken d(*client, doc, new_message("werk12.raw"), editor_env());
     EXPECT_EQ(d.windowTitle(), "Bestek opslaan");
     EXPECT_EQ(d.editor()->subject(), "");
@@ -203,6 +209,9 @@ TEST_F(visi_store_window, the_f3_hint_shows_only_on_a_named_writable_element_wit
 {
     tarnok::frmbestek& w = open();
     tarnok::visi_document doc = tarnok::visi_document_of(*app_, w);
+    // The sample's administration has no start of work: its one message while the figures
+    // are gathered.
+    prompts_.answer(ui::button::ok);
     doc.koppeltabel(files::temp_folder());
     tarnok::berichtmaken d(*client, doc, new_message("werk12.raw"), editor_env());
     const struct

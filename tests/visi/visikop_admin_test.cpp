@@ -34,7 +34,7 @@ protected:
     }
 
     // The single values of the value table by name, as `koppeltabel` of the window writes it.
-    std::map<std::string, std::string> values(bool administration = true)
+    std::map<std::string, std::string> values(bool administration = true, bool korvel = false)
     {
         tarnok::no_calc calc;
         tarnok::neutral_master_data data;
@@ -48,7 +48,7 @@ protected:
                                    object_.get(),
                                    host_.temporary,
                                    [] {},
-                                   false};
+                                   korvel};
         copies_made = copies_removed = 0;
         w.make_print_copies = [this] {
             ++copies_made;
@@ -80,6 +80,36 @@ protected:
         executed("010010", day(15, 1, 2024), 85);
         locals_->s_totaaladmi = 1000;
         locals_->s_subtotadmi = 100;
+    }
+
+    // The rows of a group of the value table: name and the six values.
+    std::vector<std::vector<std::string>> group(const std::string& soort)
+    {
+        std::vector<std::vector<std::string>> out;
+        xbase::table& t = session_.get(tarnok::visikop_alias);
+        for (t.go_top(); !t.eof(); t.skip(1)) {
+            if (text::rtrim(t.get("soort").as_string()) != soort) continue;
+            std::vector<std::string> r{text::rtrim(t.get("naam").as_string())};
+            for (const char* f : {"waarde", "waarde2", "waarde3", "waarde4", "waarde5", "waarde6"})
+                r.push_back(text::rtrim(t.get(f).as_string()));
+            out.push_back(r);
+        }
+        return out;
+    }
+    // The work-kind table of the data folder.
+    void work_kinds(const std::vector<std::pair<double, std::string>>& kinds)
+    {
+        const std::filesystem::path file = data_ / "werksrt.dbf";
+        const std::vector<xbase::field_def> fields = {
+            {"nummer", xbase::field_type::numeric, 4, 0},
+            {"omschrijf", xbase::field_type::character, 40, 0}};
+        xbase::table::create(file, fields);
+        auto t = xbase::table::open(file, {});
+        for (const auto& [n, name] : kinds) {
+            t->append_blank();
+            t->set("nummer", xbase::value(n));
+            t->set("omschrijf", xbase::value(name));
+        }
     }
 
     int copies_made = 0, copies_removed = 0;
@@ -141,6 +171,52 @@ TEST_F(visikop_admin, only_item_registrations_date_the_last_entry)
     admi_record({{"datum", xbase::value(day(1, 3, 2024))}, {"opmerking", std::string("regen")}});
     fixed(1, day(4, 3, 2024), day(8, 1, 2024), day(4, 2, 2024), {});
     EXPECT_EQ(values().at("Laatste invoerdatum"), "15-01-2024");
+}
+
+TEST_F(visikop_admin, korvel_sums_the_current_week_by_work_kind_as_registered_and_as_expected)
+{
+    // Start of work 8 January 2024, the window's day 15 March: week 10, 11–17 March.
+    work_kinds({{1, "grondwerk"}, {2, "bestrating"}, {3, "groen"}});
+    std::vector<row_t> rows;
+    for (auto r : admin_test::item("010010", "V", 100, "m2", 10, 1000,
+                                   {{"werksoort", 1.0}, {"verwacht", 90.0}}))
+        rows.push_back(r);
+    for (auto r : admin_test::item("010020", "V", 50, "m2", 4, 200,
+                                   {{"werksoort", 1.0}, {"verwacht", 50.0}}))
+        rows.push_back(r);
+    for (auto r : admin_test::item("020010", "V", 10, "m3", 5, 50,
+                                   {{"werksoort", 2.0}, {"verwacht", 12.0}}))
+        rows.push_back(r);
+    // A work kind the table does not know gives no row.
+    for (auto r : admin_test::item("030010", "V", 1, "st", 7, 7, {{"werksoort", 9.0}}))
+        rows.push_back(r);
+    document(rows);
+    executed("010010", day(15, 1, 2024), 30);
+    executed("010010", day(12, 3, 2024), 20);
+    executed("010020", day(13, 3, 2024), 10);
+    executed("020010", day(14, 3, 2024), 14);
+    executed("010010", day(19, 3, 2024), 40); // after the week: not counted
+    locals_->s_totaaladmi = 1257;
+    locals_->fold_datum = day(15, 3, 2024);
+
+    values(true, true);
+    const auto week = group("Administratietotalen per werksoort");
+    const std::vector<std::vector<std::string>> want = {
+        // grondwerk m2: 100 + 50 of 1.200,00; 50 + 10 registered up to the week's end.
+        // At the expected quantities: 90 x 10,00 + 50 x 4,00.
+        {"grondwerk", "m2", "150,00", "1200,00", "60,00", "540,00", "1100,00"},
+        // 14 of 10 m3: the head line's 50,00 and the overrun's 20,00 folded into it; as
+        // expected 12: 60,00.
+        {"bestrating", "m3", "10,00", "50,00", "14,00", "70,00", "60,00"},
+    };
+    EXPECT_EQ(week, want);
+    // The week's expected figure also goes to the document's own rows of the work kind.
+    const auto totals = group("Totalen per werksoort");
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[0][0], "grondwerk");
+    EXPECT_EQ(totals[0][6], "1100,00");
+    EXPECT_EQ(totals[1][0], "bestrating");
+    EXPECT_EQ(totals[1][6], "60,00");
 }
 
 } // namespace

@@ -330,7 +330,7 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
 }
 
 
-TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_that_answers_it)
+TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its_save_replies)
 {
     visi_test::loopback_service store("visi_store.py", "store.xml",
                                       store_with_the_sample_document());
@@ -362,19 +362,24 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_that_an
     EXPECT_GT(screen_judge::judge(plain, opened).text_lines, 5)
         << "the fetched document shows no text";
 
-    // The window remembers its transaction: its save answers it with the reply's message.
+    // The window remembers its transaction: its save answers it with the reply's message,
+    // which the store keeps as the transaction's second message with the document.
     const std::size_t before_save = store.log().size();
     x_screen::press({"ctrl+s"});
     ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no message editor";
     QThread::msleep(800);
     keep(x_screen::settled(), "reply-editor");
-    const std::string asked = store.log().substr(before_save);
-    EXPECT_NE(asked.find("type=BestekAntwoord"), std::string::npos) << asked;
-    x_screen::press({"Escape"});
-    QThread::msleep(800);
-    EXPECT_EQ(store.log().find("berichtverzenden", before_save), std::string::npos);
+    EXPECT_NE(store.log().find("type=BestekAntwoord", before_save), std::string::npos)
+        << store.log().substr(before_save);
+    x_screen::press({"Return"}); // "Opslaan"
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("berichtverzenden", before_save) != std::string::npos; },
+        10000))
+        << store.log().substr(before_save);
+    QThread::msleep(1500);
+    keep(x_screen::settled(), "replied");
+    ASSERT_TRUE(p.running()) << "the program ended with the reply";
     EXPECT_EQ(p.end(), 0);
-
     // The recent list keeps the user's own documents (the sample opened afterwards) but not
     // the file fetched into the temp folder.
     sample_document_in(work);
