@@ -19,6 +19,9 @@ QFont print_font(const font_style& f, bool plain = false);
 bool is_plain_text(std::string_view text);
 
 double text_width(const font_style& f, std::string_view text);
+// The text is measured as the sum of its characters' widths, so that a longer prefix of it
+// is never narrower than a shorter one.
+bool widths_add_up(const font_style& f, std::string_view text);
 // The height of a line of text: ascent plus descent.
 double text_height(const font_style& f);
 double text_ascent(const font_style& f);
