@@ -30,16 +30,16 @@ struct measured_font
         latin.fill(-1);
     }
 
-    // The width as the sum of the characters' widths; below 0 where a character's width
+    // Calls `step` with each character's width in turn; false where a character's width
     // depends on its place (a tab, a line separator) or is not plain.
-    double added(std::string_view text) const
+    template <class Step>
+    bool each_advance(std::string_view text, Step step) const
     {
-        double sum = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto c = static_cast<unsigned char>(text[i]);
             if (c < 0x80) {
-                if (c < 0x20 || c == 0x7F) return -1;
-                sum += advance(c);
+                if (c < 0x20 || c == 0x7F) return false;
+                step(advance(c));
                 continue;
             }
             // Everything from the first character outside ASCII on, decoded.
@@ -47,12 +47,19 @@ struct measured_font
                 QString::fromUtf8(text.data() + i, qsizetype(text.size() - i));
             for (QChar q : rest) {
                 const char16_t u = q.unicode();
-                if (u < 0x20 || u == 0x2028 || !gdi::is_plain_latin(u)) return -1;
-                sum += advance(u);
+                if (u < 0x20 || u == 0x2028 || !gdi::is_plain_latin(u)) return false;
+                step(advance(u));
             }
-            return sum;
+            return true;
         }
-        return sum;
+        return true;
+    }
+    // The width as the sum of the characters' widths from the first on; below 0 where
+    // they do not add up.
+    double added(std::string_view text) const
+    {
+        double sum = 0;
+        return each_advance(text, [&](double a) { sum += a; }) ? sum : -1;
     }
 
     QFontMetricsF metrics;
@@ -77,23 +84,31 @@ private:
 
 const measured_font& measured(const font_style& f, bool plain = false)
 {
-    // Reports measure the same few fonts millions of times, mostly the last one again.
+    // Reports measure the same few fonts millions of times, turn by turn: the last few are
+    // found without building a key.
+    struct recent
+    {
+        font_style font;
+        bool plain = false;
+        std::shared_ptr<measured_font> fonts;
+    };
+    static std::array<recent, 8> last;
+    static std::size_t next = 0;
+    for (const recent& r : last)
+        if (r.fonts && r.plain == plain && f.points == r.font.points && f.bold == r.font.bold &&
+            f.italic == r.font.italic && f.name == r.font.name)
+            return *r.fonts;
     static QHash<QString, std::shared_ptr<measured_font>> cache;
-    static font_style last_font[2];
-    static std::shared_ptr<measured_font> last[2];
-    const font_style& l = last_font[plain];
-    if (last[plain] && f.points == l.points && f.bold == l.bold && f.italic == l.italic &&
-        f.name == l.name)
-        return *last[plain];
     const QString key = key_of(f, plain);
     auto hit = cache.constFind(key);
     if (hit == cache.constEnd()) {
         if (cache.size() >= 128) cache.clear();
         hit = cache.insert(key, std::make_shared<measured_font>(print_font(f, plain)));
     }
-    last_font[plain] = f;
-    last[plain] = *hit;
-    return *last[plain];
+    recent& r = last[next];
+    next = (next + 1) % last.size();
+    r = recent{f, plain, *hit};
+    return *r.fonts;
 }
 
 } // namespace
@@ -123,9 +138,21 @@ QFont print_font(const font_style& f, bool plain)
     return plain ? gdi::unshaped(font) : font;
 }
 
-bool widths_add_up(const font_style& f, std::string_view text)
+long reaching_count(const font_style& f, std::string_view text, double width)
 {
-    return is_plain_text(text) && measured(f, true).adds_up && measured(f, true).added(text) >= 0;
+    if (!is_plain_text(text)) return -1;
+    const measured_font& m = measured(f, true);
+    if (!m.adds_up) return -1;
+    // The running sum after n characters is, addition for addition, the width of the first n.
+    long count = 0, reached = 0;
+    double sum = 0;
+    const bool adds = m.each_advance(text, [&](double a) {
+        ++count;
+        if (reached > 0) return;
+        sum += a;
+        if (sum >= width) reached = count;
+    });
+    return adds ? reached : -1;
 }
 
 double text_width(const font_style& f, std::string_view text)

@@ -90,22 +90,10 @@ void splitsregel(print_job& job, std::string& text, std::string& rest, int k,
     const long length = long(text::len(text));
     // The first count of characters whose width reaches the column; never less than one, so
     // that every piece carries the text on; 0 when the whole text fits.
-    long reach = 0;
-    if (length > 0 && reaches(length)) {
-        if (printsurface::widths_add_up(s.vsprint.font, spaced)) {
-            // A longer prefix is never narrower: the count is found by doubling and halving
-            // rather than by measuring every prefix of a long remark.
-            long below = 0, above = std::min(length, 8L);
-            while (!reaches(above)) {
-                below = above;
-                above = std::min(length, 2 * above);
-            }
-            while (above - below > 1) {
-                const long middle = below + (above - below) / 2;
-                (reaches(middle) ? above : below) = middle;
-            }
-            reach = above;
-        } else {
+    long reach = length > 0 ? printsurface::reaching_count(s.vsprint.font, spaced, w) : 0;
+    if (reach < 0) {
+        reach = 0;
+        if (reaches(length)) {
             reach = 1;
             while (reach < length && !reaches(reach))
                 ++reach;

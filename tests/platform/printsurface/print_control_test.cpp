@@ -79,17 +79,26 @@ TEST(print_measures, added_widths_are_those_of_the_whole_layout)
         for (double points : {7.0, 9.0, 9.5, 14.0})
             for (bool bold : {false, true}) {
                 const font_style f{windows, points, bold, !bold};
-                ASSERT_TRUE(widths_add_up(f, every)) << windows;
+                EXPECT_EQ(reaching_count(f, every, 1e9), 0) << windows << ": adds up, fits";
                 const QFontMetricsF whole(print_font(f, true));
                 for (const std::string& t : texts)
                     EXPECT_EQ(text_width(f, t), whole.horizontalAdvance(QString::fromStdString(t)))
                         << windows << " " << points << " " << t;
+                // Each prefix's own width is first reached at its own length.
+                const std::string t = "Ontgraven financi\xc3\xable 1.234,50 (5%)";
+                const long length = 34;
+                for (long n = 1; n <= length; ++n) {
+                    const QString prefix = QString::fromStdString(t).left(n);
+                    EXPECT_EQ(reaching_count(f, t, text_width(f, prefix.toStdString())), n)
+                        << windows << " " << points << " " << n;
+                }
+                EXPECT_EQ(reaching_count(f, t, text_width(f, t) + 0.01), 0) << windows;
             }
     // A tab stands at a stop, a line separator and a shaped family lay out as a whole.
-    EXPECT_FALSE(widths_add_up({"Arial", 9}, "kolom\tkolom"));
-    EXPECT_FALSE(widths_add_up({"Arial", 9}, "regel\xe2\x80\xa8regel"));
-    EXPECT_FALSE(widths_add_up({"Arial", 9}, "pijl \xe2\x86\x92"));
-    EXPECT_FALSE(widths_add_up({"Tahoma", 9}, "Ontgraven"));
+    EXPECT_EQ(reaching_count({"Arial", 9}, "kolom\tkolom", 100), -1);
+    EXPECT_EQ(reaching_count({"Arial", 9}, "regel\xe2\x80\xa8regel", 100), -1);
+    EXPECT_EQ(reaching_count({"Arial", 9}, "pijl \xe2\x86\x92", 100), -1);
+    EXPECT_EQ(reaching_count({"Tahoma", 9}, "Ontgraven", 100), -1);
     const QFontMetricsF tabbed(print_font({"Arial", 9}, true));
     EXPECT_EQ(text_width({"Arial", 9}, "a\tb"), tabbed.horizontalAdvance(QStringLiteral("a\tb")));
 }
