@@ -19,6 +19,10 @@ QFont print_font(const font_style& f, bool plain = false);
 bool is_plain_text(std::string_view text);
 
 double text_width(const font_style& f, std::string_view text);
+// The first count of characters from the start of the text whose `text_width` reaches
+// `width`, 0 when the whole text stays below it; -1 when the text is not measured as the
+// sum of its characters' widths (then only measuring each prefix tells).
+long reaching_count(const font_style& f, std::string_view text, double width);
 // The height of a line of text: ascent plus descent.
 double text_height(const font_style& f);
 double text_ascent(const font_style& f);

@@ -2,6 +2,8 @@
 
 #include "platform/printsurface/replay.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -39,9 +41,9 @@ QPageLayout::Orientation orientation_of(const page& p)
     return p.width > p.height ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-bool write_pages(const document& doc, const std::string& file, const std::string& title)
+bool write_pages(const document& doc, QIODevice& out, const std::string& title)
 {
-    QPdfWriter writer(QString::fromStdString(file));
+    QPdfWriter writer(&out);
     writer.setResolution(1440);
     writer.setTitle(QString::fromStdString(title));
     writer.setCreator(QStringLiteral("Z&P Tarnok"));
@@ -60,6 +62,83 @@ bool write_pages(const document& doc, const std::string& file, const std::string
         replay(p, painter);
     }
     return painter.end();
+}
+
+// A PDF text string: UTF-16 with its byte-order mark, in hexadecimal.
+QByteArray pdf_string(const std::string& text)
+{
+    if (text.empty()) return "()";
+    QByteArray out = "<FEFF";
+    for (QChar c : QString::fromStdString(text))
+        out += QByteArray::number(0x10000 + c.unicode(), 16).mid(1).toUpper();
+    return out + ">";
+}
+
+// The number after `key` in `text` (as "/Size 12" or "/Info 3 0 R"); -1 when absent.
+long long number_after(const QByteArray& text, const QByteArray& key)
+{
+    const qsizetype at = text.indexOf(key);
+    if (at < 0) return -1;
+    qsizetype i = at + key.size();
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    qsizetype end = i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    bool ok = false;
+    const long long n = text.mid(i, end - i).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+// Adds the author and subject to the Info dictionary of the file Qt's writer made, as an
+// update appended to it: rewriting every object of a long report to change one costs more
+// than drawing it. False, and nothing changed, for a file not laid out as Qt writes them.
+bool append_info(QByteArray& pdf, const pdf_info& info)
+{
+    const qsizetype tail = pdf.lastIndexOf("startxref");
+    const qsizetype trailer_at = pdf.lastIndexOf("trailer", tail);
+    if (tail < 0 || trailer_at < 0) return false;
+    const QByteArray trailer = pdf.mid(trailer_at, tail - trailer_at);
+    const long long xref = number_after(pdf.mid(tail), "startxref");
+    const long long size = number_after(trailer, "/Size"), root = number_after(trailer, "/Root");
+    const long long object = number_after(trailer, "/Info");
+    if (xref <= 0 || size <= 0 || root <= 0 || object <= 0 || object >= size ||
+        trailer.contains("/Prev") || trailer.contains("/Encrypt"))
+        return false;
+    // One classic table from object 0 on, of entries of 20 bytes.
+    const QByteArray head = "xref\n0 " + QByteArray::number(size) + "\n";
+    if (pdf.mid(qsizetype(xref), head.size()) != head) return false;
+    const long long entry = xref + head.size() + 20 * object;
+    const long long offset = number_after(pdf.mid(qsizetype(entry), 10), "");
+    const QByteArray opening = QByteArray::number(object) + " 0 obj";
+    if (offset <= 0 || pdf.mid(qsizetype(offset), opening.size()) != opening) return false;
+    const qsizetype ending = pdf.indexOf("endobj", qsizetype(offset));
+    const qsizetype close = ending < 0 ? -1 : pdf.lastIndexOf(">>", ending);
+    const qsizetype open = pdf.indexOf("<<", qsizetype(offset));
+    if (close < 0 || open < 0 || open > close) return false;
+    const QByteArray dictionary = pdf.mid(open, close - open);
+    if (dictionary.contains("/Author") || dictionary.contains("/Subject") ||
+        dictionary.indexOf("<<", 2) >= 0)
+        return false;
+
+    const qsizetype at = pdf.size();
+    pdf += opening + "\n" + dictionary + (dictionary.endsWith('\n') ? "" : "\n") + "/Author " +
+           pdf_string(info.author) + "\n/Subject " + pdf_string(info.subject) + "\n>>\nendobj\n";
+    const qsizetype table = pdf.size();
+    pdf += "xref\n" + QByteArray::number(object) + " 1\n" +
+           QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(size) + " /Info " +
+           QByteArray::number(object) + " 0 R /Root " + QByteArray::number(root) +
+           " 0 R /Prev " + QByteArray::number(xref) + " >>\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+    return true;
+}
+
+bool write_file(const std::string& file, const QByteArray& bytes)
+{
+    QFile out(QString::fromStdString(file));
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           out.write(bytes) == bytes.size() && out.flush() && (out.close(), out.error() == 0);
 }
 
 void set_info(const std::string& from, const std::string& to, const pdf_info& info)
@@ -90,11 +169,21 @@ std::string save_pdf(const document& doc, const fs::path& target, const pdf_info
     if (doc.pages().empty()) return failed + ": er zijn geen pagina's.";
     side_file pages(target), result(target);
     if (!pages.open() || !result.open()) return failed + ": de map is niet beschrijfbaar.";
-    if (!write_pages(doc, pages.path(), info.title)) return failed + ".";
-    try {
-        set_info(pages.path(), result.path(), info);
-    } catch (const std::exception& e) {
-        return failed + ": " + e.what();
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        if (!write_pages(doc, buffer, info.title)) return failed + ".";
+    }
+    if (append_info(pdf, info)) {
+        if (!write_file(result.path(), pdf)) return failed + ".";
+    } else {
+        if (!write_file(pages.path(), pdf)) return failed + ".";
+        try {
+            set_info(pages.path(), result.path(), info);
+        } catch (const std::exception& e) {
+            return failed + ": " + e.what();
+        }
     }
     // A temporary file is private to its maker; the PDF is an ordinary file.
     QFile::setPermissions(QString::fromStdString(result.path()),

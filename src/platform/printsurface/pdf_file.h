@@ -1,7 +1,8 @@
 #pragma once
 // Saving a document of pages as a PDF file: Qt's PDF writer at 1440 dots per inch on A4
-// (fonts embedded), then the file's Info dictionary (Author, Title, Subject) set by
-// libqpdf. The intermediate files have unique names beside the target and are removed on
+// (fonts embedded), then the author and subject added to the file's Info dictionary: as an
+// update appended to the file, or by libqpdf rewriting a file laid out otherwise. The
+// intermediate files have unique names beside the target and are removed on
 // every path; an existing target is replaced only once the new file is complete.
 
 #include "platform/printsurface/pages.h"

@@ -1,6 +1,7 @@
 #include "platform/text/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -412,6 +413,23 @@ std::string chrtran(std::string_view s, std::string_view from, std::string_view 
     }
     std::string out;
     out.reserve(s.size());
+    if (std::all_of(from.begin(), from.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        // Only an ASCII byte can be an ASCII character (a byte of a longer one is 0x80 or
+        // above), so the text is mapped byte by byte, the unmapped runs copied whole.
+        std::array<const entry*, 0x80> of{};
+        for (const entry& e : map)
+            of[static_cast<unsigned char>(e.find[0])] = &e;
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            if (b >= 0x80 || !of[b]) continue;
+            out.append(s.substr(run, i - run));
+            out.append(of[b]->replace);
+            run = i + 1;
+        }
+        out.append(s.substr(run));
+        return out;
+    }
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t end = next_char(s, i);
         const std::string_view c = s.substr(i, end - i);

@@ -1,5 +1,6 @@
 #include "print/layouts/line_helpers.h"
 
+#include "platform/printsurface/measure.h"
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
 
@@ -82,15 +83,23 @@ void splitsregel(print_job& job, std::string& text, std::string& rest, int k,
     else
         w = *width;
     rest.clear();
-    auto measure = [&](const std::string& t) { return s.gettextw(text::chrtran(t, "\r", " ")); };
+    // A one-for-one swap keeps the character count, so its prefixes are the measured ones.
+    const std::string spaced = text::chrtran(text, "\r", " ");
+    auto reaches = [&](long count) { return s.gettextw(text::left(spaced, count)) >= w; };
 
     const long length = long(text::len(text));
-    if (length > 0 && measure(text) >= w) {
-        // The first count of characters whose width reaches the column; never less than
-        // one, so that every piece carries the text on.
-        long reach = 1;
-        while (reach < length && measure(text::left(text, reach)) < w)
-            ++reach;
+    // The first count of characters whose width reaches the column; never less than one, so
+    // that every piece carries the text on; 0 when the whole text fits.
+    long reach = length > 0 ? printsurface::reaching_count(s.vsprint.font, spaced, w) : 0;
+    if (reach < 0) {
+        reach = 0;
+        if (reaches(length)) {
+            reach = 1;
+            while (reach < length && !reaches(reach))
+                ++reach;
+        }
+    }
+    if (reach > 0) {
         long n = reach;
         while (n >= 2 && !is_break(text::substr(text, n, 1)))
             --n;

@@ -7,6 +7,9 @@
 
 #include <QTemporaryDir>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +67,19 @@ TEST(pdf_file, a_reader_finds_the_pages_the_info_and_embedded_fonts)
     EXPECT_EQ(info["Author"], "jansen");
     EXPECT_EQ(info["Subject"], "B-2024-07 één");
     EXPECT_NE(info["Page size"].find("(A4)"), std::string::npos) << info["Page size"];
+    {
+        // Its cross-reference tables and the info added to them read as written: no repair.
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(target.c_str());
+        QPDFObjectHandle dict = pdf.getTrailer().getKey("/Info");
+        EXPECT_EQ(dict.getKey("/Author").getUTF8Value(), "jansen");
+        EXPECT_EQ(dict.getKey("/Subject").getUTF8Value(), "B-2024-07 \xc3\xa9\xc3\xa9n");
+        EXPECT_EQ(dict.getKey("/Title").getUTF8Value(), "Bestek");
+        EXPECT_EQ(pdf.getAllPages().size(), 4u);
+        pdf.getAllObjects();
+        EXPECT_FALSE(pdf.anyWarnings());
+    }
 
     const auto fonts = pdf_tools::fonts(target);
     ASSERT_FALSE(fonts.empty());

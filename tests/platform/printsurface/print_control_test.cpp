@@ -60,6 +60,49 @@ TEST(print_measures, plain_texts_measure_unshaped_as_shaped_ones_do)
         }
 }
 
+// A text is measured from its characters' widths where the font is laid out without
+// shaping: the sum must be exactly what laying out the whole text measures, for every
+// plain character, or texts would stand apart from where they are drawn.
+TEST(print_measures, added_widths_are_those_of_the_whole_layout)
+{
+    ensure_gui_app();
+    std::string every;
+    for (char c = 0x20; c < 0x7F; ++c)
+        every += c;
+    QString latin;
+    for (char16_t u = 0xA0; u < 0x100; ++u)
+        if (u != 0xAD) latin += QChar(u);
+    every += latin.toStdString() + "\xe2\x82\xac\xe2\x80\x9e\xe2\x80\x94\xc5\x93\xe2\x84\xa2";
+    const std::string texts[] = {every, "Ontgraven 1.234,50 (5%)", "  spaties  ", "W", "",
+                                 "financi\xc3\xable \xe2\x82\xac 12,50"};
+    for (const char* windows : {"Arial", "Times New Roman", "Courier New", "Arial Narrow"})
+        for (double points : {7.0, 9.0, 9.5, 14.0})
+            for (bool bold : {false, true}) {
+                const font_style f{windows, points, bold, !bold};
+                EXPECT_EQ(reaching_count(f, every, 1e9), 0) << windows << ": adds up, fits";
+                const QFontMetricsF whole(print_font(f, true));
+                for (const std::string& t : texts)
+                    EXPECT_EQ(text_width(f, t), whole.horizontalAdvance(QString::fromStdString(t)))
+                        << windows << " " << points << " " << t;
+                // Each prefix's own width is first reached at its own length.
+                const std::string t = "Ontgraven financi\xc3\xable 1.234,50 (5%)";
+                const long length = 34;
+                for (long n = 1; n <= length; ++n) {
+                    const QString prefix = QString::fromStdString(t).left(n);
+                    EXPECT_EQ(reaching_count(f, t, text_width(f, prefix.toStdString())), n)
+                        << windows << " " << points << " " << n;
+                }
+                EXPECT_EQ(reaching_count(f, t, text_width(f, t) + 0.01), 0) << windows;
+            }
+    // A tab stands at a stop, a line separator and a shaped family lay out as a whole.
+    EXPECT_EQ(reaching_count({"Arial", 9}, "kolom\tkolom", 100), -1);
+    EXPECT_EQ(reaching_count({"Arial", 9}, "regel\xe2\x80\xa8regel", 100), -1);
+    EXPECT_EQ(reaching_count({"Arial", 9}, "pijl \xe2\x86\x92", 100), -1);
+    EXPECT_EQ(reaching_count({"Tahoma", 9}, "Ontgraven", 100), -1);
+    const QFontMetricsF tabbed(print_font({"Arial", 9}, true));
+    EXPECT_EQ(text_width({"Arial", 9}, "a\tb"), tabbed.horizontalAdvance(QStringLiteral("a\tb")));
+}
+
 TEST(print_control, draws_on_the_current_page_and_on_overlays_of_existing_pages)
 {
     ensure_gui_app();

@@ -123,6 +123,10 @@ TEST(text_strings, strtran_chrtran_replicate)
     EXPECT_EQ(text::chrtran(euro, "€,", "E"), "E 1250 E"); // ',' has no partner: removed
     EXPECT_EQ(text::chrtran("abc", "a", "€"), "€bc");
     EXPECT_EQ(text::chrtran("aab", "aa", "xy"), "xxb"); // first mapping wins
+    // ASCII characters mapped inside a text with longer ones, a stray byte and a tail.
+    EXPECT_EQ(text::chrtran("financi\xc3\xable\r\xe2\x82\xac\x80 eind", "\r e", "_-"),
+              "financi\xc3\xabl_\xe2\x82\xac\x80-ind");
+    EXPECT_EQ(text::chrtran(fin, "", "x"), fin);
     EXPECT_EQ(text::replicate("ë-", 3), "ë-ë-ë-");
     EXPECT_EQ(text::replicate("x", 0), "");
     EXPECT_EQ(text::replicate("x", -1), "");

@@ -3,6 +3,7 @@
 // language, the logo and the recording of report cells.
 
 #include "app/procedures/amounts.h"
+#include "platform/text/strings.h"
 #include "print/layouts/line_helpers.h"
 #include "tests/print/layouts/layout_fixture.h"
 
@@ -177,6 +178,55 @@ TEST(line_helpers, splitsregel_cuts_at_break_characters_returns_or_hard)
         splitsregel(f.job, text, rest, f.r.i23tekst, c.width(f));
         EXPECT_EQ(text, c.first) << c.why;
         EXPECT_EQ(rest, c.rest) << c.why;
+    }
+}
+
+// Long texts in fonts laid out with and without shaping: a word wider than the column is
+// cut at the first count of characters whose width reaches it, and words are filled in
+// greedily: each piece fits, and the next word would not have.
+TEST(line_helpers, long_texts_are_cut_where_their_prefixes_first_reach_the_column)
+{
+    std::string words = "Let op de kabels en leidingen bij post 110017";
+    for (int d = 0; d < 12; ++d)
+        words += " week 40 regen en wind uit het zuidwesten, werk stilgelegd";
+    words += " financi\xc3\xable afwikkeling";
+    std::string word;
+    for (int i = 0; i < 15; ++i)
+        word += "Grondverzetwerkzaamheden" + std::to_string(i);
+    struct font_case
+    {
+        const char* name;
+        double points;
+        bool italic;
+    };
+    for (const font_case& fc : {font_case{"Arial", 9, true}, font_case{"Times New Roman", 11, false},
+                                font_case{"Tahoma", 8, false}}) {
+        layout_fixture f;
+        f.start("calculatie");
+        f.s.fontname(fc.name);
+        f.s.fontsize(fc.points);
+        f.s.fontitalic(fc.italic);
+        for (double width : {2000.0, 4000.0, 7000.0}) {
+            const std::string why = std::string(fc.name) + " in " + std::to_string(width);
+            std::string text = word, rest;
+            splitsregel(f.job, text, rest, f.r.i23tekst, width);
+            EXPECT_EQ(text + rest, word) << why;
+            EXPECT_GE(f.s.gettextw(text), width) << why;
+            EXPECT_LT(f.s.gettextw(text::left(text, long(text::len(text)) - 1)), width) << why;
+
+            std::string joined;
+            for (text = words; !text.empty(); text = rest) {
+                std::string piece = text;
+                splitsregel(f.job, piece, rest, f.r.i23tekst, width);
+                joined += (joined.empty() ? "" : " ") + piece;
+                EXPECT_LT(f.s.gettextw(piece), width) << why << ": " << piece;
+                if (!rest.empty())
+                    EXPECT_GE(f.s.gettextw(piece + " " + rest.substr(0, rest.find(' '))), width)
+                        << why << ": " << piece;
+                ASSERT_LT(joined.size(), 2 * words.size()) << "the pieces must end";
+            }
+            EXPECT_EQ(joined, words) << why;
+        }
     }
 }
 
