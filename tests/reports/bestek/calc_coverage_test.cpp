@@ -4,20 +4,10 @@
 #include "document/calc_interface.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
+#include <set>
+
 namespace tarnok {
 namespace {
-
-// An engine that prices the current build-up line at its own price, with its `perc1` as
-// the tariff list's surcharge.
-struct surcharge_engine : no_calc
-{
-    xbase::table* doc = nullptr;
-    double gettariefbedrag2(const tariff_query*, tariff_results*) override
-    {
-        const double price = doc->get("prijs").as_number();
-        return geentoeslagen ? price : price * (1 + doc->get("perc1").as_number() / 100);
-    }
-};
 
 class calc_coverage : public calc_fixture
 {
@@ -31,18 +21,18 @@ public:
                    {{"nummer", xbase::field_type::numeric, 4, 0},
                     {"omschrijf", xbase::field_type::character, 30, 0}},
                    {{"nummer", 1.0}, {"omschrijf", std::string("Arbeid")}});
-        engine.doc = &doc();
-        host.engine = &engine;
     }
+    // A build-up line and its tariff in the document's tariff list, whose surcharge the
+    // engine puts on the price.
     void line(const std::string& item, const std::string& code, double q, double price,
               double surcharge, double kind, double type, fields extra = {})
     {
-        extra["perc1"] = surcharge;
         extra["tsoort"] = kind;
         extra["kostentype"] = type;
         buildup(item, code, q, price, extra);
+        if (listed_.insert(code).second) list_tariff(code, price, {{"perc1", surcharge}});
     }
-    surcharge_engine engine;
+    std::set<std::string> listed_;
 };
 
 TEST_F(calc_coverage, posts_kinds_and_totals)
@@ -91,6 +81,8 @@ namespace {
 // The closing line adds the amounts as computed, not as printed.
 TEST_F(calc_coverage, totals_of_the_unrounded_amounts)
 {
+    // The engine rounds its prices to the document's price decimals.
+    locals_->prijs_decimals = 3;
     for (const char* n : {"210010", "220010"}) {
         item(n, "Post", 1, 0);
         line(n, "A1", 1, 0.004, 100, 1, 1);

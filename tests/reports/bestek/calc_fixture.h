@@ -1,8 +1,13 @@
 #pragma once
 // The bestek fixture with the calculation reports' driver: a window whose duplicate-item
-// check can answer, build-up lines under items, and the amounts read back as printed.
+// check can answer, build-up lines under items, and the amounts read back as printed. The
+// window's engine is the real `calc` over the document, made as the document window makes
+// it, with the real element lookup `data` over the master tables of the data folder, which
+// the tests write into.
 
+#include "calc/calc.h"
 #include "document/master_data.h"
+#include "masterdata/data.h"
 #include "reports/bestek/calc_report.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 
@@ -25,7 +30,15 @@ struct calc_host : bestek_host
     }
 };
 
-// Master data that finds the elements `finds` accepts, with master tables by alias.
+// The engine's window as far as the reports reach it: the fixture's today.
+struct calc_report_window : calc_window
+{
+    const bestek_host* host = nullptr;
+    int today_yyyymmdd() const override { return host ? host->today : calc_window::today_yyyymmdd(); }
+};
+
+// Master data that finds the elements `finds` accepts, with master tables by alias: only
+// for a case the master tables cannot hold.
 struct calc_master : neutral_master_data
 {
     std::function<bool(double set, std::string_view level, std::string_view number)> finds;
@@ -53,12 +66,63 @@ public:
         title("23");
     }
 
-    // A tariff line under an item (its indicatief without the position).
+    // The master tables opened under their aliases as the program opens them, the element
+    // lookup over them and the engine over the document, installed in the window.
+    void table_made() override
+    {
+        const std::pair<const char*, const char*> masters[] = {
+            {"_element", "tari"},     {"calcsets", "calcsets"}, {"tsoort", "tsoort"},
+            {"levprijs", "levprijs"}, {"ptari", "ptari"},       {"werksrt", "werksrt"},
+            {"reken", "reken"},       {"prijsidx", "prijsidx"}, {"bedrijfson", "bedrijfson"}};
+        for (const auto& [file, alias] : masters)
+            if (fs::exists(data_ / (std::string(file) + ".dbf")))
+                s_.open(data_ / (std::string(file) + ".dbf"), alias, xbase::open_options{});
+        s_.get("tari").set_order("tari_n");
+        s_.get("calcsets").set_order("nummer");
+        s_.select(doc_host_.alias);
+        lookup_ = std::make_unique<data>(s_, data_);
+        calc_window.master = lookup_.get();
+        engine_window_.host = &host;
+        calc_settings settings;
+        settings.data_folder = data_;
+        engine_ = std::make_unique<calc>(s_, doc_host_.alias, *locals_, *lookup_, settings,
+                                         &engine_window_);
+        host.engine = engine_.get();
+    }
+    calc& engine() { return *engine_; }
+
+    // An element of the master data, set 0 and level "00" unless `extra` says otherwise.
+    void element(const std::string& number, const std::string& opmerking, double bedrag,
+                 fields extra = {})
+    {
+        xbase::table& t = s_.get("tari");
+        t.append_blank();
+        fields f{{"calcset", 0},       {"nivo", "00"},     {"elementsoo", "00"},
+                 {"nummer", number},   {"opmerking", opmerking}, {"eenheid_c", "uur"},
+                 {"bedrag", bedrag},   {"bedragex", bedrag}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        for (const auto& [k, v] : f)
+            t.set(k, v);
+        s_.select(doc_host_.alias);
+    }
+    // A tariff of the document's tariff list (part "80") with its price and surcharges.
+    void list_tariff(const std::string& number, double price, fields extra = {})
+    {
+        fields f{{"calcset", 0},   {"nivo", "00"}, {"prijs", price},
+                 {"versie_rb", "0"}, {"eenheid", "uur"}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        row("80", number, 1, "tarief " + number, f);
+    }
+
+    // A tariff line under an item (its indicatief without the position), of set 0 and
+    // level "00" as the sheet writes it.
     void buildup(const std::string& item, const std::string& code, double quantity, double price,
                  fields extra = {})
     {
-        fields f{
-            {"hoofdcode", code}, {"hoeveelhd", quantity}, {"prijs", price}, {"eenheid", "uur"}};
+        fields f{{"hoofdcode", code}, {"hoeveelhd", quantity}, {"prijs", price},
+                 {"eenheid", "uur"},  {"calcset", 0},         {"nivo", "00"}};
         for (const auto& [k, v] : extra)
             f[k] = v;
         row("23", item + "CC", 1, "tarief " + code, f);
@@ -109,31 +173,31 @@ public:
         return out;
     }
 
-    // A master table of the data folder with one row, known to `master` under its name.
+    // A master table of the data folder with one row, open under its name (and known to
+    // `master` for a test that needs the double).
     xbase::table& master_row(const std::string& name, const std::vector<xbase::field_def>& f,
                              const fields& values)
     {
-        const fs::path file = data_ / (name + ".dbf");
+        const fs::path file = data_ / (name + "_test.dbf");
+        if (s_.used(name)) s_.close(name);
+        fs::remove(file);
         xbase::table::create(file, f);
         xbase::table& t = s_.open(file, name, xbase::open_options{});
         t.append_blank();
         for (const auto& [k, v] : values)
             t.set(k, v);
         master.tables[name] = &t;
-        calc_window.master = &master;
+        s_.select(doc_host_.alias);
         return t;
-    }
-    // The element table with one element's description and price.
-    void element(const std::string& opmerking, double bedrag)
-    {
-        master_row("tari",
-                   {{"opmerking", xbase::field_type::character, 60, 0},
-                    {"bedrag", xbase::field_type::numeric, 12, 2}},
-                   {{"opmerking", opmerking}, {"bedrag", bedrag}});
     }
 
     calc_host calc_window;
     calc_master master;
+
+private:
+    std::unique_ptr<data> lookup_;
+    calc_report_window engine_window_;
+    std::unique_ptr<calc> engine_;
 };
 
 } // namespace tarnok

@@ -108,10 +108,7 @@ namespace {
 
 TEST_F(calc_tariff_summary, a_group_named_by_its_master_element)
 {
-    element("Grondverzet", 0);
-    master.finds = [](double, std::string_view, std::string_view number) {
-        return number == "A1";
-    };
+    element("A1", "Grondverzet", 0);
     run("tarievensamenvatting");
     EXPECT_TRUE(has("A1 Grondverzet 150,00 62,5%", 1)) << text(1);
     EXPECT_TRUE(has("B2 Onbekend 50,00 20,8%", 1));
