@@ -83,7 +83,7 @@ public:
         lookup_ = std::make_unique<data>(s_, data_);
         calc_window.master = lookup_.get();
         engine_window_.host = &host;
-        calc_settings settings;
+        calc_settings settings = engine_settings;
         settings.data_folder = data_;
         engine_ = std::make_unique<calc>(s_, doc_host_.alias, *locals_, *lookup_, settings,
                                          &engine_window_);
@@ -193,6 +193,9 @@ public:
 
     calc_host calc_window;
     calc_master master;
+    // The program-wide settings the engine is made with (the ERP mode, supplier prices);
+    // they count from the next `make_table` on.
+    calc_settings engine_settings;
 
 private:
     std::unique_ptr<data> lookup_;
