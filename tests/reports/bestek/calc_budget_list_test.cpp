@@ -26,7 +26,8 @@ public:
         row("23", "2100  00", 0, "Ontgraven");
         row("23", "2100  00", 1, "Ontgraven");
         item("210010", "Hoofdpost", 10, 150, {{"code_hvh", "V"}});
-        buildup("210010", "A101", 2, 10, {{"tsoort", 1.0}, {"sapartikel", "ART1"}, {"contractnr", "C9"}});
+        buildup("210010", "A101", 2, 10,
+                {{"tsoort", 1.0}, {"sapartikel", "ART1"}, {"contractnr", "C9"}});
         item("210011", "Onderpost", 1, 20);
         buildup("210011", "LANGTARIEF01", 1, 8);
         item("220010", "Leeg", 0, 0);
@@ -36,8 +37,11 @@ public:
         buildup("990010", "C301", 1, 40);
         // The tariff list's base prices, with surcharges that count only with them on.
         row("80", "LANGTARI", 1, "lang",
-            {{"wpakket", "EF01"}, {"prijs", 4.0}, {"perc1", 100.0},
-             {"begindatum", "01-01-2024"}, {"einddatum", "31-12-2024"}});
+            {{"wpakket", "EF01"},
+             {"prijs", 4.0},
+             {"perc1", 100.0},
+             {"begindatum", "01-01-2024"},
+             {"einddatum", "31-12-2024"}});
         list_tariff("A101", 5, {{"perc1", 100.0}});
         row("80", "A101", 1, "ander",
             {{"calcset", 2.0}, {"prijs", 7.0}, {"begindatum", "01-01-2020"}});

@@ -247,19 +247,20 @@ TEST_F(calc_check, automatic_tariffs_from_master_data_and_the_tariff_list)
     list_tariff("A1", 12, {{"perc1", 100}});
     locals_->s_tari_aut = true;
     item("210010", "Grondwerk", 1, 100);
-    buildup("210010", "A1", 2, 10, {{"calcset", 0}, {"nivo", "00"}, {"levnr", "L7"}});
-    buildup("210010", "B1", 1, 5, {{"calcset", 0}, {"nivo", "00"}});
+    buildup("210010", "B1", 1, 5, {{"perc1", 20}});
+    buildup("210010", "A1", 2, 10, {{"levnr", "L7"}});
+    // The window stands on the last line, A1: B1 still counts with its own stored price and
+    // surcharge, 5 x 1,2.
     run("controlecalc");
     EXPECT_TRUE(has("A1 tarief A1 uur 2,00 24,00 48,00", 1)) << text(1);
-    EXPECT_TRUE(has("B1 tarief B1 uur 1,00 5,00 5,00", 1));
-    EXPECT_TRUE(has("Verschil 47,00", 1));
+    EXPECT_TRUE(has("B1 tarief B1 uur 1,00 6,00 6,00", 1)) << text(1);
+    EXPECT_TRUE(has("Verschil 46,00", 1));
     // Section 3: the element's description and master price with the list's surcharge.
     const int tariffs = page_of("Tarieven");
     EXPECT_TRUE(has("A1 Graafmachine met machinist uur 2,00 24,00 48,00", tariffs))
         << text(tariffs);
-    EXPECT_TRUE(has("Totaal van de tarieven 53,00"));
-    // The report asks the engine of the window: the same price as the sheet's line.
-    EXPECT_DOUBLE_EQ(engine().gettariefbedrag(0, "A1", "00", 10), 24);
+    EXPECT_TRUE(has("B1 tarief B1 uur 1,00 6,00 6,00", tariffs));
+    EXPECT_TRUE(has("Totaal van de tarieven 54,00"));
 }
 
 } // namespace

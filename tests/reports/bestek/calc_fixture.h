@@ -34,7 +34,10 @@ struct calc_host : bestek_host
 struct calc_report_window : calc_window
 {
     const bestek_host* host = nullptr;
-    int today_yyyymmdd() const override { return host ? host->today : calc_window::today_yyyymmdd(); }
+    int today_yyyymmdd() const override
+    {
+        return host ? host->today : calc_window::today_yyyymmdd();
+    }
 };
 
 // Master data that finds the elements `finds` accepts, with master tables by alias: only
@@ -97,9 +100,9 @@ public:
     {
         xbase::table& t = s_.get("tari");
         t.append_blank();
-        fields f{{"calcset", 0},       {"nivo", "00"},     {"elementsoo", "00"},
-                 {"nummer", number},   {"opmerking", opmerking}, {"eenheid_c", "uur"},
-                 {"bedrag", bedrag},   {"bedragex", bedrag}};
+        fields f{{"calcset", 0},     {"nivo", "00"},           {"elementsoo", "00"},
+                 {"nummer", number}, {"opmerking", opmerking}, {"eenheid_c", "uur"},
+                 {"bedrag", bedrag}, {"bedragex", bedrag}};
         for (const auto& [k, v] : extra)
             f[k] = v;
         for (const auto& [k, v] : f)
@@ -109,8 +112,11 @@ public:
     // A tariff of the document's tariff list (part "80") with its price and surcharges.
     void list_tariff(const std::string& number, double price, fields extra = {})
     {
-        fields f{{"calcset", 0},   {"nivo", "00"}, {"prijs", price},
-                 {"versie_rb", "0"}, {"eenheid", "uur"}};
+        fields f{{"calcset", 0},
+                 {"nivo", "00"},
+                 {"prijs", price},
+                 {"versie_rb", "0"},
+                 {"eenheid", "uur"}};
         for (const auto& [k, v] : extra)
             f[k] = v;
         row("80", number, 1, "tarief " + number, f);
@@ -122,7 +128,7 @@ public:
                  fields extra = {})
     {
         fields f{{"hoofdcode", code}, {"hoeveelhd", quantity}, {"prijs", price},
-                 {"eenheid", "uur"},  {"calcset", 0},         {"nivo", "00"}};
+                 {"eenheid", "uur"},  {"calcset", 0},          {"nivo", "00"}};
         for (const auto& [k, v] : extra)
             f[k] = v;
         row("23", item + "CC", 1, "tarief " + code, f);

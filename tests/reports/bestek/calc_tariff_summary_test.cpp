@@ -117,3 +117,23 @@ TEST_F(calc_tariff_summary, a_group_named_by_its_master_element)
 
 } // namespace
 } // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// Automatic tariffs priced by the engine, each group at its own line: B201 at the tariff
+// list's price, the others at their stored prices, though the window stands on C301.
+TEST_F(calc_tariff_summary, automatic_tariffs_priced_at_their_own_lines)
+{
+    locals_->s_tari_aut = true;
+    list_tariff("B201", 60);
+    buildup("990010", "C301", 0, 40);
+    run("tarievensamenvatting");
+    EXPECT_TRUE(has("A1 Onbekend 150,00", 1)) << text(1);
+    EXPECT_TRUE(has("B2 Onbekend 60,00", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal 250,00 100%", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal 21 110,00", 2)) << text(2);
+}
+
+} // namespace
+} // namespace tarnok
