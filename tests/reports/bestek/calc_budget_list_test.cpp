@@ -81,7 +81,8 @@ TEST_F(calc_budget_list, tariff_lines_with_production_and_dates)
     EXPECT_TRUE(has("210011 0 LANGTARIEF01 tarief LANGTARIEF01 uur 1,000 1,00 8,00 4,00", 2))
         << text(2);
     EXPECT_TRUE(has("01-01-2024 31-12-2024", 2)) << text(2);
-    EXPECT_TRUE(has("220010 0 Z1 tarief Z1 uur 0,000", 2)) << text(2);
+    // Found nowhere: the line's own price, though the window stands on another row.
+    EXPECT_TRUE(has("220010 0 Z1 tarief Z1 uur 0,000 0,00 3,00 3,00", 2)) << text(2);
     EXPECT_TRUE(has("C9", 2));
 }
 

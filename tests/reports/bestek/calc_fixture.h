@@ -86,11 +86,20 @@ public:
         lookup_ = std::make_unique<data>(s_, data_);
         calc_window.master = lookup_.get();
         engine_window_.host = &host;
+        install_engine<calc>();
+    }
+    // The real engine again as `Engine`, a subclass for a case the document cannot make
+    // (a lookup that fails).
+    template <class Engine> Engine& install_engine()
+    {
         calc_settings settings = engine_settings;
         settings.data_folder = data_;
-        engine_ = std::make_unique<calc>(s_, doc_host_.alias, *locals_, *lookup_, settings,
-                                         &engine_window_);
+        auto made = std::make_unique<Engine>(s_, doc_host_.alias, *locals_, *lookup_, settings,
+                                             &engine_window_);
+        Engine& e = *made;
+        engine_ = std::move(made);
         host.engine = engine_.get();
+        return e;
     }
     calc& engine() { return *engine_; }
 
