@@ -4,6 +4,7 @@
 #include "document/calc_interface.h"
 
 #include <stdexcept>
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
@@ -447,6 +448,7 @@ public:
     void SetUp() override
     {
         calc_tariff_overview::SetUp();
+        engine_settings.issap = true;
         make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0},
                                 {"sapdisp", xbase::field_type::character, 10, 0},
                                 {"sapactiv", xbase::field_type::character, 4, 0},
@@ -474,6 +476,7 @@ public:
 TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
 {
     options.c_tariefgeenopslagen = 1;
+    list_tariff("B201", 30, {{"perc1", 10.0}});
     overview("activiteit");
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Noord")) << text();
     EXPECT_FALSE(has("Midden")) << "a unit without lines prints nothing";
@@ -483,6 +486,14 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Noord", 1)) << text(1);
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Zuid", 2)) << text(2);
     EXPECT_FALSE(engine().geentoeslagen) << "off again after the early return";
+    // A build-up price read through the engine afterwards carries the list's surcharge.
+    xbase::table& t = doc();
+    for (t.go_top(); !t.eof(); t.skip(1))
+        if (text::rtrim(t.get("hoofdcode").as_string()) == "B201" &&
+            text::rtrim(t.get("indicatief").as_string()).ends_with("CC"))
+            break;
+    ASSERT_FALSE(t.eof());
+    EXPECT_DOUBLE_EQ(engine().gettariefbedrag(), 33);
     // With lines for unit 3 every unit after the first starts a page.
     item("230010", "Afvoeren", 1, 100, {{"sapbo", "U3"}});
     buildup("230010", "C301", 1, 5);
@@ -493,33 +504,46 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
 
 TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
 {
+    // 3 hours at 30 with 2,50 fixed a hour, materials 200: the unit's base amounts as the
+    // engine works them out from these lines, 97,50 hours (7,50 fixed) and 200 materials.
+    buildup("210010", "H1", 3, 30, {{"sapdisp", "uren"}});
+    buildup("210010", "M1", 1, 200, {{"sapdisp", "materiaal"}});
     auto& u = locals_->opslagen[0];
     u[2] = "10.00";
     u[3] = " 5.00";
     u[4] = " 0.00";
-    u[8] = "100";
+    u[8] = "97.5";
     u[9] = "200";
-    u[10] = "0";
+    u[10] = "55"; // no services line: the engine's figure is 0
     u[11] = "  2.50";
     u[13] = "7.5";
     overview("activiteit");
     EXPECT_TRUE(has("&lt;leeg&gt;", 1)) << text(1);
     EXPECT_TRUE(has("A101 tarief A101 uur 2,00 11,00 22,00", 1)) << text(1);
-    EXPECT_TRUE(has("Totaal (2,20% van het subtotaal) excl. toeslagen 22,00", 1)) << text(1);
+    EXPECT_TRUE(has("H1 tarief H1 uur 3,00 30,00 90,00", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal (31,20% van het subtotaal) excl. toeslagen 312,00", 1)) << text(1);
     EXPECT_TRUE(has("Toeslag uren vast EUR 2,50 7,50", 1)) << text(1);
-    EXPECT_TRUE(has("Toeslag uren 10,00% 10,00", 1));
+    EXPECT_TRUE(has("Toeslag uren 10,00% 9,75", 1));
     EXPECT_TRUE(has("Toeslag materialen 5,00% 10,00", 1));
-    EXPECT_TRUE(has("Totaal incl. toeslagen 49,50", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal incl. toeslagen 339,25", 1)) << text(1);
+    // The engine's own figures for the unit.
+    EXPECT_DOUBLE_EQ(text::val(u[10]), 0) << u[10];
+    EXPECT_DOUBLE_EQ(text::val(u[8]), 97.5) << u[8];
+    EXPECT_DOUBLE_EQ(text::val(u[9]), 200) << u[9];
+    EXPECT_DOUBLE_EQ(text::val(u[13]), 7.5) << u[13];
 }
 
 TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
 {
+    // The unit's base amounts as the engine works them out from the lines below: hours
+    // 4 x 25 + 4 x 2,50 fixed, materials 100 with the line's surcharge of 20%.
     auto& u = locals_->opslagen[0];
     u[2] = "10.00";
     u[3] = " 5.00";
-    u[8] = "100";
+    u[8] = "110";
+    u[9] = "120";
     u[11] = "  2.50";
-    u[13] = "7.5";
+    u[13] = "10";
     buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
     buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
     item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
@@ -547,12 +571,15 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
         "Uitvoeringskosten 10,0% 10,00",
         "Algemene kosten 5,0% 5,50",
         "Totaal 115,50",
-        "Toeslag uren vast EUR 2,50 7,50",
+        "Toeslag uren vast EUR 2,50 10,00",
         // At the end the unit's base amount of hours, not the discipline total.
-        "Toeslag 10,00% 10,00",
-        "Totaal incl. toeslag 133,00"};
+        "Toeslag 10,00% 11,00",
+        "Totaal incl. toeslag 136,50"};
     const std::vector<std::string> seen = seen_of(order);
     EXPECT_EQ(seen, order) << text(1);
+    EXPECT_DOUBLE_EQ(text::val(u[8]), 110) << u[8];
+    EXPECT_DOUBLE_EQ(text::val(u[9]), 120) << u[9];
+    EXPECT_DOUBLE_EQ(text::val(u[13]), 10) << u[13];
     EXPECT_FALSE(has("Winst")) << "a tail item of 0% prints no line";
 }
 
