@@ -261,6 +261,9 @@ TEST_F(calc_check, automatic_tariffs_from_master_data_and_the_tariff_list)
         << text(tariffs);
     EXPECT_TRUE(has("B1 tarief B1 uur 1,00 6,00 6,00", tariffs));
     EXPECT_TRUE(has("Totaal van de tarieven 54,00"));
+    // The prices printed are the sheet's.
+    EXPECT_DOUBLE_EQ(sheet_price("210010", "A1"), 24);
+    EXPECT_DOUBLE_EQ(sheet_price("210010", "B1"), 6);
 }
 
 } // namespace

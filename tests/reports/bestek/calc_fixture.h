@@ -8,6 +8,7 @@
 #include "calc/calc.h"
 #include "document/master_data.h"
 #include "masterdata/data.h"
+#include "platform/text/strings.h"
 #include "reports/bestek/calc_report.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 
@@ -102,6 +103,19 @@ public:
         return e;
     }
     calc& engine() { return *engine_; }
+
+    // The price the engine gives the build-up line of `code` under `item` in the sheet
+    // (`gettariefbedrag` on that line), the window left on it.
+    double sheet_price(const std::string& item, const std::string& code)
+    {
+        xbase::table& t = s_.select(doc_host_.alias);
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "CC" &&
+                text::rtrim(t.get("hoofdcode").as_string()) == code)
+                return engine_->gettariefbedrag();
+        ADD_FAILURE() << "no line " << code << " under " << item;
+        return 0;
+    }
 
     // An element of the master data, set 0 and level "00" unless `extra` says otherwise.
     void element(const std::string& number, const std::string& opmerking, double bedrag,

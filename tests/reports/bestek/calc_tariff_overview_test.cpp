@@ -487,13 +487,7 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Zuid", 2)) << text(2);
     EXPECT_FALSE(engine().geentoeslagen) << "off again after the early return";
     // A build-up price read through the engine afterwards carries the list's surcharge.
-    xbase::table& t = doc();
-    for (t.go_top(); !t.eof(); t.skip(1))
-        if (text::rtrim(t.get("hoofdcode").as_string()) == "B201" &&
-            text::rtrim(t.get("indicatief").as_string()).ends_with("CC"))
-            break;
-    ASSERT_FALSE(t.eof());
-    EXPECT_DOUBLE_EQ(engine().gettariefbedrag(), 33);
+    EXPECT_DOUBLE_EQ(sheet_price("220010", "B201"), 33);
     // With lines for unit 3 every unit after the first starts a page.
     item("230010", "Afvoeren", 1, 100, {{"sapbo", "U3"}});
     buildup("230010", "C301", 1, 5);

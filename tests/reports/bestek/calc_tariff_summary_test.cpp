@@ -133,6 +133,8 @@ TEST_F(calc_tariff_summary, automatic_tariffs_priced_at_their_own_lines)
     EXPECT_TRUE(has("B2 Onbekend 60,00", 1)) << text(1);
     EXPECT_TRUE(has("Totaal 250,00 100%", 1)) << text(1);
     EXPECT_TRUE(has("Totaal 21 110,00", 2)) << text(2);
+    EXPECT_DOUBLE_EQ(sheet_price("210010", "B201"), 60);
+    EXPECT_DOUBLE_EQ(sheet_price("220010", "A101"), 100);
 }
 
 } // namespace
