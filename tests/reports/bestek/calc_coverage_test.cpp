@@ -45,6 +45,9 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     line("210010", "C1", 1, 30, 0, 0, 1);     // no kind: costs only
     line("210010", "D1", 1, 40, 50, 3, 6);    // cost type 6: no coverage column
     line("210010", "E1", 1, 5, 100, 1200, 3); // a kind above 1000: no kind line
+    // A surcharge element of 50: the engine prices it 1 both ways, so no coverage.
+    buildup("210010", "OPSLAG", 50, 0,
+            {{"aard_regel", "O"}, {"tsoort", 1.0}, {"kostentype", 1.0}});
     item("210011", "Subpost", 1, 77);
     line("210011", "F1", 1, 1000, 10, 1, 1); // a sub-item counts nowhere
     item("220010", "Nul", 0, 0);
@@ -55,9 +58,9 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     ASSERT_EQ(pages(), 1);
     EXPECT_GT(job_->printcontrol.pagewidth(), job_->printcontrol.pageheight());
     EXPECT_TRUE(has("2 GRONDWERK")) << text();
-    // X = 200 + 50 + 30 + 40 + 5 = 325, Y = 220 + 60 + 30 + 60 + 10 = 380.
-    EXPECT_TRUE(has("210010 Ontgraven m2 10,00 32,50 325,00 380,00 50,00 500,00")) << text();
-    EXPECT_TRUE(has("Arbeid 200,00 20,00 220,00 20,00"));
+    // X = 200 + 50 + 30 + 40 + 5 + 50 = 375, Y = 220 + 60 + 30 + 60 + 10 + 50 = 430.
+    EXPECT_TRUE(has("210010 Ontgraven m2 10,00 37,50 375,00 430,00 50,00 500,00")) << text();
+    EXPECT_TRUE(has("Arbeid 250,00 20,00 270,00 20,00")) << text();
     EXPECT_TRUE(has("Tariefsoort 2 50,00 10,00 60,00 10,00"));
     EXPECT_TRUE(has("Tariefsoort 3 40,00")) << text();
     EXPECT_FALSE(has("Tariefsoort 3 40,00 20,00"));
@@ -68,7 +71,7 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     // Quantity 0: a cost price of 0,00.
     EXPECT_TRUE(has("220010 Nul m2 0,00 0,00 10,00 10,00")) << text();
     // Coverage 20 + 10 labour and equipment, 5 material from the kind above 1000.
-    EXPECT_TRUE(has("Totaal dekking 335,00 20,00 10,00 5,00 390,00 500,00 35,00")) << text();
+    EXPECT_TRUE(has("Totaal dekking 385,00 20,00 10,00 5,00 440,00 500,00 35,00")) << text();
     EXPECT_FALSE(has("nan"));
 }
 
