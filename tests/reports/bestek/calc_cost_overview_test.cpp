@@ -15,7 +15,6 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        engine_settings.issap = true;
         make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0},
                                 {"sapdisp", xbase::field_type::character, 30, 0}}));
         locals_->s_tari_aut = false;

@@ -163,6 +163,11 @@ public:
         options.afdruk = kind;
         rows_ = print_rows{};
         cells_ = report_cells{};
+        // The program has one ERP switch, for the print and for the engine.
+        if (host.v.issap != engine_settings.issap) {
+            engine_settings.issap = host.v.issap;
+            install_engine<calc>();
+        }
         static_cast<bestek_host&>(calc_window) = host;
         job_ = std::make_unique<print_job>(options, &calc_window, cells_, rows_);
         const ui::scoped_prompter answer(prompts);
@@ -222,8 +227,8 @@ public:
 
     calc_host calc_window;
     calc_master master;
-    // The program-wide settings the engine is made with (the ERP mode, supplier prices);
-    // they count from the next `make_table` on.
+    // The program-wide settings the engine is made with; they count from the next
+    // `make_table` on (the ERP mode follows `host.v.issap` at each run).
     calc_settings engine_settings;
 
 private:

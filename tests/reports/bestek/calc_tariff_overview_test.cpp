@@ -4,7 +4,6 @@
 #include "document/calc_interface.h"
 
 #include <stdexcept>
-#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
@@ -448,7 +447,6 @@ public:
     void SetUp() override
     {
         calc_tariff_overview::SetUp();
-        engine_settings.issap = true;
         make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0},
                                 {"sapdisp", xbase::field_type::character, 10, 0},
                                 {"sapactiv", xbase::field_type::character, 4, 0},
@@ -521,10 +519,10 @@ TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
     EXPECT_TRUE(has("Toeslag materialen 5,00% 10,00", 1));
     EXPECT_TRUE(has("Totaal incl. toeslagen 339,25", 1)) << text(1);
     // The engine's own figures for the unit.
-    EXPECT_DOUBLE_EQ(text::val(u[10]), 0) << u[10];
-    EXPECT_DOUBLE_EQ(text::val(u[8]), 97.5) << u[8];
-    EXPECT_DOUBLE_EQ(text::val(u[9]), 200) << u[9];
-    EXPECT_DOUBLE_EQ(text::val(u[13]), 7.5) << u[13];
+    EXPECT_DOUBLE_EQ(std::atof(u[10].c_str()), 0) << u[10];
+    EXPECT_DOUBLE_EQ(std::atof(u[8].c_str()), 97.5) << u[8];
+    EXPECT_DOUBLE_EQ(std::atof(u[9].c_str()), 200) << u[9];
+    EXPECT_DOUBLE_EQ(std::atof(u[13].c_str()), 7.5) << u[13];
 }
 
 TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
@@ -571,9 +569,9 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
         "Totaal incl. toeslag 136,50"};
     const std::vector<std::string> seen = seen_of(order);
     EXPECT_EQ(seen, order) << text(1);
-    EXPECT_DOUBLE_EQ(text::val(u[8]), 110) << u[8];
-    EXPECT_DOUBLE_EQ(text::val(u[9]), 120) << u[9];
-    EXPECT_DOUBLE_EQ(text::val(u[13]), 10) << u[13];
+    EXPECT_DOUBLE_EQ(std::atof(u[8].c_str()), 110) << u[8];
+    EXPECT_DOUBLE_EQ(std::atof(u[9].c_str()), 120) << u[9];
+    EXPECT_DOUBLE_EQ(std::atof(u[13].c_str()), 10) << u[13];
     EXPECT_FALSE(has("Winst")) << "a tail item of 0% prints no line";
 }
 
