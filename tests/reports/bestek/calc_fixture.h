@@ -6,6 +6,7 @@
 // the tests write into.
 
 #include "calc/calc.h"
+#include "document/bestek.h"
 #include "document/master_data.h"
 #include "masterdata/data.h"
 #include "platform/text/strings.h"
@@ -20,14 +21,15 @@ namespace tarnok {
 
 struct calc_host : bestek_host
 {
-    bool duplicate = false;
     mutable int duplicate_checks = 0;
     master_data* master = nullptr;
+    // The window's content object, whose check answers when it is there.
+    bestek* content = nullptr;
     master_data* print_master_data() const override { return master; }
     bool checkdubbeleposten() const override
     {
         ++duplicate_checks;
-        return duplicate;
+        return content && content->checkdubbeleposten();
     }
 };
 
@@ -38,24 +40,6 @@ struct calc_report_window : calc_window
     int today_yyyymmdd() const override
     {
         return host ? host->today : calc_window::today_yyyymmdd();
-    }
-};
-
-// Master data that finds the elements `finds` accepts, with master tables by alias: only
-// for a case the master tables cannot hold.
-struct calc_master : neutral_master_data
-{
-    std::function<bool(double set, std::string_view level, std::string_view number)> finds;
-    std::map<std::string, xbase::table*, std::less<>> tables;
-    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
-                     std::optional<bool>) override
-    {
-        return finds && finds(set.number(), level, number);
-    }
-    xbase::table* master_table(std::string_view alias) override
-    {
-        const auto t = tables.find(alias);
-        return t == tables.end() ? nullptr : t->second;
     }
 };
 
@@ -207,8 +191,8 @@ public:
         return out;
     }
 
-    // A master table of the data folder with one row, open under its name (and known to
-    // `master` for a test that needs the double).
+    // A master table of the data folder with one row, open under its name in place of the
+    // sample's.
     xbase::table& master_row(const std::string& name, const std::vector<xbase::field_def>& f,
                              const fields& values)
     {
@@ -220,13 +204,11 @@ public:
         t.append_blank();
         for (const auto& [k, v] : values)
             t.set(k, v);
-        master.tables[name] = &t;
         s_.select(doc_host_.alias);
         return t;
     }
 
     calc_host calc_window;
-    calc_master master;
     // The program-wide settings the engine is made with; they count from the next
     // `make_table` on (the ERP mode follows `host.v.issap` at each run).
     calc_settings engine_settings;
