@@ -98,3 +98,23 @@ TEST_F(calc_coverage, totals_of_the_unrounded_amounts)
 
 } // namespace
 } // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// With automatic tariffs the engine prices a line at its element's master price (T100 of
+// the sample's master data, 45,00), the tariff list's surcharge on top.
+TEST_F(calc_coverage, master_prices_from_the_elements)
+{
+    locals_->s_tari_aut = true;
+    item("210010", "Post", 1, 100);
+    line("210010", "T100", 2, 0, 10, 1, 1);
+    run("dekking");
+    // X = 2 x 45 = 90, Y = 2 x 49,50 = 99.
+    EXPECT_TRUE(has("Arbeid 90,00 9,00 99,00 9,00")) << text();
+    EXPECT_TRUE(has("Totaal dekking 90,00 9,00 99,00 100,00 9,00")) << text();
+    EXPECT_DOUBLE_EQ(sheet_price("210010", "T100"), 49.5);
+}
+
+} // namespace
+} // namespace tarnok
