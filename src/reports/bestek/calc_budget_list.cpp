@@ -104,9 +104,13 @@ private:
             s_.fontsize(o_.fontgrootte);
             const std::string number = text::rtrim(text::left(p.indicatief, 6));
             const print_row* head = i > 0 && rows[i - 1].p.regelnr == 0 ? &rows[i - 1].p : &p;
-            const bool money = text::left(number, 1) == "9" || text::alltrim(head->eenheid) == "EUR";
+            const bool money =
+                text::left(number, 1) == "9" || text::alltrim(head->eenheid) == "EUR";
             const double Q = money ? head->calcbedrag : head->hoeveelhd;
-            const double P = money ? 1 : head->hoeveelhd == 0 ? 0 : text::round(head->calcbedrag / head->hoeveelhd, 2);
+            const double P = money ? 1
+                             : head->hoeveelhd == 0
+                                 ? 0
+                                 : text::round(head->calcbedrag / head->hoeveelhd, 2);
             const bool post = number.size() == 6;
             if (!post && !top_) down(1);
             algemeneregel(job_, number, 1);
@@ -134,7 +138,8 @@ private:
     double cost_price(const std::string& number, double Q)
     {
         if (Q == 0) return 0;
-        const std::string range = text::substr(number, 6, 1) == "0" ? text::left(number, 5) : number;
+        const std::string range =
+            text::substr(number, 6, 1) == "0" ? text::left(number, 5) : number;
         double sum = 0;
         for (const bestek_copy_row& c : doc_.rows) {
             const print_row& p = c.p;
@@ -196,7 +201,8 @@ private:
             algemeneregel(job_, text::alltrim(text::str(c.tsoort, 20, 0)), 2);
             algemeneregel(job_, p.hoofdcode, 3);
             algemeneregel(job_, c.sapartikel, 4);
-            algemeneregel(job_, text::rtrim(text::chrtran(rtf::rtf2tekst(p.tekstrtf), "\r\n", "")), 5);
+            algemeneregel(job_, text::rtrim(text::chrtran(rtf::rtf2tekst(p.tekstrtf), "\r\n", "")),
+                          5);
             algemeneregel(job_, p.eenheid, 6);
             number_at(8, field(g.hoev, 2));
             number_at(9, field(p.prijs, 2));
@@ -205,9 +211,11 @@ private:
             q.number = text::rtrim(p.hoofdcode);
             q.level = c.nivo;
             q.supplier = c.levnr;
-            engine_.geentoeslagen = true;
-            const double cost = engine_.gettariefbedrag2(&q, nullptr);
-            engine_.geentoeslagen = false;
+            // Asked at the line itself: a tariff found nowhere keeps the line's own price.
+            const double cost = ask_engine(job_, p.recno, [&q](calc_interface& e) {
+                const without_surcharges off(e);
+                return e.gettariefbedrag2(&q, nullptr);
+            });
             number_at(10, field(cost, 2));
             algemeneregel(job_, c.levnr, 11);
             algemeneregel(job_, supplier_name(c.levnr), 12);
@@ -215,11 +223,13 @@ private:
             algemeneregel(job_, c.contractnr, 14);
             const std::string tariff = text::rtrim(p.hoofdcode);
             const bool longer = long(tariff.size()) > width;
-            const std::string base = longer ? text::left(tariff, width) : text::padr(tariff, width);
+            const std::string base =
+                longer ? text::left(tariff, width) : text::padr(tariff, width);
             const std::string rest = longer ? text::substr(tariff, width + 1) : std::string();
             for (const bestek_copy_row& t : doc_.rows)
                 if (t.p.bestekdeel == "80" && text::padr(t.p.indicatief, width) == base &&
-                    text::alltrim(t.p.wpakket) == text::alltrim(rest) && t.p.calcset == p.calcset) {
+                    text::alltrim(t.p.wpakket) == text::alltrim(rest) &&
+                    t.p.calcset == p.calcset) {
                     algemeneregel(job_, t.begindatum, 15);
                     algemeneregel(job_, t.einddatum, 16);
                     break;

@@ -32,6 +32,7 @@ struct check_line
     double calcbedrag = 0, hoeveelhd = 0, bedrag = 0, totaal = 0;
     double calcset = 0, level = 0, hoevlevel0 = 0;
     std::string nivo, levnr;
+    long recno = 0;
 };
 
 std::string plain50(const std::string& rtf)
@@ -54,6 +55,7 @@ check_line line_of(const bestek_copy_row& c)
     l.level = p.level;
     l.nivo = c.nivo;
     l.levnr = c.levnr;
+    l.recno = p.recno;
     return l;
 }
 
@@ -132,7 +134,8 @@ private:
                 if (l.hoeveelhd != 0) l.bedrag = text::round(l.totaal / l.hoeveelhd, 2);
             } else {
                 if (automatic_)
-                    l.bedrag = tariff_price(job_, l.calcset, l.nummer, l.nivo, l.levnr, l.bedrag);
+                    l.bedrag = tariff_price(job_, l.recno, l.calcset, l.nummer, l.nivo, l.levnr,
+                                            l.bedrag);
                 l.totaal = levels_ && l.level > 0 ? 0 : text::round(l.hoeveelhd * l.bedrag, 2);
             }
         }
@@ -280,7 +283,8 @@ private:
                     l.bedrag = tari->get("bedrag").as_number();
                 }
                 l.tekst = text::alltrim(text::chrtran(l.tekst, "\r\n", ""));
-                l.bedrag = tariff_price(job_, l.calcset, l.nummer, l.nivo, l.levnr, l.bedrag);
+                l.bedrag =
+                    tariff_price(job_, l.recno, l.calcset, l.nummer, l.nivo, l.levnr, l.bedrag);
             }
         for (check_line& l : t) {
             if (l.level == 0)

@@ -21,8 +21,10 @@ double counted_amount(const print_row& r);
 // with part "23" and `number`, or of the next row; empty past the end.
 std::string group_text(const document_copy& doc, const std::string& number);
 // `gettariefbedrag` of the window's engine for a tariff of set, number, element level
-// and supplier, with `price` where the tariff is found nowhere.
-double tariff_price(const print_job& job, double calcset, const std::string& number,
+// and supplier, with `price` where the tariff is found nowhere, asked with the document
+// on the line `recno` the tariff comes from: the engine takes the current row's own price
+// and surcharges, which must be the line's, not whatever row the window stands on.
+double tariff_price(const print_job& job, long recno, double calcset, const std::string& number,
                     const std::string& nivo, const std::string& levnr, double price);
 // The part of the row the document window stands on, for the first page's header.
 std::string window_part(const print_job& job);

@@ -50,7 +50,7 @@ std::string group_text(const document_copy& doc, const std::string& number)
     return text::left(rtf::rtf2tekst(at->p.tekstrtf), 50);
 }
 
-double tariff_price(const print_job& job, double calcset, const std::string& number,
+double tariff_price(const print_job& job, long recno, double calcset, const std::string& number,
                     const std::string& nivo, const std::string& levnr, double price)
 {
     tariff_query q;
@@ -59,7 +59,8 @@ double tariff_price(const print_job& job, double calcset, const std::string& num
     q.level = nivo;
     q.supplier = levnr;
     q.fallback = price;
-    return engine_of(job).gettariefbedrag(&q, nullptr);
+    return ask_engine(job, recno,
+                      [&q](calc_interface& c) { return c.gettariefbedrag(&q, nullptr); });
 }
 
 std::string window_part(const print_job& job)

@@ -28,6 +28,7 @@ struct tariff_row
 {
     std::string type, nummer, levnr, nivo;
     double hoeveelhd = 0, hoevlevel0 = 0, prijs = 0, totaal = 0, calcset = 0;
+    long recno = 0; // the group's last line
 };
 
 class tariff_summary
@@ -106,6 +107,7 @@ private:
             t.nivo = c.nivo;
             t.prijs = p.prijs;
             t.calcset = p.calcset;
+            t.recno = p.recno;
             t.hoeveelhd = p.hoeveelhd;
             t.hoevlevel0 = levels_ && p.level > 0 ? 0 : p.hoeveelhd;
             tariff_row& g = groups[{t.type, t.nummer, t.levnr, t.prijs}];
@@ -118,7 +120,8 @@ private:
             if (automatic_) {
                 if (data_ && tari_ && data_->zoekelement(t.calcset, t.nivo, t.nummer))
                     t.prijs = tari_->get("bedrag").as_number();
-                t.prijs = tariff_price(job_, t.calcset, t.nummer, t.nivo, t.levnr, t.prijs);
+                t.prijs =
+                    tariff_price(job_, t.recno, t.calcset, t.nummer, t.nivo, t.levnr, t.prijs);
             }
             t.totaal = text::round(t.hoevlevel0 * t.prijs, 2);
             out.push_back(t);

@@ -130,7 +130,10 @@ public:
         host.s = &s_;
         host.alias = doc_host_.alias;
         host.l = locals_.get();
+        table_made();
     }
+    // After the document table was made again: what a fixture keeps over it.
+    virtual void table_made() {}
     static std::vector<xbase::field_def> with_fields(std::vector<xbase::field_def> extra,
                                                      bool notice = false)
     {

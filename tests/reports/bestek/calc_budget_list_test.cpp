@@ -1,26 +1,10 @@
 // The budget list for the customer's ERP system through the real driver: the posts with
 // target quantity, prices and cost prices, the contract sum, then the tariff lines.
 
-#include "document/calc_interface.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 namespace tarnok {
 namespace {
-
-// Base prices: a build-up line at half its own price, a tariff by number from `list`.
-struct base_price_engine : no_calc
-{
-    xbase::table* doc = nullptr;
-    std::map<std::string, double> list;
-    std::vector<bool> flags;
-    double gettariefbedrag2(const tariff_query* q, tariff_results*) override
-    {
-        flags.push_back(geentoeslagen);
-        if (!q) return doc->get("prijs").as_number() / 2;
-        const auto f = list.find(q->number);
-        return f == list.end() ? 0 : f->second;
-    }
-};
 
 class calc_budget_list : public calc_fixture
 {
@@ -36,15 +20,14 @@ public:
         locals_->s_subtot = 100;
         locals_->s_totaal = 250;
         title("23");
-        engine.doc = &doc();
-        host.engine = &engine;
         options.landscape = 1;
         row("23", "2     00", 0, "Grondwerk");
         row("23", "2     00", 1, "Grondwerk");
         row("23", "2100  00", 0, "Ontgraven");
         row("23", "2100  00", 1, "Ontgraven");
         item("210010", "Hoofdpost", 10, 150, {{"code_hvh", "V"}});
-        buildup("210010", "A101", 2, 10, {{"tsoort", 1.0}, {"sapartikel", "ART1"}, {"contractnr", "C9"}});
+        buildup("210010", "A101", 2, 10,
+                {{"tsoort", 1.0}, {"sapartikel", "ART1"}, {"contractnr", "C9"}});
         item("210011", "Onderpost", 1, 20);
         buildup("210011", "LANGTARIEF01", 1, 8);
         item("220010", "Leeg", 0, 0);
@@ -52,19 +35,26 @@ public:
         item("230010", "Groot", 12345678.9, 12345678.9);
         item("990010", "Stelpost", 1, 40, {{"eenheid", "st"}});
         buildup("990010", "C301", 1, 40);
+        // The tariff list's base prices, with surcharges that count only with them on.
         row("80", "LANGTARI", 1, "lang",
-            {{"wpakket", "EF01"}, {"begindatum", "01-01-2024"}, {"einddatum", "31-12-2024"}});
-        row("80", "A101", 1, "ander", {{"calcset", 2.0}, {"begindatum", "01-01-2020"}});
-        engine.list = {{"A101", 6}, {"LANGTARIEF01", 3}};
+            {{"wpakket", "EF01"},
+             {"prijs", 4.0},
+             {"perc1", 100.0},
+             {"begindatum", "01-01-2024"},
+             {"einddatum", "31-12-2024"}});
+        list_tariff("A101", 5, {{"perc1", 100.0}});
+        row("80", "A101", 1, "ander",
+            {{"calcset", 2.0}, {"prijs", 7.0}, {"begindatum", "01-01-2020"}});
+        list_tariff("C301", 20, {{"perc1", 100.0}});
     }
-    base_price_engine engine;
 };
 
 TEST_F(calc_budget_list, posts_with_prices_and_cost_prices)
 {
     run("vorda");
     ASSERT_EQ(pages(), 2) << text();
-    // The unit is that of the post's text row. A main post counts its sub-posts' lines: (2 x 5 + 1 x 4) / 10.
+    // The unit is that of the post's text row. A main post counts its sub-posts' lines at
+    // the tariff list's base prices: (2 x 5 + 1 x 4) / 10.
     EXPECT_TRUE(has("210010 Hoofdpost 10,00 15,00 1,40 V", 1)) << text(1);
     EXPECT_TRUE(has("210011 Onderpost 1,00 20,00 4,00", 1)) << text(1);
     EXPECT_TRUE(has("220010 Leeg 0,00 0,00 0,00", 1)) << text(1);
@@ -76,22 +66,23 @@ TEST_F(calc_budget_list, posts_with_prices_and_cost_prices)
     EXPECT_TRUE(has("2100 Ontgraven", 1));
     // The label runs into the narrow first column's neighbour.
     EXPECT_TRUE(has("Aannemingssom:350,00", 1)) << text(1);
-    for (bool on : engine.flags)
-        EXPECT_TRUE(on) << "base prices without surcharges";
-    EXPECT_FALSE(engine.geentoeslagen);
+    // Base prices without the list's surcharges, which are on again afterwards.
+    EXPECT_FALSE(engine().geentoeslagen);
 }
 
 TEST_F(calc_budget_list, tariff_lines_with_production_and_dates)
 {
     run("vorda");
-    // The head row's quantity over the summed quantity: 10 / 2.
-    EXPECT_TRUE(has("210010 1 A101 ART1 tarief A101 uur 5,000 2,00 10,00 6,00", 2)) << text(2);
+    // The head row's quantity over the summed quantity: 10 / 2; the cost price the
+    // tariff list's base price of the line's own set.
+    EXPECT_TRUE(has("210010 1 A101 ART1 tarief A101 uur 5,000 2,00 10,00 5,00", 2)) << text(2);
     EXPECT_FALSE(has("01-01-2020", 2)) << "a tariff list line of another set gives no dates";
     // A number longer than the field: its first positions and the rest in the package.
-    EXPECT_TRUE(has("210011 0 LANGTARIEF01 tarief LANGTARIEF01 uur 1,000 1,00 8,00 3,00", 2))
+    EXPECT_TRUE(has("210011 0 LANGTARIEF01 tarief LANGTARIEF01 uur 1,000 1,00 8,00 4,00", 2))
         << text(2);
     EXPECT_TRUE(has("01-01-2024 31-12-2024", 2)) << text(2);
-    EXPECT_TRUE(has("220010 0 Z1 tarief Z1 uur 0,000", 2)) << text(2);
+    // Found nowhere: the line's own price, though the window stands on another row.
+    EXPECT_TRUE(has("220010 0 Z1 tarief Z1 uur 0,000 0,00 3,00 3,00", 2)) << text(2);
     EXPECT_TRUE(has("C9", 2));
 }
 

@@ -238,41 +238,32 @@ TEST_F(calc_check, long_lists_fill_their_pages)
 namespace tarnok {
 namespace {
 
-// The tariff list's price: twice the price it is given, for tariff "A1" only.
-struct doubling_engine : no_calc
-{
-    std::vector<std::string> asked;
-    double gettariefbedrag(const tariff_query* q, tariff_results*) override
-    {
-        asked.push_back(q->number + "/" + q->level + "/" + q->supplier);
-        return q->number == "A1" ? 2 * q->fallback.value_or(0) : q->fallback.value_or(0);
-    }
-};
-
+// Automatic tariffs priced by the engine: the element's master price before the stored
+// one, the tariff list's surcharge on top; an element unknown to the master data keeps
+// the line's own price.
 TEST_F(calc_check, automatic_tariffs_from_master_data_and_the_tariff_list)
 {
-    element("Graafmachine met machinist", 12);
-    master.finds = [](double set, std::string_view level, std::string_view number) {
-        return set == 1 && level == "01" && number == "A1";
-    };
-    doubling_engine engine;
-    host.engine = &engine;
+    element("A1", "Graafmachine met machinist", 12);
+    list_tariff("A1", 12, {{"perc1", 100}});
     locals_->s_tari_aut = true;
     item("210010", "Grondwerk", 1, 100);
-    buildup("210010", "A1", 2, 10, {{"calcset", 1}, {"nivo", "01"}, {"levnr", "L7"}});
-    buildup("210010", "B1", 1, 5, {{"calcset", 1}, {"nivo", "01"}});
+    buildup("210010", "B1", 1, 5, {{"perc1", 20}});
+    buildup("210010", "A1", 2, 10, {{"levnr", "L7"}});
+    // The window stands on the last line, A1: B1 still counts with its own stored price and
+    // surcharge, 5 x 1,2.
     run("controlecalc");
-    // Section 2 at the tariff list's price of the stored one; the element unknown to the
-    // master data keeps its own.
-    EXPECT_TRUE(has("A1 tarief A1 uur 2,00 20,00 40,00", 1)) << text(1);
-    EXPECT_TRUE(has("B1 tarief B1 uur 1,00 5,00 5,00", 1));
-    EXPECT_TRUE(has("Verschil 55,00", 1));
-    // Section 3: the element's description and master price, then the tariff list's.
+    EXPECT_TRUE(has("A1 tarief A1 uur 2,00 24,00 48,00", 1)) << text(1);
+    EXPECT_TRUE(has("B1 tarief B1 uur 1,00 6,00 6,00", 1)) << text(1);
+    EXPECT_TRUE(has("Verschil 46,00", 1));
+    // Section 3: the element's description and master price with the list's surcharge.
     const int tariffs = page_of("Tarieven");
     EXPECT_TRUE(has("A1 Graafmachine met machinist uur 2,00 24,00 48,00", tariffs))
         << text(tariffs);
-    EXPECT_TRUE(has("Totaal van de tarieven 53,00"));
-    EXPECT_NE(std::find(engine.asked.begin(), engine.asked.end(), "A1/01/L7"), engine.asked.end());
+    EXPECT_TRUE(has("B1 tarief B1 uur 1,00 6,00 6,00", tariffs));
+    EXPECT_TRUE(has("Totaal van de tarieven 54,00"));
+    // The prices printed are the sheet's.
+    EXPECT_DOUBLE_EQ(sheet_price("210010", "A1"), 24);
+    EXPECT_DOUBLE_EQ(sheet_price("210010", "B1"), 6);
 }
 
 } // namespace

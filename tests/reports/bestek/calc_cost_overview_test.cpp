@@ -1,7 +1,6 @@
 // The cost overview per business unit through the real driver: the paragraphs a unit
 // owns with their split amounts, the unit subtotals and the grand total.
 
-#include "document/calc_interface.h"
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
@@ -10,55 +9,35 @@
 namespace tarnok {
 namespace {
 
-// An engine that writes each unit's amounts of a paragraph into `opslagen` as the print
-// mode does: hours (with the fixed surcharge), materials, services and the fixed part.
-struct unit_amounts_engine : no_calc
-{
-    locals* l = nullptr;
-    std::map<std::string, std::array<double, 4>> per_unit; // by unit code
-    std::vector<std::string> paragraphs;
-    double berekenkramelopslagen(bool print, const std::string& prefix, bool totals) override
-    {
-        if (!print || !totals || prefix.empty()) return 0;
-        paragraphs.push_back(prefix);
-        for (auto& row : l->opslagen) {
-            const auto a = per_unit.find(text::rtrim(row[0]));
-            const std::array<double, 4> v = a == per_unit.end() ? std::array<double, 4>{} : a->second;
-            row[8] = std::to_string(v[0]);
-            row[9] = std::to_string(v[1]);
-            row[10] = std::to_string(v[2]);
-            row[13] = std::to_string(v[3]);
-        }
-        return 0;
-    }
-};
-
 class calc_cost_overview : public calc_fixture
 {
 public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0}}));
+        make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0},
+                                {"sapdisp", xbase::field_type::character, 30, 0}}));
         locals_->s_tari_aut = false;
         title("23");
         host.v.issap = true;
-        engine.l = locals_.get();
-        host.engine = &engine;
-        unit_row("U1", "Noord", "10.00", " 5.00", "20.00");
-        unit_row("U2", "Zuid", " 0.00", "10.00", " 0.00");
-        unit_row("U3", "Leeg", " 0.00", " 0.00", " 0.00");
-        engine.per_unit["U1"] = {110, 200, 50, 10};
-        engine.per_unit["U2"] = {0, 100, 0, 0};
+        // Percentages on hours, materials and services; the fixed surcharge per hour.
+        unit_row("U1", "Noord", "10.00", " 5.00", "20.00", "1.00");
+        unit_row("U2", "Zuid", " 0.00", "10.00", " 0.00", "0.00");
+        unit_row("U3", "Leeg", " 0.00", " 0.00", " 0.00", "0.00");
         row("23", "2     00", 1, "grondwerk");
+        // Per paragraph of U1: hours 100 (10 hours, fixed 10), materials 200, services 50.
         item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
-        // A paragraph under two units.
+        disciplines("210010");
+        // A paragraph under two units: U2's materials 100.
         item("210020", "Afvoeren", 1, 100, {{"sapbo", "U2"}});
+        buildup("210020", "M2", 1, 100, {{"sapdisp", "Materiaal"}});
         item("220010", "Aanvullen", 1, 100, {{"sapbo", "U1"}});
+        disciplines("220010");
         item("910010", "Eenmalig", 1, 100, {{"sapbo", "U1"}});
+        disciplines("910010");
     }
     void unit_row(const std::string& code, const std::string& name, const std::string& h,
-                  const std::string& m, const std::string& d)
+                  const std::string& m, const std::string& d, const std::string& fixed)
     {
         std::array<std::string, 14> r{};
         r[0] = code;
@@ -66,17 +45,23 @@ public:
         r[2] = h;
         r[3] = m;
         r[4] = d;
+        r[11] = fixed;
         locals_->opslagen.push_back(r);
     }
-    unit_amounts_engine engine;
+    // Build-up lines of the three disciplines the engine splits by.
+    void disciplines(const std::string& item)
+    {
+        buildup(item, "U1", 10, 10, {{"sapdisp", "UREN"}});
+        buildup(item, "M1", 1, 200, {{"sapdisp", "materiaal"}});
+        buildup(item, "D1", 1, 50, {{"sapdisp", "Diensten"}});
+    }
 };
 
 TEST_F(calc_cost_overview, paragraphs_per_unit_with_subtotals_and_total)
 {
     run("kostenoverzichtvorad");
     EXPECT_TRUE(has("Kostenoverzicht")) << text();
-    EXPECT_EQ(engine.paragraphs, (std::vector<std::string>{"2100", "2200", "2100"}))
-        << "items from 9 on are left out";
+    EXPECT_FALSE(has("9100")) << "items from 9 on are left out";
     // The PDF's text shows runs of blanks as one.
     EXPECT_EQ(lines_with("2 GRONDWERK").size(), 2u) << "one chapter heading per unit\n" << text();
     EXPECT_EQ(lines_with("2100 Ontgraven").size(), 2u) << text();

@@ -4,20 +4,10 @@
 #include "document/calc_interface.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
+#include <set>
+
 namespace tarnok {
 namespace {
-
-// An engine that prices the current build-up line at its own price, with its `perc1` as
-// the tariff list's surcharge.
-struct surcharge_engine : no_calc
-{
-    xbase::table* doc = nullptr;
-    double gettariefbedrag2(const tariff_query*, tariff_results*) override
-    {
-        const double price = doc->get("prijs").as_number();
-        return geentoeslagen ? price : price * (1 + doc->get("perc1").as_number() / 100);
-    }
-};
 
 class calc_coverage : public calc_fixture
 {
@@ -31,18 +21,18 @@ public:
                    {{"nummer", xbase::field_type::numeric, 4, 0},
                     {"omschrijf", xbase::field_type::character, 30, 0}},
                    {{"nummer", 1.0}, {"omschrijf", std::string("Arbeid")}});
-        engine.doc = &doc();
-        host.engine = &engine;
     }
+    // A build-up line and its tariff in the document's tariff list, whose surcharge the
+    // engine puts on the price.
     void line(const std::string& item, const std::string& code, double q, double price,
               double surcharge, double kind, double type, fields extra = {})
     {
-        extra["perc1"] = surcharge;
         extra["tsoort"] = kind;
         extra["kostentype"] = type;
         buildup(item, code, q, price, extra);
+        if (listed_.insert(code).second) list_tariff(code, price, {{"perc1", surcharge}});
     }
-    surcharge_engine engine;
+    std::set<std::string> listed_;
 };
 
 TEST_F(calc_coverage, posts_kinds_and_totals)
@@ -55,6 +45,9 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     line("210010", "C1", 1, 30, 0, 0, 1);     // no kind: costs only
     line("210010", "D1", 1, 40, 50, 3, 6);    // cost type 6: no coverage column
     line("210010", "E1", 1, 5, 100, 1200, 3); // a kind above 1000: no kind line
+    // A surcharge element of 50: the engine prices it 1 both ways, so no coverage.
+    buildup("210010", "OPSLAG", 50, 0,
+            {{"aard_regel", "O"}, {"tsoort", 1.0}, {"kostentype", 1.0}});
     item("210011", "Subpost", 1, 77);
     line("210011", "F1", 1, 1000, 10, 1, 1); // a sub-item counts nowhere
     item("220010", "Nul", 0, 0);
@@ -65,9 +58,9 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     ASSERT_EQ(pages(), 1);
     EXPECT_GT(job_->printcontrol.pagewidth(), job_->printcontrol.pageheight());
     EXPECT_TRUE(has("2 GRONDWERK")) << text();
-    // X = 200 + 50 + 30 + 40 + 5 = 325, Y = 220 + 60 + 30 + 60 + 10 = 380.
-    EXPECT_TRUE(has("210010 Ontgraven m2 10,00 32,50 325,00 380,00 50,00 500,00")) << text();
-    EXPECT_TRUE(has("Arbeid 200,00 20,00 220,00 20,00"));
+    // X = 200 + 50 + 30 + 40 + 5 + 50 = 375, Y = 220 + 60 + 30 + 60 + 10 + 50 = 430.
+    EXPECT_TRUE(has("210010 Ontgraven m2 10,00 37,50 375,00 430,00 50,00 500,00")) << text();
+    EXPECT_TRUE(has("Arbeid 250,00 20,00 270,00 20,00")) << text();
     EXPECT_TRUE(has("Tariefsoort 2 50,00 10,00 60,00 10,00"));
     EXPECT_TRUE(has("Tariefsoort 3 40,00")) << text();
     EXPECT_FALSE(has("Tariefsoort 3 40,00 20,00"));
@@ -78,7 +71,7 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     // Quantity 0: a cost price of 0,00.
     EXPECT_TRUE(has("220010 Nul m2 0,00 0,00 10,00 10,00")) << text();
     // Coverage 20 + 10 labour and equipment, 5 material from the kind above 1000.
-    EXPECT_TRUE(has("Totaal dekking 335,00 20,00 10,00 5,00 390,00 500,00 35,00")) << text();
+    EXPECT_TRUE(has("Totaal dekking 385,00 20,00 10,00 5,00 440,00 500,00 35,00")) << text();
     EXPECT_FALSE(has("nan"));
 }
 
@@ -91,6 +84,8 @@ namespace {
 // The closing line adds the amounts as computed, not as printed.
 TEST_F(calc_coverage, totals_of_the_unrounded_amounts)
 {
+    // The engine rounds its prices to the document's price decimals.
+    locals_->prijs_decimals = 3;
     for (const char* n : {"210010", "220010"}) {
         item(n, "Post", 1, 0);
         line(n, "A1", 1, 0.004, 100, 1, 1);
@@ -99,6 +94,26 @@ TEST_F(calc_coverage, totals_of_the_unrounded_amounts)
     EXPECT_EQ(lines_with("210010 Post").size(), 1u);
     EXPECT_TRUE(has("210010 Post m2 1,00 0,00 0,00 0,01")) << text();
     EXPECT_TRUE(has("Totaal dekking 0,01 0,01 0,02 0,00 0,01")) << text();
+}
+
+} // namespace
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// With automatic tariffs the engine prices a line at its element's master price (T100 of
+// the sample's master data, 45,00), the tariff list's surcharge on top.
+TEST_F(calc_coverage, master_prices_from_the_elements)
+{
+    locals_->s_tari_aut = true;
+    item("210010", "Post", 1, 100);
+    line("210010", "T100", 2, 0, 10, 1, 1);
+    run("dekking");
+    // X = 2 x 45 = 90, Y = 2 x 49,50 = 99.
+    EXPECT_TRUE(has("Arbeid 90,00 9,00 99,00 9,00")) << text();
+    EXPECT_TRUE(has("Totaal dekking 90,00 9,00 99,00 100,00 9,00")) << text();
+    EXPECT_DOUBLE_EQ(sheet_price("210010", "T100"), 49.5);
 }
 
 } // namespace

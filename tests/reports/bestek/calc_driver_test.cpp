@@ -1,6 +1,10 @@
 // The calculation reports' driver: the page numbers of its overlay pass, the
 // duplicate-item guard and the document table as it was found.
 
+#include "content/bestek_content.h"
+#include "content/content_window.h"
+#include "document/admi.h"
+#include "document/undo_interface.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 namespace tarnok {
@@ -82,19 +86,37 @@ TEST_F(calc_driver, double_sided_numbers_stay_at_the_right_margin)
     EXPECT_EQ(job_->printcontrol.vsprint.duplex, 3);
 }
 
+// The document window's face as the content object sees it.
+struct content_face : content_window
+{
+    no_undo undo;
+    neutral_admi administration;
+    std::string selected;
+    undo_interface& getundo() override { return undo; }
+    admi& getadmi() override { return administration; }
+    std::string& deficodesgeselecteerd() override { return selected; }
+};
+
 TEST_F(calc_driver, duplicate_items_stop_before_any_page)
 {
+    content_face face;
+    bestek_content content(s_, doc_host_, *locals_, face);
+    calc_window.content = &content;
     three_pages();
-    calc_window.duplicate = true;
     run("controlecalc");
-    EXPECT_EQ(calc_window.duplicate_checks, 1);
-    EXPECT_EQ(pages(), 0);
+    EXPECT_GT(pages(), 0);
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(prompts.busy_spans, 0) << "nothing started";
-    calc_window.duplicate = false;
-    run("controlecalc");
     EXPECT_EQ(prompts.busy_spans, 1) << "busy while the report is made";
     EXPECT_EQ(prompts.busy, 0);
+    item("210010", "nog eens", 1, 5);
+    run("controlecalc");
+    EXPECT_EQ(calc_window.duplicate_checks, 2);
+    EXPECT_EQ(pages(), 0);
+    // The content object's own message is all the user sees.
+    EXPECT_EQ(prompts.asked,
+              std::vector<std::string>{
+                  "Bestekspost 210010 komt twee keer voor.\rDit moet eerst gecorrigeerd worden."});
+    EXPECT_EQ(prompts.busy_spans, 1) << "nothing started";
 }
 
 TEST_F(calc_driver, document_table_as_it_was_found)

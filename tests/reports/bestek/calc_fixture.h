@@ -1,8 +1,15 @@
 #pragma once
 // The bestek fixture with the calculation reports' driver: a window whose duplicate-item
-// check can answer, build-up lines under items, and the amounts read back as printed.
+// check can answer, build-up lines under items, and the amounts read back as printed. The
+// window's engine is the real `calc` over the document, made as the document window makes
+// it, with the real element lookup `data` over the master tables of the data folder, which
+// the tests write into.
 
+#include "calc/calc.h"
+#include "document/bestek.h"
 #include "document/master_data.h"
+#include "masterdata/data.h"
+#include "platform/text/strings.h"
 #include "reports/bestek/calc_report.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 
@@ -14,31 +21,25 @@ namespace tarnok {
 
 struct calc_host : bestek_host
 {
-    bool duplicate = false;
     mutable int duplicate_checks = 0;
     master_data* master = nullptr;
+    // The window's content object, whose check answers when it is there.
+    bestek* content = nullptr;
     master_data* print_master_data() const override { return master; }
     bool checkdubbeleposten() const override
     {
         ++duplicate_checks;
-        return duplicate;
+        return content && content->checkdubbeleposten();
     }
 };
 
-// Master data that finds the elements `finds` accepts, with master tables by alias.
-struct calc_master : neutral_master_data
+// The engine's window as far as the reports reach it: the fixture's today.
+struct calc_report_window : calc_window
 {
-    std::function<bool(double set, std::string_view level, std::string_view number)> finds;
-    std::map<std::string, xbase::table*, std::less<>> tables;
-    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
-                     std::optional<bool>) override
+    const bestek_host* host = nullptr;
+    int today_yyyymmdd() const override
     {
-        return finds && finds(set.number(), level, number);
-    }
-    xbase::table* master_table(std::string_view alias) override
-    {
-        const auto t = tables.find(alias);
-        return t == tables.end() ? nullptr : t->second;
+        return host ? host->today : calc_window::today_yyyymmdd();
     }
 };
 
@@ -53,12 +54,88 @@ public:
         title("23");
     }
 
-    // A tariff line under an item (its indicatief without the position).
+    // The master tables opened under their aliases as the program opens them, the element
+    // lookup over them and the engine over the document, installed in the window.
+    void table_made() override
+    {
+        const std::pair<const char*, const char*> masters[] = {
+            {"_element", "tari"},     {"calcsets", "calcsets"}, {"tsoort", "tsoort"},
+            {"levprijs", "levprijs"}, {"ptari", "ptari"},       {"werksrt", "werksrt"},
+            {"reken", "reken"},       {"prijsidx", "prijsidx"}, {"bedrijfson", "bedrijfson"}};
+        for (const auto& [file, alias] : masters)
+            if (fs::exists(data_ / (std::string(file) + ".dbf")))
+                s_.open(data_ / (std::string(file) + ".dbf"), alias, xbase::open_options{});
+        s_.get("tari").set_order("tari_n");
+        s_.get("calcsets").set_order("nummer");
+        s_.select(doc_host_.alias);
+        lookup_ = std::make_unique<data>(s_, data_);
+        calc_window.master = lookup_.get();
+        engine_window_.host = &host;
+        install_engine<calc>();
+    }
+    // The real engine again as `Engine`, a subclass for a case the document cannot make
+    // (a lookup that fails).
+    template <class Engine> Engine& install_engine()
+    {
+        calc_settings settings = engine_settings;
+        settings.data_folder = data_;
+        auto made = std::make_unique<Engine>(s_, doc_host_.alias, *locals_, *lookup_, settings,
+                                             &engine_window_);
+        Engine& e = *made;
+        engine_ = std::move(made);
+        host.engine = engine_.get();
+        return e;
+    }
+    calc& engine() { return *engine_; }
+
+    // The price the engine gives the build-up line of `code` under `item` in the sheet
+    // (`gettariefbedrag` on that line), the window left on it.
+    double sheet_price(const std::string& item, const std::string& code)
+    {
+        xbase::table& t = s_.select(doc_host_.alias);
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "CC" &&
+                text::rtrim(t.get("hoofdcode").as_string()) == code)
+                return engine_->gettariefbedrag();
+        ADD_FAILURE() << "no line " << code << " under " << item;
+        return 0;
+    }
+
+    // An element of the master data, set 0 and level "00" unless `extra` says otherwise.
+    void element(const std::string& number, const std::string& opmerking, double bedrag,
+                 fields extra = {})
+    {
+        xbase::table& t = s_.get("tari");
+        t.append_blank();
+        fields f{{"calcset", 0},     {"nivo", "00"},           {"elementsoo", "00"},
+                 {"nummer", number}, {"opmerking", opmerking}, {"eenheid_c", "uur"},
+                 {"bedrag", bedrag}, {"bedragex", bedrag}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        for (const auto& [k, v] : f)
+            t.set(k, v);
+        s_.select(doc_host_.alias);
+    }
+    // A tariff of the document's tariff list (part "80") with its price and surcharges.
+    void list_tariff(const std::string& number, double price, fields extra = {})
+    {
+        fields f{{"calcset", 0},
+                 {"nivo", "00"},
+                 {"prijs", price},
+                 {"versie_rb", "0"},
+                 {"eenheid", "uur"}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        row("80", number, 1, "tarief " + number, f);
+    }
+
+    // A tariff line under an item (its indicatief without the position), of set 0 and
+    // level "00" as the sheet writes it.
     void buildup(const std::string& item, const std::string& code, double quantity, double price,
                  fields extra = {})
     {
-        fields f{
-            {"hoofdcode", code}, {"hoeveelhd", quantity}, {"prijs", price}, {"eenheid", "uur"}};
+        fields f{{"hoofdcode", code}, {"hoeveelhd", quantity}, {"prijs", price},
+                 {"eenheid", "uur"},  {"calcset", 0},          {"nivo", "00"}};
         for (const auto& [k, v] : extra)
             f[k] = v;
         row("23", item + "CC", 1, "tarief " + code, f);
@@ -70,6 +147,11 @@ public:
         options.afdruk = kind;
         rows_ = print_rows{};
         cells_ = report_cells{};
+        // The program has one ERP switch, for the print and for the engine.
+        if (host.v.issap != engine_settings.issap) {
+            engine_settings.issap = host.v.issap;
+            install_engine<calc>();
+        }
         static_cast<bestek_host&>(calc_window) = host;
         job_ = std::make_unique<print_job>(options, &calc_window, cells_, rows_);
         const ui::scoped_prompter answer(prompts);
@@ -109,31 +191,32 @@ public:
         return out;
     }
 
-    // A master table of the data folder with one row, known to `master` under its name.
+    // A master table of the data folder with one row, open under its name in place of the
+    // sample's.
     xbase::table& master_row(const std::string& name, const std::vector<xbase::field_def>& f,
                              const fields& values)
     {
-        const fs::path file = data_ / (name + ".dbf");
+        const fs::path file = data_ / (name + "_test.dbf");
+        if (s_.used(name)) s_.close(name);
+        fs::remove(file);
         xbase::table::create(file, f);
         xbase::table& t = s_.open(file, name, xbase::open_options{});
         t.append_blank();
         for (const auto& [k, v] : values)
             t.set(k, v);
-        master.tables[name] = &t;
-        calc_window.master = &master;
+        s_.select(doc_host_.alias);
         return t;
-    }
-    // The element table with one element's description and price.
-    void element(const std::string& opmerking, double bedrag)
-    {
-        master_row("tari",
-                   {{"opmerking", xbase::field_type::character, 60, 0},
-                    {"bedrag", xbase::field_type::numeric, 12, 2}},
-                   {{"opmerking", opmerking}, {"bedrag", bedrag}});
     }
 
     calc_host calc_window;
-    calc_master master;
+    // The program-wide settings the engine is made with; they count from the next
+    // `make_table` on (the ERP mode follows `host.v.issap` at each run).
+    calc_settings engine_settings;
+
+private:
+    std::unique_ptr<data> lookup_;
+    calc_report_window engine_window_;
+    std::unique_ptr<calc> engine_;
 };
 
 } // namespace tarnok

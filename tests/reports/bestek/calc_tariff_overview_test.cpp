@@ -12,24 +12,15 @@
 namespace tarnok {
 namespace {
 
-// An engine with a tariff list: a known number is priced at its own price and reports its
-// unit, any other keeps the price it was given. It notes the surcharge flag per lookup.
-struct tariff_list_engine : no_calc
+// The real engine whose lookup of one number fails, as a damaged tariff list would.
+struct failing_engine : calc
 {
-    std::map<std::string, std::pair<double, std::string>> tariffs;
-    std::vector<bool> without_surcharges;
-    std::vector<std::string> asked;
-    std::string fails; // a number whose lookup throws
+    using calc::calc;
+    std::string fails;
     double gettariefbedrag2(const tariff_query* q, tariff_results* r) override
     {
-        without_surcharges.push_back(geentoeslagen);
-        asked.push_back(q ? q->number : "");
         if (q && q->number == fails) throw std::runtime_error("tarief onleesbaar");
-        if (!q) return 0;
-        const auto t = tariffs.find(q->number);
-        if (t == tariffs.end()) return q->fallback.value_or(0);
-        if (r) r->eenheid = t->second.second;
-        return t->second.first;
+        return calc::gettariefbedrag2(q, r);
     }
 };
 
@@ -39,7 +30,6 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        host.engine = &engine;
         locals_->s_totaal = 1000;
     }
     void overview(const std::string& breakdown)
@@ -88,7 +78,6 @@ public:
             if (std::find(wanted.begin(), wanted.end(), l) != wanted.end()) seen.push_back(l);
         return seen;
     }
-    tariff_list_engine engine;
 };
 
 TEST_F(calc_tariff_overview, totals_group_on_tariff_and_price)
@@ -123,24 +112,23 @@ TEST_F(calc_tariff_overview, grouping_on_number_only_takes_the_last_description)
 TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
 {
     two_items();
-    engine.tariffs["B201"] = {40, "m3"};
+    // The list's surcharge counts only with surcharges on.
+    list_tariff("B201", 40, {{"eenheid", "m3"}, {"perc1", 25.0}});
     options.c_tariefeenheden = 2;
     options.c_tariefgeenopslagen = 1;
     overview("totalen");
     // Found in the tariff list: its price and unit; not found: the line's own.
     EXPECT_TRUE(has("B201 tarief B201 m3 1,00 40,00 40,00")) << text();
     EXPECT_TRUE(has("A101 tarief A101 uur 5,00 10,00 50,00")) << text();
-    ASSERT_FALSE(engine.without_surcharges.empty());
-    for (bool off : engine.without_surcharges)
-        EXPECT_TRUE(off);
-    EXPECT_FALSE(engine.geentoeslagen) << "switched off again at the end";
-    engine.fails = "B201";
+    EXPECT_FALSE(engine().geentoeslagen) << "switched off again at the end";
+    failing_engine& failing = install_engine<failing_engine>();
+    failing.fails = "B201";
     EXPECT_THROW(overview("totalen"), std::runtime_error);
-    EXPECT_FALSE(engine.geentoeslagen) << "switched off again after an exception";
-    engine.fails.clear();
+    EXPECT_FALSE(failing.geentoeslagen) << "switched off again after an exception";
     // Without the option the line's own surcharges come on top of the list price.
     options.c_tariefgeenopslagen = 0;
     fresh_document();
+    list_tariff("B201", 40, {{"eenheid", "m3"}});
     item("210010", "Ontgraven", 1, 100);
     buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
     overview("totalen");
@@ -246,8 +234,10 @@ TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_chara
         std::string number;
         std::string kind;
     };
-    const std::vector<letter_case> cases{{"  m1", "2"}, {"K2", "3"}, {"l3", "3"}, {"X4", "4"},
-                                         {"a5", "1"}, {"D6", "5"}};
+    // The kinds under their names in the master table `tsoort`.
+    const std::vector<letter_case> cases{{"  m1", "materieel"}, {"K2", "materiaal"},
+                                         {"l3", "materiaal"},   {"X4", "overige"},
+                                         {"a5", "arbeid"},      {"D6", "diensten derden"}};
     for (const letter_case& c : cases)
         buildup("210010", c.number, 1, 1);
     overview("tariefsoortxcalc");
@@ -255,7 +245,9 @@ TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_chara
     std::string kind;
     std::size_t found = 0;
     for (const std::string& l : lines_down(1)) {
-        if (l.size() == 1 && std::isdigit(static_cast<unsigned char>(l[0]))) kind = l;
+        if (std::any_of(cases.begin(), cases.end(),
+                        [&](const letter_case& c) { return c.kind == l; }))
+            kind = l;
         for (const letter_case& c : cases)
             if (l.rfind(text::alltrim(c.number) + " tarief", 0) == 0) {
                 ++found;
@@ -297,20 +289,13 @@ TEST_F(calc_tariff_overview, without_prices_prints_no_amounts_and_no_totals)
 TEST_F(calc_tariff_overview, vat_code_zero_and_three_are_both_high_in_two_groups)
 {
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "A0", 1, 10, {{"calcset", 1.0}});
-    buildup("210010", "A1", 1, 10, {{"calcset", 2.0}});
-    buildup("210010", "A2", 1, 10, {{"calcset", 3.0}});
-    buildup("210010", "A3", 1, 10, {{"calcset", 4.0}});
-    buildup("210010", "A9", 1, 10, {{"calcset", 5.0}});
-    master_row("tari",
-               {{"btw_code", xbase::field_type::numeric, 1, 0},
-                {"type", xbase::field_type::numeric, 4, 0}},
-               {{"btw_code", 0.0}});
-    master.finds = [&](double set, std::string_view, std::string_view) {
-        if (set > 4) return false;
-        master.tables["tari"]->set("btw_code", set - 1);
-        return true;
-    };
+    // Elements of VAT codes 0 to 3; A9 is none.
+    for (int code = 0; code <= 3; ++code) {
+        const std::string number = "A" + std::to_string(code);
+        element(number, "element " + number, 10, {{"btw_code", double(code)}});
+        buildup("210010", number, 1, 10);
+    }
+    buildup("210010", "A9", 1, 10);
     overview("btw");
     const std::vector<std::string> order{"btw hoog tarief", "A0", "geen btw", "A1",
                                          "btw laag tarief", "A2", "btw hoog tarief", "A3",
@@ -445,9 +430,7 @@ TEST_F(calc_tariff_overview, extended_work_kinds_show_the_surcharge)
     EXPECT_TRUE(has("Totaal werksoort (3,80% van het subtotaal; aantal uren: 3.00) 38,00"))
         << text();
     EXPECT_TRUE(has("Totaal (3,80% van het subtotaal; aantal uren: 3.00) 38,00")) << text();
-    // Priced with surcharges, then each line once more without.
-    ASSERT_EQ(engine.without_surcharges, (std::vector<bool>{false, false, true, true}));
-    EXPECT_FALSE(engine.geentoeslagen);
+    EXPECT_FALSE(engine().geentoeslagen);
 }
 
 } // namespace
@@ -491,6 +474,7 @@ public:
 TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
 {
     options.c_tariefgeenopslagen = 1;
+    list_tariff("B201", 30, {{"perc1", 10.0}});
     overview("activiteit");
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Noord")) << text();
     EXPECT_FALSE(has("Midden")) << "a unit without lines prints nothing";
@@ -499,7 +483,9 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
     EXPECT_EQ(pages(), 2);
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Noord", 1)) << text(1);
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Zuid", 2)) << text(2);
-    EXPECT_FALSE(engine.geentoeslagen) << "off again after the early return";
+    EXPECT_FALSE(engine().geentoeslagen) << "off again after the early return";
+    // A build-up price read through the engine afterwards carries the list's surcharge.
+    EXPECT_DOUBLE_EQ(sheet_price("220010", "B201"), 33);
     // With lines for unit 3 every unit after the first starts a page.
     item("230010", "Afvoeren", 1, 100, {{"sapbo", "U3"}});
     buildup("230010", "C301", 1, 5);
@@ -510,33 +496,46 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
 
 TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
 {
+    // 3 hours at 30 with 2,50 fixed a hour, materials 200: the unit's base amounts as the
+    // engine works them out from these lines, 97,50 hours (7,50 fixed) and 200 materials.
+    buildup("210010", "H1", 3, 30, {{"sapdisp", "uren"}});
+    buildup("210010", "M1", 1, 200, {{"sapdisp", "materiaal"}});
     auto& u = locals_->opslagen[0];
     u[2] = "10.00";
     u[3] = " 5.00";
     u[4] = " 0.00";
-    u[8] = "100";
+    u[8] = "97.5";
     u[9] = "200";
-    u[10] = "0";
+    u[10] = "55"; // no services line: the engine's figure is 0
     u[11] = "  2.50";
     u[13] = "7.5";
     overview("activiteit");
     EXPECT_TRUE(has("&lt;leeg&gt;", 1)) << text(1);
     EXPECT_TRUE(has("A101 tarief A101 uur 2,00 11,00 22,00", 1)) << text(1);
-    EXPECT_TRUE(has("Totaal (2,20% van het subtotaal) excl. toeslagen 22,00", 1)) << text(1);
+    EXPECT_TRUE(has("H1 tarief H1 uur 3,00 30,00 90,00", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal (31,20% van het subtotaal) excl. toeslagen 312,00", 1)) << text(1);
     EXPECT_TRUE(has("Toeslag uren vast EUR 2,50 7,50", 1)) << text(1);
-    EXPECT_TRUE(has("Toeslag uren 10,00% 10,00", 1));
+    EXPECT_TRUE(has("Toeslag uren 10,00% 9,75", 1));
     EXPECT_TRUE(has("Toeslag materialen 5,00% 10,00", 1));
-    EXPECT_TRUE(has("Totaal incl. toeslagen 49,50", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal incl. toeslagen 339,25", 1)) << text(1);
+    // The engine's own figures for the unit.
+    EXPECT_DOUBLE_EQ(std::atof(u[10].c_str()), 0) << u[10];
+    EXPECT_DOUBLE_EQ(std::atof(u[8].c_str()), 97.5) << u[8];
+    EXPECT_DOUBLE_EQ(std::atof(u[9].c_str()), 200) << u[9];
+    EXPECT_DOUBLE_EQ(std::atof(u[13].c_str()), 7.5) << u[13];
 }
 
 TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
 {
+    // The unit's base amounts as the engine works them out from the lines below: hours
+    // 4 x 25 + 4 x 2,50 fixed, materials 100 with the line's surcharge of 20%.
     auto& u = locals_->opslagen[0];
     u[2] = "10.00";
     u[3] = " 5.00";
-    u[8] = "100";
+    u[8] = "110";
+    u[9] = "120";
     u[11] = "  2.50";
-    u[13] = "7.5";
+    u[13] = "10";
     buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
     buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
     item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
@@ -564,23 +563,27 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
         "Uitvoeringskosten 10,0% 10,00",
         "Algemene kosten 5,0% 5,50",
         "Totaal 115,50",
-        "Toeslag uren vast EUR 2,50 7,50",
+        "Toeslag uren vast EUR 2,50 10,00",
         // At the end the unit's base amount of hours, not the discipline total.
-        "Toeslag 10,00% 10,00",
-        "Totaal incl. toeslag 133,00"};
+        "Toeslag 10,00% 11,00",
+        "Totaal incl. toeslag 136,50"};
     const std::vector<std::string> seen = seen_of(order);
     EXPECT_EQ(seen, order) << text(1);
+    EXPECT_DOUBLE_EQ(std::atof(u[8].c_str()), 110) << u[8];
+    EXPECT_DOUBLE_EQ(std::atof(u[9].c_str()), 120) << u[9];
+    EXPECT_DOUBLE_EQ(std::atof(u[13].c_str()), 10) << u[13];
     EXPECT_FALSE(has("Winst")) << "a tail item of 0% prints no line";
 }
 
 TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
 {
-    // Prices as stored, with the line's surcharges, the option or not.
+    // Prices as stored, with the line's surcharges, the option or not: the tariff list's
+    // other price is never looked up.
+    list_tariff("A101", 99);
     for (int without : {0, 1}) {
         options.c_tariefgeenopslagen = without;
         overview("totalen");
         EXPECT_TRUE(has("A101 tarief A101 uur 2,00 11,00 22,00")) << without << text();
-        EXPECT_TRUE(engine.asked.empty()) << "no lookup";
     }
 }
 

@@ -108,14 +108,33 @@ namespace {
 
 TEST_F(calc_tariff_summary, a_group_named_by_its_master_element)
 {
-    element("Grondverzet", 0);
-    master.finds = [](double, std::string_view, std::string_view number) {
-        return number == "A1";
-    };
+    element("A1", "Grondverzet", 0);
     run("tarievensamenvatting");
     EXPECT_TRUE(has("A1 Grondverzet 150,00 62,5%", 1)) << text(1);
     EXPECT_TRUE(has("B2 Onbekend 50,00 20,8%", 1));
     EXPECT_TRUE(has("A1 Grondverzet 50,00 20,8%", 2)) << text(2);
+}
+
+} // namespace
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// Automatic tariffs priced by the engine, each group at its own line: B201 at the tariff
+// list's price, the others at their stored prices, though the window stands on C301.
+TEST_F(calc_tariff_summary, automatic_tariffs_priced_at_their_own_lines)
+{
+    locals_->s_tari_aut = true;
+    list_tariff("B201", 60);
+    buildup("990010", "C301", 0, 40);
+    run("tarievensamenvatting");
+    EXPECT_TRUE(has("A1 Onbekend 150,00", 1)) << text(1);
+    EXPECT_TRUE(has("B2 Onbekend 60,00", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal 250,00 100%", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal 21 110,00", 2)) << text(2);
+    EXPECT_DOUBLE_EQ(sheet_price("210010", "B201"), 60);
+    EXPECT_DOUBLE_EQ(sheet_price("220010", "A101"), 100);
 }
 
 } // namespace
