@@ -169,6 +169,9 @@ void open_elements(settings& o, option_store& store, const element_kind_text& ki
 void save_elements(settings& o, option_store& store)
 {
     store_number(store, "basis_extrainfo", o.basis_extrainfo);
+    // This dialog has no layout pages to print a time, and the header writes the date and
+    // the time text side by side: the four digits it keeps would run into the date.
+    o.printtijd.clear();
 }
 
 } // namespace tarnok

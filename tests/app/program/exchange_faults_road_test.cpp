@@ -3,6 +3,7 @@
 // "Opslaan als..." and opened again, and a container with a member that is no part of a
 // document opened and closed, leaving the temp folder as it was.
 
+#include "document_rows.h"
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
@@ -60,12 +61,7 @@ void add_row(xbase::table& t, const std::string& key, double line, const std::st
              const std::string& unit = {}, double quantity = 0, const std::string& code = {},
              const std::string& part = "23")
 {
-    t.append_blank();
-    t.set("bestekdeel", xbase::value(part));
-    t.set("indicatief", xbase::value(key));
-    t.set("regelnr", xbase::value(line));
-    t.set("tekst", xbase::value(text));
-    t.set("tekstrtf", xbase::value(text));
+    append_document_row(t, part, key, line, text);
     t.set("eenheid", xbase::value(unit));
     t.set("hoeveelhd", xbase::value(quantity));
     t.set("code_hvh", xbase::value(code));

@@ -7,7 +7,10 @@
 // windows and pixels and the PDFs the previews write. The element window's print button
 // previews the list of its level through the print dialog. A safety-and-health plan made
 // from the risk library prints from "Afdrukvoorbeeld" › "Veiligheids- en
-// gezondheidsplan..." on its first section's page.
+// gezondheidsplan..." on its first section's page; so does a document whose plan parts and
+// risk the test writes, from the plan module chosen under "Beeld", each part and chapter
+// numbered on its own with the risk table in the plan. "Registratieformulieren..." prints
+// a document's form 10 in its frame.
 
 #include "print_road.h"
 #include "real_program.h"
@@ -15,7 +18,11 @@
 
 #include "../../platform/printsurface/pdf_tools.h"
 #include "../sample_data_lock.h"
+#include "document_rows.h"
 #include "free_table.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 #include "saved_document.h"
 
 #include <QTemporaryDir>
@@ -23,20 +30,141 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using row_fields = std::map<std::string, xbase::value>;
+
+// A document row appended with its part, key, line number and text, and more fields.
+void add_row(xbase::table& t, const std::string& part, const std::string& key, double line,
+             const std::string& text, const row_fields& extra = {})
+{
+    append_document_row(t, part, key, line, text);
+    for (const auto& [name, v] : extra)
+        t.set(name, v);
+}
+
+// A paragraph of a plan part: its title row and its text row.
+void add_paragraph(xbase::table& t, const std::string& part, const std::string& key,
+                   const std::string& title, const std::string& text)
+{
+    add_row(t, part, key + "00", 0, title);
+    add_row(t, part, key + "00", 1, text);
+}
+
+// The sample document with a safety-and-health plan: marked as carrying one, every plan
+// part with a paragraph, the plan's risk table, two chapters of the other documents, and
+// the first item's risk of the design phase.
+void with_safety_plan(const fs::path& document)
+{
+    xbase::session s;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(document, "doc", o);
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == "03" &&
+            text::rtrim(t.get("indicatief").as_string()) == "000002")
+            t.set("opmaakcode", xbase::value(std::string("V")));
+    add_paragraph(t, "42", "010000", "Melding vooraf", "Melding aan de Arbeidsinspectie");
+    add_paragraph(t, "44", "010000", "Algemene gegevens", "Het plan van de ontwerpfase");
+    add_paragraph(t, "44", "020000", "Risico's van het werk", "<<risico-tabel>>");
+    add_paragraph(t, "46", "010000", "Dossier van het werk", "Gegevens voor later onderhoud");
+    for (const std::string chapter : {"01", "02"}) {
+        add_row(t, "48", chapter + "000000", 0, "Bijlage " + chapter);
+        add_row(t, "48", chapter + "000000", 1, "Bijlage " + chapter);
+        add_paragraph(t, "48", chapter + "0100", "Inhoud bijlage " + chapter,
+                      "Tekst van bijlage " + chapter);
+    }
+    const char* risk[] = {"Instorten van de sleuf", "Talud onder veilige helling", "Aannemer",
+                          "Directie", "Dagelijks nazien"};
+    for (int kind = 1; kind <= 5; ++kind)
+        add_row(t, "23", "010010VG", 1, risk[kind - 1],
+                {{"hoofdcode", xbase::value(std::to_string(kind))},
+                 {"wpakket", xbase::value(std::string("1"))},
+                 {"code_hvh", xbase::value(std::string("1"))}});
+    // Another phase's risk never prints.
+    add_row(t, "23", "010020VG", 1, "Aanrijding bij beheer",
+            {{"hoofdcode", xbase::value(std::string("1"))},
+             {"wpakket", xbase::value(std::string("1"))},
+             {"code_hvh", xbase::value(std::string("3"))}});
+}
+
+// The sample document with registration forms: the standard data, and form 10 of
+// version 1 with two entry rows and a text row of its text part.
+void with_registration_forms(const fs::path& document)
+{
+    xbase::session s;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(document, "doc", o);
+    add_row(t, "60", "05", 0, "Standaardgegevens");
+    add_row(t, "60", "05001", 1, "Projectomschrijving {Dijkverzwaring Lek");
+    add_row(t, "60", "05002", 1, "Aannemer {Bouw BV");
+    add_row(t, "60", "10", 0, "Registratie meer- en minderwerk",
+            {{"jaarmaand", xbase::value(std::string("1"))}});
+    add_row(t, "60", "10001", 1, "Extra grondwerk bij de sleuf",
+            {{"eenheid", xbase::value(std::string("m3"))}, {"hoeveelhd", xbase::value(12.5)}});
+    add_row(t, "60", "10002", 1, "Minder bestrating",
+            {{"eenheid", xbase::value(std::string("m2"))}, {"hoeveelhd", xbase::value(-4.0)}});
+    add_row(t, "60", "12001", 1, "Afgesproken met [Aannemer]");
+}
 
 // Without a document the menu bar is Bestand, Stamgegevens, …
 constexpr int stamgegevens_pad = 1, item_elementen = 0, item_directievoerder = 8;
 // "Bestand" › "Repareren..." of the sample document; with a document "Invoegen" is the
 // fourth pad.
 constexpr int item_repareren = 8, insert_pad = 3;
+// "Beeld" › "Veiligheids- en gezondheidsplan", after DOR-Ediriv, Calculatie and the
+// administration.
+constexpr int view_pad = 2, item_vg_module = 3;
+
+// The text of each page of a PDF's text (pages end in a form feed).
+std::vector<std::string> pages_of(const std::string& printed)
+{
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t ff; (ff = printed.find('\f', from)) != std::string::npos; from = ff + 1)
+        out.push_back(printed.substr(from, ff - from));
+    if (from < printed.size()) out.push_back(printed.substr(from));
+    return out;
+}
+
+// The rows of `r` with a dark run of at least `length` pixels: the rules of a frame.
+int long_rules(const QImage& img, const QRect& r, int length)
+{
+    int rules = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            run = qGray(img.pixel(x, y)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= length) ++rules;
+    }
+    return rules;
+}
+
+// The caption of the n-th (from 0) radio button of the print dialog's list of forms, found
+// as the n-th line of text beside the buttons; null when too few show.
+QPoint form_option(const QImage& shown, const QRect& dialog, int n)
+{
+    const QRect captions(dialog.left() + 40, dialog.top() + 40, 260, dialog.height() - 100);
+    const auto found = screen_judge::text_bands(shown, captions);
+    if (int(found.size()) <= n) return {};
+    const screen_judge::band& b = found[std::size_t(n)];
+    return {dialog.left() + 100, (b.top + b.bottom) / 2};
+}
 
 class plan_print_road : public ::testing::Test
 {
@@ -69,12 +197,14 @@ protected:
 
     // The program started as a user starts it, on the sample document when asked, and
     // settled; its main window, focused (0 when none showed).
-    unsigned long started(bool with_document = false)
+    unsigned long started(bool with_document = false,
+                          const std::function<void(const fs::path&)>& prepare = {})
     {
         QStringList args{QString::fromStdString("INI=" + ini.string())};
         if (with_document) {
             sample_data_lock lock;
-            sample_document_in(work);
+            const fs::path document = sample_document_in(work);
+            if (prepare) prepare(document);
             args.prepend("docs/voorbeeld.bst");
         }
         if (!p.start(TARNOK_PROGRAM, args, work)) return 0;
@@ -116,6 +246,23 @@ protected:
         QThread::msleep(500);
         pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
         return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    }
+
+    // "Afdrukvoorbeeld" › "Veiligheids- en gezondheidsplan..." (the plan module's one entry,
+    // the first of the specification's) and the dialog's "Afdrukken"; the preview's window,
+    // 0 when the dialog or the preview did not show.
+    unsigned long plan_preview(const char* dialog_shot, const char* preview_shot)
+    {
+        print_preview_entry(0);
+        if (!p.window_shown("Afdrukinstellingen")) return 0;
+        QThread::msleep(800);
+        keep_shot(x_screen::settled(), dialog_shot);
+        x_screen::press({"Return"}); // "Afdrukken"
+        if (!p.window_shown("Afdrukvoorbeeld")) return 0;
+        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+        QThread::msleep(1000);
+        keep_shot(x_screen::settled(), preview_shot);
+        return preview;
     }
 
     // The window's toolbar "Afdrukken" (its last picture) clicked; the preview's window.
@@ -257,6 +404,12 @@ TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
     EXPECT_NE(printed.find("Overzicht elementen"), std::string::npos) << printed;
     for (const char* element : {"T100", "Grondwerker", "T200", "T300"})
         EXPECT_NE(printed.find(element), std::string::npos) << element << "\n" << printed;
+    // Under the title the print date alone: no clock digits run into it.
+    std::smatch date;
+    const std::string header = printed.substr(printed.find("Overzicht elementen"));
+    ASSERT_TRUE(std::regex_search(header, date, std::regex(R"((\d\d-\d\d-\d{4})(\S*))")))
+        << printed;
+    EXPECT_EQ(date[2].str(), "") << date[0].str();
 
     ASSERT_TRUE(preview_closed(preview));
     end_from(main);
@@ -280,15 +433,8 @@ TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_p
     QThread::msleep(4000);
     keep_shot(x_screen::settled(), "vg_plan_module");
     x_keyboard::focus(main);
-    print_preview_entry(0);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
-    QThread::msleep(800);
-    keep_shot(x_screen::settled(), "vg_dialog");
-    x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-    QThread::msleep(1000);
-    keep_shot(x_screen::settled(), "vg_preview");
+    const unsigned long preview = plan_preview("vg_dialog", "vg_preview");
+    ASSERT_NE(preview, 0u) << "the print dialog showed no preview";
     const std::string printed = pdf_of_preview(preview, "vgplan.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
     // The sample document carries no plan parts: the first section's page of the design
@@ -297,6 +443,125 @@ TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_p
     EXPECT_NE(printed.find("(Ontwerpfase)"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Bladnr. 1"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Instorten van de sleuf"), std::string::npos) << printed;
+
+    ASSERT_TRUE(preview_closed(preview));
+    end_from(main);
+}
+
+TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_section_first)
+{
+    const unsigned long main = started(true, with_safety_plan);
+    ASSERT_NE(main, 0u);
+    p.menu_item(view_pad, item_vg_module);
+    QThread::msleep(2500);
+    keep_shot(x_screen::settled(), "vg_parts_module");
+    x_keyboard::focus(main);
+    const unsigned long preview = plan_preview("vg_parts_dialog", "vg_parts_preview");
+    ASSERT_NE(preview, 0u) << "the print dialog showed no preview";
+    const QRect at = x_screen::geometry_of(preview);
+    const QImage shown = x_screen::settled();
+    // A portrait page with text on it shows first.
+    const QRect page = preview_page(shown, QRect(at.left(), at.top() + 45, at.width(),
+                                                 at.height() - 70));
+    EXPECT_GT(page.height(), page.width()) << "a portrait page";
+    EXPECT_GE(screen_judge::text_bands(shown, page.adjusted(4, 4, -4, -4)).size(), 3u)
+        << "the page shows no text";
+
+    const std::string printed = pdf_of_preview(preview, "vgdelen.pdf");
+    ASSERT_FALSE(printed.empty()) << "no PDF written";
+    const std::vector<std::string> page_texts = pages_of(printed);
+    ASSERT_EQ(int(page_texts.size()), pages);
+    // Every part and chapter a section of one page, each with its contents page behind it.
+    ASSERT_EQ(pages, 10) << printed;
+    const struct
+    {
+        const char *title, *text;
+    } sections[] = {{"Kennisgevingsformulier", "Melding aan de Arbeidsinspectie"},
+                    {"Veiligheids- en gezondheidsplan (Ontwerpfase)", "Het plan van de ontwerpfase"},
+                    {"Dossier (Ontwerpfase)", "Gegevens voor later onderhoud"},
+                    {"Bijlage 01 (Ontwerpfase)", "Tekst van bijlage 01"},
+                    {"Bijlage 02 (Ontwerpfase)", "Tekst van bijlage 02"}};
+    for (int n = 0; n < 5; ++n) {
+        const std::string& body = page_texts[std::size_t(2 * n)];
+        const std::string& contents = page_texts[std::size_t(2 * n + 1)];
+        EXPECT_NE(body.find(sections[n].title), std::string::npos) << n << "\n" << body;
+        EXPECT_NE(body.find(sections[n].text), std::string::npos) << n << "\n" << body;
+        // Numbered from 1 in every section (the dialog's specification layout shows no total).
+        EXPECT_NE(body.find("Bladnr. 1\n"), std::string::npos) << n << "\n" << body;
+        EXPECT_EQ(contents.find("Bladnr."), std::string::npos) << n << "\n" << contents;
+    }
+    // The plan's risk table in the place of its paragraph: the item's heading and the
+    // design phase's risk with its rows; the risk of the management phase left out.
+    const std::string& plan = page_texts[2];
+    const std::size_t heading = plan.find("Bestekspost 010010");
+    ASSERT_NE(heading, std::string::npos) << plan;
+    EXPECT_LT(plan.find("RISICO'S VAN HET WERK"), heading) << plan;
+    std::size_t at_row = heading;
+    for (const char* row : {"Instorten van de sleuf", "Talud onder veilige helling", "Aannemer",
+                            "Directie", "Dagelijks nazien"}) {
+        const std::size_t found = plan.find(row, at_row);
+        EXPECT_NE(found, std::string::npos) << row << "\n" << plan;
+        if (found != std::string::npos) at_row = found;
+    }
+    for (const char* label : {"Risico", "Maatregel", "Verantwoordelijke", "Overleggen met",
+                              "Opmerking"})
+        EXPECT_NE(plan.find(label, heading), std::string::npos) << label << "\n" << plan;
+    EXPECT_EQ(printed.find("Aanrijding bij beheer"), std::string::npos) << printed;
+    // The plan's contents list names its paragraphs on the section's page.
+    EXPECT_NE(page_texts[3].find("Risico's van het werk"), std::string::npos) << page_texts[3];
+
+    ASSERT_TRUE(preview_closed(preview));
+    end_from(main);
+}
+
+TEST_F(plan_print_road, registration_form_10_prints_in_its_frame_from_the_print_menu)
+{
+    const unsigned long main = started(true, with_registration_forms);
+    ASSERT_NE(main, 0u);
+    // "Registratieformulieren..." closes the specification's print menu.
+    print_preview_entry(-1);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "forms_dialog");
+    // The form's radio button: the second of the list, below "Standaardgegevens".
+    x_keyboard::focus(dialog);
+    const QRect d = x_screen::geometry_of(dialog);
+    const QImage asked = x_screen::settled();
+    const QPoint option = form_option(asked, d, 1);
+    ASSERT_FALSE(option.isNull()) << "no list of forms found";
+    x_screen::click(option.x(), option.y());
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "forms_chosen");
+    x_screen::press({"Return"});
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    QThread::msleep(1000);
+    const QRect at = x_screen::geometry_of(preview);
+    const QImage shown = x_screen::settled();
+    keep_shot(shown, "forms_preview");
+    const QRect area(at.left(), at.top() + 45, at.width(), at.height() - 70);
+    // The frame's top and foot and the table's rules run across most of the page (the
+    // frame itself is what the page's white is found within).
+    const QRect inside = preview_page(shown, area);
+    EXPECT_GT(inside.height(), 100) << "a page is shown";
+    EXPECT_GE(long_rules(shown, area, inside.width() * 9 / 10), 3) << "no frame shown";
+
+    const std::string printed = pdf_of_preview(preview, "formulier10.pdf");
+    ASSERT_FALSE(printed.empty()) << "no PDF written";
+    EXPECT_EQ(pages, 1) << printed;
+    // The heading with the standard data and the version, the entry rows with their signs,
+    // the text part with its placeholder filled, the frame's version line, no page number.
+    for (const char* shown_text :
+         {"REGISTRATIE MEER- EN MINDERWERK (RMM)", "D.01", "Dijkverzwaring Lek", "Volgnummer",
+          "Extra grondwerk bij de sleuf", "12,50", "Minder bestrating", "-4,00",
+          "Afgesproken met Bouw BV", "Versie 1.0/13-08-2003"})
+        EXPECT_NE(printed.find(shown_text), std::string::npos) << shown_text << "\n" << printed;
+    EXPECT_EQ(printed.find("Bladnr."), std::string::npos) << printed;
+    // The version the dialog offers first, the form's current one.
+    const std::size_t version = printed.find("Volgnummer");
+    ASSERT_NE(version, std::string::npos) << printed;
+    EXPECT_EQ(printed.substr(printed.find_first_not_of(' ', version + 10), 2), "1\n") << printed;
 
     ASSERT_TRUE(preview_closed(preview));
     end_from(main);

@@ -288,6 +288,9 @@ TEST(element_list_options, the_kind_text_and_the_selection_reach_the_list)
     EXPECT_EQ(d.pages(), std::vector<std::string>{"Bestrating"});
     EXPECT_EQ(d.SETTINGS1.basis_extrainfo, 1);
     d.SETTINGS1.basis_extrainfo = 0;
+    // Shown, the dialog takes the clock's digits.
+    d.activate();
+    EXPECT_EQ(d.SETTINGS1.printtijd, "1000");
     d.afdrukken();
     ASSERT_EQ(f.seen.size(), 1u);
     const settings& o = f.seen[0].options;
@@ -307,6 +310,8 @@ TEST(element_list_options, the_kind_text_and_the_selection_reach_the_list)
     EXPECT_EQ(o.basis_criteria->calcset, 3);
     EXPECT_EQ(f.store.at("basis_extrainfo"), "0.0000");
     EXPECT_EQ(f.store.at("MargeLinks"), "2.5000") << "the list stores no layout options";
+    // The dialog's own clock digits never reach the header beside the date.
+    EXPECT_EQ(o.printtijd, "");
 
     plan_fixture text_only;
     print_dialog from_text(text_only.env(), "preview", "basiselementen|Wegen|7|01");

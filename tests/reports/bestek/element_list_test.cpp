@@ -7,6 +7,10 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace tarnok {
 namespace {
 
@@ -134,6 +138,36 @@ TEST_F(element_list, a_level_with_its_build_up_explanation_and_photo)
         ++images;
     }
     EXPECT_EQ(images, 1) << list;
+}
+
+TEST_F(element_list, the_header_prints_the_date_right_aligned_followed_by_a_printed_time)
+{
+    level();
+    options.isdatumafdrukken = 0;
+    options.printdatum = text::date::from_ymd(2026, 12, 30);
+    for (const auto& [time, line] : std::vector<std::pair<std::string, std::string>>{
+             {"", "30-12-2026"}, {" 21:27", "30-12-2026 21:27"}}) {
+        options.printtijd = time;
+        run(7, "basiselementen|grondwerk|1001      |01|");
+        ASSERT_GE(pages(), 1);
+        // The date on a line of its own under the title, also without the date option.
+        const std::vector<std::string> page = lines(1);
+        const auto title = std::find_if(page.begin(), page.end(), [](const std::string& l) {
+            return l.find("Overzicht elementen") != std::string::npos;
+        });
+        const auto date_line = std::find(page.begin(), page.end(), line);
+        const auto headings = std::find_if(page.begin(), page.end(), [](const std::string& l) {
+            return l.starts_with("CALC");
+        });
+        EXPECT_TRUE(title < date_line && date_line < headings) << text(1);
+        // Ending at the right margin, as far right as anything on the page.
+        const auto* last = word(time.empty() ? "30-12-2026" : "21:27");
+        ASSERT_TRUE(last) << text(1);
+        double right = 0;
+        for (const auto& w : words_)
+            if (w.page == 1) right = std::max(right, w.x_max);
+        EXPECT_GT(last->x_max, right - 2) << text(1);
+    }
 }
 
 TEST_F(element_list, the_current_element_only_and_the_quoted_description)

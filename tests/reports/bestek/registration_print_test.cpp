@@ -134,6 +134,12 @@ TEST_F(registration_print, lone_rows_and_quantities_by_form)
          1,
          {"001 Grond m3 5,00 25,00 125,00", "Zonder hoeveelheid"},
          {"0,00"}},
+        {"20",
+         {{"20001", ::text::padr("Grond", 50) + "125.00", 5}, {"20002", "Zonder hoeveelheid", 0}},
+         1,
+         {"OPDRACHT MEER- EN MINDERWERK (OMM)", "001 Grond m3 5,00 25,00 125,00",
+          "Zonder hoeveelheid"},
+         {"0,00"}},
     };
     for (const auto& c : cases) {
         make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},

@@ -5,6 +5,8 @@
 
 #include "reports/bestek/vgplan_print.h"
 
+#include <QImage>
+
 namespace tarnok {
 namespace {
 
@@ -23,6 +25,27 @@ public:
             row("48", ch + "000000", 1, "Document" + ch);
             para("48", ch + "0100", "Onderdeel" + ch, "tekst van document " + ch);
         }
+    }
+    // The horizontal rules of page 1 longer than half the page's width, as pdftoppm renders
+    // it: the y of each, in pixels at 72 dpi.
+    std::vector<int> long_rules()
+    {
+        const std::string out = (fs::path(dir_.path().toStdString()) / "rules").string();
+        pdf_tools::run("pdftoppm -r 72 -f 1 -l 1 -aa no -aaVector no -singlefile -png " +
+                       pdf_tools::quoted(pdf_) + " " + pdf_tools::quoted(out));
+        const QImage page(QString::fromStdString(out + ".png"));
+        std::vector<int> found;
+        for (int y = 0; y < page.height(); ++y) {
+            int run = 0, longest = 0;
+            for (int x = 0; x < page.width(); ++x) {
+                run = qGray(page.pixel(x, y)) < 128 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            // One rule may take two pixel rows.
+            if (longest > page.width() / 2 && (found.empty() || found.back() < y - 1))
+                found.push_back(y);
+        }
+        return found;
     }
     int page_with(const std::string& what) const
     {
@@ -124,6 +147,35 @@ TEST_F(vgplan_print, other_documents_alone_split_into_chapters_without_a_blank_f
         EXPECT_TRUE(has("Bladnr. 1 van 1", c)) << text(c);
     }
     EXPECT_EQ(options.vg_kop, "Document03");
+}
+
+TEST_F(vgplan_print, h_rows_draw_their_rule_except_a_bare_head_row_at_the_top_of_a_page)
+{
+    // A head row without position first on the page, with its "H": nothing, no rule.
+    row("44", "010000", 0, "kopzonderpositie", {{"code_hvh", "H"}});
+    para("44", "010000", "Eerste", "ruletekst", {{"code_hvh", "H"}});
+    para("44", "010100", "Tweede", "zonderregel");
+    // The same kind of head row lower on the page: still nothing, but its rule.
+    row("44", "020000", 0, "kopverderop", {{"code_hvh", "H"}});
+    para("44", "020000", "Derde", "slottekst");
+    options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
+    options.vg_inhoud = 0;
+    run(5, "vgplan");
+    ASSERT_EQ(pages(), 1) << text();
+    EXPECT_FALSE(has("kopzonderpositie") || has("kopverderop")) << text();
+    const std::vector<int> rules = long_rules();
+    ASSERT_EQ(rules.size(), 2u) << text();
+    // The text row's rule between its text and the next paragraph; the head row's between
+    // the second and the third paragraph.
+    const auto* text_row = word("ruletekst");
+    const auto* second = word("zonderregel");
+    const auto* second_title = word("TWEEDE");
+    const auto* third = word("DERDE");
+    ASSERT_TRUE(text_row && second && second_title && third) << text();
+    EXPECT_GT(rules[0], text_row->y_min);
+    EXPECT_LT(rules[0], second_title->y_min);
+    EXPECT_GT(rules[1], second->y_min);
+    EXPECT_LT(rules[1], third->y_max);
 }
 
 TEST_F(vgplan_print, more_than_twenty_sections_are_all_numbered)
@@ -229,6 +281,28 @@ TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
     // The scratch table is gone.
     for (const auto& e : fs::directory_iterator(files::temp_folder()))
         EXPECT_EQ(e.path().filename().string().find("__tmp2__"), std::string::npos);
+}
+
+TEST_F(vgplan_print, a_risk_shared_in_a_group_keeps_the_rows_of_the_first_item)
+{
+    para("44", "010000", "Risicos", "<<risico-tabel>>");
+    // Appended out of order: the item number decides, not the record order.
+    for (const auto& [item, measure] : std::vector<std::pair<std::string, std::string>>{
+             {"010070", "steigerlaat"}, {"010060", "steigervroeg"}}) {
+        plan_item(item, "Post " + item, "210101");
+        const std::string texts[] = {"Vallen", measure, "uitvoerder", "arbo", "let op"};
+        for (int k = 1; k <= 5; ++k)
+            row("23", item + "VG", 1, texts[k - 1],
+                {{"hoofdcode", std::to_string(k)}, {"wpakket", "R7"}, {"code_hvh", "1"}});
+    }
+    options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
+    options.vg_inhoud = 0;
+    options.vg_sortering = 2;
+    options.vg_bundelen = 1;
+    run(5, "vgplan");
+    EXPECT_EQ(count("Risico Vallen"), 1) << text();
+    EXPECT_TRUE(has("Maatregel steigervroeg")) << text();
+    EXPECT_FALSE(has("steigerlaat")) << text();
 }
 
 TEST_F(vgplan_print, date_window_on_the_item)
