@@ -61,6 +61,9 @@ void admi_budgetten(admi_report_run& run);
 // The cost-split rows of the live document by cost centre and cost kind, in one of the
 // four views (`a_budgetuitdraai`), with their totals.
 void admi_kostenverdeling(admi_report_run& run);
+// The post-calculation of the dialog's work table: budgeted against actual cost per
+// tariff, item or work kind, the résumé, or one supplier's voucher; the table is deleted.
+void admi_nacalculatie(admi_report_run& run);
 // The risk shares agreed for the contract, grouped by index product or by item.
 void admi_basisgegevensrisicoregeling(admi_report_run& run);
 // The settlement of one risk period from the rows its preparation left in `_rawtemp`:

@@ -34,7 +34,7 @@ const admi_dispatch_row dispatch_rows[] = {
     {"invullijst", {}},
     {"risicobasis", admi_basisgegevensrisicoregeling},
     {"overzichttermijnen", [](admi_report_run& run) { admi_overzichttermijnen(run); }},
-    {"nacalculatie", {}},
+    {"nacalculatie", admi_nacalculatie},
     {"risicoregeling", admi_risicoregeling},
     {"extradeclaraties", {}},
 };
