@@ -61,6 +61,9 @@ void admi_budgetten(admi_report_run& run);
 // The cost-split rows of the live document by cost centre and cost kind, in one of the
 // four views (`a_budgetuitdraai`), with their totals.
 void admi_kostenverdeling(admi_report_run& run);
+// The weekly report of the dialog's week (or day): the front sheet of the day texts, the
+// items part by part with their totals, the back sheet and the signature page.
+void admi_weekrapport(admi_report_run& run);
 // The site hut's week from the work-report table at the top of the weekly report's
 // front sheet; the report code is "week" again afterwards.
 void admi_weekrapportkeet(admi_report_run& run);

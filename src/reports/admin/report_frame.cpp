@@ -29,7 +29,7 @@ const admi_dispatch_row dispatch_rows[] = {
     {"postenboek", admi_postenboek},
     {"admibudget", admi_budgetten},
     {"kostenverdeling", admi_kostenverdeling},
-    {"week", {}},
+    {"week", admi_weekrapport},
     {"dagrapport", {}},
     {"invullijst", {}},
     {"risicobasis", admi_basisgegevensrisicoregeling},
