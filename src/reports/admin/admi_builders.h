@@ -64,6 +64,13 @@ void admi_kostenverdeling(admi_report_run& run);
 // The weekly report of the dialog's week (or day): the front sheet of the day texts, the
 // items part by part with their totals, the back sheet and the signature page.
 void admi_weekrapport(admi_report_run& run);
+// The items with a day record on the dialog's day, after the day's texts; every page is
+// numbered.
+void admi_dagrapport(admi_report_run& run);
+// The site's form: every item with a writing line, after six sections of writing lines.
+void admi_invullijst(admi_report_run& run);
+// The extra claims of the dialog's range with their total; other rows are removed.
+void admi_declaraties(admi_report_run& run);
 // The site hut's week from the work-report table at the top of the weekly report's
 // front sheet; the report code is "week" again afterwards.
 void admi_weekrapportkeet(admi_report_run& run);

@@ -248,7 +248,7 @@ void admi_weekrapport(admi_report_run& run)
     rawprint& r = job.raw;
     vsview& s = job.printcontrol;
     detail::week_currency(job);
-    voorblad(run, 1);
+    voorblad(run, 0);
     detail::set_section(job, "voorblad");
     if (o.a_weekvoorblad == 1) {
         if (run.admi_nacalc3)

@@ -138,6 +138,15 @@ struct report_fixture : layout_fixture
             a.set(name, v);
     }
     xbase::table& admi_table() { return session.get(window.alias + "admi"); }
+    // An item record (no date) or a day record of the item with its remark and flag.
+    void remark_record(const std::string& post, text::date d, const std::string& remark,
+                       bool flag = false)
+    {
+        admi_record({{"post", xbase::value(post)},
+                     {"datum", xbase::value(d)},
+                     {"opmerking", xbase::value(remark)},
+                     {"chverr", xbase::value(flag)}});
+    }
 
     void run(std::span<const admi_dispatch_row> table = admi_dispatch())
     {

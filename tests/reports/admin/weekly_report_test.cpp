@@ -201,10 +201,7 @@ TEST(admi_weekly_report, a_remark_with_the_day_remarks_of_the_week)
         weekly f;
         f.options.a_opmerkingen = 1;
         auto record = [&](text::date d, const std::string& remark, bool flag) {
-            f.admi_record({{"post", xbase::value("110010")},
-                           {"datum", xbase::value(d)},
-                           {"opmerking", xbase::value(remark)},
-                           {"chverr", xbase::value(flag)}});
+            f.remark_record("110010", d, remark, flag);
         };
         record({}, c.own, c.flag);
         record(text::date::from_ymd(2024, 1, 16), "Regen", false);
