@@ -158,5 +158,20 @@ TEST(admi_fill_in_list, sections_of_five_grey_dotted_writing_lines)
     EXPECT_GT(grey, 100);
 }
 
+TEST(admi_daily_report, the_texts_are_the_same_on_every_run_and_in_every_locale)
+{
+    for (const char* code : {"dagrapport", "invullijst"}) {
+        const auto texts = texts_in_locales([code] {
+            site_report f(code);
+            f.rows.rows[1].admitot = 1234.5;
+            f.run();
+            return f.all_lines(0);
+        });
+        for (const std::string& t : texts)
+            EXPECT_EQ(t, texts[0]) << code;
+        EXPECT_NE(texts[0].find("1.234,50"), std::string::npos) << texts[0];
+    }
+}
+
 } // namespace
 } // namespace tarnok

@@ -82,5 +82,18 @@ TEST(admi_extra_claims, a_range_without_claims_prints_the_caption_without_an_amo
     EXPECT_EQ(totals[1], "Extra declaraties");
 }
 
+TEST(admi_extra_claims, the_text_is_the_same_on_every_run_and_in_every_locale)
+{
+    const auto texts = texts_in_locales([] {
+        claims f;
+        f.rows.rows[1].bedrag = 1234.5;
+        f.run();
+        return f.all_lines(0);
+    });
+    for (const std::string& t : texts)
+        EXPECT_EQ(t, texts[0]);
+    EXPECT_NE(texts[0].find("1.354,50"), std::string::npos) << texts[0];
+}
+
 } // namespace
 } // namespace tarnok

@@ -197,20 +197,19 @@ TEST(admi_post_calculation, a_suppliers_voucher_carries_the_letterhead_and_no_pa
     }
 }
 
-TEST(admi_post_calculation, the_text_is_the_same_on_every_run)
+TEST(admi_post_calculation, the_text_is_the_same_on_every_run_and_in_every_locale)
 {
-    std::string first;
-    for (int i = 0; i < 2; ++i) {
+    const auto texts = texts_in_locales([] {
         post_calculation f(3);
         f.work_kinds({{10, "Grondwerk"}});
         f.work({{"0101", "Grondwerker", 10, 1, 1234.5, 450}});
+        f.job.context.afrekenstaat = 2000.5;
         f.run();
-        const std::string all = f.all_lines(0);
-        if (i == 0)
-            first = all;
-        else
-            EXPECT_EQ(all, first);
-    }
+        return f.all_lines(0);
+    });
+    for (const std::string& t : texts)
+        EXPECT_EQ(t, texts[0]);
+    EXPECT_NE(texts[0].find("1.234,50"), std::string::npos) << texts[0];
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <QTemporaryDir>
 
+#include <clocale>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -168,6 +170,21 @@ struct report_fixture : layout_fixture
     }
     int pages() { return s.totalpages(); }
 };
+
+// The texts of a report drawn twice in the process's locale, then under "C" and
+// "nl_NL.UTF-8" (where installed); the locale is "C" again afterwards.
+template <class Draw>
+std::vector<std::string> texts_in_locales(Draw draw)
+{
+    std::vector<std::string> out;
+    for (const char* locale : {static_cast<const char*>(nullptr), static_cast<const char*>(nullptr),
+                               "C", "nl_NL.UTF-8"}) {
+        if (locale) std::setlocale(LC_ALL, locale);
+        out.push_back(draw());
+        std::setlocale(LC_ALL, "C");
+    }
+    return out;
+}
 
 inline row_t doc_row(const std::string& part, const std::string& key, double regelnr,
                      const std::string& rtf = {})

@@ -215,5 +215,27 @@ TEST(admi_weekly_report, a_remark_with_the_day_remarks_of_the_week)
     }
 }
 
+TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
+{
+    const auto texts = texts_in_locales([] {
+        weekly f;
+        f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
+        createwraptable(f.session, f.window.alias, f.window.temporary, true, f.data);
+        xbase::table& t = f.session.get(f.window.alias + "wrap");
+        t.append_blank();
+        t.set("datum", xbase::value(text::date::from_ymd(2024, 1, 16)));
+        t.set("type", xbase::value("PE"));
+        t.set("naam", xbase::value("Jan"));
+        t.set("hoeveelhd", xbase::value(7.5));
+        t.set("prijs", xbase::value(1234.5));
+        f.session.select(f.window.alias);
+        f.run();
+        return f.all_lines(0);
+    });
+    for (const std::string& t : texts)
+        EXPECT_EQ(t, texts[0]);
+    EXPECT_NE(texts[0].find("Jan 0,00 7,50 7,50 7,50 1234,500"), std::string::npos) << texts[0];
+}
+
 } // namespace
 } // namespace tarnok
