@@ -165,5 +165,23 @@ TEST(admi_site_hut, a_week_without_rows_prints_its_days_and_a_summary_of_zeros)
     }
 }
 
+TEST(admi_site_hut, a_name_wider_than_its_column_without_a_blank_ends_in_pieces)
+{
+    const std::string name = "Qxgrondverzetmachinecombinatieqx";
+    site_hut_report f;
+    f.wrap({{day(3, 12), "MA", name, "", 3, 10}});
+    f.run_site_hut();
+    std::string joined;
+    int pieces = 0;
+    for (const auto& w : f.words())
+        if (w.text.size() > 2 && name.find(w.text) != std::string::npos) {
+            joined += w.text;
+            ++pieces;
+        }
+    EXPECT_EQ(joined, name) << f.all_lines(0);
+    EXPECT_GT(pieces, 1);
+    EXPECT_TRUE(f.has_line_with("0,00 3,00 3,00 3,00 10,000 30,00 30,00")) << f.all_lines(0);
+}
+
 } // namespace
 } // namespace tarnok
