@@ -30,6 +30,12 @@ std::map<long, std::string> work_kind_names(xbase::session* s)
     return names;
 }
 
+// A number of the work table; 0 for a field its layout lacks.
+double number_of(const xbase::table& t, const char* name)
+{
+    return t.has_field(name) ? t.get(name).as_number() : 0;
+}
+
 // The supplier and project of the voucher's letterhead from what the dialog left.
 void fill_voucher(print_job& job)
 {
@@ -128,7 +134,7 @@ void admi_nacalculatie(admi_report_run& run)
         for (t->go_top(); !t->eof(); t->skip()) {
             if (s.currenty() >= r.paginalengte) r.newpage("23");
             if (by_kind) {
-                const long k = static_cast<long>(t->get("werksoort").as_number());
+                const long k = static_cast<long>(number_of(*t, "werksoort"));
                 if (!have_kind || k != kind) {
                     if (have_kind) close_kind();
                     have_kind = true;
@@ -143,8 +149,8 @@ void admi_nacalculatie(admi_report_run& run)
                 }
             }
             nacalculatieregel(job, *t);
-            const double vc = t->get("vc_bedrag").as_number();
-            const double nc = t->get("nc_bedrag").as_number();
+            const double vc = number_of(*t, "vc_bedrag");
+            const double nc = number_of(*t, "nc_bedrag");
             begroot += vc;
             werkelijk += nc;
             kind_begroot += vc;
@@ -152,7 +158,7 @@ void admi_nacalculatie(admi_report_run& run)
             if (second && o.nc_afdruk != 2) {
                 const std::string number = text::alltrim(t->get("nummer").as_string());
                 const bool own = number.rfind("01", 0) == 0 || number.rfind("02", 0) == 0;
-                if (t->get("type").as_number() == 5 || !own) derden += nc;
+                if (number_of(*t, "type") == 5 || !own) derden += nc;
             }
             down(1);
         }

@@ -169,6 +169,27 @@ TEST(admi_post_calculation, the_table_is_deleted_also_when_only_its_file_is_left
     EXPECT_FALSE(fs::exists(f.job.context.ukraw));
 }
 
+TEST(admi_post_calculation, the_sample_work_table_without_work_kinds_prints_in_every_layout)
+{
+    for (const int layout : {1, 2, 3}) {
+        post_calculation f(layout);
+        // the sample data's table, left as a file of the dialog's
+        const fs::path table = f.temp / "ukrawjan.dbf";
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "ukraw.dbf", table);
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "ukraw.cdx", f.temp / "ukrawjan.cdx");
+        f.job.context.ukraw = table.string();
+        f.job.context.afrekenstaat = 500;
+        f.run();
+        SCOPED_TRACE(std::to_string(layout) + ": " + f.all_lines(1));
+        EXPECT_TRUE(f.has_line_with("Grondwerker", 1));
+        EXPECT_TRUE(f.has_line_with("360,00 337,50 22,50", 1));
+        EXPECT_EQ(f.has_line_with("Totaal werksoort 0", 1), layout == 3);
+        EXPECT_TRUE(f.has_line_with("Resultaat 162,50", 1));
+        EXPECT_FALSE(fs::exists(table));
+        EXPECT_FALSE(fs::exists(f.temp / "ukrawjan.cdx"));
+    }
+}
+
 TEST(admi_post_calculation, a_suppliers_voucher_carries_the_letterhead_and_no_page_numbers)
 {
     for (const bool voucher : {false, true}) {
