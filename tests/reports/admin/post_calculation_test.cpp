@@ -138,25 +138,27 @@ TEST(admi_post_calculation, the_resume_by_code_and_layout)
 
 TEST(admi_post_calculation, an_empty_table_prints_its_total_empty_and_is_deleted_alone)
 {
-    // by work kind, whose totals line carries its caption
-    post_calculation f(3);
-    f.job.context.afrekenstaat = 1500;
-    f.work({});
-    const fs::path table = f.job.context.ukraw;
-    // a file of a similar name, and another user's table
-    for (const char* name : {"ukrawjandevries.txt", "ukrawjandevries2.dbf", "ukrawpiet.dbf"})
-        std::ofstream(f.temp / name) << "x";
-    f.run();
-    const auto totals = f.lines_with("Totaal", 1);
-    ASSERT_EQ(totals.size(), 1u) << f.all_lines(1);
-    EXPECT_EQ(totals[0], "Totaal");
-    EXPECT_TRUE(f.has_line_with("Kosten 0,00", 1)) << f.all_lines(1);
-    EXPECT_TRUE(f.has_line_with("Resultaat 1.500,00", 1)) << f.all_lines(1);
-    EXPECT_FALSE(f.session.used("ukraw"));
-    for (const char* ext : {".dbf", ".cdx", ".fpt"})
-        EXPECT_FALSE(fs::exists(fs::path(table).replace_extension(ext))) << ext;
-    for (const char* name : {"ukrawjandevries.txt", "ukrawjandevries2.dbf", "ukrawpiet.dbf"})
-        EXPECT_TRUE(fs::exists(f.temp / name)) << name;
+    for (const int layout : {1, 2, 3}) {
+        post_calculation f(layout);
+        f.job.context.afrekenstaat = 1500;
+        f.work({});
+        const fs::path table = f.job.context.ukraw;
+        // a file of a similar name, and another user's table
+        for (const char* name : {"ukrawjandevries.txt", "ukrawjandevries2.dbf", "ukrawpiet.dbf"})
+            std::ofstream(f.temp / name) << "x";
+        f.run();
+        SCOPED_TRACE(std::to_string(layout) + ": " + f.all_lines(1));
+        const auto totals = f.lines_with("Totaal", 1);
+        ASSERT_EQ(totals.size(), 1u);
+        EXPECT_EQ(totals[0], "Totaal");
+        EXPECT_TRUE(f.has_line_with("Kosten 0,00", 1));
+        EXPECT_TRUE(f.has_line_with("Resultaat 1.500,00", 1));
+        EXPECT_FALSE(f.session.used("ukraw"));
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            EXPECT_FALSE(fs::exists(fs::path(table).replace_extension(ext))) << ext;
+        for (const char* name : {"ukrawjandevries.txt", "ukrawjandevries2.dbf", "ukrawpiet.dbf"})
+            EXPECT_TRUE(fs::exists(f.temp / name)) << name;
+    }
 }
 
 TEST(admi_post_calculation, the_table_is_deleted_also_when_only_its_file_is_left)
