@@ -79,7 +79,13 @@ const std::vector<wrap_entry> weeks = {
     {day(3, 4), "ST", "Stort A", "Grond", 0, 100},
     {day(3, 4), "ST", "Stort B", "Puin", 0, 25},
     {day(3, 11), "ST", "Stort B", "Puin", 0, 50},
+    {day(3, 11), "LE", "Zand", "Levering zand", 0, 80},
+    {day(3, 4), "DI", "Keet", "Huur keet", 0, 40},
+    {day(3, 11), "DI", "Keet", "Huur keet", 0, 40},
     {day(3, 13), "AA", "", "Opmerking aannemer", 0, 0},
+    {day(3, 14), "ME", "", "Mededeling werk", 0, 0},
+    {day(3, 15), "OP", "", "Opmerking directie", 0, 0},
+    {day(3, 16), "VG", "", "Veiligheid", 0, 0},
     {day(3, 6), "AF", "", "Afspraak vorige week", 0, 0},
 };
 
@@ -99,13 +105,17 @@ TEST(admi_site_hut, a_week_of_every_section)
           "Kraan 0,00 2,00 2,00 2,00 617,280 1234,56 1234,56", "Stort A Grond 100,00",
           "Stort B Puin 50,00 75,00", "Totaal 50,00 175,00", "Kosten personeel 725,00 1.135,00",
           "Kosten materieel 1.234,56 1.234,56", "Stortkosten 50,00 175,00",
-          "Kosten leveranties 0,00 0,00", "Kosten diversen 0,00 0,00",
-          "Totaal 2.009,56 2.544,56", "Woensdag Opmerking aannemer"},
-         {"99,00", "Afspraak vorige week", "KOSTEN LEVERANTIES"}},
+          "Zand Levering zand 80,00 80,00", "Totaal 80,00 80,00", "Keet Huur keet 40,00 80,00",
+          "Totaal 40,00 80,00", "Kosten leveranties 80,00 80,00",
+          "Kosten diversen 40,00 80,00", "Totaal 2.129,56 2.704,56",
+          "Woensdag Opmerking aannemer", "Donderdag Mededeling werk",
+          "Vrijdag Opmerking directie", "Zaterdag Veiligheid"},
+         {"99,00", "Afspraak vorige week"}},
         {0,
          {"Jan 4,00 8,00 8,00 12,00", "Jansen 0,00 12,50 12,50 12,50", "Piet 12,00 0,00 12,00",
           "Woensdag Opmerking aannemer"},
-         {"12,500", "PRIJS", "STORTKOSTEN", "Stort A", "Kosten personeel", "Totaal 725,00"}},
+         {"12,500", "PRIJS", "STORTKOSTEN", "Stort A", "Zand", "Keet", "Kosten personeel",
+          "Totaal 725,00"}},
     };
     for (const auto& c : cases) {
         site_hut_report f;
@@ -142,6 +152,10 @@ TEST(admi_site_hut, the_seven_days_in_order_and_the_persons_by_name)
     EXPECT_LT(at("Jan "), at("Jansen"));
     EXPECT_LT(at("Jansen"), at("Piet"));
     EXPECT_LT(at("Piet"), at("Kraan"));
+    // the text sections in their order
+    EXPECT_LT(at("Woensdag Opmerking aannemer"), at("Donderdag Mededeling werk"));
+    EXPECT_LT(at("Donderdag Mededeling werk"), at("Vrijdag Opmerking directie"));
+    EXPECT_LT(at("Vrijdag Opmerking directie"), at("Zaterdag Veiligheid"));
 }
 
 TEST(admi_site_hut, a_week_without_rows_prints_its_days_and_a_summary_of_zeros)
