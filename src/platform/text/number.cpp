@@ -166,9 +166,12 @@ std::string maakgetal(double number, bool print_zero, int decimals)
     // A number that rounds to zero is zero: never "-0,00".
     const double rounded = round(number, decimals) + 0.0;
     if (rounded == 0 && !print_zero) return {};
+    // to_chars, not printf: the process's locale must not change the decimal point.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(rounded));
-    const std::string digits = buf;
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(rounded), std::chars_format::fixed, decimals)
+            .ptr;
+    const std::string digits(buf, end);
     const std::size_t point = digits.find('.');
     const std::string whole = digits.substr(0, point);
     if (whole.size() > 10) {

@@ -503,6 +503,8 @@ void register_print_dialog(application& app)
         run.admi_ophoogperc = l.admi_ophoogperc;
         run.admi_wekenpertermijn = l.admi_wekenpertermijn;
         run.s_admin = l.s_admin;
+        // the site hut's week in the weekly report
+        run.admi_nacalc3 = l.admi_nacalc3;
         run.flexcell = app.global && app.global->flexcell;
         run.folders = index_folders{files::data_folder(), {}};
     });

@@ -61,6 +61,22 @@ void admi_budgetten(admi_report_run& run);
 // The cost-split rows of the live document by cost centre and cost kind, in one of the
 // four views (`a_budgetuitdraai`), with their totals.
 void admi_kostenverdeling(admi_report_run& run);
+// The weekly report of the dialog's week (or day): the front sheet of the day texts, the
+// items part by part with their totals, the back sheet and the signature page.
+void admi_weekrapport(admi_report_run& run);
+// The items with a day record on the dialog's day, after the day's texts; every page is
+// numbered.
+void admi_dagrapport(admi_report_run& run);
+// The site's form: every item with a writing line, after six sections of writing lines.
+void admi_invullijst(admi_report_run& run);
+// The extra claims of the dialog's range with their total; other rows are removed.
+void admi_declaraties(admi_report_run& run);
+// The site hut's week from the work-report table at the top of the weekly report's
+// front sheet; the report code is "week" again afterwards.
+void admi_weekrapportkeet(admi_report_run& run);
+// The post-calculation of the dialog's work table: budgeted against actual cost per
+// tariff, item or work kind, the résumé, or one supplier's voucher; the table is deleted.
+void admi_nacalculatie(admi_report_run& run);
 // The risk shares agreed for the contract, grouped by index product or by item.
 void admi_basisgegevensrisicoregeling(admi_report_run& run);
 // The settlement of one risk period from the rows its preparation left in `_rawtemp`:

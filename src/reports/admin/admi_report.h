@@ -45,6 +45,8 @@ struct admi_report_run
     int admi_ophoog = 0, admi_wekenpertermijn = 0;
     double admi_ophoogperc = 0;
     bool s_admin = false;
+    // The work administration (the site hut's work-report table) is on.
+    bool admi_nacalc3 = false;
     // The program-wide switch of the spreadsheet grid (the tender prices' `excel`); the
     // preview's spreadsheet button.
     bool flexcell = false;

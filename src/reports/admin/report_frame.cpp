@@ -18,8 +18,7 @@ bool begins(std::string_view s, std::string_view prefix)
     return s.substr(0, prefix.size()) == prefix;
 }
 
-// The builders of the reports that exist; the others leave the document empty until they
-// are written.
+// The builders by report code; a code without one leaves the document empty.
 const admi_dispatch_row dispatch_rows[] = {
     {"afreken", admi_afrekenstaat},
     {"eindafrekening", admi_eindafrekening},
@@ -29,14 +28,14 @@ const admi_dispatch_row dispatch_rows[] = {
     {"postenboek", admi_postenboek},
     {"admibudget", admi_budgetten},
     {"kostenverdeling", admi_kostenverdeling},
-    {"week", {}},
-    {"dagrapport", {}},
-    {"invullijst", {}},
+    {"week", admi_weekrapport},
+    {"dagrapport", admi_dagrapport},
+    {"invullijst", admi_invullijst},
     {"risicobasis", admi_basisgegevensrisicoregeling},
     {"overzichttermijnen", [](admi_report_run& run) { admi_overzichttermijnen(run); }},
-    {"nacalculatie", {}},
+    {"nacalculatie", admi_nacalculatie},
     {"risicoregeling", admi_risicoregeling},
-    {"extradeclaraties", {}},
+    {"extradeclaraties", admi_declaraties},
 };
 
 // Steps 3 and 13: the document table selected without its filter while the builder runs;

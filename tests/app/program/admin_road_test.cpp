@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,15 @@ std::vector<std::string> claims(const fs::path& document, const std::string& key
     return out;
 }
 
+// The document's table opened exclusively for `edit` before the program starts.
+void edit_document(const fs::path& document, const std::function<void(xbase::table&)>& edit)
+{
+    xbase::session s;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    edit(s.open(document, "doc", o));
+}
+
 // The program started on the administered sample document, its main window focused.
 class admin_road : public ::testing::Test
 {
@@ -135,6 +145,17 @@ protected:
             10000));
         EXPECT_TRUE(program_->running());
         EXPECT_EQ(program_->end(), 0);
+    }
+
+    // "PDF" of the preview shown in `shot` at `rect`, and the file dialog answered with `file`.
+    void pdf_from_preview(const QImage& shot, const QRect& rect, const fs::path& file)
+    {
+        const auto buttons = screen_judge::ink_runs(shot, rect.top() + 4, rect.top() + 26,
+                                                    rect.left(), rect.left() + 700, 6);
+        ASSERT_GE(buttons.size(), 8u);
+        x_screen::click(buttons.back().first + 4, rect.top() + 15);
+        ASSERT_TRUE(program_->window_shown("Afdruk opslaan als pdf-bestand", 10000));
+        program_->answer_file_dialog("Afdruk opslaan als pdf-bestand", file);
     }
 
     virtual bool definitive() const { return true; }
@@ -510,6 +531,62 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     close_preview_and_end();
 }
 
+// The weekly report of week 3: the report date on 24 January, the administration's
+// signature choice of the parties' blocks, and the weekly report's parties the supervisor
+// and the contractor.
+class weekly_road : public admin_road
+{
+protected:
+    void prepare(const fs::path& document) override
+    {
+        edit_document(document, [](xbase::table& t) {
+            put_setting(t, "01", "20", 17, "ADMI24-01-2024");
+            // the weekly report signed by the supervisor and the contractor (4), the
+            // statements by the contractor and the client (6, as without the row)
+            put_setting(t, "03", "020016", 1, "2 2");
+            t.set("hoofdcode", xbase::value(std::string("466")));
+        });
+        xbase::session s;
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table& a = s.open(
+            document.parent_path() / (document.stem().string() + "admi.bwk"), "admi", o);
+        a.append_blank();
+        a.set("post", xbase::value(std::string("OPM")));
+        a.set("verwacht", xbase::value(1.0));
+    }
+};
+
+// "Weekrapport..." on week 3 (the report date's week), "Afdrukken": the preview shows the
+// drawn report; its "PDF" writes the report, whose text holds the week's title, the back
+// sheet's caption and the signature blocks.
+TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signature_blocks)
+{
+    x_screen::settled();
+    from_the_preview_menu(4);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    keep(x_screen::settled(), "week3-dialog");
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    const QRect rect =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    const QImage shown = x_screen::settled();
+    keep(shown, "week3-preview");
+    EXPECT_GT(page_ink(shown, rect), 200) << "the preview shows a drawn page";
+    pdf_from_preview(shown, rect, work_ / "week3.pdf");
+    if (HasFatalFailure()) return;
+    const fs::path pdf = written_file(work_, "week3.pdf", 15000);
+    ASSERT_FALSE(pdf.empty()) << "no PDF written";
+    QThread::msleep(500);
+    const std::string words =
+        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    for (const char* t : {"Week 3 (2024-4)", "Weekbedrag", "VOOR AKKOORD NAMENS DE DIRECTIE:",
+                          "VOOR AKKOORD NAMENS DE AANNEMER:", "Handtekening uitvoerder"})
+        EXPECT_NE(words.find(t), std::string::npos) << t << " in " << words.substr(0, 3000);
+    EXPECT_EQ(words.find("OPDRACHTGEVER:"), std::string::npos);
+    close_preview_and_end();
+}
+
 // The preview's sheet, the white area on the grey background, is wider than high.
 bool landscape_sheet(const QImage& img, const QRect& window)
 {
@@ -575,13 +652,8 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
-    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
-                                                rect.left(), rect.left() + 700, 6);
-    ASSERT_GE(buttons.size(), 8u);
-    x_screen::click(buttons.back().first + 4, rect.top() + 15); // "PDF"
-    const fs::path asked = work_ / "termijn.pdf";
-    ASSERT_TRUE(program_->window_shown("Afdruk opslaan als pdf-bestand", 10000));
-    program_->answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
+    pdf_from_preview(shown, rect, work_ / "termijn.pdf");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(program_->window_shown("Termijn definitief maken", 10000));
     keep(x_screen::settled(), "fix-question");
     x_screen::press({"Tab"}); // from "Definitief" to "Concept"
@@ -622,11 +694,8 @@ class postcalc_road : public admin_road
 protected:
     void prepare(const fs::path& document) override
     {
-        xbase::session s;
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = s.open(document, "doc", o);
-        put_setting(t, "03", "020015", 11, "P26");
+        edit_document(document,
+                      [](xbase::table& t) { put_setting(t, "03", "020015", 11, "P26"); });
     }
 };
 

@@ -135,21 +135,21 @@ TEST(nacalculatie_lines, a_table_without_a_field_prints_it_empty)
     EXPECT_TRUE(g.has_line_with("0 Zonder")) << g.all_lines(1);
 }
 
-TEST(nacalculatie_lines, totals_with_and_without_caption)
+TEST(nacalculatie_lines, totals_with_their_caption_in_every_layout)
 {
     struct c
     {
         int layout, action;
-        const char* caption_at; // nullptr: none
-        int caption_stop;
+        int caption_stop; // of "Totaal"
         std::vector<std::pair<std::string, int>> flush;
         std::vector<int> rules;
     };
     const c cases[] = {
-        {1, 0, nullptr, 0, {{"1.000,00", 7}, {"1.250,00", 10}, {"-250,00", 11}}, {6, 9, 10}},
-        {2, 0, nullptr, 0, {{"1.000,00", 8}, {"1.250,00", 9}, {"-250,00", 10}}, {7, 8, 9}},
-        {3, 0, "Totaal", 1, {{"1.000,00", 8}, {"1.250,00", 11}, {"-250,00", 12}}, {7, 10, 11}},
-        {3, 1, "Totaal", 2, {{"1.000,00", 8}, {"1.250,00", 11}, {"-250,00", 12}}, {7, 10, 11}},
+        {1, 0, 1, {{"1.000,00", 7}, {"1.250,00", 10}, {"-250,00", 11}}, {6, 9, 10}},
+        {1, 1, 2, {{"1.000,00", 7}, {"1.250,00", 10}, {"-250,00", 11}}, {6, 9, 10}},
+        {2, 0, 1, {{"1.000,00", 8}, {"1.250,00", 9}, {"-250,00", 10}}, {7, 8, 9}},
+        {3, 0, 1, {{"1.000,00", 8}, {"1.250,00", 11}, {"-250,00", 12}}, {7, 10, 11}},
+        {3, 1, 2, {{"1.000,00", 8}, {"1.250,00", 11}, {"-250,00", 12}}, {7, 10, 11}},
     };
     for (const c& k : cases) {
         postcalc f(k.layout);
@@ -157,10 +157,7 @@ TEST(nacalculatie_lines, totals_with_and_without_caption)
         nacalculatieregeltotaal(f.job, 1000, 1250, k.action, "Totaal");
         const std::string why =
             "layout " + std::to_string(k.layout) + " action " + std::to_string(k.action);
-        if (k.caption_at)
-            f.expect_at(k.caption_at, k.caption_stop, why);
-        else
-            EXPECT_EQ(f.word("Totaal"), nullptr) << why;
+        f.expect_at("Totaal", k.caption_stop, why);
         for (const auto& [t, stop] : k.flush)
             f.flush(t, stop, why);
         for (const auto& run : f.texts(1))

@@ -15,26 +15,12 @@ namespace {
 
 print_row item(const std::string& key, double regelnr, const std::string& text, double bedrag)
 {
-    print_row r = print_line("23", key, regelnr, rtf(text));
-    r.eenheid = "m3";
-    r.hoeveelhd = 100;
-    r.code_hvh = "V";
-    r.admihvh = 10;
-    r.admitot = 20;
-    r.eh_prijs = 50;
-    r.bedrag = bedrag;
-    return r;
+    return statement_item(key, regelnr, text, bedrag);
 }
 
 print_row claim_line(double regelnr, const std::string& text)
 {
-    print_row r = print_line("27", "24021500", regelnr);
-    r.decltekst = text;
-    r.bedrag = 300;
-    r.eenheid = "st";
-    r.hoeveelhd = 1;
-    r.eh_prijs = 300;
-    return r;
+    return statement_claim(regelnr, text);
 }
 
 struct progress : report_fixture

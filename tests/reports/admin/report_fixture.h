@@ -17,6 +17,8 @@
 
 #include <QTemporaryDir>
 
+#include <clocale>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -138,6 +140,15 @@ struct report_fixture : layout_fixture
             a.set(name, v);
     }
     xbase::table& admi_table() { return session.get(window.alias + "admi"); }
+    // An item record (no date) or a day record of the item with its remark and flag.
+    void remark_record(const std::string& post, text::date d, const std::string& remark,
+                       bool flag = false)
+    {
+        admi_record({{"post", xbase::value(post)},
+                     {"datum", xbase::value(d)},
+                     {"opmerking", xbase::value(remark)},
+                     {"chverr", xbase::value(flag)}});
+    }
 
     void run(std::span<const admi_dispatch_row> table = admi_dispatch())
     {
@@ -159,6 +170,21 @@ struct report_fixture : layout_fixture
     }
     int pages() { return s.totalpages(); }
 };
+
+// The texts of a report drawn twice in the process's locale, then under "C" and
+// "nl_NL.UTF-8" (where installed); the locale is "C" again afterwards.
+template <class Draw>
+std::vector<std::string> texts_in_locales(Draw draw)
+{
+    std::vector<std::string> out;
+    for (const char* locale : {static_cast<const char*>(nullptr), static_cast<const char*>(nullptr),
+                               "C", "nl_NL.UTF-8"}) {
+        if (locale) std::setlocale(LC_ALL, locale);
+        out.push_back(draw());
+        std::setlocale(LC_ALL, "C");
+    }
+    return out;
+}
 
 inline row_t doc_row(const std::string& part, const std::string& key, double regelnr,
                      const std::string& rtf = {})
@@ -184,6 +210,34 @@ inline print_row print_line(const std::string& part, const std::string& key, dou
 inline std::string rtf(const std::string& plain)
 {
     return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 " + plain + "\\par}";
+}
+
+// An item row of a statement's print lines: 100 m3 by contract, 10 in the range, 20 up
+// to its end, at 50.
+inline print_row statement_item(const std::string& key, double regelnr, const std::string& text,
+                                double bedrag, const std::string& part = "23")
+{
+    print_row r = print_line(part, key, regelnr, rtf(text));
+    r.eenheid = "m3";
+    r.hoeveelhd = 100;
+    r.code_hvh = "V";
+    r.admihvh = 10;
+    r.admitot = 20;
+    r.eh_prijs = 50;
+    r.bedrag = bedrag;
+    return r;
+}
+
+// A line of an extra claim of 300; its first line (0) carries the figures.
+inline print_row statement_claim(double regelnr, const std::string& text)
+{
+    print_row r = print_line("27", "24021500", regelnr);
+    r.decltekst = text;
+    r.bedrag = 300;
+    r.eenheid = "st";
+    r.hoeveelhd = 1;
+    r.eh_prijs = 300;
+    return r;
 }
 
 } // namespace tarnok

@@ -183,7 +183,8 @@ TEST(admi_report_frame, the_report_code_chooses_the_builder_by_its_beginning)
     }
     EXPECT_TRUE(admi_builder_for("eindafrekening")) << "the built final account";
     EXPECT_TRUE(admi_builder_for("verschilanalyse"));
-    EXPECT_FALSE(admi_builder_for("weekrapport")) << "not built yet: the empty document";
+    EXPECT_TRUE(admi_builder_for("weekrapport")) << "the weekly report";
+    EXPECT_TRUE(admi_builder_for("nacalculatie2"));
 }
 
 TEST(admi_report_frame, an_unknown_code_gives_an_empty_numbered_page_and_restores_the_table)

@@ -1,0 +1,188 @@
+// The weekly report of 3,000 items with remarks, its site hut's week 52 of a work-report
+// table of 52 weeks for 40 persons and 20 machines, and a post-calculation of 5,000
+// tariffs by work kind, drawn through the administration report frame and saved as PDF.
+
+#include "admin/work_report.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/temp_tables.h"
+#include "document/admi.h"
+#include "document/admi_check.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "reports/admin/admi_report.h"
+#include "session_host.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xbase::value;
+
+struct no_lock : tarnok::admi
+{
+    bool istermijnlocked(const std::string&, std::string_view) override { return false; }
+};
+
+std::string item_number(int i)
+{
+    return "1" + text::padl(std::to_string(i * 10), 5, U'0');
+}
+
+const text::date first_monday = text::date::from_ymd(2024, 1, 1);
+
+struct weeks
+{
+    QTemporaryDir dir;
+    fs::path data = fs::path(dir.path().toStdString()) / "data";
+    xbase::session session;
+    tarnok::fixed_document_host window;
+    bench::session_host host;
+    no_lock administratie;
+    tarnok::print_rows items;
+
+    weeks()
+    {
+        fs::create_directories(data);
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data / f);
+        window.alias = "_DIJK";
+        window.temporary = dir.path().toStdString() + "/_dijk";
+        host.s = &session;
+        host.alias = window.alias;
+        const fs::path file = window.temporary + ".bst";
+        xbase::table::create(file, tarnok::document::document_fields(),
+                             xbase::table_variant::older);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        session.open(file, window.alias, o);
+        tarnok::indexbst(session, tarnok::index_folders{data, {}});
+        session.select(window.alias).set_order("zp1");
+        tarnok::document_settings ds;
+        ds.data_folder = data;
+        tarnok::createadmitable(session, window, ds);
+        xbase::table& a = session.get(window.alias + "admi");
+        for (int i = 1; i <= 3000; ++i) {
+            a.append_blank();
+            a.set("post", value(item_number(i)));
+            a.set("opmerking", value("Let op de kabels en leidingen langs de dijk " +
+                                     std::to_string(i)));
+            a.append_blank();
+            a.set("post", value(item_number(i)));
+            a.set("datum", value(first_monday + 7 * 51 + 1));
+            a.set("opmerking", value("Regen in de middag"));
+        }
+        tarnok::createwraptable(session, window.alias, window.temporary, true, data);
+        xbase::table& w = session.get(window.alias + "wrap");
+        for (int week = 0; week < 52; ++week)
+            for (int day = 0; day < 5; ++day) {
+                const text::date d = first_monday + 7 * week + day;
+                w.append_blank();
+                w.set("datum", value(d));
+                w.set("type", value("WD"));
+                w.set("hoeveelhd", value(1.0));
+                for (int p = 0; p < 60; ++p) {
+                    w.append_blank();
+                    w.set("datum", value(d));
+                    w.set("type", value(p < 40 ? "PE" : "MA"));
+                    w.set("naam", value((p < 40 ? "Medewerker " : "Machine ") + std::to_string(p)));
+                    w.set("hoeveelhd", value(8.0));
+                    w.set("prijs", value(45.5));
+                }
+            }
+        session.select(window.alias);
+        items.open = true;
+        for (int i = 1; i <= 3000; ++i)
+            for (double line : {0.0, 1.0}) {
+                tarnok::print_row r;
+                r.bestekdeel = "23";
+                r.indicatief = item_number(i) + "00";
+                r.regelnr = line;
+                r.tekstrtf = "Ontgraven en afvoeren van grond " + std::to_string(i);
+                r.eenheid = "m3";
+                r.hoeveelhd = 100;
+                r.admihvh = 10;
+                r.admitot = 20;
+                r.eh_prijs = 50;
+                r.bedrag = line == 0 ? 1000 : 0;
+                items.rows.push_back(r);
+            }
+    }
+    ~weeks() { session.close_all(); }
+
+    void report(benchmark::State& state, tarnok::settings& options, tarnok::print_rows rows,
+                const std::string& name, bool work_administration,
+                const tarnok::report_context& context = {})
+    {
+        tarnok::report_cells cells;
+        tarnok::print_job job(options, &host, cells, rows);
+        job.context = context;
+        tarnok::admi_report_run run(job);
+        run.window_admi = &administratie;
+        run.folders = tarnok::index_folders{data, {}};
+        run.admi_nacalc3 = work_administration;
+        tarnok::maakrapportadmi(run);
+        const std::string failure =
+            job.printcontrol.savepdf(dir.path().toStdString() + "/" + name + ".pdf", name, "");
+        if (!failure.empty()) state.SkipWithError(failure.c_str());
+        state.counters["pages"] = job.printcontrol.pagecount();
+    }
+};
+
+void weekly_report_with_site_hut(benchmark::State& state)
+{
+    weeks w;
+    for (auto _ : state) {
+        tarnok::settings options;
+        options.afdruk = "week";
+        options.a_opmerkingen = 1;
+        tarnok::report_context c;
+        c.ntermijn = 52;
+        c.startdatum = first_monday + 7 * 51;
+        c.enddatum = c.startdatum + 6;
+        w.report(state, options, w.items, "week", true, c);
+    }
+}
+BENCHMARK(weekly_report_with_site_hut)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void post_calculation_by_work_kind(benchmark::State& state)
+{
+    weeks w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        xbase::table& t = tarnok::create_ukraw(w.session, w.dir.path().toStdString(), "bench",
+                                               tarnok::ukraw_layout_kind::work_kinds, false);
+        for (int i = 0; i < 5000; ++i) {
+            t.append_blank();
+            t.set("nummer", value("01" + text::padl(std::to_string(i), 4, U'0')));
+            t.set("omschrijf", value("Grondwerker " + std::to_string(i)));
+            t.set("werksoort", value(double(i / 100)));
+            t.set("vc_bedrag", value(100.0));
+            t.set("nc_bedrag", value(90.0));
+        }
+        t.go_top();
+        w.session.select(w.window.alias);
+        tarnok::report_context c;
+        c.ukraw = tarnok::ukraw_file(w.dir.path().toStdString(), "bench").string();
+        c.afrekenstaat = 600000;
+        state.ResumeTiming();
+        tarnok::settings options;
+        options.afdruk = "nacalculatie2";
+        options.nc_afdruk = 3;
+        options.nc_resume = 1;
+        w.report(state, options, {}, "nacalculatie", false, c);
+    }
+}
+BENCHMARK(post_calculation_by_work_kind)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,177 @@
+// The daily report and the fill-in list through the frame: bold captions over plain day
+// lines, the remark only of an item's own record, every page numbered; the tail items on a
+// page of their own once, the front sheet's six sections of five grey dotted writing lines
+// two lines apart, a section near the foot moved to a new page under the heading.
+
+#include "tests/reports/admin/report_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+namespace tarnok {
+namespace {
+
+print_row day_item(const std::string& key, double regelnr, const std::string& text)
+{
+    print_row r = statement_item(key, regelnr, text, 0);
+    r.tekst = text;
+    return r;
+}
+
+print_row section_head(int n, const std::string& caption)
+{
+    print_row r = print_line("21", (n < 10 ? "0" : "") + std::to_string(n) + "000000", 0,
+                             rtf(caption));
+    r.tekst = caption;
+    return r;
+}
+
+struct site_report : report_fixture
+{
+    explicit site_report(const std::string& code)
+    {
+        options.afdruk = code;
+        job.context.startdatum = job.context.enddatum = text::date::from_ymd(2024, 1, 16);
+        document({doc_row("03", "2001", 0, rtf("Kop"))});
+        rows.open = true;
+        rows.rows = {day_item("11    00", 0, "Grondwerk"), day_item("11001000", 0, "Ontgraven"),
+                     day_item("11001000", 1, "Ontgraven"), day_item("91001000", 0, "Bouwplaats"),
+                     day_item("92001000", 0, "Verzekering")};
+    }
+    int page_of(const std::string& t)
+    {
+        for (int p = 1; p <= pages(); ++p)
+            if (has_line_with(t, p)) return p;
+        return 0;
+    }
+};
+
+TEST(admi_daily_report, bold_captions_over_plain_lines_and_every_page_numbered)
+{
+    site_report f("dagrapport");
+    f.options.a_dagvoorblad = 1;
+    print_row head = section_head(1, "Weer");
+    print_row line = print_line("21", "01000000", 1);
+    line.tekst = "Zonnig en droog";
+    f.rows.rows.insert(f.rows.rows.begin(), {head, line});
+    f.run();
+    ASSERT_EQ(f.pages(), 2) << f.all_lines(0);
+    EXPECT_TRUE(f.has_line_with("01 WEER", 1)) << f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("Dagrapport 16-01-2024", 2)) << f.all_lines(2);
+    auto font_of = [&](int page, const std::string& t) {
+        for (const auto& run : f.texts(page))
+            if (run.text.find(t) != std::string::npos) return run.font;
+        ADD_FAILURE() << t;
+        return printsurface::font_style{};
+    };
+    EXPECT_TRUE(font_of(1, "WEER").bold);
+    EXPECT_FALSE(font_of(1, "Zonnig").bold);
+    EXPECT_TRUE(font_of(2, "GRONDWERK").bold);
+    EXPECT_FALSE(font_of(2, "Ontgraven").bold);
+    EXPECT_EQ(f.lntotalpages, -1);
+    EXPECT_TRUE(f.has_line_with("Bladnr. 1 van 2", 1));
+    EXPECT_TRUE(f.has_line_with("Bladnr. 2 van 2", 2));
+}
+
+TEST(admi_daily_report, only_the_items_own_remark_opens_the_block)
+{
+    const struct
+    {
+        const char* code;
+        const char* own;
+        bool flag;
+        bool own_printed, day_printed;
+    } cases[] = {
+        {"dagrapport", "", true, false, false},
+        {"dagrapport", "Let op kabels", false, true, true},
+        {"invullijst", "", true, false, false},
+        {"invullijst", "Let op kabels", false, true, false}, // its own remark alone
+    };
+    for (const auto& c : cases) {
+        site_report f(c.code);
+        f.options.a_opmerkingen = 1;
+        f.options.a_invulvoorblad = 0;
+        auto record = [&](text::date d, const std::string& remark, bool flag) {
+            f.remark_record("110010", d, remark, flag);
+        };
+        record({}, c.own, c.flag);
+        record(f.job.context.startdatum, "Regen", false);
+        f.session.select(f.window.alias);
+        f.run();
+        SCOPED_TRACE(std::string(c.code) + " '" + c.own + "': " + f.all_lines(0));
+        EXPECT_EQ(f.has_line_with("Let op kabels"), c.own_printed);
+        EXPECT_EQ(f.has_line_with("Regen"), c.day_printed);
+    }
+}
+
+TEST(admi_fill_in_list, the_tail_items_begin_one_new_page)
+{
+    for (const int apart : {1, 0}) {
+        site_report f("invullijst");
+        f.options.a_invulvoorblad = 0;
+        f.options.a_invulapartstaart = apart;
+        f.run();
+        SCOPED_TRACE(f.all_lines(0));
+        const int items = f.page_of("Ontgraven");
+        ASSERT_GT(items, 0);
+        EXPECT_EQ(f.page_of("Bouwplaats"), items + apart);
+        EXPECT_EQ(f.page_of("Verzekering"), f.page_of("Bouwplaats"));
+        EXPECT_EQ(f.pages(), 1 + apart);
+    }
+}
+
+TEST(admi_fill_in_list, sections_of_five_grey_dotted_writing_lines)
+{
+    site_report f("invullijst");
+    f.options.a_invulvoorblad = 1;
+    std::vector<print_row> heads;
+    for (int n = 1; n <= 6; ++n)
+        heads.push_back(section_head(n, "Sectie " + std::to_string(n)));
+    f.rows.rows.insert(f.rows.rows.begin(), heads.begin(), heads.end());
+    f.run();
+    const double th = f.s.textheight();
+    int pages_with_sections = 0, all = 0;
+    for (int p = 1; p <= f.pages(); ++p) {
+        std::vector<double> ys;
+        for (const auto& l : f.lines(p))
+            if (l.style == 2 && l.colour == 0xC0C0C0 && l.x2 - l.x1 > 5000) ys.push_back(l.y1);
+        if (ys.empty()) continue;
+        ++pages_with_sections;
+        // whole sections only: a section near the foot went to the next page
+        ASSERT_EQ(ys.size() % 5, 0u) << "page " << p;
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            if (i % 5) EXPECT_NEAR(ys[i] - ys[i - 1], 2 * th, 1) << "page " << p;
+        EXPECT_TRUE(f.has_line_with("Invullijst", p)) << "heading on page " << p;
+        all += int(ys.size());
+    }
+    EXPECT_EQ(all, 30);
+    EXPECT_GE(pages_with_sections, 2) << "six sections do not fit one page";
+    EXPECT_EQ(f.page_of("06 SECTIE 6"), 2) << f.all_lines(0);
+    // the grey of the writing lines as the page renders
+    const QImage page = f.rendered(1, 96);
+    ASSERT_FALSE(page.isNull());
+    int grey = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            grey += QColor(page.pixel(x, y)) == QColor(192, 192, 192);
+    EXPECT_GT(grey, 100);
+}
+
+TEST(admi_daily_report, the_texts_are_the_same_on_every_run_and_in_every_locale)
+{
+    for (const char* code : {"dagrapport", "invullijst"}) {
+        const auto texts = texts_in_locales([code] {
+            site_report f(code);
+            f.rows.rows[1].admitot = 1234.5;
+            f.run();
+            return f.all_lines(0);
+        });
+        for (const std::string& t : texts)
+            EXPECT_EQ(t, texts[0]) << code;
+        EXPECT_NE(texts[0].find("1.234,50"), std::string::npos) << texts[0];
+    }
+}
+
+} // namespace
+} // namespace tarnok

@@ -1,0 +1,239 @@
+// The post-calculation through the frame on the work table the dialog leaves: per tariff,
+// per item and by work kind, the résumé of the second kind only, the outside costs, the
+// empty table, the table's three files gone afterwards (and no other file), and one
+// supplier's voucher under its letterhead without page numbers.
+
+#include "app/datafolder/temp_tables.h"
+#include "print/layouts/nacalculatie_lines.h"
+#include "tests/reports/admin/report_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tarnok {
+namespace {
+
+struct tariff
+{
+    std::string nummer, omschrijf;
+    double werksoort = 0, type = 0, vc_bedrag = 0, nc_bedrag = 0;
+};
+
+struct post_calculation : report_fixture
+{
+    fs::path temp;
+    explicit post_calculation(int layout, const std::string& code = "nacalculatie2")
+    {
+        temp = fs::path(folder.path().toStdString()) / "tmp";
+        fs::create_directories(temp);
+        options.afdruk = code;
+        options.nc_afdruk = layout;
+        options.nc_resume = 1;
+        document({doc_row("03", "2001", 0, rtf("Kop"))});
+    }
+    // The work table as the dialog leaves it: open as "ukraw", its path in the run values.
+    void work(const std::vector<tariff>& rows)
+    {
+        const auto layout = options.nc_afdruk == 2   ? ukraw_layout_kind::items
+                            : options.nc_afdruk == 3 ? ukraw_layout_kind::work_kinds
+                                                     : ukraw_layout_kind::tariffs;
+        xbase::table& t = create_ukraw(session, temp, "jan.de vries", layout, false);
+        for (const tariff& r : rows) {
+            t.append_blank();
+            t.set("nummer", xbase::value(r.nummer));
+            t.set("omschrijf", xbase::value(r.omschrijf));
+            t.set("werksoort", xbase::value(r.werksoort));
+            t.set("type", xbase::value(r.type));
+            t.set("vc_bedrag", xbase::value(r.vc_bedrag));
+            t.set("nc_bedrag", xbase::value(r.nc_bedrag));
+        }
+        t.go_top();
+        job.context.ukraw = ukraw_file(temp, "jan.de vries").string();
+        session.select(window.alias);
+    }
+    void work_kinds(const std::vector<std::pair<double, std::string>>& kinds)
+    {
+        const fs::path file = temp / "werksrt.dbf";
+        xbase::table::create(file, xbase::parse_field_list("nummer N(6); omschrijf C(35)"));
+        xbase::table& t = session.open(file, "werksrt");
+        for (const auto& [n, name] : kinds) {
+            t.append_blank();
+            t.set("nummer", xbase::value(n));
+            t.set("omschrijf", xbase::value(name));
+        }
+        session.select(window.alias);
+    }
+    // The index of the first line holding the text, -1 when none.
+    int line_of(const std::string& t)
+    {
+        const auto lines = line_texts(1);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(t) != std::string::npos) return int(i);
+        return -1;
+    }
+};
+
+TEST(admi_post_calculation, work_kinds_each_close_before_the_next_and_the_total)
+{
+    post_calculation f(3);
+    f.work_kinds({{10, "Grondwerk"}});
+    f.work({{"0101", "Grondwerker", 10, 1, 400, 450},
+            {"0102", "Machinist", 10, 1, 100, 80},
+            {"0300", "Vrachtwagen", 20, 2, 200, 250}});
+    f.run();
+    const std::string all = f.all_lines(1);
+    const int first = f.line_of("10 Grondwerk"), a = f.line_of("Grondwerker"),
+              b = f.line_of("Machinist"), total1 = f.line_of("Totaal werksoort 10 Grondwerk"),
+              second = f.line_of("20"), c = f.line_of("Vrachtwagen"),
+              total2 = f.line_of("Totaal werksoort 20"), total = f.line_of("Totaal 700,00");
+    EXPECT_GE(first, 0) << all;
+    EXPECT_LT(first, a) << all;
+    EXPECT_LT(a, b) << all;
+    EXPECT_LT(b, total1) << all;
+    EXPECT_LT(total1, c) << all;
+    EXPECT_LT(c, total2) << all;
+    EXPECT_LT(total2, total) << all;
+    EXPECT_NE(second, -1);
+    // the work kind missing from the table has no name
+    EXPECT_TRUE(f.has_line_with("Totaal werksoort 20 200,00 250,00 -50,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Totaal werksoort 10 Grondwerk 500,00 530,00 -30,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Totaal 700,00 780,00 -80,00", 1)) << all;
+}
+
+TEST(admi_post_calculation, the_resume_by_code_and_layout)
+{
+    const struct
+    {
+        const char* code;
+        int layout;
+        int resume;
+        bool shown, outside;
+    } cases[] = {
+        {"nacalculatie2", 1, 1, true, true},
+        {"nacalculatie2", 2, 1, true, false},   // by item: revenue, costs, result only
+        {"nacalculatie2", 1, 0, false, false},
+        {"nacalculatie", 1, 1, false, false},   // never on the first kind
+    };
+    for (const auto& c : cases) {
+        post_calculation f(c.layout, c.code);
+        f.options.nc_resume = c.resume;
+        f.job.context.afrekenstaat = 10000;
+        // "0300" is an outside cost; "0101" only with type 5; "0201" is own work.
+        f.work({{"0101", "Grondwerker", 0, 1, 400, 1000},
+                {"0102", "Uitbesteed", 0, 5, 100, 234.56},
+                {"0300", "Vrachtwagen", 0, 2, 200, 1000},
+                {"0201", "Kraan", 0, 2, 200, 500}});
+        f.run();
+        const std::string all = f.all_lines(0);
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.layout) + " " + all);
+        EXPECT_EQ(f.has_line_with("Resumé"), c.shown);
+        EXPECT_EQ(f.has_line_with("Opbrengst 10.000,00"), c.shown);
+        EXPECT_EQ(f.has_line_with("Kosten 2.734,56"), c.shown);
+        EXPECT_EQ(f.has_line_with("Resultaat 7.265,44"), c.shown);
+        EXPECT_EQ(f.has_line_with("Kosten derden 1.234,56"), c.outside);
+        EXPECT_EQ(f.has_line_with("Dekking 8.765,44"), c.outside);
+    }
+}
+
+TEST(admi_post_calculation, an_empty_table_prints_its_total_empty_and_is_deleted_alone)
+{
+    for (const int layout : {1, 2, 3}) {
+        post_calculation f(layout);
+        f.job.context.afrekenstaat = 1500;
+        f.work({});
+        const fs::path table = f.job.context.ukraw;
+        // a file of a similar name, and another user's table
+        for (const char* name : {"ukrawjandevries.txt", "ukrawjandevries2.dbf", "ukrawpiet.dbf"})
+            std::ofstream(f.temp / name) << "x";
+        f.run();
+        SCOPED_TRACE(std::to_string(layout) + ": " + f.all_lines(1));
+        const auto totals = f.lines_with("Totaal", 1);
+        ASSERT_EQ(totals.size(), 1u);
+        EXPECT_EQ(totals[0], "Totaal");
+        EXPECT_TRUE(f.has_line_with("Kosten 0,00", 1));
+        EXPECT_TRUE(f.has_line_with("Resultaat 1.500,00", 1));
+        EXPECT_FALSE(f.session.used("ukraw"));
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            EXPECT_FALSE(fs::exists(fs::path(table).replace_extension(ext))) << ext;
+        for (const char* name : {"ukrawjandevries.txt", "ukrawjandevries2.dbf", "ukrawpiet.dbf"})
+            EXPECT_TRUE(fs::exists(f.temp / name)) << name;
+    }
+}
+
+TEST(admi_post_calculation, the_table_is_deleted_also_when_only_its_file_is_left)
+{
+    post_calculation f(1);
+    f.work({{"0101", "Grondwerker", 0, 1, 400, 450}});
+    f.session.close("ukraw");
+    f.run();
+    EXPECT_TRUE(f.has_line_with("Grondwerker", 1)) << f.all_lines(1);
+    EXPECT_FALSE(fs::exists(f.job.context.ukraw));
+}
+
+TEST(admi_post_calculation, the_sample_work_table_without_work_kinds_prints_in_every_layout)
+{
+    for (const int layout : {1, 2, 3}) {
+        post_calculation f(layout);
+        // the sample data's table, left as a file of the dialog's
+        const fs::path table = f.temp / "ukrawjan.dbf";
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "ukraw.dbf", table);
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "ukraw.cdx", f.temp / "ukrawjan.cdx");
+        f.job.context.ukraw = table.string();
+        f.job.context.afrekenstaat = 500;
+        f.run();
+        SCOPED_TRACE(std::to_string(layout) + ": " + f.all_lines(1));
+        EXPECT_TRUE(f.has_line_with("Grondwerker", 1));
+        EXPECT_TRUE(f.has_line_with("360,00 337,50 22,50", 1));
+        EXPECT_EQ(f.has_line_with("Totaal werksoort 0", 1), layout == 3);
+        EXPECT_TRUE(f.has_line_with("Resultaat 162,50", 1));
+        EXPECT_FALSE(fs::exists(table));
+        EXPECT_FALSE(fs::exists(f.temp / "ukrawjan.cdx"));
+    }
+}
+
+TEST(admi_post_calculation, a_suppliers_voucher_carries_the_letterhead_and_no_page_numbers)
+{
+    for (const bool voucher : {false, true}) {
+        post_calculation f(1);
+        nacalculatie_printers printers(f.job, f.temp, [](const std::string&, const std::string& k) {
+            return k == "bonfirma" ? std::string("Pelgrun Infra") : std::string();
+        });
+        f.job.regelprinters = &printers;
+        if (voucher) {
+            f.options.nc_leverancierselectie = 1;
+            f.options.nc_leverancier = "L001";
+            f.options.nc_resume = 0;
+        }
+        f.job.context.nc_levnaam = "Loonbedrijf Smit";
+        f.job.context.nc_projectnaam = "Dijkversterking";
+        f.work({{"0101", "Grondwerker", 0, 1, 400, 450}});
+        f.run();
+        const std::string all = f.all_lines(0);
+        SCOPED_TRACE(all);
+        EXPECT_EQ(f.has_line_with("Bon voor Facturering"), voucher);
+        EXPECT_EQ(f.has_line_with("Loonbedrijf Smit"), voucher);
+        EXPECT_EQ(f.has_line_with("Dijkversterking"), voucher);
+        EXPECT_EQ(f.has_line_with("Totaal bon"), voucher);
+        EXPECT_EQ(f.has_line_with("Bladnr."), !voucher);
+        EXPECT_TRUE(f.has_line_with("Grondwerker"));
+    }
+}
+
+TEST(admi_post_calculation, the_text_is_the_same_on_every_run_and_in_every_locale)
+{
+    const auto texts = texts_in_locales([] {
+        post_calculation f(3);
+        f.work_kinds({{10, "Grondwerk"}});
+        f.work({{"0101", "Grondwerker", 10, 1, 1234.5, 450}});
+        f.job.context.afrekenstaat = 2000.5;
+        f.run();
+        return f.all_lines(0);
+    });
+    for (const std::string& t : texts)
+        EXPECT_EQ(t, texts[0]);
+    EXPECT_NE(texts[0].find("1.234,50"), std::string::npos) << texts[0];
+}
+
+} // namespace
+} // namespace tarnok
