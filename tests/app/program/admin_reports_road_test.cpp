@@ -3,7 +3,8 @@
 // Ctrl+C in the bestek's view; in the administration "Bestand" › "Afdrukvoorbeeld" ›
 // "Kostenverdeling..." through the print dialog to the preview, whose "PDF" writes the
 // section titles and the centres' totals; the program's clipboard table is byte for byte as
-// the copy left it, and Ctrl+V on an item of another bestek pastes the three copied items.
+// the copy left it, and Ctrl+V on an item of the administered bestek, or of another one when
+// the administration is definitive, pastes the three copied items.
 // A paste whose items the catalogue refuses lists why once OK is pressed.
 
 #include "print_road.h"
@@ -199,116 +200,152 @@ protected:
         x_screen::click(600, 343);
     }
 
+    // From the administration ("A" on the toolbar), "Bestand" › "Afdrukvoorbeeld" ›
+    // "Kostenverdeling..." (the third entry from the end: "Budgetten..." and "Bestek..."
+    // follow it; which entries above it are enabled depends on the administration), in
+    // the settlement view with its sections apart (ticked as the dialog opens) or as the
+    // dialog offers it; the preview's "PDF" writes what it shows, whose text this answers.
+    // The preview closed, the clipboard is as the copy left it.
+    std::string print_cost_allocation(bool settlement)
+    {
+        const std::map<std::string, std::string> copied = clipboard_files(p_.temp_folder());
+        x_screen::click(712, 38);
+        QThread::msleep(1500);
+        keep(x_screen::settled(), "administration");
+        print_preview_entry(-3);
+        EXPECT_TRUE(p_.window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
+        QThread::msleep(500);
+        if (settlement) x_screen::click(241, 207); // "Afrekenstaat"
+        keep(x_screen::settled(), "dialog");
+        x_screen::press({"Return"}); // "Afdrukken"
+        if (!p_.window_shown("Afdrukvoorbeeld", 30000)) {
+            ADD_FAILURE() << "the preview opens";
+            return {};
+        }
+        const unsigned long preview = x_screen::window_of(p_.pid(), "Afdrukvoorbeeld", 5000);
+        const QRect at = x_screen::geometry_of(preview);
+        const QImage shown = x_screen::settled();
+        keep(shown, "preview");
+        // Its last button is "PDF".
+        const auto buttons =
+            ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
+        if (buttons.size() < 8) {
+            ADD_FAILURE() << "the preview's buttons are not found";
+            return {};
+        }
+        x_screen::click(buttons.back().first + 4, at.top() + 15);
+        EXPECT_TRUE(p_.window_shown("Afdruk opslaan als pdf-bestand"));
+        x_screen::settled(); // the file dialog drawn and ready for typing
+        p_.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "kostenverdeling.pdf");
+        const fs::path pdf = written_file(work_, "kostenverdeling.pdf", 15000);
+        EXPECT_FALSE(pdf.empty()) << "no PDF written";
+        QThread::msleep(500);
+        const std::string words =
+            pdf.empty() ? std::string()
+                        : pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) +
+                                         " -");
+        x_keyboard::focus(preview);
+        x_screen::press({"Escape"});
+        EXPECT_TRUE(gone(p_.pid(), "Afdrukvoorbeeld"));
+        EXPECT_TRUE(gone(p_.pid(), "Afdrukinstellingen"));
+        x_keyboard::focus(main_);
+        EXPECT_EQ(x_screen::clipboard_text(), "9999999999999");
+        EXPECT_TRUE(clipboard_files(p_.temp_folder()) == copied)
+            << "the print changed the program's clipboard table";
+        return words;
+    }
+    // Ctrl+V on item 010030 of the bestek's view: the three copied items follow it, drawn
+    // as the copied ones (195 pixels further down: their main codes and texts; the caret
+    // may blink in the first), with no question asked.
+    void paste_after_the_last_item()
+    {
+        x_screen::click(646, 38);
+        QThread::msleep(1500);
+        on_the_last_item();
+        const QImage ready = x_screen::settled();
+        keep(ready, "ready");
+        x_screen::press({"ctrl+v"});
+        QThread::msleep(1000);
+        const QImage pasted = x_screen::settled();
+        keep(pasted, "pasted");
+        EXPECT_EQ(x_screen::window_of(p_.pid(), "Besteksposten plakken", 0), 0u)
+            << "items of the bestek's own catalogue year were questioned";
+        const QRect originals(297, 170, 470, 180);
+        EXPECT_LT(screen_judge::changed_share(ready, pasted, originals), 0.01);
+        EXPECT_GT(screen_judge::changed_share(ready, pasted, originals.translated(0, 195)),
+                  0.05)
+            << "the paste shows no new rows";
+        const QImage first = ready.copy(originals);
+        EXPECT_LT(screen_judge::changed_share(first, pasted.copy(originals.translated(0, 195)),
+                                              QRect(QPoint(0, 0), first.size())),
+                  0.01)
+            << "the pasted rows do not look like the copied ones";
+        EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_items);
+    }
+    // The saved bestek `after` holds the items of `before` unchanged and, beside them,
+    // three new ones with the copied items' codes and texts.
+    void holds_the_copied_items(const std::map<std::string, std::string>& before,
+                                std::map<std::string, std::string> after)
+    {
+        std::vector<std::string> pasted, copied;
+        for (const auto& [number, line] : after)
+            if (!before.contains(number)) pasted.push_back(line);
+        for (const std::string& number : copied_items)
+            copied.push_back(before.at(number));
+        EXPECT_EQ(pasted, copied);
+        for (const auto& [number, line] : before)
+            EXPECT_EQ(after[number], line) << number;
+    }
+
     const std::vector<std::string> copied_items{"010010", "010020", "010030"};
     real_program p_{root_ / "run"};
     unsigned long main_ = 0;
 };
 
+// On a definitive administration, which offers the settlement view with its sections but
+// takes no paste of its own, the copied items go into a second bestek, the sample as it is.
 TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_for_the_paste)
 {
     administer(document_, true, true);
-    // A second bestek, the sample as it is, to paste into: the definitive administration
-    // takes no paste of its own.
     const fs::path other = work_ / "docs" / "ander.bst";
     for (const char* ext : {".bst", ".fpt", ".cdx"})
         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
                       work_ / "docs" / (std::string("ander") + ext));
     const std::map<std::string, std::string> items_before = items_of(document_);
     ASSERT_NO_FATAL_FAILURE(copy_three_items());
-    const std::map<std::string, std::string> copied = clipboard_files(p_.temp_folder());
-
-    x_screen::click(712, 38); // back to the administration ("A")
-    QThread::msleep(1500);
-    keep(x_screen::settled(), "administration");
-
-    // "Bestand" › "Afdrukvoorbeeld" › "Kostenverdeling...", the third entry from the end
-    // ("Budgetten..." and "Bestek..." follow it); which entries above it are enabled
-    // depends on the administration.
-    print_preview_entry(-3);
-    ASSERT_TRUE(p_.window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
-    QThread::msleep(500);
-    // "Afrekenstaat", its sections on pages of their own (ticked as the dialog opens).
-    x_screen::click(241, 207);
-    keep(x_screen::settled(), "dialog");
-    x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(p_.window_shown("Afdrukvoorbeeld", 30000)) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p_.pid(), "Afdrukvoorbeeld", 5000);
-    const QRect at = x_screen::geometry_of(preview);
-    const QImage shown = x_screen::settled();
-    keep(shown, "preview");
-
-    // Its last button, "PDF", writes what the preview shows: the section titles, the
-    // centres' lines and the totals.
-    const auto buttons =
-        ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
-    ASSERT_GE(buttons.size(), 8u);
-    x_screen::click(buttons.back().first + 4, at.top() + 15);
-    ASSERT_TRUE(p_.window_shown("Afdruk opslaan als pdf-bestand"));
-    p_.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "kostenverdeling.pdf");
-    const fs::path pdf = written_file(work_, "kostenverdeling.pdf", 15000);
-    ASSERT_FALSE(pdf.empty()) << "no PDF written";
-    QThread::msleep(500);
-    const std::string words =
-        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    const std::string words = print_cost_allocation(true);
     for (const char* line :
          {"Kostenverdeling - Afrekenstaat", "Besteksposten", "Totalen", "Totaal Besteksposten",
-          "Totaal Bestekswijzigingen", "Totaal Extra declaraties", "TOTAAL"})
+          "Totaal Bestekswijzigingen", "Totaal Extra declaraties", "Totaal kostenplaats",
+          "6.000,00", "4.000,00", "10.000,00", "TOTAAL"})
         EXPECT_NE(words.find(line), std::string::npos) << line << " in\n" << words;
-    x_keyboard::focus(preview);
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(gone(p_.pid(), "Afdrukvoorbeeld"));
-    ASSERT_TRUE(gone(p_.pid(), "Afdrukinstellingen"));
-    x_keyboard::focus(main_);
 
-    // The clipboard is as the copy left it.
-    EXPECT_EQ(x_screen::clipboard_text(), "9999999999999");
-    EXPECT_TRUE(clipboard_files(p_.temp_folder()) == copied)
-        << "the print changed the program's clipboard table";
-
-    // The other bestek opened ("Bestand" › "Openen..."), Ctrl+V on its item 010030: the
-    // three copied items follow it, as the copied ones look.
+    // The other bestek opened ("Bestand" › "Openen...").
     p_.menu_item(0, 1);
     ASSERT_TRUE(p_.window_shown("Kies een besteksbestand"));
     p_.answer_file_dialog("Kies een besteksbestand", other);
     QThread::msleep(3000);
-    x_screen::click(646, 38);
-    QThread::msleep(1500);
-    on_the_last_item();
-    const QImage ready = x_screen::settled();
-    keep(ready, "ready");
-    x_screen::press({"ctrl+v"});
-    QThread::msleep(1000);
-    const QImage pasted = x_screen::settled();
-    keep(pasted, "pasted");
-    EXPECT_EQ(x_screen::window_of(p_.pid(), "Besteksposten plakken", 0), 0u)
-        << "items of the bestek's own catalogue year were questioned";
-    // The three copied items drawn again below the last one (195 pixels further down),
-    // their main codes and texts as the originals; the caret may blink in the first.
-    const QRect originals(297, 170, 470, 180);
-    EXPECT_LT(screen_judge::changed_share(ready, pasted, originals), 0.01);
-    EXPECT_GT(screen_judge::changed_share(ready, pasted, originals.translated(0, 195)), 0.05)
-        << "the paste shows no new rows";
-    QImage moved = pasted.copy(originals.translated(0, 195));
-    QImage first = ready.copy(originals);
-    EXPECT_LT(screen_judge::changed_share(first, moved, QRect(QPoint(0, 0), first.size())),
-              0.01)
-        << "the pasted rows do not look like the copied ones";
-    EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_items);
-
-    // Saved on closing: the other bestek holds its own items and three new ones with the
-    // copied items' codes and texts; the administered one is unchanged.
+    paste_after_the_last_item();
+    // Saved on closing; the administered bestek is unchanged.
     EXPECT_EQ(p_.end(), 0);
-    std::map<std::string, std::string> after = items_of(other);
-    std::vector<std::string> pasted_items;
-    for (const auto& [number, line] : after)
-        if (!items_before.contains(number)) pasted_items.push_back(line);
-    std::vector<std::string> copied_lines;
-    for (const std::string& number : copied_items)
-        copied_lines.push_back(items_before.at(number));
-    EXPECT_EQ(pasted_items, copied_lines);
-    for (const auto& [number, line] : items_before)
-        EXPECT_EQ(after[number], line) << number;
+    holds_the_copied_items(items_before, items_of(other));
     EXPECT_EQ(items_of(document_), items_before);
+}
+
+// An administration not yet definitive offers the view of the tender prices alone and
+// takes the paste itself.
+TEST_F(admin_reports_road, the_copied_rows_paste_into_the_administered_bestek_after_the_print)
+{
+    administer(document_, false, true);
+    const std::map<std::string, std::string> items_before = items_of(document_);
+    ASSERT_NO_FATAL_FAILURE(copy_three_items());
+    const std::string words = print_cost_allocation(false);
+    for (const char* line : {"Kostenverdeling - Inschrijvingsstaat", "Totaal kostenplaats",
+                             "6.000,00", "4.000,00", "10.000,00", "TOTAAL"})
+        EXPECT_NE(words.find(line), std::string::npos) << line << " in\n" << words;
+    paste_after_the_last_item();
+    EXPECT_EQ(p_.end(), 0);
+    holds_the_copied_items(items_before, items_of(document_));
 }
 
 // The sample's items as they are: the paste's catalogue check lists them as refused
