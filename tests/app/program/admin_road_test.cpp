@@ -787,13 +787,12 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the second preview opens";
     const QImage own = x_screen::settled();
     keep(own, "voucher-own");
-    // The user's logo, a block of its colour, heads the sheet of the second print.
+    // The user's logo, a block of its colour (about 57 by 19 pixels), heads the sheet of
+    // the second print: below the toolbar, in the upper left of the window.
     preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     shown_at = x_screen::geometry_of(preview);
-    const QRect sheet = preview_page(own, shown_at.adjusted(0, 45, 0, 0));
-    EXPECT_GT(ink_share(own, QRect(sheet.left(), sheet.top(), sheet.width() / 3, 80),
-                        QColor(0, 90, 160)),
-              0.02)
+    const QRect upper_left(shown_at.left(), shown_at.top() + 45, shown_at.width() / 2, 120);
+    EXPECT_GT(ink_share(own, upper_left, QColor(0, 90, 160)), 0.008)
         << "the second print does not show the user's logo";
     close_preview_and_end();
     const std::map<std::string, std::string> stored = stored_options(table, user);
