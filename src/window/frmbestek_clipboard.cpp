@@ -126,6 +126,10 @@ public:
         xbase::session& s = session();
         if (!s.used("_rawcopytemp") || !s.used("cat")) return true;
         raw::conversion_context ctx{s, s.get("_rawcopytemp"), target_year};
+        // Without the log an OK that refused every item would paste nothing unexplained.
+        ctx.frmmemo = [this](const std::string& caption, const std::string& text) {
+            w_.memo_window(text, caption, true);
+        };
         const bool go_on = raw::frmconversie2015(ctx, &tarnok::frmconversie2015::show);
         s.select(w_.name_);
         return go_on;

@@ -2,8 +2,10 @@
 // pixels and the files it writes: on an administered document three items copied with
 // Ctrl+C in the bestek's view; in the administration "Bestand" › "Afdrukvoorbeeld" ›
 // "Kostenverdeling..." through the print dialog to the preview, whose "PDF" writes the
-// centres' lines and totals; the program's clipboard table is byte for byte as the copy
-// left it, and Ctrl+V offers the three copied items.
+// section titles and the centres' totals; the program's clipboard table is byte for byte as
+// the copy left it, and Ctrl+V on an item of the administered bestek, or of another one when
+// the administration is definitive, pastes the three copied items.
+// A paste whose items the catalogue refuses lists why once OK is pressed.
 
 #include "print_road.h"
 #include "administered_document.h"
@@ -39,10 +41,12 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/admin-reports-%2.png").arg(folder, name));
 }
 
-// The sample document as an administration without bookings, and two
-// cost-split rows (centres 100 and 200) under its first item (a heading's sixth digit is
-// blank).
-void administer(const fs::path& document)
+// The sample document as an administration without bookings, and two cost-split rows
+// (centres 100 and 200) under its first item (a heading's sixth digit is blank). Stamped,
+// its items carry the month of the 2015 catalogue they came from, as an item inserted from
+// it does: the sample's own items carry none and codes the sample catalogue lacks, so a
+// paste refuses them.
+void administer(const fs::path& document, bool definitive, bool stamped)
 {
     std::string item;
     {
@@ -56,11 +60,14 @@ void administer(const fs::path& document)
         put_setting(t, "01", "20", 17, "ADMI01-02-2024");
         put_setting(t, "03", "020005", 23, "10-01-2024");
         put_setting(t, "03", "020007", 27, "4");
-        for (t.go_top(); !t.eof() && item.empty(); t.skip()) {
+        for (t.go_top(); !t.eof(); t.skip()) {
             const std::string key = text::rtrim(t.get("indicatief").as_string());
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "23" && key.size() == 8 &&
-                key[5] != ' ' && text::right(key, 2) == "00")
-                item = text::left(key, 6);
+            if (text::alltrim(t.get("bestekdeel").as_string()) != "23" || key.size() != 8 ||
+                key[5] == ' ' || text::right(key, 2) != "00")
+                continue;
+            if (item.empty()) item = text::left(key, 6);
+            if (stamped && t.get("regelnr").as_number() == 0)
+                t.set("jaarmaand", xbase::value(std::string("201501")));
         }
         for (const char* centre : {"100", "200"}) {
             t.append_blank();
@@ -71,13 +78,33 @@ void administer(const fs::path& document)
             t.set("hoeveelhd", xbase::value(std::string(centre) == "100" ? 6000.0 : 4000.0));
         }
     }
-    // Its header, not yet definitive (the bestek can still be changed), and an item's
-    // record, as every administration holds.
+    // Its header, definitive (the reports of every stage are offered, the bestek is
+    // locked) or not yet (the bestek can still be changed), and an item's record, as every
+    // administration holds.
     xbase::session s;
     xbase::table& a = new_admi_table(s, document);
-    add_admi_header(a, false);
+    add_admi_header(a, definitive);
     a.append_blank();
     a.set("post", xbase::value(item));
+}
+
+// The items of part "23" of a saved document: number, main code and the texts of its
+// head and text rows, one line each, in key order.
+std::map<std::string, std::string> items_of(const fs::path& document)
+{
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document), "doc", {});
+    std::map<std::string, std::string> out;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string key = text::rtrim(t.get("indicatief").as_string());
+        if (t.deleted() || text::alltrim(t.get("bestekdeel").as_string()) != "23" ||
+            key.size() != 8 || key[5] == ' ' || text::right(key, 2) != "00")
+            continue;
+        std::string& line = out[text::left(key, 6)];
+        if (line.empty()) line = text::rtrim(t.get("hoofdcode").as_string());
+        line += " | " + text::rtrim(t.get("tekstrtf").as_string());
+    }
+    return out;
 }
 
 // The files of the program's clipboard table (`_rawcopytemp` with its memo and index
@@ -125,107 +152,244 @@ void shift_click(int x, int y)
     QThread::msleep(300);
 }
 
+// The visible windows of the program whose title starts with `title`.
+std::vector<unsigned long> windows_titled(qint64 pid, const QString& title)
+{
+    const x_keyboard::tool_run ids =
+        x_screen::run("xdotool", {"search", "--all", "--onlyvisible", "--pid",
+                                  QString::number(pid), "--name", "^" + title});
+    std::vector<unsigned long> out;
+    if (!ids.ok) return out;
+    for (const QString& id : QString::fromStdString(ids.output).split('\n', Qt::SkipEmptyParts))
+        out.push_back(id.toULong());
+    return out;
+}
+
 class admin_reports_road : public sample_document_road
 {
 protected:
-    void SetUp() override
+    // The program on the document, the three items 010010 to 010030 copied with Ctrl+C in
+    // the bestek's own view ("B" on the toolbar), where the grid copies rows.
+    void copy_three_items()
     {
-        sample_document_road::SetUp();
-        if (HasFatalFailure()) return;
-        administer(document_);
+        ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+        QThread::msleep(3000);
+        main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
+        ASSERT_NE(main_, 0u);
+        x_keyboard::focus(main_);
+        keep(x_screen::settled(), "opened");
+        x_screen::click(646, 38);
+        QThread::msleep(1500);
+        x_screen::click(121, 230); // "Deel 2.2. Nadere beschrijving" in the structure pane
+        keep(x_screen::settled(), "part");
+        shift_click(600, 178); // 010010
+        shift_click(600, 343); // to 010030
+        keep(x_screen::settled(), "selected");
+        x_screen::press({"ctrl+c"});
+        keep(x_screen::settled(), "copied");
+        ASSERT_EQ(x_screen::clipboard_text(), "9999999999999") << "the rows were not copied";
+        ASSERT_FALSE(clipboard_files(p_.temp_folder()).empty()) << "no clipboard table";
+        EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_items);
     }
+    // The caret on item 010030's text in the bestek's view, the selection let go (a click
+    // on the heading above; a click on a selected row would drag it).
+    void on_the_last_item()
+    {
+        x_screen::click(121, 230);
+        x_screen::click(600, 148);
+        x_screen::click(600, 343);
+    }
+
+    // From the administration ("A" on the toolbar), "Bestand" › "Afdrukvoorbeeld" ›
+    // "Kostenverdeling..." (the third entry from the end: "Budgetten..." and "Bestek..."
+    // follow it; which entries above it are enabled depends on the administration), in
+    // the settlement view with its sections apart (ticked as the dialog opens) or as the
+    // dialog offers it; the preview's "PDF" writes what it shows, whose text this answers.
+    // The preview closed, the clipboard is as the copy left it.
+    std::string print_cost_allocation(bool settlement)
+    {
+        const std::map<std::string, std::string> copied = clipboard_files(p_.temp_folder());
+        x_screen::click(712, 38);
+        QThread::msleep(1500);
+        keep(x_screen::settled(), "administration");
+        print_preview_entry(-3);
+        EXPECT_TRUE(p_.window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
+        QThread::msleep(500);
+        if (settlement) x_screen::click(241, 207); // "Afrekenstaat"
+        keep(x_screen::settled(), "dialog");
+        x_screen::press({"Return"}); // "Afdrukken"
+        if (!p_.window_shown("Afdrukvoorbeeld", 30000)) {
+            ADD_FAILURE() << "the preview opens";
+            return {};
+        }
+        const unsigned long preview = x_screen::window_of(p_.pid(), "Afdrukvoorbeeld", 5000);
+        const QRect at = x_screen::geometry_of(preview);
+        const QImage shown = x_screen::settled();
+        keep(shown, "preview");
+        // Its last button is "PDF".
+        const auto buttons =
+            ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
+        if (buttons.size() < 8) {
+            ADD_FAILURE() << "the preview's buttons are not found";
+            return {};
+        }
+        x_screen::click(buttons.back().first + 4, at.top() + 15);
+        EXPECT_TRUE(p_.window_shown("Afdruk opslaan als pdf-bestand"));
+        x_screen::settled(); // the file dialog drawn and ready for typing
+        p_.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "kostenverdeling.pdf");
+        const fs::path pdf = written_file(work_, "kostenverdeling.pdf", 15000);
+        EXPECT_FALSE(pdf.empty()) << "no PDF written";
+        QThread::msleep(500);
+        const std::string words =
+            pdf.empty() ? std::string()
+                        : pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) +
+                                         " -");
+        x_keyboard::focus(preview);
+        x_screen::press({"Escape"});
+        EXPECT_TRUE(gone(p_.pid(), "Afdrukvoorbeeld"));
+        EXPECT_TRUE(gone(p_.pid(), "Afdrukinstellingen"));
+        x_keyboard::focus(main_);
+        EXPECT_EQ(x_screen::clipboard_text(), "9999999999999");
+        EXPECT_TRUE(clipboard_files(p_.temp_folder()) == copied)
+            << "the print changed the program's clipboard table";
+        return words;
+    }
+    // Ctrl+V on item 010030 of the bestek's view: the three copied items follow it, drawn
+    // as the copied ones (195 pixels further down: their main codes and texts; the caret
+    // may blink in the first), with no question asked.
+    void paste_after_the_last_item()
+    {
+        x_screen::click(646, 38);
+        QThread::msleep(1500);
+        on_the_last_item();
+        const QImage ready = x_screen::settled();
+        keep(ready, "ready");
+        x_screen::press({"ctrl+v"});
+        QThread::msleep(1000);
+        const QImage pasted = x_screen::settled();
+        keep(pasted, "pasted");
+        EXPECT_EQ(x_screen::window_of(p_.pid(), "Besteksposten plakken", 0), 0u)
+            << "items of the bestek's own catalogue year were questioned";
+        const QRect originals(297, 170, 470, 180);
+        EXPECT_LT(screen_judge::changed_share(ready, pasted, originals), 0.01);
+        EXPECT_GT(screen_judge::changed_share(ready, pasted, originals.translated(0, 195)),
+                  0.05)
+            << "the paste shows no new rows";
+        const QImage first = ready.copy(originals);
+        EXPECT_LT(screen_judge::changed_share(first, pasted.copy(originals.translated(0, 195)),
+                                              QRect(QPoint(0, 0), first.size())),
+                  0.01)
+            << "the pasted rows do not look like the copied ones";
+        EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_items);
+    }
+    // The saved bestek `after` holds the items of `before` unchanged and, beside them,
+    // three new ones with the copied items' codes and texts.
+    void holds_the_copied_items(const std::map<std::string, std::string>& before,
+                                std::map<std::string, std::string> after)
+    {
+        std::vector<std::string> pasted, copied;
+        for (const auto& [number, line] : after)
+            if (!before.contains(number)) pasted.push_back(line);
+        for (const std::string& number : copied_items)
+            copied.push_back(before.at(number));
+        EXPECT_EQ(pasted, copied);
+        for (const auto& [number, line] : before)
+            EXPECT_EQ(after[number], line) << number;
+    }
+
+    const std::vector<std::string> copied_items{"010010", "010020", "010030"};
+    real_program p_{root_ / "run"};
+    unsigned long main_ = 0;
 };
 
-TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows)
+// On a definitive administration, which offers the settlement view with its sections but
+// takes no paste of its own, the copied items go into a second bestek, the sample as it is.
+TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_for_the_paste)
 {
-    real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    QThread::msleep(3000);
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
-    ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
-    keep(x_screen::settled(), "opened");
-
-    // Items 010010 to 010030 copied in the bestek's own view ("B" on the toolbar), where
-    // the grid copies rows.
-    x_screen::click(646, 38);
-    QThread::msleep(1500);
-    x_screen::click(121, 230); // "Deel 2.2. Nadere beschrijving" in the structure pane
-    keep(x_screen::settled(), "part");
-    shift_click(600, 178); // 010010
-    shift_click(600, 343); // to 010030
-    keep(x_screen::settled(), "selected");
-    x_screen::press({"ctrl+c"});
-    keep(x_screen::settled(), "copied");
-    ASSERT_EQ(x_screen::clipboard_text(), "9999999999999") << "the rows were not copied";
-    const std::map<std::string, std::string> copied = clipboard_files(p.temp_folder());
-    ASSERT_FALSE(copied.empty()) << "no clipboard table";
-    EXPECT_EQ(clipboard_items(p.temp_folder(), root_ / "clip"),
-              (std::vector<std::string>{"010010", "010020", "010030"}));
-
-    x_screen::click(712, 38); // back to the administration ("A")
-    QThread::msleep(1500);
-    keep(x_screen::settled(), "administration");
-
-    // "Bestand" › "Afdrukvoorbeeld" › "Kostenverdeling...", the third entry from the end
-    // ("Budgetten..." and "Bestek..." follow it); which entries above it are enabled
-    // depends on the administration.
-    print_preview_entry(-3);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
-    keep(x_screen::settled(), "dialog");
-    x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld", 30000)) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-    const QRect at = x_screen::geometry_of(preview);
-    const QImage shown = x_screen::settled();
-    keep(shown, "preview");
-
-    // Its last button, "PDF", writes what the preview shows: the centres' lines and totals.
-    const auto buttons =
-        ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
-    ASSERT_GE(buttons.size(), 8u);
-    x_screen::click(buttons.back().first + 4, at.top() + 15);
-    ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
-    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "kostenverdeling.pdf");
-    const fs::path pdf = written_file(work_, "kostenverdeling.pdf", 15000);
-    ASSERT_FALSE(pdf.empty()) << "no PDF written";
-    QThread::msleep(500);
-    const std::string words =
-        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
-    for (const char* line : {"Totaal kostenplaats", "TOTAAL", "6.000,00", "4.000,00",
-                             "10.000,00"})
+    administer(document_, true, true);
+    const fs::path other = work_ / "docs" / "ander.bst";
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                      work_ / "docs" / (std::string("ander") + ext));
+    const std::map<std::string, std::string> items_before = items_of(document_);
+    ASSERT_NO_FATAL_FAILURE(copy_three_items());
+    const std::string words = print_cost_allocation(true);
+    for (const char* line :
+         {"Kostenverdeling - Afrekenstaat", "Besteksposten", "Totalen", "Totaal Besteksposten",
+          "Totaal Bestekswijzigingen", "Totaal Extra declaraties", "Totaal kostenplaats",
+          "6.000,00", "4.000,00", "10.000,00", "TOTAAL"})
         EXPECT_NE(words.find(line), std::string::npos) << line << " in\n" << words;
-    x_keyboard::focus(preview);
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
-    ASSERT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
-    x_keyboard::focus(main);
 
-    // The clipboard is as the copy left it.
-    EXPECT_EQ(x_screen::clipboard_text(), "9999999999999");
-    EXPECT_TRUE(clipboard_files(p.temp_folder()) == copied)
-        << "the print changed the program's clipboard table";
+    // The other bestek opened ("Bestand" › "Openen...").
+    p_.menu_item(0, 1);
+    ASSERT_TRUE(p_.window_shown("Kies een besteksbestand"));
+    p_.answer_file_dialog("Kies een besteksbestand", other);
+    QThread::msleep(3000);
+    paste_after_the_last_item();
+    // Saved on closing; the administered bestek is unchanged.
+    EXPECT_EQ(p_.end(), 0);
+    holds_the_copied_items(items_before, items_of(other));
+    EXPECT_EQ(items_of(document_), items_before);
+}
 
-    // Ctrl+V on item 010030 in the bestek's view once the selection is let go (a click on
-    // the heading above; a click on a selected row would drag it): the paste first lists
-    // the pasted items for their main codes, and those are the three copied.
-    x_screen::click(646, 38);
-    QThread::msleep(1500);
-    x_screen::click(121, 230);
-    x_screen::click(600, 148);
-    x_screen::click(600, 343);
+// An administration not yet definitive offers the view of the tender prices alone and
+// takes the paste itself.
+TEST_F(admin_reports_road, the_copied_rows_paste_into_the_administered_bestek_after_the_print)
+{
+    administer(document_, false, true);
+    const std::map<std::string, std::string> items_before = items_of(document_);
+    ASSERT_NO_FATAL_FAILURE(copy_three_items());
+    const std::string words = print_cost_allocation(false);
+    for (const char* line : {"Kostenverdeling - Inschrijvingsstaat", "Totaal kostenplaats",
+                             "6.000,00", "4.000,00", "10.000,00", "TOTAAL"})
+        EXPECT_NE(words.find(line), std::string::npos) << line << " in\n" << words;
+    paste_after_the_last_item();
+    EXPECT_EQ(p_.end(), 0);
+    holds_the_copied_items(items_before, items_of(document_));
+}
+
+// The sample's items as they are: the paste's catalogue check lists them as refused
+// ("Hoofdcode bestaat niet meer.": the sample catalogue lacks their codes); OK takes them
+// off the paste and says so in the text window, and the bestek keeps its items.
+TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
+{
+    administer(document_, false, false);
+    const std::map<std::string, std::string> items_before = items_of(document_);
+    ASSERT_NO_FATAL_FAILURE(copy_three_items());
+    on_the_last_item();
     const QImage ready = x_screen::settled();
-    keep(ready, "ready");
     x_screen::press({"ctrl+v"});
-    const QImage asked = x_screen::settled();
-    keep(asked, "paste-asked");
+    ASSERT_TRUE(p_.window_shown("Besteksposten plakken", 10000)) << "the paste asked nothing";
+    const unsigned long asked = x_screen::window_of(p_.pid(), "Besteksposten plakken", 0);
+    const QImage listed = x_screen::settled();
+    keep(listed, "paste-asked");
     const QRect list(130, 130, 740, 90); // the list's three lines
-    EXPECT_GT(screen_judge::changed_share(ready, asked, list), 0.05) << "the paste asked nothing";
-    EXPECT_EQ(clipboard_items(p.temp_folder(), root_ / "clip"),
-              (std::vector<std::string>{"010010", "010020", "010030"}));
-    x_screen::click(826, 440); // "Annuleren"
-    QThread::msleep(500);
-    EXPECT_EQ(p.end(), 0);
+    EXPECT_GT(screen_judge::changed_share(ready, listed, list), 0.05);
+    x_screen::click(721, 440); // "OK"
+    // The text window of the same caption over the list, its three lines the refused items.
+    std::vector<unsigned long> shown;
+    EXPECT_TRUE(eventually(
+        [&] {
+            shown = windows_titled(p_.pid(), "Besteksposten plakken");
+            return shown.size() == 2;
+        },
+        10000))
+        << "OK refused the items without a word";
+    const QImage told = x_screen::settled();
+    keep(told, "paste-log");
+    for (const unsigned long log : shown) {
+        if (log == asked) continue;
+        const QRect memo = x_screen::geometry_of(log);
+        EXPECT_EQ(screen_judge::text_bands(told, memo.adjusted(4, 30, -20, -20)).size(), 3u);
+        x_keyboard::focus(log);
+        x_screen::press({"Escape"});
+    }
+    EXPECT_TRUE(gone(p_.pid(), "Besteksposten plakken")) << "the list stayed after its log";
+    x_keyboard::focus(main_);
+    EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_items)
+        << "the refusal emptied the clipboard";
+    EXPECT_EQ(p_.end(), 0);
+    EXPECT_EQ(items_of(document_), items_before);
 }
 
 } // namespace

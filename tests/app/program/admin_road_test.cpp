@@ -5,7 +5,9 @@
 // Ctrl+Delete on it asks "Extra declaratie verwijderen?"; a claim of period 1 draws in the
 // locked colour and takes no typing; "Opmerking..." keeps the typed remark. Ctrl+Insert
 // opens the daily and weekly report window on today; a date of period 1 shows read-only,
-// a later date keeps what is typed, and OK with a save keeps the day's report.
+// a later date keeps what is typed, and OK with a save keeps the day's report. A supplier's
+// post-calculation voucher and a print of the user's own after it leave the user's logo in
+// the settings table.
 
 #include "administered_document.h"
 #include "print_road.h"
@@ -17,18 +19,23 @@
 #include "../../platform/printsurface/pdf_tools.h"
 
 #include "../sample_data_lock.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -689,14 +696,17 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
 
 // The administration with an hours-registration project code offers the post-calculations:
 // "Nacalculatie 2..." shows its page on the default period and goes to the preview.
+// The document's hours-registration project code.
+void set_project(const fs::path& document, const std::string& code)
+{
+    edit_document(document,
+                  [&code](xbase::table& t) { put_setting(t, "03", "020015", 11, code); });
+}
+
 class postcalc_road : public admin_road
 {
 protected:
-    void prepare(const fs::path& document) override
-    {
-        edit_document(document,
-                      [](xbase::table& t) { put_setting(t, "03", "020015", 11, "P26"); });
-    }
+    void prepare(const fs::path& document) override { set_project(document, "P26"); }
 };
 
 TEST_F(postcalc_road, the_second_post_calculation_opens_on_its_page_and_previews)
@@ -722,6 +732,141 @@ TEST_F(postcalc_road, the_second_post_calculation_opens_on_its_page_and_previews
             rows = s.open(e.path(), "ukraw", {}).reccount();
         }
     EXPECT_GT(rows, 0);
+}
+
+// The stored page options of family "algemeen" in the settings table `table`: key to value
+// (the short and the long part joined), of the user `user`.
+std::map<std::string, std::string> stored_options(const fs::path& table, const std::string& user)
+{
+    std::map<std::string, std::string> out;
+    xbase::session s;
+    xbase::table& t = s.open(table, "settings", {});
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("username").as_string()) == user &&
+            text::lower(text::rtrim(t.get("group").as_string())) == "algemeen")
+            out[text::rtrim(t.get("key").as_string())] =
+                text::rtrim(t.get("waardekort").as_string()) +
+                text::rtrim(t.get("waardelang").as_string());
+    return out;
+}
+
+// The value of `key` of group "algemeen" for `user` written as the store writes it: short
+// texts in `waardekort`, longer ones in `waardelang`.
+void store_option(xbase::table& t, const std::string& user, const std::string& key,
+                  const std::string& value)
+{
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("username").as_string()) == user &&
+            text::lower(text::rtrim(t.get("group").as_string())) == "algemeen" &&
+            text::rtrim(t.get("key").as_string()) == key)
+            break;
+    if (t.eof()) {
+        t.append_blank();
+        t.set("username", xbase::value(user));
+        t.set("group", xbase::value(std::string("algemeen")));
+        t.set("key", xbase::value(key));
+        t.set("type", xbase::value(std::string("C")));
+    }
+    const bool short_text = value.size() < 20;
+    t.set("waardekort", xbase::value(short_text ? value : std::string()));
+    t.set("waardelang", xbase::value(short_text ? std::string() : value));
+}
+
+// The customer mode of the firm Pelgrun: a user with a logo of their own, the document's
+// hours-registration project that of the sample registration (supplier "LEV001"), and the
+// program on a data folder and settings table of the test's own.
+class voucher_road : public admin_road
+{
+protected:
+    void prepare(const fs::path& document) override
+    {
+        set_project(document, "P2026001");
+        const fs::path root = document.parent_path().parent_path().parent_path();
+        const fs::path run = root / "run", settings = root / "settings";
+        fs::create_directories(run);
+        copy_sample_folders(run / "data", settings);
+        std::ofstream(run / "tarnok.ini") << "[zoekpaden]\ndata=" << (run / "data").string()
+                                          << "\ndefault=" << settings.string()
+                                          << "\n[module]\npelgrun=1\n";
+        table = settings / "settings.dbf";
+        own_logo = root / "logo" / "eigen logo.bmp";
+        fs::create_directories(own_logo.parent_path());
+        QImage logo(120, 40, QImage::Format_RGB32);
+        logo.fill(QColor(0, 90, 160));
+        ASSERT_TRUE(logo.save(QString::fromStdString(own_logo.string()), "BMP"));
+        const char* login = std::getenv("USER");
+        user = std::string("ZPT") + (login && *login ? login : "root");
+        xbase::session s;
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table& t = s.open(table, "settings", o);
+        store_option(t, user, "LogoBestandnaam", own_logo.string());
+        store_option(t, user, "PrintLogo", "1.0000");
+    }
+    fs::path table, own_logo;
+    std::string user;
+};
+
+// "Nacalculatie 2..." with a supplier chosen prints the supplier's voucher under its
+// letterhead; "Afdrukinstellingen" in its preview, the supplier let go and "Afdrukken"
+// again: the user's logo is what the settings table keeps, the voucher's never.
+TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
+{
+    ASSERT_EQ(stored_options(table, user)["LogoBestandnaam"], own_logo.string());
+    x_screen::settled();
+    from_the_preview_menu(15);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
+    const QRect at = x_screen::geometry_of(dialog);
+    const QImage before_choice = x_screen::settled();
+    keep(before_choice, "voucher-dialog");
+    // The supplier list's first supplier, "LEV001", which ticks the choice beside it.
+    const QPoint suppliers(at.x() + 435, at.y() + 269), only(at.x() + 31, at.y() + 269);
+    x_screen::click(suppliers.x(), suppliers.y());
+    QThread::msleep(600);
+    x_screen::press({"Home"});
+    QThread::msleep(300);
+    x_screen::press({"Return"});
+    const QImage chosen = x_screen::settled();
+    keep(chosen, "voucher-chosen");
+    EXPECT_GT(screen_judge::changed_share(before_choice, chosen,
+                                          QRect(only.x() - 8, only.y() - 8, 16, 16)),
+              0.05)
+        << "choosing the supplier did not tick its box";
+    x_screen::press({"Return"}); // "Afdrukken"
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    QRect shown_at = x_screen::geometry_of(preview);
+    const QImage voucher = x_screen::settled();
+    keep(voucher, "voucher-preview");
+
+    // Its second button, "Afdrukinstellingen", back to the dialog; the supplier let go.
+    const auto buttons =
+        ink_runs(voucher, shown_at.top() + 4, shown_at.top() + 26, shown_at.left(),
+                 shown_at.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 8u);
+    x_screen::click(buttons[1].first + 4, shown_at.top() + 15);
+    ASSERT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog is back";
+    keep(x_screen::settled(), "voucher-again");
+    x_screen::click(only.x(), only.y());
+    keep(x_screen::settled(), "voucher-let-go");
+    x_screen::press({"Return"}); // "Afdrukken"
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the second preview opens";
+    const QImage own = x_screen::settled();
+    keep(own, "voucher-own");
+    // The user's logo, a block of its colour (about 57 by 19 pixels), heads the sheet of
+    // the second print: below the toolbar, in the upper left of the window.
+    preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    shown_at = x_screen::geometry_of(preview);
+    const QRect upper_left(shown_at.left(), shown_at.top() + 45, shown_at.width() / 2, 120);
+    EXPECT_GT(ink_share(own, upper_left, QColor(0, 90, 160)), 0.008)
+        << "the second print does not show the user's logo";
+    close_preview_and_end();
+    const std::map<std::string, std::string> stored = stored_options(table, user);
+    EXPECT_EQ(stored.at("LogoBestandnaam"), own_logo.string());
+    EXPECT_EQ(text::val(stored.at("PrintLogo")), 1);
 }
 
 } // namespace
