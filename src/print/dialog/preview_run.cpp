@@ -28,6 +28,8 @@ viewpro_run::viewpro_run(viewpro_env env, settings& options, report_cells& cells
     job_.vertaal = env_.vertaal;
     job_.sluiten = [this] { sluiten(); };
     job_.context = env_.context;
+    if (env_.make_line_printers) printers_ = env_.make_line_printers(job_);
+    if (printers_) job_.regelprinters = printers_.get();
     if (env_.documentafdrukken && !env_.documenten)
         env_.documenten = [this](const std::vector<std::string>& files) {
             const std::string printer = job_.printcontrol.device();

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ struct viewpro_env
     // The VISI upload's log-in, service and desktop; the PDF and the temp folder are the
     // job's.
     statement_upload_env visi;
+    // The page-header printers of the job (the voucher's letterhead); none: the engine's
+    // neutral ones.
+    std::function<std::unique_ptr<line_printers>(print_job&)> make_line_printers;
 };
 
 class viewpro_run
@@ -124,6 +128,7 @@ private:
     void mark_pages(const std::string& heading, int answer);
 
     viewpro_env env_;
+    std::unique_ptr<line_printers> printers_;
     print_job job_;
     std::string title_;
     bool ended_ = false;

@@ -25,6 +25,7 @@
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/viewpro.h"
 #include "print/dialog/report_builders.h"
+#include "print/layouts/nacalculatie_lines.h"
 #include "reports/admin/admi_report.h"
 #include "reports/bestek/bestek_builders.h"
 #include "reports/bestek/calc_report.h"
@@ -301,6 +302,9 @@ viewpro_env preview_env(application& app, frmbestek* w)
     env.host = w;
     env.username = app.global ? app.global->username : app.username;
     env.temp_folder = files::temp_folder();
+    env.make_line_printers = [](print_job& job) -> std::unique_ptr<line_printers> {
+        return std::make_unique<nacalculatie_printers>(job, files::program_folder());
+    };
     env.message = [](const std::string& text, const std::string& title, int code) {
         return xakkoord(text, title, code);
     };
