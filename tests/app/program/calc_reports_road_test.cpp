@@ -2,7 +2,9 @@
 // document's estimate ("Beeld" › "Calculatie"), "Bestand" › "Afdrukvoorbeeld" ›
 // "Controle op correctheid calculatie...", "Afdrukken": the preview shows a portrait page
 // and its "PDF" writes the check under its title, numbered "Bladnr. 1 van n"; the coverage
-// overview previews a landscape page.
+// overview previews a landscape page; "Tarieven in bestek..." with the breakdown
+// "Uitgesplitst naar bestekspost" previews its first page, and in the ERP mode
+// "Kostenoverzicht..." its first business unit.
 
 #include "print_road.h"
 #include "real_program.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -110,6 +113,142 @@ TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landsc
     ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     ASSERT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
     x_keyboard::focus(main);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.end(), 0);
+}
+
+// The tariff overview and the ERP mode's cost overview, previewed and saved as PDF from
+// the estimate; the menu entries are counted from the end of "Afdrukvoorbeeld".
+class calc_tariff_road : public sample_document_road
+{
+protected:
+    // Started on the sample document and shown in the calculation module.
+    unsigned long estimate(real_program& p)
+    {
+        if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;
+        QThread::msleep(3000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        if (!main) return 0;
+        x_keyboard::focus(main);
+        p.menu_item(2, 1); // "Beeld" › "Calculatie"
+        QThread::msleep(2000);
+        x_keyboard::focus(main);
+        return main;
+    }
+    // The preview's "PDF" saved as `name`; the text of its first page.
+    std::string saved_first_page(real_program& p, unsigned long preview, const QImage& shown,
+                                 const std::string& name)
+    {
+        const QRect at = x_screen::geometry_of(preview);
+        const auto buttons =
+            ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
+        if (buttons.size() < 8u) return "(no toolbar)";
+        x_screen::click(buttons.back().first + 4, at.top() + 15);
+        if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return "(no file dialog)";
+        p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / name);
+        const fs::path pdf = written_file(work_, name, 10000);
+        if (pdf.empty()) return "(no pdf)";
+        QThread::msleep(500);
+        return pdf_tools::run("pdftotext -layout -f 1 -l 1 " + pdf_tools::quoted(pdf.string()) +
+                              " -");
+    }
+    void close_preview(real_program& p, unsigned long preview, unsigned long main)
+    {
+        x_keyboard::focus(preview);
+        x_screen::press({"Escape"});
+        EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+        EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
+        x_keyboard::focus(main);
+    }
+};
+
+TEST_F(calc_tariff_road, the_tariff_overview_per_item_previews_its_first_page)
+{
+    real_program p(root_ / "run");
+    const unsigned long main = estimate(p);
+    ASSERT_NE(main, 0u);
+    // "Tarieven in bestek...", above "Samenvatting...", "Tarievensamenvatting...",
+    // "Dekkingsoverzicht...", "Bouwstoffen...", "Budgetten..." and the check.
+    print_preview_entry(-7);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
+    keep(x_screen::settled(), "tariffs-dialog");
+    // The list of breakdowns on the page "Tarieven", the row under "Calculatieset:",
+    // opened with a click: its third entry, "Uitgesplitst naar bestekspost".
+    const QRect box = x_screen::geometry_of(dialog);
+    x_screen::click(box.left() + 60, box.top() + 84);
+    QThread::msleep(500);
+    keep(x_screen::settled(), "tariffs-list");
+    for (const char* k : {"Down", "Down", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(300);
+    }
+    keep(x_screen::settled(), "tariffs-chosen");
+    x_keyboard::focus(dialog);
+    x_screen::press({"Return"}); // "Afdrukken"
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const QRect at = x_screen::geometry_of(preview);
+    const QImage shown = x_screen::settled();
+    keep(shown, "tariffs-preview");
+    const QRect page_area(at.left(), at.top() + 45, at.width(), at.height() - 70);
+    const QSize page = preview_page(shown, page_area).size();
+    EXPECT_GT(page.height(), page.width()) << "a portrait page";
+    EXPECT_GT(page.height(), 100) << "a page is shown";
+    const std::string first = saved_first_page(p, preview, shown, "tarieven.pdf");
+    EXPECT_NE(first.find("Overzicht tarieven uitgesplitst naar bestekspost"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("Bladnr. 1 van 1"), std::string::npos) << first;
+    // The estimate's one counted build-up line, under its item.
+    EXPECT_NE(first.find("00010000T01"), std::string::npos) << first;
+    EXPECT_NE(first.find("010010 Ontgraven"), std::string::npos) << first;
+    close_preview(p, preview, main);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.end(), 0);
+}
+
+// In the ERP mode (`[klant] kramel=1` in the program's INI) the estimate's print menu
+// offers "Kostenoverzicht...", whose preview opens on the first business unit of the data
+// folder's "bedrijfson".
+TEST_F(calc_tariff_road, the_cost_overview_of_the_erp_mode_shows_the_first_unit)
+{
+    const fs::path run = root_ / "erp";
+    fs::create_directories(run);
+    fs::copy(SAMPLE_DATA_DIR, run / "data", fs::copy_options::recursive);
+    std::ofstream(run / "tarnok.ini")
+        << "[zoekpaden]\ndata=" << (run / "data").string() << "\n[klant]\nkramel=1\n";
+    real_program p(run);
+    const unsigned long main = estimate(p);
+    ASSERT_NE(main, 0u);
+    keep(x_screen::settled(), "erp-estimate");
+    // "Kostenoverzicht...", just above "Tarieven in bestek..."; "Bestand" ›
+    // "Afdrukvoorbeeld" lies one lower in the ERP mode, under "Tavrik-SAP-exportbestand
+    // verzenden...".
+    QStringList keys{"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right"};
+    for (int i = 0; i < 8; ++i)
+        keys << "Up";
+    for (const QString& k : keys) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+    keep(x_screen::settled(), "costs-menu");
+    x_screen::press({"Return"});
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    keep(x_screen::settled(), "costs-dialog");
+    x_screen::press({"Return"}); // "Afdrukken"
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const QRect at = x_screen::geometry_of(preview);
+    const QImage shown = x_screen::settled();
+    keep(shown, "costs-preview");
+    const QRect page_area(at.left(), at.top() + 45, at.width(), at.height() - 70);
+    EXPECT_GT(preview_page(shown, page_area).height(), 100) << "a page is shown";
+    const std::string first = saved_first_page(p, preview, shown, "kosten.pdf");
+    EXPECT_NE(first.find("Kostenoverzicht"), std::string::npos) << first;
+    const std::size_t unit = first.find("Vestiging Noord");
+    EXPECT_NE(unit, std::string::npos) << "the first unit\n" << first;
+    EXPECT_LT(unit, first.find("Vestiging Zuid")) << first;
+    close_preview(p, preview, main);
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);
 }
