@@ -34,94 +34,19 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/calc-%2.png").arg(folder, name));
 }
 
+// What the calculation reports' roads share: the estimate of the sample document, the
+// preview a print dialog's "Afdrukken" opens and the PDF its "PDF" button writes.
 class calc_reports_road : public sample_document_road
 {
-};
-
-TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landscape)
-{
-    real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    QThread::msleep(3000);
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
-    ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
-    p.menu_item(2, 1); // "Beeld" › "Calculatie"
-    QThread::msleep(2000);
-    x_keyboard::focus(main);
-    keep(x_screen::settled(), "estimate");
-
-    print_preview_entry(-1);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
-    keep(x_screen::settled(), "check-dialog");
-    x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-    const QRect at = x_screen::geometry_of(preview);
-    const QImage shown = x_screen::settled();
-    keep(shown, "check-preview");
-    const QRect page_area(at.left(), at.top() + 45, at.width(), at.height() - 70);
-    const QSize portrait = preview_page(shown, page_area).size();
-    EXPECT_GT(portrait.height(), portrait.width()) << "a portrait page";
-    EXPECT_GT(portrait.height(), 100) << "a page is shown";
-
-    // Its last button, "PDF", writes what the preview shows.
-    const auto buttons =
-        ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
-    ASSERT_GE(buttons.size(), 8u);
-    x_screen::click(buttons.back().first + 4, at.top() + 15);
-    const fs::path asked = work_ / "controle.pdf";
-    ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
-    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
-    fs::path pdf;
-    ASSERT_TRUE(eventually(
-        [&] {
-            for (const auto& e : fs::directory_iterator(work_))
-                if (text::upper(e.path().filename().string()).starts_with("CONTROLE.PDF") &&
-                    fs::file_size(e.path()) > 0)
-                    pdf = e.path();
-            return !pdf.empty();
-        },
-        10000));
-    QThread::msleep(500);
-    const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
-    const std::string first =
-        pdf_tools::run("pdftotext -layout -f 1 -l 1 " + pdf_tools::quoted(pdf.string()) + " -");
-    EXPECT_NE(first.find("Controle op correctheid calculatie"), std::string::npos) << first;
-    EXPECT_NE(first.find("Bladnr. 1 van " + std::to_string(pages)), std::string::npos) << first;
-    EXPECT_NE(first.find("Posten die niet onderbouwd"), std::string::npos) << first;
-
-    x_keyboard::focus(preview);
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
-    ASSERT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
-    x_keyboard::focus(main);
-
-    // "Dekkingsoverzicht...", above "Bouwstoffen...", "Budgetten..." and the check.
-    print_preview_entry(-4);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
-    keep(x_screen::settled(), "coverage-dialog");
-    x_screen::press({"Return"});
-    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
-    const unsigned long second = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-    const QImage coverage = x_screen::settled();
-    keep(coverage, "coverage-preview");
-    const QSize landscape = preview_page(coverage, page_area).size();
-    EXPECT_GT(landscape.width(), landscape.height()) << "a landscape page";
-    x_keyboard::focus(second);
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
-    ASSERT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
-    x_keyboard::focus(main);
-    EXPECT_TRUE(p.running());
-    EXPECT_EQ(p.end(), 0);
-}
-
-// The tariff overview and the ERP mode's cost overview, previewed and saved as PDF from
-// the estimate; the menu entries are counted from the end of "Afdrukvoorbeeld".
-class calc_tariff_road : public sample_document_road
-{
 protected:
+    struct shown_preview
+    {
+        unsigned long window = 0;
+        QRect at;
+        QImage shot;
+        QRect page;
+    };
+
     // Started on the sample document and shown in the calculation module.
     unsigned long estimate(real_program& p)
     {
@@ -135,32 +60,90 @@ protected:
         x_keyboard::focus(main);
         return main;
     }
-    // The preview's "PDF" saved as `name`; the text of its first page.
-    std::string saved_first_page(real_program& p, unsigned long preview, const QImage& shown,
-                                 const std::string& name)
+    // The print dialog's "Afdrukken" (its default button): the preview it opens, kept as
+    // `name`, with the page it shows; no window when none opened.
+    shown_preview printed(real_program& p, const char* name)
     {
-        const QRect at = x_screen::geometry_of(preview);
+        shown_preview v;
+        x_screen::press({"Return"});
+        if (!p.window_shown("Afdrukvoorbeeld")) return v;
+        v.window = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+        v.at = x_screen::geometry_of(v.window);
+        v.shot = x_screen::settled();
+        keep(v.shot, name);
+        const QRect page_area(v.at.left(), v.at.top() + 45, v.at.width(), v.at.height() - 70);
+        v.page = preview_page(v.shot, page_area);
+        return v;
+    }
+    // The preview's last button, "PDF", saved as `name`: the file; empty when none came.
+    fs::path saved(real_program& p, const shown_preview& v, const std::string& name)
+    {
         const auto buttons =
-            ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
-        if (buttons.size() < 8u) return "(no toolbar)";
-        x_screen::click(buttons.back().first + 4, at.top() + 15);
-        if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return "(no file dialog)";
+            ink_runs(v.shot, v.at.top() + 4, v.at.top() + 26, v.at.left(), v.at.left() + 700, 6);
+        if (buttons.size() < 8u) return {};
+        x_screen::click(buttons.back().first + 4, v.at.top() + 15);
+        if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / name);
         const fs::path pdf = written_file(work_, name, 10000);
-        if (pdf.empty()) return "(no pdf)";
         QThread::msleep(500);
+        return pdf;
+    }
+    static std::string first_page(const fs::path& pdf)
+    {
+        if (pdf.empty()) return "(no pdf)";
         return pdf_tools::run("pdftotext -layout -f 1 -l 1 " + pdf_tools::quoted(pdf.string()) +
                               " -");
     }
-    void close_preview(real_program& p, unsigned long preview, unsigned long main)
+    void close_preview(real_program& p, const shown_preview& v, unsigned long main)
     {
-        x_keyboard::focus(preview);
+        x_keyboard::focus(v.window);
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
         x_keyboard::focus(main);
     }
 };
+
+TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landscape)
+{
+    real_program p(root_ / "run");
+    const unsigned long main = estimate(p);
+    ASSERT_NE(main, 0u);
+    keep(x_screen::settled(), "estimate");
+
+    print_preview_entry(-1);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    keep(x_screen::settled(), "check-dialog");
+    const shown_preview check = printed(p, "check-preview");
+    ASSERT_NE(check.window, 0u) << "the preview opens";
+    EXPECT_GT(check.page.height(), check.page.width()) << "a portrait page";
+    EXPECT_GT(check.page.height(), 100) << "a page is shown";
+
+    // Its last button, "PDF", writes what the preview shows.
+    const fs::path pdf = saved(p, check, "controle.pdf");
+    ASSERT_FALSE(pdf.empty());
+    const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
+    const std::string first = first_page(pdf);
+    EXPECT_NE(first.find("Controle op correctheid calculatie"), std::string::npos) << first;
+    EXPECT_NE(first.find("Bladnr. 1 van " + std::to_string(pages)), std::string::npos) << first;
+    EXPECT_NE(first.find("Posten die niet onderbouwd"), std::string::npos) << first;
+    close_preview(p, check, main);
+
+    // "Dekkingsoverzicht...", above "Bouwstoffen...", "Budgetten..." and the check.
+    print_preview_entry(-4);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
+    keep(x_screen::settled(), "coverage-dialog");
+    const shown_preview coverage = printed(p, "coverage-preview");
+    ASSERT_NE(coverage.window, 0u);
+    EXPECT_GT(coverage.page.width(), coverage.page.height()) << "a landscape page";
+    close_preview(p, coverage, main);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.end(), 0);
+}
+
+// The tariff overview and the ERP mode's cost overview, previewed and saved as PDF from
+// the estimate; the menu entries are counted from the end of "Afdrukvoorbeeld".
+using calc_tariff_road = calc_reports_road;
 
 TEST_F(calc_tariff_road, the_tariff_overview_per_item_previews_its_first_page)
 {
@@ -185,24 +168,18 @@ TEST_F(calc_tariff_road, the_tariff_overview_per_item_previews_its_first_page)
     }
     keep(x_screen::settled(), "tariffs-chosen");
     x_keyboard::focus(dialog);
-    x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-    const QRect at = x_screen::geometry_of(preview);
-    const QImage shown = x_screen::settled();
-    keep(shown, "tariffs-preview");
-    const QRect page_area(at.left(), at.top() + 45, at.width(), at.height() - 70);
-    const QSize page = preview_page(shown, page_area).size();
-    EXPECT_GT(page.height(), page.width()) << "a portrait page";
-    EXPECT_GT(page.height(), 100) << "a page is shown";
-    const std::string first = saved_first_page(p, preview, shown, "tarieven.pdf");
+    const shown_preview v = printed(p, "tariffs-preview");
+    ASSERT_NE(v.window, 0u) << "the preview opens";
+    EXPECT_GT(v.page.height(), v.page.width()) << "a portrait page";
+    EXPECT_GT(v.page.height(), 100) << "a page is shown";
+    const std::string first = first_page(saved(p, v, "tarieven.pdf"));
     EXPECT_NE(first.find("Overzicht tarieven uitgesplitst naar bestekspost"), std::string::npos)
         << first;
     EXPECT_NE(first.find("Bladnr. 1 van 1"), std::string::npos) << first;
     // The estimate's one counted build-up line, under its item.
     EXPECT_NE(first.find("00010000T01"), std::string::npos) << first;
     EXPECT_NE(first.find("010010 Ontgraven"), std::string::npos) << first;
-    close_preview(p, preview, main);
+    close_preview(p, v, main);
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);
 }
@@ -235,20 +212,15 @@ TEST_F(calc_tariff_road, the_cost_overview_of_the_erp_mode_shows_the_first_unit)
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
     keep(x_screen::settled(), "costs-dialog");
-    x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-    const QRect at = x_screen::geometry_of(preview);
-    const QImage shown = x_screen::settled();
-    keep(shown, "costs-preview");
-    const QRect page_area(at.left(), at.top() + 45, at.width(), at.height() - 70);
-    EXPECT_GT(preview_page(shown, page_area).height(), 100) << "a page is shown";
-    const std::string first = saved_first_page(p, preview, shown, "kosten.pdf");
+    const shown_preview v = printed(p, "costs-preview");
+    ASSERT_NE(v.window, 0u) << "the preview opens";
+    EXPECT_GT(v.page.height(), 100) << "a page is shown";
+    const std::string first = first_page(saved(p, v, "kosten.pdf"));
     EXPECT_NE(first.find("Kostenoverzicht"), std::string::npos) << first;
     const std::size_t unit = first.find("Vestiging Noord");
     EXPECT_NE(unit, std::string::npos) << "the first unit\n" << first;
     EXPECT_LT(unit, first.find("Vestiging Zuid")) << first;
-    close_preview(p, preview, main);
+    close_preview(p, v, main);
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);
 }
