@@ -4,6 +4,7 @@
 #include "document/conversion.h"
 #include "document/document_table.h"
 #include "document/settings_rows_p.h"
+#include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
@@ -299,8 +300,9 @@ void locals::read_surcharges(xbase::table& t)
     if (!settings_.issap) return;
     const std::string doc_alias = s_.selected_alias();
     if (!s_.used("bedrijfson")) {
-        const auto dir =
-            settings_.data_folder.empty() ? std::filesystem::path(".") : settings_.data_folder;
+        // The program's data folder where the settings name none, as a user starts it.
+        auto dir = settings_.data_folder.empty() ? files::data_folder() : settings_.data_folder;
+        if (dir.empty()) dir = ".";
         try {
             s_.open(dir / "bedrijfson.dbf", "bedrijfson");
         } catch (const std::exception&) {

@@ -30,6 +30,7 @@ print_document_values frmbestek::values() const
         v.isvaluta = app_.global->isvaluta;
         v.issap = app_.global->issap;
         v.extelementnr = app_.global->extelementnr;
+        v.levprijzen = app_.global->levprijzen;
         v.ishoeveelhedenonderbouwing3cijfers = app_.global->ishoeveelhedenonderbouwing3cijfers;
         v.iscalcvrijdeel = app_.global->iscalcvrijdeel;
         v.calccontrolebedrag = app_.global->calccontrolebedrag;

@@ -482,6 +482,19 @@ TEST_F(locals_test, the_administration_companion_gets_its_header_record)
     }
 }
 
+TEST_F(locals_test, company_units_come_from_the_program_data_folder_when_none_is_named)
+{
+    for (const char* f : {"bedrijfson.dbf", "bedrijfson.cdx"})
+        if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+    settings_.issap = true;
+    settings_.data_folder.clear();
+    document({type_2010});
+    auto l = init();
+    ASSERT_EQ(l->opslagen.size(), 2u);
+    EXPECT_EQ(l->opslagen[0][1], "Vestiging Noord");
+}
+
 TEST_F(locals_test, company_unit_surcharges_come_from_the_document_before_the_master)
 {
     for (const char* f : {"bedrijfson.dbf", "bedrijfson.cdx"})

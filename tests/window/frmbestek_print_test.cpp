@@ -112,6 +112,20 @@ tarnok::print_row print_row_of(const xbase::table& t)
 
 } // namespace estimate
 
+// The program-wide switches that tell the reports how to count reach the print job.
+TEST_F(frmbestek_print_test, a_job_reads_the_program_switches_of_the_window)
+{
+    tarnok::frmbestek& w = open();
+    ASSERT_TRUE(app_->global);
+    for (const bool on : {true, false}) {
+        app_->global->levprijzen = on;
+        app_->global->issap = on;
+        const tarnok::print_document_values v = static_cast<tarnok::print_host&>(w).values();
+        EXPECT_EQ(v.levprijzen, on);
+        EXPECT_EQ(v.issap, on);
+    }
+}
+
 TEST_F(frmbestek_print_test, estimate_lines_ask_the_window_engine_on_their_own_rows)
 {
     tarnok::frmbestek& w = open();

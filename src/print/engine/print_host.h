@@ -38,6 +38,8 @@ struct print_document_values
     // The program-wide switches of the estimate: the customer's ERP mode, element numbers
     // with a prefix of five characters, build-up quantities with three decimals.
     bool issap = false, extelementnr = false, ishoeveelhedenonderbouwing3cijfers = false;
+    // Supplier prices per element: tariff lines and tariff-list rows told apart by supplier.
+    bool levprijzen = false;
     // The materials surcharge of the estimate and the business units of the ERP mode (14
     // texts a row: code, name, percentages, amounts), as the engine last filled them.
     double calc_opslag = 0;

@@ -174,6 +174,7 @@ public:
         subtotal_ = l ? l->s_totaal : 0;
         erp_ = v.issap;
         external_numbers_ = v.extelementnr;
+        by_supplier_ = v.levprijzen;
         decimals_ = v.prijs_decimals;
         units_ = l ? l->opslagen : v.opslagen;
         data_ = job.host ? job.host->print_master_data() : nullptr;
@@ -1013,7 +1014,9 @@ private:
                                     (1 + p.perc3 / 100);
                 const std::string number = text::rtrim(text::rtrim(p.indicatief) + text::rtrim(p.wpakket));
                 const auto [from, to] = users.equal_range({number, p.calcset});
+                const std::string& supplier = list[i]->levnr;
                 for (auto u = from; u != to; ++u) {
+                    if (by_supplier_ && u->second->levnr != supplier) continue;
                     const print_row& q = u->second->p;
                     const double unit_price = text::round(
                         base * (1 + q.perc1 / 100) * (1 + q.perc2 / 100), decimals_);
@@ -1034,7 +1037,7 @@ private:
     vsview& s_;
     calc_interface& engine_;
     bool levels_ = false, automatic_ = false, erp_ = false, external_numbers_ = false;
-    bool by_number_ = false;
+    bool by_number_ = false, by_supplier_ = false;
     int decimals_ = 2;
     double subtotal_ = 0, calcset_ = 0;
     int unit_ = 0;

@@ -8,6 +8,7 @@
 #include "tests/reports/bestek/calc_fixture.h"
 
 #include <cctype>
+#include <tuple>
 
 namespace tarnok {
 namespace {
@@ -597,6 +598,25 @@ TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
     overview("discipline");
     EXPECT_TRUE(has("S100 tarief S100 uur 1,00 99,00 99,00")) << text();
     EXPECT_TRUE(has("A102 tarief A102 uur 1,00 5,00 5,00")) << text();
+}
+
+// Supplier prices: a tariff-list row counts only the lines of its own supplier; without
+// the setting every line of the tariff counts.
+TEST_F(calc_tariff_overview, extended_totals_count_the_lines_of_the_rows_supplier)
+{
+    item("210010", "Ontgraven", 1, 100);
+    buildup("210010", "A101", 2, 0, {{"levnr", "L1"}});
+    buildup("210010", "A101", 3, 0, {{"levnr", "L2"}});
+    row("80", "A10", 1, "arbeid L1", {{"wpakket", "1"}, {"hoeveelhd", 20.0}, {"levnr", "L1"}});
+    options.landscape = 1;
+    for (const auto& [by_supplier, line, total] :
+         {std::tuple{true, "2,00 40,00 4%", "Totaal (4,00% van het subtotaal) 40,00"},
+          std::tuple{false, "5,00 100,00 10%", "Totaal (10,00% van het subtotaal) 100,00"}}) {
+        host.v.levprijzen = by_supplier;
+        overview("totalenuitgebreid");
+        EXPECT_TRUE(has(line)) << by_supplier << "\n" << text();
+        EXPECT_TRUE(has(total)) << by_supplier << "\n" << text();
+    }
 }
 
 } // namespace
