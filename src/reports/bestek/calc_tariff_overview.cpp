@@ -189,6 +189,9 @@ public:
         unit_ = unit;
         const surcharges_back_on guard{engine_};
         engine_.berekenkramelopslagen(true, "", true);
+        // The engine has just worked out the units' base amounts: the copy taken when the
+        // report was made holds the figures of before.
+        if (const locals* l = job_.host ? job_.host->print_locals() : nullptr) units_ = l->opslagen;
         r_.fold_mode = "CALC";
         r_.fold_all = 3;
         r_.reportdeel = "tarieven";

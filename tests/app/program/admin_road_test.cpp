@@ -839,6 +839,14 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     QRect shown_at = x_screen::geometry_of(preview);
     const QImage voucher = x_screen::settled();
     keep(voucher, "voucher-preview");
+    // Saved as PDF: the voucher's letterhead with the supplier, and no page numbers.
+    pdf_from_preview(voucher, shown_at, work_ / "bon.pdf");
+    const fs::path bon = written_file(work_, "bon.pdf", 15000);
+    ASSERT_FALSE(bon.empty()) << "no PDF written";
+    const std::string bon_text =
+        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(bon.string()) + " -");
+    EXPECT_NE(bon_text.find("Bon voor Facturering"), std::string::npos) << bon_text;
+    EXPECT_EQ(bon_text.find("Bladnr."), std::string::npos) << bon_text;
 
     // Its second button, "Afdrukinstellingen", back to the dialog; the supplier let go.
     const auto buttons =

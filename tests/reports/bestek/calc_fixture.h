@@ -147,9 +147,12 @@ public:
         options.afdruk = kind;
         rows_ = print_rows{};
         cells_ = report_cells{};
-        // The program has one ERP switch, for the print and for the engine.
-        if (host.v.issap != engine_settings.issap) {
+        // The program has one ERP switch and one supplier-price switch, for the print and
+        // for the engine.
+        if (host.v.issap != engine_settings.issap ||
+            host.v.levprijzen != engine_settings.levprijzen) {
             engine_settings.issap = host.v.issap;
+            engine_settings.levprijzen = host.v.levprijzen;
             install_engine<calc>();
         }
         static_cast<bestek_host&>(calc_window) = host;

@@ -504,10 +504,10 @@ TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
     auto& u = locals_->opslagen[0];
     u[2] = "10.00";
     u[3] = " 5.00";
-    u[4] = " 0.00";
+    u[4] = "10.00";
     u[8] = "97.5";
     u[9] = "200";
-    u[10] = "55"; // no services line: the engine's figure is 0
+    u[10] = "55"; // stale: without a services line the engine's figure is 0
     u[11] = "  2.50";
     u[13] = "7.5";
     overview("activiteit");
@@ -518,6 +518,9 @@ TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
     EXPECT_TRUE(has("Toeslag uren vast EUR 2,50 7,50", 1)) << text(1);
     EXPECT_TRUE(has("Toeslag uren 10,00% 9,75", 1));
     EXPECT_TRUE(has("Toeslag materialen 5,00% 10,00", 1));
+    // The services' closing takes the engine's figure of this run, not the stale 55.
+    EXPECT_TRUE(has("Toeslag diensten 10,00%", 1)) << text(1);
+    EXPECT_FALSE(has("Toeslag diensten 10,00% 5,50", 1)) << text(1);
     EXPECT_TRUE(has("Totaal incl. toeslagen 339,25", 1)) << text(1);
     // The engine's own figures for the unit.
     EXPECT_DOUBLE_EQ(std::atof(u[10].c_str()), 0) << u[10];
