@@ -152,7 +152,7 @@ protected:
     }
     // The store's stand-in whose transaction "Bestek Wegen Noord" holds the sample document,
     // packed as a document container, as the file "wegen.bst" of its message.
-    std::string store_with_the_sample_document()
+    std::string store_with_the_sample_document(bool two_versions = false)
     {
         const fs::path folder = root / "pack";
         sample_document_in(folder);
@@ -170,9 +170,15 @@ protected:
         const std::string empty = "name=\"wegen.bst\" base64=\"\"";
         const auto at = store.find(empty);
         EXPECT_NE(at, std::string::npos);
-        store.replace(at, empty.size(),
-                      "name=\"wegen.bst\" base64=\"" + packed.readAll().toBase64().toStdString() +
-                          "\"");
+        const std::string file =
+            "name=\"wegen.bst\" base64=\"" + packed.readAll().toBase64().toStdString() + "\"";
+        store.replace(at, empty.size(), file);
+        if (two_versions) {
+            const std::string first = "</message>";
+            store.insert(store.find(first) + first.size(),
+                         "<message messnr=\"2\" name=\"Tweede versie\"><file " + file +
+                             "/></message>");
+        }
         return store;
     }
     // Every text of the program's settings table, a line each: where the recent list lives.
@@ -393,6 +399,79 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     const std::string stored = stored_settings();
     EXPECT_NE(stored.find("voorbeeld"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("wegen"), std::string::npos) << stored;
+}
+
+TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_is_stored_new)
+{
+    visi_test::loopback_service store("visi_store.py", "store.xml",
+                                      store_with_the_sample_document(true));
+    ASSERT_NO_FATAL_FAILURE(log_in_and_pick_a_project(store));
+    real_program p(root / "run");
+    ASSERT_TRUE(start(p));
+
+    // The transaction's first message, older than its second: opened only after the
+    // question, answered "Ja".
+    p.menu_item(0, 1); // "Openen uit TarnokProject..."
+    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 10000)) << "no store chooser";
+    QThread::msleep(800);
+    const QRect d =
+        x_screen::geometry_of(x_screen::window_titled(p.pid(), "Kies een besteksbestand"));
+    ASSERT_FALSE(d.isEmpty());
+    const std::size_t before_click = store.log().size();
+    x_screen::click(d.left() + 80, d.top() + 76); // "Eerste versie", below its transaction
+    ASSERT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("bijlageophalen", before_click) != std::string::npos; },
+        10000))
+        << store.log().substr(before_click);
+    QThread::msleep(500);
+    x_screen::press({"Return"}); // "Openen"
+    ASSERT_TRUE(p.window_shown("Bestand openen", 10000)) << "no question about the version";
+    QThread::msleep(500);
+    keep(x_screen::settled(), "older-question");
+    x_screen::press({"Return"}); // "Ja"
+    QThread::msleep(5000);
+    keep(x_screen::settled(), "older-opened");
+
+    // Its save first warns that the newest version would be overwritten; "Nee" stores
+    // nothing and opens no editor.
+    const std::size_t before_save = store.log().size();
+    x_screen::press({"ctrl+s"});
+    ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no warning before the store";
+    QThread::msleep(500);
+    keep(x_screen::settled(), "older-warning");
+    x_screen::press({"Tab"});
+    QThread::msleep(200);
+    x_screen::press({"space"}); // "Nee"
+    QThread::msleep(2500);
+    keep(x_screen::settled(), "older-declined");
+    const std::string asked = store.log().substr(before_save);
+    EXPECT_EQ(asked.find("berichttype"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("berichtverzenden"), std::string::npos) << asked;
+    EXPECT_EQ(x_screen::window_titled(p.pid(), "Bestek opslaan", 500), 0ul)
+        << "an editor opened after Nee";
+
+    // A new document stored in the store goes as "Nieuw bestek", the name its window takes.
+    p.menu_item(0, 0); // "Nieuw..."
+    ASSERT_TRUE(p.dialog_shown()) << "no template chooser";
+    x_screen::press({"Return"});
+    QThread::msleep(3000);
+    const std::size_t before_new = store.log().size();
+    x_screen::press({"ctrl+s"});
+    ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no message editor";
+    QThread::msleep(800);
+    keep(x_screen::settled(), "new-editor");
+    x_screen::press({"Return"}); // "Opslaan"
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("berichtverzenden", before_new) != std::string::npos; },
+        10000))
+        << store.log().substr(before_new);
+    EXPECT_NE(store.log().find("type=BestekVerzenden", before_new), std::string::npos);
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] { return p.main_title().contains("Nieuw bestek"); }, 10000))
+        << p.main_title().toStdString();
+    keep(x_screen::settled(), "new-stored");
+    ASSERT_TRUE(p.running());
+    EXPECT_EQ(p.end(), 0);
 }
 
 } // namespace
