@@ -471,7 +471,11 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
         << p.main_title().toStdString();
     keep(x_screen::settled(), "new-stored");
     ASSERT_TRUE(p.running());
-    EXPECT_EQ(p.end(), 0);
+    // "Afsluiten", the two documents' save questions declined.
+    p.menu_item(0, -1);
+    for (int asked = 0; asked < 3 && p.decline_save_question(5000);)
+        ++asked;
+    EXPECT_EQ(p.exit_code(), 0);
 }
 
 } // namespace
