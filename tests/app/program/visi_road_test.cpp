@@ -471,6 +471,43 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
         << p.main_title().toStdString();
     keep(x_screen::settled(), "new-stored");
     ASSERT_TRUE(p.running());
+
+    // "Opslaan als in TarnokProject..." goes through the transaction chooser: the first
+    // transaction clicked (its document fetched as a check), "Opnemen bij een bestaand
+    // document..." opens the reply's editor, "Opslaan" sends it.
+    p.menu_item(0, 5);
+    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 10000)) << "no transaction chooser";
+    QThread::msleep(800);
+    const QRect c =
+        x_screen::geometry_of(x_screen::window_titled(p.pid(), "Bestek opslaan als"));
+    ASSERT_FALSE(c.isEmpty());
+    const std::size_t before_as = store.log().size();
+    x_screen::click(c.left() + 80, c.top() + 62);
+    ASSERT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("bijlageophalen", before_as) != std::string::npos; },
+        10000))
+        << store.log().substr(before_as);
+    QThread::msleep(800);
+    const QImage chooser = x_screen::settled();
+    keep(chooser, "save-as-chooser");
+    // "Opnemen bij een bestaand document...", left of "Annuleren" at the dialog's foot.
+    x_screen::click(c.right() - 221, c.bottom() - 23);
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("type=BestekAntwoord", before_as) != std::string::npos; },
+        10000))
+        << store.log().substr(before_as);
+    QThread::msleep(800);
+    keep(x_screen::settled(), "save-as-editor");
+    x_screen::press({"Return"}); // "Opslaan"
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("berichtverzenden", before_as) != std::string::npos; },
+        10000))
+        << store.log().substr(before_as);
+    QThread::msleep(1500);
+    EXPECT_EQ(x_screen::window_titled(p.pid(), "Bestek opslaan", 500), 0ul)
+        << "the chooser stayed after the send";
+    ASSERT_TRUE(p.running());
+
     // "Afsluiten", the two documents' save questions declined.
     p.menu_item(0, -1);
     for (int asked = 0; asked < 3 && p.decline_save_question(5000);)
