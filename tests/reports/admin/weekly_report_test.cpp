@@ -4,6 +4,7 @@
 // with the work administration on; an item's remark with the day remarks of the week.
 
 #include "admin/work_report.h"
+#include "tests/reports/admin/dialog_prepared.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,81 @@ TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
     for (const std::string& t : texts)
         EXPECT_EQ(t, texts[0]);
     EXPECT_NE(texts[0].find("Jan 0,00 7,50 7,50 7,50 1234,500"), std::string::npos) << texts[0];
+}
+
+// Week 3 of a document whose work began on Monday 8 January 2024, prepared by the dialog
+// over the real administration: the day records' six sections, the unworkable half days
+// and the extra tab on the front sheet, the item priced with what was processed before and
+// in the week, its remarks, then the back sheet and the signature page.
+TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
+{
+    using text::date;
+    const struct
+    {
+        const char* why;
+        int tonen;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"all items",
+         1,
+         {"Week 3 (2024-4)", "AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
+          "Bespreking met de directie", "23-01-2024", "Kraan afgevoerd", "Zand geleverd",
+          "Tekening 12 ontvangen", "Stelpost verrekend", "*** Onwerkbare morgen ***",
+          "*** Onwerkbare middag ***", "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden",
+          "Post 110010", "V 10,00 15,00 50,00 750,00", "Let op kabels", "Dagopmerking",
+          "Post 110020", "Weekbedrag", "Verwerkt van het subtotaal 250,00 500,00 750,00",
+          "VOOR AKKOORD NAMENS DE DIRECTIE:"},
+         {"Vorige week bespreking", "Week 2 (2024-3)"}},
+        {"only items processed in the week",
+         3,
+         {"Week 3 (2024-4)", "V 10,00 15,00 50,00 500,00", "Weekbedrag",
+          "Verwerkt van het subtotaal 250,00 500,00 750,00"},
+         {"Post 110020"}},
+    };
+    for (const auto& c : cases) {
+        dialog_prepared f;
+        f.host.v.admi_ondertekeningweekrapport = 1;
+        std::vector<row_t> rows;
+        for (const auto& item : {priced_item("110010", 100, 50, "Post 110010"),
+                                 priced_item("110020", 10, 20, "Post 110020")})
+            rows.insert(rows.end(), item.begin(), item.end());
+        f.administered(rows, date::from_ymd(2024, 1, 8));
+        f.tab("V&G\r\nVeiligheid en gezondheid");
+        dagrapport earlier;
+        earlier.afspraken = "Vorige week bespreking";
+        f.day(date::from_ymd(2024, 1, 16), earlier);
+        dagrapport monday;
+        monday.afspraken = "Bespreking met de directie";
+        monday.materieel = "Kraan afgevoerd";
+        monday.bouwstof = "Zand geleverd";
+        monday.tekening = "Tekening 12 ontvangen";
+        monday.toezicht = "Stelpost verrekend";
+        monday.weer = "Regen";
+        monday.gereed1 = true;
+        monday.tabs = {"Toolbox gehouden"};
+        f.day(date::from_ymd(2024, 1, 23), monday);
+        dagrapport tuesday;
+        tuesday.gereed2 = true;
+        f.day(date::from_ymd(2024, 1, 24), tuesday);
+        f.processed("110010", date::from_ymd(2024, 1, 10), 5);
+        f.processed("110010", date::from_ymd(2024, 1, 23), 10);
+        f.remark_record("110010", {}, "Let op kabels", true);
+        f.remark_record("110010", date::from_ymd(2024, 1, 23), "Dagopmerking");
+        f.session.select(f.window.alias);
+        f.store.set("a_opmerkingen", "algemeen", "1");
+        f.store.set("a_lntonen", "algemeen", std::to_string(c.tonen));
+        f.print("weekrapport", [](site_report_print& d) { d.choose_week(3); });
+        if (::testing::Test::HasFatalFailure()) return;
+        SCOPED_TRACE(std::string(c.why) + ": " + f.all_lines(0));
+        EXPECT_EQ(f.job.context.ntermijn, 3);
+        for (const std::string& t : c.present)
+            EXPECT_GT(f.page_of(t), 0) << t;
+        for (const std::string& t : c.absent)
+            EXPECT_EQ(f.page_of(t), 0) << t;
+        EXPECT_EQ(f.page_of("Bespreking met de directie"), 1);
+        EXPECT_EQ(f.page_of("Let op kabels"), f.page_of("Post 110010"));
+        EXPECT_EQ(f.page_of("Weekbedrag"), f.pages() - 1) << "the signature page after it";
+    }
 }
 
 } // namespace

@@ -1,0 +1,146 @@
+#pragma once
+// The site reports as the print dialog leaves them for the frame: the report fixture's
+// document and admi.bwk (day records written as the day report window writes them, extra
+// report tabs added as it adds them), the window's real administration object on them,
+// and the dialog's own preparation of the kind making the print rows and run values.
+
+#include "admin/admi_object.h"
+#include "admin/day_report.h"
+#include "app/datafolder/temp_tables.h"
+#include "document/locals.h"
+#include "platform/text/strings.h"
+#include "print/dialog/site_report_print.h"
+#include "tests/print/dialog/dialog_doubles.h"
+#include "tests/reports/admin/report_fixture.h"
+
+#include <memory>
+
+namespace tarnok {
+
+// The window as the administration sees it while printing: nothing to redraw.
+class printing_view : public admi_view
+{
+public:
+    bool testforeditobject() override { return false; }
+    void end_edit() override {}
+    void redraw_line() override {}
+    void redraw_all() override {}
+    void set_caption(const std::string&) override {}
+    void set_status(const std::string&) override {}
+    text::date today() const override { return clock; }
+    text::date clock;
+};
+
+// The document's settings row of part "03" with `value` starting at column `start`.
+inline row_t setting_row(const std::string& key, long start, const std::string& value)
+{
+    return {{"bestekdeel", xbase::value(std::string("03"))},
+            {"indicatief", xbase::value(key)},
+            {"regelnr", xbase::value(1.0)},
+            {"tekst", xbase::value(text::padl(value, start - 1 + long(text::len(value))))}};
+}
+
+// An item of the document: its head with quantity, price and short text, and its text
+// line.
+inline std::vector<row_t> priced_item(const std::string& item, double q, double prijs,
+                                      const std::string& text)
+{
+    const std::string key = item + "00";
+    return {{{"bestekdeel", xbase::value(std::string("23"))},
+             {"indicatief", xbase::value(key)},
+             {"regelnr", xbase::value(0.0)},
+             {"hoeveelhd", xbase::value(q)},
+             {"eenheid", xbase::value(std::string("m3"))},
+             {"code_hvh", xbase::value(std::string("V"))},
+             {"prijs", xbase::value(prijs)},
+             {"admibedrag", xbase::value(q * prijs)},
+             {"calcbedrag", xbase::value(q * prijs)},
+             {"tekstrtf", xbase::value(rtf(text))}},
+            {{"bestekdeel", xbase::value(std::string("23"))},
+             {"indicatief", xbase::value(key)},
+             {"regelnr", xbase::value(1.0)},
+             {"tekst", xbase::value(text)},
+             {"tekstrtf", xbase::value(rtf(text))}}};
+}
+
+struct dialog_prepared : report_fixture
+{
+    document_settings ds;
+    printing_view view;
+    memory_store store;
+    statement_env env;
+    std::unique_ptr<locals> window_locals;
+    std::unique_ptr<admi_object> object;
+
+    dialog_prepared() { set_temp_table_paths(folder.path().toStdString()); }
+    ~dialog_prepared()
+    {
+        object.reset();
+        window_locals.reset();
+    }
+
+    // The document of the rows with work started on `start` and billing periods of four
+    // weeks, its administration table holding the header record.
+    void administered(std::vector<row_t> rows, text::date start)
+    {
+        rows.insert(rows.begin(),
+                    {setting_row("020005", 23, start.dmy()), setting_row("020007", 27, "4")});
+        document(rows);
+        administratie.aanvang = start;
+        view.clock = start + 60;
+        ds.data_folder = data;
+        admi_record({});
+        session.select(window.alias);
+    }
+    // The day report of a date as its window stores it.
+    void day(text::date d, const dagrapport& r)
+    {
+        dagrapport full = r;
+        full.tabs.resize(std::size_t(tab_count(admi_table())));
+        ASSERT_TRUE(store_dagrapport(admi_table(), d, full, true));
+        session.select(window.alias);
+    }
+    // An extra report tab, its short and long name.
+    void tab(const std::string& name)
+    {
+        ASSERT_GT(add_tab(session, window.alias + "admi", name, data), 0);
+        session.select(window.alias);
+    }
+    // A quantity of an item processed on a day.
+    void processed(const std::string& item, text::date d, double q)
+    {
+        admi_record({{"datum", xbase::value(d)},
+                     {"post", xbase::value(item)},
+                     {"hoeveelhd", xbase::value(q)}});
+        session.select(window.alias);
+    }
+
+    // The dialog opened on `kind`, `choose` run on its page, "Afdrukken" preparing the rows
+    // and run values of the job; then the frame draws them.
+    template <class Choose> void print(const std::string& kind, Choose choose)
+    {
+        print_copies();
+        window_locals = std::make_unique<locals>(session, window, ds);
+        window_locals->Init();
+        object = std::make_unique<admi_object>(session, window, *window_locals, view, ds);
+        site_report_document d;
+        d.alias = window.alias;
+        d.fold_datum = view.clock;
+        site_report_print dialog(session, *object, store, options, d, env);
+        ASSERT_TRUE(dialog.open(kind)) << kind;
+        choose(dialog);
+        rows = print_rows{};
+        ASSERT_TRUE(dialog.prepare(kind, job.context, rows)) << kind;
+        session.select(window.alias);
+        run();
+    }
+
+    int page_of(const std::string& t)
+    {
+        for (int p = 1; p <= pages(); ++p)
+            if (has_line_with(t, p)) return p;
+        return 0;
+    }
+};
+
+} // namespace tarnok
