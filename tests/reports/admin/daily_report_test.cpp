@@ -3,6 +3,7 @@
 // page of their own once, the front sheet's six sections of five grey dotted writing lines
 // two lines apart, a section near the foot moved to a new page under the heading.
 
+#include "tests/reports/admin/dialog_prepared.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,73 @@ TEST(admi_daily_report, the_texts_are_the_same_on_every_run_and_in_every_locale)
         for (const std::string& t : texts)
             EXPECT_EQ(t, texts[0]) << code;
         EXPECT_NE(texts[0].find("1.234,50"), std::string::npos) << texts[0];
+    }
+}
+
+// The day report of Tuesday 23 January 2024 and the empty fill-in list, each prepared by the
+// dialog over the real administration from a document whose day records, quantities and
+// remarks were written with the table engine: the day's sections with the unworkable
+// morning and the extra tab, the items processed that day with their totals up to it, and
+// the remark only where the item's own record holds one.
+TEST(admi_daily_report, the_dialogs_day_and_fill_in_list_through_the_frame)
+{
+    using text::date;
+    const struct
+    {
+        const char* kind;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"dagrapport",
+         {"Dagrapport 23-01-2024", "01 AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
+          "Bespreking met de directie", "06 WEERSGESTELDHEID", "*** Onwerkbare morgen ***",
+          "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden", "Post 110010",
+          "Let op kabels", "Bladnr. 1 van", "Post 110020", "V 10,00 15,00", "V 2,00 2,00"},
+         {"Vorige week bespreking", "Dagopmerking 110020", "Post 110030", "24-01-2024"}},
+        {"invullijst",
+         {"Post 110010", "Post 110020", "Post 110030", "Let op kabels", "Bladnr. 1 van"},
+         {"Bespreking met de directie", "Dagopmerking 110020"}},
+    };
+    for (const auto& c : cases) {
+        dialog_prepared f;
+        std::vector<row_t> rows;
+        for (const auto& item : {priced_item("110010", 100, 50, "Post 110010"),
+                                 priced_item("110020", 10, 20, "Post 110020"),
+                                 priced_item("110030", 1, 5, "Post 110030")})
+            rows.insert(rows.end(), item.begin(), item.end());
+        f.administered(rows, date::from_ymd(2024, 1, 8));
+        f.tab("V&G\r\nVeiligheid en gezondheid");
+        dagrapport earlier;
+        earlier.afspraken = "Vorige week bespreking";
+        f.day(date::from_ymd(2024, 1, 16), earlier);
+        dagrapport tuesday;
+        tuesday.afspraken = "Bespreking met de directie";
+        tuesday.weer = "Regen";
+        tuesday.gereed1 = true;
+        tuesday.tabs = {"Toolbox gehouden"};
+        f.day(date::from_ymd(2024, 1, 23), tuesday);
+        dagrapport wednesday;
+        wednesday.gereed2 = true;
+        f.day(date::from_ymd(2024, 1, 24), wednesday);
+        f.processed("110010", date::from_ymd(2024, 1, 10), 5);
+        f.processed("110010", date::from_ymd(2024, 1, 23), 10);
+        f.processed("110020", date::from_ymd(2024, 1, 23), 2);
+        f.processed("110030", date::from_ymd(2024, 1, 24), 1);
+        f.remark_record("110010", {}, "Let op kabels");
+        // 110020's only remark is on its day record: none prints, though its flag is set
+        f.remark_record("110020", {}, "", true);
+        f.remark_record("110020", date::from_ymd(2024, 1, 23), "Dagopmerking 110020");
+        f.session.select(f.window.alias);
+        f.store.set("a_opmerkingen", "algemeen", "1");
+        f.store.set("a_dagvoorblad", "algemeen", "1");
+        f.store.set("a_invulvoorblad", "algemeen", "0");
+        f.print(c.kind, [](site_report_print& d) { d.choose_day(date::from_ymd(2024, 1, 23)); });
+        if (::testing::Test::HasFatalFailure()) return;
+        SCOPED_TRACE(std::string(c.kind) + ": " + f.all_lines(0));
+        for (const std::string& t : c.present)
+            EXPECT_GT(f.page_of(t), 0) << t;
+        for (const std::string& t : c.absent)
+            EXPECT_EQ(f.page_of(t), 0) << t;
+        EXPECT_EQ(f.page_of("Let op kabels"), f.page_of("Post 110010"));
     }
 }
 
