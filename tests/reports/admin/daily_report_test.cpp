@@ -174,14 +174,13 @@ TEST(admi_daily_report, the_texts_are_the_same_on_every_run_and_in_every_locale)
     }
 }
 
-// The day report of Tuesday 23 January 2024 and the empty fill-in list, each prepared by the
-// dialog over the real administration from a document whose day records, quantities and
-// remarks were written with the table engine: the day's sections with the unworkable
-// morning and the extra tab, the items processed that day with their totals up to it, and
-// the remark only where the item's own record holds one.
+// The day report of Tuesday 23 January 2024 and the empty fill-in list of the site
+// records, each prepared by the dialog over the real administration: the day's sections
+// with the unworkable morning and the extra tab, the items processed that day with their
+// totals up to it, and a remark only where the item's own record holds one (its flag does
+// not count, unlike on the weekly report).
 TEST(admi_daily_report, the_dialogs_day_and_fill_in_list_through_the_frame)
 {
-    using text::date;
     const struct
     {
         const char* kind;
@@ -191,46 +190,22 @@ TEST(admi_daily_report, the_dialogs_day_and_fill_in_list_through_the_frame)
          {"Dagrapport 23-01-2024", "01 AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
           "Bespreking met de directie", "06 WEERSGESTELDHEID", "*** Onwerkbare morgen ***",
           "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden", "Post 110010",
-          "Let op kabels", "Bladnr. 1 van", "Post 110020", "V 10,00 15,00", "V 2,00 2,00"},
-         {"Vorige week bespreking", "Dagopmerking 110020", "Post 110030", "24-01-2024"}},
+          "V 10,00 15,00", "Let op kabels", "Dagopmerking 110010", "Post 110020",
+          "V 2,00 2,00", "Bladnr. 1 van"},
+         {"Vorige week bespreking", "Dagopmerking 110020", "Post 110030", "Post 110040",
+          "24-01-2024", "*** Onwerkbare middag ***"}},
         {"invullijst",
-         {"Post 110010", "Post 110020", "Post 110030", "Let op kabels", "Bladnr. 1 van"},
-         {"Bespreking met de directie", "Dagopmerking 110020"}},
+         {"Post 110010", "Post 110020", "Post 110030", "Post 110040", "Let op kabels",
+          "Bladnr. 1 van"},
+         {"Bespreking met de directie", "Dagopmerking"}},
     };
     for (const auto& c : cases) {
         dialog_prepared f;
-        std::vector<row_t> rows;
-        for (const auto& item : {priced_item("110010", 100, 50, "Post 110010"),
-                                 priced_item("110020", 10, 20, "Post 110020"),
-                                 priced_item("110030", 1, 5, "Post 110030")})
-            rows.insert(rows.end(), item.begin(), item.end());
-        f.administered(rows, date::from_ymd(2024, 1, 8));
-        f.tab("V&G\r\nVeiligheid en gezondheid");
-        dagrapport earlier;
-        earlier.afspraken = "Vorige week bespreking";
-        f.day(date::from_ymd(2024, 1, 16), earlier);
-        dagrapport tuesday;
-        tuesday.afspraken = "Bespreking met de directie";
-        tuesday.weer = "Regen";
-        tuesday.gereed1 = true;
-        tuesday.tabs = {"Toolbox gehouden"};
-        f.day(date::from_ymd(2024, 1, 23), tuesday);
-        dagrapport wednesday;
-        wednesday.gereed2 = true;
-        f.day(date::from_ymd(2024, 1, 24), wednesday);
-        f.processed("110010", date::from_ymd(2024, 1, 10), 5);
-        f.processed("110010", date::from_ymd(2024, 1, 23), 10);
-        f.processed("110020", date::from_ymd(2024, 1, 23), 2);
-        f.processed("110030", date::from_ymd(2024, 1, 24), 1);
-        f.remark_record("110010", {}, "Let op kabels");
-        // 110020's only remark is on its day record: none prints, though its flag is set
-        f.remark_record("110020", {}, "", true);
-        f.remark_record("110020", date::from_ymd(2024, 1, 23), "Dagopmerking 110020");
-        f.session.select(f.window.alias);
-        f.store.set("a_opmerkingen", "algemeen", "1");
+        f.site_records();
         f.store.set("a_dagvoorblad", "algemeen", "1");
         f.store.set("a_invulvoorblad", "algemeen", "0");
-        f.print(c.kind, [](site_report_print& d) { d.choose_day(date::from_ymd(2024, 1, 23)); });
+        f.print(c.kind,
+                [](site_report_print& d) { d.choose_day(text::date::from_ymd(2024, 1, 23)); });
         if (::testing::Test::HasFatalFailure()) return;
         SCOPED_TRACE(std::string(c.kind) + ": " + f.all_lines(0));
         for (const std::string& t : c.present)

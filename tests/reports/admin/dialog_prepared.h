@@ -115,6 +115,51 @@ struct dialog_prepared : report_fixture
         session.select(window.alias);
     }
 
+    // A contract begun on Monday 8 January 2024 with four items at 50, 20, 5 and 1 per m3:
+    // a day record in week 2 and, in week 3, Tuesday 23 January with the six sections,
+    // the unworkable morning and the extra tab "V&G", Wednesday with the unworkable
+    // afternoon. 110010 processed 5 in week 1 and 10 on the 23rd, 110020 2 on the 23rd,
+    // 110030 1 on the 24th, 110040 never. 110010 has its own remark and a day remark,
+    // 110020 only a day remark under its flag.
+    void site_records()
+    {
+        using text::date;
+        std::vector<row_t> rows;
+        for (const auto& item : {priced_item("110010", 100, 50, "Post 110010"),
+                                 priced_item("110020", 10, 20, "Post 110020"),
+                                 priced_item("110030", 1, 5, "Post 110030"),
+                                 priced_item("110040", 1, 1, "Post 110040")})
+            rows.insert(rows.end(), item.begin(), item.end());
+        administered(rows, date::from_ymd(2024, 1, 8));
+        tab("V&G\r\nVeiligheid en gezondheid");
+        dagrapport earlier;
+        earlier.afspraken = "Vorige week bespreking";
+        day(date::from_ymd(2024, 1, 16), earlier);
+        dagrapport tuesday;
+        tuesday.afspraken = "Bespreking met de directie";
+        tuesday.materieel = "Kraan afgevoerd";
+        tuesday.bouwstof = "Zand geleverd";
+        tuesday.tekening = "Tekening 12 ontvangen";
+        tuesday.toezicht = "Stelpost verrekend";
+        tuesday.weer = "Regen";
+        tuesday.gereed1 = true;
+        tuesday.tabs = {"Toolbox gehouden"};
+        day(date::from_ymd(2024, 1, 23), tuesday);
+        dagrapport wednesday;
+        wednesday.gereed2 = true;
+        day(date::from_ymd(2024, 1, 24), wednesday);
+        processed("110010", date::from_ymd(2024, 1, 10), 5);
+        processed("110010", date::from_ymd(2024, 1, 23), 10);
+        processed("110020", date::from_ymd(2024, 1, 23), 2);
+        processed("110030", date::from_ymd(2024, 1, 24), 1);
+        remark_record("110010", {}, "Let op kabels");
+        remark_record("110010", date::from_ymd(2024, 1, 23), "Dagopmerking 110010");
+        remark_record("110020", {}, "", true);
+        remark_record("110020", date::from_ymd(2024, 1, 23), "Dagopmerking 110020");
+        session.select(window.alias);
+        store.set("a_opmerkingen", "algemeen", "1");
+    }
+
     // The dialog opened on `kind`, `choose` run on its page, "Afdrukken" preparing the rows
     // and run values of the job; then the frame draws them.
     template <class Choose> void print(const std::string& kind, Choose choose)

@@ -238,13 +238,13 @@ TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
     EXPECT_NE(texts[0].find("Jan 0,00 7,50 7,50 7,50 1234,500"), std::string::npos) << texts[0];
 }
 
-// Week 3 of a document whose work began on Monday 8 January 2024, prepared by the dialog
-// over the real administration: the day records' six sections, the unworkable half days
-// and the extra tab on the front sheet, the item priced with what was processed before and
-// in the week, its remarks, then the back sheet and the signature page.
+// Week 3 of the site records, prepared by the dialog over the real administration: the
+// day records' six sections, the unworkable half days and the extra tab on the front sheet,
+// the items priced with what was processed before and in the week, the remarks (a flag
+// opens the block of an item without a remark of its own), then the back sheet and the
+// signature page.
 TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
 {
-    using text::date;
     const struct
     {
         const char* why;
@@ -257,47 +257,21 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
           "Bespreking met de directie", "23-01-2024", "Kraan afgevoerd", "Zand geleverd",
           "Tekening 12 ontvangen", "Stelpost verrekend", "*** Onwerkbare morgen ***",
           "*** Onwerkbare middag ***", "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden",
-          "Post 110010", "V 10,00 15,00 50,00 750,00", "Let op kabels", "Dagopmerking",
-          "Post 110020", "Weekbedrag", "Verwerkt van het subtotaal 250,00 500,00 750,00",
+          "Post 110010", "V 10,00 15,00 50,00 750,00", "Let op kabels", "Dagopmerking 110010",
+          "V 2,00 2,00 20,00 40,00", "Dagopmerking 110020", "V 1,00 1,00 5,00 5,00",
+          "Post 110040", "Weekbedrag", "Verwerkt van het subtotaal 250,00 545,00 795,00",
           "VOOR AKKOORD NAMENS DE DIRECTIE:"},
          {"Vorige week bespreking", "Week 2 (2024-3)"}},
         {"only items processed in the week",
          3,
-         {"Week 3 (2024-4)", "V 10,00 15,00 50,00 500,00", "Weekbedrag",
-          "Verwerkt van het subtotaal 250,00 500,00 750,00"},
-         {"Post 110020"}},
+         {"Week 3 (2024-4)", "V 10,00 15,00 50,00 500,00", "Post 110020", "Post 110030",
+          "Weekbedrag", "Verwerkt van het subtotaal 250,00 545,00 795,00"},
+         {"Post 110040"}},
     };
     for (const auto& c : cases) {
         dialog_prepared f;
         f.host.v.admi_ondertekeningweekrapport = 1;
-        std::vector<row_t> rows;
-        for (const auto& item : {priced_item("110010", 100, 50, "Post 110010"),
-                                 priced_item("110020", 10, 20, "Post 110020")})
-            rows.insert(rows.end(), item.begin(), item.end());
-        f.administered(rows, date::from_ymd(2024, 1, 8));
-        f.tab("V&G\r\nVeiligheid en gezondheid");
-        dagrapport earlier;
-        earlier.afspraken = "Vorige week bespreking";
-        f.day(date::from_ymd(2024, 1, 16), earlier);
-        dagrapport monday;
-        monday.afspraken = "Bespreking met de directie";
-        monday.materieel = "Kraan afgevoerd";
-        monday.bouwstof = "Zand geleverd";
-        monday.tekening = "Tekening 12 ontvangen";
-        monday.toezicht = "Stelpost verrekend";
-        monday.weer = "Regen";
-        monday.gereed1 = true;
-        monday.tabs = {"Toolbox gehouden"};
-        f.day(date::from_ymd(2024, 1, 23), monday);
-        dagrapport tuesday;
-        tuesday.gereed2 = true;
-        f.day(date::from_ymd(2024, 1, 24), tuesday);
-        f.processed("110010", date::from_ymd(2024, 1, 10), 5);
-        f.processed("110010", date::from_ymd(2024, 1, 23), 10);
-        f.remark_record("110010", {}, "Let op kabels", true);
-        f.remark_record("110010", date::from_ymd(2024, 1, 23), "Dagopmerking");
-        f.session.select(f.window.alias);
-        f.store.set("a_opmerkingen", "algemeen", "1");
+        f.site_records();
         f.store.set("a_lntonen", "algemeen", std::to_string(c.tonen));
         f.print("weekrapport", [](site_report_print& d) { d.choose_week(3); });
         if (::testing::Test::HasFatalFailure()) return;
