@@ -193,7 +193,7 @@ TEST(admi_daily_report, the_dialogs_day_and_fill_in_list_through_the_frame)
           "V 10,00 15,00", "Let op kabels", "Dagopmerking 110010", "Post 110020",
           "V 2,00 2,00", "Bladnr. 1 van"},
          {"Vorige week bespreking", "Dagopmerking 110020", "Post 110030", "Post 110040",
-          "24-01-2024", "*** Onwerkbare middag ***"}},
+          "24-01-2024", "*** Onwerkbare middag ***", "Extra grondwerk"}},
         {"invullijst",
          {"Post 110010", "Post 110020", "Post 110030", "Post 110040", "Let op kabels",
           "Bladnr. 1 van"},

@@ -63,6 +63,26 @@ inline std::vector<row_t> priced_item(const std::string& item, double q, double 
              {"tekstrtf", xbase::value(rtf(text))}}};
 }
 
+// An extra claim (part "27") or a discount ("29") of the day yymmdd as the administration
+// adds it: its head and its line with quantity and price (a discount's amount is its
+// quantity).
+inline std::vector<row_t> dated_entry(const std::string& part, const std::string& yymmdd,
+                                      double q, double prijs, const std::string& text)
+{
+    auto line = [&](double regelnr) {
+        return row_t{{"bestekdeel", xbase::value(part)},
+                     {"indicatief", xbase::value(yymmdd + "00")},
+                     {"wpakket", xbase::value(std::string("001"))},
+                     {"regelnr", xbase::value(regelnr)},
+                     {"hoeveelhd", xbase::value(regelnr == 1 ? q : 0.0)},
+                     {"prijs", xbase::value(regelnr == 1 ? prijs : 0.0)},
+                     {"btw", xbase::value(1.0)},
+                     {"eenheid", xbase::value(std::string(regelnr == 1 ? "st" : ""))},
+                     {"tekstrtf", xbase::value(regelnr == 1 ? rtf(text) : std::string())}};
+    };
+    return {line(0), line(1)};
+}
+
 struct dialog_prepared : report_fixture
 {
     document_settings ds;
@@ -115,7 +135,8 @@ struct dialog_prepared : report_fixture
         session.select(window.alias);
     }
 
-    // A contract begun on Monday 8 January 2024 with four items at 50, 20, 5 and 1 per m3:
+    // A contract begun on Monday 8 January 2024 with four items at 50, 20, 5 and 1 per m3,
+    // a claim of 100 in week 1, one of 2 x 150 on 23 January and a discount of 20 on the 24th:
     // a day record in week 2 and, in week 3, Tuesday 23 January with the six sections,
     // the unworkable morning and the extra tab "V&G", Wednesday with the unworkable
     // afternoon. 110010 processed 5 in week 1 and 10 on the 23rd, 110020 2 on the 23rd,
@@ -130,6 +151,10 @@ struct dialog_prepared : report_fixture
                                  priced_item("110030", 1, 5, "Post 110030"),
                                  priced_item("110040", 1, 1, "Post 110040")})
             rows.insert(rows.end(), item.begin(), item.end());
+        for (const auto& entry : {dated_entry("27", "240110", 1, 100, "Eerdere declaratie"),
+                                  dated_entry("27", "240123", 2, 150, "Extra grondwerk"),
+                                  dated_entry("29", "240124", -20, 0, "Korting herstraten")})
+            rows.insert(rows.end(), entry.begin(), entry.end());
         administered(rows, date::from_ymd(2024, 1, 8));
         tab("V&G\r\nVeiligheid en gezondheid");
         dagrapport earlier;

@@ -241,7 +241,8 @@ TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
 // Week 3 of the site records, prepared by the dialog over the real administration: the
 // day records' six sections, the unworkable half days and the extra tab on the front sheet,
 // the items priced with what was processed before and in the week, the remarks (a flag
-// opens the block of an item without a remark of its own), then the back sheet and the
+// opens the block of an item without a remark of its own), the week's claim and discount
+// on pages of their own, then the back sheet with the earlier claim in its totals, and the
 // signature page.
 TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
 {
@@ -260,12 +261,16 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
           "Post 110010", "V 10,00 15,00 50,00 750,00", "Let op kabels", "Dagopmerking 110010",
           "V 2,00 2,00 20,00 40,00", "Dagopmerking 110020", "V 1,00 1,00 5,00 5,00",
           "Post 110040", "Weekbedrag", "Verwerkt van het subtotaal 250,00 545,00 795,00",
+          "23-01-2024 Extra grondwerk st 2,00 150,00 300,00",
+          "Extra declaraties 100,00 300,00 400,00", "24-01-2024 Korting herstraten -20,00",
+          "Kortingen 0,00 -20,00 -20,00", "Totaal 350,00 825,00 1.175,00",
           "VOOR AKKOORD NAMENS DE DIRECTIE:"},
-         {"Vorige week bespreking", "Week 2 (2024-3)"}},
+         {"Vorige week bespreking", "Week 2 (2024-3)", "Eerdere declaratie"}},
         {"only items processed in the week",
          3,
          {"Week 3 (2024-4)", "V 10,00 15,00 50,00 500,00", "Post 110020", "Post 110030",
-          "Weekbedrag", "Verwerkt van het subtotaal 250,00 545,00 795,00"},
+          "Extra grondwerk", "Korting herstraten", "Weekbedrag",
+          "Verwerkt van het subtotaal 250,00 545,00 795,00", "Totaal 350,00 825,00 1.175,00"},
          {"Post 110040"}},
     };
     for (const auto& c : cases) {
