@@ -1,5 +1,5 @@
 #pragma once
-// The site reports as the print dialog leaves them for the frame: the report fixture's
+// The site and claims reports as the print dialog leaves them for the frame: the report fixture's
 // document and admi.bwk (day records written as the day report window writes them, extra
 // report tabs added as it adds them), the window's real administration object on them,
 // and the dialog's own preparation of the kind making the print rows and run values.
@@ -9,11 +9,13 @@
 #include "app/datafolder/temp_tables.h"
 #include "document/locals.h"
 #include "platform/text/strings.h"
+#include "print/dialog/admin_kinds_print.h"
 #include "print/dialog/site_report_print.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace tarnok {
 
@@ -108,6 +110,7 @@ struct dialog_prepared : report_fixture
         document(rows);
         administratie.aanvang = start;
         view.clock = start + 60;
+        env.today = [this] { return view.clock; };
         ds.data_folder = data;
         admi_record({});
         session.select(window.alias);
@@ -185,21 +188,31 @@ struct dialog_prepared : report_fixture
         store.set("a_opmerkingen", "algemeen", "1");
     }
 
-    // The dialog opened on `kind`, `choose` run on its page, "Afdrukken" preparing the rows
-    // and run values of the job; then the frame draws them.
-    template <class Choose> void print(const std::string& kind, Choose choose)
+    // The dialog's kind page `Dialog` opened on `kind`, `choose` run on it, "Afdrukken"
+    // preparing the rows and run values of the job; then the frame draws them.
+    template <class Dialog = site_report_print, class Choose>
+    void print(const std::string& kind, Choose choose)
     {
         print_copies();
         window_locals = std::make_unique<locals>(session, window, ds);
         window_locals->Init();
         object = std::make_unique<admi_object>(session, window, *window_locals, view, ds);
-        site_report_document d;
-        d.alias = window.alias;
-        d.fold_datum = view.clock;
-        site_report_print dialog(session, *object, store, options, d, env);
+        auto dialog = [&] {
+            if constexpr (std::is_same_v<Dialog, site_report_print>) {
+                site_report_document d;
+                d.alias = window.alias;
+                d.fold_datum = view.clock;
+                return site_report_print(session, *object, store, options, d, env);
+            } else {
+                admin_kinds_document d;
+                d.alias = window.alias;
+                return admin_kinds_print(session, *object, store, options, d, env);
+            }
+        }();
         ASSERT_TRUE(dialog.open(kind)) << kind;
         choose(dialog);
         rows = print_rows{};
+        options.afdruk = kind; // the dialog hands on the kind; the site reports set their own
         ASSERT_TRUE(dialog.prepare(kind, job.context, rows)) << kind;
         session.select(window.alias);
         run();
