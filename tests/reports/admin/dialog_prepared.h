@@ -93,6 +93,7 @@ struct dialog_prepared : report_fixture
     statement_env env;
     std::unique_ptr<locals> window_locals;
     std::unique_ptr<admi_object> object;
+    bool work_administration = false; // `admi_nacalc3` of the window
 
     dialog_prepared() { set_temp_table_paths(folder.path().toStdString()); }
     ~dialog_prepared()
@@ -202,6 +203,7 @@ struct dialog_prepared : report_fixture
                 site_report_document d;
                 d.alias = window.alias;
                 d.fold_datum = view.clock;
+                d.admi_nacalc3 = work_administration;
                 return site_report_print(session, *object, store, options, d, env);
             } else {
                 admin_kinds_document d;
