@@ -531,7 +531,7 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     close_preview_and_end();
 }
 
-// The preview's sheet: the area around the middle of the page view up to where the
+// The preview's white sheet: the area around the middle of the page view up to where the
 // background's colour begins on each side (four pixels of it in a row, so that no stroke
 // of writing counts as the edge).
 QRect preview_sheet(const QImage& img, const QRect& window)
@@ -548,7 +548,14 @@ QRect preview_sheet(const QImage& img, const QRect& window)
         }
         return at - QPoint(dx, dy) * (run + 1);
     };
-    return QRect(QPoint(edge(-1, 0).x(), edge(0, -1).y()), QPoint(edge(1, 0).x(), edge(0, 1).y()));
+    // Inside the edge the sheet's white margin begins after its frame and drop shadow.
+    auto margin = [&](QPoint at, int dx, int dy) {
+        while (at != middle && qGray(img.pixel(at)) < 240)
+            at -= QPoint(dx, dy);
+        return at;
+    };
+    return QRect(QPoint(margin(edge(-1, 0), -1, 0).x(), margin(edge(0, -1), 0, -1).y()),
+                 QPoint(margin(edge(1, 0), 1, 0).x(), margin(edge(0, 1), 0, 1).y()));
 }
 
 // Which cells of a grid of `rows` by `columns` over the sheet hold writing: the shape of a
@@ -678,6 +685,7 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
         distance.push_back(
             cell_distance(on_screen, written_cells(page, page.rect(), rows, columns)));
     }
+    RecordProperty("weekbedrag_cells_apart", ::testing::PrintToString(distance));
     const auto best = std::min_element(distance.begin(), distance.end());
     EXPECT_EQ(int(best - distance.begin()) + 1, weekbedrag)
         << "the shown sheet is the page of Weekbedrag; cells apart per page: "
