@@ -538,6 +538,67 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     close_preview_and_end();
 }
 
+// The preview's white sheet: the area around the middle of the page view up to where the
+// background's colour begins on each side (four pixels of it in a row, so that no stroke
+// of writing counts as the edge).
+QRect preview_sheet(const QImage& img, const QRect& window)
+{
+    const QRect view(window.left(), window.top() + 45, window.width() - 20, window.height() - 50);
+    const QRgb background = img.pixel(view.left() + 4, view.top() + 20);
+    const QPoint middle = view.center();
+    auto edge = [&](int dx, int dy) {
+        QPoint at = middle;
+        int run = 0;
+        while (view.contains(at) && run < 4) {
+            run = img.pixel(at) == background ? run + 1 : 0;
+            at += QPoint(dx, dy);
+        }
+        return at - QPoint(dx, dy) * (run + 1);
+    };
+    // Inside the edge the sheet's white margin begins after its frame and drop shadow.
+    auto margin = [&](QPoint at, int dx, int dy) {
+        while (at != middle && qGray(img.pixel(at)) < 240)
+            at -= QPoint(dx, dy);
+        return at;
+    };
+    return QRect(QPoint(margin(edge(-1, 0), -1, 0).x(), margin(edge(0, -1), 0, -1).y()),
+                 QPoint(margin(edge(1, 0), 1, 0).x(), margin(edge(0, 1), 0, 1).y()));
+}
+
+// Which cells of a grid of `rows` by `columns` over the sheet hold writing: the shape of a
+// page, alike on the screen and in a rendering of its PDF page at about the same size.
+std::vector<bool> written_cells(const QImage& img, const QRect& sheet, int rows, int columns)
+{
+    std::vector<bool> out(std::size_t(rows * columns), false);
+    for (int y = sheet.top(); y <= sheet.bottom() && y < img.height(); ++y)
+        for (int x = sheet.left(); x <= sheet.right() && x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) {
+                const int r = std::min(rows - 1, (y - sheet.top()) * rows / sheet.height());
+                const int c = std::min(columns - 1, (x - sheet.left()) * columns / sheet.width());
+                out[std::size_t(r * columns + c)] = true;
+            }
+    return out;
+}
+
+int cell_distance(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    int d = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        d += a[i] != b[i];
+    return d;
+}
+
+// Page `page` (from 1) of the PDF rendered in grey `height` pixels high.
+QImage pdf_page(const fs::path& pdf, int page, int height, const fs::path& folder)
+{
+    const fs::path out = folder / ("page" + std::to_string(page));
+    pdf_tools::run("pdftoppm -gray -singlefile -f " + std::to_string(page) + " -l " +
+                   std::to_string(page) + " -scale-to-y " + std::to_string(height) +
+                   " -scale-to-x -1 " + pdf_tools::quoted(pdf.string()) + " " +
+                   pdf_tools::quoted(out.string()));
+    return QImage(QString::fromStdString(out.string() + ".pgm"));
+}
+
 // The weekly report of week 3: the report date on 24 January, the administration's
 // signature choice of the parties' blocks, and the weekly report's parties the supervisor
 // and the contractor.
@@ -591,22 +652,62 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
                           "VOOR AKKOORD NAMENS DE AANNEMER:", "Handtekening uitvoerder"})
         EXPECT_NE(words.find(t), std::string::npos) << t << " in " << words.substr(0, 3000);
     EXPECT_EQ(words.find("OPDRACHTGEVER:"), std::string::npos);
+
+    // The page of "Weekbedrag" in the PDF, reached with the preview's "next" button (the
+    // fifth, after the first and the previous page's): the shown sheet changes and has the
+    // shape of that page of the PDF, unlike any other page's.
+    std::vector<std::string> page_texts;
+    for (std::size_t from = 0; from < words.size();) {
+        const std::size_t feed = std::min(words.find('\f', from), words.size());
+        page_texts.push_back(words.substr(from, feed - from));
+        from = feed + 1;
+    }
+    while (!page_texts.empty() && text::alltrim(page_texts.back()).empty())
+        page_texts.pop_back();
+    int weekbedrag = 0;
+    for (std::size_t p = 0; p < page_texts.size() && !weekbedrag; ++p)
+        if (page_texts[p].find("Weekbedrag") != std::string::npos) weekbedrag = int(p) + 1;
+    ASSERT_GT(weekbedrag, 1) << "Weekbedrag after the front sheet";
+    const QRect sheet = preview_sheet(shown, rect);
+    ASSERT_GT(sheet.height(), 200) << "the preview shows a whole sheet";
+    const int rows = 48, columns = 12;
+    const auto first_shown = written_cells(shown, sheet, rows, columns);
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
+                                                rect.left(), rect.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 8u);
+    for (int p = 1; p < weekbedrag; ++p) {
+        x_screen::click(buttons[4].first + 4, rect.top() + 15);
+        QThread::msleep(800);
+    }
+    const QImage at_weekbedrag = x_screen::settled();
+    keep(at_weekbedrag, "week3-weekbedrag");
+    const auto on_screen =
+        written_cells(at_weekbedrag, preview_sheet(at_weekbedrag, rect), rows, columns);
+    EXPECT_NE(on_screen, first_shown) << "the preview went on from page 1";
+    std::vector<int> distance;
+    for (int p = 1; p <= int(page_texts.size()); ++p) {
+        const QImage page = pdf_page(pdf, p, sheet.height(), work_);
+        ASSERT_FALSE(page.isNull()) << "page " << p << " rendered";
+        distance.push_back(
+            cell_distance(on_screen, written_cells(page, page.rect(), rows, columns)));
+    }
+    RecordProperty("weekbedrag_cells_apart", ::testing::PrintToString(distance));
+    const auto best = std::min_element(distance.begin(), distance.end());
+    EXPECT_EQ(int(best - distance.begin()) + 1, weekbedrag)
+        << "the shown sheet is the page of Weekbedrag; cells apart per page: "
+        << ::testing::PrintToString(distance);
+    for (std::size_t p = 0; p < distance.size(); ++p)
+        if (int(p) + 1 != weekbedrag)
+            EXPECT_LT(*best, distance[p]) << "page " << p + 1 << " looks as much alike";
     close_preview_and_end();
 }
 
 // The preview's sheet, the white area on the grey background, is wider than high.
 bool landscape_sheet(const QImage& img, const QRect& window)
 {
-    int left = img.width(), right = 0, top = img.height(), bottom = 0;
-    for (int y = window.top() + 45; y < window.bottom() && y < img.height(); y += 2)
-        for (int x = window.left(); x < window.right() && x < img.width(); x += 2)
-            if (qGray(img.pixel(x, y)) > 245) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    return right - left > bottom - top;
+    const QRect sheet = preview_sheet(img, window);
+    return sheet.width() > sheet.height();
 }
 
 // "Bestand" › "Afdrukvoorbeeld" › "Verschilanalyse inschrijfprijzen..." goes to the preview

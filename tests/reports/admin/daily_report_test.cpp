@@ -3,6 +3,7 @@
 // page of their own once, the front sheet's six sections of five grey dotted writing lines
 // two lines apart, a section near the foot moved to a new page under the heading.
 
+#include "tests/reports/admin/dialog_prepared.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,48 @@ TEST(admi_daily_report, the_texts_are_the_same_on_every_run_and_in_every_locale)
         for (const std::string& t : texts)
             EXPECT_EQ(t, texts[0]) << code;
         EXPECT_NE(texts[0].find("1.234,50"), std::string::npos) << texts[0];
+    }
+}
+
+// The day report of Tuesday 23 January 2024 and the empty fill-in list of the site
+// records, each prepared by the dialog over the real administration: the day's sections
+// with the unworkable morning and the extra tab, the items processed that day with their
+// totals up to it, and a remark only where the item's own record holds one (its flag does
+// not count, unlike on the weekly report).
+TEST(admi_daily_report, the_dialogs_day_and_fill_in_list_through_the_frame)
+{
+    const struct
+    {
+        const char* kind;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"dagrapport",
+         {"Dagrapport 23-01-2024", "01 AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
+          "Bespreking met de directie", "06 WEERSGESTELDHEID", "*** Onwerkbare morgen ***",
+          "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden", "Post 110010",
+          "V 10,00 15,00", "Let op kabels", "Dagopmerking 110010", "Post 110020",
+          "V 2,00 2,00", "Bladnr. 1 van"},
+         {"Vorige week bespreking", "Dagopmerking 110020", "Post 110030", "Post 110040",
+          "24-01-2024", "*** Onwerkbare middag ***", "Extra grondwerk"}},
+        {"invullijst",
+         {"Post 110010", "Post 110020", "Post 110030", "Post 110040", "Let op kabels",
+          "Bladnr. 1 van"},
+         {"Bespreking met de directie", "Dagopmerking"}},
+    };
+    for (const auto& c : cases) {
+        dialog_prepared f;
+        f.site_records();
+        f.store.set("a_dagvoorblad", "algemeen", "1");
+        f.store.set("a_invulvoorblad", "algemeen", "0");
+        f.print(c.kind,
+                [](site_report_print& d) { d.choose_day(text::date::from_ymd(2024, 1, 23)); });
+        if (::testing::Test::HasFatalFailure()) return;
+        SCOPED_TRACE(std::string(c.kind) + ": " + f.all_lines(0));
+        for (const std::string& t : c.present)
+            EXPECT_GT(f.page_of(t), 0) << t;
+        for (const std::string& t : c.absent)
+            EXPECT_EQ(f.page_of(t), 0) << t;
+        EXPECT_EQ(f.page_of("Let op kabels"), f.page_of("Post 110010"));
     }
 }
 

@@ -3,6 +3,7 @@
 // currency units kept by the summary option, and a range without claims.
 
 #include "reports/admin/admi_builders.h"
+#include "tests/reports/admin/dialog_prepared.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,47 @@ TEST(admi_extra_claims, the_text_is_the_same_on_every_run_and_in_every_locale)
     for (const std::string& t : texts)
         EXPECT_EQ(t, texts[0]);
     EXPECT_NE(texts[0].find("1.354,50"), std::string::npos) << texts[0];
+}
+
+// The claims of the site records, prepared by the dialog's claims page over the real
+// administration: week 3 holds the claim of 23 January alone, "Alles" every claim up to
+// 31-12-2099 without a period line; never the items nor the discount.
+TEST(admi_extra_claims, the_dialogs_claims_through_the_frame)
+{
+    const struct
+    {
+        const char* why;
+        int nc_termijn;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"week 3",
+         2,
+         {"Extra declaraties week 3",
+          "Van 22-01-2024 (Week 3 2024-4) t/m 28-01-2024 (Week 3 2024-4)",
+          "23-01-2024 Extra grondwerk st 2,00 150,00 300,00", "Extra declaraties 300,00"},
+         {"Eerdere declaratie"}},
+        {"everything",
+         3,
+         {"10-01-2024 Eerdere declaratie st 1,00 100,00 100,00",
+          "23-01-2024 Extra grondwerk st 2,00 150,00 300,00", "Extra declaraties 400,00"},
+         {"Van ", "2099"}},
+    };
+    for (const auto& c : cases) {
+        dialog_prepared f;
+        f.site_records();
+        f.print<admin_kinds_print>("extradeclaraties", [&](admin_kinds_print& d) {
+            d.choose_week(3);
+            f.options.nc_termijn = c.nc_termijn;
+        });
+        if (::testing::Test::HasFatalFailure()) return;
+        SCOPED_TRACE(std::string(c.why) + ": " + f.all_lines(0));
+        for (const std::string& t : c.present)
+            EXPECT_TRUE(f.has_line_with(t)) << t;
+        for (const std::string& t : c.absent)
+            EXPECT_FALSE(f.has_line_with(t)) << t;
+        for (const char* t : {"Post 110010", "Korting herstraten", "Let op kabels"})
+            EXPECT_FALSE(f.has_line_with(t)) << t;
+    }
 }
 
 } // namespace

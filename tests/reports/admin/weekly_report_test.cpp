@@ -4,6 +4,7 @@
 // with the work administration on; an item's remark with the day remarks of the week.
 
 #include "admin/work_report.h"
+#include "tests/reports/admin/dialog_prepared.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,87 @@ TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
     for (const std::string& t : texts)
         EXPECT_EQ(t, texts[0]);
     EXPECT_NE(texts[0].find("Jan 0,00 7,50 7,50 7,50 1234,500"), std::string::npos) << texts[0];
+}
+
+// Week 3 of the site records, prepared by the dialog over the real administration: the
+// day records' six sections, the unworkable half days and the extra tab on the front sheet,
+// the items priced with what was processed before and in the week, the remarks (a flag
+// opens the block of an item without a remark of its own), the week's claim and discount
+// on pages of their own, then the back sheet with the earlier claim in its totals, and the
+// signature page.
+TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
+{
+    const struct
+    {
+        const char* why;
+        int tonen;
+        bool work;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"all items",
+         1,
+         false,
+         {"Week 3 (2024-4)", "AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
+          "Bespreking met de directie", "23-01-2024", "Kraan afgevoerd", "Zand geleverd",
+          "Tekening 12 ontvangen", "Stelpost verrekend", "*** Onwerkbare morgen ***",
+          "*** Onwerkbare middag ***", "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden",
+          "Post 110010", "V 10,00 15,00 50,00 750,00", "Let op kabels", "Dagopmerking 110010",
+          "V 2,00 2,00 20,00 40,00", "Dagopmerking 110020", "V 1,00 1,00 5,00 5,00",
+          "Post 110040", "Weekbedrag", "Verwerkt van het subtotaal 250,00 545,00 795,00",
+          "23-01-2024 Extra grondwerk st 2,00 150,00 300,00",
+          "Extra declaraties 100,00 300,00 400,00", "24-01-2024 Korting herstraten -20,00",
+          "Kortingen 0,00 -20,00 -20,00", "Totaal 350,00 825,00 1.175,00",
+          "VOOR AKKOORD NAMENS DE DIRECTIE:"},
+         {"Vorige week bespreking", "Week 2 (2024-3)", "Eerdere declaratie"}},
+        {"only items processed in the week",
+         3,
+         false,
+         {"Week 3 (2024-4)", "V 10,00 15,00 50,00 500,00", "Post 110020", "Post 110030",
+          "Extra grondwerk", "Korting herstraten", "Weekbedrag",
+          "Verwerkt van het subtotaal 250,00 545,00 795,00", "Totaal 350,00 825,00 1.175,00"},
+         {"Post 110040"}},
+        {"with the work administration",
+         1,
+         true,
+         {"Week 3 (2024-4)", "Totaal vorige week", "Jan 8,00 7,50 7,50 15,50 40,000 300,00 620,00", "Kosten personeel 300,00 620,00",
+          "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden", "V 10,00 15,00 50,00 750,00",
+          "Weekbedrag"},
+         {"AFSPRAKEN", "Bespreking met de directie"}},
+    };
+    for (const auto& c : cases) {
+        dialog_prepared f;
+        f.host.v.admi_ondertekeningweekrapport = 1;
+        f.site_records();
+        if (c.work) {
+            f.work_administration = true;
+            f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
+            ASSERT_TRUE(
+                createwraptable(f.session, f.window.alias, f.window.temporary, true, f.data));
+            xbase::table& t = f.session.get(f.window.alias + "wrap");
+            for (const auto& [d, hours] : {std::pair{text::date::from_ymd(2024, 1, 10), 8.0},
+                                           std::pair{text::date::from_ymd(2024, 1, 23), 7.5}}) {
+                t.append_blank();
+                t.set("datum", xbase::value(d));
+                t.set("type", xbase::value("PE"));
+                t.set("naam", xbase::value("Jan"));
+                t.set("hoeveelhd", xbase::value(hours));
+                t.set("prijs", xbase::value(40.0));
+            }
+            f.session.select(f.window.alias);
+        }
+        f.store.set("a_lntonen", "algemeen", std::to_string(c.tonen));
+        f.print("weekrapport", [](site_report_print& d) { d.choose_week(3); });
+        if (::testing::Test::HasFatalFailure()) return;
+        SCOPED_TRACE(std::string(c.why) + ": " + f.all_lines(0));
+        EXPECT_EQ(f.job.context.ntermijn, 3);
+        for (const std::string& t : c.present)
+            EXPECT_GT(f.page_of(t), 0) << t;
+        for (const std::string& t : c.absent)
+            EXPECT_EQ(f.page_of(t), 0) << t;
+        if (!c.work) EXPECT_EQ(f.page_of("Bespreking met de directie"), 1);
+        EXPECT_EQ(f.page_of("Let op kabels"), f.page_of("Post 110010"));
+        EXPECT_EQ(f.page_of("Weekbedrag"), f.pages() - 1) << "the signature page after it";
+    }
 }
 
 } // namespace

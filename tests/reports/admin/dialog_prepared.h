@@ -1,0 +1,231 @@
+#pragma once
+// The site and claims reports as the print dialog leaves them for the frame: the report fixture's
+// document and admi.bwk (day records written as the day report window writes them, extra
+// report tabs added as it adds them), the window's real administration object on them,
+// and the dialog's own preparation of the kind making the print rows and run values.
+
+#include "admin/admi_object.h"
+#include "admin/day_report.h"
+#include "app/datafolder/temp_tables.h"
+#include "document/locals.h"
+#include "platform/text/strings.h"
+#include "print/dialog/admin_kinds_print.h"
+#include "print/dialog/site_report_print.h"
+#include "tests/print/dialog/dialog_doubles.h"
+#include "tests/reports/admin/report_fixture.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace tarnok {
+
+// The window as the administration sees it while printing: nothing to redraw.
+class printing_view : public admi_view
+{
+public:
+    bool testforeditobject() override { return false; }
+    void end_edit() override {}
+    void redraw_line() override {}
+    void redraw_all() override {}
+    void set_caption(const std::string&) override {}
+    void set_status(const std::string&) override {}
+    text::date today() const override { return clock; }
+    text::date clock;
+};
+
+// The document's settings row of part "03" with `value` starting at column `start`.
+inline row_t setting_row(const std::string& key, long start, const std::string& value)
+{
+    return {{"bestekdeel", xbase::value(std::string("03"))},
+            {"indicatief", xbase::value(key)},
+            {"regelnr", xbase::value(1.0)},
+            {"tekst", xbase::value(text::padl(value, start - 1 + long(text::len(value))))}};
+}
+
+// An item of the document: its head with quantity, price and short text, and its text
+// line.
+inline std::vector<row_t> priced_item(const std::string& item, double q, double prijs,
+                                      const std::string& text)
+{
+    const std::string key = item + "00";
+    return {{{"bestekdeel", xbase::value(std::string("23"))},
+             {"indicatief", xbase::value(key)},
+             {"regelnr", xbase::value(0.0)},
+             {"hoeveelhd", xbase::value(q)},
+             {"eenheid", xbase::value(std::string("m3"))},
+             {"code_hvh", xbase::value(std::string("V"))},
+             {"prijs", xbase::value(prijs)},
+             {"admibedrag", xbase::value(q * prijs)},
+             {"calcbedrag", xbase::value(q * prijs)},
+             {"tekstrtf", xbase::value(rtf(text))}},
+            {{"bestekdeel", xbase::value(std::string("23"))},
+             {"indicatief", xbase::value(key)},
+             {"regelnr", xbase::value(1.0)},
+             {"tekst", xbase::value(text)},
+             {"tekstrtf", xbase::value(rtf(text))}}};
+}
+
+// An extra claim (part "27") or a discount ("29") of the day yymmdd as the administration
+// adds it: its head and its line with quantity and price (a discount's amount is its
+// quantity).
+inline std::vector<row_t> dated_entry(const std::string& part, const std::string& yymmdd,
+                                      double q, double prijs, const std::string& text)
+{
+    auto line = [&](double regelnr) {
+        return row_t{{"bestekdeel", xbase::value(part)},
+                     {"indicatief", xbase::value(yymmdd + "00")},
+                     {"wpakket", xbase::value(std::string("001"))},
+                     {"regelnr", xbase::value(regelnr)},
+                     {"hoeveelhd", xbase::value(regelnr == 1 ? q : 0.0)},
+                     {"prijs", xbase::value(regelnr == 1 ? prijs : 0.0)},
+                     {"btw", xbase::value(1.0)},
+                     {"eenheid", xbase::value(std::string(regelnr == 1 ? "st" : ""))},
+                     {"tekstrtf", xbase::value(regelnr == 1 ? rtf(text) : std::string())}};
+    };
+    return {line(0), line(1)};
+}
+
+struct dialog_prepared : report_fixture
+{
+    document_settings ds;
+    printing_view view;
+    memory_store store;
+    statement_env env;
+    std::unique_ptr<locals> window_locals;
+    std::unique_ptr<admi_object> object;
+    bool work_administration = false; // `admi_nacalc3` of the window
+
+    dialog_prepared() { set_temp_table_paths(folder.path().toStdString()); }
+    ~dialog_prepared()
+    {
+        object.reset();
+        window_locals.reset();
+    }
+
+    // The document of the rows with work started on `start` and billing periods of four
+    // weeks, its administration table holding the header record.
+    void administered(std::vector<row_t> rows, text::date start)
+    {
+        rows.insert(rows.begin(),
+                    {setting_row("020005", 23, start.dmy()), setting_row("020007", 27, "4")});
+        document(rows);
+        administratie.aanvang = start;
+        view.clock = start + 60;
+        env.today = [this] { return view.clock; };
+        ds.data_folder = data;
+        admi_record({});
+        session.select(window.alias);
+    }
+    // The day report of a date as its window stores it.
+    void day(text::date d, const dagrapport& r)
+    {
+        dagrapport full = r;
+        full.tabs.resize(std::size_t(tab_count(admi_table())));
+        ASSERT_TRUE(store_dagrapport(admi_table(), d, full, true));
+        session.select(window.alias);
+    }
+    // An extra report tab, its short and long name.
+    void tab(const std::string& name)
+    {
+        ASSERT_GT(add_tab(session, window.alias + "admi", name, data), 0);
+        session.select(window.alias);
+    }
+    // A quantity of an item processed on a day.
+    void processed(const std::string& item, text::date d, double q)
+    {
+        admi_record({{"datum", xbase::value(d)},
+                     {"post", xbase::value(item)},
+                     {"hoeveelhd", xbase::value(q)}});
+        session.select(window.alias);
+    }
+
+    // A contract begun on Monday 8 January 2024 with four items at 50, 20, 5 and 1 per m3,
+    // a claim of 100 in week 1, one of 2 x 150 on 23 January and a discount of 20 on the 24th:
+    // a day record in week 2 and, in week 3, Tuesday 23 January with the six sections,
+    // the unworkable morning and the extra tab "V&G", Wednesday with the unworkable
+    // afternoon. 110010 processed 5 in week 1 and 10 on the 23rd, 110020 2 on the 23rd,
+    // 110030 1 on the 24th, 110040 never. 110010 has its own remark and a day remark,
+    // 110020 only a day remark under its flag.
+    void site_records()
+    {
+        using text::date;
+        std::vector<row_t> rows;
+        for (const auto& item : {priced_item("110010", 100, 50, "Post 110010"),
+                                 priced_item("110020", 10, 20, "Post 110020"),
+                                 priced_item("110030", 1, 5, "Post 110030"),
+                                 priced_item("110040", 1, 1, "Post 110040")})
+            rows.insert(rows.end(), item.begin(), item.end());
+        for (const auto& entry : {dated_entry("27", "240110", 1, 100, "Eerdere declaratie"),
+                                  dated_entry("27", "240123", 2, 150, "Extra grondwerk"),
+                                  dated_entry("29", "240124", -20, 0, "Korting herstraten")})
+            rows.insert(rows.end(), entry.begin(), entry.end());
+        administered(rows, date::from_ymd(2024, 1, 8));
+        tab("V&G\r\nVeiligheid en gezondheid");
+        dagrapport earlier;
+        earlier.afspraken = "Vorige week bespreking";
+        day(date::from_ymd(2024, 1, 16), earlier);
+        dagrapport tuesday;
+        tuesday.afspraken = "Bespreking met de directie";
+        tuesday.materieel = "Kraan afgevoerd";
+        tuesday.bouwstof = "Zand geleverd";
+        tuesday.tekening = "Tekening 12 ontvangen";
+        tuesday.toezicht = "Stelpost verrekend";
+        tuesday.weer = "Regen";
+        tuesday.gereed1 = true;
+        tuesday.tabs = {"Toolbox gehouden"};
+        day(date::from_ymd(2024, 1, 23), tuesday);
+        dagrapport wednesday;
+        wednesday.gereed2 = true;
+        day(date::from_ymd(2024, 1, 24), wednesday);
+        processed("110010", date::from_ymd(2024, 1, 10), 5);
+        processed("110010", date::from_ymd(2024, 1, 23), 10);
+        processed("110020", date::from_ymd(2024, 1, 23), 2);
+        processed("110030", date::from_ymd(2024, 1, 24), 1);
+        remark_record("110010", {}, "Let op kabels");
+        remark_record("110010", date::from_ymd(2024, 1, 23), "Dagopmerking 110010");
+        remark_record("110020", {}, "", true);
+        remark_record("110020", date::from_ymd(2024, 1, 23), "Dagopmerking 110020");
+        session.select(window.alias);
+        store.set("a_opmerkingen", "algemeen", "1");
+    }
+
+    // The dialog's kind page `Dialog` opened on `kind`, `choose` run on it, "Afdrukken"
+    // preparing the rows and run values of the job; then the frame draws them.
+    template <class Dialog = site_report_print, class Choose>
+    void print(const std::string& kind, Choose choose)
+    {
+        print_copies();
+        window_locals = std::make_unique<locals>(session, window, ds);
+        window_locals->Init();
+        object = std::make_unique<admi_object>(session, window, *window_locals, view, ds);
+        auto dialog = [&] {
+            if constexpr (std::is_same_v<Dialog, site_report_print>) {
+                site_report_document d;
+                d.alias = window.alias;
+                d.fold_datum = view.clock;
+                d.admi_nacalc3 = work_administration;
+                return site_report_print(session, *object, store, options, d, env);
+            } else {
+                admin_kinds_document d;
+                d.alias = window.alias;
+                return admin_kinds_print(session, *object, store, options, d, env);
+            }
+        }();
+        ASSERT_TRUE(dialog.open(kind)) << kind;
+        choose(dialog);
+        rows = print_rows{};
+        options.afdruk = kind; // the dialog hands on the kind; the site reports set their own
+        ASSERT_TRUE(dialog.prepare(kind, job.context, rows)) << kind;
+        session.select(window.alias);
+        run();
+    }
+
+    int page_of(const std::string& t)
+    {
+        for (int p = 1; p <= pages(); ++p)
+            if (has_line_with(t, p)) return p;
+        return 0;
+    }
+};
+
+} // namespace tarnok
