@@ -15,7 +15,8 @@ public:
     sample_data_lock()
     {
         if (depth()++ > 0) return;
-        fd_ = ::open(SAMPLE_DATA_DIR "/../sampledata.lock", O_CREAT | O_RDWR, 0600);
+        // Not inherited: a program a test starts must not hold the lock beyond the test.
+        fd_ = ::open(SAMPLE_DATA_DIR "/../sampledata.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
         if (fd_ >= 0) ::flock(fd_, LOCK_EX);
     }
     ~sample_data_lock()
