@@ -47,6 +47,7 @@
 #include "window/frmsymbool.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -61,6 +62,33 @@
 namespace tarnok {
 
 namespace {
+
+// Without a document window no grid takes the keys: a menu's shortcut that reaches the
+// main window (Ctrl+N, Ctrl+O at the start) runs its menu item, as the grid's keys do.
+class shortcuts_without_document : public QObject
+{
+public:
+    explicit shortcuts_without_document(application& app)
+        : QObject(&app.mainwindow()), app_(app)
+    {
+    }
+    bool eventFilter(QObject* receiver, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || receiver != &app_.mainwindow() || !goKelm ||
+            app_.getactivebestek())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QKeyCombination c = key->keyCombination();
+        const bool function_key = c.key() >= Qt::Key_F1 && c.key() <= Qt::Key_F12;
+        if (key->isAutoRepeat() || (!(c.keyboardModifiers() & Qt::ControlModifier) && !function_key))
+            return false;
+        const QString text = QKeySequence(c).toString(QKeySequence::PortableText).toUpper();
+        return goKelm->runshortcut(text.toStdString());
+    }
+
+private:
+    application& app_;
+};
 
 using commandbar::argument;
 
@@ -243,6 +271,7 @@ void register_document_window(application& app)
         form.exec();
         return (QWidget*)nullptr;
     });
+    app.mainwindow().installEventFilter(new shortcuts_without_document(app));
     // The view control takes Ctrl+Z for Ctrl+Left, and Ctrl+Y reaches the menu only from the
     // grid: both keys run the Edit menu's undo and redo wherever the main window has them.
     for (const char* key : {"Ctrl+Z", "Ctrl+Y"}) {

@@ -139,6 +139,20 @@ protected:
     const fs::path work_ = root_ / "work";
 };
 
+// Without a document the File menu's shortcut opens its dialog: Ctrl+O the file chooser.
+TEST_F(menus_road, a_menu_shortcut_works_before_a_document_is_open)
+{
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
+    x_screen::settled();
+    x_screen::press({"ctrl+o"});
+    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 10000)) << "Ctrl+O opened nothing";
+    p.answer_file_dialog("Kies een besteksbestand", work_ / "docs/Voorbeeldbestek.bst");
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("Voorbeeldbestek"); }))
+        << p.main_title().toStdString();
+    EXPECT_EQ(p.end(), 0);
+}
+
 TEST_F(menus_road, the_view_and_edit_menus_and_the_popup_follow_the_open_bestek)
 {
     real_program p(root_ / "run");
