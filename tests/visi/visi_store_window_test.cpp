@@ -2,6 +2,7 @@
 // against the loopback stand-in of the store, with the scripted prompter.
 
 #include "../window/open_window_fixture.h"
+#include "../window/temp_paths_fixture.h"
 #include "loopback_service.h"
 
 #include "document/lock_file.h"
@@ -24,6 +25,7 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -68,9 +70,13 @@ std::string store_xml(const std::string& document_base64)
 class visi_store_window : public window_test::open_window_test
 {
 protected:
+
     void SetUp() override
     {
         open_window_test::SetUp();
+        // The store gathers the administration's figures through the print line table: in
+        // the test's own temp folder, as the program's start puts it in its own.
+        temp_tables_.emplace();
         stored_document = make_document("noord");
         store = std::make_unique<visi_test::visi_store>(store_xml(base64_of(stored_document)));
         data_ = root_ / "visidata";
@@ -123,6 +129,7 @@ protected:
     }
 
     fs::path stored_document, data_;
+    std::optional<window_test::temp_table_paths> temp_tables_;
     std::unique_ptr<visi_test::visi_store> store;
     std::unique_ptr<tarnok::visi> client;
 };
