@@ -486,8 +486,11 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
         const std::string& contents = page_texts[std::size_t(2 * n + 1)];
         EXPECT_NE(body.find(sections[n].title), std::string::npos) << n << "\n" << body;
         EXPECT_NE(body.find(sections[n].text), std::string::npos) << n << "\n" << body;
-        // Numbered from 1 in every section (the dialog's specification layout shows no total).
-        EXPECT_NE(body.find("Bladnr. 1\n"), std::string::npos) << n << "\n" << body;
+        // Numbered from 1 in every section; whether the total follows ("van n") is the
+        // layout's stored choice.
+        EXPECT_TRUE(body.find("Bladnr. 1\n") != std::string::npos ||
+                    body.find("Bladnr. 1 van ") != std::string::npos)
+            << n << "\n" << body;
         EXPECT_EQ(contents.find("Bladnr."), std::string::npos) << n << "\n" << contents;
     }
     // The plan's risk table in the place of its paragraph: the item's heading and the
