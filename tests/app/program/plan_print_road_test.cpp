@@ -249,7 +249,7 @@ protected:
     }
 
     // "Afdrukvoorbeeld" › "Veiligheids- en gezondheidsplan..." (the plan module's one entry,
-    // the first of the specification's) and the dialog's "Afdrukken"; the preview's window,
+    // the first of the bestek's) and the dialog's "Afdrukken"; the preview's window,
     // 0 when the dialog or the preview did not show.
     unsigned long plan_preview(const char* dialog_shot, const char* preview_shot)
     {
@@ -521,7 +521,7 @@ TEST_F(plan_print_road, registration_form_10_prints_in_its_frame_from_the_print_
 {
     const unsigned long main = started(true, with_registration_forms);
     ASSERT_NE(main, 0u);
-    // "Registratieformulieren..." closes the specification's print menu.
+    // "Registratieformulieren..." closes the bestek's print menu.
     print_preview_entry(-1);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
     const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
