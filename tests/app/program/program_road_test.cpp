@@ -512,6 +512,43 @@ TEST_P(edit_road, a_list_opened_by_a_click_into_the_inactive_program_stays_open)
     EXPECT_EQ(p.end(), 0);
 }
 
+// The print menu with a cell's list still open: the list is closed with the value it
+// shows, stored, and the print dialog opens (no list of this program refuses a value, so
+// an open list never holds the dialog back).
+TEST_P(edit_road, the_print_menu_stores_an_open_list_and_opens_the_dialog)
+{
+    real_program p(root / "run");
+    QPoint text;
+    ASSERT_NO_FATAL_FAILURE(type_quantity_42(p, &text));
+    QThread::msleep(500);
+    x_screen::press({"Down"}); // "N" shown in the list, not yet stored
+    QThread::msleep(500);
+    const QImage list_open = x_screen::settled();
+    // "Bestand" › "Afdrukvoorbeeld" › "Bestek...".
+    for (const char* k :
+         {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "no print dialog";
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(eventually(
+        [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 10000));
+    QThread::msleep(500);
+    const QImage after = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS")) {
+        list_open.save(QString(keep) + "/print-list-open.png");
+        after.save(QString(keep) + "/print-list-after.png");
+    }
+    const QRect item_row(0, text.y() - 6, list_open.width(), 12);
+    EXPECT_GT(widest_change(list_open, after, item_row).width(), 10)
+        << "the list still stands over the cell";
+    p.menu_item(0, 3); // "Opslaan"
+    EXPECT_TRUE(comes_to_hold_42_coded_n(work / "docs/voorbeeld.bst"))
+        << "the list's choice was not stored";
+    EXPECT_EQ(p.end(), 0);
+}
+
 // Keys of national layouts as a user types them into a line: each gives its letter once.
 TEST_P(edit_road, national_layouts_and_dead_keys_type_each_letter_once)
 {
