@@ -5,7 +5,12 @@
 #include "../app/qt_app.h"
 #include "loopback_service.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -187,6 +192,62 @@ TEST_F(visi_controls, a_message_sent_with_the_file_save_file_wrote_comes_back_fr
     EXPECT_FALSE(editor.setmessage(true, "T1", false, "savefile"))
         << "a message type the schema refuses loads nothing";
     EXPECT_EQ(editor.sendmessage(), "");
+}
+
+} // namespace
+
+namespace {
+
+// The modal window the control opened, once it shows.
+QDialog* shown_window()
+{
+    for (int i = 0; i < 100; ++i) {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) return d;
+        QTest::qWait(20);
+    }
+    return nullptr;
+}
+
+TEST_F(visi_controls, a_new_transaction_goes_with_its_subject_and_a_cancelled_one_not_at_all)
+{
+    visi_component::transactions control(*component);
+    control.schema = VISI_DATA_DIR "/message_type.xsd";
+    control.updateview("tarnok", "");
+    struct outcome
+    {
+        bool sent_enabled_empty = true, sent_enabled_named = false;
+    } seen;
+    // Cancelled: nothing reaches the store.
+    QTimer::singleShot(0, [&] {
+        QDialog* d = shown_window();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Nieuwe transactie");
+        d->findChild<QLineEdit*>("txtOnderwerp")->setText("Vraag over het riool");
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "Annuleren") b->click();
+    });
+    EXPECT_FALSE(control.newtransaction());
+    EXPECT_EQ(store.log().find("berichtverzenden"), std::string::npos);
+
+    // Sent: only with a subject, which names the transaction in the list.
+    QTimer::singleShot(0, [&] {
+        QDialog* d = shown_window();
+        ASSERT_NE(d, nullptr);
+        QPushButton* send = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "Verzenden") send = b;
+        ASSERT_NE(send, nullptr);
+        seen.sent_enabled_empty = send->isEnabled();
+        d->findChild<QLineEdit*>("txtOnderwerp")->setText("Vraag over het riool");
+        seen.sent_enabled_named = send->isEnabled();
+        send->click();
+    });
+    EXPECT_TRUE(control.newtransaction());
+    EXPECT_FALSE(seen.sent_enabled_empty) << "sendable without a subject";
+    EXPECT_TRUE(seen.sent_enabled_named);
+    EXPECT_NE(store.log().find("berichtverzenden"), std::string::npos);
+    EXPECT_EQ(names(*control.list()),
+              (QStringList{"Bestek Noord", "Vraag over de fundering", "Vraag over het riool"}));
 }
 
 } // namespace

@@ -85,6 +85,7 @@ visischerm* make_screen(application& app, visi& client, std::function<void()> cl
     e.printer = [&app](const std::string& title, const std::string& text) {
         printsurface::print_document(visi_report_pages(title, text), {}, &app.mainwindow());
     };
+    e.schema = files::data_folder() / "visi" / "message_type.xsd";
     e.closed = std::move(closed);
     auto* screen = new visischerm(client, std::move(e));
     auto* area = qobject_cast<QMdiArea*>(app.mainwindow().centralWidget());

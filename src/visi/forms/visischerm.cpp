@@ -96,6 +96,7 @@ visischerm::visischerm(visi& client, visischerm_env env, QWidget* parent)
     pane_->add_button("VISI-structuur", "VISI-structuur", {}, "visischermpanel");
     control_ = new visi_component::transactions(component, this);
     control_->printer = env_.printer;
+    control_->schema = env_.schema;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pane_);

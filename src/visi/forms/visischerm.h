@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct visischerm_env
     std::function<void(const std::string& file)> open_file;
     // Prints a report of the transaction control.
     std::function<void(const std::string& title, const std::string& text)> printer;
+    // The message types' schema, for the transaction control's new transactions.
+    std::filesystem::path schema;
     // The screen's back colour.
     QColor colour;
     // Runs first when the screen goes: the client no longer has it.

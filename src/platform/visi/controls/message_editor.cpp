@@ -32,6 +32,8 @@ message_editor::message_editor(helper& component, std::filesystem::path schema, 
     subject_ = new QLineEdit(this);
     subject_->setObjectName("txtOnderwerp");
     form_->addRow("Onderwerp:", subject_);
+    connect(subject_, &QLineEdit::textChanged, this,
+            [this] { emit CheckSendButton(sendbuttonenabled()); });
 }
 
 void message_editor::clear()
@@ -48,8 +50,8 @@ void message_editor::clear()
 bool message_editor::setmessage(bool reply, const std::string& transaction_id, bool read_only,
                                 const std::string& action)
 {
-    (void)action; // every message this program makes carries a file
     clear();
+    carries_file_ = action == "savefile";
     reply_ = reply;
     transaction_ = reply ? transaction_id : std::string();
     message_type_ = reply ? "BestekAntwoord" : "BestekVerzenden";
@@ -164,7 +166,9 @@ std::string message_editor::stored_file_name() const
 
 bool message_editor::sendbuttonenabled() const
 {
-    return !message_type_.empty() && !file_name_.empty();
+    // A message without a document goes once it has a subject: the transaction's name.
+    return !message_type_.empty() &&
+           (carries_file_ ? !file_name_.empty() : !subject_->text().trimmed().isEmpty());
 }
 
 std::string message_editor::message_xml(const std::string& file_base64) const

@@ -86,7 +86,7 @@ private:
     QLineEdit* subject_ = nullptr;
     std::vector<element> elements_;
     std::string transaction_, message_type_;
-    bool reply_ = false;
+    bool reply_ = false, carries_file_ = false;
     std::string file_name_, file_extension_;
     std::vector<std::pair<std::string, std::string>> file_attributes_;
     QTemporaryDir outbox_;

@@ -1,6 +1,11 @@
 #include "platform/visi/controls/transactions.h"
 
+#include "platform/visi/controls/message_editor.h"
 #include "platform/xml/document.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -180,9 +185,33 @@ bool transactions::refreshtransactions()
     return updateview(mode_ == "tarnok" ? "tarnokrefresh" : mode_, filter_, colour_);
 }
 
-void transactions::newtransaction()
+bool transactions::newtransaction()
 {
-    if (on_newtransaction) on_newtransaction();
+    QDialog window(this);
+    window.setWindowTitle("Nieuwe transactie");
+    auto* editor = new message_editor(component_, schema, &window);
+    auto* send = new QPushButton("Verzenden", &window);
+    auto* cancel = new QPushButton("Annuleren", &window);
+    send->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(send);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(editor, 1);
+    layout->addLayout(buttons);
+    connect(editor, &message_editor::CheckSendButton, send, &QPushButton::setEnabled);
+    connect(cancel, &QPushButton::clicked, &window, &QDialog::reject);
+    std::string stored;
+    connect(send, &QPushButton::clicked, &window, [&] {
+        stored = editor->sendmessage();
+        if (!stored.empty()) window.accept();
+    });
+    if (!editor->setmessage(false, {}, false, {})) return false;
+    window.resize(480, 360);
+    if (window.exec() != QDialog::Accepted) return false;
+    refreshtransactions();
+    return true;
 }
 
 } // namespace visi_component

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <filesystem>
+
 #include <functional>
 #include <string>
 
@@ -38,12 +40,15 @@ public:
     // diagram, as text to the printer; false when there is nothing to print.
     bool print(int what);
     bool refreshtransactions();
-    // Hands a new transaction to whoever starts one (the VISI screen).
-    void newtransaction();
+    // The control's own "Nieuwe transactie" window: the first message of a new transaction
+    // in the open project, its subject the transaction's name. True when it was stored; the
+    // list then shows it.
+    bool newtransaction();
 
-    // Where `print` sends its title and text, and who starts a new transaction.
+    // Where `print` sends its title and text.
     std::function<void(const std::string& title, const std::string& text)> printer;
-    std::function<void()> on_newtransaction;
+    // The message types' schema, for the new transaction's message.
+    std::filesystem::path schema;
 
     QTreeWidget* list() const noexcept { return list_; }
     int report_count() const;
