@@ -235,12 +235,15 @@ void pad::set_command(std::string command)
     command_ = std::move(command);
     if (connected_) return;
     connected_ = true;
-    // A pad without items runs its command when it is opened, and shows nothing.
+    // A pad without items runs its command when it is opened, and shows nothing. The
+    // command runs once the empty menu has closed: run while it shows, the focus it gives
+    // goes back to the menu bar, whose keyboard mode then takes the next Alt.
     QObject::connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [this] {
         if (!items_.empty() || command_.empty() || !effective_enabled()) return;
-        QTimer::singleShot(0, menu_.get(), [m = menu_.get()] { m->close(); });
-        const std::string command = command_;
-        owner_.run(command);
+        QTimer::singleShot(0, menu_.get(), [this, m = menu_.get(), command = command_] {
+            m->close();
+            owner_.run(command);
+        });
     });
 }
 

@@ -515,6 +515,36 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     EXPECT_EQ(p.exit_code(), 0);
 }
 
+TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
+{
+    visi_test::loopback_service store("visi_store.py", "store.xml",
+                                      store_with_the_sample_document());
+    ASSERT_NO_FATAL_FAILURE(log_in_and_pick_a_project(store));
+    real_program p(root / "run");
+    ASSERT_TRUE(start(p));
+    const QImage plain = x_screen::settled();
+    // Without a document: "Bestand", "Z&P VISI", "Extra", "Help".
+    const auto open_screen = [&] {
+        x_screen::press({"alt"});
+        QThread::msleep(250);
+        x_screen::press({"Right"});
+        QThread::msleep(200);
+        x_screen::press({"Return"});
+    };
+    const std::size_t before_screen = store.log().size();
+    open_screen();
+    QThread::msleep(1000);
+    keep(x_screen::settled(), "pad-keys");
+    ASSERT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("transacties", before_screen) != std::string::npos; },
+        10000))
+        << store.log().substr(before_screen);
+    QThread::msleep(1500);
+    const QImage screen = x_screen::settled();
+    keep(screen, "pad-screen");
+    EXPECT_EQ(p.end(), 0);
+}
+
 } // namespace
 
 namespace {
