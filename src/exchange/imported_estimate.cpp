@@ -193,6 +193,38 @@ bool estimate_engine_steps::apply(xbase::session& s, const std::string& alias,
     return true;
 }
 
+void append_row(xbase::table& t, const imported_row& r)
+{
+    t.append_blank();
+    put_text(t, "bestekdeel", r.part);
+    put_text(t, "indicatief", r.key);
+    put_number(t, "regelnr", r.regelnr);
+    put_text(t, "tekst", r.tekst);
+    // The text of a head or text row, as the window shows it.
+    if (!t.has_field("tekstrtf")) {
+    } else if (!r.shown.empty() || r.part != "23") {
+        put_text(t, "tekstrtf", r.shown.empty() ? r.tekst : r.shown);
+    } else if (r.key.ends_with("CC")) {
+        put_text(t, "tekstrtf", shown_of(r.tekst, r.aard_regel == "W" ? 50 : 35));
+    } else {
+        put_text(t, "tekstrtf", shown_of(r.tekst, 50));
+    }
+    put_text(t, "eenheid", r.eenheid);
+    put_number(t, "hoeveelhd", r.hoeveelhd);
+    put_text(t, "code_hvh", r.code_hvh);
+    put_text(t, "hoofdcode", r.hoofdcode);
+    put_text(t, "aard_regel", r.aard_regel);
+    put_text(t, "wpakket", r.wpakket);
+    put_text(t, "prod_norm", r.prod_norm);
+    put_number(t, "aant_norm", r.aant_norm);
+    if (!r.postext.empty()) put_text(t, "postext", r.postext);
+    // The template has the numeric columns that an upgrade would fill from the text.
+    if (r.has_prijs) put_number(t, "prijs", r.prijs);
+    if (r.has_calcbedrag) put_number(t, "calcbedrag", r.calcbedrag);
+    for (const auto& [field, v] : r.numbers)
+        put_number(t, field.c_str(), v);
+}
+
 imported_estimate::imported_estimate(const estimate_context& c, document_host& window,
                                      tarnok::locals& l, std::string caption)
     : c_(c), w_(window), l_(l), t_(c.session.select(window.name())), caption_(std::move(caption))
@@ -256,34 +288,7 @@ void imported_estimate::set_options(bool calc_columns, bool calc_module)
 
 void imported_estimate::insert(const imported_row& r)
 {
-    t_.append_blank();
-    put_text(t_, "bestekdeel", r.part);
-    put_text(t_, "indicatief", r.key);
-    put_number(t_, "regelnr", r.regelnr);
-    put_text(t_, "tekst", r.tekst);
-    // The text of a head or text row, as the window shows it.
-    if (!t_.has_field("tekstrtf")) {
-    } else if (!r.shown.empty() || r.part != "23") {
-        put_text(t_, "tekstrtf", r.shown.empty() ? r.tekst : r.shown);
-    } else if (r.key.ends_with("CC")) {
-        put_text(t_, "tekstrtf", shown_of(r.tekst, r.aard_regel == "W" ? 50 : 35));
-    } else {
-        put_text(t_, "tekstrtf", shown_of(r.tekst, 50));
-    }
-    put_text(t_, "eenheid", r.eenheid);
-    put_number(t_, "hoeveelhd", r.hoeveelhd);
-    put_text(t_, "code_hvh", r.code_hvh);
-    put_text(t_, "hoofdcode", r.hoofdcode);
-    put_text(t_, "aard_regel", r.aard_regel);
-    put_text(t_, "wpakket", r.wpakket);
-    put_text(t_, "prod_norm", r.prod_norm);
-    put_number(t_, "aant_norm", r.aant_norm);
-    if (!r.postext.empty()) put_text(t_, "postext", r.postext);
-    // The template has the numeric columns that an upgrade would fill from the text.
-    if (r.has_prijs) put_number(t_, "prijs", r.prijs);
-    if (r.has_calcbedrag) put_number(t_, "calcbedrag", r.calcbedrag);
-    for (const auto& [field, v] : r.numbers)
-        put_number(t_, field.c_str(), v);
+    append_row(t_, r);
 }
 
 void imported_estimate::insert_item(const std::string& number, const std::string& text,

@@ -81,6 +81,8 @@ std::string currency_unit(const std::string& unit);
 // A build-up line's `tekst` and the description the window shows of it: the first 35
 // characters of an element line (its price follows), 50 of a work package's.
 void put_line_text(xbase::table& t, const std::string& tekst);
+// A row appended to a document table with the fields it has of `r`.
+void append_row(xbase::table& t, const imported_row& r);
 // A number with a decimal comma or point; what is not a number reads as 0.
 double number_of(const std::string& text);
 

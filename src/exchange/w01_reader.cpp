@@ -242,7 +242,7 @@ std::optional<estimate_engine_steps> implorvikcalc4(const estimate_context& c,
     return std::move(f.engine);
 }
 
-std::vector<imported_row> implorvikcalc(const std::vector<std::string>& listing)
+std::vector<imported_row> listing_rows(const std::vector<std::string>& listing)
 {
     std::vector<imported_row> out = general_data_head({});
     std::size_t first = listing.size();
@@ -262,7 +262,7 @@ std::vector<imported_row> implorvikcalc(const std::vector<std::string>& listing)
     }
     long running = 100000;
     std::string item, package;
-    double text_line = 1;
+    double text_line = 1, package_quantity = 0;
     auto head_and_text = [&](const std::string& number, const std::string& text,
                              double quantity, const std::string& unit, const std::string& code) {
         imported_row r;
@@ -311,6 +311,7 @@ std::vector<imported_row> implorvikcalc(const std::vector<std::string>& listing)
             r.tekst = text::rtrim(col(line, 14, 63));
             r.hoeveelhd = getkommagetal(col(line, 85, 97));
             r.eenheid = text::alltrim(col(line, 99, 102));
+            package_quantity = r.hoeveelhd;
             out.push_back(std::move(r));
         } else if (above_zero(8, 13)) {
             const std::string code = col(line, 8, 12);
@@ -324,6 +325,13 @@ std::vector<imported_row> implorvikcalc(const std::vector<std::string>& listing)
                       text::space(22);
             r.hoeveelhd = getkommagetal(digits_without_points(col(line, 55, 65)));
             r.eenheid = text::alltrim(col(line, 67, 70));
+            // Stored as the W01 reader stores it: the line's production norm, and the
+            // persons as its number of units.
+            r.aant_norm = getkommagetal(col(line, 34, 42));
+            double production = getkommagetal(col(line, 46, 52));
+            if (production == 0 && r.hoeveelhd != 0)
+                production = text::round(package_quantity / r.hoeveelhd, 2);
+            r.prod_norm = text::str(production, 8, 3);
             out.push_back(std::move(r));
         }
     }

@@ -3,8 +3,8 @@
 // new estimate of the window that opens it: the work's general data, the tariffs, the
 // items, and under them their work packages with the tariff lines inside.
 //
-// `implorvikcalc`: the older reader of a printed Lorvik calculation listing, which nothing
-// calls; here the reading of its lines into document rows.
+// The rows of the older reader of a printed Lorvik calculation listing (`implorvikcalc`,
+// lorvik_listing.h).
 
 #include "exchange/imported_estimate.h"
 
@@ -23,6 +23,6 @@ std::optional<estimate_engine_steps> implorvikcalc4(const estimate_context& c,
 
 // The rows of a listing's lines (each taken as 130 characters), for a document whose
 // package code is nine characters wide.
-std::vector<imported_row> implorvikcalc(const std::vector<std::string>& lines);
+std::vector<imported_row> listing_rows(const std::vector<std::string>& lines);
 
 } // namespace tarnok::estimates

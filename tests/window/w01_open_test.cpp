@@ -115,11 +115,12 @@ TEST(w01_listing, lines_become_rows_by_their_rule)
         fixed_line({{1, "1"}, {6, "x"}, {8, "Ontgraven"}, {85, "1.500,5"}, {99, "m3"}}),
         fixed_line({{8, "met afvoer"}}),
         fixed_line({{8, "100200"}, {14, "Pakket graven"}, {85, "12,5"}, {99, "m3"}}),
-        fixed_line({{8, "12345"}, {14, "Kraan"}, {55, "2.000,25"}, {67, "u"}, {71, "45,5"},
-                    {83, "x"}}),
+        fixed_line({{8, "12345"}, {14, "Kraan"}, {34, "2"}, {46, "1,5"}, {55, "2.000,25"},
+                    {67, "u"}, {71, "45,5"}, {83, "x"}}),
+        fixed_line({{8, "12346"}, {14, "Schop"}, {55, "5"}, {67, "u"}, {71, "1"}}),
         fixed_line({{8, "12345"}, {14, "Procent"}, {83, "%"}}),
     };
-    const auto rows = tarnok::estimates::implorvikcalc(listing);
+    const auto rows = tarnok::estimates::listing_rows(listing);
     std::vector<std::string> seen;
     for (const auto& r : rows)
         seen.push_back(r.part + "|" + r.key + "|" + text::rtrim(r.tekst) + "|" +
@@ -138,8 +139,15 @@ TEST(w01_listing, lines_become_rows_by_their_rule)
         "23|22001000|met afvoer|0.00||",
         "23|220010CC|Pakket graven|12.50||100200001",
         "23|220010CC|" + text::padr("Kraan", 35) + "    4550|2000.25|123145|100200001",
+        "23|220010CC|" + text::padr("Schop", 35) + "     100|5.00|123146|100200001",
     };
     EXPECT_EQ(seen, expected);
+    // The production as read, else the package's quantity over the line's: 12,5 / 5.
+    ASSERT_EQ(rows.size(), expected.size());
+    const auto& kraan = rows[rows.size() - 2];
+    EXPECT_EQ(kraan.prod_norm, "   1.500");
+    EXPECT_EQ(kraan.aant_norm, 2);
+    EXPECT_EQ(rows.back().prod_norm, "   2.500");
 }
 
 } // namespace
