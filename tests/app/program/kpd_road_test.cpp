@@ -4,6 +4,7 @@
 // database: the message, no document window, and no working or scratch copy left in the
 // temp folder.
 
+#include "menu_open.h"
 #include "refused_open.h"
 
 #include "exchange/gbb_jet_fixture.h"
@@ -24,43 +25,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(kpd_road, a_text_file_named_gbb_gets_the_message_and_opens_nothing)
+class kpd_road : public road_folders
 {
-    ensure_core_application();
-    sample_data_lock lock;
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path root = dir.path().toStdString();
-    const fs::path work = root / "work";
-    fs::create_directories(work);
-    const fs::path gbb = work / "tekst.gbb";
+};
+
+TEST_F(kpd_road, a_text_file_named_gbb_gets_the_message_and_opens_nothing)
+{
+    const fs::path gbb = work_ / "tekst.gbb";
     std::ofstream(gbb, std::ios::binary) << "Dit is een tekstbestand, geen database.\r\n";
-    expect_open_refused(gbb, root, work, "kpd-message.png");
+    expect_open_refused(gbb, root_, work_, "kpd-message.png");
 }
 
-TEST(kpd_road, a_jet_bestek_opens_as_a_new_document_with_its_items)
+TEST_F(kpd_road, a_jet_bestek_opens_as_a_new_document_with_its_items)
 {
-    ensure_core_application();
-    sample_data_lock lock;
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path root = dir.path().toStdString();
-    const fs::path work = root / "work";
-    fs::create_directories(work);
-    const fs::path gbb = work / "jetbestek.gbb";
+    const fs::path gbb = work_ / "jetbestek.gbb";
     gbb_jet_fixture::write_gbb(gbb, gbb_fixture::bestek_2005());
-    real_program p(root / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work));
-    QImage base;
-    ASSERT_TRUE(eventually([&] {
-        base = x_screen::settled();
-        return !base.isNull() &&
-               base.pixel(base.width() / 2, base.height() / 2) != QColor(Qt::black).rgb();
-    })) << "no painted window";
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
+    const QImage base = painted_screen();
+    ASSERT_FALSE(base.isNull()) << "no painted window";
 
-    p.menu_item(0, 1); // "Openen..."
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
-    p.answer_file_dialog("Kies een besteksbestand", gbb);
+    ASSERT_TRUE(open_through_menu(p, gbb));
     // A 2005 bestek: the question whether to open it all the same, answered "Ja".
     QThread::msleep(1500);
     ASSERT_TRUE(p.dialog_shown()) << "the catalogue question did not show";
