@@ -97,23 +97,7 @@ protected:
         return out;
     }
 
-    // Every row of the document table with all its fields, in file order.
-    std::vector<std::string> document_rows()
-    {
-        std::vector<std::string> out;
-        xbase::table& t = session_.get("WERK");
-        t.set_order("");
-        for (t.go_top(); !t.eof(); t.skip()) {
-            std::string r;
-            for (int f = 0; f < t.field_count(); ++f)
-                r += t.field(f).name + "=" +
-                     (t.field(f).type == xbase::field_type::memo ? t.get(f).as_string()
-                                                                 : std::string(t.raw(f))) +
-                     "|";
-            out.push_back(r);
-        }
-        return out;
-    }
+    std::vector<std::string> document_rows() { return gbb_jet_fixture::all_rows(session_.get("WERK")); }
 
     QTemporaryDir dir_;
     fs::path root_;
