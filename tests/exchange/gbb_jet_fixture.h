@@ -17,9 +17,9 @@ inline jet4::kind kind_of(const std::string& column)
 {
     static const std::array<const char*, 5> memos = {"romptekst", "tekst", "info", "setting",
                                                      "omschr"};
-    static const std::array<const char*, 6> doubles = {
-        "hoeveelheid", "aantal", "inschrijfprijspenp", "kostprijspeob", "prijspereenheid",
-        "produktieaantal"};
+    static const std::array<const char*, 6> doubles = {"hoeveelheid",        "aantal",
+                                                       "inschrijfprijspenp", "kostprijspeob",
+                                                       "prijspereenheid",    "produktieaantal"};
     auto in = [&column](const auto& names) {
         return std::any_of(names.begin(), names.end(),
                            [&column](const char* n) { return column == n; });
@@ -39,7 +39,8 @@ inline std::vector<jet4::table> jet_tables(const gbb_fixture::gbb_tables& tables
             for (std::size_t i = 0; i < row.size(); ++i)
                 if (j.columns[i].type == jet4::kind::real && row[i].empty())
                     values.emplace_back(std::nullopt);
-                else values.emplace_back(row[i]);
+                else
+                    values.emplace_back(row[i]);
             j.rows.push_back(std::move(values));
         }
         out.push_back(std::move(j));

@@ -48,9 +48,12 @@ bytes ucs2(const std::string& s)
         const auto c = static_cast<unsigned char>(s[i]);
         std::uint32_t cp = c;
         std::size_t n = 1;
-        if (c >= 0xf0) cp = '?', n = 4;
-        else if (c >= 0xe0) cp = c & 0x0f, n = 3;
-        else if (c >= 0xc0) cp = c & 0x1f, n = 2;
+        if (c >= 0xf0)
+            cp = '?', n = 4;
+        else if (c >= 0xe0)
+            cp = c & 0x0f, n = 3;
+        else if (c >= 0xc0)
+            cp = c & 0x1f, n = 2;
         if (n > 1 && n < 4)
             for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
                 cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
@@ -127,14 +130,13 @@ struct row_page
     }
 };
 
-// Pages as they are handed out; numbers are known before contents.
+// The long values' pages. They come after all others, so pointers to them are made
+// from 0 and moved once the number of their first page is known.
 struct layout
 {
-    std::vector<bytes> pages;
     std::vector<row_page> lval;
     std::uint32_t first_lval = 0;
 
-    // Long values go on pages after all table pages, so they are numbered last.
     std::uint32_t add_long_value(const bytes& v)
     {
         if (lval.empty() || !lval.back().fits(v.size())) lval.push_back({0x4c41564c, {}, 0});
@@ -145,8 +147,14 @@ struct layout
     }
 };
 
-bool fixed(kind k) { return k == kind::long_integer || k == kind::real; }
-std::size_t fixed_size(kind k) { return k == kind::real ? 8 : 4; }
+bool fixed(kind k)
+{
+    return k == kind::long_integer || k == kind::real;
+}
+std::size_t fixed_size(kind k)
+{
+    return k == kind::real ? 8 : 4;
+}
 
 struct column_place
 {
@@ -160,8 +168,10 @@ std::vector<column_place> places(const table& t, std::size_t& fixed_total, std::
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
         const kind k = t.columns[i].type;
         out.push_back({i, fixed(k) ? 0 : vars, fixed(k) ? fixed_total : 0});
-        if (fixed(k)) fixed_total += fixed_size(k);
-        else ++vars;
+        if (fixed(k))
+            fixed_total += fixed_size(k);
+        else
+            ++vars;
     }
     return out;
 }
@@ -327,7 +337,7 @@ bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32
         b[15] = static_cast<char>(fixed(c.type) ? 0x03 : 0x02);
         put16(b, 21, static_cast<std::uint32_t>(place[i].fixed_offset));
         put16(b, 23,
-              static_cast<std::uint32_t>(c.type == kind::text ? 2 * c.length
+              static_cast<std::uint32_t>(c.type == kind::text   ? 2 * c.length
                                          : c.type == kind::memo ? 0
                                                                 : fixed_size(c.type)));
         p += b;
@@ -358,11 +368,11 @@ table catalogue(const std::vector<table>& tables)
               {}};
     // The tables container's id, as Access numbers it.
     const std::string tables_folder = std::to_string(0x0f000001);
-    cat.rows.push_back({"2", tables_folder, "MSysObjects", "1", std::to_string(INT32_MIN + 2),
-                        std::nullopt});
+    cat.rows.push_back(
+        {"2", tables_folder, "MSysObjects", "1", std::to_string(INT32_MIN + 2), std::nullopt});
     for (std::size_t i = 0; i < tables.size(); ++i)
-        cat.rows.push_back({std::to_string(3 + i), tables_folder, tables[i].name, "1", "0",
-                            std::nullopt});
+        cat.rows.push_back(
+            {std::to_string(3 + i), tables_folder, tables[i].name, "1", "0", std::nullopt});
     return cat;
 }
 
@@ -407,8 +417,10 @@ std::string make(const std::vector<table>& user_tables)
             pages.back().rows.push_back(std::move(r.data));
             in_rows[t].back().emplace_back();
             for (const pointer_at& p : r.pointers)
-                if (p.long_value) in_long_values.push_back(static_cast<std::uint32_t>(p.at));
-                else in_rows[t].back().back().push_back(p.at);
+                if (p.long_value)
+                    in_long_values.push_back(static_cast<std::uint32_t>(p.at));
+                else
+                    in_rows[t].back().back().push_back(p.at);
         }
     }
     std::uint32_t next = 2 + static_cast<std::uint32_t>(all.size());
@@ -439,10 +451,10 @@ std::string make(const std::vector<table>& user_tables)
     map_pages.push_back(maps);
     l.first_lval = next + static_cast<std::uint32_t>(map_pages.size());
     const auto move_pointer = [&l](bytes& b, std::size_t at) {
-        const std::uint32_t p = static_cast<unsigned char>(b[at]) |
-                                (static_cast<unsigned char>(b[at + 1]) << 8) |
-                                (static_cast<unsigned char>(b[at + 2]) << 16) |
-                                (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
+        const std::uint32_t p =
+            static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8) |
+            (static_cast<unsigned char>(b[at + 2]) << 16) |
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
         put32(b, at, p + (l.first_lval << 8));
     };
     for (std::size_t t = 0; t < all.size(); ++t)

@@ -15,8 +15,10 @@ std::vector<std::string> fields(const std::string& line)
 {
     std::vector<std::string> out(1);
     for (char c : line)
-        if (c == '\t') out.emplace_back();
-        else out.back() += c;
+        if (c == '\t')
+            out.emplace_back();
+        else
+            out.back() += c;
     return out;
 }
 
@@ -41,12 +43,16 @@ jet4::column column_of(const std::string& spec)
     if (colon == std::string::npos) throw std::invalid_argument("no type in column " + spec);
     jet4::column c{spec.substr(0, colon)};
     const std::string type = spec.substr(colon + 1);
-    if (type == "memo") c.type = jet4::kind::memo;
-    else if (type == "long") c.type = jet4::kind::long_integer;
-    else if (type == "double") c.type = jet4::kind::real;
+    if (type == "memo")
+        c.type = jet4::kind::memo;
+    else if (type == "long")
+        c.type = jet4::kind::long_integer;
+    else if (type == "double")
+        c.type = jet4::kind::real;
     else if (type.rfind("text", 0) == 0) {
         if (type.size() > 4) c.length = std::stoi(type.substr(5));
-    } else throw std::invalid_argument("unknown type " + type);
+    } else
+        throw std::invalid_argument("unknown type " + type);
     return c;
 }
 

@@ -17,7 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using jet4::kind;
 
-std::string text_of(const jet4::value& v) { return v ? *v : std::string(); }
+std::string text_of(const jet4::value& v)
+{
+    return v ? *v : std::string();
+}
 
 std::string lettered(std::size_t n)
 {
@@ -98,7 +101,8 @@ TEST(jet4_maker, libmdb_reads_back_every_kind_of_column_and_value)
 
 TEST(jet4_maker, what_it_cannot_lay_out_is_refused)
 {
-    const std::vector<jet4::column> two_texts = {{"a", kind::text, 255}, {"b", kind::long_integer}};
+    const std::vector<jet4::column> two_texts = {{"a", kind::text, 255},
+                                                 {"b", kind::long_integer}};
     const std::pair<const char*, jet4::table> cases[] = {
         {"text longer than its column", {"T", {{"a", kind::text, 3}}, {{"abcd"}}}},
         {"no number", {"T", two_texts, {{"x", "12a"}}}},
@@ -106,9 +110,15 @@ TEST(jet4_maker, what_it_cannot_lay_out_is_refused)
         {"a row short of a value", {"T", two_texts, {{"x"}}}},
         {"a row wider than a page",
          {"T",
-          {{"a", kind::text, 255}, {"b", kind::text, 255}, {"c", kind::text, 255},
-           {"d", kind::text, 255}, {"e", kind::text, 255}, {"f", kind::text, 255},
-           {"g", kind::text, 255}, {"h", kind::text, 255}, {"i", kind::text, 255}},
+          {{"a", kind::text, 255},
+           {"b", kind::text, 255},
+           {"c", kind::text, 255},
+           {"d", kind::text, 255},
+           {"e", kind::text, 255},
+           {"f", kind::text, 255},
+           {"g", kind::text, 255},
+           {"h", kind::text, 255},
+           {"i", kind::text, 255}},
           {std::vector<jet4::value>(9, std::string(255, 'x'))}}},
         {"no columns", {"T", {}, {}}},
     };
@@ -126,13 +136,14 @@ TEST(jet4_maker, mdb_tools_list_and_export_what_the_command_writes)
         << "Regels\teen\\ntwee\t\\N\t\\N\n";
     std::ofstream(folder / "Leeg.tsv", std::ios::binary) << "a:text\n";
     const std::string mdb = (folder / "k.mdb").string();
-    ASSERT_EQ(std::system((std::string(JET4MK_PATH) + " " + mdb + " " + (folder / "Ini.tsv").string() +
-                           " " + (folder / "Leeg.tsv").string())
+    ASSERT_EQ(std::system((std::string(JET4MK_PATH) + " " + mdb + " " +
+                           (folder / "Ini.tsv").string() + " " + (folder / "Leeg.tsv").string())
                               .c_str()),
               0);
     EXPECT_EQ(output_of("mdb-tables -1 " + mdb), "Ini\nLeeg\n");
-    EXPECT_EQ(output_of("mdb-export " + mdb + " Ini"),
-              "keyword,setting,n,f\n\"Jaarversie\",\"200510\",1,0.5\n\"Regels\",\"een\ntwee\",,\n");
+    EXPECT_EQ(
+        output_of("mdb-export " + mdb + " Ini"),
+        "keyword,setting,n,f\n\"Jaarversie\",\"200510\",1,0.5\n\"Regels\",\"een\ntwee\",,\n");
     EXPECT_EQ(output_of("mdb-export " + mdb + " Leeg"), "a\n");
     // A bad input file: a message and no database.
     std::ofstream(folder / "Fout.tsv", std::ios::binary) << "a:datum\n";
