@@ -337,7 +337,7 @@ bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32
         b[15] = static_cast<char>(fixed(c.type) ? 0x03 : 0x02);
         put16(b, 21, static_cast<std::uint32_t>(place[i].fixed_offset));
         put16(b, 23,
-              static_cast<std::uint32_t>(c.type == kind::text   ? 2 * c.length
+              static_cast<std::uint32_t>(c.type == kind::text   ? 2 * std::size_t(c.length)
                                          : c.type == kind::memo ? 0
                                                                 : fixed_size(c.type)));
         p += b;
@@ -390,9 +390,13 @@ bytes usage_map(std::uint32_t first, std::size_t count)
 
 std::string make(const std::vector<table>& user_tables)
 {
-    for (const table& t : user_tables)
+    for (const table& t : user_tables) {
         if (t.columns.empty() || t.columns.size() > 255)
             throw std::invalid_argument("jet4: " + t.name + " needs 1 to 255 columns");
+        for (const column& c : t.columns)
+            if (c.type == kind::text && (c.length < 1 || c.length > 255))
+                throw std::invalid_argument("jet4: text column " + c.name + " of 1 to 255");
+    }
     std::vector<table> all{catalogue(user_tables)};
     all.insert(all.end(), user_tables.begin(), user_tables.end());
 
@@ -451,10 +455,9 @@ std::string make(const std::vector<table>& user_tables)
     map_pages.push_back(maps);
     l.first_lval = next + static_cast<std::uint32_t>(map_pages.size());
     const auto move_pointer = [&l](bytes& b, std::size_t at) {
-        const std::uint32_t p =
-            static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8) |
-            (static_cast<unsigned char>(b[at + 2]) << 16) |
-            (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
+        std::uint32_t p = 0;
+        for (std::size_t i = 4; i-- > 0;)
+            p = (p << 8) | static_cast<unsigned char>(b[at + i]);
         put32(b, at, p + (l.first_lval << 8));
     };
     for (std::size_t t = 0; t < all.size(); ++t)

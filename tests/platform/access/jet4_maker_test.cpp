@@ -121,6 +121,7 @@ TEST(jet4_maker, what_it_cannot_lay_out_is_refused)
            {"i", kind::text, 255}},
           {std::vector<jet4::value>(9, std::string(255, 'x'))}}},
         {"no columns", {"T", {}, {}}},
+        {"a text column of no length", {"T", {{"a", kind::text, 0}}, {}}},
     };
     for (const auto& [why, table] : cases)
         EXPECT_THROW(jet4::make({table}), std::invalid_argument) << why;
