@@ -3,6 +3,7 @@
 // the file's deficodes, the tender form and the header lines.
 
 #include "gbb_fixture.h"
+#include "gbb_jet_fixture.h"
 
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <fstream>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -34,22 +39,38 @@ protected:
     void SetUp() override
     {
         root_ = dir_.path().toStdString();
+        fresh_document();
+    }
+
+    // An empty document table from the bestek template, as the window opens it.
+    void fresh_document()
+    {
+        session_.close_all();
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
-                          root_ / (std::string("WERK") + ext));
+                          root_ / (std::string("WERK") + ext), fs::copy_options::overwrite_existing);
         session_.open(root_ / "WERK.dbf", "WERK", {.mode = xbase::open_mode::exclusive});
         host_.alias = "WERK";
         host_.temporary = (root_ / "WERK").string();
     }
 
-    bool read(const gbb_tables& tables)
+    // Through the SQLite stand-in over ODBC, or as a Jet 4 file through libmdb.
+    enum class via { odbc, libmdb };
+
+    bool read(const gbb_tables& tables, via way = via::odbc)
     {
         const fs::path file = root_ / "bestek.gbb";
         fs::remove(file);
-        write_gbb(file, tables);
+        if (way == via::odbc) write_gbb(file, tables);
+        else gbb_jet_fixture::write_gbb(file, tables);
+        return read_file(file, way == via::odbc ? sqlite_driver : std::string());
+    }
+
+    bool read_file(const fs::path& file, const std::string& driver)
+    {
         tarnok::kpd::kpd_context c{session_};
         c.temp_folder = root_;
-        c.driver = sqlite_driver;
+        c.driver = driver;
         c.frmmemo = [this](const std::string& caption, const std::string& text) {
             memo_ = caption + "\n" + text;
         };
@@ -75,6 +96,8 @@ protected:
                                static_cast<int>(t.get("inspring").as_number())});
         return out;
     }
+
+    std::vector<std::string> document_rows() { return gbb_jet_fixture::all_rows(session_.get("WERK")); }
 
     QTemporaryDir dir_;
     fs::path root_;
@@ -197,6 +220,96 @@ TEST_F(gbb_reader_test, the_tender_form_and_its_regulations)
     EXPECT_EQ(form[3].regelnr, 4);
     EXPECT_EQ(form[3].aard_regel, "");
     EXPECT_EQ(text::substr(form[4].tekst, 15, 1), "{") << form[4].tekst;
+}
+
+// The same files as Jet 4 databases, the way a real KPD file is read when the data source
+// has no writing driver: libmdb gives memos, and quantities as numbers, not texts. The
+// document comes out row for row as through the stand-in.
+TEST_F(gbb_reader_test, a_jet_file_through_libmdb_reads_as_the_stand_in)
+{
+    struct variant
+    {
+        const char* why;
+        std::function<void(gbb_tables&)> change;
+    };
+    const variant cases[] = {
+        {"a 2005 bestek", [](gbb_tables&) {}},
+        {"guilders", [](gbb_tables& t) { t["Ini"].rows.erase(t["Ini"].rows.begin() + 2); }},
+        {"an older catalogue year", [](gbb_tables& t) { t["Ini"].rows[0][1] = "199510"; }},
+        {"the older layout through vrijegedeeltes",
+         [](gbb_tables& t) {
+             t.erase("Vrij1Titel");
+             t["vrijegedeeltes"] = {{"deel", "tab", "tekst"},
+                                    {{"0", "", "Vrije tekst vooraf"}, {"9", "", "Nergens"}}};
+         }},
+        {"a notice of information",
+         [](gbb_tables& t) {
+             t["Ini"].rows[1][1] = "Nota van Inlichtingen";
+             t["Verklaring"] = {{"par", "titel", "tekst"}, {{"01", "VERKLARING", "Tekst"}}};
+         }},
+        {"other tender regulations and a long memo",
+         [](gbb_tables& t) {
+             t["Inschrijvingsbiljet"].rows.push_back(
+                 {"030", "overeenkomstig de bepalingen van " + std::string(45, 'R') + "STAART",
+                  "1465", ""});
+             t["1Paragraaf"].rows.push_back({"01", "030", "S", std::string(3000, 'L')});
+         }},
+    };
+    for (const variant& c : cases) {
+        SCOPED_TRACE(c.why);
+        gbb_tables t = bestek_2005();
+        c.change(t);
+        fresh_document();
+        const std::size_t template_rows = document_rows().size();
+        memo_.clear();
+        ASSERT_TRUE(read(t, via::odbc));
+        const auto stand_in = document_rows();
+        const std::string stand_in_memo = memo_;
+        fresh_document();
+        memo_.clear();
+        ASSERT_TRUE(read(t, via::libmdb));
+        EXPECT_GT(stand_in.size(), template_rows + 5) << "the bestek was read";
+        EXPECT_EQ(document_rows(), stand_in);
+        EXPECT_EQ(memo_, stand_in_memo);
+    }
+    // The quantity formula on a number column: 40 becomes 80 at one decimal.
+    const auto formula = rows("23", "22001002");
+    ASSERT_EQ(formula.size(), 1u);
+    EXPECT_EQ(formula[0].hoeveelhd, 80);
+    EXPECT_EQ(formula[0].excelname, "<hr>*2|2");
+}
+
+// What libmdb cannot take as a database: the message, and no copy left in the temp folder.
+TEST_F(gbb_reader_test, a_broken_jet_file_gets_the_message_and_leaves_nothing)
+{
+    const std::string whole = jet4::make(gbb_jet_fixture::jet_tables(bestek_2005()));
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut after its catalogue's definition", whole.substr(0, 3 * 4096)},
+        {"cut inside the header page", whole.substr(0, 1000)},
+        {"empty", ""},
+        {"a text file renamed", "Dit is gewoon tekst.\r\n"},
+    };
+    const fs::path file = root_ / "fout.gbb";
+    for (const auto& [why, content] : cases) {
+        SCOPED_TRACE(why);
+        fresh_document();
+        const auto document = document_rows();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        std::set<fs::path> before;
+        for (const auto& e : fs::directory_iterator(root_))
+            before.insert(e.path());
+        prompts_.answer(ui::button::ok);
+        EXPECT_FALSE(read_file(file, ""));
+        ASSERT_FALSE(prompts_.questions.empty());
+        EXPECT_NE(prompts_.questions.back().text.find("Dit bestand is geen leesbare KPD-database."),
+                  std::string::npos)
+            << prompts_.questions.back().text;
+        std::set<fs::path> after;
+        for (const auto& e : fs::directory_iterator(root_))
+            after.insert(e.path());
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(document_rows(), document) << "the template's rows only";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // engine (tariffs, layers), and what it lists at the end.
 
 #include "gbb_fixture.h"
+#include "gbb_jet_fixture.h"
 
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -27,23 +28,33 @@ protected:
     void SetUp() override
     {
         root_ = dir_.path().toStdString();
+        fresh_document();
+    }
+
+    // An empty document table from the estimate template.
+    void fresh_document()
+    {
+        session_.close_all();
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
-                          root_ / (std::string("WERK") + ext));
+                          root_ / (std::string("WERK") + ext), fs::copy_options::overwrite_existing);
         session_.open(root_ / "WERK.dbf", "WERK", {.mode = xbase::open_mode::exclusive});
         host_.alias = "WERK";
         host_.temporary = (root_ / "WERK").string();
     }
 
+    // Through the SQLite stand-in over ODBC, or as a Jet 4 file through libmdb.
     std::optional<tarnok::kpd::gcb_engine_steps> read(const gbb_tables& tables,
-                                                      tarnok::kpd::gcb_options o = {})
+                                                      tarnok::kpd::gcb_options o = {},
+                                                      bool jet = false)
     {
         const fs::path file = root_ / "begroting.gcb";
         fs::remove(file);
-        write_gbb(file, tables);
+        if (jet) gbb_jet_fixture::write_gbb(file, tables);
+        else write_gbb(file, tables);
         tarnok::kpd::kpd_context c{session_};
         c.temp_folder = root_;
-        c.driver = sqlite_driver;
+        c.driver = jet ? std::string() : sqlite_driver;
         c.frmmemo = [this](const std::string& caption, const std::string& text) {
             memo_ = caption + "\n" + text;
         };
@@ -173,6 +184,49 @@ TEST_F(gcb_reader_test, a_file_that_is_no_database_reads_nothing)
     for (const auto& e : fs::directory_iterator(root_))
         if (e.path().filename().string().rfind('_', 0) == 0) left.push_back(e.path().string());
     EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// The estimate as a Jet 4 file, the way a real KPD file is read without a writing driver:
+// the same document rows, tariff list, layers and report as through the stand-in, though
+// libmdb gives quantities and prices as numbers and descriptions as memos.
+TEST_F(gcb_reader_test, a_jet_file_through_libmdb_reads_as_the_stand_in)
+{
+    struct variant
+    {
+        const char* why;
+        tarnok::kpd::gcb_options options;
+    };
+    const variant cases[] = {
+        {"flat", {}},
+        {"layered", {.metlagen = true}},
+        {"without the sequence suffix", {.geenvolgnummer = true}},
+    };
+    auto shown = [](const tarnok::kpd::gcb_engine_steps& s) {
+        std::string out = s.layered ? "layered;" : "flat;";
+        for (const auto& t : s.tariffs)
+            out += t.code + ";";
+        for (const auto& l : s.layers)
+            out += std::to_string(l.volgnr) + "/" + std::to_string(l.status) + ";";
+        return out;
+    };
+    for (const variant& c : cases) {
+        SCOPED_TRACE(c.why);
+        fresh_document();
+        memo_.clear();
+        const auto stand_in = read(estimate(), c.options);
+        ASSERT_TRUE(stand_in);
+        const auto stand_in_rows = gbb_jet_fixture::all_rows(session_.get("WERK"));
+        const std::string stand_in_memo = memo_;
+        fresh_document();
+        memo_.clear();
+        const auto jet = read(estimate(), c.options, true);
+        ASSERT_TRUE(jet);
+        EXPECT_FALSE(stand_in->tariffs.empty());
+        EXPECT_EQ(shown(*jet), shown(*stand_in));
+        EXPECT_EQ(gbb_jet_fixture::all_rows(session_.get("WERK")), stand_in_rows);
+        EXPECT_EQ(memo_, stand_in_memo);
+    }
+    EXPECT_EQ(rows("220010CC").size(), 4u) << "the item's build-up from the Jet file";
 }
 
 } // namespace

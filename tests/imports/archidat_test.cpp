@@ -1,6 +1,7 @@
 #include "import_fixture.h"
 
 #include "imports/archidat.h"
+#include "jet4_maker.h"
 
 namespace imports_test {
 namespace {
@@ -197,5 +198,107 @@ TEST_F(archidat, a_file_that_is_no_database_changes_nothing)
     EXPECT_EQ(prompter_.notices.back(), "! geen database gekozen...");
 }
 
+// The same three tables as an Archidat file would hold them, typed as Access keeps them.
+std::vector<jet4::table> archidat_file()
+{
+    using jet4::kind;
+    auto rows_of = [](const table_data& t) {
+        std::vector<std::vector<jet4::value>> out;
+        for (const auto& r : t.rows) {
+            std::vector<jet4::value> row;
+            for (const std::string& v : r)
+                row.push_back(v.empty() ? jet4::value{} : jet4::value{v});
+            out.push_back(std::move(row));
+        }
+        return out;
+    };
+    return {{"Element",
+             {{"ElementSoort", kind::text, 2},
+              {"Code", kind::text, 20},
+              {"Omschrijving", kind::memo},
+              {"Eenheid", kind::long_integer},
+              {"PrijsPerEenheid", kind::real},
+              {"MutatieDatum", kind::text, 30},
+              {"Onderbouwd", kind::long_integer}},
+             rows_of(element_table)},
+            {"Eenheid",
+             {{"Eenheid", kind::long_integer}, {"Code", kind::text, 10}, {"Status", kind::long_integer}},
+             rows_of(unit_table)},
+            {"Koppeling",
+             {{"ElementSoort", kind::text, 2},
+              {"Code", kind::text, 20},
+              {"LagerCode", kind::text, 20},
+              {"Lagernivo", kind::text, 2},
+              {"Aantal", kind::real},
+              {"ProductieAantal", kind::real},
+              {"ProductieType", kind::text, 1}},
+             rows_of(link_table)}};
+}
+
+TEST_F(archidat, the_first_import_of_a_jet_file_opens_the_new_master_tables)
+{
+    s_.close_all();
+    for (const char* f : {"_element.dbf", "_element.fpt", "_element.cdx", "_koppeling.dbf",
+                          "_koppeling.fpt", "_koppeling.cdx"})
+        fs::remove(data_ / f);
+    const fs::path source = root_ / "kosten.gcs";
+    jet4::write(source, archidat_file());
+    const std::string source_bytes = bytes_of(source);
+    prompter_.answer_file(ui::file_choice{source.string()});
+    ASSERT_TRUE(tarnok::imp_archidat(env_, 0));
+    ASSERT_TRUE(s_.used("tari"));
+    ASSERT_TRUE(s_.used("pm"));
+    EXPECT_EQ(tari().mode(), xbase::open_mode::shared);
+    EXPECT_TRUE(tari().has_tag("tari_n"));
+    EXPECT_TRUE(pm().has_tag("pmn"));
+    EXPECT_EQ(tari().reccount(), 7) << "every row of the selection";
+    EXPECT_EQ(pm().reccount(), 6);
+    // Numbers and memo texts of the file came through libmdb as the rows handed over.
+    const auto w100 = rows("tari", 0, {"nummer", "opmerking", "eenheid_c", "bedrag", "datum"});
+    EXPECT_NE(std::find(w100.begin(), w100.end(),
+                        "nummer=W100|opmerking=Ontgraven opnieuw|eenheid_c=m3|bedrag=8.5|"
+                        "datum=20240301|"),
+              w100.end());
+    const auto links = rows("pm", 0, {"wpakket", "tarief", "hoeveelhd", "productie"});
+    EXPECT_NE(std::find(links.begin(), links.end(),
+                        "wpakket=W200|tarief=T200|hoeveelhd=0.125|productie=8|"),
+              links.end());
+    EXPECT_EQ(bytes_of(source), source_bytes) << "the source is only read";
+    EXPECT_TRUE(fs::is_empty(temp_)) << "no copy or scratch table left";
+}
+
+TEST_F(archidat, a_jet_file_that_is_no_archidat_database_changes_nothing)
+{
+    const fs::path source = root_ / "kosten.gcs";
+    const std::string whole = jet4::make(archidat_file());
+    struct refused
+    {
+        const char* why;
+        std::string content;
+    };
+    auto others = archidat_file();
+    others.erase(others.begin() + 2); // no Koppeling
+    const refused cases[] = {
+        {"cut after its first pages", whole.substr(0, 3 * 4096)},
+        {"cut inside a page", whole.substr(0, whole.size() - 1000)},
+        {"a database of other tables", jet4::make(others)},
+        {"empty", ""},
+    };
+    const auto before = table_files();
+    for (const refused& c : cases) {
+        SCOPED_TRACE(c.why);
+        write_file(source, c.content);
+        prompter_.answer_file(ui::file_choice{source.string()});
+        prompter_.answer(ui::button::ok);
+        EXPECT_FALSE(tarnok::imp_archidat(env_, 0));
+        EXPECT_EQ(prompter_.questions.back().text,
+                  "Het bestand kosten.gcs is geen Archidat-database. Het importeren is niet "
+                  "uitgevoerd.");
+        EXPECT_EQ(table_files(), before);
+        EXPECT_TRUE(fs::is_empty(temp_));
+    }
+}
+
 } // namespace
+
 } // namespace imports_test

@@ -3,6 +3,7 @@
 // build-up; a GWB file, whose component this machine lacks, gets the message and opens
 // nothing.
 
+#include "menu_open.h"
 #include "real_program.h"
 #include "refused_open.h"
 #include "screen_judge.h"
@@ -57,20 +58,8 @@ void write_hesper(const fs::path& file)
     }
 }
 
-class estimates_road : public ::testing::Test
+class estimates_road : public road_folders
 {
-protected:
-    void SetUp() override
-    {
-        ensure_core_application();
-        ASSERT_TRUE(dir_.isValid());
-        root_ = dir_.path().toStdString();
-        work_ = root_ / "work";
-        fs::create_directories(work_);
-    }
-    sample_data_lock lock_;
-    QTemporaryDir dir_;
-    fs::path root_, work_;
 };
 
 TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
@@ -79,16 +68,10 @@ TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
     write_hesper(dcr);
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    QImage base;
-    ASSERT_TRUE(eventually([&] {
-        base = x_screen::settled();
-        return !base.isNull() &&
-               base.pixel(base.width() / 2, base.height() / 2) != QColor(Qt::black).rgb();
-    })) << "no painted window";
+    const QImage base = painted_screen();
+    ASSERT_FALSE(base.isNull()) << "no painted window";
 
-    p.menu_item(0, 1); // "Openen..."
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
-    p.answer_file_dialog("Kies een besteksbestand", dcr);
+    ASSERT_TRUE(open_through_menu(p, dcr));
     EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: sleuf"); }, 30000))
         << p.main_title().toStdString();
     screen_judge::document_view v;

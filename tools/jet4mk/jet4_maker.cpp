@@ -1,0 +1,497 @@
+#include "jet4_maker.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace jet4 {
+
+namespace {
+
+constexpr std::size_t page_size = 4096;
+constexpr std::size_t data_header = 14; // type, 1, free space, owner, stamp, row count
+constexpr std::size_t max_row = page_size - data_header - 2;
+constexpr std::size_t max_inline_memo = 1024;
+constexpr std::size_t usage_bitmap_min = 64;
+
+using bytes = std::string;
+
+void put16(bytes& b, std::size_t at, std::uint32_t v)
+{
+    b[at] = static_cast<char>(v & 0xff);
+    b[at + 1] = static_cast<char>((v >> 8) & 0xff);
+}
+void put32(bytes& b, std::size_t at, std::uint32_t v)
+{
+    put16(b, at, v & 0xffff);
+    put16(b, at + 2, v >> 16);
+}
+void add16(bytes& b, std::uint32_t v)
+{
+    b.resize(b.size() + 2);
+    put16(b, b.size() - 2, v);
+}
+void add32(bytes& b, std::uint32_t v)
+{
+    b.resize(b.size() + 4);
+    put32(b, b.size() - 4, v);
+}
+
+// UTF-8 to UCS-2 little endian; characters outside the first plane become "?".
+bytes ucs2(const std::string& s)
+{
+    bytes out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::uint32_t cp = c;
+        std::size_t n = 1;
+        if (c >= 0xf0)
+            cp = '?', n = 4;
+        else if (c >= 0xe0)
+            cp = c & 0x0f, n = 3;
+        else if (c >= 0xc0)
+            cp = c & 0x1f, n = 2;
+        if (n > 1 && n < 4)
+            for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        add16(out, cp);
+        i += n;
+    }
+    return out;
+}
+
+// The RC4 stream that hides bytes 0x18-0x97 of the first page.
+bytes header_mask()
+{
+    const std::array<unsigned char, 4> key = {0xc7, 0xda, 0x39, 0x6b};
+    std::array<unsigned char, 256> s{};
+    for (int i = 0; i < 256; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
+    for (std::size_t i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + key[i % 4]) & 0xff;
+        std::swap(s[i], s[j]);
+    }
+    bytes out(128, '\0');
+    for (std::size_t n = 0, i = 0, j = 0; n < out.size(); ++n) {
+        i = (i + 1) & 0xff;
+        j = (j + s[i]) & 0xff;
+        std::swap(s[i], s[j]);
+        out[n] = static_cast<char>(s[(s[i] + s[j]) & 0xff]);
+    }
+    return out;
+}
+
+bytes header_page()
+{
+    bytes p(page_size, '\0');
+    put32(p, 0, 0x100);
+    std::memcpy(&p[4], "Standard Jet DB", 15);
+    p[0x14] = 1; // Jet 4
+    bytes clear(128, '\0');
+    put16(clear, 0x3c - 0x18, 1252);   // code page
+    put16(clear, 0x6e - 0x18, 0x0409); // general sort order
+    const bytes mask = header_mask();
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        p[0x18 + i] = static_cast<char>(clear[i] ^ mask[i]);
+    return p;
+}
+
+// A page of rows stacked from its end, first row last.
+struct row_page
+{
+    std::uint32_t owner = 0; // the table's definition page, or "LVAL"
+    std::vector<bytes> rows;
+    std::size_t used = 0;
+
+    // Readers address a row by one byte.
+    bool fits(std::size_t n) const
+    {
+        return rows.size() < 255 && data_header + 2 * (rows.size() + 1) + used + n <= page_size;
+    }
+
+    bytes render() const
+    {
+        bytes p(page_size, '\0');
+        p[0] = 1;
+        p[1] = 1;
+        put16(p, 2, static_cast<std::uint32_t>(page_size - data_header - 2 * rows.size() - used));
+        put32(p, 4, owner);
+        put16(p, 12, static_cast<std::uint32_t>(rows.size()));
+        std::size_t end = page_size;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            end -= rows[i].size();
+            std::memcpy(&p[end], rows[i].data(), rows[i].size());
+            put16(p, data_header + 2 * i, static_cast<std::uint32_t>(end));
+        }
+        return p;
+    }
+};
+
+// The long values' pages. They come after all others, so pointers to them are made
+// from 0 and moved once the number of their first page is known.
+struct layout
+{
+    std::vector<row_page> lval;
+    std::uint32_t first_lval = 0;
+
+    std::uint32_t add_long_value(const bytes& v)
+    {
+        if (lval.empty() || !lval.back().fits(v.size())) lval.push_back({0x4c41564c, {}, 0});
+        lval.back().rows.push_back(v);
+        lval.back().used += v.size();
+        return (static_cast<std::uint32_t>(lval.size() - 1) << 8) |
+               static_cast<std::uint32_t>(lval.back().rows.size() - 1);
+    }
+};
+
+bool fixed(kind k)
+{
+    return k == kind::long_integer || k == kind::real;
+}
+std::size_t fixed_size(kind k)
+{
+    return k == kind::real ? 8 : 4;
+}
+
+struct column_place
+{
+    std::size_t number, var_index, fixed_offset;
+};
+
+std::vector<column_place> places(const table& t, std::size_t& fixed_total, std::size_t& vars)
+{
+    std::vector<column_place> out;
+    fixed_total = vars = 0;
+    for (std::size_t i = 0; i < t.columns.size(); ++i) {
+        const kind k = t.columns[i].type;
+        out.push_back({i, fixed(k) ? 0 : vars, fixed(k) ? fixed_total : 0});
+        if (fixed(k))
+            fixed_total += fixed_size(k);
+        else
+            ++vars;
+    }
+    return out;
+}
+
+std::int64_t whole(const std::string& v, const std::string& column)
+{
+    std::size_t used = 0;
+    long long n = 0;
+    try {
+        n = std::stoll(v, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != v.size() || n < INT32_MIN || n > INT32_MAX)
+        throw std::invalid_argument("jet4: no long integer for " + column + ": " + v);
+    return n;
+}
+
+double real(const std::string& v, const std::string& column)
+{
+    std::size_t used = 0;
+    double d = 0;
+    try {
+        d = std::stod(v, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != v.size()) throw std::invalid_argument("jet4: no number for " + column + ": " + v);
+    return d;
+}
+
+// Where a pointer to a long-value page sits, to be moved once those pages have numbers:
+// in a data row (`long_value` false: offset in the row) or at the head of a long value.
+struct pointer_at
+{
+    bool long_value;
+    std::size_t at;
+};
+
+// A memo's field: the text inline after its 12 bytes when short, else on long-value pages
+// (one row, or a chain of rows for a text longer than a page holds).
+bytes memo_field(const bytes& text, layout& l, std::vector<pointer_at>& pointers,
+                 std::size_t field_at)
+{
+    bytes f;
+    if (text.size() <= max_inline_memo) {
+        add32(f, static_cast<std::uint32_t>(text.size()) | 0x80000000u);
+        add32(f, 0);
+        add32(f, 0);
+        return f + text;
+    }
+    if (text.size() <= max_row) {
+        add32(f, static_cast<std::uint32_t>(text.size()) | 0x40000000u);
+        add32(f, l.add_long_value(text));
+    } else {
+        // Each part names the one after it, so the chain is laid from its end.
+        constexpr std::size_t part = max_row - 4;
+        std::uint32_t next = 0;
+        const std::size_t parts = (text.size() + part - 1) / part;
+        for (std::size_t i = parts; i-- > 0;) {
+            bytes r;
+            add32(r, next);
+            r += text.substr(i * part, part);
+            const bool names_next = i + 1 < parts;
+            next = l.add_long_value(r);
+            if (names_next) pointers.push_back({true, next});
+        }
+        add32(f, static_cast<std::uint32_t>(text.size()));
+        add32(f, next);
+    }
+    add32(f, 0);
+    pointers.push_back({false, field_at + 4});
+    return f;
+}
+
+struct encoded_row
+{
+    bytes data;
+    std::vector<pointer_at> pointers;
+};
+
+encoded_row encode(const table& t, const std::vector<value>& row, layout& l)
+{
+    std::size_t fixed_total = 0, vars = 0;
+    const auto place = places(t, fixed_total, vars);
+    if (row.size() != t.columns.size())
+        throw std::invalid_argument("jet4: a row of " + t.name + " has " +
+                                    std::to_string(row.size()) + " values");
+    encoded_row out;
+    bytes& r = out.data;
+    add16(r, static_cast<std::uint32_t>(t.columns.size()));
+    const std::size_t fixed_at = r.size();
+    r.resize(r.size() + fixed_total, '\0');
+    std::vector<std::uint32_t> offsets;
+    bytes nulls((t.columns.size() + 7) / 8, '\0');
+    for (std::size_t i = 0; i < t.columns.size(); ++i) {
+        const column& c = t.columns[i];
+        const value& v = row[i];
+        if (v) nulls[i / 8] = static_cast<char>(nulls[i / 8] | (1 << (i % 8)));
+        if (fixed(c.type)) {
+            if (!v) continue;
+            const std::size_t at = fixed_at + place[i].fixed_offset;
+            if (c.type == kind::long_integer)
+                put32(r, at, static_cast<std::uint32_t>(whole(*v, c.name)));
+            else {
+                const double d = real(*v, c.name);
+                std::uint64_t u = 0;
+                std::memcpy(&u, &d, 8);
+                put32(r, at, static_cast<std::uint32_t>(u));
+                put32(r, at + 4, static_cast<std::uint32_t>(u >> 32));
+            }
+            continue;
+        }
+        offsets.push_back(static_cast<std::uint32_t>(r.size()));
+        if (!v) continue;
+        bytes text = ucs2(*v);
+        if (c.type == kind::text) {
+            if (text.size() > 2 * static_cast<std::size_t>(c.length))
+                throw std::invalid_argument("jet4: text too long for " + c.name);
+            r += text;
+            continue;
+        }
+        r += memo_field(text, l, out.pointers, r.size());
+    }
+    if (vars) {
+        add16(r, static_cast<std::uint32_t>(r.size())); // end of data
+        for (std::size_t i = offsets.size(); i-- > 0;)
+            add16(r, offsets[i]);
+        add16(r, static_cast<std::uint32_t>(vars));
+    }
+    r += nulls;
+    if (r.size() > max_row)
+        throw std::invalid_argument("jet4: a row of " + t.name + " is wider than a page");
+    return out;
+}
+
+bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32_t used_map,
+                      std::uint32_t free_map)
+{
+    std::size_t fixed_total = 0, vars = 0;
+    const auto place = places(t, fixed_total, vars);
+    bytes p(63, '\0');
+    p[0] = 2;
+    p[1] = 1;
+    put32(p, 16, static_cast<std::uint32_t>(rows));
+    p[40] = system ? 0x53 : 0x4e;
+    put16(p, 41, static_cast<std::uint32_t>(t.columns.size()));
+    put16(p, 43, static_cast<std::uint32_t>(vars));
+    put16(p, 45, static_cast<std::uint32_t>(t.columns.size()));
+    put32(p, 55, used_map);
+    put32(p, 59, free_map);
+    for (std::size_t i = 0; i < t.columns.size(); ++i) {
+        const column& c = t.columns[i];
+        bytes b(25, '\0');
+        b[0] = static_cast<char>(c.type == kind::text           ? 0x0a
+                                 : c.type == kind::memo         ? 0x0c
+                                 : c.type == kind::long_integer ? 0x04
+                                                                : 0x07);
+        put16(b, 5, static_cast<std::uint32_t>(i));
+        put16(b, 7, static_cast<std::uint32_t>(place[i].var_index));
+        put16(b, 9, static_cast<std::uint32_t>(i));
+        if (!fixed(c.type)) put16(b, 11, 0x0409);
+        b[15] = static_cast<char>(fixed(c.type) ? 0x03 : 0x02);
+        put16(b, 21, static_cast<std::uint32_t>(place[i].fixed_offset));
+        put16(b, 23,
+              static_cast<std::uint32_t>(c.type == kind::text   ? 2 * std::size_t(c.length)
+                                         : c.type == kind::memo ? 0
+                                                                : fixed_size(c.type)));
+        p += b;
+    }
+    for (const column& c : t.columns) {
+        const bytes n = ucs2(c.name);
+        add16(p, static_cast<std::uint32_t>(n.size()));
+        p += n;
+    }
+    add16(p, 0xffff);
+    if (p.size() > page_size) throw std::invalid_argument("jet4: too many columns in " + t.name);
+    put16(p, 2, static_cast<std::uint32_t>(page_size - p.size()));
+    put32(p, 8, static_cast<std::uint32_t>(p.size() - 8));
+    p.resize(page_size, '\0');
+    return p;
+}
+
+table catalogue(const std::vector<table>& tables)
+{
+    table cat{"MSysObjects",
+              {{"Id", kind::long_integer},
+               {"ParentId", kind::long_integer},
+               {"Name", kind::text, 128},
+               {"Type", kind::long_integer},
+               {"Flags", kind::long_integer},
+               // Readers bind the objects' properties; none here.
+               {"LvProp", kind::memo}},
+              {}};
+    // The tables container's id, as Access numbers it.
+    const std::string tables_folder = std::to_string(0x0f000001);
+    cat.rows.push_back(
+        {"2", tables_folder, "MSysObjects", "1", std::to_string(INT32_MIN + 2), std::nullopt});
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        cat.rows.push_back(
+            {std::to_string(3 + i), tables_folder, tables[i].name, "1", "0", std::nullopt});
+    return cat;
+}
+
+// A type 0 usage map: the first page it covers, then a bit per page.
+bytes usage_map(std::uint32_t first, std::size_t count)
+{
+    bytes m(1 + 4 + std::max(usage_bitmap_min, (count + 7) / 8), '\0');
+    put32(m, 1, first);
+    for (std::size_t i = 0; i < count; ++i)
+        m[5 + i / 8] = static_cast<char>(m[5 + i / 8] | (1 << (i % 8)));
+    return m;
+}
+
+} // namespace
+
+std::string make(const std::vector<table>& user_tables)
+{
+    for (const table& t : user_tables) {
+        if (t.columns.empty() || t.columns.size() > 255)
+            throw std::invalid_argument("jet4: " + t.name + " needs 1 to 255 columns");
+        for (const column& c : t.columns)
+            if (c.type == kind::text && (c.length < 1 || c.length > 255))
+                throw std::invalid_argument("jet4: text column " + c.name + " of 1 to 255");
+    }
+    std::vector<table> all{catalogue(user_tables)};
+    all.insert(all.end(), user_tables.begin(), user_tables.end());
+
+    // Page 0 the header, page 1 the database's own usage map, then a definition page per
+    // table (the catalogue on page 2, where readers look for it), the tables' data pages,
+    // the usage maps' page(s), and last the long values.
+    layout l;
+    std::vector<std::vector<row_page>> data(all.size());
+    // Per table, page and row: where its pointers to long values sit.
+    std::vector<std::vector<std::vector<std::vector<std::size_t>>>> in_rows(all.size());
+    std::vector<std::uint32_t> in_long_values;
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        const auto owner = static_cast<std::uint32_t>(2 + t);
+        for (const auto& row : all[t].rows) {
+            encoded_row r = encode(all[t], row, l);
+            auto& pages = data[t];
+            if (pages.empty() || !pages.back().fits(r.data.size())) {
+                pages.push_back({owner, {}, 0});
+                in_rows[t].emplace_back();
+            }
+            pages.back().used += r.data.size();
+            pages.back().rows.push_back(std::move(r.data));
+            in_rows[t].back().emplace_back();
+            for (const pointer_at& p : r.pointers)
+                if (p.long_value)
+                    in_long_values.push_back(static_cast<std::uint32_t>(p.at));
+                else
+                    in_rows[t].back().back().push_back(p.at);
+        }
+    }
+    std::uint32_t next = 2 + static_cast<std::uint32_t>(all.size());
+    std::vector<std::uint32_t> first_data(all.size());
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        first_data[t] = next;
+        next += static_cast<std::uint32_t>(data[t].size());
+    }
+    // Usage maps: two rows per table (its pages, and its pages with room: none).
+    row_page maps{0, {}, 0};
+    std::vector<row_page> map_pages;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> map_rows;
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        std::uint32_t ptr[2];
+        for (int k = 0; k < 2; ++k) {
+            const bytes m = usage_map(first_data[t], k == 0 ? data[t].size() : 0);
+            if (!maps.fits(m.size())) {
+                map_pages.push_back(maps);
+                maps = {0, {}, 0};
+            }
+            maps.rows.push_back(m);
+            maps.used += m.size();
+            ptr[k] = ((next + static_cast<std::uint32_t>(map_pages.size())) << 8) |
+                     static_cast<std::uint32_t>(maps.rows.size() - 1);
+        }
+        map_rows.emplace_back(ptr[0], ptr[1]);
+    }
+    map_pages.push_back(maps);
+    l.first_lval = next + static_cast<std::uint32_t>(map_pages.size());
+    const auto move_pointer = [&l](bytes& b, std::size_t at) {
+        std::uint32_t p = 0;
+        for (std::size_t i = 4; i-- > 0;)
+            p = (p << 8) | static_cast<unsigned char>(b[at + i]);
+        put32(b, at, p + (l.first_lval << 8));
+    };
+    for (std::size_t t = 0; t < all.size(); ++t)
+        for (std::size_t pg = 0; pg < data[t].size(); ++pg)
+            for (std::size_t row = 0; row < data[t][pg].rows.size(); ++row)
+                for (std::size_t at : in_rows[t][pg][row])
+                    move_pointer(data[t][pg].rows[row], at);
+    for (std::uint32_t p : in_long_values)
+        move_pointer(l.lval[p >> 8].rows[p & 0xff], 0);
+
+    std::string file = header_page();
+    const std::uint32_t total = l.first_lval + static_cast<std::uint32_t>(l.lval.size());
+    row_page global{0, {usage_map(0, total)}, 0};
+    global.used = global.rows[0].size();
+    file += global.render();
+    for (std::size_t t = 0; t < all.size(); ++t)
+        file += definition_page(all[t], t == 0, all[t].rows.size(), map_rows[t].first,
+                                map_rows[t].second);
+    for (const auto& pages : data)
+        for (const row_page& p : pages)
+            file += p.render();
+    for (const row_page& p : map_pages)
+        file += p.render();
+    for (const row_page& p : l.lval)
+        file += p.render();
+    return file;
+}
+
+void write(const std::filesystem::path& file, const std::vector<table>& tables)
+{
+    const std::string b = make(tables);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(b.data(), static_cast<std::streamsize>(b.size()));
+    if (!out.flush()) throw std::runtime_error("jet4: cannot write " + file.string());
+}
+
+} // namespace jet4
