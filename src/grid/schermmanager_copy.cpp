@@ -52,7 +52,16 @@ void schermmanager::bitmapterugzetten()
     if (!own) return;
     window_.wiscursor();
     const QSize size = own->image().size();
-    own->bit_blt(0, 0, size.width(), size.height(), *maskdc_, 0, 0);
+    if (maskdc_->image().size() == size) {
+        own->bit_blt(0, 0, size.width(), size.height(), *maskdc_, 0, 0);
+    } else {
+        // The window took another size since the copy (a window the document area laid
+        // away and back): the copy shows no longer what belongs there, so it is drawn anew.
+        maskdc_.reset();
+        window_.schermkopie = false;
+        window_.select_table();
+        verversen();
+    }
     if (sheet_.invoerkolomnr == 0) sheet_.invoerkolomnr = sheet_.tekstkolom;
     if (!window_.ignorezetcursor) window_.zetcursor();
 }

@@ -542,6 +542,158 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     QThread::msleep(1500);
     const QImage screen = x_screen::settled();
     keep(screen, "pad-screen");
+    const QRect projects(2, 100, 234, 160), explorer(2, 282, 234, 300);
+    const std::vector<screen_judge::band> listed = screen_judge::text_bands(screen, projects);
+    ASSERT_EQ(listed.size(), 1u) << "the store's one project";
+    EXPECT_TRUE(screen_judge::text_bands(screen, explorer).empty()) << "a tree before a pick";
+
+    // A project picked: the store opens it, the tree shows it.
+    const std::size_t before_pick = store.log().size();
+    x_screen::click(40, (listed[0].top + listed[0].bottom) / 2);
+    ASSERT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("openproject", before_pick) != std::string::npos; },
+        10000))
+        << store.log().substr(before_pick);
+    QThread::msleep(1500);
+    const QImage picked = x_screen::settled();
+    keep(picked, "pad-picked");
+    EXPECT_FALSE(screen_judge::text_bands(picked, explorer).empty()) << "no tree after the pick";
+    // The VISI toolbar, last on the bar: its "Nieuw" enabled with the project.
+    const QRect new_button(975, 28, 24, 22);
+    EXPECT_GT(screen_judge::changed_share(screen, picked, new_button), 0.05)
+        << "the toolbar stayed disabled";
+    // Its "Afdrukken" list, behind the bar's overflow: "Bericht" grey until a message is
+    // clicked, "Transactie-overzicht" always black.
+    const auto print_entries = [&](const char* shot) {
+        x_screen::click(1015, 38);
+        QThread::msleep(800);
+        x_screen::click(968, 78);
+        QThread::msleep(800);
+        const QImage menu = x_screen::settled();
+        keep(menu, shot);
+        // Escape closes the list; a click on the status bar the bar's overflow.
+        x_screen::press({"Escape"});
+        QThread::msleep(300);
+        x_screen::click(500, 630);
+        QThread::msleep(300);
+        // The darkest pixel of each of the three entries, rows of 22 pixels from the top.
+        std::vector<int> darkest;
+        for (int entry = 0; entry < 3; ++entry) {
+            int d = 255;
+            for (int y = 88 + 22 * entry; y < 108 + 22 * entry; ++y)
+                for (int x = 870; x < 1010; ++x)
+                    d = std::min(d, qGray(menu.pixel(x, y)));
+            darkest.push_back(d);
+        }
+        return darkest;
+    };
+    const std::vector<int> before_click = print_entries("pad-print-unclicked");
+    ASSERT_EQ(before_click.size(), 3u);
+    EXPECT_LT(before_click[0], 80);
+    EXPECT_GT(before_click[1], 120) << "\"Bericht\" enabled without a message";
+    const QPoint message(300, 123); // "Eerste versie", below its transaction
+    x_screen::click(message.x(), message.y());
+    QThread::msleep(800);
+    const std::vector<int> after_click = print_entries("pad-print-clicked");
+    ASSERT_EQ(after_click.size(), 3u);
+    EXPECT_LT(after_click[1], 80) << "\"Bericht\" still grey after the click";
+
+    // "Nieuw" starts a transaction of its own: its subject names it in the list.
+    const std::size_t before_new = store.log().size();
+    x_screen::click(new_button.center().x(), new_button.center().y());
+    ASSERT_TRUE(p.window_shown("Nieuwe transactie", 10000))
+        << "no new transaction: " << store.log().substr(before_new);
+    QThread::msleep(800);
+    x_screen::type("Vraag over het riool");
+    QThread::msleep(300);
+    keep(x_screen::settled(), "pad-new");
+    x_screen::press({"Return"}); // "Verzenden"
+    ASSERT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("berichtverzenden", before_new) != std::string::npos; },
+        10000))
+        << store.log().substr(before_new);
+    QThread::msleep(1500);
+    const QImage with_new = x_screen::settled();
+    keep(with_new, "pad-new-sent");
+    const QRect transactions(250, 102, 700, 200);
+    // Its line and its message's.
+    EXPECT_EQ(screen_judge::text_bands(with_new, transactions).size(),
+              screen_judge::text_bands(picked, transactions).size() + 2)
+        << "the new transaction is not listed";
+
+    // A double click on the message's file opens it in a document window.
+    const std::size_t before_open = store.log().size();
+    x_screen::click(message.x(), message.y());
+    QThread::msleep(100);
+    x_screen::click(message.x(), message.y());
+    ASSERT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("bijlageophalen", before_open) != std::string::npos; },
+        10000))
+        << store.log().substr(before_open);
+    QThread::msleep(5000);
+    const QImage document = x_screen::settled();
+    keep(document, "pad-document");
+    EXPECT_GT(screen_judge::judge(plain, document).text_lines, 5) << "no document shown";
+
+    // The pad a second time brings the screen back: the project opened before the refresh.
+    const std::size_t before_again = store.log().size();
+    x_screen::press({"alt"});
+    QThread::msleep(250);
+    for (int i = 0; i < 5; ++i) {
+        x_screen::press({"Right"});
+        QThread::msleep(200);
+    }
+    x_screen::press({"Return"});
+    ASSERT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("transacties", before_again) != std::string::npos; },
+        10000))
+        << store.log().substr(before_again);
+    QThread::msleep(1500);
+    const QImage again = x_screen::settled();
+    keep(again, "pad-again");
+    {
+        const std::string asked = store.log().substr(before_again);
+        EXPECT_LT(asked.find("openproject"), asked.find("transacties")) << asked;
+    }
+    EXPECT_LT(screen_judge::changed_share(with_new, again, QRect(0, 60, 1024, 540)), 0.05)
+        << "the screen did not come back";
+
+    // "Venster" › the document (the screen hides the document's pads before it): the
+    // document again, then "Sluiten" on it, and the screen is the active window again: its
+    // project opened before the refresh.
+    p.menu_item(3, 3);
+    QThread::msleep(5000);
+    const QImage switched = x_screen::settled();
+    keep(switched, "pad-switched");
+    x_screen::click(600, 300);
+    QThread::msleep(2000);
+    keep(x_screen::settled(), "pad-switched-click");
+    EXPECT_LT(screen_judge::changed_share(document, switched, QRect(0, 60, 1024, 540)), 0.1)
+        << "the document did not come back";
+    const std::size_t before_back = store.log().size();
+    p.menu_item(0, 3); // "Sluiten", after "Openen uit TarnokProject..."
+    p.decline_save_question(3000);
+    ASSERT_TRUE(x_keyboard::wait_until(
+        [&] { return store.log().find("transacties", before_back) != std::string::npos; },
+        10000))
+        << store.log().substr(before_back);
+    {
+        const std::string asked = store.log().substr(before_back);
+        EXPECT_LT(asked.find("openproject"), asked.find("transacties")) << asked;
+    }
+    QThread::msleep(1500);
+    const QImage back = x_screen::settled();
+    keep(back, "pad-back");
+
+    // Closed as the last window: the document area empty, the menu bar as at the start.
+    x_screen::click(1012, 8);
+    QThread::msleep(2000);
+    const QImage closed = x_screen::settled();
+    keep(closed, "pad-closed");
+    EXPECT_LT(screen_judge::changed_share(plain, closed, QRect(0, 60, 1024, 540)), 0.01)
+        << "the screen did not go";
+    EXPECT_LT(screen_judge::changed_share(plain, closed, QRect(0, 0, 600, 20)), 0.01)
+        << "the menu bar differs from the one without windows";
     EXPECT_EQ(p.end(), 0);
 }
 
