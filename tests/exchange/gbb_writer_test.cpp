@@ -1,0 +1,406 @@
+// The GBB writer: a bestek written into a copy of the template through the SQLite driver
+// standing in for an Access driver that writes, read back by the GBB reader; the rows the
+// writer makes of the document's cases; a failure halfway and a machine without a writing
+// driver leave the earlier file as it was.
+
+#include "gbb_fixture.h"
+
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "exchange/gbb_reader.h"
+#include "exchange/gbb_writer.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace gbb_fixture;
+using tarnok::kpd::vrij_omzetten;
+
+// Every table the writer fills, with the columns the reader also reads; `Ini` keeps a
+// row of another keyword and one of a written keyword in another case.
+gbb_tables template_tables()
+{
+    gbb_tables t;
+    t["Ini"] = ini({{"Extra", "blijft"}, {"eurobestek", "0"}});
+    t["Info"] = {{"besteksvorm", "jaarversie"}, {}};
+    for (const char* part : {"1", "21", "Vrij1", "Vrij2", "Vrij3", "0"}) {
+        t[std::string(part) + "Titel"] = {titel_columns, {}};
+        t[std::string(part) + "Paragraaf"] = {par_columns, {}};
+    }
+    t["Verklaring"] = {{"par", "titel", "tekst"}, {}};
+    std::vector<std::string> inschr = inschr_columns;
+    inschr.push_back("type");
+    inschr.push_back("prijs");
+    t["22Inschr"] = {inschr, {}};
+    t["22Result"] = {result_columns, {}};
+    t["3Artikel"] = {{"post", "tekst", "tab", "paginaovergang", "info"}, {}};
+    t["3Leden"] = {{"post", "lid", "regelnr", "type", "tekst"}, {}};
+    t["Inschrijvingsbiljet"] = {{"regelnr", "tekst", "vrij", "aanwijzing"}, {}};
+    t["Kopregels"] = {{"deel", "regel1", "regel2", "regel3"}, {}};
+    return t;
+}
+
+// The 2005 bestek with the rest of what a file holds: declaration, part 3, a tender form
+// with its fill-in lines, fill-in fields on an item line and header lines of two parts.
+gbb_tables full_bestek()
+{
+    gbb_tables t = bestek_2005();
+    t["Verklaring"] = {{"par", "titel", "tekst"},
+                       {{"01", "VERKLARING", "De ondergetekende\rverklaart"}}};
+    t["3Artikel"] = {{"post", "tekst", "tab", "paginaovergang", "info"},
+                     {{"01", "BEPALINGEN", "30", "", ""}, {"010203", "ARTIKEL", "", "", ""}}};
+    t["3Leden"] = {{"post", "lid", "regelnr", "type", "tekst"},
+                   {{"010203", "01", "010", "S", "Eerste lid\rtweede alinea"},
+                    {"010203", "02", "010", "S", "Tweede lid"}}};
+    t["22Result"].rows.push_back(
+        {"220010", "1", "0301", "010", "Dikte 20 mm en 30 mm", "T", "S", "1", "200510",
+         "07081617", ""});
+    t["Inschrijvingsbiljet"] = {{"regelnr", "tekst", "vrij", "aanwijzing"},
+                                {{"010", "Behoort bij bestek", "1465", "1"},
+                                 {"020", "met het reglement UAR 2001", "0000", ""}}};
+    t["Kopregels"] = {{"deel", "regel1", "regel2", "regel3"},
+                      {{"03", "Kop a", "Kop b", ""}, {"99", "Werk", "Plaats", "Jaar"}}};
+    return t;
+}
+
+struct doc_line
+{
+    std::string part, key;
+    double regelnr = 0;
+    std::string tekst, eenheid, code_hvh, aard_regel, excelname, defi_inh, hoofdcode;
+    double hoeveelhd = 0;
+    int inspring = 0;
+    bool operator==(const doc_line&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const doc_line& d)
+{
+    return o << d.part << "|" << d.key << "|" << d.regelnr << "|" << text::strtran(d.tekst, "\r", "\\r")
+             << "|" << d.eenheid << "|" << d.code_hvh << "|" << d.aard_regel << "|"
+             << d.excelname << "|" << d.defi_inh << "|" << d.hoofdcode << "|" << d.hoeveelhd
+             << "|" << d.inspring;
+}
+
+// One document window: its table a copy of the bestek template, its settings object.
+struct document
+{
+    document(xbase::session& s, const fs::path& root, const std::string& alias) : session(s)
+    {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
+                          root / (alias + ext));
+        s.open(root / (alias + ".dbf"), alias, {.mode = xbase::open_mode::exclusive});
+        host.alias = alias;
+        host.temporary = (root / alias).string();
+        host.font = "Arial";
+    }
+
+    // The rows as the reader writes them, notes ("OB") and comment lines left out: the
+    // file keeps neither.
+    std::vector<doc_line> lines()
+    {
+        std::vector<doc_line> out;
+        xbase::table& t = session.get(host.alias);
+        t.set_order("");
+        auto f = [&t](const char* name) {
+            return t.has_field(name) ? text::rtrim(t.get(name).as_string()) : std::string();
+        };
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = f("bestekdeel"), key = f("indicatief");
+            if (part < "05" || key.ends_with("OB") || f("tekst").starts_with("@")) continue;
+            out.push_back({part, key, t.get("regelnr").as_number(), f("tekst"), f("eenheid"),
+                           f("code_hvh"), f("aard_regel"), f("excelname"), f("defi_inh"),
+                           f("hoofdcode"), t.get("hoeveelhd").as_number(),
+                           static_cast<int>(t.get("inspring").as_number())});
+        }
+        return out;
+    }
+
+    xbase::session& session;
+    tarnok::fixed_document_host host;
+    tarnok::locals locals{session, host, tarnok::document_settings{}};
+};
+
+class gbb_writer_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root_ = dir_.path().toStdString();
+        fs::create_directories(root_ / "data");
+        write_gbb(root_ / "data" / "export.gbb", template_tables());
+    }
+
+    tarnok::kpd::kpd_context context()
+    {
+        tarnok::kpd::kpd_context c{session_};
+        c.temp_folder = root_;
+        c.data_folder = root_ / "data";
+        c.driver = sqlite_driver;
+        return c;
+    }
+
+    // A file read into `d` by the real reader, as the window's open does; the window then
+    // takes the catalogue year from the type record.
+    void read(document& d, const gbb_tables& tables, const std::string& stem)
+    {
+        const fs::path file = root_ / (stem + ".gbb");
+        fs::remove(file);
+        write_gbb(file, tables);
+        ASSERT_TRUE(tarnok::kpd::imp_gwwbestek(context(), d.host, d.locals, file.string()));
+        d.locals.s_versie = 2005;
+    }
+    void read_file(document& d, const fs::path& file)
+    {
+        ASSERT_TRUE(tarnok::kpd::imp_gwwbestek(context(), d.host, d.locals, file.string()));
+    }
+
+    bool write(document& d, const fs::path& target)
+    {
+        return tarnok::kpd::exp_gwwbestek(context(), d.host, d.locals, target.string());
+    }
+
+    // A table of a written file, in the order of its rows.
+    accessdb::table_data table(const fs::path& file, const std::string& name)
+    {
+        auto db = accessdb::open_odbc(tarnok::kpd::connection_string(sqlite_driver, file, ""));
+        EXPECT_TRUE(db);
+        if (!db) return {};
+        auto t = db->read(name);
+        EXPECT_TRUE(t) << name;
+        return t ? *t : accessdb::table_data{};
+    }
+    // The rows of a table as texts "a|b|c" of the named columns.
+    std::vector<std::string> rows_of(const fs::path& file, const std::string& name,
+                                     const std::vector<std::string>& columns)
+    {
+        const accessdb::table_data t = table(file, name);
+        std::vector<std::string> out;
+        for (const auto& r : t.rows) {
+            std::string s;
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                s += (i ? "|" : "") + accessdb::table_data::value(r, t.column_of(columns[i]));
+            out.push_back(text::strtran(s, "\r", "\\r"));
+        }
+        return out;
+    }
+    std::string setting(const fs::path& file, const std::string& keyword)
+    {
+        std::string out;
+        int found = 0;
+        for (const std::string& r : rows_of(file, "Ini", {"keyword", "setting"}))
+            if (text::lower(r.substr(0, r.find('|'))) == text::lower(keyword)) {
+                out = r.substr(r.find('|') + 1);
+                ++found;
+            }
+        EXPECT_LE(found, 1) << "one row per keyword: " << keyword;
+        return out;
+    }
+
+    static std::string bytes(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    QTemporaryDir dir_;
+    fs::path root_;
+    xbase::session session_;
+    ui::scripted_prompter prompts_;
+    ui::scoped_prompter guard_{prompts_};
+};
+
+// Read, written, read again: every line of every part the file carries comes back with
+// its key, number, text, fill-in marks, options, tab stops and header lines.
+TEST_F(gbb_writer_test, a_bestek_written_reads_back_the_same)
+{
+    document first(session_, root_, "EERST");
+    read(first, full_bestek(), "bron");
+    const fs::path target = root_ / "uit.gbb";
+    ASSERT_TRUE(write(first, target));
+    for (const auto& q : prompts_.questions)
+        ADD_FAILURE() << "unexpected message: " << q.text;
+
+    document again(session_, root_, "TERUG");
+    read_file(again, target);
+    auto before = first.lines();
+    auto after = again.lines();
+    // An amount unit is written as the document's currency.
+    for (doc_line& l : before)
+        if (l.eenheid == "GLD") l.eenheid = "EUR";
+    // A line's own quantity comes back as the formula the writer gives it.
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+        if (before[i].excelname.empty() && after[i].excelname.starts_with("<hr> * "))
+            after[i].excelname.clear();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "row " << i;
+    EXPECT_GT(before.size(), 30u);
+
+    EXPECT_EQ(again.locals.valuta_short, "EUR");
+    EXPECT_EQ(again.locals.besteknummer, "B-7");
+    EXPECT_EQ(again.locals.fontsize23, 8);
+    EXPECT_EQ(again.locals.fontsizeoverig, 10);
+    EXPECT_EQ(again.host.font, "Arial");
+    // Nothing of the scratch work is left beside the target.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root_))
+        files += e.path().filename().string().starts_with("~");
+    EXPECT_EQ(files, 0);
+}
+
+// The rows the writer makes of the document's cases, as the file holds them.
+TEST_F(gbb_writer_test, the_rows_of_the_writers_cases)
+{
+    document d(session_, root_, "WERK");
+    read(d, full_bestek(), "bron");
+    const fs::path target = root_ / "uit.gbb";
+    ASSERT_TRUE(write(d, target));
+
+    // Settings replaced one keyword at a time, in any case; others kept.
+    EXPECT_EQ(setting(target, "Extra"), "blijft");
+    EXPECT_EQ(setting(target, "EuroBestek"), "1");
+    EXPECT_EQ(setting(target, "Jaarversie"), "200510");
+    EXPECT_EQ(setting(target, "FontSizeOverig"), "        10");
+    EXPECT_EQ(setting(target, "Besteksvorm"), "Bestek");
+    EXPECT_EQ(setting(target, "Besteknummer"), "B-7");
+    EXPECT_EQ(setting(target, "Kolom_22"), "1,13,25,42,134,142,162,166,187,191");
+    EXPECT_EQ(setting(target, "RAWnummer"), "") << "only before catalogue 2005";
+
+    // Titles in capitals with their tabs; the body one text, the comment and dots gone.
+    EXPECT_EQ(rows_of(target, "1Titel", {"post", "titel", "tab"}),
+              (std::vector<std::string>{"01|OMSCHRIJVING|25"}));
+    EXPECT_EQ(rows_of(target, "1Paragraaf", {"post", "regelnr", "type", "tekst"}),
+              (std::vector<std::string>{"01|010|S|Het werk\\r "}));
+    EXPECT_EQ(rows_of(target, "0Titel", {"post", "titel"}),
+              (std::vector<std::string>{"01|ALGEMEEN"}));
+
+    // Items: headings without codes, a sub-item with its own line's unit, the amount unit
+    // in the document's currency and its quantity only on a 95 item.
+    EXPECT_EQ(rows_of(target, "22Inschr",
+                      {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "status"}),
+              (std::vector<std::string>{"22||GRONDWERK|||", "220010|220101|Ontgraven|m3|40.00|D",
+                                        "220011|220101|Deel|m2|12.50|D",
+                                        "910010|910101|Eenmalig|EUR||D",
+                                        "950010|950101|Stelpost|EUR|500.00|D"}));
+    // Item texts: runs of one deficode with their chosen mark, fill-in code and options;
+    // a line's quantity as a formula of the item's; the heading's own line not repeated.
+    const auto result = rows_of(target, "22Result",
+                                {"post", "deficode", "regelnr", "tekst", "selekt", "vrij",
+                                 "bouwstof"});
+    EXPECT_EQ(result,
+              (std::vector<std::string>{
+                  "22|0000|010|||0150|",
+                  "220010|0000|010|" + std::string(60, 'x') + " ||0000|",
+                  "220010|0101|030|Keuze drie |T|0000|[|r=1|e=m2|h=9999999.99|a=V|]|f=<hr> * "
+                  "249999.99975000|fa=2",
+                  "220010|0101|040|Keuze vier |T|0000|",
+                  "220010|0201|010|Met formule |T|0000|[|r=1|e=m3|h=80.00|a=V|]|f=<hr>*2|fa=1",
+                  "220010|0301|010|Dikte 20 mm en 30 mm |T|07081617|",
+                  "220011|0000|010|Onderdeel ||0000|[|r=1|e=m2|h=12.50|a=V|]|f=<hr> * "
+                  "0.31250000|fa=2",
+              }));
+    EXPECT_EQ(rows_of(target, "3Artikel", {"post", "tekst", "tab"}),
+              (std::vector<std::string>{"01|BEPALINGEN|30", "010203|ARTIKEL|"}));
+    EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid", "tekst"}),
+              (std::vector<std::string>{"010203|01|Eerste lid\\rtweede alinea ",
+                                        "010203|02|Tweede lid "}));
+    EXPECT_EQ(rows_of(target, "Kopregels", {"deel", "regel1", "regel2", "regel3"}),
+              (std::vector<std::string>{"99|Werk|Plaats|Jaar", "03|Kop a|Kop b|"}));
+}
+
+// `VrijOmzetten`: marks to a fill-in code, remarks split off, at most five fields.
+TEST(gbb_writer, fill_in_marks_become_a_code)
+{
+    struct vrij_case
+    {
+        const char* why;
+        std::string line, kept, code, remark;
+        bool extra = false;
+    };
+    const vrij_case cases[] = {
+        {"no marks", "gewone tekst", "gewone tekst", "0000", ""},
+        {"a field inside the line", "aa{bbb}cc", "aa bbb cc", "0406", ""},
+        {"two fields meeting at a #", "a{bb#cc}d", "a bb cc d", "03040607", ""},
+        {"a field from position 1 closed before any opening", "bbb}cc", "bbb cc", "0103", ""},
+        {"a field to position 50 has no closing mark", "aa{bbb", "aa bbb", "0450", ""},
+        {"a field of stars is blanked", "x{***}y", "x     y", "0305", ""},
+        {"a remark after the last field", "a{b}c [let op]", "a b c", "0303", "[let op]"},
+        {"a line that is only a remark", "  [alleen opmerking]  ", "", "0000",
+         "[alleen opmerking]"},
+        {"six fields keep five, the sixth stays text", "{a}{b}{c}{d}{e}{f}",
+         "", "", "", true},
+    };
+    for (const vrij_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto v = vrij_omzetten(c.line);
+        EXPECT_EQ(v.extra_fields, c.extra);
+        if (c.extra) {
+            EXPECT_EQ(v.code.size(), 20u) << v.code;
+            EXPECT_EQ(v.line.find_first_of("{}"), std::string::npos) << v.line;
+            continue;
+        }
+        EXPECT_EQ(v.line, c.kept);
+        EXPECT_EQ(v.code, c.code);
+        EXPECT_EQ(v.remark, c.remark);
+    }
+}
+
+// A template whose item text table lacks a column fails after the title parts were
+// filled: the earlier file stays byte for byte, the message names the table, no copy
+// is left.
+TEST_F(gbb_writer_test, a_failure_halfway_keeps_the_earlier_file)
+{
+    gbb_tables broken = template_tables();
+    broken["22Result"].columns.pop_back();
+    fs::remove(root_ / "data" / "export.gbb");
+    write_gbb(root_ / "data" / "export.gbb", broken);
+    const fs::path target = root_ / "uit.gbb";
+    { std::ofstream(target) << "het eerdere bestand"; }
+    const std::string earlier = bytes(target);
+
+    document d(session_, root_, "WERK");
+    read(d, full_bestek(), "bron");
+    prompts_.answer(ui::button::ok);
+    EXPECT_FALSE(write(d, target));
+    EXPECT_EQ(bytes(target), earlier);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("de tabel 22Result"), std::string::npos)
+        << prompts_.questions[0].text;
+    for (const auto& e : fs::directory_iterator(root_))
+        EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
+}
+
+// MDB Tools' driver, none, or one that is not there: the message and no file.
+TEST_F(gbb_writer_test, without_a_writing_driver_nothing_is_written)
+{
+    document d(session_, root_, "WERK");
+    read(d, full_bestek(), "bron");
+    for (const std::string driver :
+         {std::string(), std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"),
+          (root_ / "libgeen.so").string()}) {
+        SCOPED_TRACE(driver);
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        tarnok::kpd::kpd_context c = context();
+        c.driver = driver;
+        const fs::path target = root_ / "uit.gbb";
+        EXPECT_FALSE(tarnok::kpd::exp_gwwbestek(c, d.host, d.locals, target.string()));
+        EXPECT_FALSE(fs::exists(target));
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text, tarnok::kpd::no_writing_driver);
+    }
+}
+
+} // namespace
