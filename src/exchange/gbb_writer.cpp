@@ -138,9 +138,22 @@ struct cat_row
     double regelnr = 0;
 };
 
+// A field as text; a number (the catalogues differ in the kinds of their fields) written
+// as a whole number when it is one.
 std::string field_text(const xbase::table& t, const char* name)
 {
-    return t.has_field(name) ? t.get(name).as_string() : std::string();
+    if (!t.has_field(name)) return {};
+    const xbase::value v = t.get(name);
+    switch (v.kind()) {
+    case xbase::value_kind::character:
+        return v.as_string();
+    case xbase::value_kind::number: {
+        const double n = v.as_number();
+        return n == std::floor(n) ? std::to_string(static_cast<long long>(n)) : text::str(n, 20, 2);
+    }
+    default:
+        return {};
+    }
 }
 
 double field_number(const xbase::table& t, const char* name)
@@ -173,9 +186,11 @@ struct result_row
 class gbb_writer
 {
 public:
+    // `rich`: the document keeps its lines in the rich layout, uncut, without tab stops
+    // from position 51.
     gbb_writer(document_host& w, const tarnok::locals& l, accessdb::database& db,
-               std::vector<doc_row> all, std::vector<cat_row> cat)
-        : w_(w), l_(l), db_(db), con_(*db.writer()), cat_(std::move(cat))
+               std::vector<doc_row> all, std::vector<cat_row> cat, bool rich)
+        : w_(w), l_(l), db_(db), con_(*db.writer()), cat_(std::move(cat)), rich_(rich)
     {
         for (doc_row& r : all) {
             if (r.part == "00" && begins(r.key, "10") && !type_record_) type_record_ = r;
@@ -404,7 +419,8 @@ private:
                 status.clear();
                 quantity.clear();
             }
-            const std::string tabs = next ? tab_list(text::substr(next->tekst, 51)) : "";
+            const std::string tabs =
+                next && !rich_ ? tab_list(text::substr(next->tekst, 51)) : "";
             out.push_back({n, r.postdeel, hoofdcode, romp, unit, quantity, aard, release, type,
                            status, tabs});
         }
@@ -550,7 +566,7 @@ private:
                 continues = true;
                 add_once(joined_lines_, n);
             }
-            std::string line = text::left(r.tekst, 50);
+            std::string line = rich_ ? r.tekst : text::left(r.tekst, 50);
             if (!continues) {
                 close_run(run);
                 const std::string item = n + "\x01" + r.postdeel;
@@ -817,6 +833,7 @@ private:
     std::vector<std::string> names_;
     std::optional<doc_row> type_record_, number_record_;
     long total_ = 0, done_ = 0;
+    bool rich_ = false;
     std::string extra_fields_, joined_lines_;
 };
 
@@ -982,7 +999,7 @@ vrij_result vrij_omzetten(std::string_view input)
         const long end = fields.back().last;
         const std::size_t bracket = l.find(U'[', static_cast<std::size_t>(std::max(end, 0L)));
         if (bracket != std::u32string::npos) {
-            out.remark = text::rtrim(narrow(l.substr(bracket)));
+            out.remark = text::rtrim(without_breaks(narrow(l.substr(bracket))));
             line = text::rtrim(narrow(l.substr(0, bracket)));
         }
     } else if (l.find(U']') != std::u32string::npos) {
@@ -1019,12 +1036,14 @@ bool exp_gwwbestek(const kpd_context& c, document_host& window, const tarnok::lo
     }
     zetmessage("Bezig met het exporteren naar een KPD-GwwBestek-bestek");
     std::vector<doc_row> rows;
+    bool rich = false;
     {
         xbase::position_guard guard(c.session);
         xbase::table& t = c.session.select(window.name());
         t.clear_filter();
         if (t.has_tag("zp1")) t.set_order("zp1");
         rows = document_rows(t);
+        rich = t.has_field("tekstrtf");
     }
     std::vector<cat_row> cat = catalogue_rows(c.session);
 
@@ -1039,7 +1058,7 @@ bool exp_gwwbestek(const kpd_context& c, document_host& window, const tarnok::lo
         if (!db || !db->writer()) {
             failure = "het sjabloon kan niet als database worden geopend";
         } else {
-            gbb_writer w(window, l, *db, std::move(rows), std::move(cat));
+            gbb_writer w(window, l, *db, std::move(rows), std::move(cat), rich);
             w.run();
             notes = w.notes();
         }

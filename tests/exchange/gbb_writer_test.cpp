@@ -3,12 +3,13 @@
 // writer makes of the document's cases; a failure halfway and a machine without a writing
 // driver leave the earlier file as it was.
 
-#include "gbb_fixture.h"
+#include "gbb_writer_fixture.h"
 
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gbb_writer.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
@@ -23,54 +24,8 @@
 namespace {
 
 using namespace gbb_fixture;
+using namespace gbb_writer_fixture;
 using tarnok::kpd::vrij_omzetten;
-
-// Every table the writer fills, with the columns the reader also reads; `Ini` keeps a
-// row of another keyword and one of a written keyword in another case.
-gbb_tables template_tables()
-{
-    gbb_tables t;
-    t["Ini"] = ini({{"Extra", "blijft"}, {"eurobestek", "0"}});
-    t["Info"] = {{"besteksvorm", "jaarversie"}, {}};
-    for (const char* part : {"1", "21", "Vrij1", "Vrij2", "Vrij3", "0"}) {
-        t[std::string(part) + "Titel"] = {titel_columns, {}};
-        t[std::string(part) + "Paragraaf"] = {par_columns, {}};
-    }
-    t["Verklaring"] = {{"par", "titel", "tekst"}, {}};
-    std::vector<std::string> inschr = inschr_columns;
-    inschr.push_back("type");
-    inschr.push_back("prijs");
-    t["22Inschr"] = {inschr, {}};
-    t["22Result"] = {result_columns, {}};
-    t["3Artikel"] = {{"post", "tekst", "tab", "paginaovergang", "info"}, {}};
-    t["3Leden"] = {{"post", "lid", "regelnr", "type", "tekst"}, {}};
-    t["Inschrijvingsbiljet"] = {{"regelnr", "tekst", "vrij", "aanwijzing"}, {}};
-    t["Kopregels"] = {{"deel", "regel1", "regel2", "regel3"}, {}};
-    return t;
-}
-
-// The 2005 bestek with the rest of what a file holds: declaration, part 3, a tender form
-// with its fill-in lines, fill-in fields on an item line and header lines of two parts.
-gbb_tables full_bestek()
-{
-    gbb_tables t = bestek_2005();
-    t["Verklaring"] = {{"par", "titel", "tekst"},
-                       {{"01", "VERKLARING", "De ondergetekende\rverklaart"}}};
-    t["3Artikel"] = {{"post", "tekst", "tab", "paginaovergang", "info"},
-                     {{"01", "BEPALINGEN", "30", "", ""}, {"010203", "ARTIKEL", "", "", ""}}};
-    t["3Leden"] = {{"post", "lid", "regelnr", "type", "tekst"},
-                   {{"010203", "01", "010", "S", "Eerste lid\rtweede alinea"},
-                    {"010203", "02", "010", "S", "Tweede lid"}}};
-    t["22Result"].rows.push_back(
-        {"220010", "1", "0301", "010", "Dikte 20 mm en 30 mm", "T", "S", "1", "200510",
-         "07081617", ""});
-    t["Inschrijvingsbiljet"] = {{"regelnr", "tekst", "vrij", "aanwijzing"},
-                                {{"010", "Behoort bij bestek", "1465", "1"},
-                                 {"020", "met het reglement UAR 2001", "0000", ""}}};
-    t["Kopregels"] = {{"deel", "regel1", "regel2", "regel3"},
-                      {{"03", "Kop a", "Kop b", ""}, {"99", "Werk", "Plaats", "Jaar"}}};
-    return t;
-}
 
 struct doc_line
 {
@@ -401,6 +356,151 @@ TEST_F(gbb_writer_test, without_a_writing_driver_nothing_is_written)
         ASSERT_EQ(prompts_.questions.size(), 1u);
         EXPECT_EQ(prompts_.questions[0].text, tarnok::kpd::no_writing_driver);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A document row put straight into the table, as the window keeps it.
+struct put_row
+{
+    std::string part, key;
+    double regelnr = 0;
+    std::string tekst, hoofdcode, eenheid;
+    double hoeveelhd = 0;
+    std::string defi_inh, code_hvh, code_aanw, aard_regel, versie_rb;
+};
+
+class gbb_writer_cases : public gbb_writer_test
+{
+protected:
+    // The template's document rows of the parts go; `rows` come in their place.
+    void fill(document& d, const std::vector<put_row>& rows)
+    {
+        xbase::table& t = session_.get(d.host.alias);
+        t.set_order("");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) >= "05") t.remove();
+        t.pack();
+        for (const put_row& r : rows) {
+            t.append_blank();
+            auto set = [&t](const char* f, const std::string& v) {
+                if (t.has_field(f)) t.set(f, xbase::value(v));
+            };
+            set("bestekdeel", r.part);
+            set("indicatief", r.key);
+            t.set("regelnr", xbase::value(r.regelnr));
+            set("tekst", r.tekst);
+            set("hoofdcode", r.hoofdcode);
+            set("eenheid", r.eenheid);
+            t.set("hoeveelhd", xbase::value(r.hoeveelhd));
+            set("defi_inh", r.defi_inh);
+            set("code_hvh", r.code_hvh);
+            set("code_aanw", r.code_aanw);
+            set("aard_regel", r.aard_regel);
+            set("versie_rb", r.versie_rb);
+        }
+        t.set_order("zp1");
+    }
+
+    // The catalogue of the document's year under the alias `cat`.
+    void catalogue(const std::vector<std::vector<std::string>>& rows)
+    {
+        const fs::path file = root_ / "cat.dbf";
+        xbase::table::create(file, xbase::parse_field_list(
+                                       "hoofdcode C(6); defi_pos C(2); defi_inh C(2); regelnr "
+                                       "N(3); tekst C(60); code_aanw C(1); eenheid C(6); "
+                                       "jaarmaand C(6)"));
+        xbase::table& cat = session_.open(file, "cat");
+        for (const auto& r : rows) {
+            cat.append_blank();
+            for (int i = 0; i < 8; ++i)
+                cat.set(i, i == 3 ? xbase::value(text::val(r[3])) : xbase::value(r[i]));
+        }
+    }
+};
+
+// The writer's cases as a table of rows in the file: a remark after a fill-in field,
+// catalogue alternatives with the chosen one replacing its own, the information items,
+// lines past 99, more than five fields, an older catalogue in guilders.
+TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
+{
+    document d(session_, root_, "WERK");
+    d.locals.s_versie = 95;
+    d.locals.valuta_short = "gld";
+    d.locals.crownrvanbestek = "RAW9";
+    catalogue({{"000000", "00", "00", "0", "1995 catalogus", "", "", "199811"},
+               {"220101", "00", "00", "1", "Ontgraven", "", "m3", "199811"},
+               {"220101", "01", "01", "1", "Alternatief een", "", "", "199811"},
+               {"220101", "01", "02", "1", "Catalogustekst twee", "", "", "199811"},
+               {"220101", "01", "02", "0", "Aanwijzing", "A", "", "199811"},
+               {"220101", "01", "0-", "1", "Nooit", "", "", "199811"},
+               {"220101", "02", "01", "1", "Met {eenheid}", "", "m2", "199811"}});
+    std::vector<put_row> rows = {
+        {"23", "22    00", 0, "GRONDWERK", "000000"},
+        {"23", "22    00", 1, "GRONDWERK", "000000", "", 0, "00"},
+        {"23", "22001000", 0, "Ontgraven", "220101", "m3", 40, "00", "V"},
+        {"23", "22001000", 1, "Ontgraven {xx} m3 [let op]\n", "220101", "m3", 40, "00", "V", "",
+         "4"},
+        {"23", "22001001", 1, "Gekozen tekst\n", "220101", "", 0, "02", "", "", "0"},
+        {"23", "22001001", 2, "vervolg\r", "220101", "", 0, "02", "", "", "9"},
+        {"23", "22001000", 4, "Buiten de tekst", "220101", "", 0, "00", "", "", "0"},
+        {"23", "23001000", 0, "Lang", "230101"},
+        {"23", "23001005", 99, "r99\n", "230101", "", 0, "01", "", "", "0"},
+        {"23", "23001005", 100, "r100\n", "230101", "", 0, "01", "", "", "0"},
+        {"23", "23001005", 101, "r101\n", "230101", "", 0, "01", "", "", "0"},
+        {"23", "24001000", 0, "Velden", "240101"},
+        {"23", "24001000", 1, "{a}{b}{c}{d}{e}{f}", "240101", "", 0, "00", "", "", "4"},
+        {"23", "25001000", 0, "Oude versie", "250101", "", 0, "00", "", "", "", "*"},
+        {"23", "91888000", 0, "Informatie", "910000", "st", 3},
+        {"23", "91999000", 0, "Overgeslagen", "000000"},
+        {"23", "95001000", 0, "Stelpost", "950101", "EUR", 500},
+        {"23", "99001000", 0, "Nooit", "990101"},
+    };
+    fill(d, rows);
+    const fs::path target = root_ / "uit.gbb";
+    prompts_.answer(ui::button::ok);
+    ASSERT_TRUE(write(d, target));
+    // The closing message names what the format could not hold.
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    const std::string closing = prompts_.questions[0].text;
+    EXPECT_NE(closing.find("vijf invulvelden"), std::string::npos) << closing;
+    EXPECT_NE(closing.find("240010"), std::string::npos) << closing;
+    EXPECT_NE(closing.find("regel 99"), std::string::npos) << closing;
+    EXPECT_NE(closing.find("230010"), std::string::npos) << closing;
+
+    EXPECT_EQ(rows_of(target, "22Inschr", {"post", "hoofdcode", "eenheid", "hoeveelheid", "type",
+                                           "status"}),
+              (std::vector<std::string>{"22|||||", "220010|220101|m3|40.00||D",
+                                        "230010|230101||0.00||D", "240010|240101||0.00||D",
+                                        "918880|910000|st||I|", "950010|950101|gld|500.00||D"}));
+    EXPECT_EQ(
+        rows_of(target, "22Result",
+                {"post", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing", "vrij",
+                 "bouwstof"}),
+        (std::vector<std::string>{
+            "22|0000|010|||S|98|0150|",
+            // The catalogue's alternatives, each position behind its free-text one; the
+            // document's chosen content replaces the catalogue's rows of it, its
+            // instruction comment too.
+            "220010|0199|010|.....||S|98|0150|",
+            "220010|0101|010|Alternatief een||S||0000|",
+            "220010|0299|010|.....||S|98|0150|",
+            "220010|0201|010|Met  eenheid ||S||0612|[|r=1|e=m2|h=|a=|]",
+            // A fill-in field and the remark after it as a comment row.
+            "220010|0000|010|Ontgraven  xx  m3||S||1213|",
+            "220010|0000|015|  [let op]||C|||",
+            "220010|0000|040|Buiten de tekst||S||0000|",
+            "220010|0102|010|Gekozen tekst vervolg|T|S||0000|",
+            // Lines past 99 join line 99; past five fields the marks go and the text stays.
+            "230010|0501|990|r99 r100 r101 |T|S||0000|",
+            "240010|0000|010|a   b  c  d  e  f||S||01020505080811111414|",
+        }));
+    EXPECT_EQ(setting(target, "EuroBestek"), "0");
+    EXPECT_EQ(setting(target, "Jaarversie"), "199510");
+    EXPECT_EQ(setting(target, "Releaseversie"), "199811");
+    EXPECT_EQ(setting(target, "RAWnummer"), "RAW9");
 }
 
 } // namespace
