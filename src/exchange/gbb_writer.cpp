@@ -149,7 +149,8 @@ std::string field_text(const xbase::table& t, const char* name)
         return v.as_string();
     case xbase::value_kind::number: {
         const double n = v.as_number();
-        return n == std::floor(n) ? std::to_string(static_cast<long long>(n)) : text::str(n, 20, 2);
+        return n == std::floor(n) ? std::to_string(static_cast<long long>(n))
+                                  : text::str(n, 20, 2);
     }
     default:
         return {};
@@ -304,10 +305,9 @@ private:
 
     std::string body_line(const doc_row& r) const
     {
-        std::string line = std::string(static_cast<std::size_t>(std::max(r.inspring, 0)), '\t') +
-                           r.tekst;
-        if (line.find('\t') != std::string::npos)
-            return text::rtrim(without_breaks(line)) + "\r";
+        std::string line =
+            std::string(static_cast<std::size_t>(std::max(r.inspring, 0)), '\t') + r.tekst;
+        if (line.find('\t') != std::string::npos) return text::rtrim(without_breaks(line)) + "\r";
         return joined(line);
     }
 
@@ -419,8 +419,7 @@ private:
                 status.clear();
                 quantity.clear();
             }
-            const std::string tabs =
-                next && !rich_ ? tab_list(text::substr(next->tekst, 51)) : "";
+            const std::string tabs = next && !rich_ ? tab_list(text::substr(next->tekst, 51)) : "";
             out.push_back({n, r.postdeel, hoofdcode, romp, unit, quantity, aard, release, type,
                            status, tabs});
         }
@@ -453,14 +452,20 @@ private:
     {
         if (!run.open) return;
         run.open = false;
-        if (run.deficode != "0000" && run.regelnr == "010")
-            std::erase_if(results_, [&](const result_row& r) {
-                return r.post == run.post && r.postdeel == run.postdeel &&
-                       r.deficode == run.deficode;
-            });
+        if (run.deficode != "0000" && run.regelnr == "010") {
+            // The item's rows are the last ones written.
+            auto from = results_.end();
+            while (from != results_.begin() && std::prev(from)->post == run.post &&
+                   std::prev(from)->postdeel == run.postdeel)
+                --from;
+            results_.erase(
+                std::remove_if(from, results_.end(),
+                               [&](const result_row& r) { return r.deficode == run.deficode; }),
+                results_.end());
+        }
         write_text_row({run.post, run.postdeel, run.deficode, run.regelnr,
-                        without_closing_cr(run.text), run.selekt, "S", run.aanwijzing,
-                        run.release, run.vrij, run.options},
+                        without_closing_cr(run.text), run.selekt, "S", run.aanwijzing, run.release,
+                        run.vrij, run.options},
                        run.remark);
     }
 
@@ -613,8 +618,8 @@ private:
             out.push_back({r.post, r.postdeel, r.deficode, r.regelnr, r.tekst, r.selekt, r.type,
                            r.aanwijzing, r.release, r.vrij, r.bouwstof});
         insert(tn,
-               {"post", "postdeel", "deficode", "regelnr", "tekst", "selekt", "type",
-                "aanwijzing", "release", "vrij", "bouwstof"},
+               {"post", "postdeel", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing",
+                "release", "vrij", "bouwstof"},
                out);
     }
 
@@ -649,8 +654,8 @@ private:
         std::string key, article, body;
         auto close = [&] {
             if (!key.empty())
-                members.push_back({article, text::right(key, 2), "010", "S",
-                                   without_closing_cr(body)});
+                members.push_back(
+                    {article, text::right(key, 2), "010", "S", without_closing_cr(body)});
             key.clear();
         };
         for (const doc_row& r : rows_) {
@@ -718,7 +723,7 @@ private:
         const std::string tn = required("Kopregels");
         empty_table(tn);
         static const std::map<int, std::string> deel = {
-            {1, "99"}, {11, "00"}, {21, "01"}, {31, "02"}, {41, "03"},
+            {1, "99"},  {11, "00"}, {21, "01"}, {31, "02"}, {41, "03"},
             {61, "04"}, {87, "05"}, {93, "06"}, {71, "07"}, {81, "08"}};
         std::vector<const doc_row*> part;
         for (const doc_row& r : rows_)
@@ -792,8 +797,8 @@ private:
             {"FontName", w_.fontname()},
             {"FontSizeBesteksposten", size(l_.fontsize23)},
             {"FontSizeOverig", size(l_.fontsizeoverig)},
-            {"EuroBestek", text::same_nocase_ascii(text::alltrim(l_.valuta_short), "GLD") ? "0"
-                                                                                          : "1"}};
+            {"EuroBestek",
+             text::same_nocase_ascii(text::alltrim(l_.valuta_short), "GLD") ? "0" : "1"}};
         const std::string edition = cat_.empty() ? "" : text::left(cat_.front().tekst, 8);
         const std::string jm = cat_.empty() ? "" : text::alltrim(cat_.front().jaarmaand);
         if (begins(edition, "95") || begins(edition, "1995")) {
@@ -890,9 +895,9 @@ fs::path scratch_beside(const fs::path& target)
 {
     std::random_device rd;
     for (;;) {
-        const fs::path p = target.parent_path() / ("~" + target.stem().string() + "-" +
-                                                   std::to_string(::getpid()) + "-" +
-                                                   std::to_string(rd() % 1000000) + ".gbb");
+        const fs::path p = target.parent_path() /
+                           ("~" + target.stem().string() + "-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(rd() % 1000000) + ".gbb");
         if (!fs::exists(p)) return p;
     }
 }

@@ -44,9 +44,8 @@ inline gbb_tables full_bestek()
     t["3Leden"] = {{"post", "lid", "regelnr", "type", "tekst"},
                    {{"010203", "01", "010", "S", "Eerste lid\rtweede alinea"},
                     {"010203", "02", "010", "S", "Tweede lid"}}};
-    t["22Result"].rows.push_back(
-        {"220010", "1", "0301", "010", "Dikte 20 mm en 30 mm", "T", "S", "1", "200510",
-         "07081617", ""});
+    t["22Result"].rows.push_back({"220010", "1", "0301", "010", "Dikte 20 mm en 30 mm", "T", "S",
+                                  "1", "200510", "07081617", ""});
     t["Inschrijvingsbiljet"] = {{"regelnr", "tekst", "vrij", "aanwijzing"},
                                 {{"010", "Behoort bij bestek", "1465", "1"},
                                  {"020", "met het reglement UAR 2001", "0000", ""}}};

@@ -39,10 +39,10 @@ struct doc_line
 
 std::ostream& operator<<(std::ostream& o, const doc_line& d)
 {
-    return o << d.part << "|" << d.key << "|" << d.regelnr << "|" << text::strtran(d.tekst, "\r", "\\r")
-             << "|" << d.eenheid << "|" << d.code_hvh << "|" << d.aard_regel << "|"
-             << d.excelname << "|" << d.defi_inh << "|" << d.hoofdcode << "|" << d.hoeveelhd
-             << "|" << d.inspring;
+    return o << d.part << "|" << d.key << "|" << d.regelnr << "|"
+             << text::strtran(d.tekst, "\r", "\\r") << "|" << d.eenheid << "|" << d.code_hvh << "|"
+             << d.aard_regel << "|" << d.excelname << "|" << d.defi_inh << "|" << d.hoofdcode
+             << "|" << d.hoeveelhd << "|" << d.inspring;
 }
 
 // One document window: its table a copy of the bestek template, its settings object.
@@ -243,17 +243,17 @@ TEST_F(gbb_writer_test, the_rows_of_the_writers_cases)
 
     // Items: headings without codes, a sub-item with its own line's unit, the amount unit
     // in the document's currency and its quantity only on a 95 item.
-    EXPECT_EQ(rows_of(target, "22Inschr",
-                      {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "status"}),
-              (std::vector<std::string>{"22||GRONDWERK|||", "220010|220101|Ontgraven|m3|40.00|D",
-                                        "220011|220101|Deel|m2|12.50|D",
-                                        "910010|910101|Eenmalig|EUR||D",
-                                        "950010|950101|Stelpost|EUR|500.00|D"}));
+    EXPECT_EQ(
+        rows_of(target, "22Inschr",
+                {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "status"}),
+        (std::vector<std::string>{"22||GRONDWERK|||", "220010|220101|Ontgraven|m3|40.00|D",
+                                  "220011|220101|Deel|m2|12.50|D", "910010|910101|Eenmalig|EUR||D",
+                                  "950010|950101|Stelpost|EUR|500.00|D"}));
     // Item texts: runs of one deficode with their chosen mark, fill-in code and options;
     // a line's quantity as a formula of the item's; the heading's own line not repeated.
-    const auto result = rows_of(target, "22Result",
-                                {"post", "deficode", "regelnr", "tekst", "selekt", "vrij",
-                                 "bouwstof"});
+    const auto result =
+        rows_of(target, "22Result",
+                {"post", "deficode", "regelnr", "tekst", "selekt", "vrij", "bouwstof"});
     EXPECT_EQ(result,
               (std::vector<std::string>{
                   "22|0000|010|||0150|",
@@ -294,8 +294,7 @@ TEST(gbb_writer, fill_in_marks_become_a_code)
         {"a remark after the last field", "a{b}c [let op]", "a b c", "0303", "[let op]"},
         {"a line that is only a remark", "  [alleen opmerking]  ", "", "0000",
          "[alleen opmerking]"},
-        {"six fields keep five, the sixth stays text", "{a}{b}{c}{d}{e}{f}",
-         "", "", "", true},
+        {"six fields keep five, the sixth stays text", "{a}{b}{c}{d}{e}{f}", "", "", "", true},
     };
     for (const vrij_case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -322,7 +321,9 @@ TEST_F(gbb_writer_test, a_failure_halfway_keeps_the_earlier_file)
     fs::remove(root_ / "data" / "export.gbb");
     write_gbb(root_ / "data" / "export.gbb", broken);
     const fs::path target = root_ / "uit.gbb";
-    { std::ofstream(target) << "het eerdere bestand"; }
+    {
+        std::ofstream(target) << "het eerdere bestand";
+    }
     const std::string earlier = bytes(target);
 
     document d(session_, root_, "WERK");
@@ -408,10 +409,10 @@ protected:
     void catalogue(const std::vector<std::vector<std::string>>& rows)
     {
         const fs::path file = root_ / "cat.dbf";
-        xbase::table::create(file, xbase::parse_field_list(
-                                       "hoofdcode C(6); defi_pos C(2); defi_inh C(2); regelnr "
-                                       "N(3); tekst C(60); code_aanw C(1); eenheid C(6); "
-                                       "jaarmaand C(6)"));
+        xbase::table::create(
+            file, xbase::parse_field_list("hoofdcode C(6); defi_pos C(2); defi_inh C(2); regelnr "
+                                          "N(3); tekst C(60); code_aanw C(1); eenheid C(6); "
+                                          "jaarmaand C(6)"));
         xbase::table& cat = session_.open(file, "cat");
         for (const auto& r : rows) {
             cat.append_blank();
@@ -470,33 +471,32 @@ TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
     EXPECT_NE(closing.find("regel 99"), std::string::npos) << closing;
     EXPECT_NE(closing.find("230010"), std::string::npos) << closing;
 
-    EXPECT_EQ(rows_of(target, "22Inschr", {"post", "hoofdcode", "eenheid", "hoeveelheid", "type",
-                                           "status"}),
+    EXPECT_EQ(rows_of(target, "22Inschr",
+                      {"post", "hoofdcode", "eenheid", "hoeveelheid", "type", "status"}),
               (std::vector<std::string>{"22|||||", "220010|220101|m3|40.00||D",
                                         "230010|230101||0.00||D", "240010|240101||0.00||D",
                                         "918880|910000|st||I|", "950010|950101|gld|500.00||D"}));
-    EXPECT_EQ(
-        rows_of(target, "22Result",
-                {"post", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing", "vrij",
-                 "bouwstof"}),
-        (std::vector<std::string>{
-            "22|0000|010|||S|98|0150|",
-            // The catalogue's alternatives, each position behind its free-text one; the
-            // document's chosen content replaces the catalogue's rows of it, its
-            // instruction comment too.
-            "220010|0199|010|.....||S|98|0150|",
-            "220010|0101|010|Alternatief een||S||0000|",
-            "220010|0299|010|.....||S|98|0150|",
-            "220010|0201|010|Met  eenheid ||S||0612|[|r=1|e=m2|h=|a=|]",
-            // A fill-in field and the remark after it as a comment row.
-            "220010|0000|010|Ontgraven  xx  m3||S||1213|",
-            "220010|0000|015|  [let op]||C|||",
-            "220010|0000|040|Buiten de tekst||S||0000|",
-            "220010|0102|010|Gekozen tekst vervolg|T|S||0000|",
-            // Lines past 99 join line 99; past five fields the marks go and the text stays.
-            "230010|0501|990|r99 r100 r101 |T|S||0000|",
-            "240010|0000|010|a   b  c  d  e  f||S||01020505080811111414|",
-        }));
+    EXPECT_EQ(rows_of(target, "22Result",
+                      {"post", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing",
+                       "vrij", "bouwstof"}),
+              (std::vector<std::string>{
+                  "22|0000|010|||S|98|0150|",
+                  // The catalogue's alternatives, each position behind its free-text one; the
+                  // document's chosen content replaces the catalogue's rows of it, its
+                  // instruction comment too.
+                  "220010|0199|010|.....||S|98|0150|",
+                  "220010|0101|010|Alternatief een||S||0000|",
+                  "220010|0299|010|.....||S|98|0150|",
+                  "220010|0201|010|Met  eenheid ||S||0612|[|r=1|e=m2|h=|a=|]",
+                  // A fill-in field and the remark after it as a comment row.
+                  "220010|0000|010|Ontgraven  xx  m3||S||1213|",
+                  "220010|0000|015|  [let op]||C|||",
+                  "220010|0000|040|Buiten de tekst||S||0000|",
+                  "220010|0102|010|Gekozen tekst vervolg|T|S||0000|",
+                  // Lines past 99 join line 99; past five fields the marks go and the text stays.
+                  "230010|0501|990|r99 r100 r101 |T|S||0000|",
+                  "240010|0000|010|a   b  c  d  e  f||S||01020505080811111414|",
+              }));
     EXPECT_EQ(setting(target, "EuroBestek"), "0");
     EXPECT_EQ(setting(target, "Jaarversie"), "199510");
     EXPECT_EQ(setting(target, "Releaseversie"), "199811");

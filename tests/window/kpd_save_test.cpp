@@ -121,9 +121,11 @@ TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
     open(source);
     ASSERT_NE(active(), nullptr);
     const fs::path target = docs_ / "uit.gbb";
-    { std::ofstream(target) << "eerder"; }
-    for (const std::string driver : {std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"),
-                                     std::string()}) {
+    {
+        std::ofstream(target) << "eerder";
+    }
+    for (const std::string driver :
+         {std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"), std::string()}) {
         SCOPED_TRACE(driver);
         oaccess_driver(driver);
         prompts_.questions.clear();
