@@ -534,3 +534,22 @@ TEST_F(gbb_writer_test, a_notice_of_information_keeps_its_item_parts)
 }
 
 } // namespace
+
+namespace {
+
+// No template in the data folder: the message names it and nothing is written.
+TEST_F(gbb_writer_test, without_the_template_nothing_is_written)
+{
+    document d(session_, root_, "WERK");
+    read(d, full_bestek(), "bron");
+    fs::remove(root_ / "data" / "export.gbb");
+    const fs::path target = root_ / "uit.gbb";
+    prompts_.answer(ui::button::ok);
+    EXPECT_FALSE(write(d, target));
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("export.gbb ontbreekt"), std::string::npos)
+        << prompts_.questions[0].text;
+}
+
+} // namespace
