@@ -18,8 +18,10 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -59,8 +61,8 @@ struct document
         host.font = "Arial";
     }
 
-    // The rows as the reader writes them, notes ("OB") and comment lines left out: the
-    // file keeps neither.
+    // The rows as the reader writes them, the header lines among them; notes ("OB") and
+    // comment lines left out: the file keeps neither.
     std::vector<doc_line> lines()
     {
         std::vector<doc_line> out;
@@ -71,7 +73,9 @@ struct document
         };
         for (t.go_top(); !t.eof(); t.skip()) {
             const std::string part = f("bestekdeel"), key = f("indicatief");
-            if (part < "05" || key.ends_with("OB") || f("tekst").starts_with("@")) continue;
+            const bool header = part == "00" && key.starts_with("20");
+            if ((part < "05" && !header) || key.ends_with("OB") || f("tekst").starts_with("@"))
+                continue;
             out.push_back({part, key, t.get("regelnr").as_number(), f("tekst"), f("eenheid"),
                            f("code_hvh"), f("aard_regel"), f("excelname"), f("defi_inh"),
                            f("hoofdcode"), t.get("hoeveelhd").as_number(),
@@ -198,6 +202,11 @@ TEST_F(gbb_writer_test, a_bestek_written_reads_back_the_same)
     for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
         if (before[i].excelname.empty() && after[i].excelname.starts_with("<hr> * "))
             after[i].excelname.clear();
+    // The file keeps header lines by part, not in the document's order.
+    for (auto* v : {&before, &after})
+        std::stable_sort(v->begin(), v->end(), [](const doc_line& a, const doc_line& b) {
+            return std::tie(a.part, a.key, a.regelnr) < std::tie(b.part, b.key, b.regelnr);
+        });
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i], before[i]) << "row " << i;
