@@ -1,11 +1,12 @@
 // Reading a KPD bestek of 2,000 items and 20,000 item text rows into a working copy
-// of the bestek template, as opening the file does; the file is reached through
-// the SQLite driver standing in for an Access driver (the copy of the template is made
-// outside the timing).
+// of the bestek template, as opening the file does, and writing it back as the save-as
+// does; the file is reached through the SQLite driver standing in for an Access driver
+// (the copy of the template is made outside the timing of the read).
 
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "exchange/gbb_reader.h"
+#include "exchange/gbb_writer.h"
 #include "platform/odbc/connection.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,6 +59,29 @@ void make_gbb(const fs::path& file)
     c.commit();
 }
 
+// A document window's table: a working copy of the bestek template under "WERK".
+struct bench_document
+{
+    bench_document(const fs::path& root, const std::string& stem_name)
+    {
+        const std::string stem = (root / stem_name).string();
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
+                          stem + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        s.open(stem + ".bst", "WERK", ex);
+        host.alias = "WERK";
+        host.temporary = stem;
+        c.temp_folder = root;
+        c.driver = driver;
+    }
+    xbase::session s;
+    tarnok::fixed_document_host host;
+    tarnok::locals l{s, host, tarnok::document_settings{}};
+    tarnok::kpd::kpd_context c{s};
+};
+
 void read_gbb(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -68,30 +93,57 @@ void read_gbb(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        xbase::session s;
-        const std::string stem = (root / ("_WERK" + std::to_string(++n))).string();
-        for (const char* ext : {".dbf", ".cdx", ".fpt"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
-                          stem + (std::string(ext) == ".dbf" ? ".bst" : ext));
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        s.open(stem + ".bst", "WERK", ex);
-        tarnok::fixed_document_host host;
-        host.alias = "WERK";
-        host.temporary = stem;
-        tarnok::locals l(s, host, tarnok::document_settings{});
-        tarnok::kpd::kpd_context c{s};
-        c.temp_folder = root;
-        c.driver = driver;
+        auto d = std::make_unique<bench_document>(root, "_WERK" + std::to_string(++n));
         state.ResumeTiming();
-        const bool read = tarnok::kpd::imp_gwwbestek(c, host, l, file.string());
+        const bool read = tarnok::kpd::imp_gwwbestek(d->c, d->host, d->l, file.string());
         state.PauseTiming();
         if (!read) state.SkipWithError("not read");
-        s.close_all();
+        d.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(read_gbb)->Unit(benchmark::kMillisecond);
+
+// The same bestek, read once, written into a copy of a template that holds every table
+// the writer fills.
+void write_gbb(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path file = root / "groot.gbb";
+    make_gbb(file);
+    fs::create_directories(root / "data");
+    {
+        odbc::connection c("Driver={" + driver +
+                           "};Database=" + (root / "data" / "export.gbb").string());
+        const char* tables[] = {
+            "\"Ini\" (keyword TEXT, setting TEXT)",
+            "\"Verklaring\" (par TEXT, titel TEXT, tekst TEXT)",
+            "\"22Inschr\" (post TEXT, postdeel TEXT, hoofdcode TEXT, romptekst TEXT, eenheid "
+            "TEXT, "
+            "hoeveelheid TEXT, aard TEXT, release TEXT, type TEXT, status TEXT, tab TEXT)",
+            "\"22Result\" (post TEXT, postdeel TEXT, deficode TEXT, regelnr TEXT, tekst TEXT, "
+            "selekt TEXT, type TEXT, aanwijzing TEXT, release TEXT, vrij TEXT, bouwstof TEXT)",
+            "\"3Artikel\" (post TEXT, tekst TEXT, tab TEXT)",
+            "\"3Leden\" (post TEXT, lid TEXT, regelnr TEXT, type TEXT, tekst TEXT)",
+            "\"Inschrijvingsbiljet\" (regelnr TEXT, tekst TEXT, vrij TEXT, aanwijzing TEXT)",
+            "\"Kopregels\" (deel TEXT, regel1 TEXT, regel2 TEXT, regel3 TEXT)"};
+        for (const char* t : tables)
+            c.execute(std::string("CREATE TABLE ") + t);
+    }
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter guard(prompter);
+    bench_document d(root, "_WERK");
+    d.c.data_folder = root / "data";
+    if (!tarnok::kpd::imp_gwwbestek(d.c, d.host, d.l, file.string()))
+        state.SkipWithError("not read");
+    d.l.s_versie = 2005;
+    for (auto _ : state) {
+        if (!tarnok::kpd::exp_gwwbestek(d.c, d.host, d.l, (root / "uit.gbb").string()))
+            state.SkipWithError("not written");
+    }
+}
+BENCHMARK(write_gbb)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -194,31 +194,16 @@ private:
         std::string kind = text::lower(getsetting("Besteksvorm"));
         if (text::alltrim(kind).empty() && info_)
             kind = text::lower(text::alltrim(info_value(info_->column_beginning("besteksvor"))));
-        struct kind_row
-        {
-            const char* name;
-            const char *opmaak, *aanw, *aard;
-        };
-        static const kind_row kinds[] = {
-            {"overeenkomst zonder open posten", "O", "N", "0"},
-            {"overeenkomst met open posten", "O", "J", "0"},
-            {"staat van meer werk zonder open posten", "O", "N", "2"},
-            {"staat van meer werk met open posten", "O", "J", "2"},
-            {"staat van minder werk", "O", "N", "3"},
-            {"staat van meer en minder werk zonder open posten", "O", "N", "5"},
-            {"staat van meer en minder werk met open posten", "O", "J", "5"},
-            {"nota van inlichtingen", "N", "N", "0"},
-        };
-        kind_row chosen{"", "B", "N", "0"};
-        for (const kind_row& k : kinds)
+        document_kind chosen{"", "B", "N", "0"};
+        for (const document_kind& k : document_kinds())
             if (kind == k.name) chosen = k;
         const bool on_type_record = !t_.eof();
         if (on_type_record) {
-            set_text("opmaakcode", chosen.opmaak);
-            set_text("code_aanw", chosen.aanw);
-            set_text("aard_regel", chosen.aard);
+            set_text("opmaakcode", chosen.opmaakcode);
+            set_text("code_aanw", chosen.code_aanw);
+            set_text("aard_regel", chosen.aard_regel);
         }
-        if (std::string_view(chosen.opmaak) == "N") {
+        if (std::string_view(chosen.opmaakcode) == "N") {
             nota_ = true;
             extra_ = "0";
             xbase::field_def key = t_.field(t_.require_field("indicatief"));

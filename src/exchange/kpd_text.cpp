@@ -7,8 +7,6 @@
 
 namespace tarnok::kpd {
 
-namespace {
-
 std::u32string wide(std::string_view s)
 {
     std::u32string out;
@@ -25,7 +23,20 @@ std::string narrow(std::u32string_view s)
     return out;
 }
 
-} // namespace
+std::span<const document_kind> document_kinds()
+{
+    static const document_kind kinds[] = {
+        {"overeenkomst zonder open posten", "O", "N", "0"},
+        {"overeenkomst met open posten", "O", "J", "0"},
+        {"staat van meer werk zonder open posten", "O", "N", "2"},
+        {"staat van meer werk met open posten", "O", "J", "2"},
+        {"staat van minder werk", "O", "N", "3"},
+        {"staat van meer en minder werk zonder open posten", "O", "N", "5"},
+        {"staat van meer en minder werk met open posten", "O", "J", "5"},
+        {"nota van inlichtingen", "N", "N", "0"},
+    };
+    return kinds;
+}
 
 std::vector<std::string> format_memo(std::string_view textv, long width)
 {

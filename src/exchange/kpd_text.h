@@ -3,11 +3,24 @@
 // meets them: paragraphs cut into lines, fill-in codes, tab stops, quantity options.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarnok::kpd {
+
+// A UTF-8 text as characters, and back.
+std::u32string wide(std::string_view s);
+std::string narrow(std::u32string_view s);
+
+// The document kinds ("Besteksvorm", in lower case) by the codes of the type record; any
+// other combination is "Bestek" (opmaakcode "B").
+struct document_kind
+{
+    const char *name, *opmaakcode, *code_aanw, *aard_regel;
+};
+std::span<const document_kind> document_kinds();
 
 // `FormatMemo`: a text cut into lines of at most `width` characters (a closing carriage
 // return not counted): after each carriage return, else after the last blank at or before

@@ -12,6 +12,7 @@
 #include "exchange/estimate_formats.h"
 #include "exchange/estimate_writers.h"
 #include "exchange/gbb_reader.h"
+#include "exchange/gbb_writer.h"
 #include "exchange/gcb_reader.h"
 #include "exchange/hesper_reader.h"
 #include "exchange/ibis_reader.h"
@@ -247,6 +248,11 @@ void register_exchange_formats(application& app)
     register_format("imp_gwwbestek", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);
         return w && kpd::imp_gwwbestek(kpd_context_of(app), *w, w->window_locals(), file);
+    });
+    // The KPD bestek database written by the save-as.
+    register_format("exp_gwwbestek", [&app](backup_host& host, const std::string& target) {
+        frmbestek* w = window_of(host);
+        return w && kpd::exp_gwwbestek(kpd_context_of(app), *w, w->window_locals(), target);
     });
     register_format("imp_gwwcalc", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);

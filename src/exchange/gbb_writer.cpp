@@ -1,0 +1,1092 @@
+#include "exchange/gbb_writer.h"
+
+#include "app/procedures/progress.h"
+#include "app/procedures/questions.h"
+#include "document/document_host.h"
+#include "document/locals.h"
+#include "exchange/kpd_text.h"
+#include "platform/odbc/connection.h"
+#include "platform/rtf/reader.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <unistd.h>
+
+namespace tarnok::kpd {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const title = "Exporteren KPD-bestand";
+const char* const progress_title = "Exporteren naar KPD-GwwBestek";
+
+bool begins(std::string_view s, std::string_view head)
+{
+    return s.substr(0, head.size()) == head;
+}
+
+std::string without_breaks(std::string_view s)
+{
+    std::string out;
+    for (char ch : s)
+        if (ch != '\r' && ch != '\n') out += ch;
+    return out;
+}
+
+// Trailing blanks removed, line feeds turned into blanks.
+std::string joined(std::string_view s)
+{
+    return text::strtran(text::rtrim(s), "\n", " ");
+}
+
+// Trailing blanks removed before a line end, which stays.
+std::string trimmed_keep_end(std::string_view s)
+{
+    std::size_t end = s.size();
+    while (end > 0 && (s[end - 1] == '\r' || s[end - 1] == '\n'))
+        --end;
+    return text::rtrim(s.substr(0, end)) + std::string(s.substr(end));
+}
+
+std::string without_closing_cr(std::string s)
+{
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    return s;
+}
+
+std::string decimals(double x, int n)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", n, text::round(x, n));
+    std::string s = buf;
+    if (s == "-0.00" || s == "-0") s.erase(0, 1);
+    return s;
+}
+
+// Hundredths separated by ";" to whole millimetres separated by ",".
+std::string tab_list(std::string_view hundredths)
+{
+    std::string out, part;
+    auto flush = [&] {
+        const double v = text::val(text::alltrim(part));
+        if (v != 0) {
+            if (!out.empty()) out += ",";
+            out += std::to_string(static_cast<long>(std::lround(v / 100)));
+        }
+        part.clear();
+    };
+    for (char ch : hundredths) {
+        if (ch == ';')
+            flush();
+        else
+            part += ch;
+    }
+    flush();
+    return out;
+}
+
+bool amount_unit(std::string_view unit)
+{
+    const std::string u = text::upper(text::alltrim(unit));
+    return u == "EUR" || u == "GLD";
+}
+
+// `n` added to a list separated by ", " unless it is on it.
+void add_once(std::string& list, const std::string& n)
+{
+    if ((", " + list + ", ").find(", " + n + ", ") != std::string::npos) return;
+    list += (list.empty() ? "" : ", ") + n;
+}
+
+bool flag_kind(std::string_view kind)
+{
+    return kind == "1" || kind == "5" || kind == "9";
+}
+
+// A table that failed while it was written: the message names it.
+struct table_failure
+{
+    std::string table, reason;
+};
+
+// One row of the document table, as the writer reads it.
+struct doc_row
+{
+    std::string part, key, pos, number, postdeel;
+    double regelnr = 0;
+    std::string tekst;
+    int inspring = 0;
+    std::string hoofdcode, eenheid, defi_inh, code_hvh, code_aanw, aard_regel, versie_rb,
+        excelname, jaarmaand, opmaakcode;
+    double hoeveelhd = 0;
+};
+
+struct cat_row
+{
+    std::string hoofdcode, defi_pos, defi_inh, tekst, code_aanw, eenheid, jaarmaand;
+    double regelnr = 0;
+};
+
+// A field as text; a number (the catalogues differ in the kinds of their fields) written
+// as a whole number when it is one.
+std::string field_text(const xbase::table& t, const char* name)
+{
+    if (!t.has_field(name)) return {};
+    const xbase::value v = t.get(name);
+    switch (v.kind()) {
+    case xbase::value_kind::character:
+        return v.as_string();
+    case xbase::value_kind::number: {
+        const double n = v.as_number();
+        return n == std::floor(n) ? std::to_string(static_cast<long long>(n))
+                                  : text::str(n, 20, 2);
+    }
+    default:
+        return {};
+    }
+}
+
+double field_number(const xbase::table& t, const char* name)
+{
+    return t.has_field(name) ? t.get(name).as_number() : 0;
+}
+
+// The line layout of a row: `tekst`, else the plain text of the rich field.
+std::string line_text(const xbase::table& t)
+{
+    const std::string tekst = field_text(t, "tekst");
+    if (!text::rtrim(tekst).empty() || !t.has_field("tekstrtf")) return tekst;
+    const std::string rtf = t.get("tekstrtf").as_string();
+    return rtf.rfind("{\\rtf", 0) == 0 ? rtf::rtf2tekst(rtf) : rtf;
+}
+
+bool non_text_position(std::string_view pos)
+{
+    static const std::set<std::string, std::less<>> codes = {"CC", "VG", "KP", "QQ", "ZZ",
+                                                             "OA", "OB", "OC", "FF"};
+    return codes.contains(pos);
+}
+
+struct result_row
+{
+    std::string post, postdeel, deficode, regelnr, tekst, selekt, type, aanwijzing, release, vrij,
+        bouwstof;
+};
+
+class gbb_writer
+{
+public:
+    // `rich`: the document keeps its lines in the rich layout, uncut, without tab stops
+    // from position 51.
+    gbb_writer(document_host& w, const tarnok::locals& l, accessdb::database& db,
+               std::vector<doc_row> all, std::vector<cat_row> cat, bool rich)
+        : w_(w), l_(l), db_(db), con_(*db.writer()), cat_(std::move(cat)), rich_(rich)
+    {
+        for (doc_row& r : all) {
+            if (r.part == "00" && begins(r.key, "10") && !type_record_) type_record_ = r;
+            if (r.part == "03" && r.key == "000002") number_record_ = r;
+            if (passes(r)) rows_.push_back(std::move(r));
+        }
+        for (const doc_row& r : rows_)
+            if (r.part >= "05") ++total_;
+        names_ = db_.tables();
+    }
+
+    void run()
+    {
+        con_.begin();
+        const bool from2005 = l_.s_versie >= 2005;
+        title_part("1Titel", "1Paragraaf", from2005 ? "11" : "10");
+        title_part("21Titel", "21Paragraaf", "21");
+        title_part("Vrij1Titel", "Vrij1Paragraaf", "05");
+        title_part("Vrij2Titel", "Vrij2Paragraaf", "32");
+        title_part("Vrij3Titel", "Vrij3Paragraaf", "38");
+        title_part("0Titel", "0Paragraaf", from2005 ? "10" : "");
+        declaration();
+        items();
+        item_texts();
+        part3();
+        tender_form();
+        header_lines();
+        settings();
+        con_.commit();
+    }
+
+    // What the run had to change: more than five fields, lines beyond 99.
+    std::string notes() const
+    {
+        std::string out;
+        if (!extra_fields_.empty())
+            out += "Meer dan vijf invulvelden op een regel (de rest is als tekst geschreven) "
+                   "bij post: " +
+                   extra_fields_ + "\r";
+        if (!joined_lines_.empty())
+            out += "Regels na regel 99 van een deficode zijn bij regel 99 gevoegd bij post: " +
+                   joined_lines_ + "\r";
+        return out;
+    }
+
+private:
+    bool passes(const doc_row& r) const
+    {
+        if (r.part < "00" || r.part > "40" || r.part == "39") return false;
+        if (r.key.empty() || non_text_position(r.pos)) return false;
+        if (r.part == "23" && (begins(r.number, "99") || begins(r.number, "90"))) return false;
+        return r.versie_rb != "*";
+    }
+
+    void count()
+    {
+        progress(static_cast<double>(++done_), static_cast<double>(std::max(total_, 1L)),
+                 progress_title);
+    }
+
+    // The table's name as the file spells it; empty when the file has none.
+    std::string table_name(std::string_view name) const
+    {
+        for (const std::string& t : names_)
+            if (text::same_nocase_ascii(t, name)) return t;
+        return {};
+    }
+
+    std::string required(std::string_view name) const
+    {
+        std::string t = table_name(name);
+        if (t.empty()) throw table_failure{std::string(name), "de tabel ontbreekt"};
+        return t;
+    }
+
+    template <class F> void in_table(const std::string& name, F f)
+    {
+        try {
+            f();
+        } catch (const odbc::error& e) {
+            throw table_failure{name, e.what()};
+        } catch (const std::invalid_argument& e) {
+            throw table_failure{name, e.what()};
+        }
+    }
+
+    void empty_table(const std::string& name)
+    {
+        in_table(name, [&] { con_.execute("DELETE FROM " + accessdb::quoted_name(name)); });
+    }
+
+    // Rows into `name`, the columns named by the caller, every value bound.
+    void insert(const std::string& name, const std::vector<std::string>& columns,
+                const std::vector<std::vector<std::string>>& rows)
+    {
+        if (rows.empty()) return;
+        in_table(name, [&] {
+            std::string sql = "INSERT INTO " + accessdb::quoted_name(name) + " (", marks;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                sql += (i ? ", " : "") + accessdb::quoted_name(columns[i]);
+                marks += i ? ", ?" : "?";
+            }
+            odbc::statement s = con_.prepare(sql + ") VALUES (" + marks + ")");
+            std::vector<odbc::value> values;
+            for (const auto& row : rows) {
+                values.assign(row.begin(), row.end());
+                s.execute(values);
+            }
+        });
+    }
+
+    std::string body_line(const doc_row& r) const
+    {
+        std::string line =
+            std::string(static_cast<std::size_t>(std::max(r.inspring, 0)), '\t') + r.tekst;
+        if (line.find('\t') != std::string::npos) return text::rtrim(without_breaks(line)) + "\r";
+        return joined(line);
+    }
+
+    static bool comment_line(const doc_row& r) { return begins(text::ltrim(r.tekst), "@"); }
+
+    void title_part(const char* titel, const char* paragraaf, const std::string& part)
+    {
+        const std::string tn = table_name(titel);
+        if (tn.empty()) return;
+        const std::string pn = required(paragraaf);
+        empty_table(tn);
+        empty_table(pn);
+        if (part.empty()) return;
+        std::vector<std::vector<std::string>> titles, texts;
+        std::string chapter, body, tabs;
+        auto close = [&] {
+            if (!chapter.empty()) texts.push_back({chapter, "010", "S", without_closing_cr(body)});
+        };
+        for (const doc_row& r : rows_) {
+            if (r.part != part) continue;
+            count();
+            if (r.regelnr == 0 && r.pos.empty()) {
+                tabs = tab_list(r.tekst);
+            } else if (r.regelnr == 0) {
+                close();
+                chapter = text::left(r.key, 2);
+                titles.push_back(
+                    {chapter, text::upper(text::rtrim(without_breaks(r.tekst))), tabs});
+                body.clear();
+                tabs.clear();
+            } else if (!comment_line(r)) {
+                body += body_line(r);
+            }
+        }
+        close();
+        insert(tn, {"post", "titel", "tab"}, titles);
+        insert(pn, {"post", "regelnr", "type", "tekst"}, texts);
+    }
+
+    void declaration()
+    {
+        const std::string tn = required("Verklaring");
+        empty_table(tn);
+        std::vector<std::vector<std::string>> out;
+        std::string chapter, head, body;
+        bool open = false;
+        auto close = [&] {
+            if (open) out.push_back({chapter, head, without_closing_cr(body)});
+        };
+        for (const doc_row& r : rows_) {
+            if (r.part != "22" || r.pos != "00") continue;
+            count();
+            if (r.regelnr == 0) {
+                close();
+                open = true;
+                chapter = text::left(r.key, 2);
+                head = text::upper(text::rtrim(without_breaks(r.tekst)));
+                body.clear();
+            } else {
+                body += joined(r.tekst);
+            }
+        }
+        close();
+        insert(tn, {"par", "titel", "tekst"}, out);
+    }
+
+    bool skipped_item(const doc_row& r) const
+    {
+        return begins(r.number, "91") && text::alltrim(r.hoofdcode) == "000000";
+    }
+
+    static bool information_item(const std::string& n)
+    {
+        return n == "918880" || n == "919990" || n == "929990" || n == "939990" || n == "949990";
+    }
+
+    std::string unit_of(const std::string& unit) const
+    {
+        return amount_unit(unit) ? l_.valuta_short : text::alltrim(unit);
+    }
+
+    void items()
+    {
+        const std::string tn = required("22Inschr");
+        empty_table(tn);
+        std::vector<std::vector<std::string>> out;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const doc_row& r = rows_[i];
+            if (r.part != "23" || r.pos != "00" || r.regelnr != 0 || skipped_item(r)) continue;
+            const std::string& n = r.number;
+            std::string romp = text::rtrim(text::left(without_breaks(r.tekst), 50));
+            if (text::len(n) < 4) romp = text::upper(romp);
+            std::string hoofdcode, unit, release, quantity, aard, status, type;
+            const doc_row* next = i + 1 < rows_.size() ? &rows_[i + 1] : nullptr;
+            if (text::len(n) == 6) {
+                hoofdcode = text::alltrim(r.hoofdcode);
+                unit = unit_of(r.eenheid);
+                release = text::alltrim(r.jaarmaand);
+                quantity = decimals(r.hoeveelhd, 2);
+                aard = text::alltrim(r.code_hvh);
+                status = "D";
+                if (amount_unit(r.eenheid) && !begins(n, "95")) quantity.clear();
+                if (next && flag_kind(text::alltrim(next->aard_regel)) && !begins(n, "9") &&
+                    !unit.empty())
+                    unit = flag_unit(unit);
+            }
+            if (information_item(n)) {
+                type = "I";
+                status.clear();
+                quantity.clear();
+            }
+            const std::string tabs = next && !rich_ ? tab_list(text::substr(next->tekst, 51)) : "";
+            out.push_back({n, r.postdeel, hoofdcode, romp, unit, quantity, aard, release, type,
+                           status, tabs});
+        }
+        insert(tn,
+               {"post", "postdeel", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard",
+                "release", "type", "status", "tab"},
+               out);
+    }
+
+    struct run_state
+    {
+        bool open = false;
+        std::string post, postdeel, deficode, text, regelnr, selekt, options, remark, aanwijzing,
+            release, vrij;
+        int lines = 0;
+    };
+
+    void add_result(const result_row& r) { results_.push_back(r); }
+
+    // A row unless it is an empty text with only a remark; the remark as a comment after it.
+    void write_text_row(const result_row& row, const std::string& remark)
+    {
+        if (!(row.tekst.empty() && row.vrij == "0000" && !remark.empty())) add_result(row);
+        if (!remark.empty())
+            add_result({row.post, row.postdeel, row.deficode, text::left(row.regelnr, 2) + "5",
+                        "  " + remark, "", "C", "", "", "", ""});
+    }
+
+    void close_run(run_state& run)
+    {
+        if (!run.open) return;
+        run.open = false;
+        if (run.deficode != "0000" && run.regelnr == "010") {
+            // The item's rows are the last ones written.
+            auto from = results_.end();
+            while (from != results_.begin() && std::prev(from)->post == run.post &&
+                   std::prev(from)->postdeel == run.postdeel)
+                --from;
+            results_.erase(
+                std::remove_if(from, results_.end(),
+                               [&](const result_row& r) { return r.deficode == run.deficode; }),
+                results_.end());
+        }
+        write_text_row({run.post, run.postdeel, run.deficode, run.regelnr,
+                        without_closing_cr(run.text), run.selekt, "S", run.aanwijzing, run.release,
+                        run.vrij, run.options},
+                       run.remark);
+    }
+
+    std::string two_digits(long n) const
+    {
+        return text::padl(std::to_string(std::clamp(n, 0L, 99L)), 2, U'0');
+    }
+
+    vrij_result convert(const std::string& line, const std::string& number)
+    {
+        vrij_result v = vrij_omzetten(line);
+        if (v.extra_fields) add_once(extra_fields_, number);
+        return v;
+    }
+
+    void catalogue_alternatives(const std::string& hoofdcode, const std::string& post,
+                                const std::string& postdeel)
+    {
+        std::string previous = "99";
+        long line = 0;
+        for (const cat_row& k : cat_) {
+            if (!begins(text::alltrim(k.hoofdcode), hoofdcode) || k.defi_pos == "00" ||
+                (!k.defi_inh.empty() && k.defi_inh.back() == '-'))
+                continue;
+            if (k.defi_pos != previous) {
+                const std::string free =
+                    k.defi_pos + (text::substr(k.defi_pos, 2, 1) == "0" ? "09" : "99");
+                add_result({post, postdeel, free, "010", ".....", "", "S", "98", "", "0150", ""});
+                previous = k.defi_pos;
+            }
+            const bool instruction = text::alltrim(k.code_aanw) == "A";
+            line = instruction ? line + 1 : static_cast<long>(k.regelnr);
+            result_row row{post,
+                           postdeel,
+                           k.defi_pos + k.defi_inh,
+                           two_digits(line) + (instruction ? "5" : "0"),
+                           text::rtrim(k.tekst),
+                           "",
+                           instruction ? "C" : "S",
+                           text::alltrim(k.code_aanw),
+                           text::alltrim(k.jaarmaand),
+                           "",
+                           ""};
+            std::string remark;
+            if (!instruction) {
+                const vrij_result v = convert(row.tekst, post);
+                row.tekst = v.line;
+                row.vrij = v.code;
+                remark = v.remark;
+                if (!text::alltrim(k.eenheid).empty())
+                    row.bouwstof = "[|r=1|e=" + text::alltrim(k.eenheid) + "|h=|a=|]";
+            }
+            write_text_row(row, remark);
+        }
+    }
+
+    std::string option_of(const doc_row& r, int line, double item_quantity) const
+    {
+        std::string unit = unit_of(r.eenheid);
+        if (flag_kind(text::alltrim(r.aard_regel))) unit = flag_unit(unit);
+        std::string o = "[|r=" + std::to_string(line) + "|e=" + unit +
+                        "|h=" + decimals(r.hoeveelhd, 2) + "|a=" + text::alltrim(r.code_hvh) +
+                        "|]";
+        if (item_quantity == 0 || r.hoeveelhd == 0) return o;
+        const std::string excel = text::alltrim(r.excelname);
+        if (excel.empty()) {
+            o += "|f=<hr>";
+            if (r.hoeveelhd != item_quantity)
+                o += " * " + decimals(r.hoeveelhd / item_quantity, 8);
+            // Without it a reader rounds the line's quantity to whole numbers.
+            return o + "|fa=2";
+        }
+        const std::size_t bar = excel.find('|');
+        const std::string formula = text::strtran(excel.substr(0, bar), ",", ".");
+        const int fa = bar == std::string::npos
+                           ? 2
+                           : static_cast<int>(text::val(excel.substr(bar + 1, 1))) - 1;
+        return o + "|f=" + formula + "|fa=" + std::to_string(fa);
+    }
+
+    void item_texts()
+    {
+        const std::string tn = required("22Result");
+        empty_table(tn);
+        run_state run;
+        double item_quantity = 0;
+        std::string last_item = "\x01";
+        for (const doc_row& r : rows_) {
+            if (r.part != "23" || r.regelnr <= 0 || text::alltrim(r.code_aanw) == "A" ||
+                skipped_item(r))
+                continue;
+            count();
+            const std::string& n = r.number;
+            const bool main_item = text::substr(n, 6, 1) == "0";
+            const bool own_first = r.regelnr == 1 && r.pos == "00" && main_item;
+            if (own_first) item_quantity = r.hoeveelhd;
+            const std::string deficode = r.pos + text::left(r.defi_inh, 2);
+            const bool same_run = run.open && run.post == n && run.postdeel == r.postdeel &&
+                                  run.deficode == deficode;
+            bool continues = same_run && text::alltrim(r.code_aanw).empty() &&
+                             text::alltrim(r.aard_regel) == "9";
+            if (same_run && !continues && r.regelnr > 99) {
+                continues = true;
+                add_once(joined_lines_, n);
+            }
+            std::string line = rich_ ? r.tekst : text::left(r.tekst, 50);
+            if (!continues) {
+                close_run(run);
+                const std::string item = n + "\x01" + r.postdeel;
+                const std::string hc = text::alltrim(r.hoofdcode);
+                if (item != last_item && text::len(n) == 6 && text::len(hc) == 6 &&
+                    !begins(hc, "99") && hc != "000000")
+                    catalogue_alternatives(hc, n, r.postdeel);
+                last_item = item;
+                run = {};
+                run.open = true;
+                run.post = n;
+                run.postdeel = r.postdeel;
+                run.deficode = deficode;
+                run.regelnr = two_digits(static_cast<long>(r.regelnr)) + "0";
+                run.selekt = deficode == "0000" ? "" : "T";
+                if (text::len(n) < 6 || text::substr(hc, 5, 2) == "99" ||
+                    r.defi_inh.find('9') != std::string::npos) {
+                    run.aanwijzing = "98";
+                    run.vrij = "0150";
+                } else {
+                    run.aanwijzing = text::alltrim(r.code_aanw);
+                    run.release = text::alltrim(r.jaarmaand);
+                    const vrij_result v = convert(line, n);
+                    line = v.line;
+                    run.vrij = v.code;
+                    run.remark = v.remark;
+                    if (text::alltrim(r.aard_regel) == "9") run.vrij = "0150";
+                }
+            }
+            run.text += joined(line);
+            if (r.regelnr == 1 && (text::len(n) < 6 || begins(n, "92") || begins(n, "93") ||
+                                   begins(n, "94") || begins(n, "96")))
+                run.text.clear();
+            ++run.lines;
+            if (!text::alltrim(r.eenheid).empty() && text::len(n) == 6 && !own_first) {
+                if (!run.options.empty()) run.options += ",";
+                run.options += option_of(r, run.lines, item_quantity);
+            }
+        }
+        close_run(run);
+        std::vector<std::vector<std::string>> out;
+        out.reserve(results_.size());
+        for (const result_row& r : results_)
+            out.push_back({r.post, r.postdeel, r.deficode, r.regelnr, r.tekst, r.selekt, r.type,
+                           r.aanwijzing, r.release, r.vrij, r.bouwstof});
+        insert(tn,
+               {"post", "postdeel", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing",
+                "release", "vrij", "bouwstof"},
+               out);
+    }
+
+    void part3()
+    {
+        const std::string an = required("3Artikel");
+        empty_table(an);
+        std::vector<std::vector<std::string>> articles;
+        const doc_row* first = nullptr;
+        for (const doc_row& r : rows_) {
+            if (r.part != "30" || r.regelnr != 0 || r.pos != "00") {
+                first = nullptr;
+                continue;
+            }
+            count();
+            if (!first) {
+                first = &r;
+                continue;
+            }
+            std::string post = text::left(r.key, 2);
+            if (text::substr(r.key, 3, 2) != "00") post += text::substr(r.key, 3, 2);
+            if (text::substr(r.key, 5, 2) != "00") post += text::substr(r.key, 5, 2);
+            articles.push_back(
+                {post, text::upper(text::rtrim(without_breaks(r.tekst))), tab_list(first->tekst)});
+            first = nullptr;
+        }
+        insert(an, {"post", "tekst", "tab"}, articles);
+
+        const std::string ln = required("3Leden");
+        empty_table(ln);
+        std::vector<std::vector<std::string>> members;
+        std::string key, article, body;
+        auto close = [&] {
+            if (!key.empty())
+                members.push_back(
+                    {article, text::right(key, 2), "010", "S", without_closing_cr(body)});
+            key.clear();
+        };
+        for (const doc_row& r : rows_) {
+            if (r.part != "30" || r.pos <= "00") continue;
+            if (r.regelnr == 0) {
+                close();
+            } else if (r.regelnr == 1) {
+                close();
+                key = r.key;
+                article = text::left(r.key, 6);
+                body = joined(r.tekst);
+            } else if (!comment_line(r) && !key.empty()) {
+                body += body_line(r);
+            }
+        }
+        close();
+        insert(ln, {"post", "lid", "regelnr", "type", "tekst"}, members);
+    }
+
+    void tender_form()
+    {
+        const std::string tn = required("Inschrijvingsbiljet");
+        empty_table(tn);
+        std::vector<std::vector<std::string>> out;
+        std::vector<const doc_row*> part;
+        for (const doc_row& r : rows_)
+            if (r.part == "40") part.push_back(&r);
+        bool started = false;
+        int n = 0;
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            const doc_row& r = *part[i];
+            count();
+            if (!started && !begins(r.tekst, "Behoort bij")) continue;
+            started = true;
+            const std::string kind = text::alltrim(r.aard_regel);
+            if (kind == "9" || (kind == "4" && begins(r.tekst, "voor"))) continue;
+            std::string tekst = text::rtrim(without_breaks(r.tekst)), vrij = "0000", aanw;
+            auto follow = [&](bool with4) {
+                std::string t = trimmed_keep_end(text::strtran(r.tekst, "{", " "));
+                for (std::size_t j = i + 1; j < part.size(); ++j) {
+                    const std::string k = text::alltrim(part[j]->aard_regel);
+                    if (!(k == "9" || (with4 && k == "4"))) break;
+                    t += trimmed_keep_end(part[j]->tekst);
+                }
+                // A closing line feed would come back as an empty line.
+                if (!t.empty() && t.back() == '\n') t.pop_back();
+                return t;
+            };
+            if (begins(r.tekst, "Behoort bij")) {
+                vrij = "1465";
+                aanw = text::alltrim(r.code_aanw);
+                tekst = follow(false);
+            } else if (begins(r.tekst, "uitvoering van")) {
+                vrij = "1665";
+                aanw = "8";
+                tekst = follow(true);
+            }
+            out.push_back({two_digits(++n) + "0", tekst, vrij, aanw});
+        }
+        insert(tn, {"regelnr", "tekst", "vrij", "aanwijzing"}, out);
+    }
+
+    void header_lines()
+    {
+        const std::string tn = required("Kopregels");
+        empty_table(tn);
+        static const std::map<int, std::string> deel = {
+            {1, "99"},  {11, "00"}, {21, "01"}, {31, "02"}, {41, "03"},
+            {61, "04"}, {87, "05"}, {93, "06"}, {71, "07"}, {81, "08"}};
+        std::vector<const doc_row*> part;
+        for (const doc_row& r : rows_)
+            if (r.part == "00" && begins(r.key, "20")) part.push_back(&r);
+        auto code = [](const doc_row& r) {
+            return static_cast<int>(text::val(text::substr(r.key, 3, 2)));
+        };
+        std::vector<std::vector<std::string>> out;
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            const auto d = deel.find(code(*part[i]));
+            if (d == deel.end()) continue;
+            std::string lines[3] = {text::rtrim(without_breaks(part[i]->tekst)), "", ""};
+            for (int k = 1; k <= 2; ++k)
+                if (i + k < part.size() && code(*part[i + k]) == d->first + k)
+                    lines[k] = text::rtrim(without_breaks(part[i + k]->tekst));
+            out.push_back({d->second, lines[0], lines[1], lines[2]});
+        }
+        insert(tn, {"deel", "regel1", "regel2", "regel3"}, out);
+    }
+
+    // `SetIni`: the keyword's rows of any case replaced by one.
+    void set_ini(const std::string& tn, const accessdb::table_data& ini, const std::string& k,
+                 const std::string& v)
+    {
+        in_table(tn, [&] {
+            const int c = ini.column_of("keyword");
+            std::set<std::string> spelled;
+            for (const auto& row : ini.rows)
+                if (text::same_nocase(accessdb::table_data::value(row, c), k,
+                                      text::trimming::both))
+                    spelled.insert(accessdb::table_data::value(row, c));
+            for (const std::string& s : spelled)
+                con_.execute("DELETE FROM " + accessdb::quoted_name(tn) + " WHERE " +
+                                 accessdb::quoted_name("keyword") + " = ?",
+                             {odbc::value(s)});
+        });
+        insert(tn, {"keyword", "setting"}, {{k, v}});
+    }
+
+    std::string kind_name() const
+    {
+        if (type_record_)
+            for (const document_kind& k : document_kinds())
+                if (text::alltrim(type_record_->opmaakcode) == k.opmaakcode &&
+                    text::alltrim(type_record_->code_aanw) == k.code_aanw &&
+                    text::alltrim(type_record_->aard_regel) == k.aard_regel)
+                    return k.name;
+        return "Bestek";
+    }
+
+    void settings()
+    {
+        const std::string tn = required("Ini");
+        progress(static_cast<double>(std::max(total_ - 1, 0L)),
+                 static_cast<double>(std::max(total_, 1L)), progress_title);
+        accessdb::table_data ini;
+        in_table(tn, [&] {
+            // The rows through the writer's own connection: the transaction sees its work.
+            const odbc::result r = con_.query("SELECT " + accessdb::quoted_name("keyword") +
+                                              " FROM " + accessdb::quoted_name(tn));
+            ini.columns.push_back({"keyword"});
+            for (const auto& row : r.rows)
+                ini.rows.push_back({row.empty() || !std::holds_alternative<std::string>(row[0])
+                                        ? std::string()
+                                        : std::get<std::string>(row[0])});
+        });
+        auto size = [](double v) {
+            return text::padl(std::to_string(static_cast<long>(std::lround(v))), 10);
+        };
+        std::vector<std::pair<std::string, std::string>> values = {
+            {"FontName", w_.fontname()},
+            {"FontSizeBesteksposten", size(l_.fontsize23)},
+            {"FontSizeOverig", size(l_.fontsizeoverig)},
+            {"EuroBestek",
+             text::same_nocase_ascii(text::alltrim(l_.valuta_short), "GLD") ? "0" : "1"}};
+        const std::string edition = cat_.empty() ? "" : text::left(cat_.front().tekst, 8);
+        const std::string jm = cat_.empty() ? "" : text::alltrim(cat_.front().jaarmaand);
+        if (begins(edition, "95") || begins(edition, "1995")) {
+            values.push_back({"Jaarversie", "199510"});
+            values.push_back({"Releaseversie", "199811"});
+        } else if (begins(edition, "90") || begins(edition, "1990")) {
+            values.push_back({"Jaarversie", "199000"});
+            values.push_back({"Releaseversie", "199000"});
+        } else {
+            values.push_back({"Jaarversie", l_.s_versie >= 2005 ? "200510" : "200009"});
+            values.push_back({"Releaseversie", jm});
+        }
+        const std::string number =
+            number_record_
+                ? text::rtrim(text::left(text::strtran(number_record_->tekst, "\r", ""), 38))
+                : "";
+        values.push_back({"Besteksvorm", kind_name()});
+        values.push_back({"Besteknummer", number});
+        values.push_back({"Staatnummer", "x"});
+        values.push_back({"Auteur", "xx"});
+        values.push_back({"Bedrijf", "xx"});
+        values.push_back({"Kolom_22", "1,13,25,42,134,142,162,166,187,191"});
+        values.push_back({"Linkermarge", "4"});
+        values.push_back({"Invoermode", "1"});
+        if (l_.s_versie < 2005) values.push_back({"RAWnummer", l_.crownrvanbestek});
+        for (const auto& [k, v] : values)
+            set_ini(tn, ini, k, v);
+    }
+
+    document_host& w_;
+    const tarnok::locals& l_;
+    accessdb::database& db_;
+    odbc::connection& con_;
+    std::vector<doc_row> rows_;
+    std::vector<cat_row> cat_;
+    std::vector<result_row> results_;
+    std::vector<std::string> names_;
+    std::optional<doc_row> type_record_, number_record_;
+    long total_ = 0, done_ = 0;
+    bool rich_ = false;
+    std::string extra_fields_, joined_lines_;
+};
+
+std::vector<doc_row> document_rows(xbase::table& t)
+{
+    std::vector<doc_row> out;
+    const long width = t.has_field("indicatief")
+                           ? static_cast<long>(t.field(t.field_index("indicatief")).width)
+                           : 8;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        doc_row r;
+        r.part = text::alltrim(field_text(t, "bestekdeel"));
+        r.key = text::rtrim(field_text(t, "indicatief"));
+        const std::string padded = text::padr(r.key, std::max(width, 8L));
+        r.pos = text::alltrim(text::substr(padded, text::len(padded) - 1, 2));
+        r.number = text::rtrim(text::left(r.key, 6));
+        r.postdeel = width >= 9 && text::len(r.key) >= 9 ? text::substr(r.key, 7, 1) : "1";
+        r.regelnr = field_number(t, "regelnr");
+        r.tekst = line_text(t);
+        r.inspring = static_cast<int>(field_number(t, "inspring"));
+        r.hoofdcode = field_text(t, "hoofdcode");
+        r.eenheid = field_text(t, "eenheid");
+        r.hoeveelhd = field_number(t, "hoeveelhd");
+        r.defi_inh = text::alltrim(field_text(t, "defi_inh"));
+        r.code_hvh = field_text(t, "code_hvh");
+        r.code_aanw = field_text(t, "code_aanw");
+        r.aard_regel = field_text(t, "aard_regel");
+        r.versie_rb = text::alltrim(field_text(t, "versie_rb"));
+        r.excelname = field_text(t, "excelname");
+        r.jaarmaand = field_text(t, "jaarmaand");
+        r.opmaakcode = field_text(t, "opmaakcode");
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::vector<cat_row> catalogue_rows(xbase::session& s)
+{
+    std::vector<cat_row> out;
+    xbase::table* cat = s.find("cat");
+    if (!cat) return out;
+    xbase::position_guard guard(*cat);
+    cat->set_order("");
+    for (cat->go_top(); !cat->eof(); cat->skip())
+        out.push_back({field_text(*cat, "hoofdcode"), text::alltrim(field_text(*cat, "defi_pos")),
+                       text::alltrim(field_text(*cat, "defi_inh")), field_text(*cat, "tekst"),
+                       field_text(*cat, "code_aanw"), field_text(*cat, "eenheid"),
+                       field_text(*cat, "jaarmaand"), field_number(*cat, "regelnr")});
+    return out;
+}
+
+// A name beside the target that no other file has.
+fs::path scratch_beside(const fs::path& target)
+{
+    std::random_device rd;
+    for (;;) {
+        const fs::path p = target.parent_path() /
+                           ("~" + target.stem().string() + "-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(rd() % 1000000) + ".gbb");
+        if (!fs::exists(p)) return p;
+    }
+}
+
+} // namespace
+
+vrij_result vrij_omzetten(std::string_view input)
+{
+    std::u32string l = wide(input);
+    struct field
+    {
+        long first, last;
+    };
+    std::vector<field> fields;
+    auto find = [&l](char32_t ch, std::size_t from = 0) -> long {
+        const std::size_t p = l.find(ch, from);
+        return p == std::u32string::npos ? 0 : static_cast<long>(p) + 1;
+    };
+    auto put = [&l](long pos, char32_t ch) {
+        if (pos >= 1 && static_cast<std::size_t>(pos) <= l.size()) l[pos - 1] = ch;
+    };
+    auto at = [&l](long pos) {
+        return pos >= 1 && static_cast<std::size_t>(pos) <= l.size() ? l[pos - 1] : U'\0';
+    };
+    auto blank_stars = [&](long first, long last) {
+        if (last < first) return;
+        bool stars = true;
+        for (long p = first; p <= last; ++p)
+            stars = stars && at(p) == U'*';
+        if (stars)
+            for (long p = first; p <= last; ++p)
+                put(p, U' ');
+    };
+    vrij_result out;
+    const long open0 = find(U'{'), close0 = find(U'}');
+    if (close0 > 0 && (open0 == 0 || close0 < open0)) {
+        fields.push_back({1, close0 - 1});
+        put(close0, U' ');
+    }
+    for (;;) {
+        const long o = find(U'{');
+        if (o == 0 && find(U'}') == 0) break;
+        if (fields.size() >= 5) {
+            // The rest stays text: its marks become blanks.
+            out.extra_fields = true;
+            for (char32_t& ch : l)
+                if (ch == U'{' || ch == U'}') ch = U' ';
+            break;
+        }
+        if (o > 0) {
+            const bool nap = wide(input).find(U"N.A.P") != std::u32string::npos;
+            if (at(o + 2) == U'{' && (nap || at(o + 9) == U'm')) {
+                fields.push_back({o + 1, o + 1});
+                const long c = find(U'}', static_cast<std::size_t>(o + 2));
+                put(o, U' ');
+                put(o + 2, U' ');
+                if (c > 0) {
+                    fields.push_back({o + 3, c - 1});
+                    put(c, U' ');
+                } else {
+                    fields.push_back({o + 3, 50});
+                    break;
+                }
+                continue;
+            }
+            // A "#" ends one field where the next begins.
+            long c = 0;
+            for (std::size_t p = static_cast<std::size_t>(o); p < l.size(); ++p)
+                if (l[p] == U'}' || l[p] == U'#') {
+                    c = static_cast<long>(p) + 1;
+                    break;
+                }
+            if (c == 0) {
+                put(o, U' ');
+                if (o == 1) {
+                    l.erase(0, 1);
+                    fields.push_back({1, 50});
+                } else {
+                    fields.push_back({o + 1, 50});
+                }
+                break;
+            }
+            const bool hash = at(c) == U'#';
+            blank_stars(o + 1, c - 1);
+            put(o, U' ');
+            put(c, hash ? U'{' : U' ');
+            if (o == 1) {
+                // Moved one to the left with a blank after it: what follows keeps its place.
+                l.erase(0, 1);
+                l.insert(static_cast<std::size_t>(c - 2), 1, U' ');
+                fields.push_back({1, c - 1});
+            } else {
+                fields.push_back({o + 1, c - 1});
+            }
+        } else {
+            const long c = find(U'}');
+            blank_stars(1, c - 1);
+            put(c, U' ');
+            fields.push_back({1, c - 1});
+        }
+    }
+    std::string line = narrow(l);
+    if (!fields.empty()) {
+        const long end = fields.back().last;
+        const std::size_t bracket = l.find(U'[', static_cast<std::size_t>(std::max(end, 0L)));
+        if (bracket != std::u32string::npos) {
+            out.remark = text::rtrim(without_breaks(narrow(l.substr(bracket))));
+            line = text::rtrim(narrow(l.substr(0, bracket)));
+        }
+    } else if (l.find(U']') != std::u32string::npos) {
+        out.remark = text::alltrim(line);
+        line.clear();
+    }
+    out.line = line;
+    if (fields.empty()) {
+        out.code = "0000";
+    } else {
+        for (const field& f : fields) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%04ld",
+                          std::clamp(f.first, 0L, 99L) * 100 + std::clamp(f.last, 0L, 99L));
+            out.code += buf;
+        }
+    }
+    return out;
+}
+
+bool exp_gwwbestek(const kpd_context& c, document_host& window, const tarnok::locals& l,
+                   const std::string& target)
+{
+    if (!writing_driver(c.driver)) {
+        xakkoord(no_writing_driver, title, 48);
+        return false;
+    }
+    const fs::path templ = c.data_folder / "export.gbb";
+    std::error_code ec;
+    if (!fs::is_regular_file(templ, ec)) {
+        xakkoord("Het sjabloon " + templ.string() + " ontbreekt: er is niets geschreven.", title,
+                 48);
+        return false;
+    }
+    zetmessage("Bezig met het exporteren naar een KPD-GwwBestek-bestek");
+    std::vector<doc_row> rows;
+    bool rich = false;
+    {
+        xbase::position_guard guard(c.session);
+        xbase::table& t = c.session.select(window.name());
+        t.clear_filter();
+        if (t.has_tag("zp1")) t.set_order("zp1");
+        rows = document_rows(t);
+        rich = t.has_field("tekstrtf");
+    }
+    std::vector<cat_row> cat = catalogue_rows(c.session);
+
+    const fs::path goal(target);
+    const fs::path scratch = scratch_beside(goal);
+    std::string failure;
+    std::string notes;
+    try {
+        fs::copy_file(templ, scratch, fs::copy_options::overwrite_existing);
+        fs::permissions(scratch, fs::perms::owner_write, fs::perm_options::add);
+        auto db = accessdb::open_odbc(connection_string(c.driver, scratch, c.password));
+        if (!db || !db->writer()) {
+            failure = "het sjabloon kan niet als database worden geopend";
+        } else {
+            gbb_writer w(window, l, *db, std::move(rows), std::move(cat), rich);
+            w.run();
+            notes = w.notes();
+        }
+    } catch (const table_failure& f) {
+        failure = "de tabel " + f.table + " kan niet worden geschreven (" + f.reason + ")";
+    } catch (const odbc::error& e) {
+        failure = e.what();
+    } catch (const fs::filesystem_error& e) {
+        failure = e.what();
+    }
+    if (failure.empty()) {
+        fs::rename(scratch, goal, ec);
+        if (ec) failure = "het bestand kan niet worden vervangen (" + ec.message() + ")";
+    }
+    zetmessage();
+    progress(1, 1);
+    if (!failure.empty()) {
+        fs::remove(scratch, ec);
+        xakkoord(target + "\rHet KPD-bestand is niet geschreven: " + failure + ".", title, 48);
+        return false;
+    }
+    if (!notes.empty()) xakkoord(target + "\r" + notes, title, 64);
+    return true;
+}
+
+} // namespace tarnok::kpd

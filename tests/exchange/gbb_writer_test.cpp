@@ -1,0 +1,564 @@
+// The GBB writer: a bestek written into a copy of the template through the SQLite driver
+// standing in for an Access driver that writes, read back by the GBB reader; the rows the
+// writer makes of the document's cases; a failure halfway and a machine without a writing
+// driver leave the earlier file as it was.
+
+#include "gbb_writer_fixture.h"
+
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "exchange/gbb_reader.h"
+#include "exchange/gbb_writer.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+using namespace gbb_fixture;
+using namespace gbb_writer_fixture;
+using tarnok::kpd::vrij_omzetten;
+
+struct doc_line
+{
+    std::string part, key;
+    double regelnr = 0;
+    std::string tekst, eenheid, code_hvh, aard_regel, excelname, defi_inh, hoofdcode;
+    double hoeveelhd = 0;
+    int inspring = 0;
+    bool operator==(const doc_line&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const doc_line& d)
+{
+    return o << d.part << "|" << d.key << "|" << d.regelnr << "|"
+             << text::strtran(d.tekst, "\r", "\\r") << "|" << d.eenheid << "|" << d.code_hvh << "|"
+             << d.aard_regel << "|" << d.excelname << "|" << d.defi_inh << "|" << d.hoofdcode
+             << "|" << d.hoeveelhd << "|" << d.inspring;
+}
+
+// One document window: its table a copy of the bestek template, its settings object.
+struct document
+{
+    document(xbase::session& s, const fs::path& root, const std::string& alias) : session(s)
+    {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
+                          root / (alias + ext));
+        s.open(root / (alias + ".dbf"), alias, {.mode = xbase::open_mode::exclusive});
+        host.alias = alias;
+        host.temporary = (root / alias).string();
+        host.font = "Arial";
+    }
+
+    // The rows as the reader writes them, the header lines among them; notes ("OB") and
+    // comment lines left out: the file keeps neither.
+    std::vector<doc_line> lines()
+    {
+        std::vector<doc_line> out;
+        xbase::table& t = session.get(host.alias);
+        t.set_order("");
+        auto f = [&t](const char* name) {
+            return t.has_field(name) ? text::rtrim(t.get(name).as_string()) : std::string();
+        };
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = f("bestekdeel"), key = f("indicatief");
+            const bool header = part == "00" && key.starts_with("20");
+            if ((part < "05" && !header) || key.ends_with("OB") || f("tekst").starts_with("@"))
+                continue;
+            out.push_back({part, key, t.get("regelnr").as_number(), f("tekst"), f("eenheid"),
+                           f("code_hvh"), f("aard_regel"), f("excelname"), f("defi_inh"),
+                           f("hoofdcode"), t.get("hoeveelhd").as_number(),
+                           static_cast<int>(t.get("inspring").as_number())});
+        }
+        return out;
+    }
+
+    xbase::session& session;
+    tarnok::fixed_document_host host;
+    tarnok::locals locals{session, host, tarnok::document_settings{}};
+};
+
+class gbb_writer_test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root_ = dir_.path().toStdString();
+        fs::create_directories(root_ / "data");
+        write_gbb(root_ / "data" / "export.gbb", template_tables());
+    }
+
+    tarnok::kpd::kpd_context context()
+    {
+        tarnok::kpd::kpd_context c{session_};
+        c.temp_folder = root_;
+        c.data_folder = root_ / "data";
+        c.driver = sqlite_driver;
+        return c;
+    }
+
+    // A file read into `d` by the real reader, as the window's open does; the window then
+    // takes the catalogue year from the type record.
+    void read(document& d, const gbb_tables& tables, const std::string& stem)
+    {
+        const fs::path file = root_ / (stem + ".gbb");
+        fs::remove(file);
+        write_gbb(file, tables);
+        ASSERT_TRUE(tarnok::kpd::imp_gwwbestek(context(), d.host, d.locals, file.string()));
+        d.locals.s_versie = 2005;
+    }
+    void read_file(document& d, const fs::path& file)
+    {
+        ASSERT_TRUE(tarnok::kpd::imp_gwwbestek(context(), d.host, d.locals, file.string()));
+    }
+
+    bool write(document& d, const fs::path& target)
+    {
+        return tarnok::kpd::exp_gwwbestek(context(), d.host, d.locals, target.string());
+    }
+
+    // A table of a written file, in the order of its rows.
+    accessdb::table_data table(const fs::path& file, const std::string& name)
+    {
+        auto db = accessdb::open_odbc(tarnok::kpd::connection_string(sqlite_driver, file, ""));
+        EXPECT_TRUE(db);
+        if (!db) return {};
+        auto t = db->read(name);
+        EXPECT_TRUE(t) << name;
+        return t ? *t : accessdb::table_data{};
+    }
+    // The rows of a table as texts "a|b|c" of the named columns.
+    std::vector<std::string> rows_of(const fs::path& file, const std::string& name,
+                                     const std::vector<std::string>& columns)
+    {
+        const accessdb::table_data t = table(file, name);
+        std::vector<std::string> out;
+        for (const auto& r : t.rows) {
+            std::string s;
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                s += (i ? "|" : "") + accessdb::table_data::value(r, t.column_of(columns[i]));
+            out.push_back(text::strtran(s, "\r", "\\r"));
+        }
+        return out;
+    }
+    std::string setting(const fs::path& file, const std::string& keyword)
+    {
+        std::string out;
+        int found = 0;
+        for (const std::string& r : rows_of(file, "Ini", {"keyword", "setting"}))
+            if (text::lower(r.substr(0, r.find('|'))) == text::lower(keyword)) {
+                out = r.substr(r.find('|') + 1);
+                ++found;
+            }
+        EXPECT_LE(found, 1) << "one row per keyword: " << keyword;
+        return out;
+    }
+
+    static std::string bytes(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    QTemporaryDir dir_;
+    fs::path root_;
+    xbase::session session_;
+    ui::scripted_prompter prompts_;
+    ui::scoped_prompter guard_{prompts_};
+};
+
+// Read, written, read again: every line of every part the file carries comes back with
+// its key, number, text, fill-in marks, options, tab stops and header lines.
+TEST_F(gbb_writer_test, a_bestek_written_reads_back_the_same)
+{
+    document first(session_, root_, "EERST");
+    read(first, full_bestek(), "bron");
+    const fs::path target = root_ / "uit.gbb";
+    ASSERT_TRUE(write(first, target));
+    for (const auto& q : prompts_.questions)
+        ADD_FAILURE() << "unexpected message: " << q.text;
+
+    document again(session_, root_, "TERUG");
+    read_file(again, target);
+    auto before = first.lines();
+    auto after = again.lines();
+    // An amount unit is written as the document's currency.
+    for (doc_line& l : before)
+        if (l.eenheid == "GLD") l.eenheid = "EUR";
+    // A line's own quantity comes back as the formula the writer gives it.
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+        if (before[i].excelname.empty() && after[i].excelname.starts_with("<hr> * "))
+            after[i].excelname.clear();
+    // The file keeps header lines by part, not in the document's order.
+    for (auto* v : {&before, &after})
+        std::stable_sort(v->begin(), v->end(), [](const doc_line& a, const doc_line& b) {
+            return std::tie(a.part, a.key, a.regelnr) < std::tie(b.part, b.key, b.regelnr);
+        });
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "row " << i;
+    EXPECT_GT(before.size(), 30u);
+
+    EXPECT_EQ(again.locals.valuta_short, "EUR");
+    EXPECT_EQ(again.locals.besteknummer, "B-7");
+    EXPECT_EQ(again.locals.fontsize23, 8);
+    EXPECT_EQ(again.locals.fontsizeoverig, 10);
+    EXPECT_EQ(again.host.font, "Arial");
+    // Nothing of the scratch work is left beside the target.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root_))
+        files += e.path().filename().string().starts_with("~");
+    EXPECT_EQ(files, 0);
+}
+
+// The rows the writer makes of the document's cases, as the file holds them.
+TEST_F(gbb_writer_test, the_rows_of_the_writers_cases)
+{
+    document d(session_, root_, "WERK");
+    read(d, full_bestek(), "bron");
+    const fs::path target = root_ / "uit.gbb";
+    ASSERT_TRUE(write(d, target));
+
+    // Settings replaced one keyword at a time, in any case; others kept.
+    EXPECT_EQ(setting(target, "Extra"), "blijft");
+    EXPECT_EQ(setting(target, "EuroBestek"), "1");
+    EXPECT_EQ(setting(target, "Jaarversie"), "200510");
+    EXPECT_EQ(setting(target, "FontSizeOverig"), "        10");
+    EXPECT_EQ(setting(target, "Besteksvorm"), "Bestek");
+    EXPECT_EQ(setting(target, "Besteknummer"), "B-7");
+    EXPECT_EQ(setting(target, "Kolom_22"), "1,13,25,42,134,142,162,166,187,191");
+    EXPECT_EQ(setting(target, "RAWnummer"), "") << "only before catalogue 2005";
+
+    // Titles in capitals with their tabs; the body one text, the comment and dots gone.
+    EXPECT_EQ(rows_of(target, "1Titel", {"post", "titel", "tab"}),
+              (std::vector<std::string>{"01|OMSCHRIJVING|25"}));
+    EXPECT_EQ(rows_of(target, "1Paragraaf", {"post", "regelnr", "type", "tekst"}),
+              (std::vector<std::string>{"01|010|S|Het werk\\r "}));
+    EXPECT_EQ(rows_of(target, "0Titel", {"post", "titel"}),
+              (std::vector<std::string>{"01|ALGEMEEN"}));
+
+    // Items: headings without codes, a sub-item with its own line's unit, the amount unit
+    // in the document's currency and its quantity only on a 95 item.
+    EXPECT_EQ(
+        rows_of(target, "22Inschr",
+                {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "status"}),
+        (std::vector<std::string>{"22||GRONDWERK|||", "220010|220101|Ontgraven|m3|40.00|D",
+                                  "220011|220101|Deel|m2|12.50|D", "910010|910101|Eenmalig|EUR||D",
+                                  "950010|950101|Stelpost|EUR|500.00|D"}));
+    // Item texts: runs of one deficode with their chosen mark, fill-in code and options;
+    // a line's quantity as a formula of the item's; the heading's own line not repeated.
+    const auto result =
+        rows_of(target, "22Result",
+                {"post", "deficode", "regelnr", "tekst", "selekt", "vrij", "bouwstof"});
+    EXPECT_EQ(result,
+              (std::vector<std::string>{
+                  "22|0000|010|||0150|",
+                  "220010|0000|010|" + std::string(60, 'x') + " ||0000|",
+                  "220010|0101|030|Keuze drie |T|0000|[|r=1|e=m2|h=9999999.99|a=V|]|f=<hr> * "
+                  "249999.99975000|fa=2",
+                  "220010|0101|040|Keuze vier |T|0000|",
+                  "220010|0201|010|Met formule |T|0000|[|r=1|e=m3|h=80.00|a=V|]|f=<hr>*2|fa=1",
+                  "220010|0301|010|Dikte 20 mm en 30 mm |T|07081617|",
+                  "220011|0000|010|Onderdeel ||0000|[|r=1|e=m2|h=12.50|a=V|]|f=<hr> * "
+                  "0.31250000|fa=2",
+              }));
+    EXPECT_EQ(rows_of(target, "3Artikel", {"post", "tekst", "tab"}),
+              (std::vector<std::string>{"01|BEPALINGEN|30", "010203|ARTIKEL|"}));
+    EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid", "tekst"}),
+              (std::vector<std::string>{"010203|01|Eerste lid\\rtweede alinea ",
+                                        "010203|02|Tweede lid "}));
+    EXPECT_EQ(rows_of(target, "Kopregels", {"deel", "regel1", "regel2", "regel3"}),
+              (std::vector<std::string>{"99|Werk|Plaats|Jaar", "03|Kop a|Kop b|"}));
+}
+
+// `VrijOmzetten`: marks to a fill-in code, remarks split off, at most five fields.
+TEST(gbb_writer, fill_in_marks_become_a_code)
+{
+    struct vrij_case
+    {
+        const char* why;
+        std::string line, kept, code, remark;
+        bool extra = false;
+    };
+    const vrij_case cases[] = {
+        {"no marks", "gewone tekst", "gewone tekst", "0000", ""},
+        {"a field inside the line", "aa{bbb}cc", "aa bbb cc", "0406", ""},
+        {"two fields meeting at a #", "a{bb#cc}d", "a bb cc d", "03040607", ""},
+        {"a field from position 1 closed before any opening", "bbb}cc", "bbb cc", "0103", ""},
+        {"a field to position 50 has no closing mark", "aa{bbb", "aa bbb", "0450", ""},
+        {"a field of stars is blanked", "x{***}y", "x     y", "0305", ""},
+        {"a remark after the last field", "a{b}c [let op]", "a b c", "0303", "[let op]"},
+        {"a line that is only a remark", "  [alleen opmerking]  ", "", "0000",
+         "[alleen opmerking]"},
+        {"six fields keep five, the sixth stays text", "{a}{b}{c}{d}{e}{f}", "", "", "", true},
+    };
+    for (const vrij_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto v = vrij_omzetten(c.line);
+        EXPECT_EQ(v.extra_fields, c.extra);
+        if (c.extra) {
+            EXPECT_EQ(v.code.size(), 20u) << v.code;
+            EXPECT_EQ(v.line.find_first_of("{}"), std::string::npos) << v.line;
+            continue;
+        }
+        EXPECT_EQ(v.line, c.kept);
+        EXPECT_EQ(v.code, c.code);
+        EXPECT_EQ(v.remark, c.remark);
+    }
+}
+
+// A template whose item text table lacks a column fails after the title parts were
+// filled: the earlier file stays byte for byte, the message names the table, no copy
+// is left.
+TEST_F(gbb_writer_test, a_failure_halfway_keeps_the_earlier_file)
+{
+    gbb_tables broken = template_tables();
+    broken["22Result"].columns.pop_back();
+    fs::remove(root_ / "data" / "export.gbb");
+    write_gbb(root_ / "data" / "export.gbb", broken);
+    const fs::path target = root_ / "uit.gbb";
+    {
+        std::ofstream(target) << "het eerdere bestand";
+    }
+    const std::string earlier = bytes(target);
+
+    document d(session_, root_, "WERK");
+    read(d, full_bestek(), "bron");
+    prompts_.answer(ui::button::ok);
+    EXPECT_FALSE(write(d, target));
+    EXPECT_EQ(bytes(target), earlier);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("de tabel 22Result"), std::string::npos)
+        << prompts_.questions[0].text;
+    for (const auto& e : fs::directory_iterator(root_))
+        EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
+}
+
+// MDB Tools' driver, none, or one that is not there: the message and no file.
+TEST_F(gbb_writer_test, without_a_writing_driver_nothing_is_written)
+{
+    document d(session_, root_, "WERK");
+    read(d, full_bestek(), "bron");
+    for (const std::string driver :
+         {std::string(), std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"),
+          (root_ / "libgeen.so").string()}) {
+        SCOPED_TRACE(driver);
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        tarnok::kpd::kpd_context c = context();
+        c.driver = driver;
+        const fs::path target = root_ / "uit.gbb";
+        EXPECT_FALSE(tarnok::kpd::exp_gwwbestek(c, d.host, d.locals, target.string()));
+        EXPECT_FALSE(fs::exists(target));
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text, tarnok::kpd::no_writing_driver);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A document row put straight into the table, as the window keeps it.
+struct put_row
+{
+    std::string part, key;
+    double regelnr = 0;
+    std::string tekst, hoofdcode, eenheid;
+    double hoeveelhd = 0;
+    std::string defi_inh, code_hvh, code_aanw, aard_regel, versie_rb;
+};
+
+class gbb_writer_cases : public gbb_writer_test
+{
+protected:
+    // The template's document rows of the parts go; `rows` come in their place.
+    void fill(document& d, const std::vector<put_row>& rows)
+    {
+        xbase::table& t = session_.get(d.host.alias);
+        t.set_order("");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) >= "05") t.remove();
+        t.pack();
+        for (const put_row& r : rows) {
+            t.append_blank();
+            auto set = [&t](const char* f, const std::string& v) {
+                if (t.has_field(f)) t.set(f, xbase::value(v));
+            };
+            set("bestekdeel", r.part);
+            set("indicatief", r.key);
+            t.set("regelnr", xbase::value(r.regelnr));
+            set("tekst", r.tekst);
+            set("hoofdcode", r.hoofdcode);
+            set("eenheid", r.eenheid);
+            t.set("hoeveelhd", xbase::value(r.hoeveelhd));
+            set("defi_inh", r.defi_inh);
+            set("code_hvh", r.code_hvh);
+            set("code_aanw", r.code_aanw);
+            set("aard_regel", r.aard_regel);
+            set("versie_rb", r.versie_rb);
+        }
+        t.set_order("zp1");
+    }
+
+    // The catalogue of the document's year under the alias `cat`.
+    void catalogue(const std::vector<std::vector<std::string>>& rows)
+    {
+        const fs::path file = root_ / "cat.dbf";
+        xbase::table::create(
+            file, xbase::parse_field_list("hoofdcode C(6); defi_pos C(2); defi_inh C(2); regelnr "
+                                          "N(3); tekst C(60); code_aanw C(1); eenheid C(6); "
+                                          "jaarmaand C(6)"));
+        xbase::table& cat = session_.open(file, "cat");
+        for (const auto& r : rows) {
+            cat.append_blank();
+            for (int i = 0; i < 8; ++i)
+                cat.set(i, i == 3 ? xbase::value(text::val(r[3])) : xbase::value(r[i]));
+        }
+    }
+};
+
+// The writer's cases as a table of rows in the file: a remark after a fill-in field,
+// catalogue alternatives with the chosen one replacing its own, the information items,
+// lines past 99, more than five fields, an older catalogue in guilders.
+TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
+{
+    document d(session_, root_, "WERK");
+    d.locals.s_versie = 95;
+    d.locals.valuta_short = "gld";
+    d.locals.crownrvanbestek = "RAW9";
+    catalogue({{"000000", "00", "00", "0", "1995 catalogus", "", "", "199811"},
+               {"220101", "00", "00", "1", "Ontgraven", "", "m3", "199811"},
+               {"220101", "01", "01", "1", "Alternatief een", "", "", "199811"},
+               {"220101", "01", "02", "1", "Catalogustekst twee", "", "", "199811"},
+               {"220101", "01", "02", "0", "Aanwijzing", "A", "", "199811"},
+               {"220101", "01", "0-", "1", "Nooit", "", "", "199811"},
+               {"220101", "02", "01", "1", "Met {eenheid}", "", "m2", "199811"}});
+    std::vector<put_row> rows = {
+        {"23", "22    00", 0, "GRONDWERK", "000000"},
+        {"23", "22    00", 1, "GRONDWERK", "000000", "", 0, "00"},
+        {"23", "22001000", 0, "Ontgraven", "220101", "m3", 40, "00", "V"},
+        {"23", "22001000", 1, "Ontgraven {xx} m3 [let op]\n", "220101", "m3", 40, "00", "V", "",
+         "4"},
+        {"23", "22001001", 1, "Gekozen tekst\n", "220101", "", 0, "02", "", "", "0"},
+        {"23", "22001001", 2, "vervolg\r", "220101", "", 0, "02", "", "", "9"},
+        {"23", "22001000", 4, "Buiten de tekst", "220101", "", 0, "00", "", "", "0"},
+        {"23", "23001000", 0, "Lang", "230101"},
+        {"23", "23001005", 99, "r99\n", "230101", "", 0, "01", "", "", "0"},
+        {"23", "23001005", 100, "r100\n", "230101", "", 0, "01", "", "", "0"},
+        {"23", "23001005", 101, "r101\n", "230101", "", 0, "01", "", "", "0"},
+        {"23", "24001000", 0, "Velden", "240101"},
+        {"23", "24001000", 1, "{a}{b}{c}{d}{e}{f}", "240101", "", 0, "00", "", "", "4"},
+        {"23", "25001000", 0, "Oude versie", "250101", "", 0, "00", "", "", "", "*"},
+        {"23", "91888000", 0, "Informatie", "910000", "st", 3},
+        {"23", "91999000", 0, "Overgeslagen", "000000"},
+        {"23", "95001000", 0, "Stelpost", "950101", "EUR", 500},
+        {"23", "99001000", 0, "Nooit", "990101"},
+    };
+    fill(d, rows);
+    const fs::path target = root_ / "uit.gbb";
+    prompts_.answer(ui::button::ok);
+    ASSERT_TRUE(write(d, target));
+    // The closing message names what the format could not hold.
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    const std::string closing = prompts_.questions[0].text;
+    EXPECT_NE(closing.find("vijf invulvelden"), std::string::npos) << closing;
+    EXPECT_NE(closing.find("240010"), std::string::npos) << closing;
+    EXPECT_NE(closing.find("regel 99"), std::string::npos) << closing;
+    EXPECT_NE(closing.find("230010"), std::string::npos) << closing;
+
+    EXPECT_EQ(rows_of(target, "22Inschr",
+                      {"post", "hoofdcode", "eenheid", "hoeveelheid", "type", "status"}),
+              (std::vector<std::string>{"22|||||", "220010|220101|m3|40.00||D",
+                                        "230010|230101||0.00||D", "240010|240101||0.00||D",
+                                        "918880|910000|st||I|", "950010|950101|gld|500.00||D"}));
+    EXPECT_EQ(rows_of(target, "22Result",
+                      {"post", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing",
+                       "vrij", "bouwstof"}),
+              (std::vector<std::string>{
+                  "22|0000|010|||S|98|0150|",
+                  // The catalogue's alternatives, each position behind its free-text one; the
+                  // document's chosen content replaces the catalogue's rows of it, its
+                  // instruction comment too.
+                  "220010|0199|010|.....||S|98|0150|",
+                  "220010|0101|010|Alternatief een||S||0000|",
+                  "220010|0299|010|.....||S|98|0150|",
+                  "220010|0201|010|Met  eenheid ||S||0612|[|r=1|e=m2|h=|a=|]",
+                  // A fill-in field and the remark after it as a comment row.
+                  "220010|0000|010|Ontgraven  xx  m3||S||1213|",
+                  "220010|0000|015|  [let op]||C|||",
+                  "220010|0000|040|Buiten de tekst||S||0000|",
+                  "220010|0102|010|Gekozen tekst vervolg|T|S||0000|",
+                  // Lines past 99 join line 99; past five fields the marks go and the text stays.
+                  "230010|0501|990|r99 r100 r101 |T|S||0000|",
+                  "240010|0000|010|a   b  c  d  e  f||S||01020505080811111414|",
+              }));
+    EXPECT_EQ(setting(target, "EuroBestek"), "0");
+    EXPECT_EQ(setting(target, "Jaarversie"), "199510");
+    EXPECT_EQ(setting(target, "Releaseversie"), "199811");
+    EXPECT_EQ(setting(target, "RAWnummer"), "RAW9");
+}
+
+} // namespace
+
+namespace {
+
+// A notice of information: nine-character keys give each item its `postdeel`, the kind
+// goes back as the notice's, and the parts it lacks are written empty.
+TEST_F(gbb_writer_test, a_notice_of_information_keeps_its_item_parts)
+{
+    gbb_tables source = full_bestek();
+    source["Ini"].rows[1][1] = "Nota van Inlichtingen";
+    for (auto& r : source["22Inschr"].rows)
+        r[1] = "2";
+    for (auto& r : source["22Result"].rows)
+        r[1] = "2";
+    document d(session_, root_, "WERK");
+    read(d, source, "nota");
+    const fs::path target = root_ / "uit.gbb";
+    ASSERT_TRUE(write(d, target));
+    EXPECT_EQ(setting(target, "Besteksvorm"), "nota van inlichtingen");
+    EXPECT_EQ(rows_of(target, "22Inschr", {"post", "postdeel", "romptekst"}),
+              (std::vector<std::string>{"22|2|GRONDWERK", "220010|2|Ontgraven", "220011|2|Deel",
+                                        "910010|2|Eenmalig", "950010|2|Stelpost"}));
+    for (const std::string& r : rows_of(target, "22Result", {"post", "postdeel"}))
+        EXPECT_EQ(r.substr(r.find('|')), "|2") << r;
+    EXPECT_TRUE(table(target, "Verklaring").rows.empty());
+    EXPECT_TRUE(table(target, "Inschrijvingsbiljet").rows.empty());
+    EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid"}),
+              (std::vector<std::string>{"010203|01", "010203|02"}));
+}
+
+} // namespace
+
+namespace {
+
+// No template in the data folder: the message names it and nothing is written.
+TEST_F(gbb_writer_test, without_the_template_nothing_is_written)
+{
+    document d(session_, root_, "WERK");
+    read(d, full_bestek(), "bron");
+    fs::remove(root_ / "data" / "export.gbb");
+    const fs::path target = root_ / "uit.gbb";
+    prompts_.answer(ui::button::ok);
+    EXPECT_FALSE(write(d, target));
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("export.gbb ontbreekt"), std::string::npos)
+        << prompts_.questions[0].text;
+}
+
+} // namespace
