@@ -129,8 +129,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (!reaches(target, *w)) waiting.insert(target);
     }
     EXPECT_EQ(waiting,
-              (std::set<std::string>{"exp_rawacad",
-                                     "index",
+              (std::set<std::string>{"index",
                                      "oapp.data.repareren",
                                      "window.bestek.excel",
                                      "window.bestek.insertdocument",
