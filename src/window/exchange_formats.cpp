@@ -5,12 +5,12 @@
 #include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "content/bestek_content.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
 #include "exchange/bgr_reader.h"
 #include "exchange/boot_reader.h"
 #include "exchange/drawing_link.h"
-#include "content/bestek_content.h"
 #include "exchange/estimate_formats.h"
 #include "exchange/estimate_writers.h"
 #include "exchange/gbb_reader.h"
@@ -227,8 +227,8 @@ estimates::drawing_context drawing_context_of(application& app, backup_host& win
     estimates::drawing_context c;
     c.temp_folder = files::temp_folder();
     const std::string key = "Software\\ODBC\\ODBC.INI\\oAccess";
-    c.driver = registry::store().read_string(registry::hive::current_user, key, "Driver")
-                   .value_or("");
+    c.driver =
+        registry::store().read_string(registry::hive::current_user, key, "Driver").value_or("");
     c.point_source = [key](const std::filesystem::path& db) {
         registry::store reg;
         // A source that is not set up keeps what it has.
@@ -332,9 +332,10 @@ void register_exchange_formats(application& app)
     // The drawing link: a RAW file opened, and the write-back of the Insert menu.
     estimates::register_drawing_formats(
         {.context = [&app](backup_host& host) { return drawing_context_of(app, host); },
-         .after_calc = [](backup_host& host, std::function<bool(calc_interface&)> step) {
-             if (frmbestek* w = window_of(host)) w->after_calc(std::move(step));
-         }});
+         .after_calc =
+             [](backup_host& host, std::function<bool(calc_interface&)> step) {
+                 if (frmbestek* w = window_of(host)) w->after_calc(std::move(step));
+             }});
     app.commands().bind("exp_rawacad", [&app](const std::vector<commandbar::argument>&) {
         auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
         return commandbar::argument(w && estimates::exp_rawacad(drawing_context_of(app, *w), *w));
