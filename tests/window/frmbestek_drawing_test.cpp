@@ -110,6 +110,22 @@ TEST_F(frmbestek_drawing, a_link_file_opens_as_its_type_document_with_the_drawn_
     EXPECT_TRUE(w->window_locals().rawacadingelezen);
 }
 
+TEST_F(frmbestek_drawing, a_link_file_without_its_database_opens_the_empty_template)
+{
+    std::ofstream(docs_ / "los.raw", std::ios::binary) << "Bestek\\catalogus\r\n";
+    prompts_.answer(ui::button::ok);
+    app_->doform("bestek1", {(docs_ / "los.raw").string()});
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              (docs_ / "los.mdb").string() + "\rDit bestand bestaat niet.");
+    EXPECT_EQ(prompts_.questions[0].title, "Inlezen RAW-Autocad");
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->originalfilename(), "NIEUW: los");
+    EXPECT_TRUE(items(*w).empty());
+    EXPECT_FALSE(w->window_locals().rawacadingelezen);
+}
+
 TEST_F(frmbestek_drawing, the_insert_menu_reads_a_drawing_and_writes_renumbered_items_back)
 {
     tarnok::frmbestek& w = open();
