@@ -43,7 +43,7 @@ protected:
     }
 
     // `stem`.raw with one block and `stem`.mdb with rows of item number, quantity, factor,
-    // identity and handle.
+    // identity, handle, main code and text.
     fs::path drawing(const std::string& stem, const std::string& kind, const std::string& type,
                      const std::vector<std::vector<odbc::value>>& rows)
     {
@@ -52,10 +52,10 @@ protected:
             << type << "\r\n";
         odbc::connection c(connection(docs_ / (stem + ".mdb")));
         c.execute("CREATE TABLE RawTekening (postnr VARCHAR(6), hoeveelheid DOUBLE, factor "
-                  "DOUBLE, raw_id INTEGER, handle VARCHAR(10), orgpostnummer VARCHAR(10), "
-                  "besteknummer VARCHAR(10))");
+                  "DOUBLE, raw_id INTEGER, handle VARCHAR(10), hoofdcode VARCHAR(6), tekst "
+                  "VARCHAR(50), orgpostnummer VARCHAR(10), besteknummer VARCHAR(10))");
         for (const auto& r : rows)
-            c.execute("INSERT INTO RawTekening VALUES (?, ?, ?, ?, ?, '', 'B')", r);
+            c.execute("INSERT INTO RawTekening VALUES (?, ?, ?, ?, ?, ?, ?, '', 'B')", r);
         return docs_ / (stem + ".raw");
     }
 
@@ -99,8 +99,8 @@ TEST_F(frmbestek_drawing, a_link_file_opens_as_its_type_document_with_the_drawn_
         add_text_row(t, "23", "20010000", 0, "Niet getekend", "0");
     });
     const fs::path link = drawing("tekening", "Bestek", "typebestek",
-                                  {{"100100", 2.5, 2.0, std::int64_t{31}, "h1"},
-                                   {"100100", 1.0, 1.0, std::int64_t{32}, "h2"}});
+                                  {{"100100", 2.5, 2.0, std::int64_t{31}, "h1", "", ""},
+                                   {"100100", 1.0, 1.0, std::int64_t{32}, "h2", "", ""}});
     app_->doform("bestek1", {link.string()});
     tarnok::frmbestek* w = active();
     ASSERT_NE(w, nullptr);
@@ -129,15 +129,23 @@ TEST_F(frmbestek_drawing, a_link_file_without_its_database_opens_the_empty_templ
 TEST_F(frmbestek_drawing, the_insert_menu_reads_a_drawing_and_writes_renumbered_items_back)
 {
     tarnok::frmbestek& w = open();
-    const fs::path link = drawing("plan", "catalogus", "",
-                                  {{"010001", 4.0, 1.0, std::int64_t{1}, "h1"},
-                                   {"010001", 1.0, 1.0, std::int64_t{2}, "h2"},
-                                   {"010002", 3.0, 1.0, std::int64_t{3}, "h3"}});
+    const fs::path link =
+        drawing("plan", "catalogus", "",
+                {{"010001", 4.0, 1.0, std::int64_t{1}, "h1", "", ""},
+                 {"010001", 1.0, 1.0, std::int64_t{2}, "h2", "", ""},
+                 {"010002", 3.0, 1.0, std::int64_t{3}, "h3", "", ""},
+                 // From the catalogue, free, and unknown to it.
+                 {"020010", 8.0, 1.0, std::int64_t{4}, "h4", "711010", ""},
+                 {"030010", 2.0, 1.0, std::int64_t{5}, "h5", "711099", "Vrij getekend"},
+                 {"040010", 2.0, 1.0, std::int64_t{6}, "h6", "719999x", ""}});
     prompts_.answer_file(ui::file_choice{link.string()});
     app_->commands().run("gcStatehandler.execute2('bestek.invoegenrawautocad')");
-    EXPECT_EQ(items(w), (std::vector<std::string>{"01000100/0 5.00 ", "01000100/1 5.00 2",
-                                                  "01000100/2 0.00 ", "01000200/0 3.00 ",
-                                                  "01000200/1 3.00 3"}));
+    // The catalogue's main code comes with its text and the deficodes 10/01 and 20/01.
+    EXPECT_EQ(items(w), (std::vector<std::string>{
+                            "01000100/0 5.00 ", "01000100/1 5.00 2", "01000100/2 0.00 ",
+                            "01000200/0 3.00 ", "01000200/1 3.00 3", "02001000/0 8.00 ",
+                            "02001000/1 8.00 4", "02001000/2 0.00 ", "02001010/1 0.00 ",
+                            "02001020/1 0.00 ", "03001000/0 2.00 ", "03001000/1 2.00 5"}));
     EXPECT_EQ(w.window_locals().invoegbestandautocad, link.string());
     EXPECT_TRUE(w.window_locals().rawacadingelezen);
 
@@ -151,7 +159,8 @@ TEST_F(frmbestek_drawing, the_insert_menu_reads_a_drawing_and_writes_renumbered_
                 t.set("indicatief", xbase::value(std::string(to)));
     EXPECT_TRUE(app_->commands().run("exp_rawacad()").has_value());
     EXPECT_EQ(postnrs(docs_ / "plan.mdb"),
-              (std::vector<std::string>{"h1=010002", "h2=010002", "h3=010003"}));
+              (std::vector<std::string>{"h1=010002", "h2=010002", "h3=010003", "h4=020010",
+                                        "h5=030010", "h6=040010"}));
 }
 
 } // namespace
