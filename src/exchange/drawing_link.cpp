@@ -382,7 +382,7 @@ private:
         xbase::position_guard keep(cat);
         if (cat.has_tag("cat_h")) {
             cat.set_order("cat_h");
-            return cat.seek(xbase::value(code));
+            return cat.seek(xbase::value(code), {.exact = true});
         }
         cat.set_order("");
         for (cat.go_top(); !cat.eof(); cat.skip())
@@ -399,9 +399,20 @@ private:
     {
         xbase::position_guard keep(cat);
         std::vector<std::pair<std::string, std::string>> out;
+        // A main code's rows stand together: from its first one on, when a tag finds it.
+        const bool tagged = cat.has_tag("cat_d");
+        if (tagged) {
+            cat.set_order("cat_d");
+            if (!cat.seek(xbase::value(text::padr(code, 6)))) return out;
+        } else {
+            cat.go_top();
+        }
         cat.set_order("");
-        for (cat.go_top(); !cat.eof(); cat.skip()) {
-            if (text::rtrim(cat.get("hoofdcode").as_string()) != code) continue;
+        for (; !cat.eof(); cat.skip()) {
+            if (text::rtrim(cat.get("hoofdcode").as_string()) != code) {
+                if (tagged) break;
+                continue;
+            }
             const std::string pos = cat.get("defi_pos").as_string(),
                               inh = cat.get("defi_inh").as_string();
             if (pos != "00" && cat.get("regelnr").as_number() == 1 &&

@@ -190,6 +190,7 @@ void make_catalogue(priced_window& w, const fs::path& folder)
     put("44", "20", "11", 1);
     put("44", "30", "02", 1);
     cat.add_tag({"cat_h", "hoofdcode", "soortregel=\"43\""});
+    cat.add_tag({"cat_d", "hoofdcode+defi_pos"});
     w.s.select(w.alias);
 }
 
@@ -230,6 +231,8 @@ TEST_F(drawing, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
          {"500100", 7.0, 1.0, "123499", "Vrij getekend", null, null, std::int64_t{50}, "", "h7",
           "b"},
          {"600100", 7.0, 1.0, "777777", "Onbekend", null, null, null, "", "h8", "b"},
+         // Only the start of a main code of the catalogue.
+         {"700100", 7.0, 1.0, "2210", "Begin", null, null, null, "", "h8", "b"},
          {"", 7.0, 1.0, "221001", "Zonder", null, null, null, "", "h9", "b"}});
     tarnok::estimates::exchange_merge_readers readers([this] { return bills; },
                                                       [this] { return context; });
