@@ -345,6 +345,19 @@ TEST_F(drawing, a_missing_database_or_type_document_changes_nothing)
     EXPECT_EQ(prompts.questions[1].text,
               "Het typebestek " + (docs / "ontbreekt.bst").string() + " bestaat niet.");
     EXPECT_EQ(rows(w), before);
+
+    // A file that is no database: said, nothing changed.
+    const fs::path text = link_file("tekst", {{"catalogus", ""}});
+    std::ofstream(docs / "tekst.mdb", std::ios::binary) << "Geen database\r\n";
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(readers.imp_rawacad(w, text.string(), false));
+    ASSERT_EQ(prompts.questions.size(), 3u);
+    EXPECT_EQ(prompts.questions[2].text,
+              (docs / "tekst.mdb").string() + "\rDit is geen leesbare tekeningdatabase.");
+    EXPECT_EQ(rows(w), before);
+    // The private copies of the drawing are gone.
+    for (const auto& e : fs::directory_iterator(temp))
+        EXPECT_NE(e.path().extension(), ".mdb") << e.path();
 }
 
 class write_back : public drawing
