@@ -147,7 +147,7 @@ bool open_foreign(backup_host& host, const std::string& path, const foreign_entr
     const bool exchange = k == "CCB" || k == "RSX" || k == "NSX" || k == "ZSX" || k == "DSX" ||
                           k == "RSU" || k == "NSU" || k == "ZSU" || k == "SVH";
     if (exchange && read) host.set_ischanged(false);
-    const bool counted = exchange || k == "RAW" || k == "ZNP" || k == "CSV" || k == "GBB" || k == "GCB" ||
+    const bool counted = exchange || k == "ZNP" || k == "CSV" || k == "GBB" || k == "GCB" ||
                          k == "D83" || k == "DCR" || k == "IBI" || k == "GWB" || k == "SMT";
     if (counted && !read) {
         // A refused file leaves nothing of its opening in the temp folder.

@@ -5,10 +5,12 @@
 #include "app/settings/ini_file.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "content/bestek_content.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
 #include "exchange/bgr_reader.h"
 #include "exchange/boot_reader.h"
+#include "exchange/drawing_link.h"
 #include "exchange/estimate_formats.h"
 #include "exchange/estimate_writers.h"
 #include "exchange/gbb_reader.h"
@@ -220,6 +222,34 @@ kpd::kpd_context kpd_context_of(application& app)
     return c;
 }
 
+// The drawing link's context on `window`.
+estimates::drawing_context drawing_context_of(application& app, backup_host& window)
+{
+    estimates::drawing_context c;
+    c.temp_folder = files::temp_folder();
+    const std::string key = "Software\\ODBC\\ODBC.INI\\oAccess";
+    c.driver =
+        registry::store().read_string(registry::hive::current_user, key, "Driver").value_or("");
+    c.point_source = [key](const std::filesystem::path& db) {
+        registry::store reg;
+        // A source that is not set up keeps what it has.
+        if (reg.read_string(registry::hive::current_user, key, "Driver"))
+            reg.write_string(registry::hive::current_user, key, "DBQ", db.string());
+    };
+    c.addfromcatalogus = [&window](const std::string& main, const std::string& pos,
+                                   const std::string& inh, const std::string& item,
+                                   const std::string& text) {
+        auto* content = dynamic_cast<bestek_content*>(window.content());
+        return content && content->addfromcatalogus(main, pos, inh, item, text);
+    };
+    c.choose_link = [&window] { return window.frmcommondialog(10, {}); };
+    if (rawglobals* g = app.global.get()) {
+        c.password = g->kpd_wachtwoord;
+        c.isundo = &g->isundo;
+    }
+    return c;
+}
+
 void register_exchange_formats(application& app)
 {
     register_format("imp_rsu", [&app](backup_host& host, const std::string& file) {
@@ -304,6 +334,18 @@ void register_exchange_formats(application& app)
         if (frmbestek* w = window_of(host)) w->after_calc(std::move(step));
     };
     estimates::register_estimate_formats(std::move(estimate));
+
+    // The drawing link: a RAW file opened, and the write-back of the Insert menu.
+    estimates::register_drawing_formats(
+        {.context = [&app](backup_host& host) { return drawing_context_of(app, host); },
+         .after_calc =
+             [](backup_host& host, std::function<bool(calc_interface&)> step) {
+                 if (frmbestek* w = window_of(host)) w->after_calc(std::move(step));
+             }});
+    app.commands().bind("exp_rawacad", [&app](const std::vector<commandbar::argument>&) {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        return commandbar::argument(w && estimates::exp_rawacad(drawing_context_of(app, *w), *w));
+    });
 
     // Other packages' estimate files written by the save-as, and the tariff text file.
     estimates::register_estimate_writers([&app] { return estimate_settings_of(app); });

@@ -5,6 +5,7 @@
 // or save-as names. The KPD bestek database (GBB) is read.
 
 #include "exchange/bill_reader.h"
+#include "exchange/drawing_link.h"
 #include "exchange/estimate_frame.h"
 #include "exchange/kpd_context.h"
 #include "rawexchange/exchange_context.h"
@@ -30,5 +31,8 @@ estimates::estimate_settings estimate_settings_of(application& app);
 // The bill import's context on `window`: its mother-bestek dialog, the remembered choice,
 // the default settlement code and the undo switch.
 estimates::bill_context bill_context_of(application& app, backup_host& window);
+// The drawing link's context on `window`: the source "oAccess" of the registry layer, the
+// window's catalogue insertion and link-file dialog, the undo switch.
+estimates::drawing_context drawing_context_of(application& app, backup_host& window);
 
 } // namespace tarnok

@@ -108,7 +108,8 @@ public:
 private:
     frmbestek& w_;
     estimates::exchange_merge_readers readers_{
-        [this] { return bill_context_of(w_.app_, w_); }};
+        [this] { return bill_context_of(w_.app_, w_); },
+        [this] { return drawing_context_of(w_.app_, w_); }};
 };
 
 } // namespace tarnok

@@ -18,9 +18,7 @@ public:
     void SetUp() override
     {
         estimate_window::SetUp();
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
-                          data / (std::string("dbstk2010") + ext));
+        copy_template("dbstk2010");
         make_mother();
         engine_after_open = &after_open_;
         bills.remember_mother = [this](const std::string& p) { remembered = p; };
@@ -108,20 +106,13 @@ public:
 
     static std::vector<std::string> rows(priced_window& w)
     {
-        std::vector<std::string> out;
-        auto& t = w.s.get(w.alias);
-        t.set_order("zp1");
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
-                !text::alltrim(t.get("indicatief").as_string()).empty())
-                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "|" +
-                              tarnok::estimates::decimal(t.get("regelnr").as_number(), 0) + "|" +
-                              t.get("tekstrtf").as_string() + "|" +
-                              text::rtrim(t.get("eenheid").as_string()) + "|" +
-                              tarnok::estimates::decimal(t.get("hoeveelhd").as_number(), 2) + "|" +
-                              text::rtrim(t.get("hoofdcode").as_string()) + "|" +
-                              text::rtrim(t.get("code_hvh").as_string()));
-        return out;
+        return item_rows(w.s.get(w.alias), {{"indicatief"},
+                                            {"regelnr", 0},
+                                            {"tekstrtf"},
+                                            {"eenheid"},
+                                            {"hoeveelhd", 2},
+                                            {"hoofdcode"},
+                                            {"code_hvh"}});
     }
 
     fs::path mother;

@@ -102,6 +102,36 @@ inline void add(xbase::table& t, const row& r)
     number("defisel", r.defisel);
 }
 
+// A field of `item_rows`: a number with that many decimals, or (-1) a text without
+// trailing blanks.
+struct shown_field
+{
+    const char* name;
+    int decimals = -1;
+};
+
+// The item rows of part 23 (a number given) in order zp1, each as its fields joined by "|".
+inline std::vector<std::string> item_rows(xbase::table& t, const std::vector<shown_field>& fields)
+{
+    std::vector<std::string> out;
+    t.set_order("zp1");
+    for (t.go_top(); !t.eof(); t.skip()) {
+        if (text::rtrim(t.get("bestekdeel").as_string()) != "23" ||
+            text::alltrim(t.get("indicatief").as_string()).empty())
+            continue;
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const shown_field& f = fields[i];
+            if (i) line += "|";
+            line += f.decimals < 0
+                        ? text::rtrim(t.get(f.name).as_string())
+                        : tarnok::estimates::decimal(t.get(f.name).as_number(), f.decimals);
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
 inline std::string bytes_of(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -135,6 +165,13 @@ public:
     }
 
     priced_window window() { return priced_window(docs, data, temp, "pc1#anna"); }
+
+    // An empty document of the sample data (table, memo and index) in the data folder.
+    void copy_template(const std::string& stem)
+    {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data / (stem + ext));
+    }
 
     // Weg.bst opened and started in `w`, without rows of part 23.
     void opened(priced_window& w)

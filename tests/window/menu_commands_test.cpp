@@ -129,8 +129,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (!reaches(target, *w)) waiting.insert(target);
     }
     EXPECT_EQ(waiting,
-              (std::set<std::string>{"exp_rawacad",
-                                     "index",
+              (std::set<std::string>{"index",
                                      "oapp.data.repareren",
                                      "window.bestek.excel",
                                      "window.bestek.insertdocument",
@@ -182,6 +181,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (target == "window.bestek.invoegenravendul" ||
             target == "window.bestek.invoegenrawautocad")
             prompts_.answer_file(std::nullopt);
+        // The drawing's write-back asks its link file: none.
+        if (target == "exp_rawacad") prompts_.answer_file(std::nullopt);
         // The site-hut take-over asks for the copy: none; its log is closed.
         if (target == "window.admi.invoegenkeetadministratie") prompts_.answer_file(std::nullopt);
         // The framework status asks whether to change it.

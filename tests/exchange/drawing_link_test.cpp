@@ -1,0 +1,428 @@
+// A drawing's quantities read from its link file and drawing database (a SQLite stand-in
+// reached through the SQLite ODBC driver) into an open bestek and as a new one, on type
+// documents the test builds, and renumbered items written back.
+
+#include "estimate_fixture.h"
+#include "gbb_fixture.h"
+
+#include "document/container.h"
+#include "document/document_table.h"
+#include "document/locals.h"
+#include "exchange/drawing_link.h"
+#include "exchange/merge_imports.h"
+#include "platform/odbc/connection.h"
+
+namespace {
+
+using namespace estimate_fixture;
+
+struct drawing_column
+{
+    std::string name, type;
+};
+using drawing_values = std::vector<odbc::value>;
+
+const std::vector<drawing_column> newer_columns = {
+    {"postnr", "VARCHAR(6)"},    {"hoeveelheid", "DOUBLE"},      {"factor", "DOUBLE"},
+    {"hoofdcode", "VARCHAR(6)"}, {"tekst", "VARCHAR(50)"},       {"vgdatum", "DATE"},
+    {"vgduur", "DOUBLE"},        {"raw_id", "INTEGER"},          {"orgpostnummer", "VARCHAR(10)"},
+    {"handle", "VARCHAR(10)"},   {"besteknummer", "VARCHAR(10)"}};
+// An older drawing: no `raw_id`, no planning columns.
+const std::vector<drawing_column> older_columns = {
+    {"postnr", "VARCHAR(6)"},    {"hoeveelheid", "DOUBLE"},      {"factor", "DOUBLE"},
+    {"hoofdcode", "VARCHAR(6)"}, {"tekst", "VARCHAR(50)"},       {"orgpostnummer", "VARCHAR(10)"},
+    {"handle", "VARCHAR(10)"},   {"besteknummer", "VARCHAR(10)"}};
+
+const odbc::value null{};
+
+void write_drawing(const fs::path& file, const std::vector<drawing_column>& columns,
+                   const std::vector<drawing_values>& rows)
+{
+    odbc::connection c("Driver={" + gbb_fixture::sqlite_driver + "};Database=" + file.string());
+    std::string create = "CREATE TABLE RawTekening (", insert = "INSERT INTO RawTekening VALUES (";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        create += (i ? ", " : "") + columns[i].name + " " + columns[i].type;
+        insert += i ? ", ?" : "?";
+    }
+    c.execute(create + ")");
+    for (const auto& r : rows)
+        c.execute(insert + ")", r);
+}
+
+std::vector<std::string> postnrs(const fs::path& file)
+{
+    odbc::connection c("Driver={" + gbb_fixture::sqlite_driver + "};Database=" + file.string());
+    std::vector<std::string> out;
+    for (const auto& r : c.query("SELECT handle, postnr FROM RawTekening ORDER BY handle").rows)
+        out.push_back(std::get<std::string>(r[0]) + "=" + std::get<std::string>(r[1]));
+    return out;
+}
+
+class drawing : public estimate_window
+{
+public:
+    void SetUp() override
+    {
+        estimate_window::SetUp();
+        copy_template("dbstk");
+        context.temp_folder = temp;
+        context.driver = gbb_fixture::sqlite_driver;
+        context.isundo = &isundo;
+        context.addfromcatalogus = [this](const std::string& main, const std::string& pos,
+                                          const std::string& inh, const std::string& item,
+                                          const std::string& text) {
+            inserted.push_back(main + " " + pos + inh + " " + item + " " + text);
+            // The item's own text as the content object makes it: head and text row.
+            if (pos == "00" && current)
+                for (double line : {0.0, 1.0})
+                    add(current->s.get(current->alias), {.indicatief = item + "00",
+                                                         .regelnr = line,
+                                                         .tekstrtf = text,
+                                                         .hoofdcode = main});
+            return true;
+        };
+        tarnok::estimates::register_drawing_formats(
+            {.context = [this](tarnok::backup_host&) { return context; },
+             .after_calc =
+                 [this](tarnok::backup_host&, std::function<bool(tarnok::calc_interface&)> step) {
+                     step(after_open);
+                 }});
+    }
+    void TearDown() override
+    {
+        tarnok::unregister_format("imp_rawacad");
+        estimate_window::TearDown();
+    }
+
+    // A stored bestek `docs/<stem>.bst` (a container) holding `rows`.
+    fs::path type_document(const std::string& stem, const std::vector<row>& rows)
+    {
+        const std::string set = (build / ("_T" + stem)).string();
+        tarnok::document::create_document_table(set + ".bst");
+        {
+            auto t = xbase::table::open(set + ".bst");
+            for (const row& r : rows)
+                add(*t, r);
+        }
+        tarnok::zipfll zip;
+        EXPECT_TRUE(zip.inpakken(set, (docs / stem).string()));
+        return docs / (stem + ".bst");
+    }
+
+    // An item's head and text row.
+    static std::vector<row> item(const std::string& number, const std::string& text, double q,
+                                 const std::string& main = "221001")
+    {
+        return {{.indicatief = number + "00",
+                 .tekstrtf = text,
+                 .eenheid = "m2",
+                 .hoofdcode = main,
+                 .hoeveelhd = q},
+                {.indicatief = number + "00",
+                 .regelnr = 1,
+                 .tekstrtf = text + " lang",
+                 .eenheid = "m2",
+                 .hoofdcode = main,
+                 .hoeveelhd = q}};
+    }
+
+    fs::path link_file(const std::string& stem,
+                       const std::vector<std::pair<std::string, std::string>>& blocks,
+                       std::string folder = {})
+    {
+        if (folder.empty()) folder = docs.string();
+        std::string text = "RAW-Autocad koppeling\r\n";
+        for (const auto& [kind, name] : blocks)
+            text += "Bestek\\catalogus\r\nSoort, " + kind + "\r\nMap," + folder + "\r\nNaam, " +
+                    name + " ,rest\r\n";
+        std::ofstream(docs / (stem + ".raw"), std::ios::binary) << text;
+        return docs / (stem + ".raw");
+    }
+
+    static std::vector<std::string> rows(priced_window& w)
+    {
+        return item_rows(w.s.get(w.alias), {{"indicatief"},
+                                            {"regelnr", 0},
+                                            {"tekstrtf"},
+                                            {"eenheid"},
+                                            {"hoeveelhd", 2},
+                                            {"postext"},
+                                            {"vgdatum"},
+                                            {"vgduur", 0}});
+    }
+
+    tarnok::estimates::drawing_context context;
+    std::vector<std::string> inserted;
+    priced_window* current = nullptr;
+    pricing_calc after_open;
+    bool isundo = true;
+};
+
+// The catalogue of the window: main code 221001 with deficodes of which 10/01 and 20/11
+// are taken (line 1), 30/02 and the second line of 10/01 are not.
+void make_catalogue(priced_window& w, const fs::path& folder)
+{
+    const fs::path file = folder / "cat.dbf";
+    xbase::table::create(file, xbase::parse_field_list("soortregel C(2); hoofdcode C(6); "
+                                                       "defi_pos C(2); defi_inh C(2); "
+                                                       "regelnr N(3); tekst C(60)"));
+    auto& cat = w.s.open(file, "cat");
+    const auto put = [&](const char* kind, const char* pos, const char* inh, double line) {
+        cat.append_blank();
+        cat.set("soortregel", xbase::value(std::string(kind)));
+        cat.set("hoofdcode", xbase::value(std::string("221001")));
+        cat.set("defi_pos", xbase::value(std::string(pos)));
+        cat.set("defi_inh", xbase::value(std::string(inh)));
+        cat.set("regelnr", xbase::value(line));
+    };
+    put("43", "00", "00", 0);
+    put("44", "10", "01", 1);
+    put("44", "10", "01", 2);
+    put("44", "20", "11", 1);
+    put("44", "30", "02", 1);
+    cat.add_tag({"cat_h", "hoofdcode", "soortregel=\"43\""});
+    cat.add_tag({"cat_d", "hoofdcode+defi_pos"});
+    w.s.select(w.alias);
+}
+
+TEST_F(drawing, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
+{
+    auto w = window();
+    opened(w);
+    current = &w;
+    w.engine = true;
+    make_catalogue(w, build);
+    auto& t = w.s.get(w.alias);
+    for (const row& r : item("100100", "Bestaand", 1))
+        add(t, r);
+    add(t, {.indicatief = "100100CC",
+            .regelnr = 1,
+            .tekstrtf = "Kraan",
+            .hoofdcode = "K1",
+            .hoeveelhd = 8});
+    for (const row& r : item("200100", "Vijf tekens", 1))
+        add(t, r);
+    for (const row& r : item("300100", "Leeg", 4))
+        add(t, r);
+    const fs::path link = link_file("tekening", {{"Catalogus", "geen"}});
+    write_drawing(
+        docs / "tekening.mdb", newer_columns,
+        {// 2.004 and 3.004 round per row: 5.00, not 5.01.
+         {"100100", 2.004, 1.0, "221001", "a", std::string("2026-03-01"), 5.0, std::int64_t{17},
+          "o1", "h1", "b"},
+         {"100100", 3.004, 1.0, "221001", "b", std::string("2026-03-02"), 6.0, std::int64_t{18},
+          "o2", "h2", "b"},
+         // A null factor adds nothing.
+         {"100100", 9.0, null, "221001", "c", std::string("2026-03-02"), 6.0, std::int64_t{18},
+          "o3", "h3", "b"},
+         {"20100", 1.5, 2.0, "221001", "", null, 2.0, std::int64_t{21}, "o4", "h4", "b"},
+         {"300100", null, 1.0, "221001", "", null, null, null, "o5", "h5", "b"},
+         // New: from the catalogue, free, unknown, without a number.
+         {"400100", 2.0, 1.5, "221001", "Nieuw", null, null, std::int64_t{40}, "", "h6", "b"},
+         {"500100", 7.0, 1.0, "123499", "Vrij getekend", null, null, std::int64_t{50}, "", "h7",
+          "b"},
+         {"600100", 7.0, 1.0, "777777", "Onbekend", null, null, null, "", "h8", "b"},
+         // Only the start of a main code of the catalogue.
+         {"700100", 7.0, 1.0, "2210", "Begin", null, null, null, "", "h8", "b"},
+         {"", 7.0, 1.0, "221001", "Zonder", null, null, null, "", "h9", "b"}});
+    tarnok::estimates::exchange_merge_readers readers([this] { return bills; },
+                                                      [this] { return context; });
+    ASSERT_TRUE(readers.imp_rawacad(w, link.string(), false));
+    EXPECT_EQ(rows(w), (std::vector<std::string>{
+                           "10010000|0|Bestaand|m2|5.00||02-03-2026|6",
+                           "10010000|1|Bestaand lang|m2|5.00|18|02-03-2026|6",
+                           // Build-up lines keep their quantity in this kind.
+                           "100100CC|1|Kraan||8.00|||0",
+                           "20010000|0|Vijf tekens|m2|3.00|||2",
+                           "20010000|1|Vijf tekens lang|m2|3.00|21||2",
+                           "30010000|0|Leeg|m2|0.00|||0",
+                           "30010000|1|Leeg lang|m2|0.00|||0",
+                           "40010000|0|Nieuw||3.00|||0",
+                           "40010000|1|Nieuw||3.00|40||0",
+                           "50010000|0|Vrij getekend|xxxx|7.00|||0",
+                           "50010000|1|Vrij getekend|xxxx|7.00|50||0",
+                       }));
+    EXPECT_EQ(inserted, (std::vector<std::string>{"221001 0000 400100 Nieuw",
+                                                  "221001 1001 400100 ", "221001 2011 400100 ",
+                                                  "123499 0000 500100 Vrij getekend"}));
+    EXPECT_TRUE(w.window_locals().rawacadingelezen);
+    EXPECT_TRUE(isundo); // off meanwhile, back afterwards
+    // The content operation remembers the file; the reader does not.
+    EXPECT_TRUE(w.window_locals().invoegbestandautocad.empty());
+}
+
+TEST_F(drawing, two_bestek_blocks_open_as_the_second_type_document)
+{
+    std::vector<row> first = item("100100", "Eerste", 1), second = item("100100", "Tweede", 2);
+    for (const row& r : item("100200", "Niet getekend", 3))
+        second.push_back(r);
+    second.push_back({.indicatief = "100100CC",
+                      .regelnr = 1,
+                      .tekstrtf = "Kraan",
+                      .hoofdcode = "K1",
+                      .hoeveelhd = 4,
+                      .postext = "oud"});
+    type_document("eerste", first);
+    type_document("tweede", second);
+    const std::string second_bytes = bytes_of(docs / "tweede.bst");
+    const fs::path link = link_file("twee", {{"bestek", "eerste"}, {"Bestek", "tweede"}});
+    write_drawing(docs / "twee.mdb", older_columns,
+                  {{"100100", 4.0, 1.0, "", "", "100100a", "h1", "b"}});
+    auto w = window();
+    ASSERT_TRUE(tarnok::openbestek(w, link.string()));
+    EXPECT_EQ(w.original, "NIEUW: twee");
+    // The document is the second type document; the drawing quantity carried from its own.
+    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Tweede|m2|2.00|||0",
+                                                 "10010000|1|Tweede lang|m2|4.00|100100a||0",
+                                                 "100100CC|1|Kraan||4.00|||0",
+                                                 "10020000|0|Niet getekend|m2|3.00|||0",
+                                                 "10020000|1|Niet getekend lang|m2|3.00|||0"}));
+    EXPECT_EQ(after_open.carried,
+              (std::vector<std::string>{"10010000 1.00>4.00", "10010000 2.00>4.00"}));
+    EXPECT_TRUE(w.window_locals().rawacadingelezen);
+    EXPECT_EQ(w.window_locals().tarieveninbestek, 2);
+    EXPECT_EQ(bytes_of(docs / "tweede.bst"), second_bytes);
+}
+
+TEST_F(drawing, a_mother_gives_the_drawn_items_and_all_tail_items)
+{
+    std::vector<row> mother;
+    for (const auto& [n, text, q] :
+         {std::tuple{"100100", "Getekend", 2.0}, std::tuple{"100200", "Niet getekend", 3.0},
+          std::tuple{"900010", "Staart", 1.0}, std::tuple{"900020", "Staart twee", 1.0}})
+        for (const row& r : item(n, text, q))
+            mother.push_back(r);
+    // A Windows folder of the add-on, found under the link file's folder in any case.
+    fs::create_directories(docs / "typen");
+    fs::rename(type_document("moeder", mother), docs / "typen" / "moeder.bst");
+    const fs::path link = link_file("m", {{"moederbestek", "moeder"}}, "C:\\Typen");
+    write_drawing(docs / "m.mdb", newer_columns,
+                  {{"100100", 6.0, 1.0, "", "", null, 3.0, std::int64_t{7}, "", "h1", "b"},
+                   {"900010", 2.0, 1.0, "", "", std::string("2026-01-05"), 1.0, std::int64_t{8},
+                    "", "h2", "b"}});
+    auto w = window();
+    ASSERT_TRUE(tarnok::openbestek(w, link.string()));
+    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Getekend|m2|2.00|||3",
+                                                 "10010000|1|Getekend lang|m2|6.00|7||3",
+                                                 "90001000|0|Staart|m2|1.00||05-01-2026|1",
+                                                 "90001000|1|Staart lang|m2|2.00|8|05-01-2026|1",
+                                                 "90002000|0|Staart twee|m2|1.00|||0",
+                                                 "90002000|1|Staart twee lang|m2|1.00|||0"}));
+}
+
+TEST_F(drawing, a_missing_database_or_type_document_changes_nothing)
+{
+    auto w = window();
+    opened(w);
+    w.engine = true;
+    for (const row& r : item("100100", "Bestaand", 1))
+        add(w.s.get(w.alias), r);
+    const auto before = rows(w);
+    tarnok::estimates::exchange_merge_readers readers([this] { return bills; },
+                                                      [this] { return context; });
+    prompts.answer(ui::button::ok);
+    const fs::path link = link_file("los", {{"bestek", "ontbreekt"}});
+    EXPECT_FALSE(readers.imp_rawacad(w, link.string(), false));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              (docs / "los.mdb").string() + "\rDit bestand bestaat niet.");
+    EXPECT_EQ(prompts.questions[0].title, "Inlezen RAW-Autocad");
+    EXPECT_EQ(rows(w), before);
+
+    write_drawing(docs / "los.mdb", older_columns, {{"100100", 4.0, 1.0, "", "", "x", "h", "b"}});
+    prompts.answer(ui::button::ok);
+    EXPECT_TRUE(readers.imp_rawacad(w, link.string(), false));
+    ASSERT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(prompts.questions[1].text,
+              "Het typebestek " + (docs / "ontbreekt.bst").string() + " bestaat niet.");
+    EXPECT_EQ(rows(w), before);
+
+    // A file that is no database: said, nothing changed.
+    const fs::path text = link_file("tekst", {{"catalogus", ""}});
+    std::ofstream(docs / "tekst.mdb", std::ios::binary) << "Geen database\r\n";
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(readers.imp_rawacad(w, text.string(), false));
+    ASSERT_EQ(prompts.questions.size(), 3u);
+    EXPECT_EQ(prompts.questions[2].text,
+              (docs / "tekst.mdb").string() + "\rDit is geen leesbare tekeningdatabase.");
+    EXPECT_EQ(rows(w), before);
+    // The private copies of the drawing are gone.
+    for (const auto& e : fs::directory_iterator(temp))
+        EXPECT_NE(e.path().extension(), ".mdb") << e.path();
+}
+
+class write_back : public drawing
+{
+public:
+    // Items 100100, 100200 and 100300 linked by the drawing's own item numbers; the first
+    // two renumbered to the number of the item after them.
+    void renumbered(priced_window& w)
+    {
+        opened(w);
+        auto& t = w.s.get(w.alias);
+        for (const auto& [n, was] : {std::pair{"100200", "100100"}, std::pair{"100300", "100200"},
+                                     std::pair{"100400", ""}})
+            for (row r : item(n, "Post", 1)) {
+                if (r.regelnr == 1) r.postext = was;
+                add(t, r);
+            }
+        w.window_locals().invoegbestandautocad = (docs / "t.raw").string();
+        link_file("t", {});
+        write_drawing(docs / "t.mdb", older_columns,
+                      {{"100100", 1.0, 1.0, "", "", "100100", "h1", "b"},
+                       {"100100", 1.0, 1.0, "", "", "100100", "h2", "b"},
+                       {"100200", 1.0, 1.0, "", "", "100200", "h3", "b"},
+                       {"100400", 1.0, 1.0, "", "", "100400", "h4", null}});
+    }
+};
+
+TEST_F(write_back, renumbered_items_are_written_from_the_numbers_as_they_stood)
+{
+    auto w = window();
+    renumbered(w);
+    ASSERT_TRUE(tarnok::estimates::exp_rawacad(context, w));
+    EXPECT_EQ(postnrs(docs / "t.mdb"),
+              (std::vector<std::string>{"h1=100200", "h2=100200", "h3=100300", "h4=100400"}));
+    EXPECT_TRUE(prompts.questions.empty());
+}
+
+TEST_F(write_back, without_links_a_driver_or_a_database_nothing_changes)
+{
+    auto w = window();
+    renumbered(w);
+    const std::string before = bytes_of(docs / "t.mdb");
+    // No writing driver: said, nothing written.
+    tarnok::estimates::drawing_context no_driver = context;
+    no_driver.driver.clear();
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(tarnok::estimates::exp_rawacad(no_driver, w));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "De tekeningdatabase kan op deze computer niet worden bijgewerkt: er is geen "
+              "ODBC-stuurprogramma voor Access-bestanden ingesteld.");
+    EXPECT_EQ(prompts.questions[0].title, "Opslaan RAW-Autocad");
+    EXPECT_EQ(bytes_of(docs / "t.mdb"), before);
+
+    // No link values.
+    auto& t = w.s.get(w.alias);
+    for (t.go_top(); !t.eof(); t.skip())
+        t.set("postext", xbase::value(std::string()));
+    ASSERT_TRUE(tarnok::estimates::exp_rawacad(context, w));
+    EXPECT_EQ(postnrs(docs / "t.mdb"),
+              (std::vector<std::string>{"h1=100100", "h2=100100", "h3=100200", "h4=100400"}));
+
+    // The remembered link gone and none chosen; then one chosen without its database.
+    w.window_locals().invoegbestandautocad = (docs / "weg.raw").string();
+    EXPECT_FALSE(tarnok::estimates::exp_rawacad(context, w));
+    link_file("los", {});
+    tarnok::estimates::drawing_context chosen = context;
+    chosen.choose_link = [this] { return (docs / "los.raw").string(); };
+    prompts.answer(ui::button::ok);
+    EXPECT_FALSE(tarnok::estimates::exp_rawacad(chosen, w));
+    ASSERT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(prompts.questions[1].text,
+              (docs / "los.mdb").string() + "\rDit bestand bestaat niet.");
+    EXPECT_EQ(prompts.questions[1].title, "Opslaan RAW-Autocad");
+}
+
+} // namespace
