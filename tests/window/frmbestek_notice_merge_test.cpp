@@ -31,17 +31,21 @@ struct notice_row
     double line;
     const char* text;
     double quantity = 0;
+    const char* content = "00"; // the deficode's content number
 };
 
 // Item 010001 as it was and as it becomes (another text, a quantity), item 010002 only
-// as it was (withdrawn), item 010004 new.
+// as it was (withdrawn), item 010004 new, item 010010 with only its deficode 1 changed,
+// item 010020 with only the quantity of its head and text line changed.
 const std::vector<notice_row>& notice_rows()
 {
     static const std::vector<notice_row> rows = {
-        {"010001000", 0, "Grondwerk"},        {"010001000", 1, "Grondwerk"},
-        {"010001100", 0, "Grondwerk", 12},  {"010001100", 1, "Grondwerk nieuw", 12},
-        {"010002000", 0, "Straatwerk"},       {"010004100", 0, "Nieuwe post", 3},
-        {"010004100", 1, "Nieuwe post", 3},
+        {"010001000", 0, "Grondwerk"},     {"010001000", 1, "Grondwerk"},
+        {"010001100", 0, "Grondwerk", 12}, {"010001100", 1, "Grondwerk nieuw", 12},
+        {"010002000", 0, "Straatwerk"},    {"010004100", 0, "Nieuwe post", 3},
+        {"010004100", 1, "Nieuwe post", 3}, {"010010100", 0, "Zand", 4},
+        {"010010100", 1, "Zand", 4},       {"010010110", 1, "leem", 0, "01"},
+        {"010020100", 0, "Kade", 8},       {"010020100", 1, "Kade", 8},
     };
     return rows;
 }
@@ -65,7 +69,7 @@ void write_nsu(const fs::path& folder, const fs::path& target)
         t.set("hoeveelhd", xbase::value(r.quantity));
         t.set("code_hvh", xbase::value(std::string("V")));
         t.set("aard_regel", xbase::value(std::string("0")));
-        t.set("defi_inh", xbase::value(std::string("00")));
+        t.set("defi_inh", xbase::value(std::string(r.content)));
     }
     t.set_order("zp1");
     tarnok::raw::exchange_context c{s};
@@ -80,7 +84,7 @@ void write_nsu(const fs::path& folder, const fs::path& target)
 std::string nsx_text()
 {
     auto item = [](const std::string& number, bool was, const std::string& head,
-                   const std::string& text, int quantity) {
+                   const std::string& text, int quantity, const std::string& deficode = {}) {
         return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
                "\"><dl22.bpost.nr6.0>" + number +
                "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
@@ -91,7 +95,13 @@ std::string nsx_text()
                "<dl22.hoev.res.verpl kenmerk=\"V\">" +
                std::to_string(quantity) +
                "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
-               "</alinea.hoofdcode></hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0>";
+               "</alinea.hoofdcode></hoofdcode.hoofdtekst>" +
+               (deficode.empty() ? std::string()
+                                 : "<deficode><positie.nr>1</positie.nr><inhoud.nr>1</inhoud.nr>"
+                                   "<deficode.inhoud.tekst><alinea.hoofdcode>" +
+                                       deficode +
+                                       "</alinea.hoofdcode></deficode.inhoud.tekst></deficode>") +
+               "</dl22.bpost.6cijfer.0>";
     };
     return "<raw.nvi><raw.contractinfo.orig tabposities=\"\"><versie.jaarversie>2015-01"
            "</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>B-1"
@@ -102,6 +112,8 @@ std::string nsx_text()
            item("010001", false, "Grondwerk", "Grondwerk nieuw", 12) +
            item("010002", true, "Straatwerk", "Straatwerk", 0) +
            item("010004", false, "Nieuwe post", "Nieuwe post", 3) +
+           item("010010", false, "Zand", "Zand", 4, "leem") +
+           item("010020", false, "Kade", "Kade", 8) +
            "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet.nvi>"
            "</raw.nvi>";
 }
@@ -164,6 +176,19 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
                 set_row(t, "00", "10", "eenheid", xbase::value(std::to_string(c.year)));
                 add_text_row(t, "23", "01000300", 0, "Kop C");
                 add_text_row(t, "23", "01000300", 1, "Tekst C");
+                auto item = [&t](const char* key, double line, const char* text, double q) {
+                    add_text_row(t, "23", key, line, text);
+                    t.set("hoofdcode", xbase::value(std::string("220101")));
+                    t.set("eenheid", xbase::value(std::string("m3")));
+                    t.set("code_hvh", xbase::value(std::string("V")));
+                    t.set("hoeveelhd", xbase::value(q));
+                };
+                item("01001000", 0, "Zand", 4);
+                item("01001000", 1, "Zand", 4);
+                item("01001010", 1, "klei", 0);
+                item("01002000", 0, "Kade", 5);
+                item("01002000", 1, "Kade", 5);
+                item("01002000", 2, "tweede regel", 0);
             },
             c.templ, std::string("werk") + std::to_string(c.year));
         ASSERT_EQ(w.window_locals().s_versie, c.year);
@@ -205,8 +230,16 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
                                "23:01000300 1 Tekst C",
                                "23:01000400 0 Nieuwe post",
                                "23:01000400 1 Nieuwe post",
+                               "23:01001000 0 Zand",
+                               "23:01001000 1 Zand",
+                               "23:01001010 1 leem",
+                               "23:01002000 0 Kade",
+                               "23:01002000 1 Kade",
+                               "23:01002000 2 tweede regel",
                            }));
-        // The document's item had no main code: all its rows go for the notice's.
+        // 010001 had no main code in the document: all its rows go for the notice's. 010010
+        // keeps its head and text line, only its deficode is taken; of 010020 the head and
+        // text line are replaced, its second line stays.
         EXPECT_TRUE(memo.starts_with("Invoegen Nota van inlichtingen: Alleen de "))
             << memo;
         EXPECT_TRUE(memo.ends_with(
@@ -216,16 +249,66 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
             "Aangepast: postnr  010001 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
             "Aangepast: postnr  010001 andere hoofdcode\r\n"
             "Verwijderd: postnr010002\r\n"
+            "Aangepast: postnr  010010 deficode 1\r\n"
+            "Aangepast: postnr  010020 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
             "\r\nBestek niet onder een andere naam bewaard!!\r\n"))
             << memo;
         // The changed item is recalculated through the calculation from its text row.
-        ASSERT_GT(record_at(w, "2301000100", 1), 0);
-        table(w).go(record_at(w, "2301000100", 1));
-        EXPECT_EQ(table(w).get("hoeveelhd").as_number(), 12);
+        for (const auto& [key, quantity] : {std::pair{"2301000100", 12}, {"2301002000", 8}}) {
+            ASSERT_GT(record_at(w, key, 1), 0) << key;
+            table(w).go(record_at(w, key, 1));
+            EXPECT_EQ(table(w).get("hoeveelhd").as_number(), quantity) << key;
+        }
         EXPECT_TRUE(w.ischanged());
         EXPECT_EQ(w.journal()->undonummer, 0);
         EXPECT_EQ(bytes_of(file), before);
         EXPECT_EQ(temp_files(), files);
+    }
+}
+
+// An NSX the merge refuses before anything is read: the document, the temp folder and the
+// chosen file stay as they were, and the document's table stays selected. Entities are
+// refused with the rest of a damaged file, so an outside file's text never comes in.
+TEST_F(frmbestek_notice_merge, a_refused_nsx_opens_nothing)
+{
+    std::ofstream(docs_ / "geheim.txt") << "GEHEIM";
+    struct refusal
+    {
+        const char* name;
+        std::string content, message, title;
+    };
+    const refusal cases[] = {
+        {"kapot.nsx", "<raw.nvi><niet dicht>", "\rNSX-bestand is niet correct.", "Openen"},
+        {"leeg.nsx", "<raw.nvi/>", "\rNSX-bestand is leeg.", "Openen"},
+        {"ander.nsx", "<raw.bestek><deel/></raw.bestek>", "Dit is geen nota van inlichtingen",
+         "Inlezen nota van inlichtingen"},
+        {"entiteit.nsx",
+         "<!DOCTYPE raw.nvi [<!ENTITY x SYSTEM \"file://" + (docs_ / "geheim.txt").string() +
+             "\">]><raw.nvi><dlx.koptekst>&x;</dlx.koptekst></raw.nvi>",
+         "\rNSX-bestand is niet correct.", "Openen"},
+    };
+    tarnok::frmbestek& w = open({}, "dbstk2015");
+    const auto before = rows(w);
+    const auto files = temp_files();
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = docs_ / c.name;
+        std::ofstream(file, std::ios::binary) << c.content;
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        ui::file_choice chosen;
+        chosen.path = file.string();
+        prompts_.answer_file(chosen);
+        prompts_.answer(ui::button::ok);
+        run("gcStatehandler.execute2('bestek.invoegennota')");
+        EXPECT_EQ(prompts_.answers_left(), 0u);
+        ASSERT_EQ(prompts_.questions.size(), 2u);
+        EXPECT_TRUE(prompts_.questions[1].text.ends_with(c.message)) << prompts_.questions[1].text;
+        EXPECT_EQ(prompts_.questions[1].title, c.title);
+        EXPECT_EQ(rows(w), before);
+        EXPECT_EQ(text::upper(app_->session().selected_alias()), text::upper(w.name()));
+        EXPECT_EQ(temp_files(), files);
+        EXPECT_EQ(bytes_of(file), c.content);
     }
 }
 
