@@ -76,6 +76,52 @@ protected:
         return out;
     }
 
+    // Insert › "Nota van inlichtingen..." on the notice file, the explanation and the
+    // message accepted, save-as declined, the log closed; the program ended and the saved
+    // document judged: item 010020 withdrawn, item 010030 taken with its new text.
+    void merge_on_screen(const fs::path& notice, const std::string& shots)
+    {
+        std::string before;
+        {
+            std::ifstream in(notice, std::ios::binary);
+            before.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_TRUE(start());
+        opened();
+        p.menu_item(3, 9); // "Nota van inlichtingen..."
+        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 10000)) << "no explanation";
+        keep_shot(x_screen::settled(), (shots + "_explained").c_str());
+        x_screen::press({"Return"});
+        p.answer_file_dialog("Kies een besteksbestand", notice);
+        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 20000)) << "not merged";
+        QThread::msleep(800);
+        keep_shot(x_screen::settled(), (shots + "_merged").c_str());
+        x_screen::press({"Return"});
+        QThread::msleep(1500);
+        const QImage save_as = x_screen::settled();
+        keep_shot(save_as, (shots + "_save_as").c_str());
+        EXPECT_TRUE(p.dialog_shown(5000)) << "no save-as dialog";
+        x_screen::press({"Escape"});
+        ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 10000)) << "no log shown";
+        QThread::msleep(800);
+        keep_shot(x_screen::settled(), (shots + "_log").c_str());
+        x_screen::close_box(x_screen::window_of(p.pid(), "Invoegen Nota van inlichtingen", 2000));
+        QThread::msleep(1000);
+        EXPECT_EQ(p.end(), 0);
+
+        std::ifstream in(notice, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before)
+            << "the notice file was changed";
+        const auto rows = saved_rows();
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [](const std::string& r) { return r.starts_with("23:010020"); }),
+                  0)
+            << "the withdrawn item stays";
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "23:01003000 1 Straatwerk herstraten"),
+                  rows.end())
+            << "the changed item was not taken";
+    }
+
     QTemporaryDir dir_;
     const fs::path root = dir_.path().toStdString();
     const fs::path data = root / "data";
@@ -172,45 +218,37 @@ TEST_F(notes_road, a_notice_is_merged_save_as_offered_and_the_log_shown)
         add("010030100", 0, "", 95);
         add("010030100", 1, "Straatwerk herstraten", 95);
     }
-    std::string before;
-    {
-        std::ifstream in(notice, std::ios::binary);
-        before.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    ASSERT_TRUE(start());
-    opened();
-    p.menu_item(3, 9); // "Nota van inlichtingen..."
-    ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 10000)) << "no explanation";
-    keep_shot(x_screen::settled(), "notice_explained");
-    x_screen::press({"Return"});
-    p.answer_file_dialog("Kies een besteksbestand", notice);
-    ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 20000)) << "not merged";
-    QThread::msleep(800);
-    keep_shot(x_screen::settled(), "notice_merged");
-    x_screen::press({"Return"});
-    QThread::msleep(1500);
-    const QImage save_as = x_screen::settled();
-    keep_shot(save_as, "notice_save_as");
-    EXPECT_TRUE(p.dialog_shown(5000)) << "no save-as dialog";
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 10000)) << "no log shown";
-    QThread::msleep(800);
-    keep_shot(x_screen::settled(), "notice_log");
-    x_screen::close_box(x_screen::window_of(p.pid(), "Invoegen Nota van inlichtingen", 2000));
-    QThread::msleep(1000);
-    EXPECT_EQ(p.end(), 0);
+    merge_on_screen(notice, "notice");
+}
 
-    std::ifstream in(notice, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before)
-        << "the notice file was changed";
-    const auto rows = saved_rows();
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
-                            [](const std::string& r) { return r.starts_with("23:010020"); }),
-              0)
-        << "the withdrawn item stays";
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "23:01003000 1 Straatwerk herstraten"),
-              rows.end())
-        << "the changed item was not taken";
+// The same notice as an NSX file of our own, read by the RAW XML reader with the program's
+// schemas.
+TEST_F(notes_road, a_notice_in_an_nsx_file_is_merged_the_same_way)
+{
+    auto item = [](const char* number, bool was, int quantity, const char* text) {
+        return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
+               "\"><dl22.bpost.nr6.0>" + number +
+               "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
+               "<subwerkcategorie.nr>00</subwerkcategorie.nr><hoofdcode.volgnr>30"
+               "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>Straatwerk</romptekst>"
+               "<dl22.eenheid.res.verpl>m2</dl22.eenheid.res.verpl><dl22.hoev.res.verpl "
+               "kenmerk=\"V\">" +
+               std::to_string(quantity) +
+               "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
+               "</alinea.hoofdcode></hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0>";
+    };
+    const fs::path notice = work / "docs" / "nota.nsx";
+    std::ofstream(notice, std::ios::binary)
+        << "<raw.nvi><raw.contractinfo.orig tabposities=\"\"><versie.jaarversie>2015-01"
+           "</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>B-1"
+           "</raw.bestek.nr><raw.bestek.omschrijving>Kade</raw.bestek.omschrijving>"
+           "</raw.contractinfo.orig><dlx.koptekst>Kop</dlx.koptekst><dl2.compleet.nvi>"
+           "<dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>" +
+               item("010020", true, 300, "Straatwerk") + item("010030", true, 80, "Straatwerk") +
+               item("010030", false, 95, "Straatwerk herstraten") +
+               "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet.nvi>"
+               "</raw.nvi>";
+    merge_on_screen(notice, "notice_nsx");
 }
 
 } // namespace
