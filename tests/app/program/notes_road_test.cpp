@@ -1,8 +1,9 @@
 // Notes, provisions and the notice of information in the shipped program as a user meets
 // them: the context menu's "Notitie toevoegen" on an item opens the note row "Notitie:" for
 // typing; a double click on a provision row asks the number of a new one; Insert › "Nota
-// van inlichtingen..." merges a notice, offers save-as and shows the log. Judged from the
-// X server's windows and pixels and the files written afterwards.
+// van inlichtingen..." merges a notice (a document, an NSX or an NSU file), offers save-as
+// and shows the log. Judged from the X server's windows and pixels and the files written
+// afterwards.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -10,6 +11,8 @@
 #include "x_screen.h"
 
 #include "platform/text/strings.h"
+#include "rawexchange/exchange_context.h"
+#include "rawexchange/writer.h"
 #include "platform/xbase/session.h"
 
 #include <QTemporaryDir>
@@ -25,6 +28,38 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The notice's rows: item 010020 withdrawn, item 010030 with another quantity and text.
+struct notice_row
+{
+    const char* key;
+    double line;
+    const char* text;
+    double quantity;
+};
+
+const std::vector<notice_row>& notice_rows()
+{
+    static const std::vector<notice_row> rows = {
+        {"010020000", 0, "Straatwerk", 300},
+        {"010030000", 0, "Straatwerk", 80},
+        {"010030100", 0, "Straatwerk", 95},
+        {"010030100", 1, "Straatwerk herstraten", 95},
+    };
+    return rows;
+}
+
+// The row appended to the notice's table, of main code 220030 in m2, without its text.
+void add_notice_row(xbase::table& t, const notice_row& r)
+{
+    t.append_blank();
+    t.set("bestekdeel", xbase::value(std::string("23")));
+    t.set("indicatief", xbase::value(std::string(r.key)));
+    t.set("regelnr", xbase::value(r.line));
+    t.set("hoofdcode", xbase::value(std::string("220030")));
+    t.set("eenheid", xbase::value(std::string("m2")));
+    t.set("hoeveelhd", xbase::value(r.quantity));
+}
 
 class notes_road : public ::testing::Test
 {
@@ -203,20 +238,11 @@ TEST_F(notes_road, a_notice_is_merged_save_as_offered_and_the_log_shown)
     {
         xbase::session s;
         xbase::table& t = s.open(notice, "nota");
-        auto add = [&](const char* key, double line, const char* text, double quantity) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string(key)));
-            t.set("regelnr", xbase::value(line));
-            t.set("hoofdcode", xbase::value(std::string("220030")));
-            t.set("eenheid", xbase::value(std::string("m2")));
-            t.set("hoeveelhd", xbase::value(quantity));
-            t.set(t.has_field("tekstrtf") ? "tekstrtf" : "tekst", xbase::value(std::string(text)));
-        };
-        add("010020000", 0, "", 300);
-        add("010030000", 0, "", 80);
-        add("010030100", 0, "", 95);
-        add("010030100", 1, "Straatwerk herstraten", 95);
+        for (const notice_row& r : notice_rows()) {
+            add_notice_row(t, r);
+            t.set(t.has_field("tekstrtf") ? "tekstrtf" : "tekst",
+                  xbase::value(std::string(r.line == 1 ? r.text : "")));
+        }
     }
     merge_on_screen(notice, "notice");
 }
@@ -249,6 +275,34 @@ TEST_F(notes_road, a_notice_in_an_nsx_file_is_merged_the_same_way)
                "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet.nvi>"
                "</raw.nvi>";
     merge_on_screen(notice, "notice_nsx");
+}
+
+// The same notice as an NSU file, written by our RAW text writer and read by the RAW text
+// reader; its text rows come into the document as rich text.
+TEST_F(notes_road, a_notice_in_an_nsu_file_is_merged_the_same_way)
+{
+    const fs::path notice = work / "docs" / "nota.nsu";
+    {
+        xbase::session s;
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(data / (std::string("dnota") + ext), root / (std::string("bron") + ext));
+        xbase::table& t =
+            s.open(root / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
+        for (const notice_row& r : notice_rows()) {
+            add_notice_row(t, r);
+            t.set("code_hvh", xbase::value(std::string("V")));
+            t.set("aard_regel", xbase::value(std::string("0")));
+            t.set("defi_inh", xbase::value(std::string("00")));
+            t.set("tekst", xbase::value(std::string(r.text) + (r.line == 1 ? "\r" : "")));
+        }
+        t.set_order("zp1");
+        tarnok::raw::exchange_context c{s};
+        c.data_folder = data;
+        c.crowlicentienr = "77";
+        ASSERT_TRUE(tarnok::raw::exp_rsu(c, {.path = notice, .pcextensie = "nsu"},
+                                         {.tnversie = 2005, .reg = {"7", "AB", "sleutel"}}));
+    }
+    merge_on_screen(notice, "notice_nsu");
 }
 
 } // namespace
