@@ -228,6 +228,11 @@ bool plans::open_memorandum(merge_state& m, const std::string& file)
     }
     if (ext == ".NSU") {
         if (!fresh_memorandum(m, false)) return false;
+        // The text reader writes the older layout, a row a printed line in `tekst`; only a
+        // table without the rich-text fields is joined into `tekstrtf` by the conversion.
+        table& n = s_.get(m.alias);
+        for (const char* field : {"tekstrtf", "niet", "maxvrij"})
+            if (n.has_field(field)) n.drop_field(field);
         return pw_.imp_rsu("\"" + file + "\"", m.copy.string());
     }
     if (ext == ".NSX") {

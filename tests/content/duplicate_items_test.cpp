@@ -96,41 +96,57 @@ class duplicate_export : public doc_test::open_save
 {
 };
 
-TEST_F(duplicate_export, an_export_to_rsx_stops_on_a_duplicate)
+TEST_F(duplicate_export, an_export_through_save_as_stops_on_a_duplicate)
 {
-    std::vector<std::string> written;
-    tarnok::register_format("exp_rsx", [&](tarnok::backup_host&, const std::string& f) {
-        written.push_back(std::filesystem::path(f).filename().string());
-        return true;
-    });
-    make_document("Weg");
-    checked_window w(docs, data, temp, "pc1#anna");
-    ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
-    start(w);
-    w.window_locals().s_versie = 2010;
-    auto& t = w.s.get(w.alias);
-    for (int i = 0; i < 2; ++i) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("10001000")));
-    }
-    prompts.answer(ui::button::ok);
-    w.dialog_answers.push_back((docs / "Weg.rsx").string());
-    EXPECT_FALSE(tarnok::savebestekas(w));
-    EXPECT_TRUE(written.empty());
-    ASSERT_EQ(prompts.questions.size(), 1u);
-    EXPECT_EQ(prompts.questions[0].title, "Controle");
-    EXPECT_EQ(w.original, (docs / "Weg.bst").string());
+    // The writer a save-as picks by the catalogue year and the name it writes.
+    struct year_case
+    {
+        int year;
+        const char* asked, *writer, *written;
+    };
+    const year_case cases[] = {
+        {2005, "Weg.rsu", "exp_rsu", "Weg0.rsu"},
+        {2010, "Weg.rsx", "exp_rsx", "Weg.rsx"},
+        {2015, "Weg.rsx", "exp_rsx2015", "Weg.rsx"},
+    };
+    for (const year_case& c : cases) {
+        SCOPED_TRACE(c.year);
+        std::vector<std::string> written;
+        tarnok::register_format(c.writer, [&](tarnok::backup_host&, const std::string& f) {
+            written.push_back(std::filesystem::path(f).filename().string());
+            return true;
+        });
+        const std::string stem = "Weg" + std::to_string(c.year);
+        make_document(stem);
+        checked_window w(docs, data, temp, "pc1#anna");
+        ASSERT_TRUE(tarnok::openbestek(w, stem));
+        start(w);
+        w.window_locals().s_versie = c.year;
+        auto& t = w.s.get(w.alias);
+        for (int i = 0; i < 2; ++i) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(std::string("10001000")));
+        }
+        prompts.questions.clear();
+        prompts.answer(ui::button::ok);
+        w.dialog_answers.push_back((docs / c.asked).string());
+        EXPECT_FALSE(tarnok::savebestekas(w));
+        EXPECT_TRUE(written.empty());
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.questions[0].title, "Controle");
+        EXPECT_EQ(w.original, (docs / (stem + ".bst")).string());
 
-    // Mended, the same export is written.
-    t.go_bottom();
-    t.set("indicatief", xbase::value(std::string("10002000")));
-    prompts.questions.clear();
-    w.dialog_answers.push_back((docs / "Weg.rsx").string());
-    EXPECT_FALSE(tarnok::savebestekas(w));
-    EXPECT_EQ(written, std::vector<std::string>{"Weg.rsx"});
-    EXPECT_TRUE(prompts.questions.empty());
-    tarnok::unregister_format("exp_rsx");
+        // Mended, the same export is written.
+        t.go_bottom();
+        t.set("indicatief", xbase::value(std::string("10002000")));
+        prompts.questions.clear();
+        w.dialog_answers.push_back((docs / c.asked).string());
+        EXPECT_FALSE(tarnok::savebestekas(w));
+        EXPECT_EQ(written, std::vector<std::string>{c.written});
+        EXPECT_TRUE(prompts.questions.empty());
+        tarnok::unregister_format(c.writer);
+    }
 }
 
 } // namespace

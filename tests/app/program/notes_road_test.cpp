@@ -1,8 +1,9 @@
 // Notes, provisions and the notice of information in the shipped program as a user meets
 // them: the context menu's "Notitie toevoegen" on an item opens the note row "Notitie:" for
 // typing; a double click on a provision row asks the number of a new one; Insert › "Nota
-// van inlichtingen..." merges a notice, offers save-as and shows the log. Judged from the
-// X server's windows and pixels and the files written afterwards.
+// van inlichtingen..." merges a notice (a document, an NSX or an NSU file), offers save-as
+// and shows the log. Judged from the X server's windows and pixels and the files written
+// afterwards.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -10,6 +11,8 @@
 #include "x_screen.h"
 
 #include "platform/text/strings.h"
+#include "rawexchange/exchange_context.h"
+#include "rawexchange/writer.h"
 #include "platform/xbase/session.h"
 
 #include <QTemporaryDir>
@@ -25,6 +28,38 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The notice's rows: item 010020 withdrawn, item 010030 with another quantity and text.
+struct notice_row
+{
+    const char* key;
+    double line;
+    const char* text;
+    double quantity;
+};
+
+const std::vector<notice_row>& notice_rows()
+{
+    static const std::vector<notice_row> rows = {
+        {"010020000", 0, "Straatwerk", 300},
+        {"010030000", 0, "Straatwerk", 80},
+        {"010030100", 0, "Straatwerk", 95},
+        {"010030100", 1, "Straatwerk herstraten", 95},
+    };
+    return rows;
+}
+
+// The row appended to the notice's table, of main code 220030 in m2, without its text.
+void add_notice_row(xbase::table& t, const notice_row& r)
+{
+    t.append_blank();
+    t.set("bestekdeel", xbase::value(std::string("23")));
+    t.set("indicatief", xbase::value(std::string(r.key)));
+    t.set("regelnr", xbase::value(r.line));
+    t.set("hoofdcode", xbase::value(std::string("220030")));
+    t.set("eenheid", xbase::value(std::string("m2")));
+    t.set("hoeveelhd", xbase::value(r.quantity));
+}
 
 class notes_road : public ::testing::Test
 {
@@ -74,6 +109,52 @@ protected:
                           std::to_string(static_cast<int>(t.get("regelnr").as_number())) + " " +
                           text::rtrim(t.get("tekstrtf").as_string()));
         return out;
+    }
+
+    // Insert › "Nota van inlichtingen..." on the notice file, the explanation and the
+    // message accepted, save-as declined, the log closed; the program ended and the saved
+    // document judged: item 010020 withdrawn, item 010030 taken with its new text.
+    void merge_on_screen(const fs::path& notice, const std::string& shots)
+    {
+        std::string before;
+        {
+            std::ifstream in(notice, std::ios::binary);
+            before.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_TRUE(start());
+        opened();
+        p.menu_item(3, 9); // "Nota van inlichtingen..."
+        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 10000)) << "no explanation";
+        keep_shot(x_screen::settled(), (shots + "_explained").c_str());
+        x_screen::press({"Return"});
+        p.answer_file_dialog("Kies een besteksbestand", notice);
+        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 20000)) << "not merged";
+        QThread::msleep(800);
+        keep_shot(x_screen::settled(), (shots + "_merged").c_str());
+        x_screen::press({"Return"});
+        QThread::msleep(1500);
+        const QImage save_as = x_screen::settled();
+        keep_shot(save_as, (shots + "_save_as").c_str());
+        EXPECT_TRUE(p.dialog_shown(5000)) << "no save-as dialog";
+        x_screen::press({"Escape"});
+        ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 10000)) << "no log shown";
+        QThread::msleep(800);
+        keep_shot(x_screen::settled(), (shots + "_log").c_str());
+        x_screen::close_box(x_screen::window_of(p.pid(), "Invoegen Nota van inlichtingen", 2000));
+        QThread::msleep(1000);
+        EXPECT_EQ(p.end(), 0);
+
+        std::ifstream in(notice, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before)
+            << "the notice file was changed";
+        const auto rows = saved_rows();
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [](const std::string& r) { return r.starts_with("23:010020"); }),
+                  0)
+            << "the withdrawn item stays";
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "23:01003000 1 Straatwerk herstraten"),
+                  rows.end())
+            << "the changed item was not taken";
     }
 
     QTemporaryDir dir_;
@@ -157,60 +238,71 @@ TEST_F(notes_road, a_notice_is_merged_save_as_offered_and_the_log_shown)
     {
         xbase::session s;
         xbase::table& t = s.open(notice, "nota");
-        auto add = [&](const char* key, double line, const char* text, double quantity) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string(key)));
-            t.set("regelnr", xbase::value(line));
-            t.set("hoofdcode", xbase::value(std::string("220030")));
-            t.set("eenheid", xbase::value(std::string("m2")));
-            t.set("hoeveelhd", xbase::value(quantity));
-            t.set(t.has_field("tekstrtf") ? "tekstrtf" : "tekst", xbase::value(std::string(text)));
-        };
-        add("010020000", 0, "", 300);
-        add("010030000", 0, "", 80);
-        add("010030100", 0, "", 95);
-        add("010030100", 1, "Straatwerk herstraten", 95);
+        for (const notice_row& r : notice_rows()) {
+            add_notice_row(t, r);
+            t.set(t.has_field("tekstrtf") ? "tekstrtf" : "tekst",
+                  xbase::value(std::string(r.line == 1 ? r.text : "")));
+        }
     }
-    std::string before;
-    {
-        std::ifstream in(notice, std::ios::binary);
-        before.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    ASSERT_TRUE(start());
-    opened();
-    p.menu_item(3, 9); // "Nota van inlichtingen..."
-    ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 10000)) << "no explanation";
-    keep_shot(x_screen::settled(), "notice_explained");
-    x_screen::press({"Return"});
-    p.answer_file_dialog("Kies een besteksbestand", notice);
-    ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 20000)) << "not merged";
-    QThread::msleep(800);
-    keep_shot(x_screen::settled(), "notice_merged");
-    x_screen::press({"Return"});
-    QThread::msleep(1500);
-    const QImage save_as = x_screen::settled();
-    keep_shot(save_as, "notice_save_as");
-    EXPECT_TRUE(p.dialog_shown(5000)) << "no save-as dialog";
-    x_screen::press({"Escape"});
-    ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 10000)) << "no log shown";
-    QThread::msleep(800);
-    keep_shot(x_screen::settled(), "notice_log");
-    x_screen::close_box(x_screen::window_of(p.pid(), "Invoegen Nota van inlichtingen", 2000));
-    QThread::msleep(1000);
-    EXPECT_EQ(p.end(), 0);
+    merge_on_screen(notice, "notice");
+}
 
-    std::ifstream in(notice, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before)
-        << "the notice file was changed";
-    const auto rows = saved_rows();
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
-                            [](const std::string& r) { return r.starts_with("23:010020"); }),
-              0)
-        << "the withdrawn item stays";
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "23:01003000 1 Straatwerk herstraten"),
-              rows.end())
-        << "the changed item was not taken";
+// The same notice as an NSX file of our own, read by the RAW XML reader with the program's
+// schemas.
+TEST_F(notes_road, a_notice_in_an_nsx_file_is_merged_the_same_way)
+{
+    auto item = [](const char* number, bool was, int quantity, const char* text) {
+        return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
+               "\"><dl22.bpost.nr6.0>" + number +
+               "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
+               "<subwerkcategorie.nr>00</subwerkcategorie.nr><hoofdcode.volgnr>30"
+               "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>Straatwerk</romptekst>"
+               "<dl22.eenheid.res.verpl>m2</dl22.eenheid.res.verpl><dl22.hoev.res.verpl "
+               "kenmerk=\"V\">" +
+               std::to_string(quantity) +
+               "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
+               "</alinea.hoofdcode></hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0>";
+    };
+    const fs::path notice = work / "docs" / "nota.nsx";
+    std::ofstream(notice, std::ios::binary)
+        << "<raw.nvi><raw.contractinfo.orig tabposities=\"\"><versie.jaarversie>2015-01"
+           "</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>B-1"
+           "</raw.bestek.nr><raw.bestek.omschrijving>Kade</raw.bestek.omschrijving>"
+           "</raw.contractinfo.orig><dlx.koptekst>Kop</dlx.koptekst><dl2.compleet.nvi>"
+           "<dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>" +
+               item("010020", true, 300, "Straatwerk") + item("010030", true, 80, "Straatwerk") +
+               item("010030", false, 95, "Straatwerk herstraten") +
+               "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet.nvi>"
+               "</raw.nvi>";
+    merge_on_screen(notice, "notice_nsx");
+}
+
+// The same notice as an NSU file, written by our RAW text writer and read by the RAW text
+// reader; its text rows come into the document as rich text.
+TEST_F(notes_road, a_notice_in_an_nsu_file_is_merged_the_same_way)
+{
+    const fs::path notice = work / "docs" / "nota.nsu";
+    {
+        xbase::session s;
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(data / (std::string("dnota") + ext), root / (std::string("bron") + ext));
+        xbase::table& t =
+            s.open(root / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
+        for (const notice_row& r : notice_rows()) {
+            add_notice_row(t, r);
+            t.set("code_hvh", xbase::value(std::string("V")));
+            t.set("aard_regel", xbase::value(std::string("0")));
+            t.set("defi_inh", xbase::value(std::string("00")));
+            t.set("tekst", xbase::value(std::string(r.text) + (r.line == 1 ? "\r" : "")));
+        }
+        t.set_order("zp1");
+        tarnok::raw::exchange_context c{s};
+        c.data_folder = data;
+        c.crowlicentienr = "77";
+        ASSERT_TRUE(tarnok::raw::exp_rsu(c, {.path = notice, .pcextensie = "nsu"},
+                                         {.tnversie = 2005, .reg = {"7", "AB", "sleutel"}}));
+    }
+    merge_on_screen(notice, "notice_nsu");
 }
 
 } // namespace

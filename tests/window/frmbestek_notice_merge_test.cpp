@@ -1,0 +1,315 @@
+// A notice of information merged into a real document window (offscreen), through the
+// Insert command, the central file dialog and the RAW readers the window hands the
+// notice to: an NSU for a document of catalogue 2005, an NSX for one of 2015.
+
+#include "command_window_fixture.h"
+
+#include "rawexchange/exchange_context.h"
+#include "rawexchange/writer.h"
+#include "window/journal/undo.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace window_test;
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// One row of the notice: key of nine characters (number, change flag, position).
+struct notice_row
+{
+    const char* key;
+    double line;
+    const char* text;
+    double quantity = 0;
+    const char* content = "00"; // the deficode's content number
+};
+
+// Item 010001 as it was and as it becomes (another text, a quantity), item 010002 only
+// as it was (withdrawn), item 010004 new, item 010010 with only its deficode 1 changed,
+// item 010020 with only the quantity of its head and text line changed.
+const std::vector<notice_row>& notice_rows()
+{
+    static const std::vector<notice_row> rows = {
+        {"010001000", 0, "Grondwerk"},     {"010001000", 1, "Grondwerk"},
+        {"010001100", 0, "Grondwerk", 12}, {"010001100", 1, "Grondwerk nieuw", 12},
+        {"010002000", 0, "Straatwerk"},    {"010004100", 0, "Nieuwe post", 3},
+        {"010004100", 1, "Nieuwe post", 3}, {"010010100", 0, "Zand", 4},
+        {"010010100", 1, "Zand", 4},       {"010010110", 1, "leem", 0, "01"},
+        {"010020100", 0, "Kade", 8},       {"010020100", 1, "Kade", 8},
+    };
+    return rows;
+}
+
+// The NSU written by our RAW text writer from a copy of the empty notice.
+void write_nsu(const fs::path& folder, const fs::path& target)
+{
+    xbase::session s;
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dnota") + ext),
+                      folder / (std::string("bron") + ext), fs::copy_options::overwrite_existing);
+    xbase::table& t = s.open(folder / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
+    for (const notice_row& r : notice_rows()) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string(r.key)));
+        t.set("regelnr", xbase::value(r.line));
+        t.set("tekst", xbase::value(std::string(r.text) + (r.line == 1 ? "\r" : "")));
+        t.set("hoofdcode", xbase::value(std::string("220101")));
+        t.set("eenheid", xbase::value(std::string("m3")));
+        t.set("hoeveelhd", xbase::value(r.quantity));
+        t.set("code_hvh", xbase::value(std::string("V")));
+        t.set("aard_regel", xbase::value(std::string("0")));
+        t.set("defi_inh", xbase::value(std::string(r.content)));
+    }
+    t.set_order("zp1");
+    tarnok::raw::exchange_context c{s};
+    c.data_folder = SAMPLE_DATA_DIR;
+    c.crowlicentienr = "77";
+    ASSERT_TRUE(tarnok::raw::exp_rsu(c, {.path = target, .pcextensie = "nsu"},
+                                     {.tnversie = 2005, .reg = {"7", "AB", "sleutel"}}));
+    s.close_all();
+}
+
+// The NSX of format 1.71: the same items, the version as it was marked as the change item.
+std::string nsx_text()
+{
+    auto item = [](const std::string& number, bool was, const std::string& head,
+                   const std::string& text, int quantity, const std::string& deficode = {}) {
+        return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
+               "\"><dl22.bpost.nr6.0>" + number +
+               "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
+               "<subwerkcategorie.nr>01</subwerkcategorie.nr><hoofdcode.volgnr>01"
+               "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>" +
+               head +
+               "</romptekst><dl22.eenheid.res.verpl>m3</dl22.eenheid.res.verpl>"
+               "<dl22.hoev.res.verpl kenmerk=\"V\">" +
+               std::to_string(quantity) +
+               "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
+               "</alinea.hoofdcode></hoofdcode.hoofdtekst>" +
+               (deficode.empty() ? std::string()
+                                 : "<deficode><positie.nr>1</positie.nr><inhoud.nr>1</inhoud.nr>"
+                                   "<deficode.inhoud.tekst><alinea.hoofdcode>" +
+                                       deficode +
+                                       "</alinea.hoofdcode></deficode.inhoud.tekst></deficode>") +
+               "</dl22.bpost.6cijfer.0>";
+    };
+    return "<raw.nvi><raw.contractinfo.orig tabposities=\"\"><versie.jaarversie>2015-01"
+           "</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>B-1"
+           "</raw.bestek.nr><raw.bestek.omschrijving>Kade</raw.bestek.omschrijving>"
+           "</raw.contractinfo.orig><dlx.koptekst>Kop</dlx.koptekst><dl2.compleet.nvi>"
+           "<dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>" +
+           item("010001", true, "Grondwerk", "Grondwerk", 0) +
+           item("010001", false, "Grondwerk", "Grondwerk nieuw", 12) +
+           item("010002", true, "Straatwerk", "Straatwerk", 0) +
+           item("010004", false, "Nieuwe post", "Nieuwe post", 3) +
+           item("010010", false, "Zand", "Zand", 4, "leem") +
+           item("010020", false, "Kade", "Kade", 8) +
+           "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet.nvi>"
+           "</raw.nvi>";
+}
+
+class frmbestek_notice_merge : public command_window_test
+{
+protected:
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        fs::copy(RSX_SOURCE_DIR, root_ / "RSX", fs::copy_options::recursive);
+    }
+
+    // The rows of parts 05 and 21 and the item rows of chapter 01, as "part:key line text",
+    // the text the screen shows.
+    std::vector<std::string> rows(tarnok::frmbestek& w)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = table(w);
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = text::rtrim(t.get("bestekdeel").as_string());
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            if (key.empty() || (part != "05" && part != "21" && part != "23") ||
+                (part == "23" && (!key.starts_with("01") || key.ends_with("ZZ"))))
+                continue;
+            out.push_back(part + ":" + key + " " +
+                          std::to_string(int(t.get("regelnr").as_number())) + " " +
+                          text::rtrim(t.get("tekstrtf").as_string()));
+        }
+        return out;
+    }
+};
+
+TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalogue_year)
+{
+    struct year_case
+    {
+        int year;
+        const char* templ;
+        const char* name;
+        std::string filter; // the dialog's first filter
+    };
+    const year_case cases[] = {
+        {2005, "dbstk", "nota.nsu", "*.BST;*.NSU"},
+        {2015, "dbstk2015", "nota.nsx", "*.BST;*.NSX"},
+    };
+    for (const year_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = docs_ / c.name;
+        if (c.year == 2005)
+            write_nsu(build_, file);
+        else
+            std::ofstream(file, std::ios::binary) << nsx_text();
+        const std::string before = bytes_of(file);
+        tarnok::frmbestek& w = open(
+            [&](xbase::table& t) {
+                set_row(t, "00", "10", "eenheid", xbase::value(std::to_string(c.year)));
+                add_text_row(t, "23", "01000300", 0, "Kop C");
+                add_text_row(t, "23", "01000300", 1, "Tekst C");
+                auto item = [&t](const char* key, double line, const char* text, double q) {
+                    add_text_row(t, "23", key, line, text);
+                    t.set("hoofdcode", xbase::value(std::string("220101")));
+                    t.set("eenheid", xbase::value(std::string("m3")));
+                    t.set("code_hvh", xbase::value(std::string("V")));
+                    t.set("hoeveelhd", xbase::value(q));
+                };
+                item("01001000", 0, "Zand", 4);
+                item("01001000", 1, "Zand", 4);
+                item("01001010", 1, "klei", 0);
+                item("01002000", 0, "Kade", 5);
+                item("01002000", 1, "Kade", 5);
+                item("01002000", 2, "tweede regel", 0);
+            },
+            c.templ, std::string("werk") + std::to_string(c.year));
+        ASSERT_EQ(w.window_locals().s_versie, c.year);
+        const auto files = temp_files();
+
+        prompts_.questions.clear();
+        prompts_.file_requests.clear();
+        prompts_.answer(ui::button::ok); // the explanation
+        ui::file_choice chosen;
+        chosen.path = file.string();
+        prompts_.answer_file(chosen);
+        prompts_.answer(ui::button::ok);    // done: save under another name
+        prompts_.answer_file(std::nullopt); // the save-as dialog cancelled
+        std::string memo;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            auto* m = dynamic_cast<tarnok::frmmemo*>(QApplication::activeModalWidget());
+            if (!m) return;
+            memo = m->windowTitle().toStdString() + ": " + m->text();
+            m->sluiten();
+        });
+        reader.start(20);
+        run("gcStatehandler.execute2('bestek.invoegennota')");
+        reader.stop();
+        EXPECT_EQ(prompts_.answers_left(), 0u);
+
+        ASSERT_GE(prompts_.file_requests.size(), 1u);
+        ASSERT_FALSE(prompts_.file_requests[0].filters.empty());
+        EXPECT_EQ(prompts_.file_requests[0].filters[0].second, c.filter);
+
+        EXPECT_EQ(rows(w), (std::vector<std::string>{
+                               "05:01 0 Paragraaf een",
+                               "05:01 1 Eerste regel van de paragraaf",
+                               "05:01 2 Tweede regel van de paragraaf",
+                               "21:01 1 Algemene regel",
+                               "23:01000100 0 Grondwerk",
+                               "23:01000100 1 Grondwerk nieuw",
+                               "23:01000300 0 Kop C",
+                               "23:01000300 1 Tekst C",
+                               "23:01000400 0 Nieuwe post",
+                               "23:01000400 1 Nieuwe post",
+                               "23:01001000 0 Zand",
+                               "23:01001000 1 Zand",
+                               "23:01001010 1 leem",
+                               "23:01002000 0 Kade",
+                               "23:01002000 1 Kade",
+                               "23:01002000 2 tweede regel",
+                           }));
+        // 010001 had no main code in the document: all its rows go for the notice's. 010010
+        // keeps its head and text line, only its deficode is taken; of 010020 the head and
+        // text line are replaced, its second line stays.
+        EXPECT_TRUE(memo.starts_with("Invoegen Nota van inlichtingen: Alleen de "))
+            << memo;
+        EXPECT_TRUE(memo.ends_with(
+            "origineel te houden!\r\n\r\nBestek: werk" + std::to_string(c.year) +
+            ".bst\r\nNota: " + file.string() +
+            "\r\n\r\n"
+            "Aangepast: postnr  010001 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
+            "Aangepast: postnr  010001 andere hoofdcode\r\n"
+            "Verwijderd: postnr010002\r\n"
+            "Aangepast: postnr  010010 deficode 1\r\n"
+            "Aangepast: postnr  010020 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
+            "\r\nBestek niet onder een andere naam bewaard!!\r\n"))
+            << memo;
+        // The changed item is recalculated through the calculation from its text row.
+        for (const auto& [key, quantity] : {std::pair{"2301000100", 12}, {"2301002000", 8}}) {
+            ASSERT_GT(record_at(w, key, 1), 0) << key;
+            table(w).go(record_at(w, key, 1));
+            EXPECT_EQ(table(w).get("hoeveelhd").as_number(), quantity) << key;
+        }
+        EXPECT_TRUE(w.ischanged());
+        EXPECT_EQ(w.journal()->undonummer, 0);
+        EXPECT_EQ(bytes_of(file), before);
+        EXPECT_EQ(temp_files(), files);
+    }
+}
+
+// An NSX the merge refuses before anything is read: the document, the temp folder and the
+// chosen file stay as they were, and the document's table stays selected. Entities are
+// refused with the rest of a damaged file, so an outside file's text never comes in.
+TEST_F(frmbestek_notice_merge, a_refused_nsx_opens_nothing)
+{
+    std::ofstream(docs_ / "geheim.txt") << "GEHEIM";
+    struct refusal
+    {
+        const char* name;
+        std::string content, message, title;
+    };
+    const refusal cases[] = {
+        {"kapot.nsx", "<raw.nvi><niet dicht>", "\rNSX-bestand is niet correct.", "Openen"},
+        {"leeg.nsx", "<raw.nvi/>", "\rNSX-bestand is leeg.", "Openen"},
+        {"ander.nsx", "<raw.bestek><deel/></raw.bestek>", "Dit is geen nota van inlichtingen",
+         "Inlezen nota van inlichtingen"},
+        {"entiteit.nsx",
+         "<!DOCTYPE raw.nvi [<!ENTITY x SYSTEM \"file://" + (docs_ / "geheim.txt").string() +
+             "\">]><raw.nvi><dlx.koptekst>&x;</dlx.koptekst></raw.nvi>",
+         "\rNSX-bestand is niet correct.", "Openen"},
+    };
+    tarnok::frmbestek& w = open({}, "dbstk2015");
+    const auto before = rows(w);
+    const auto files = temp_files();
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = docs_ / c.name;
+        std::ofstream(file, std::ios::binary) << c.content;
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        ui::file_choice chosen;
+        chosen.path = file.string();
+        prompts_.answer_file(chosen);
+        prompts_.answer(ui::button::ok);
+        run("gcStatehandler.execute2('bestek.invoegennota')");
+        EXPECT_EQ(prompts_.answers_left(), 0u);
+        ASSERT_EQ(prompts_.questions.size(), 2u);
+        EXPECT_TRUE(prompts_.questions[1].text.ends_with(c.message)) << prompts_.questions[1].text;
+        EXPECT_EQ(prompts_.questions[1].title, c.title);
+        EXPECT_EQ(rows(w), before);
+        EXPECT_EQ(text::upper(app_->session().selected_alias()), text::upper(w.name()));
+        EXPECT_EQ(temp_files(), files);
+        EXPECT_EQ(bytes_of(file), c.content);
+    }
+}
+
+} // namespace
