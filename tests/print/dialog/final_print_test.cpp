@@ -291,15 +291,6 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
 namespace tarnok {
 namespace {
 
-struct clipboard_service : visi_test::loopback_service
-{
-    // The password that logs in and the answer of the clipboard.
-    clipboard_service(const std::string& password, const std::string& answer)
-        : loopback_service("statement_clipboard.py", "klembord.txt", password + "\n" + answer)
-    {
-    }
-};
-
 struct visi_upload_run : final_print
 {
     std::string login = "jan|ge|heim";
@@ -329,21 +320,11 @@ struct visi_upload_run : final_print
     }
 };
 
-// The PostToClipboard lines of the stand-in's log: "name root count base64".
-std::vector<std::string> posted(const std::string& log)
-{
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("PostToClipboard ", 0) == 0) out.push_back(line.substr(16));
-    return out;
-}
-
 } // namespace
 
 TEST_F(visi_upload_run, two_uploads_around_a_mark_send_one_pdf_of_both_pages)
 {
-    clipboard_service service("ge|heim", "OK, geplaatst");
+    visi_test::statement_clipboard service("ge|heim", "OK, geplaatst");
     administration.answers = {-1};
     viewpro_run r(upload_env(service.url("/wsdl")), options, cells, rows);
     printer(r);
@@ -355,12 +336,13 @@ TEST_F(visi_upload_run, two_uploads_around_a_mark_send_one_pdf_of_both_pages)
     const std::string placed =
         "Termijnstaat|64|De termijnstaat is op het klembord van Z&P Visi geplaatst.";
     EXPECT_EQ(boxes, (std::vector<std::string>{"login oud Inloggen Visi", placed,
-                                               "login oud Inloggen Visi", placed}));
+                                               "login jan Inloggen Visi", placed}))
+        << "the second upload proposes the name that worked";
     EXPECT_EQ(remembered, (std::vector<std::string>{"jan", "jan"}));
     const std::string log = service.log();
     EXPECT_NE(log.find("AuthenticateUser jan ok"), std::string::npos) << log;
     EXPECT_EQ(log.find("heim"), std::string::npos) << "the password is not logged: " << log;
-    const auto sent = posted(log);
+    const auto sent = service.posts();
     ASSERT_EQ(sent.size(), 2u) << log;
     EXPECT_EQ(sent[0], sent[1]) << "the second upload sends the same attachment";
     ASSERT_EQ(sent[0].rfind("jan raveRovoduda 1 ", 0), 0u) << sent[0].substr(0, 80);
@@ -456,7 +438,7 @@ TEST_F(visi_upload_run, the_services_answers_and_failures_through_its_descriptio
                           {},
                           {}},
          }) {
-        clipboard_service service("ge|heim", c.answer);
+        visi_test::statement_clipboard service("ge|heim", c.answer);
         boxes.clear();
         opened.clear();
         remembered.clear();
