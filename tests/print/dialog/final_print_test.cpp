@@ -256,7 +256,9 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
     options.afdruk = "week";
     options.documenten = {"a.pdf", "", "b.doc"};
     std::vector<std::string> seen;
+    int mailed = 0;
     viewpro_env e = env();
+    e.verzenden = [&](const std::string&, const std::string&, const std::string&) { ++mailed; };
     e.documentafdrukken = [&](const std::string& f, bool registratie, const std::string& printer) {
         seen.push_back(f + (registratie ? " registratie " : " ") + printer);
     };
@@ -264,15 +266,19 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
     struct view_case
     {
         const char* name;
-        bool preview, pdf;
+        bool preview, pdf, mail;
         std::vector<std::string> expected;
     };
-    for (const view_case& c : {view_case{"a print without preview", false, false, both},
-                               view_case{"the preview's Afdrukken", true, false, both},
-                               view_case{"a PDF", false, true, {}}}) {
+    for (const view_case& c :
+         {view_case{"a print without preview", false, false, false, both},
+          view_case{"the preview's Afdrukken", true, false, false, both},
+          view_case{"a PDF", false, true, false, {}},
+          view_case{"a mailed PDF", false, false, true, {}}}) {
         seen.clear();
+        mailed = 0;
         options.preview = c.preview;
         options.pdf = c.pdf;
+        options.pdfzenden = c.mail;
         options.pdfbestand = (folder / "week.pdf").string();
         viewpro_run r(e, options, cells, rows);
         printer(r);
@@ -280,6 +286,7 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
         r.start(3, "Weekrapport");
         if (c.preview) r.afdrukken();
         EXPECT_EQ(seen, c.expected) << c.name;
+        EXPECT_EQ(mailed, c.mail ? 1 : 0) << c.name;
     }
 }
 
