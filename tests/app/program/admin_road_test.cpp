@@ -798,6 +798,51 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
         EXPECT_NE(text::rtrim(a.get("post").as_string()), "0002");
 }
 
+// "Afdrukken" in the preview of period 2, a period not yet fixed: the printer dialog comes
+// first, and cancelled it fixes nothing: no question "Termijn definitief maken", and the
+// saved administration has no period 2.
+TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
+{
+    x_screen::settled();
+    statement_from_the_preview_menu();
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Termijnstaat", 15000));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    const QRect rect =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    const QImage shown = x_screen::settled();
+    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
+                                                rect.left(), rect.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 8u);
+    // "Afdrukken" is the last captioned button, just before "PDF".
+    x_screen::click(buttons[buttons.size() - 2].first + 4, rect.top() + 15);
+    auto printer_dialog = [&] {
+        for (const char* title : {"Print", "Afdrukken"})
+            if (const unsigned long w = x_screen::window_of(program_->pid(), title, 0)) return w;
+        return 0ul;
+    };
+    ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 10000))
+        << "the printer is asked first";
+    keep(x_screen::settled(), "printer-dialog");
+    x_keyboard::focus(printer_dialog());
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 10000));
+    QThread::msleep(2000);
+    EXPECT_FALSE(program_->window_shown("Termijn definitief maken", 0))
+        << "a cancelled print asks nothing";
+    keep(x_screen::settled(), "printer-cancelled");
+    close_preview_and_end();
+
+    const fs::path admi = admi_table_of(document);
+    ASSERT_FALSE(admi.empty());
+    xbase::session s;
+    xbase::table& a = s.open(admi, "admi", {});
+    for (a.go_top(); !a.eof(); a.skip())
+        EXPECT_NE(text::rtrim(a.get("post").as_string()), "0002") << "period 2 was fixed";
+}
+
 // With VISI exchange on in the INI and the clipboard service's address set, the preview of
 // period 2 offers "Visi": the shared log-in asked, a password holding "|" logs in, the
 // statement goes to the clipboard with its PDF, and the second upload proposes the name
