@@ -845,12 +845,26 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
 
 // With VISI exchange on in the INI and the clipboard service's address set, the preview of
 // period 2 offers "Visi": the shared log-in asked, a password holding "|" logs in, the
-// statement goes to the clipboard with its PDF, and the second upload proposes the name
-// that worked and sends the same PDF; a wrong password is refused with the Part's text.
+// statement goes to the clipboard with its PDF; the second upload proposes the name that
+// worked, sends the same PDF and the address the service answers is opened by the desktop
+// (a recording "xdg-open"); a wrong password is refused with the Part's text.
 TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_pdf)
 {
-    visi_test::statement_clipboard service("ge|heim", "OK, geplaatst");
+    const std::string address = "https://visi.test/klembord?id=7";
+    visi_test::statement_clipboard service("ge|heim", "OK, geplaatst\n" + address);
     EXPECT_EQ(program_->end(), 0);
+    // The desktop's opener on the program's path records what it is asked to open.
+    const fs::path bin = root_ / "bin", opened = root_ / "opened.txt";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$@\" >> '" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    struct path_back
+    {
+        QByteArray value;
+        ~path_back() { qputenv("PATH", value); }
+    } keep_path{path};
+    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
     // VISI on, the service's address, and a settings folder of the test's own: the name
     // that worked is kept there, not in the program folder's table.
     const fs::path ini = root_ / "run" / "tarnok.ini", settings = root_ / "run" / "settings";
@@ -915,9 +929,15 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     upload("", "ge|heim"); // the name that worked is proposed
     ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 2; }, 15000))
         << service.log().substr(0, 400);
-    ASSERT_TRUE(program_->window_shown("Termijnstaat", 10000));
-    x_screen::press({"Return"});
-    QThread::msleep(800);
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] {
+            std::ifstream in(opened);
+            std::string line;
+            return std::getline(in, line) && line == address;
+        },
+        10000))
+        << "the answered address is opened by the desktop";
+    EXPECT_FALSE(program_->window_shown("Termijnstaat", 1000)) << "an address shows no box";
 
     upload("", "fout");
     EXPECT_TRUE(program_->window_shown("Visi", 10000)) << "\"Het aanmelden is niet gelukt.\"";
