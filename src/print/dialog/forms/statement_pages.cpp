@@ -7,15 +7,31 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarnok {
 
 namespace {
+
+// An amount box entered selects its whole content, so that typing replaces it.
+struct select_on_entry : QObject
+{
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                // After the focus has settled, or the click that brought it places the caret.
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    }
+};
 
 // Ten digits before and two after a decimal comma, as Dutch users write amounts; no
 // thousands points, which would read as another number.
@@ -28,6 +44,7 @@ QLineEdit* amount_box(QWidget* parent)
     dutch.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     v->setLocale(dutch);
     e->setValidator(v);
+    e->installEventFilter(new select_on_entry(e));
     return e;
 }
 

@@ -4,11 +4,11 @@
 #include "menus/kelm.h"
 #include "platform/printsurface/preview.h"
 #include "platform/ui/scripted_prompter.h"
+#include "print/dialog/forms/bestek_pages.h"
 #include "print/dialog/forms/estimate_pages.h"
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/report_pages.h"
-#include "print/dialog/forms/bestek_pages.h"
 #include "print/dialog/forms/viewpro.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/dialog_doubles.h"
@@ -20,14 +20,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
-#include <QDoubleSpinBox>
-#include <QImage>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -629,7 +629,7 @@ TEST_F(statement_window, the_amount_boxes_show_and_take_a_decimal_comma)
     };
     QMainWindow main;
     main.show();
-    std::string shown_settled, shown_other, typed_settled, typed_other;
+    std::string shown_settled, shown_other, typed_settled, typed_other, selected;
     when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
         auto* settled = d.findChild<QLineEdit*>("txtAfgerekend");
         auto* other = d.findChild<QLineEdit*>("txtOverig");
@@ -640,9 +640,13 @@ TEST_F(statement_window, the_amount_boxes_show_and_take_a_decimal_comma)
         }
         shown_settled = settled->text().toStdString();
         shown_other = other->text().toStdString();
+        QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(settled, &entered);
+        QTest::qWait(50);
+        selected = settled->selectedText().toStdString();
         for (QLineEdit* box : {settled, other})
             box->clear();
-        QTest::keyClicks(settled, "12.345,6");  // the point is refused
+        QTest::keyClicks(settled, "12.345,6"); // the point is refused
         QTest::keyClicks(other, "-10,50");
         typed_settled = settled->text().toStdString();
         typed_other = other->text().toStdString();
@@ -651,6 +655,7 @@ TEST_F(statement_window, the_amount_boxes_show_and_take_a_decimal_comma)
     frmafdrukraw::open(e, "preview", "afrekenstaat", {}, &main);
     EXPECT_EQ(shown_settled, "1234,50");
     EXPECT_EQ(shown_other, "0,00");
+    EXPECT_EQ(selected, "1234,50") << "entered, the box selects its whole content";
     EXPECT_EQ(typed_settled, "12345,6");
     EXPECT_EQ(typed_other, "-10,50");
     EXPECT_EQ(previews, 1);
