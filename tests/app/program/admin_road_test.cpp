@@ -168,6 +168,14 @@ protected:
         program_->answer_file_dialog("Afdruk opslaan als pdf-bestand", file);
     }
 
+    // The printer dialog of "Afdrukken", when it is open.
+    unsigned long printer_dialog() const
+    {
+        for (const char* title : {"Print", "Afdrukken"})
+            if (const unsigned long w = x_screen::window_of(program_->pid(), title, 0)) return w;
+        return 0;
+    }
+
     virtual bool definitive() const { return true; }
     // More of the document before the program starts.
     virtual void prepare(const fs::path& /*document*/) {}
@@ -818,11 +826,6 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
     ASSERT_GE(buttons.size(), 8u);
     // "Afdrukken" is the last captioned button, just before "PDF".
     x_screen::click(buttons[buttons.size() - 2].first + 4, rect.top() + 15);
-    auto printer_dialog = [&] {
-        for (const char* title : {"Print", "Afdrukken"})
-            if (const unsigned long w = x_screen::window_of(program_->pid(), title, 0)) return w;
-        return 0ul;
-    };
     ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 10000))
         << "the printer is asked first";
     keep(x_screen::settled(), "printer-dialog");
@@ -841,6 +844,45 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
     xbase::table& a = s.open(admi, "admi", {});
     for (a.go_top(); !a.eof(); a.skip())
         EXPECT_NE(text::rtrim(a.get("post").as_string()), "0002") << "period 2 was fixed";
+}
+
+// "Staat van afrekening..." with "Prognose-afrekenstaat afdrukken" ticked: the preview's
+// "Afdrukken" prints it as any report, straight to the printer dialog, and never asks to
+// fix it.
+TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
+{
+    x_screen::settled();
+    from_the_preview_menu(6);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    const QRect d =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
+    const QImage before = x_screen::settled();
+    x_screen::click(d.left() + 29, d.top() + 240); // "Prognose-afrekenstaat afdrukken"
+    const QImage ticked = x_screen::settled();
+    keep(ticked, "prognosis-dialog");
+    ASSERT_GT(
+        screen_judge::changed_share(before, ticked, QRect(d.left() + 20, d.top() + 230, 20, 20)),
+        0.01)
+        << "the box is ticked (dialog at " << d.x() << "," << d.y() << ")";
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the prognosis is previewed";
+    const QRect rect =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    const QImage shown = x_screen::settled();
+    keep(shown, "prognosis-preview");
+    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
+                                                rect.left(), rect.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 8u);
+    x_screen::click(buttons[buttons.size() - 2].first + 4, rect.top() + 15); // "Afdrukken"
+    ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 10000));
+    x_keyboard::focus(printer_dialog());
+    x_screen::press({"Return"}); // printed to the dialog's file
+    ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 10000));
+    QThread::msleep(2500);
+    keep(x_screen::settled(), "prognosis-printed");
+    EXPECT_FALSE(program_->window_shown("Staat van afrekening definitief maken", 0))
+        << "a prognosis is never offered to fixing";
+    close_preview_and_end();
 }
 
 // With VISI exchange on in the INI and the clipboard service's address set, the preview of
