@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace visi_test {
 
@@ -71,6 +72,25 @@ struct visi_store : loopback_service
     std::string url(const std::string& path = "/wsdl") const
     {
         return loopback_service::url(path);
+    }
+};
+
+// The VISI product's clipboard service (statement_clipboard.py): the password that logs in
+// and the answer of PostToClipboard.
+struct statement_clipboard : loopback_service
+{
+    statement_clipboard(const std::string& password, const std::string& answer)
+        : loopback_service("statement_clipboard.py", "klembord.txt", password + "\n" + answer)
+    {
+    }
+    // The messages posted so far: "name root attachments base64" each.
+    std::vector<std::string> posts() const
+    {
+        std::vector<std::string> out;
+        std::istringstream in(log());
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("PostToClipboard ", 0) == 0) out.push_back(line.substr(16));
+        return out;
     }
 };
 

@@ -1,7 +1,7 @@
 #include "print/dialog/preview_run.h"
 
-#include "platform/text/strings.h"
 #include "document/admi.h"
+#include "platform/text/strings.h"
 #include "print/dialog/report_builders.h"
 
 #include <QUuid>
@@ -96,6 +96,11 @@ void viewpro_run::visi()
     if (e.temp_folder.empty()) e.temp_folder = env_.temp_folder;
     e.save_pdf = [this](const fs::path& file) {
         return job_.printcontrol.savepdf(file.string(), "", text::rtrim(subject()));
+    };
+    // The next upload from this preview proposes the name that worked.
+    e.remember_name = [this](const std::string& name) {
+        env_.visi.inlognaam = name;
+        if (env_.visi.remember_name) env_.visi.remember_name(name);
     };
     visi_upload(job_.options.domdocument, e);
 }

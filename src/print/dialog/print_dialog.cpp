@@ -242,8 +242,10 @@ bool print_dialog::setup()
     }
     if (statement_kind(kind_.kind) && env_.session && env_.make_admi && env_.store) {
         admi_ = env_.make_admi();
-        statement_ = std::make_unique<statement_print>(*env_.session, *admi_, *env_.store, o,
-                                                       env_.statement_doc, env_.statement);
+        statement_document d = env_.statement_doc;
+        if (env_.document) d.postext = initpostext(env_.document->bestek_rows());
+        statement_ = std::make_unique<statement_print>(*env_.session, *admi_, *env_.store, o, d,
+                                                       env_.statement);
         share_->administration = admi_.get();
         if (!statement_->open(kind_.kind)) {
             share_->administration = nullptr;

@@ -150,6 +150,7 @@ bool statement_print::open_termijnstaat()
     o_.a_overdik = stored_flag(store_, "a_overdik", 0);
     o_.a_overzichtbetalingen = stored_flag(store_, "a_overzichtbetalingen", 0);
     o_.a_kop2 = "Termijn";
+    o_.a_postext = doc_.postext;
     page.lntonen = std::clamp(stored_int(store_, "a_lntonen", 1), 1, 4);
     page.splitsen = o_.a_termijnapartover == 1;
     if (doc_.s_deelopdracht) {
@@ -206,6 +207,7 @@ bool statement_print::open_afrekenstaat(const std::string& kind)
     o_.a_vapart = stored_flag(store_, "a_vapart", 0);
     o_.a_overzichtbetalingen = stored_flag(store_, "a_overzichtbetalingen", 0);
     o_.a_verwachting = 0;
+    o_.a_postext = doc_.postext;
     page.voorblad = leesvoorblad(window_admi(), kind == "eindafrekening" ? "VBEIN" : "VBAFR", "0");
     return true;
 }

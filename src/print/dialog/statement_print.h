@@ -38,6 +38,7 @@ struct statement_document
     bool admi_isrisico = false;
     std::string a_afrekenstaat; // the day the final account was fixed; empty while not
     std::string besteknummer;
+    int postext = 0; // 1 when an item carries an alternative item number (`initpostext`)
 };
 
 struct statement_env

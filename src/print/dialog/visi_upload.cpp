@@ -21,8 +21,9 @@ struct temp_pdf
 {
     fs::path file;
     explicit temp_pdf(const fs::path& folder)
-        : file(folder / ("_visi" + QUuid::createUuid().toString(QUuid::Id128).left(12).toStdString() +
-                         ".pdf"))
+        : file(folder /
+               ("_visi" + QUuid::createUuid().toString(QUuid::Id128).left(12).toStdString() +
+                ".pdf"))
     {
     }
     ~temp_pdf()
@@ -37,17 +38,18 @@ bool starts_with(const std::string& s, const char* prefix)
     return s.rfind(prefix, 0) == 0;
 }
 
-std::optional<std::string> soap(const std::string& url, const std::string& operation,
+std::optional<std::string> soap(const net::options& o, const std::string& url,
+                                const std::string& operation,
                                 const std::vector<std::pair<std::string, std::string>>& arguments,
                                 std::string& fault)
 {
-    const net::response wsdl = net::get(url);
+    const net::response wsdl = net::get(url, o);
     const auto service = wsdl.ok() ? net::read_wsdl(wsdl.body) : std::nullopt;
     if (!service) {
         fault = wsdl.message.empty() ? "De webservice is niet bekend." : wsdl.message;
         return std::nullopt;
     }
-    const net::soap_answer a = net::soap_call(*service, operation, arguments);
+    const net::soap_answer a = net::soap_call(*service, operation, arguments, o);
     if (!a.fault.empty()) fault = a.fault;
     return a.result;
 }
@@ -62,11 +64,11 @@ bool attach(std::string& message, const statement_upload_env& env)
     const temp_pdf pdf(env.temp_folder);
     if (!env.save_pdf || !env.save_pdf(pdf.file).empty()) return false;
     std::ifstream in(pdf.file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(in)),
+                            std::istreambuf_iterator<char>());
     xml::node attachment = root.append_element("attachments").append_element("attachment");
     attachment.set_attribute("filename", "termijnstaat.pdf");
-    attachment.append_text(
-        QByteArray::fromStdString(bytes).toBase64().toStdString());
+    attachment.append_text(QByteArray::fromStdString(bytes).toBase64().toStdString());
     message = doc.serialise_without_declaration();
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
         message.pop_back();
@@ -92,12 +94,17 @@ void visi_upload(std::string& message, const statement_upload_env& env)
         return fail("Het plaatsen op het klembord is niet gelukt.");
     }
     if (env.visiurl.empty()) return fail("De webservice is niet bekend.");
-    const auto call = env.call ? env.call : soap;
+    const net::options o = env.request_options ? env.request_options() : net::options{};
+    auto call = env.call;
+    if (!call)
+        call = [&o](const std::string& url, const std::string& operation,
+                    const std::vector<std::pair<std::string, std::string>>& arguments,
+                    std::string& f) { return soap(o, url, operation, arguments, f); };
     std::string fault;
     std::optional<std::string> token;
     try {
-        token = call(env.visiurl, "AuthenticateUser", {{"name", name}, {"password", password}},
-                     fault);
+        token =
+            call(env.visiurl, "AuthenticateUser", {{"name", name}, {"password", password}}, fault);
     } catch (const std::exception&) {
         token.reset();
     }

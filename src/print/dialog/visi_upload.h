@@ -4,6 +4,8 @@
 // message posted to the VISI clipboard service (`AuthenticateUser`, `PostToClipboard`)
 // over SOAP from the service description of the setting `visiurl`.
 
+#include "platform/net/http.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,6 +26,8 @@ struct statement_upload_env
     // The previewed pages written as PDF to the file; an empty text when written.
     std::function<std::string(const std::filesystem::path&)> save_pdf;
     std::filesystem::path temp_folder;
+    // The program's request options (proxy, trusted CAs) for the default SOAP calls.
+    std::function<net::options()> request_options;
     // The service's operation called with its arguments: its answer text, nothing when
     // it gave none. `fault` receives a fault of the set-up. Default: SOAP over the
     // service description at `visiurl`.

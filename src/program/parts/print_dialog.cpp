@@ -26,6 +26,7 @@
 #include "print/dialog/forms/viewpro.h"
 #include "print/dialog/report_builders.h"
 #include "print/layouts/nacalculatie_lines.h"
+#include "program/parts/program_proxy.h"
 #include "reports/admin/admi_report.h"
 #include "reports/bestek/bestek_builders.h"
 #include "reports/bestek/calc_report.h"
@@ -338,6 +339,9 @@ viewpro_env preview_env(application& app, frmbestek* w)
         if (app.settings) app.settings->setdefaultvalue("visiinlognaam", xbase::value(name));
     };
     v.visiurl = leesrawini("admi", "visiurl");
+    v.request_options = [&app] {
+        return app.global ? program_request_options(*app.global) : net::options{};
+    };
     v.message = [](const std::string& text, const std::string& title, int style) {
         xakkoord(text, title, style);
     };
@@ -451,7 +455,8 @@ void open_print_dialog(application& app, const std::string& view, const std::str
     {
         const std::filesystem::path data =
             app.global ? std::filesystem::path(app.global->datadirectory) : files::data_folder();
-        env.postcalc.ukrb = files::find_nocase(data / "ukrb.dbf").value_or(std::filesystem::path());
+        env.postcalc.ukrb =
+            files::find_nocase(data / "ukrb.dbf").value_or(std::filesystem::path());
         env.postcalc.temp_folder = files::temp_folder();
         env.postcalc.username = st.username;
         env.ispelgrun = app.global && app.global->ispelgrun;

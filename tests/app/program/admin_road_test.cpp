@@ -23,7 +23,9 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "visi/loopback_service.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -37,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,14 @@ protected:
         x_screen::click(buttons.back().first + 4, rect.top() + 15);
         ASSERT_TRUE(program_->window_shown("Afdruk opslaan als pdf-bestand", 10000));
         program_->answer_file_dialog("Afdruk opslaan als pdf-bestand", file);
+    }
+
+    // The printer dialog of "Afdrukken", when it is open.
+    unsigned long printer_dialog() const
+    {
+        for (const char* title : {"Print", "Afdrukken"})
+            if (const unsigned long w = x_screen::window_of(program_->pid(), title, 0)) return w;
+        return 0;
     }
 
     virtual bool definitive() const { return true; }
@@ -617,8 +628,8 @@ protected:
         xbase::session s;
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        xbase::table& a = s.open(
-            document.parent_path() / (document.stem().string() + "admi.bwk"), "admi", o);
+        xbase::table& a =
+            s.open(document.parent_path() / (document.stem().string() + "admi.bwk"), "admi", o);
         a.append_blank();
         a.set("post", xbase::value(std::string("OPM")));
         a.set("verwacht", xbase::value(1.0));
@@ -739,8 +750,8 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
     const QImage upright = x_screen::settled();
     keep(upright, "variance-next");
-    EXPECT_FALSE(landscape_sheet(
-        upright, x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000))))
+    EXPECT_FALSE(landscape_sheet(upright, x_screen::geometry_of(x_screen::window_of(
+                                              program_->pid(), "Afdrukvoorbeeld", 5000))))
         << "the stored orientation is still portrait";
     close_preview_and_end();
 }
@@ -793,6 +804,221 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     xbase::table& a = s.open(admi, "admi", {});
     for (a.go_top(); !a.eof(); a.skip())
         EXPECT_NE(text::rtrim(a.get("post").as_string()), "0002");
+}
+
+// "Afdrukken" in the preview of period 2, a period not yet fixed: the printer dialog comes
+// first, and cancelled it fixes nothing: no question "Termijn definitief maken", and the
+// saved administration has no period 2.
+TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
+{
+    x_screen::settled();
+    statement_from_the_preview_menu();
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Termijnstaat", 15000));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    const QRect rect =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    const QImage shown = x_screen::settled();
+    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
+                                                rect.left(), rect.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 8u);
+    // "Afdrukken" is the last captioned button, just before "PDF".
+    x_screen::click(buttons[buttons.size() - 2].first + 4, rect.top() + 15);
+    ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 10000))
+        << "the printer is asked first";
+    keep(x_screen::settled(), "printer-dialog");
+    x_keyboard::focus(printer_dialog());
+    x_screen::press({"Escape"});
+    ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 10000));
+    QThread::msleep(2000);
+    EXPECT_FALSE(program_->window_shown("Termijn definitief maken", 0))
+        << "a cancelled print asks nothing";
+    keep(x_screen::settled(), "printer-cancelled");
+    close_preview_and_end();
+
+    const fs::path admi = admi_table_of(document);
+    ASSERT_FALSE(admi.empty());
+    xbase::session s;
+    xbase::table& a = s.open(admi, "admi", {});
+    for (a.go_top(); !a.eof(); a.skip())
+        EXPECT_NE(text::rtrim(a.get("post").as_string()), "0002") << "period 2 was fixed";
+}
+
+// "Staat van afrekening..." with "Prognose-afrekenstaat afdrukken" ticked: the preview's
+// "Afdrukken" prints it as any report, straight to the printer dialog, and never asks to
+// fix it.
+TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
+{
+    x_screen::settled();
+    from_the_preview_menu(6);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    const QRect d =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
+    const QImage before = x_screen::settled();
+    x_screen::click(d.left() + 29, d.top() + 240); // "Prognose-afrekenstaat afdrukken"
+    const QImage ticked = x_screen::settled();
+    keep(ticked, "prognosis-dialog");
+    ASSERT_GT(
+        screen_judge::changed_share(before, ticked, QRect(d.left() + 20, d.top() + 230, 20, 20)),
+        0.01)
+        << "the box is ticked (dialog at " << d.x() << "," << d.y() << ")";
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the prognosis is previewed";
+    const QRect rect =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    const QImage shown = x_screen::settled();
+    keep(shown, "prognosis-preview");
+    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
+                                                rect.left(), rect.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 8u);
+    x_screen::click(buttons[buttons.size() - 2].first + 4, rect.top() + 15); // "Afdrukken"
+    ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 10000));
+    x_keyboard::focus(printer_dialog());
+    x_screen::press({"Return"}); // printed to the dialog's file
+    ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 10000));
+    QThread::msleep(2500);
+    keep(x_screen::settled(), "prognosis-printed");
+    EXPECT_FALSE(program_->window_shown("Staat van afrekening definitief maken", 0))
+        << "a prognosis is never offered to fixing";
+    close_preview_and_end();
+}
+
+// With VISI exchange on in the INI and the clipboard service's address set, the preview of
+// period 2 offers "Visi": the shared log-in asked, a password holding "|" logs in, the
+// statement goes to the clipboard with its PDF; the second upload proposes the name that
+// worked, sends the same PDF and the address the service answers is opened by the desktop
+// (a recording "xdg-open"); a wrong password is refused with the Part's text.
+TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_pdf)
+{
+    const std::string address = "https://visi.test/klembord?id=7";
+    visi_test::statement_clipboard service("ge|heim", "OK, geplaatst\n" + address);
+    EXPECT_EQ(program_->end(), 0);
+    // The desktop's opener on the program's path records what it is asked to open.
+    const fs::path bin = root_ / "bin", opened = root_ / "opened.txt";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$@\" >> '" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    struct path_back
+    {
+        QByteArray value;
+        ~path_back() { qputenv("PATH", value); }
+    } keep_path{path};
+    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+    // VISI on, the service's address, and a settings folder of the test's own: the name
+    // that worked is kept there, not in the program folder's table.
+    const fs::path ini = root_ / "run" / "tarnok.ini", settings = root_ / "run" / "settings";
+    fs::create_directories(settings);
+    const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path() / "rawdata";
+    for (const char* file : {"settings.dbf", "settings.fpt", "settings.cdx"})
+        if (fs::exists(program_folder / file))
+            fs::copy_file(program_folder / file, settings / file);
+    std::string text;
+    {
+        std::ifstream in(ini);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    text.replace(text.find("[zoekpaden]\n"), 12,
+                 "[zoekpaden]\ndefault=" + settings.string() + "\n");
+    std::ofstream(ini) << text << "[admi]\nvisi=1\nvisiurl=" << service.url("/wsdl") << "\n";
+    start();
+    x_screen::settled();
+    statement_from_the_preview_menu();
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Termijnstaat", 15000)) << "the difference is shown";
+    x_screen::press({"Return"});
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    const QRect rect = x_screen::geometry_of(preview);
+    const QImage shown = x_screen::settled();
+    keep(shown, "visi-preview");
+    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
+                                                rect.left(), rect.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 9u) << "\"Visi\" follows \"PDF\"";
+    const QPoint visi(buttons.back().first + 4, rect.top() + 15);
+
+    // One upload: "Visi", the log-in answered with `name` (typed when asked) and `password`.
+    auto upload = [&](const char* name, const char* password) {
+        x_screen::click(visi.x(), visi.y());
+        ASSERT_TRUE(program_->window_shown("Inloggen Visi", 10000)) << "the log-in is asked";
+        keep(x_screen::settled(), "visi-login");
+        x_keyboard::focus(x_screen::window_of(program_->pid(), "Inloggen Visi", 5000));
+        if (*name) {
+            x_keyboard::type(name);
+            x_screen::press({"Tab"});
+            QThread::msleep(400); // the box selects its text once focused
+        }
+        // Key by key, the bar by its keysym.
+        for (const QChar c : QString(password)) {
+            x_screen::press({c == '|' ? QString("bar") : QString(c)});
+            QThread::msleep(60);
+        }
+        QThread::msleep(300);
+        keep(x_screen::settled(), "visi-typed");
+        x_screen::press({"Return"});
+    };
+    upload("jan", "ge|heim");
+    ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 1; }, 15000))
+        << service.log().substr(0, 400);
+    ASSERT_TRUE(program_->window_shown("Termijnstaat", 10000)) << "the placed message is shown";
+    keep(x_screen::settled(), "visi-placed");
+    x_screen::press({"Return"});
+    QThread::msleep(800);
+
+    upload("", "ge|heim"); // the name that worked is proposed
+    ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 2; }, 15000))
+        << service.log().substr(0, 400);
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] {
+            std::ifstream in(opened);
+            std::string line;
+            return std::getline(in, line) && line == address;
+        },
+        10000))
+        << "the answered address is opened by the desktop";
+    EXPECT_FALSE(program_->window_shown("Termijnstaat", 1000)) << "an address shows no box";
+
+    upload("", "fout");
+    EXPECT_TRUE(program_->window_shown("Visi", 10000)) << "\"Het aanmelden is niet gelukt.\"";
+    keep(x_screen::settled(), "visi-refused");
+    x_screen::press({"Return"});
+    QThread::msleep(800);
+
+    const std::string log = service.log();
+    EXPECT_NE(log.find("AuthenticateUser jan ok"), std::string::npos) << log.substr(0, 400);
+    EXPECT_NE(log.find("AuthenticateUser jan refused"), std::string::npos)
+        << "the second and third log-in proposed \"jan\"";
+    const auto posts = service.posts();
+    ASSERT_EQ(posts.size(), 2u) << "the refused log-in posts nothing";
+    EXPECT_EQ(posts[0], posts[1]) << "both uploads send the same PDF";
+    ASSERT_EQ(posts[0].rfind("jan raveRovoduda 1 ", 0), 0u) << posts[0].substr(0, 80);
+    const QByteArray pdf = QByteArray::fromBase64(QByteArray::fromStdString(posts[0].substr(19)),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << pdf.left(40).toStdString();
+    const fs::path file = work_ / "klembord.pdf";
+    std::ofstream(file, std::ios::binary).write(pdf.constData(), pdf.size());
+    const auto info = pdf_tools::info(file.string());
+    EXPECT_GE(std::atoi(info.count("Pages") ? info.at("Pages").c_str() : "0"), 1);
+    const std::string words =
+        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(file.string()) + " -");
+    EXPECT_NE(words.find("Termijn 2"), std::string::npos) << words.substr(0, 1500);
+
+    close_preview_and_end();
+    // The name is kept as the user's setting; the password nowhere.
+    std::vector<std::string> kept;
+    xbase::session s;
+    xbase::table& t = s.open(settings / "settings.dbf", "settings", {});
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string value = text::rtrim(t.get("waardekort").as_string()) +
+                                  text::rtrim(t.get("waardelang").as_string());
+        if (text::lower(text::rtrim(t.get("key").as_string())) == "visiinlognaam")
+            kept.push_back(value);
+        EXPECT_EQ(value.find("heim"), std::string::npos) << "a password in the settings";
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"jan"});
 }
 
 // The administration with an hours-registration project code offers the post-calculations:
@@ -886,9 +1112,9 @@ protected:
         const fs::path run = root / "run", settings = root / "settings";
         fs::create_directories(run);
         copy_sample_folders(run / "data", settings);
-        std::ofstream(run / "tarnok.ini") << "[zoekpaden]\ndata=" << (run / "data").string()
-                                          << "\ndefault=" << settings.string()
-                                          << "\n[module]\npelgrun=1\n";
+        std::ofstream(run / "tarnok.ini")
+            << "[zoekpaden]\ndata=" << (run / "data").string() << "\ndefault=" << settings.string()
+            << "\n[module]\npelgrun=1\n";
         table = settings / "settings.dbf";
         own_logo = root / "logo" / "eigen logo.bmp";
         fs::create_directories(own_logo.parent_path());
@@ -950,9 +1176,8 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     EXPECT_EQ(bon_text.find("Bladnr."), std::string::npos) << bon_text;
 
     // Its second button, "Afdrukinstellingen", back to the dialog; the supplier let go.
-    const auto buttons =
-        ink_runs(voucher, shown_at.top() + 4, shown_at.top() + 26, shown_at.left(),
-                 shown_at.left() + 700, 6);
+    const auto buttons = ink_runs(voucher, shown_at.top() + 4, shown_at.top() + 26,
+                                  shown_at.left(), shown_at.left() + 700, 6);
     ASSERT_GE(buttons.size(), 8u);
     x_screen::click(buttons[1].first + 4, shown_at.top() + 15);
     ASSERT_TRUE(eventually(

@@ -8,12 +8,16 @@
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/engine/host_double.h"
+#include "tests/visi/loopback_service.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QTemporaryDir>
 
 #include <deque>
+#include <fstream>
+#include <sstream>
 
 namespace tarnok {
 namespace {
@@ -118,7 +122,7 @@ struct final_print : ::testing::Test
         };
     }
     static std::vector<const printsurface::text_run*> texts(const printsurface::page& p,
-                                                           const std::string& t)
+                                                            const std::string& t)
     {
         std::vector<const printsurface::text_run*> out;
         for (const auto& op : p.operations)
@@ -147,7 +151,8 @@ TEST_F(final_print, a_concept_then_definitive_in_one_preview_leaves_a_white_box)
     r.afdrukken();
     const auto& pages = r.job().printcontrol.vsprint.pages().pages();
     ASSERT_EQ(pages.size(), 2u);
-    for (const auto& p : pages) EXPECT_EQ(texts(p, "(CONCEPT)").size(), 1u);
+    for (const auto& p : pages)
+        EXPECT_EQ(texts(p, "(CONCEPT)").size(), 1u);
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(r.fixed_answer, -1);
 
@@ -251,7 +256,9 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
     options.afdruk = "week";
     options.documenten = {"a.pdf", "", "b.doc"};
     std::vector<std::string> seen;
+    int mailed = 0;
     viewpro_env e = env();
+    e.verzenden = [&](const std::string&, const std::string&, const std::string&) { ++mailed; };
     e.documentafdrukken = [&](const std::string& f, bool registratie, const std::string& printer) {
         seen.push_back(f + (registratie ? " registratie " : " ") + printer);
     };
@@ -259,15 +266,19 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
     struct view_case
     {
         const char* name;
-        bool preview, pdf;
+        bool preview, pdf, mail;
         std::vector<std::string> expected;
     };
-    for (const view_case& c : {view_case{"a print without preview", false, false, both},
-                               view_case{"the preview's Afdrukken", true, false, both},
-                               view_case{"a PDF", false, true, {}}}) {
+    for (const view_case& c :
+         {view_case{"a print without preview", false, false, false, both},
+          view_case{"the preview's Afdrukken", true, false, false, both},
+          view_case{"a PDF", false, true, false, {}},
+          view_case{"a mailed PDF", false, false, true, {}}}) {
         seen.clear();
+        mailed = 0;
         options.preview = c.preview;
         options.pdf = c.pdf;
+        options.pdfzenden = c.mail;
         options.pdfbestand = (folder / "week.pdf").string();
         viewpro_run r(e, options, cells, rows);
         printer(r);
@@ -275,7 +286,184 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
         r.start(3, "Weekrapport");
         if (c.preview) r.afdrukken();
         EXPECT_EQ(seen, c.expected) << c.name;
+        EXPECT_EQ(mailed, c.mail ? 1 : 0) << c.name;
     }
+}
+
+} // namespace tarnok
+
+// The preview's VISI upload of the two-page statement against a loopback stand-in of the
+// clipboard service (tests/visi/fixtures/statement_clipboard.py), through the service
+// description and SOAP calls the program makes.
+namespace tarnok {
+namespace {
+
+struct visi_upload_run : final_print
+{
+    std::string login = "jan|ge|heim";
+    std::vector<std::string> boxes, opened, remembered;
+
+    viewpro_env upload_env(const std::string& url)
+    {
+        viewpro_env e = env();
+        statement_upload_env& v = e.visi;
+        v.login = [this](const std::string& name, const std::string&, const std::string& caption) {
+            boxes.push_back("login " + name + " " + caption);
+            return login;
+        };
+        v.inlognaam = "oud";
+        v.remember_name = [this](const std::string& n) { remembered.push_back(n); };
+        v.visiurl = url;
+        v.message = [this](const std::string& t, const std::string& title, int style) {
+            boxes.push_back(title + "|" + std::to_string(style) + "|" + t);
+        };
+        v.open_address = [this](const std::string& a) { opened.push_back(a); };
+        return e;
+    }
+    void SetUp() override
+    {
+        final_print::SetUp();
+        options.domdocument = "<raveRovoduda xmlns=\"urn:x\"><metaData/></raveRovoduda>";
+    }
+};
+
+} // namespace
+
+TEST_F(visi_upload_run, two_uploads_around_a_mark_send_one_pdf_of_both_pages)
+{
+    visi_test::statement_clipboard service("ge|heim", "OK, geplaatst");
+    administration.answers = {-1};
+    viewpro_run r(upload_env(service.url("/wsdl")), options, cells, rows);
+    printer(r);
+    ASSERT_TRUE(r.start(3, "Termijnstaat"));
+    ASSERT_TRUE(r.visi_offered());
+    r.visi();
+    r.afdrukken(); // "(CONCEPT)" laid on the pages
+    r.visi();
+    const std::string placed =
+        "Termijnstaat|64|De termijnstaat is op het klembord van Z&P Visi geplaatst.";
+    EXPECT_EQ(boxes, (std::vector<std::string>{"login oud Inloggen Visi", placed,
+                                               "login jan Inloggen Visi", placed}))
+        << "the second upload proposes the name that worked";
+    EXPECT_EQ(remembered, (std::vector<std::string>{"jan", "jan"}));
+    const std::string log = service.log();
+    EXPECT_NE(log.find("AuthenticateUser jan ok"), std::string::npos) << log;
+    EXPECT_EQ(log.find("heim"), std::string::npos) << "the password is not logged: " << log;
+    const auto sent = service.posts();
+    ASSERT_EQ(sent.size(), 2u) << log;
+    EXPECT_EQ(sent[0], sent[1]) << "the second upload sends the same attachment";
+    ASSERT_EQ(sent[0].rfind("jan raveRovoduda 1 ", 0), 0u) << sent[0].substr(0, 80);
+    const QByteArray pdf = QByteArray::fromBase64(QByteArray::fromStdString(sent[0].substr(19)),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << pdf.left(40).toStdString();
+    const fs::path file = folder / "gepost.pdf";
+    std::ofstream(file, std::ios::binary).write(pdf.constData(), pdf.size());
+    const auto info = pdf_tools::info(file.string());
+    EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "2");
+    EXPECT_EQ(info.count("Subject") ? info.at("Subject") : "", "B-2026-01");
+    const std::string words =
+        pdf_tools::run("pdftotext " + pdf_tools::quoted(file.string()) + " -");
+    EXPECT_NE(words.find("Post 010010"), std::string::npos) << words;
+    EXPECT_EQ(words.find("(CONCEPT)"), std::string::npos) << "the pages as first previewed";
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().extension() == ".pdf" && e.path() != file, false)
+            << "left behind: " << e.path();
+}
+
+TEST_F(visi_upload_run, the_services_answers_and_failures_through_its_description)
+{
+    struct service_case
+    {
+        const char* name;
+        std::string login, answer, path;
+        std::vector<std::string> boxes, opened, remembered;
+    };
+    const std::string ask = "login oud Inloggen Visi";
+    for (const service_case& c : {
+             service_case{"OK with more text",
+                          "jan|ge|heim",
+                          "OK",
+                          "/wsdl",
+                          {ask, "Termijnstaat|64|De termijnstaat is op het klembord van Z&P Visi "
+                                "geplaatst."},
+                          {},
+                          {"jan"}},
+             service_case{"an address",
+                          "jan|ge|heim",
+                          "https://visi.test/klembord?id=7",
+                          "/wsdl",
+                          {ask},
+                          {"https://visi.test/klembord?id=7"},
+                          {"jan"}},
+             service_case{"a text that is no address",
+                          "jan|ge|heim",
+                          "rm -rf /",
+                          "/wsdl",
+                          {ask, "Visi|48|rm -rf /"},
+                          {},
+                          {"jan"}},
+             service_case{"a refused log-in keeps the old name",
+                          "jan|fout",
+                          "OK",
+                          "/wsdl",
+                          {ask, "Visi|48|Het aanmelden is niet gelukt."},
+                          {},
+                          {}},
+             service_case{"a name without password",
+                          "jan",
+                          "OK",
+                          "/wsdl",
+                          {ask, "Visi|48|Het aanmelden is niet gelukt."},
+                          {},
+                          {}},
+             service_case{"an empty answer of the clipboard",
+                          "jan|ge|heim",
+                          "EMPTY",
+                          "/wsdl",
+                          {ask, "Visi|48|Het plaatsen op het klembord is niet gelukt."},
+                          {},
+                          {}},
+             service_case{"a fault of the clipboard",
+                          "jan|ge|heim",
+                          "FAULT",
+                          "/wsdl",
+                          {ask, "Visi|48|Klembord vol"},
+                          {},
+                          {}},
+             service_case{"no service description at the address",
+                          "jan|ge|heim",
+                          "OK",
+                          "/geen",
+                          {ask, "Visi|48|De webservice is niet bekend."},
+                          {},
+                          {}},
+             service_case{"a cancelled log-in",
+                          "",
+                          "OK",
+                          "/wsdl",
+                          {ask, "Visi|48|Inloggegevens zijn niet ingevoerd."},
+                          {},
+                          {}},
+         }) {
+        visi_test::statement_clipboard service("ge|heim", c.answer);
+        boxes.clear();
+        opened.clear();
+        remembered.clear();
+        login = c.login;
+        viewpro_run r(upload_env(service.url(c.path)), options, cells, rows);
+        ASSERT_TRUE(r.start(3, "Termijnstaat"));
+        r.visi();
+        EXPECT_EQ(boxes, c.boxes) << c.name;
+        EXPECT_EQ(opened, c.opened) << c.name;
+        EXPECT_EQ(remembered, c.remembered) << c.name;
+    }
+    // No address set at all.
+    boxes.clear();
+    login = "jan|ge|heim";
+    viewpro_run r(upload_env(""), options, cells, rows);
+    ASSERT_TRUE(r.start(3, "Termijnstaat"));
+    r.visi();
+    EXPECT_EQ(boxes, (std::vector<std::string>{ask, "Visi|48|De webservice is niet bekend."}));
 }
 
 } // namespace tarnok

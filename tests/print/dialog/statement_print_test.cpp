@@ -43,8 +43,7 @@ TEST_F(statement_prep, the_first_period_not_fixed_is_chosen_and_its_dates_shown)
         int last, periods, chosen;
     };
     for (const row_case& c : {row_case{"none fixed", 0, 5, 1}, row_case{"1 of 5 fixed", 1, 5, 2},
-                              row_case{"3 of 5 fixed", 3, 5, 4},
-                              row_case{"all fixed", 5, 5, 5}}) {
+                              row_case{"3 of 5 fixed", 3, 5, 4}, row_case{"all fixed", 5, 5, 5}}) {
         a->last = c.last;
         a->periods.resize(std::size_t(c.periods));
         statement_print p = make();
@@ -95,7 +94,8 @@ TEST_F(statement_prep, the_previous_period_pass_leaves_what_was_earned_in_the_pe
     EXPECT_EQ(run.ntermijn, 2);
     EXPECT_EQ(run.startdatum, text::date::from_ymd(2012, 10, 29)) << "dates restored";
     EXPECT_EQ(run.startweek, " (Week 5 2012-44)");
-    for (const print_row& r : rows.rows) EXPECT_EQ(r.opmaakcode, "") << "format codes emptied";
+    for (const print_row& r : rows.rows)
+        EXPECT_EQ(r.opmaakcode, "") << "format codes emptied";
 
     // Period 1 has no pass of its own: its amounts are those up to the end.
     a->last = 0;
@@ -105,9 +105,10 @@ TEST_F(statement_prep, the_previous_period_pass_leaves_what_was_earned_in_the_pe
     first.page.lntonen = 3;
     ASSERT_TRUE(first.prepare("termijnstaat", print_view::preview, run, rows));
     EXPECT_EQ(items(rows)[0].bedrag, 1000);
-    EXPECT_EQ(std::count_if(a->calls.begin(), a->calls.end(),
-                            [](const std::string& c) { return c.starts_with("initreporttermijn2"); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(a->calls.begin(), a->calls.end(),
+                      [](const std::string& c) { return c.starts_with("initreporttermijn2"); }),
+        1);
 }
 
 TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
@@ -126,12 +127,13 @@ TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
     raw_line varied = head("020010", 0, 0), varied_late = head("020020", 0, 0);
     varied.versie_rb = varied_late.versie_rb = "*";
     varied.admitot = varied_late.admitot = 4;
-    a->lines[1] = {worked, over_worked, idle, over_idle, done, done_before, surcharge, discount,
-                   split_worked, split_idle, claim, rebate, varied, varied_late};
+    a->lines[1] = {worked,      over_worked, idle,     over_idle,    done,
+                   done_before, surcharge,   discount, split_worked, split_idle,
+                   claim,       rebate,      varied,   varied_late};
     // The variation agreements of the window's administration table.
     xbase::table& own = s.get("docadmi");
-    for (const auto& [item, day] : {std::pair<const char*, const char*>{"020010", "10-10-2012"},
-                                    {"020020", "10-12-2012"}}) {
+    for (const auto& [item, day] :
+         {std::pair<const char*, const char*>{"020010", "10-10-2012"}, {"020020", "10-12-2012"}}) {
         own.append_blank();
         own.set("post", xbase::value(std::string(item)));
         own.set("wijziging", xbase::value("*"));
@@ -142,8 +144,8 @@ TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
         int korting;
         std::vector<shown> expected;
     };
-    const std::vector<shown> common = {{"23", "010010", 0, 20}, {"23", "010010", 2, 20},
-                                       {"23", "010030", 0, 0}};
+    const std::vector<shown> common = {
+        {"23", "010010", 0, 20}, {"23", "010010", 2, 20}, {"23", "010030", 0, 0}};
     for (const korting_case& c :
          {korting_case{0, {{"24", "949990", 0, 0}}},
           korting_case{1, {{"24", "949990", 0, 0}, {"24", "918870", 0, 0}}}}) {
@@ -156,8 +158,8 @@ TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
         ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
         std::vector<shown> expected = common;
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        for (const shown& s : {shown{"25", "010010", 0, 20},
-                               shown{"26", "020010", 0, 0}, shown{"27", "010020", 0, 0}})
+        for (const shown& s : {shown{"25", "010010", 0, 20}, shown{"26", "020010", 0, 0},
+                               shown{"27", "010020", 0, 0}})
             expected.push_back(s);
         EXPECT_EQ(items(rows), expected) << "discount item " << c.korting;
     }
@@ -174,10 +176,10 @@ TEST_F(statement_prep, only_the_back_page_keeps_the_parts_above_the_items_and_on
     report_context run;
     print_rows rows;
     ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
-    EXPECT_EQ(items(rows), (std::vector<shown>{{"", "", 0, 0},
-                                               {"25", "010010", 0, 10},
-                                               {"27", "00", 0, 7},
-                                               {"29", "00", 0, -3}}));
+    EXPECT_EQ(
+        items(rows),
+        (std::vector<shown>{
+            {"", "", 0, 0}, {"25", "010010", 0, 10}, {"27", "00", 0, 7}, {"29", "00", 0, -3}}));
     EXPECT_EQ(o.a_tonen, 4);
     EXPECT_EQ(o.afdruk, "termijn");
 }
@@ -194,7 +196,8 @@ TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_
     doc.admi_inhouding = true;
     doc.admi_inhoudingbedrag = -250;
     for (const vat_case& c :
-         {vat_case{"ends 30 September 2012", 1, text::date::from_ymd(2012, 9, 30), 19.0, 250, 142.5},
+         {vat_case{"ends 30 September 2012", 1, text::date::from_ymd(2012, 9, 30), 19.0, 250,
+                   142.5},
           vat_case{"ends 1 October 2012", 1, text::date::from_ymd(2012, 10, 1), 21.0, 250, 157.5},
           vat_case{"period 2 keeps no retention", 2, text::date::from_ymd(2012, 11, 25), 21.0, 0,
                    210}}) {
@@ -268,9 +271,10 @@ TEST_F(statement_prep, refusals_before_anything_is_worked_out)
                        "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
           refusal_case{"no print date in a read-only document", true, 3, 2, false,
                        "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
-          refusal_case{"a period skipped", false, 1, 3, true,
-                       "Termijn|48|U heeft een termijn nog niet afgedrukt.\nPrint eerst termijn 2 en "
-                       "daarna deze termijn."},
+          refusal_case{
+              "a period skipped", false, 1, 3, true,
+              "Termijn|48|U heeft een termijn nog niet afgedrukt.\nPrint eerst termijn 2 en "
+              "daarna deze termijn."},
           refusal_case{"no print date prints any period", false, 0, 4, false, ""},
           refusal_case{"a fixed period in a read-only document", true, 3, 2, true, ""}}) {
         boxes.clear();
@@ -299,10 +303,11 @@ TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
         const char* mark;
         bool fixed;
     };
-    for (const mark_case& c :
-         {mark_case{print_view::print, 1, "", true}, mark_case{print_view::print, 0, "(KOPIE)", true},
-          mark_case{print_view::print, -1, "(CONCEPT)", true},
-          mark_case{print_view::preview, 0, "", false}, mark_case{print_view::pdf, 0, "", false}}) {
+    for (const mark_case& c : {mark_case{print_view::print, 1, "", true},
+                               mark_case{print_view::print, 0, "(KOPIE)", true},
+                               mark_case{print_view::print, -1, "(CONCEPT)", true},
+                               mark_case{print_view::preview, 0, "", false},
+                               mark_case{print_view::pdf, 0, "", false}}) {
         a->calls.clear();
         a->save_answer = c.answer;
         statement_print p = make();
@@ -340,7 +345,8 @@ TEST_F(statement_prep, final_account_refused_without_start_of_work)
     zp.set("tekst", xbase::value(""));
     EXPECT_FALSE(make().open("afrekenstaat"));
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(statuses[0], "Fout: Er is nog geen aanvangsdatum ingevoerd bij [Bestand - Eigenschappen]");
+    EXPECT_EQ(statuses[0],
+              "Fout: Er is nog geen aanvangsdatum ingevoerd bij [Bestand - Eigenschappen]");
 }
 
 TEST_F(statement_prep, final_account_takes_the_typed_amounts_and_a_prognosis_is_never_fixed)
@@ -387,6 +393,53 @@ TEST_F(statement_prep, the_closing_account_adds_a_risk_settlement_of_500_or_more
             << "whole contract, never fixed";
         EXPECT_EQ(o.a_kop, "Eindafrekening");
     }
+}
+
+} // namespace tarnok
+
+#include "dialog_doubles.h"
+#include "print/dialog/print_dialog.h"
+#include "tests/platform/rtf/gui_app.h"
+
+namespace tarnok {
+
+// "Alternatief postnummer afdrukken" opens ticked only when an item's text line carries an
+// alternative item number, for the progress statement and the final account alike.
+TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
+{
+    ensure_gui_app();
+    struct postext_case
+    {
+        const char* name;
+        std::string bestekdeel, postext;
+        double regelnr;
+        int expected;
+    };
+    for (const char* kind : {"termijnstaat", "afrekenstaat"})
+        for (const postext_case& c :
+             {postext_case{"an item with one", "23", "A-12", 1, 1},
+              postext_case{"a blank one", "23", "   ", 1, 0},
+              postext_case{"on a later text line only", "23", "A-12", 2, 0},
+              postext_case{"outside the items", "27", "A-12", 1, 0}}) {
+            document_double document;
+            bestek_row row;
+            row.bestekdeel = c.bestekdeel;
+            row.regelnr = c.regelnr;
+            row.postext = c.postext;
+            document.rows = {row};
+            print_dialog_env e;
+            e.document = &document;
+            e.store = &store;
+            e.session = &s;
+            e.make_admi = [this]() -> std::unique_ptr<admi> {
+                return std::make_unique<recording_admi>(s, folder());
+            };
+            e.statement_doc = doc;
+            e.statement = env;
+            print_dialog d(e, "preview", kind);
+            ASSERT_TRUE(d.setup()) << kind << ": " << c.name;
+            EXPECT_EQ(d.SETTINGS1.a_postext, c.expected) << kind << ": " << c.name;
+        }
 }
 
 } // namespace tarnok

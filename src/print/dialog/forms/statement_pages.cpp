@@ -7,23 +7,56 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarnok {
 
 namespace {
 
+// An amount box entered selects its whole content, so that typing replaces it.
+struct select_on_entry : QObject
+{
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                // After the focus has settled, or the click that brought it places the caret.
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    }
+};
+
+// Ten digits before and two after a decimal comma, as Dutch users write amounts; no
+// thousands points, which would read as another number.
 QLineEdit* amount_box(QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     auto* v = new QDoubleValidator(-9999999999.99, 9999999999.99, 2, e);
     v->setNotation(QDoubleValidator::StandardNotation);
-    v->setLocale(QLocale::c());
+    QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    dutch.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    v->setLocale(dutch);
     e->setValidator(v);
+    e->installEventFilter(new select_on_entry(e));
     return e;
+}
+
+// The statement keeps its amounts with a decimal point.
+QString shown_amount(const std::string& amount)
+{
+    return QString::fromStdString(amount).replace('.', ',');
+}
+
+std::string typed_amount(const QLineEdit& box)
+{
+    return box.text().replace(',', '.').toStdString();
 }
 
 } // namespace
@@ -163,8 +196,8 @@ void page_statement::refresh()
             Optiongroup1[std::size_t(i)]->setChecked(o.a_samenvattingcijfers == i + 1);
     if (txtKop)
         txtKop->setText(QString::fromStdString(kind_ == "termijnstaat" ? o.a_kop2 : o.a_kop));
-    if (st && txtAfgerekend) txtAfgerekend->setText(QString::fromStdString(st->page.afgerekend));
-    if (st && txtOverig) txtOverig->setText(QString::fromStdString(st->page.overig));
+    if (st && txtAfgerekend) txtAfgerekend->setText(shown_amount(st->page.afgerekend));
+    if (st && txtOverig) txtOverig->setText(shown_amount(st->page.overig));
     if (st && kind_ == "overzichttermijnen" && !st->page.kennis_shown) {
         boxes["a_overzichtafreken"]->hide();
         boxes["a_afrekengeen10procent"]->hide();
@@ -191,8 +224,8 @@ void page_statement::read()
         for (int i = 0; i < 4; ++i)
             if (Optiongroup1[std::size_t(i)]->isChecked()) o.a_samenvattingcijfers = i + 1;
     if (txtKop) (kind_ == "termijnstaat" ? o.a_kop2 : o.a_kop) = txtKop->text().toStdString();
-    if (st && txtAfgerekend) st->page.afgerekend = txtAfgerekend->text().toStdString();
-    if (st && txtOverig) st->page.overig = txtOverig->text().toStdString();
+    if (st && txtAfgerekend) st->page.afgerekend = typed_amount(*txtAfgerekend);
+    if (st && txtOverig) st->page.overig = typed_amount(*txtOverig);
 }
 
 page_cover::page_cover(print_dialog& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog)

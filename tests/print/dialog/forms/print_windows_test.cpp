@@ -4,11 +4,11 @@
 #include "menus/kelm.h"
 #include "platform/printsurface/preview.h"
 #include "platform/ui/scripted_prompter.h"
+#include "print/dialog/forms/bestek_pages.h"
 #include "print/dialog/forms/estimate_pages.h"
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/report_pages.h"
-#include "print/dialog/forms/bestek_pages.h"
 #include "print/dialog/forms/viewpro.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/dialog_doubles.h"
@@ -20,14 +20,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
-#include <QDoubleSpinBox>
-#include <QImage>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -580,4 +580,87 @@ TEST_F(print_windows, the_tariff_digits_and_the_summarys_vat_boxes_follow_the_cl
 }
 
 } // namespace
+} // namespace tarnok
+
+#include "tests/print/dialog/statement_fixture.h"
+
+namespace tarnok {
+namespace {
+
+// The periods fixed so far paid 1.234,50 in all.
+struct paid_admi : recording_admi
+{
+    using recording_admi::recording_admi;
+    bool getbedragentottermijn(int, fixed_period_sums& sums) override
+    {
+        sums.tnsubtotaal = 1000;
+        sums.tnmeerwerk = 234.5;
+        return true;
+    }
+};
+
+struct statement_window : statement_fixture, with_application
+{
+};
+
+} // namespace
+
+// The final account's amount boxes show the settled amount with a decimal comma, take a
+// typed comma and refuse a point, and the statement is prepared with the amounts typed.
+TEST_F(statement_window, the_amount_boxes_show_and_take_a_decimal_comma)
+{
+    print_dialog_env e;
+    e.store = &store;
+    e.session = &s;
+    e.statement_doc = doc;
+    e.statement = env;
+    int previews = 0;
+    recording_admi* prepared = nullptr;
+    final_account_inputs seen;
+    e.viewpro = [&](int, settings&, const std::string&, report_cells&, print_rows&) {
+        ++previews;
+        if (prepared) seen = prepared->seen_inputs; // the object goes with the dialog
+        return false;
+    };
+    e.make_admi = [this, &prepared]() -> std::unique_ptr<admi> {
+        auto made = std::make_unique<paid_admi>(s, folder());
+        prepared = made.get();
+        return made;
+    };
+    QMainWindow main;
+    main.show();
+    std::string shown_settled, shown_other, typed_settled, typed_other, selected;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        auto* settled = d.findChild<QLineEdit*>("txtAfgerekend");
+        auto* other = d.findChild<QLineEdit*>("txtOverig");
+        if (!settled || !other) {
+            ADD_FAILURE() << "no amount boxes";
+            d.reject();
+            return;
+        }
+        shown_settled = settled->text().toStdString();
+        shown_other = other->text().toStdString();
+        QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(settled, &entered);
+        QTest::qWait(50);
+        selected = settled->selectedText().toStdString();
+        for (QLineEdit* box : {settled, other})
+            box->clear();
+        QTest::keyClicks(settled, "12.345,6"); // the point is refused
+        QTest::keyClicks(other, "-10,50");
+        typed_settled = settled->text().toStdString();
+        typed_other = other->text().toStdString();
+        d.cmdAkkoord->click();
+    });
+    frmafdrukraw::open(e, "preview", "afrekenstaat", {}, &main);
+    EXPECT_EQ(shown_settled, "1234,50");
+    EXPECT_EQ(shown_other, "0,00");
+    EXPECT_EQ(selected, "1234,50") << "entered, the box selects its whole content";
+    EXPECT_EQ(typed_settled, "12345,6");
+    EXPECT_EQ(typed_other, "-10,50");
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(seen.afgerekendintermijnen, "12345.6");
+    EXPECT_EQ(seen.bedragoverige, "-10.50");
+}
+
 } // namespace tarnok
