@@ -96,6 +96,38 @@ public:
     bool invoegenravendul();
     bool invoegenrawautocad();
 
+    // The registration forms (part "60"). `invoegenregistratieformulieren`: the standard
+    // forms of the data folder's registratieformulieren put in place of the document's
+    // (asked first when it has some); in workbook mode only the heading and the standard
+    // data stay. It cannot be undone (the journal is emptied) and marks the document
+    // changed. False when declined, or when the table cannot be changed now.
+    bool invoegenregistratieformulieren();
+    // A new entry in the variation forms (the first free number from the current one in
+    // steps of 10, 100000 on a head row), the handover or groundwater list (the serial
+    // after the highest) and the drawing list (" " and three digits); its first cell
+    // opened. Nothing on a locked row; a serial past its width is refused with a message.
+    void addregistratiemeerminder() override;
+    void addregistratieoverdracht() override;
+    void addregistratietekening() override;
+    // The entry at the current row deleted after a question, from all three variation
+    // forms when it is one of theirs.
+    void delregistratieregel() override;
+
+    // The versions of a form group, kept in the companion table versie.bwk: the group's
+    // version (its head rows' number; without one, or with `last`, at least one past the
+    // highest stored), its rows stored under that version, a stored version brought back.
+    // "xx" or an empty code: the form of the current row.
+    int formulierversie(const std::string& form, bool last) override;
+    void formuliervastleggen(const std::string& form, bool no_new_version) override;
+    void formulierophalen(const std::string& form, int version) override;
+
+    // Linked documents (part "03", "DC"): a file or folder chosen and linked (a text
+    // linked already is refused); a reference removed after a question; a linked file or
+    // folder opened (a document in a window of its own, anything else by the desktop).
+    void insertdocument(bool folder = false);
+    void deldocument(const std::string& path, const std::string& number);
+    void documentopenen(const std::string& path);
+
 private:
     struct merge_state;
     bool open_memorandum(merge_state& m, const std::string& file);
@@ -133,6 +165,11 @@ private:
     void rewrite_document(const std::vector<xbase::field_def>& fields);
     bool take_documents(int action, const std::string& source);
     bool wants_documents();
+
+    // The registration forms and their versions.
+    std::string form_of(const std::string& form);
+    xbase::table* versions(bool create);
+    std::vector<long> form_rows(const std::string& group);
 
     xbase::session& s_;
     document_host& host_;
