@@ -106,6 +106,9 @@ public:
     virtual void bestek_openen(const std::string& /*path*/) {}
     // A file or folder handed to the desktop to open.
     virtual void starthelp(const std::string& /*path*/) {}
+    // The document folder setting (`bestekdirectory`), the base of an unsaved
+    // document's relative links.
+    virtual std::string bestekdirectory() { return {}; }
     // The bill-of-quantities and drawing imports the window installs.
     virtual merge_readers& readers()
     {
