@@ -34,10 +34,10 @@ void remove_unpacked(const std::filesystem::path& copy);
 
 // A table read from a template or another document (unpacked when it is a container),
 // open read-only under `alias`, closed and its unpacked copy removed however the work ends.
-class source_table
+class plan_source_table
 {
 public:
-    source_table(xbase::session& s, const std::filesystem::path& file, std::string alias,
+    plan_source_table(xbase::session& s, const std::filesystem::path& file, std::string alias,
                  bool ignore_index = false)
         : s_(s), alias_(std::move(alias))
     {
@@ -50,13 +50,13 @@ public:
         if (s_.used(alias_)) s_.close(alias_);
         table_ = &s_.open(*table_file, alias_, o);
     }
-    ~source_table()
+    ~plan_source_table()
     {
         if (table_ && s_.used(alias_)) s_.close(alias_);
         if (!unpacked_.empty()) remove_unpacked(unpacked_);
     }
-    source_table(const source_table&) = delete;
-    source_table& operator=(const source_table&) = delete;
+    plan_source_table(const plan_source_table&) = delete;
+    plan_source_table& operator=(const plan_source_table&) = delete;
     xbase::table* get() const { return table_; }
 
 private:

@@ -164,8 +164,9 @@ bool plans::invoegenregistratieformulieren()
     renewed_ = false;
     if (add_columns && !hold_exclusively(forms_title)) return false;
     t = &s_.select(host_.name());
+    // A table rewritten for the columns is a new one: the old filter does not apply to it.
     auto filter = t->filter();
-    if (renewed_) filter = {};
+    if (renewed_ || add_columns) filter = {};
     t->clear_filter();
     t->set_order("");
     for (t->go_top(); !t->eof(); t->skip(1))
@@ -184,7 +185,7 @@ bool plans::invoegenregistratieformulieren()
     const std::filesystem::path master = settings_.data_folder / "registratieformulieren.dbf";
     std::error_code e;
     if (std::filesystem::exists(master, e)) {
-        source_table source(s_, master, source_alias, true);
+        plan_source_table source(s_, master, source_alias, true);
         if (table* from = source.get()) rows = master_rows(*from);
     }
     t = &s_.select(host_.name());

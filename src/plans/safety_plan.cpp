@@ -71,11 +71,11 @@ const std::vector<field_def>& safety_columns()
 }
 
 // The templates or a chosen document, read-only under the documents' alias.
-class source_document : public source_table
+class source_document : public plan_source_table
 {
 public:
     source_document(xbase::session& s, const std::filesystem::path& file)
-        : source_table(s, file, documents_alias)
+        : plan_source_table(s, file, documents_alias)
     {
     }
 };

@@ -1,0 +1,129 @@
+// The registration forms and linked documents on a real document window (offscreen):
+// the forms come in by the command, entries come and go by the keys, a group is stored
+// and brought back through the window's content; a linked file is added and removed.
+
+#include "command_window_fixture.h"
+
+#include "document/bestek.h"
+#include "tests/free_table.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+using strings = std::vector<std::string>;
+
+class frmbestek_registration_test : public command_window_test
+{
+protected:
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        data_ = root_ / "stam";
+        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
+        make_free_table(data_ / "registratieformulieren.dbf",
+                        "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100)",
+                        {{"60", "", 0.0, "Registratieformulieren"},
+                         {"60", "10", 0.0, "Registratie meer- en minderwerk"},
+                         {"60", "15", 0.0, "Prijsvorming"},
+                         {"60", "20", 0.0, "Opdracht"}});
+        app_->global->datadirectory = data_.string();
+    }
+    // Part 60 as "key/line" in main order.
+    strings part60(tarnok::frmbestek& w)
+    {
+        strings out;
+        xbase::table& t = table(w);
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order(tarnok::document::tag_zp1);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "60")
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                              std::to_string(int(t.get("regelnr").as_number())));
+        return out;
+    }
+    long row_of(tarnok::frmbestek& w, const std::string& part, const std::string& key)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == part &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
+                return t.recno();
+        return 0;
+    }
+
+    fs::path data_;
+};
+
+TEST_F(frmbestek_registration_test, forms_come_in_and_their_entries_follow_the_keys)
+{
+    tarnok::frmbestek& w = open();
+    w.set_ischanged(false);
+    run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "15/0", "20/0"}));
+    EXPECT_TRUE(w.window_locals().isregistratie);
+    EXPECT_TRUE(w.ischanged());
+    EXPECT_TRUE(table(w).has_field("regtekst"));
+
+    // Ctrl+Insert on the form's head row adds a new entry; the other two forms copy it.
+    show_row(w, row_of(w, "60", "10"));
+    press(w, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "10100000/1", "15/0", "20/0"}));
+    press(w, Qt::Key_Escape);
+    tarnok::bestek* b = w.content();
+    ASSERT_NE(b, nullptr);
+    table(w).go(row_of(w, "60", "10100000"));
+    b->gelijk60();
+    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0",
+                                  "20100000/1"}));
+
+    // Versions: stored from the window's content, the entry gone, then brought back.
+    show_row(w, row_of(w, "60", "15"));
+    b->formuliervastleggen("xx", true);
+    EXPECT_EQ(b->formulierversie("10", true), 1);
+    EXPECT_TRUE(fs::exists(w.temporyfilename() + "versie.bwk"));
+
+    ui::scripted_prompter script;
+    script.answer(ui::button::yes);
+    {
+        const ui::scoped_prompter installed(script);
+        show_row(w, row_of(w, "60", "20100000"));
+        press(w, Qt::Key_Delete, Qt::ControlModifier);
+    }
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0].text, "Post 100000 verwijderen?");
+    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "15/0", "20/0"}));
+
+    b->formulierophalen("10", 1);
+    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0",
+                                  "20100000/1"}));
+}
+
+TEST_F(frmbestek_registration_test, a_linked_file_is_added_and_removed_by_the_commands)
+{
+    tarnok::frmbestek& w = open();
+    const fs::path letter = root_ / "brief.pdf";
+    std::ofstream(letter) << "%PDF";
+    prompts_.answer_file(ui::file_choice{letter.string()});
+    run("gcStatehandler.execute2('bestek.insertdocument')");
+    ASSERT_NE(row_of(w, "03", "DC"), 0);
+    xbase::table& t = table(w);
+    t.go(row_of(w, "03", "DC"));
+    EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "1");
+    EXPECT_TRUE(text::rtrim(t.get("tekst").as_string()).starts_with(letter.string() + "*"));
+
+    prompts_.answer(ui::button::yes);
+    const std::string command =
+        "gcStatehandler.execute2('bestek.deldocument(\"" + letter.string() + "\", \"1\")')";
+    run(command.c_str());
+    EXPECT_EQ(row_of(w, "03", "DC"), 0);
+    EXPECT_TRUE(fs::exists(letter));
+}
+
+} // namespace
