@@ -5,6 +5,7 @@
 #include "command_window_fixture.h"
 
 #include "document/bestek.h"
+#include "document/save_document.h"
 #include "tests/free_table.h"
 
 #include <fstream>
@@ -103,6 +104,52 @@ TEST_F(frmbestek_registration_test, forms_come_in_and_their_entries_follow_the_k
     b->formulierophalen("10", 1);
     EXPECT_EQ(part60(w), (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0",
                                   "20100000/1"}));
+}
+
+// The stored versions travel with the saved document: after a close and a new open,
+// version 2 comes back.
+TEST_F(frmbestek_registration_test, a_version_survives_saving_closing_and_opening_again)
+{
+    tarnok::frmbestek& w = open();
+    run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+    auto set_field = [&](const std::string& key, const char* field, const std::string& v) {
+        xbase::table& t = table(w);
+        t.go(row_of(w, "60", key));
+        t.set(field, xbase::value(v));
+        t.flush();
+    };
+    {
+        xbase::table& t = table(w);
+        t.append_blank();
+        t.set("bestekdeel", xbase::value("60"));
+        t.set("indicatief", xbase::value("10100000"));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("tekst", xbase::value("Eerste"));
+        t.flush();
+    }
+    w.content()->formuliervastleggen("xx", true);
+    set_field("10", "jaarmaand", "2");
+    set_field("10100000", "tekst", "Tweede");
+    w.content()->formuliervastleggen("xx", true);
+    set_field("10100000", "tekst", "Derde");
+    const std::string file = w.originalfilename();
+    ASSERT_TRUE(tarnok::savebestek(w));
+    ASSERT_TRUE(w.close());
+    QApplication::processEvents();
+
+    app_->doform("bestek1", {file});
+    tarnok::frmbestek* again = active();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(&*again, &w);
+    EXPECT_EQ(again->content()->formulierversie("10", true), 2);
+    table(*again).go(row_of(*again, "60", "10"));
+    again->content()->formulierophalen("xx", 1);
+    table(*again).go(row_of(*again, "60", "10100000"));
+    EXPECT_EQ(text::rtrim(table(*again).get("tekst").as_string()), "Eerste");
+    table(*again).go(row_of(*again, "60", "10"));
+    again->content()->formulierophalen("xx", 2);
+    table(*again).go(row_of(*again, "60", "10100000"));
+    EXPECT_EQ(text::rtrim(table(*again).get("tekst").as_string()), "Tweede");
 }
 
 TEST_F(frmbestek_registration_test, a_linked_file_is_added_and_removed_by_the_commands)
