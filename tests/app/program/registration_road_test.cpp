@@ -1,6 +1,6 @@
 // Linked documents in the shipped program as a user meets them: Insert › "Document..."
-// links a chosen file, whose node then shows in the structure pane, and the saved
-// document keeps the reference. Judged from the X server's pixels and the saved file.
+// links a chosen file, whose node then shows in the structure pane; Delete on the node
+// removes it after a question. Judged from the X server's pixels and the saved file.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -68,7 +68,7 @@ protected:
     real_program p{root / "run"};
 };
 
-TEST_F(registration_road, insert_document_links_the_file_and_the_pane_shows_it)
+TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes_it)
 {
     const fs::path letter = work / "docs" / "brief.pdf";
     std::ofstream(letter) << "%PDF-1.4\n";
@@ -77,16 +77,35 @@ TEST_F(registration_road, insert_document_links_the_file_and_the_pane_shows_it)
                         work));
     QThread::msleep(6000);
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
-    const QImage before = x_screen::settled();
     p.menu_item(3, 8); // "Document..."
     p.answer_file_dialog("Kies een document", letter);
     QThread::msleep(2000);
-    const QImage after = x_screen::settled();
-    keep_shot(after, "document_linked");
-    EXPECT_GT(screen_judge::changed_share(before, after, QRect(0, 90, 235, 520)), 0.001)
-        << "the structure pane did not change";
+    const QImage linked = x_screen::settled();
+    keep_shot(linked, "document_linked");
+    // "Documenten", the pane's last node, opened: the file's node shows below it.
+    x_screen::click(36, 338);
+    QThread::msleep(1200);
+    const QImage opened = x_screen::settled();
+    keep_shot(opened, "documents_opened");
+    const QRect below(40, 347, 190, 18);
+    EXPECT_GT(screen_judge::changed_share(linked, opened, below), 0.02) << "no document node";
+
+    // Delete on the node asks, and Yes takes the reference away; the file stays.
+    x_screen::click(110, 356);
+    QThread::msleep(500);
+    x_screen::press({"Delete"});
+    ASSERT_TRUE(p.window_shown("Document verwijderen", 10000)) << "nothing asked";
+    QThread::msleep(600);
+    keep_shot(x_screen::settled(), "document_remove_asked");
+    x_screen::press({"Return"});
+    QThread::msleep(1500);
+    const QImage removed = x_screen::settled();
+    keep_shot(removed, "document_removed");
+    EXPECT_LT(screen_judge::changed_share(linked, removed, below), 0.02)
+        << "the document node stays";
     EXPECT_EQ(p.end(), 0);
-    EXPECT_EQ(saved_reference(), letter.string() + "*brief.pdf");
+    EXPECT_EQ(saved_reference(), "");
+    EXPECT_TRUE(fs::exists(letter));
 }
 
 } // namespace
