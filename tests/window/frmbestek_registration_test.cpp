@@ -171,6 +171,16 @@ TEST_F(frmbestek_registration_test, a_linked_file_is_added_and_removed_by_the_co
     run(command.c_str());
     EXPECT_EQ(row_of(w, "03", "DC"), 0);
     EXPECT_TRUE(fs::exists(letter));
+
+    // "Openen..." on a linked document opens it in a window of its own.
+    const fs::path other = make_document("ander");
+    const std::string open_command =
+        "gcStatehandler.execute2('bestek.documentopenen(\"" + other.string() + "\")')";
+    run(open_command.c_str());
+    tarnok::frmbestek* opened = active();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, &w);
+    EXPECT_EQ(fs::path(opened->originalfilename()).filename(), "ander.bst");
 }
 
 } // namespace
