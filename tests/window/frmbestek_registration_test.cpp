@@ -5,6 +5,7 @@
 #include "command_window_fixture.h"
 
 #include "document/bestek.h"
+#include "grid/editors/cboversie.h"
 #include "document/save_document.h"
 #include "tests/free_table.h"
 
@@ -104,6 +105,56 @@ TEST_F(frmbestek_registration_test, forms_come_in_and_their_entries_follow_the_k
     b->formulierophalen("10", 1);
     EXPECT_EQ(part60(w), (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0",
                                   "20100000/1"}));
+}
+
+// The version box on a form's head row lists the stored versions, newest first, and a
+// pick stores what shows before it brings the picked version back.
+TEST_F(frmbestek_registration_test, the_version_box_lists_the_stored_versions_and_brings_one_back)
+{
+    tarnok::frmbestek& w = open();
+    run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+    tarnok::bestek* b = w.content();
+    ASSERT_NE(b, nullptr);
+    {
+        xbase::table& t = table(w);
+        t.append_blank();
+        t.set("bestekdeel", xbase::value("60"));
+        t.set("indicatief", xbase::value("10100000"));
+        t.set("regelnr", xbase::value(1.0));
+        t.flush();
+    }
+    for (int v = 1; v <= 3; ++v) {
+        xbase::table& t = table(w);
+        t.go(row_of(w, "60", "10"));
+        t.set("jaarmaand", xbase::value(std::to_string(v)));
+        t.go(row_of(w, "60", "10100000"));
+        t.set("tekst", xbase::value("Versie " + std::to_string(v)));
+        t.flush();
+        b->formuliervastleggen("xx", true);
+    }
+    // The forms put in again: their heads are empty, the next version is 4.
+    prompts_.answer(ui::button::yes);
+    run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+    const long head = row_of(w, "60", "10");
+    go_row(w, "60", "10", 0);
+    const tarnok::sheet& g = *w.grid_sheet();
+    click(w, g.kantlijn + 467 - g.margelinks + 5, y_of(w, head));
+    const auto placed = w.view_widget()->findChildren<tarnok::cboversie*>();
+    ASSERT_EQ(placed.size(), 1u);
+    tarnok::cboversie& box = *placed.front();
+    strings listed;
+    for (int i = 0; i < box.count(); ++i)
+        listed.push_back(box.itemText(i).toStdString());
+    EXPECT_EQ(listed, (strings{"4", "3", "2", "1"}));
+    EXPECT_EQ(box.currentText(), "4");
+    emit box.activated(2);
+    QApplication::processEvents();
+    xbase::table& t = table(w);
+    t.go(row_of(w, "60", "10100000"));
+    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Versie 2");
+    t.go(row_of(w, "60", "10"));
+    EXPECT_EQ(text::rtrim(t.get("jaarmaand").as_string()), "2");
+    EXPECT_EQ(b->formulierversie("10", true), 4) << "what showed was stored as 4";
 }
 
 // The stored versions travel with the saved document: after a close and a new open,
