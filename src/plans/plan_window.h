@@ -9,6 +9,7 @@
 #include "plans/merge_readers.h"
 
 #include <string>
+#include <vector>
 
 namespace tarnok {
 
@@ -106,6 +107,13 @@ public:
     virtual void bestek_openen(const std::string& /*path*/) {}
     // A file or folder handed to the desktop to open.
     virtual void starthelp(const std::string& /*path*/) {}
+    // `frmregistratiedocumenten`: the form chosen from `names`; empty when cancelled.
+    virtual std::string frmregistratiedocumenten(const std::vector<std::string>& /*names*/)
+    {
+        return {};
+    }
+    // `createguid`: a new GUID of 36 characters.
+    virtual std::string createguid() { return {}; }
     // The document folder setting (`bestekdirectory`), the base of an unsaved
     // document's relative links.
     virtual std::string bestekdirectory() { return {}; }

@@ -15,7 +15,9 @@
 #include "document/document_settings.h"
 #include "plans/plan_window.h"
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +130,15 @@ public:
     void deldocument(const std::string& path, const std::string& number);
     void documentopenen(const std::string& path);
 
+    // The registration workbooks: a form chosen from the templates of the data folder
+    // (".xls" or ".xlsx") and copied as the document's next version ("<id> <form> v001"),
+    // the document's workbook identifier set on the first copy (the file's stem, or a
+    // GUID while unsaved); a new version made from the template or the previous copy.
+    // A name with a path separator, ".." or a wildcard makes no copy.
+    void insertregistratiedocument();
+    void nieuweversieregistratiedocument(const std::string& name, bool present = false);
+    void registratiedocumentopenen(const std::string& path);
+
 private:
     struct merge_state;
     bool open_memorandum(merge_state& m, const std::string& file);
@@ -166,8 +177,10 @@ private:
     bool take_documents(int action, const std::string& source);
     bool wants_documents();
 
-    // The registration forms and their versions.
+    // The registration forms and their versions, and the workbook copies by version.
     std::string form_of(const std::string& form);
+    std::map<long, std::filesystem::path> workbook_copies(const std::string& name);
+    std::optional<std::filesystem::path> copy_workbook(const std::string& name, bool previous);
     xbase::table* versions(bool create);
     std::vector<long> form_rows(const std::string& group);
 
@@ -191,5 +204,9 @@ private:
 // characters (the blank giving way to the line feed when the row is full), a stretch
 // without blanks after 50 characters.
 std::vector<std::string> keuringsplan_rows(const std::string& text);
+
+// The registration-form templates of the data folder: the stems, in lower case and
+// sorted, of its ".xls" and ".xlsx" files in "Registratieformulieren".
+std::vector<std::string> registration_templates(const std::filesystem::path& data_folder);
 
 } // namespace tarnok

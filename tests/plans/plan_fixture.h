@@ -90,6 +90,15 @@ public:
     void bestektree_bijwerken() override { ++trees_rebuilt; }
     void bestek_openen(const std::string& path) override { opened_windows.push_back(path); }
     void starthelp(const std::string& path) override { desktop_opened.push_back(path); }
+    std::string frmregistratiedocumenten(const std::vector<std::string>& names) override
+    {
+        offered = names;
+        return picked;
+    }
+    std::string createguid() override { return "0f8fad5b-d9cb-469f-a165-70867728950e"; }
+    std::string bestekdirectory() override { return document_folder; }
+    std::vector<std::string> offered;
+    std::string picked, document_folder;
     int forms_inserted_shown = 0, forms_shown = 0, trees_rebuilt = 0;
     std::vector<std::string> edited, opened_windows, desktop_opened;
     std::vector<bool> document_choices;
