@@ -97,11 +97,27 @@ void frmbestek::bind_plan_methods()
     });
     bestek_methods_.bind("documentopenen", [this](const std::vector<argument>& a) {
         auto* p = dynamic_cast<plans*>(bestek_.get());
-        // A registration workbook opens through its own operation, not here.
-        if (p && !commandbar::logical_argument(a, 1))
+        if (!p) return argument(true);
+        if (commandbar::logical_argument(a, 1))
+            p->registratiedocumentopenen(commandbar::text_argument(a, 0));
+        else
             p->documentopenen(commandbar::text_argument(a, 0));
         return argument(true);
     });
+    bestek_methods_.bind("insertregistratiedocument", [this](const std::vector<argument>&) {
+        auto* p = dynamic_cast<plans*>(bestek_.get());
+        if (p && locals_ && !locals_->isreadonly) p->insertregistratiedocument();
+        return argument(true);
+    });
+    bestek_methods_.bind("nieuweversieregistratiedocument",
+                         [this](const std::vector<argument>& a) {
+                             auto* p = dynamic_cast<plans*>(bestek_.get());
+                             if (p && locals_ && !locals_->isreadonly)
+                                 p->nieuweversieregistratiedocument(
+                                     commandbar::text_argument(a, 0),
+                                     commandbar::logical_argument(a, 1));
+                             return argument(true);
+                         });
     bestek_methods_.bind("documenteigenschappen", [](const std::vector<argument>& a) {
         documenteigenschappen(commandbar::text_argument(a, 0));
         return argument(true);

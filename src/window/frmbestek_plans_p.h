@@ -5,7 +5,9 @@
 #include "document/save_document.h"
 #include "exchange/merge_imports.h"
 #include "grid/sheet.h"
+#include "plans/forms/frmregistratiedocumenten.h"
 #include "plans/forms/frmvgplaninvoegen.h"
+#include "app/procedures/paths.h"
 #include "app/procedures/file_queries.h"
 #include "app/settings/rawglobals.h"
 #include "plans/plan_window.h"
@@ -144,6 +146,11 @@ public:
         w_.app_.doform("bestek1", {path});
     }
     void starthelp(const std::string& path) override { tarnok::starthelp(path); }
+    std::string frmregistratiedocumenten(const std::vector<std::string>& names) override
+    {
+        return tarnok::frmregistratiedocumenten::ask(names, &w_);
+    }
+    std::string createguid() override { return tarnok::createguid(); }
     std::string bestekdirectory() override
     {
         return w_.app_.global ? w_.app_.global->bestekdirectory : std::string();

@@ -88,12 +88,15 @@ public:
     {
         xakkoord(text, title, 64);
     }
-    // The linked documents' operations of the window's plans; a registration workbook
-    // has its own.
+    // The linked documents' and registration workbooks' operations of the window's plans.
     void documentopenen(const std::filesystem::path& path, bool registration) override
     {
         auto* p = dynamic_cast<plans*>(w_.bestek_.get());
-        if (p && !registration) p->documentopenen(path.string());
+        if (!p) return;
+        if (registration)
+            p->registratiedocumentopenen(path.string());
+        else
+            p->documentopenen(path.string());
     }
     void deldocument(const std::filesystem::path& path, const std::string& n) override
     {

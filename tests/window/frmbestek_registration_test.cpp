@@ -6,6 +6,11 @@
 
 #include "document/bestek.h"
 #include "grid/editors/cboversie.h"
+#include "plans/forms/frmregistratiedocumenten.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include "document/save_document.h"
 #include "tests/free_table.h"
 
@@ -155,6 +160,37 @@ TEST_F(frmbestek_registration_test, the_version_box_lists_the_stored_versions_an
     t.go(row_of(w, "60", "10"));
     EXPECT_EQ(text::rtrim(t.get("jaarmaand").as_string()), "2");
     EXPECT_EQ(b->formulierversie("10", true), 4) << "what showed was stored as 4";
+}
+
+// "Registratieformulier invoegen..." shows the picker; the chosen form becomes the
+// document's first copy.
+TEST_F(frmbestek_registration_test, the_picker_lists_the_templates_and_the_choice_is_copied)
+{
+    fs::create_directories(data_ / "Registratieformulieren");
+    for (const char* name : {"Startmelding.xls", "dagrapport.xlsx"})
+        std::ofstream(data_ / "Registratieformulieren" / name) << "sjabloon";
+    const fs::path folder = root_ / "bestekken";
+    app_->global->bestekdirectory = folder.string();
+    tarnok::frmbestek& w = open();
+    strings listed;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<tarnok::frmregistratiedocumenten*>(QApplication::activeModalWidget());
+        if (!d) return;
+        pick.stop();
+        EXPECT_EQ(d->windowTitle(), "Registratieformulier invoegen");
+        for (int i = 0; i < d->lstFormulieren->count(); ++i)
+            listed.push_back(d->lstFormulieren->item(i)->text().toStdString());
+        d->lstFormulieren->setCurrentRow(1);
+        d->cmdOK->click();
+    });
+    pick.start(10);
+    run("gcStatehandler.execute2('bestek.insertregistratiedocument')");
+    EXPECT_EQ(listed, (strings{"dagrapport", "startmelding"}));
+    const std::string id = w.window_locals().regformid;
+    EXPECT_FALSE(id.empty());
+    EXPECT_TRUE(fs::exists(folder / "Registratieformulieren" / (id + " startmelding v001.xls")));
+    EXPECT_TRUE(w.ischanged());
 }
 
 // The stored versions travel with the saved document: after a close and a new open,
