@@ -139,8 +139,8 @@ void plans::deldocument(const std::string& path, const std::string& number)
         t.clear_filter();
         t.set_order("");
         for (t.go_top(); !t.eof(); t.skip(1))
-            if (reference_row(t) && text::rtrim(t.get("hoofdcode").as_string()) ==
-                                        text::alltrim(number))
+            if (reference_row(t) &&
+                text::rtrim(t.get("hoofdcode").as_string()) == text::alltrim(number))
                 t.remove();
     }
     pw_.bestektree_bijwerken();

@@ -38,7 +38,7 @@ class plan_source_table
 {
 public:
     plan_source_table(xbase::session& s, const std::filesystem::path& file, std::string alias,
-                 bool ignore_index = false)
+                      bool ignore_index = false)
         : s_(s), alias_(std::move(alias))
     {
         const std::optional<std::filesystem::path> table_file = openbestand(file);

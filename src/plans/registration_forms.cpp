@@ -8,6 +8,7 @@
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/table_rewrite.h"
+#include "platform/files/lookup.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -182,10 +183,10 @@ bool plans::invoegenregistratieformulieren()
         t = &s_.select(host_.name());
     }
     std::vector<form_row> rows;
-    const std::filesystem::path master = settings_.data_folder / "registratieformulieren.dbf";
-    std::error_code e;
-    if (std::filesystem::exists(master, e)) {
-        plan_source_table source(s_, master, source_alias, true);
+    // The data folder's files are found whatever the case of their names.
+    if (const auto master =
+            files::find_nocase(settings_.data_folder / "registratieformulieren.dbf")) {
+        plan_source_table source(s_, *master, source_alias, true);
         if (table* from = source.get()) rows = master_rows(*from);
     }
     t = &s_.select(host_.name());
@@ -270,24 +271,23 @@ void plans::delregistratieregel()
     const std::string form = text::left(ind, 2);
     std::string question;
     if (form == "70")
-        question = text::rtrim("Tekening " + text::substr(ind, 3, 6) +
-                               t.get("hoofdcode").as_string()) +
-                   " verwijderen?";
+        question =
+            text::rtrim("Tekening " + text::substr(ind, 3, 6) + t.get("hoofdcode").as_string()) +
+            " verwijderen?";
     else if (form == "47" || form == "62")
         question = "Deze regel verwijderen?";
     else
         question = "Post " + text::rtrim(text::substr(ind, 3)) + " verwijderen?";
     if (xakkoord(question, "Verwijderen", 36) != "J") return;
     const std::string key = text::rtrim(ind);
-    const long before = remove_run(t, [&] {
-        return in_part60(t) && text::rtrim(t.get("indicatief").as_string()) == key;
-    });
+    const long before = remove_run(
+        t, [&] { return in_part60(t) && text::rtrim(t.get("indicatief").as_string()) == key; });
     if (before > 0)
         t.go(before);
     else
         t.go_top();
-    if (!t.eof() && in_part60(t) && (form_code(t) == "10" || form_code(t) == "15" ||
-                                     form_code(t) == "20"))
+    if (!t.eof() && in_part60(t) &&
+        (form_code(t) == "10" || form_code(t) == "15" || form_code(t) == "20"))
         gelijk60();
     host_.set_ischanged(true);
     pw_.verversen();

@@ -36,8 +36,7 @@ std::filesystem::path versions_file(const document_host& host)
 bool in_group(const table& t, const std::string& group)
 {
     return field_text(t, "bestekdeel") == "60" &&
-           document::form_version_group(text::left(t.get("indicatief").as_string(), 2)) ==
-               group;
+           document::form_version_group(text::left(t.get("indicatief").as_string(), 2)) == group;
 }
 
 } // namespace
@@ -78,12 +77,11 @@ table* plans::versions(bool create)
     const std::string selected = s_.selected_alias();
     if (!std::filesystem::exists(file, e)) {
         if (!create) return nullptr;
-        const std::vector<xbase::field_def> fields = {
-                             {"bestekdeel", field_type::character, 2, 0},
-                              {"indicatief", field_type::character, 8, 0},
-                              {"versie", field_type::numeric, 3, 0},
-                              {"datum", field_type::date, 8, 0},
-                              {"inhoud", field_type::memo, 0, 0}};
+        const std::vector<xbase::field_def> fields = {{"bestekdeel", field_type::character, 2, 0},
+                                                      {"indicatief", field_type::character, 8, 0},
+                                                      {"versie", field_type::numeric, 3, 0},
+                                                      {"datum", field_type::date, 8, 0},
+                                                      {"inhoud", field_type::memo, 0, 0}};
         xbase::table::create(file, fields);
         xbase::open_options open;
         open.mode = xbase::open_mode::exclusive;
@@ -118,8 +116,8 @@ int plans::formulierversie(const std::string& form, bool last)
     }
     if (!last && !shown.empty()) return static_cast<int>(text::val(shown));
     int high = 0;
-    for (const document::stored_form_version& v : document::read_form_versions(
-             versions_file(host_), &s_, versions_alias(host_)))
+    for (const document::stored_form_version& v :
+         document::read_form_versions(versions_file(host_), &s_, versions_alias(host_)))
         if (v.bestekdeel == "60" && v.indicatief == group) high = std::max(high, v.versie);
     if (shown.empty()) return high + 1;
     return std::max(high, static_cast<int>(text::val(shown)));
@@ -224,8 +222,7 @@ void plans::formulierophalen(const std::string& form, int version)
                 break;
             }
         }
-        if (t.get("regelnr").as_number() == 0)
-            t.set("jaarmaand", value(std::to_string(version)));
+        if (t.get("regelnr").as_number() == 0) t.set("jaarmaand", value(std::to_string(version)));
         t.flush();
     }
     t.set_order(document::tag_zp1);

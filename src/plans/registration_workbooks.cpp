@@ -80,13 +80,13 @@ std::map<long, fs::path> plans::workbook_copies(const std::string& name)
 
 void plans::insertregistratiedocument()
 {
-    const std::string name = pw_.frmregistratiedocumenten(registration_templates(
-        settings_.data_folder));
+    const std::string name =
+        pw_.frmregistratiedocumenten(registration_templates(settings_.data_folder));
     if (text::alltrim(name).empty()) return;
     if (text::alltrim(l_.regformid).empty()) {
         const std::string original = host_.originalfilename();
         l_.regformid = original.starts_with("NIEUW: ") ? pw_.createguid()
-                                                        : fs::path(original).stem().string();
+                                                       : fs::path(original).stem().string();
         host_.set_ischanged(true);
     }
     if (!safe_name(l_.regformid) || !safe_name(name)) return;
@@ -113,8 +113,8 @@ void plans::nieuweversieregistratiedocument(const std::string& name, bool presen
         return;
     bool previous = false;
     if (!workbook_copies(form).empty())
-        previous = xakkoord("Moet de inhoud van de vorige versie overgenomen worden?",
-                            forms_title, 36) == "J";
+        previous = xakkoord("Moet de inhoud van de vorige versie overgenomen worden?", forms_title,
+                            36) == "J";
     if (const std::optional<fs::path> made = copy_workbook(form, previous)) {
         pw_.bestektree_bijwerken();
         registratiedocumentopenen(made->string());

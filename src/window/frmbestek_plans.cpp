@@ -109,15 +109,14 @@ void frmbestek::bind_plan_methods()
         if (p && locals_ && !locals_->isreadonly) p->insertregistratiedocument();
         return argument(true);
     });
-    bestek_methods_.bind("nieuweversieregistratiedocument",
-                         [this](const std::vector<argument>& a) {
-                             auto* p = dynamic_cast<plans*>(bestek_.get());
-                             if (p && locals_ && !locals_->isreadonly)
-                                 p->nieuweversieregistratiedocument(
-                                     commandbar::text_argument(a, 0),
-                                     commandbar::logical_argument(a, 1));
-                             return argument(true);
-                         });
+    bestek_methods_.bind(
+        "nieuweversieregistratiedocument", [this](const std::vector<argument>& a) {
+            auto* p = dynamic_cast<plans*>(bestek_.get());
+            if (p && locals_ && !locals_->isreadonly)
+                p->nieuweversieregistratiedocument(commandbar::text_argument(a, 0),
+                                                   commandbar::logical_argument(a, 1));
+            return argument(true);
+        });
     bestek_methods_.bind("documenteigenschappen", [](const std::vector<argument>& a) {
         documenteigenschappen(commandbar::text_argument(a, 0));
         return argument(true);

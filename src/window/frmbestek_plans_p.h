@@ -1,19 +1,19 @@
 #pragma once
 // The face the plan operations call of their document window.
 
+#include "app/procedures/file_queries.h"
+#include "app/procedures/paths.h"
+#include "app/settings/rawglobals.h"
 #include "content/forms/frmnieuwebepaling.h"
 #include "document/save_document.h"
 #include "exchange/merge_imports.h"
 #include "grid/sheet.h"
 #include "plans/forms/frmregistratiedocumenten.h"
 #include "plans/forms/frmvgplaninvoegen.h"
-#include "app/procedures/paths.h"
-#include "app/procedures/file_queries.h"
-#include "app/settings/rawglobals.h"
 #include "plans/plan_window.h"
 #include "platform/ui/prompter.h"
-#include "window/frmbestek.h"
 #include "window/exchange_formats.h"
+#include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
 #include "window/journal/undo.h"
 
@@ -141,10 +141,7 @@ public:
     {
         if (w_.locals_ && w_.locals_->bestektree) w_.cntzoeken_bijwerken(2);
     }
-    void bestek_openen(const std::string& path) override
-    {
-        w_.app_.doform("bestek1", {path});
-    }
+    void bestek_openen(const std::string& path) override { w_.app_.doform("bestek1", {path}); }
     void starthelp(const std::string& path) override { tarnok::starthelp(path); }
     std::string frmregistratiedocumenten(const std::vector<std::string>& names) override
     {
@@ -158,8 +155,7 @@ public:
 
 private:
     frmbestek& w_;
-    estimates::exchange_merge_readers readers_{
-        [this] { return bill_context_of(w_.app_, w_); }};
+    estimates::exchange_merge_readers readers_{[this] { return bill_context_of(w_.app_, w_); }};
 };
 
 } // namespace tarnok

@@ -156,8 +156,8 @@ TEST_F(linked_documents, opening_goes_by_kind_and_never_starts_a_program)
     plan->documentopenen((folder / "nergens").string() + "/");
     EXPECT_EQ(plan_face.opened_windows, strings{rsx.string()});
     EXPECT_EQ(plan_face.desktop_opened,
-              (strings{pdf.string(), (folder / "tekeningen").string() + "/",
-                       folder.string() + "/", folder.string() + "/"}));
+              (strings{pdf.string(), (folder / "tekeningen").string() + "/", folder.string() + "/",
+                       folder.string() + "/"}));
 }
 
 } // namespace

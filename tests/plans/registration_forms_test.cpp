@@ -91,10 +91,10 @@ TEST_F(registration_forms, the_standard_forms_come_in_with_their_columns_and_no_
     ASSERT_FALSE(table().has_field("regdatum1"));
     ASSERT_TRUE(plan->invoegenregistratieformulieren());
     EXPECT_TRUE(prompts.questions.empty()) << "no forms yet: nothing asked";
-    EXPECT_EQ(part60(), (strings{"/0/Registratieformulieren", "05/0/Standaardgegevens",
-                                 "05/1/Naam\t:{Naam}", "10/0/Registratie meer- en minderwerk",
-                                 "15/0/Prijsvorming", "20/0/Opdracht", "47/0/Lijst",
-                                 "62/0/Grondwater", "70/0/Tekeningenlijst"}));
+    EXPECT_EQ(part60(),
+              (strings{"/0/Registratieformulieren", "05/0/Standaardgegevens", "05/1/Naam\t:{Naam}",
+                       "10/0/Registratie meer- en minderwerk", "15/0/Prijsvorming",
+                       "20/0/Opdracht", "47/0/Lijst", "62/0/Grondwater", "70/0/Tekeningenlijst"}));
     EXPECT_TRUE(table().has_field("regdatum1"));
     EXPECT_TRUE(table().has_field("regdatum2"));
     EXPECT_EQ(table().field(table().require_field("regtekst")).width, 100);
@@ -422,7 +422,9 @@ TEST_F(registration_versions, the_content_row_keeps_logicals_numbers_and_clean_t
 {
     const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "r.dbf";
     make_free_table(file, "klaar L; bedrag N(12,5); groot N(15,0); tekst C(20)",
-                    {{true, 12.5, 123456789012345.0, std::string("a\x01" "b  ")}});
+                    {{true, 12.5, 123456789012345.0,
+                      std::string("a\x01"
+                                  "b  ")}});
     auto t = xbase::table::open(file);
     t->go_top();
     const std::string row = tarnok::document::form_content_row(*t);

@@ -64,7 +64,8 @@ TEST_F(registration_workbooks, the_picker_lists_both_kinds_and_the_first_copy_is
               "Dit formulier is al in het bestek opgenomen.\rMoet een nieuwe versie van het "
               "formulier startmelding gemaakt worden?");
     EXPECT_EQ(prompts.questions[0].title, "Registratieformulieren");
-    EXPECT_EQ(prompts.questions[1].text, "Moet de inhoud van de vorige versie overgenomen worden?");
+    EXPECT_EQ(prompts.questions[1].text,
+              "Moet de inhoud van de vorige versie overgenomen worden?");
     EXPECT_EQ(bytes(copies / "weg startmelding v002.xls"), "ingevuld");
     // Declining the previous content makes the next from the template.
     prompts.answer(button::yes);
@@ -92,7 +93,8 @@ TEST_F(registration_workbooks, an_unsaved_documents_guid_stays_after_saving_unde
     prompts.answer(button::yes);
     prompts.answer(button::no);
     plan->insertregistratiedocument();
-    EXPECT_EQ(copy_names(), (strings{guid + " startmelding v001.xls", guid + " startmelding v002.xls"}));
+    EXPECT_EQ(copy_names(),
+              (strings{guid + " startmelding v001.xls", guid + " startmelding v002.xls"}));
 }
 
 TEST_F(registration_workbooks, a_copy_another_user_made_is_passed_over_not_overwritten)

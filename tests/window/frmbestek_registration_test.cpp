@@ -8,11 +8,11 @@
 #include "grid/editors/cboversie.h"
 #include "plans/forms/frmregistratiedocumenten.h"
 
+#include "document/save_document.h"
+#include "tests/free_table.h"
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include "document/save_document.h"
-#include "tests/free_table.h"
 
 #include <fstream>
 
@@ -87,8 +87,8 @@ TEST_F(frmbestek_registration_test, forms_come_in_and_their_entries_follow_the_k
     ASSERT_NE(b, nullptr);
     table(w).go(row_of(w, "60", "10100000"));
     b->gelijk60();
-    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0",
-                                  "20100000/1"}));
+    EXPECT_EQ(part60(w),
+              (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0", "20100000/1"}));
 
     // Versions: stored from the window's content, the entry gone, then brought back.
     show_row(w, row_of(w, "60", "15"));
@@ -108,8 +108,8 @@ TEST_F(frmbestek_registration_test, forms_come_in_and_their_entries_follow_the_k
     EXPECT_EQ(part60(w), (strings{"/0", "10/0", "15/0", "20/0"}));
 
     b->formulierophalen("10", 1);
-    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0",
-                                  "20100000/1"}));
+    EXPECT_EQ(part60(w),
+              (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0", "20100000/1"}));
 }
 
 // The version box on a form's head row lists the stored versions, newest first, and a
@@ -175,7 +175,8 @@ TEST_F(frmbestek_registration_test, the_picker_lists_the_templates_and_the_choic
     strings listed;
     QTimer pick;
     QObject::connect(&pick, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<tarnok::frmregistratiedocumenten*>(QApplication::activeModalWidget());
+        auto* d =
+            qobject_cast<tarnok::frmregistratiedocumenten*>(QApplication::activeModalWidget());
         if (!d) return;
         pick.stop();
         EXPECT_EQ(d->windowTitle(), "Registratieformulier invoegen");
