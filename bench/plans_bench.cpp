@@ -5,6 +5,7 @@
 // merging a notice of information of 3,000 items, one in three changed, into a document
 // of 3,000 items.
 
+#include "document/document_table.h"
 #include "tests/plans/plan_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -189,5 +190,44 @@ void BM_invoegennota(benchmark::State& state)
     }
 }
 BENCHMARK(BM_invoegennota)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A registration-form group of 5,000 rows (the head rows of forms 10, 15 and 20 and
+// their entries) stored as a version and brought back.
+class form_version_bench : public plan_fixture
+{
+public:
+    form_version_bench()
+    {
+        for (const char* form : {"10", "15", "20"}) {
+            add_row({{"bestekdeel", "60"}, {"indicatief", form}, {"regelnr", 0.0}});
+            for (int i = 0; i < 1666 - (form[0] == '2' ? 1 : 0); ++i)
+                add_row({{"bestekdeel", "60"},
+                         {"indicatief", std::string(form) + std::to_string(100000 + 10 * i)},
+                         {"regelnr", 1.0},
+                         {"tekst", "Meerwerk " + std::to_string(i)},
+                         {"eenheid", "m2"},
+                         {"hoeveelhd", 12.5 + i}});
+        }
+        table().flush();
+        table().set_order("zp1");
+    }
+};
+
+void BM_formulierversie_vastleggen_en_ophalen(benchmark::State& state)
+{
+    form_version_bench f;
+    for (auto _ : state) {
+        xbase::table& t = f.table();
+        tarnok::document::seek_row(t, "6015");
+        f.plan->formuliervastleggen("xx", true);
+        f.plan->formulierophalen("10", 1);
+    }
+    long rows = 0;
+    xbase::table& t = f.table();
+    for (t.go_top(); !t.eof(); t.skip())
+        rows += text::rtrim(t.get("bestekdeel").as_string()) == "60";
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_formulierversie_vastleggen_en_ophalen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

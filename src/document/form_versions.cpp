@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace tarnok::document {
 
@@ -115,6 +116,47 @@ std::vector<std::map<std::string, std::string>> form_content_rows(std::string_vi
         rows.push_back(std::move(fields));
     }
     return rows;
+}
+
+std::string form_content_row(const xbase::table& t)
+{
+    std::string row;
+    for (int f = 0; f < t.field_count(); ++f) {
+        const xbase::field_def& d = t.field(f);
+        std::string v;
+        switch (d.type) {
+        case xbase::field_type::character:
+            v = text::rtrim(field_text(t, f));
+            std::erase(v, '\0');
+            std::erase(v, '\x01');
+            break;
+        case xbase::field_type::logical:
+            v = !t.is_null(f) && t.get(f).as_logical() ? "-1" : "0";
+            break;
+        case xbase::field_type::numeric:
+        case xbase::field_type::floating:
+        case xbase::field_type::integer:
+        case xbase::field_type::currency:
+        case xbase::field_type::double_: {
+            const double n = t.is_null(f) ? 0.0 : t.get(f).as_number();
+            char buf[64];
+            for (int decimals = 5; decimals >= 0; --decimals) {
+                std::snprintf(buf, sizeof buf, "%15.*f", decimals, n);
+                if (std::string_view(buf).size() <= 15) break;
+            }
+            v = buf;
+            break;
+        }
+        default:
+            continue;
+        }
+        row += '\0';
+        row += text::upper_ascii(d.name);
+        row += '=';
+        row += v;
+    }
+    row += '\x01';
+    return row;
 }
 
 std::optional<double> stored_number(std::string_view s)

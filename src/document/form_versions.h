@@ -15,7 +15,8 @@
 
 namespace xbase {
 class session;
-}
+class table;
+} // namespace xbase
 
 namespace tarnok::document {
 
@@ -45,6 +46,12 @@ std::optional<std::string> stored_form_content(const std::vector<stored_form_ver
 // The rows of a content: per row its fields by name in capitals and their texts. A field
 // without "=" is passed over; the last row may lack its end mark.
 std::vector<std::map<std::string, std::string>> form_content_rows(std::string_view inhoud);
+
+// The current record of `t` as one row of a content, its end mark included: character
+// fields without trailing blanks (and without the bytes 0 and 1, which would break the
+// row), logical fields "-1" or "0", numbers in 15 characters with 5 decimals (fewer
+// when the whole part needs the room); fields of other kinds are left out.
+std::string form_content_row(const xbase::table& t);
 
 // A stored number ("15-character numbers with 5 decimals"); nothing when it does not read
 // as one.

@@ -615,8 +615,10 @@ std::vector<fs::path> bestektree::workbooks() const
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(*folder, ec)) {
         const std::string name = text::upper(e.path().filename().string());
-        if (e.is_regular_file(ec) && name.size() > head.size() + 9 && begins_with(name, head) &&
-            name.ends_with(".XLS"))
+        const std::string stem = text::upper(e.path().stem().string());
+        const std::string ext = text::upper(e.path().extension().string());
+        if (e.is_regular_file(ec) && stem.size() > head.size() + 5 && begins_with(stem, head) &&
+            (ext == ".XLS" || ext == ".XLSX"))
             found.push_back(e.path());
     }
     // Names differing in case only are one form, as on the system the names come from.
@@ -628,12 +630,13 @@ std::vector<fs::path> bestektree::workbooks() const
 
 namespace {
 
-// The form name of a workbook: its name without the id, the version and ".xls".
+// The form name of a workbook: its name without the id, the version and the extension
+// (".xls" or ".xlsx").
 std::string form_name(const fs::path& p, const std::string& id)
 {
-    const std::string name = p.filename().string();
+    const std::string name = p.stem().string();
     const long keep =
-        static_cast<long>(text::len(name)) - 9 - static_cast<long>(text::len(id)) - 1;
+        static_cast<long>(text::len(name)) - 5 - static_cast<long>(text::len(id)) - 1;
     return text::lower(text::substr(name, static_cast<long>(text::len(id)) + 2, keep));
 }
 
@@ -666,9 +669,9 @@ void bestektree::registratiedocumententoevoegen(node* form)
     const std::string id = host_.locals().regformid;
     const std::string wanted = text::upper(id + " " + text(form) + " V");
     for (const fs::path& p : workbooks()) {
-        const std::string name = p.filename().string();
+        const std::string name = p.filename().string(), stem = p.stem().string();
         if (!begins_with(text::upper(name), wanted)) continue;
-        node* c = add(form, "RF" + name, "versie " + text::substr(name, text::len(name) - 6, 3),
+        node* c = add(form, "RF" + name, "versie " + text::substr(stem, text::len(stem) - 2, 3),
                       "DocXLS");
         if (c) set_tag(c, p.string());
     }

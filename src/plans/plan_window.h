@@ -9,6 +9,7 @@
 #include "plans/merge_readers.h"
 
 #include <string>
+#include <vector>
 
 namespace tarnok {
 
@@ -88,6 +89,34 @@ public:
     }
     // `calc.sethoeveelheid` on the current row, without redraw.
     virtual void sethoeveelheid(double /*old*/, double /*quantity*/) {}
+    // The registration forms and linked documents. After inserted forms: the scroll bar
+    // on the current row, the window redrawn, the structure tree rebuilt when shown.
+    virtual void registratie_tonen() {}
+    // After a new entry: the scroll bar set, the window redrawn and the first column's
+    // cell opened, with `number` as a new entry ("nieuwbestekspost") when given.
+    virtual void registratieregel_bewerken(const std::string& /*number*/) {}
+    // After a restored version: the scroll bar set, the window repainted, the Edit menu
+    // refreshed.
+    virtual void formulier_tonen() {}
+    // The file ("Kies een document", action 13) or folder ("Map toevoegen") to link;
+    // empty when cancelled.
+    virtual std::string kies_document(bool /*folder*/) { return {}; }
+    // The structure tree rebuilt (keeping the open nodes) when the window shows it.
+    virtual void bestektree_bijwerken() {}
+    // A document opened in a window of its own (`doform` "bestek1").
+    virtual void bestek_openen(const std::string& /*path*/) {}
+    // A file or folder handed to the desktop to open.
+    virtual void starthelp(const std::string& /*path*/) {}
+    // `frmregistratiedocumenten`: the form chosen from `names`; empty when cancelled.
+    virtual std::string frmregistratiedocumenten(const std::vector<std::string>& /*names*/)
+    {
+        return {};
+    }
+    // `createguid`: a new GUID of 36 characters.
+    virtual std::string createguid() { return {}; }
+    // The document folder setting (`bestekdirectory`), the base of an unsaved
+    // document's relative links.
+    virtual std::string bestekdirectory() { return {}; }
     // The bill-of-quantities and drawing imports the window installs.
     virtual merge_readers& readers()
     {

@@ -15,8 +15,10 @@
 #include "document/document_settings.h"
 #include "plans/plan_window.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,47 @@ public:
     bool invoegenravendul();
     bool invoegenrawautocad();
 
+    // The registration forms (part "60"). `invoegenregistratieformulieren`: the standard
+    // forms of the data folder's registratieformulieren put in place of the document's
+    // (asked first when it has some); in workbook mode only the heading and the standard
+    // data stay. It cannot be undone (the journal is emptied) and marks the document
+    // changed. False when declined, or when the table cannot be changed now.
+    bool invoegenregistratieformulieren();
+    // A new entry in the variation forms (the first free number from the current one in
+    // steps of 10, 100000 on a head row), the handover or groundwater list (the serial
+    // after the highest) and the drawing list (" " and three digits); its first cell
+    // opened. Nothing on a locked row; a serial past its width is refused with a message.
+    void addregistratiemeerminder() override;
+    void addregistratieoverdracht() override;
+    void addregistratietekening() override;
+    // The entry at the current row deleted after a question, from all three variation
+    // forms when it is one of theirs.
+    void delregistratieregel() override;
+
+    // The versions of a form group, kept in the companion table versie.bwk: the group's
+    // version (its head rows' number; without one, or with `last`, at least one past the
+    // highest stored), its rows stored under that version, a stored version brought back.
+    // "xx" or an empty code: the form of the current row.
+    int formulierversie(const std::string& form, bool last) override;
+    void formuliervastleggen(const std::string& form, bool no_new_version) override;
+    void formulierophalen(const std::string& form, int version) override;
+
+    // Linked documents (part "03", "DC"): a file or folder chosen and linked (a text
+    // linked already is refused); a reference removed after a question; a linked file or
+    // folder opened (a document in a window of its own, anything else by the desktop).
+    void insertdocument(bool folder = false);
+    void deldocument(const std::string& path, const std::string& number);
+    void documentopenen(const std::string& path);
+
+    // The registration workbooks: a form chosen from the templates of the data folder
+    // (".xls" or ".xlsx") and copied as the document's next version ("<id> <form> v001"),
+    // the document's workbook identifier set on the first copy (the file's stem, or a
+    // GUID while unsaved); a new version made from the template or the previous copy.
+    // A name with a path separator, ".." or a wildcard makes no copy.
+    void insertregistratiedocument();
+    void nieuweversieregistratiedocument(const std::string& name, bool present = false);
+    void registratiedocumentopenen(const std::string& path);
+
 private:
     struct merge_state;
     bool open_memorandum(merge_state& m, const std::string& file);
@@ -134,6 +177,13 @@ private:
     bool take_documents(int action, const std::string& source);
     bool wants_documents();
 
+    // The registration forms and their versions, and the workbook copies by version.
+    std::string form_of(const std::string& form);
+    std::map<long, std::filesystem::path> workbook_copies(const std::string& name);
+    std::optional<std::filesystem::path> copy_workbook(const std::string& name, bool previous);
+    xbase::table* versions(bool create);
+    std::vector<long> form_rows(const std::string& group);
+
     xbase::session& s_;
     document_host& host_;
     locals& l_;
@@ -154,5 +204,9 @@ private:
 // characters (the blank giving way to the line feed when the row is full), a stretch
 // without blanks after 50 characters.
 std::vector<std::string> keuringsplan_rows(const std::string& text);
+
+// The registration-form templates of the data folder: the stems, in lower case and
+// sorted, of its ".xls" and ".xlsx" files in "Registratieformulieren".
+std::vector<std::string> registration_templates(const std::filesystem::path& data_folder);
 
 } // namespace tarnok

@@ -1,7 +1,9 @@
 #pragma once
 // What the plan operations share inside the library.
 
+#include "document/container.h"
 #include "plans/plan_window.h"
+#include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
 #include <filesystem>
@@ -29,5 +31,39 @@ long remove_run(xbase::table& t, const std::function<bool()>& in_run);
 
 // The unpacked copy of a container and its companions (the files of its stem) removed.
 void remove_unpacked(const std::filesystem::path& copy);
+
+// A table read from a template or another document (unpacked when it is a container),
+// open read-only under `alias`, closed and its unpacked copy removed however the work ends.
+class plan_source_table
+{
+public:
+    plan_source_table(xbase::session& s, const std::filesystem::path& file, std::string alias,
+                      bool ignore_index = false)
+        : s_(s), alias_(std::move(alias))
+    {
+        const std::optional<std::filesystem::path> table_file = openbestand(file);
+        if (!table_file) return;
+        if (*table_file != file) unpacked_ = *table_file;
+        xbase::open_options o;
+        o.read_only = true;
+        o.ignore_index = ignore_index;
+        if (s_.used(alias_)) s_.close(alias_);
+        table_ = &s_.open(*table_file, alias_, o);
+    }
+    ~plan_source_table()
+    {
+        if (table_ && s_.used(alias_)) s_.close(alias_);
+        if (!unpacked_.empty()) remove_unpacked(unpacked_);
+    }
+    plan_source_table(const plan_source_table&) = delete;
+    plan_source_table& operator=(const plan_source_table&) = delete;
+    xbase::table* get() const { return table_; }
+
+private:
+    xbase::session& s_;
+    std::string alias_;
+    xbase::table* table_ = nullptr;
+    std::filesystem::path unpacked_;
+};
 
 } // namespace tarnok

@@ -70,34 +70,14 @@ const std::vector<field_def>& safety_columns()
     return fields;
 }
 
-// A read-only table of the templates or of a chosen document, and the unpacked copy it
-// came from, closed and removed on every path.
-class source_document
+// The templates or a chosen document, read-only under the documents' alias.
+class source_document : public plan_source_table
 {
 public:
-    source_document(xbase::session& s, const std::filesystem::path& file) : s_(s)
+    source_document(xbase::session& s, const std::filesystem::path& file)
+        : plan_source_table(s, file, documents_alias)
     {
-        const std::optional<std::filesystem::path> table_file = openbestand(file);
-        if (!table_file) return;
-        if (*table_file != file) unpacked_ = *table_file;
-        xbase::open_options o;
-        o.read_only = true;
-        if (s_.used(documents_alias)) s_.close(documents_alias);
-        table_ = &s_.open(*table_file, documents_alias, o);
     }
-    ~source_document()
-    {
-        if (table_ && s_.used(documents_alias)) s_.close(documents_alias);
-        if (!unpacked_.empty()) remove_unpacked(unpacked_);
-    }
-    source_document(const source_document&) = delete;
-    source_document& operator=(const source_document&) = delete;
-    table* get() const { return table_; }
-
-private:
-    xbase::session& s_;
-    table* table_ = nullptr;
-    std::filesystem::path unpacked_;
 };
 
 // The scratch cursor of the documents, deleted with its files however the copy ends.

@@ -3,6 +3,7 @@
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "app/windows/properties.h"
 #include "document/document_table.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -72,6 +73,54 @@ void frmbestek::bind_plan_methods()
             return argument(done);
         };
     };
+    // The registration forms and the linked documents.
+    bestek_methods_.bind("invoegenregistratieformulieren", [this](const std::vector<argument>&) {
+        auto* p = dynamic_cast<plans*>(bestek_.get());
+        if (!p || !locals_ || locals_->isreadonly) return argument(false);
+        const bool done = p->invoegenregistratieformulieren();
+        // A table opened again has lost the view's filter: the view puts it back.
+        scope(0);
+        scm_verversen();
+        return argument(done);
+    });
+    bestek_methods_.bind("insertdocument", [this](const std::vector<argument>& a) {
+        auto* p = dynamic_cast<plans*>(bestek_.get());
+        if (p && locals_ && !locals_->isreadonly)
+            p->insertdocument(commandbar::logical_argument(a, 0));
+        return argument(true);
+    });
+    bestek_methods_.bind("deldocument", [this](const std::vector<argument>& a) {
+        auto* p = dynamic_cast<plans*>(bestek_.get());
+        if (p && locals_ && !locals_->isreadonly)
+            p->deldocument(commandbar::text_argument(a, 0), commandbar::text_argument(a, 1));
+        return argument(true);
+    });
+    bestek_methods_.bind("documentopenen", [this](const std::vector<argument>& a) {
+        auto* p = dynamic_cast<plans*>(bestek_.get());
+        if (!p) return argument(true);
+        if (commandbar::logical_argument(a, 1))
+            p->registratiedocumentopenen(commandbar::text_argument(a, 0));
+        else
+            p->documentopenen(commandbar::text_argument(a, 0));
+        return argument(true);
+    });
+    bestek_methods_.bind("insertregistratiedocument", [this](const std::vector<argument>&) {
+        auto* p = dynamic_cast<plans*>(bestek_.get());
+        if (p && locals_ && !locals_->isreadonly) p->insertregistratiedocument();
+        return argument(true);
+    });
+    bestek_methods_.bind(
+        "nieuweversieregistratiedocument", [this](const std::vector<argument>& a) {
+            auto* p = dynamic_cast<plans*>(bestek_.get());
+            if (p && locals_ && !locals_->isreadonly)
+                p->nieuweversieregistratiedocument(commandbar::text_argument(a, 0),
+                                                   commandbar::logical_argument(a, 1));
+            return argument(true);
+        });
+    bestek_methods_.bind("documenteigenschappen", [](const std::vector<argument>& a) {
+        documenteigenschappen(commandbar::text_argument(a, 0));
+        return argument(true);
+    });
     bestek_methods_.bind("invoegennota", merge(&plans::invoegennota));
     bestek_methods_.bind("invoegenravendul", merge(&plans::invoegenravendul));
     bestek_methods_.bind("invoegenrawautocad", merge(&plans::invoegenrawautocad));
@@ -182,6 +231,17 @@ void frmbestek::nieuwe_kpregel()
         sh.kolom[sh.kolomnr]->afdrukx = 1;
     }
     sh.startedit("nieuwkpregel");
+}
+
+std::string frmbestek::plan_face::kies_document(bool folder)
+{
+    if (!folder) return w_.frmcommondialog(13, {});
+    ui::file_request r;
+    r.mode = ui::file_request::kind::folder;
+    r.title = "Map toevoegen";
+    r.text = "Selecteer een map";
+    const std::optional<ui::file_choice> choice = ui::current().choose_file(r);
+    return choice ? choice->path : std::string();
 }
 
 } // namespace tarnok

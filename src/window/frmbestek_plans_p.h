@@ -1,14 +1,19 @@
 #pragma once
 // The face the plan operations call of their document window.
 
+#include "app/procedures/file_queries.h"
+#include "app/procedures/paths.h"
+#include "app/settings/rawglobals.h"
 #include "content/forms/frmnieuwebepaling.h"
 #include "document/save_document.h"
 #include "exchange/merge_imports.h"
 #include "grid/sheet.h"
+#include "plans/forms/frmregistratiedocumenten.h"
 #include "plans/forms/frmvgplaninvoegen.h"
 #include "plans/plan_window.h"
-#include "window/frmbestek.h"
+#include "platform/ui/prompter.h"
 #include "window/exchange_formats.h"
+#include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
 #include "window/journal/undo.h"
 
@@ -104,6 +109,49 @@ public:
             w_.grid_->getcalc().sethoeveelheid(w_.doc(), old, quantity, {});
     }
     merge_readers& readers() override { return readers_; }
+
+    // The registration forms and linked documents.
+    void registratie_tonen() override
+    {
+        if (!w_.grid_) return;
+        w_.grid_->zetpositie();
+        w_.scm_verversen();
+        if (w_.locals_ && w_.locals_->bestektree) w_.cntzoeken_bijwerken(2);
+    }
+    void registratieregel_bewerken(const std::string& number) override
+    {
+        if (!w_.sheet_ || !w_.grid_) return;
+        w_.grid_->zetpositie();
+        w_.scm_verversen();
+        sheet& s = *w_.sheet_;
+        s.kolomnr = 1;
+        if (number.empty())
+            s.startedit();
+        else
+            s.startedit("nieuwbestekspost", number);
+    }
+    void formulier_tonen() override
+    {
+        if (w_.grid_) w_.grid_->zetpositie();
+        w_.mypaint();
+        w_.menubewerk();
+    }
+    std::string kies_document(bool folder) override;
+    void bestektree_bijwerken() override
+    {
+        if (w_.locals_ && w_.locals_->bestektree) w_.cntzoeken_bijwerken(2);
+    }
+    void bestek_openen(const std::string& path) override { w_.app_.doform("bestek1", {path}); }
+    void starthelp(const std::string& path) override { tarnok::starthelp(path); }
+    std::string frmregistratiedocumenten(const std::vector<std::string>& names) override
+    {
+        return tarnok::frmregistratiedocumenten::ask(names, &w_);
+    }
+    std::string createguid() override { return tarnok::createguid(); }
+    std::string bestekdirectory() override
+    {
+        return w_.app_.global ? w_.app_.global->bestekdirectory : std::string();
+    }
 
 private:
     frmbestek& w_;

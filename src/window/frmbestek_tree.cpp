@@ -9,6 +9,7 @@
 #include "explorer/treeimageskelm.h"
 #include "menus/kelm.h"
 #include "menus/popup_menus.h"
+#include "plans/plans.h"
 #include "platform/commandbar/command_bars.h"
 #include "platform/navpane/navigation_pane.h"
 #include "platform/text/strings.h"
@@ -86,6 +87,21 @@ public:
     void message(const std::string& text, const std::string& title) override
     {
         xakkoord(text, title, 64);
+    }
+    // The linked documents' and registration workbooks' operations of the window's plans.
+    void documentopenen(const std::filesystem::path& path, bool registration) override
+    {
+        auto* p = dynamic_cast<plans*>(w_.bestek_.get());
+        if (!p) return;
+        if (registration)
+            p->registratiedocumentopenen(path.string());
+        else
+            p->documentopenen(path.string());
+    }
+    void deldocument(const std::filesystem::path& path, const std::string& n) override
+    {
+        auto* p = dynamic_cast<plans*>(w_.bestek_.get());
+        if (p && w_.locals_ && !w_.locals_->isreadonly) p->deldocument(path.string(), n);
     }
     // Pad 19 filled for the contents tree's selected node and shown at the pointer.
     void menu_popuptree(int, int) override

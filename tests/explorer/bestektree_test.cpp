@@ -271,7 +271,7 @@ TEST_F(bestektree_test, registration_workbooks_are_found_by_name_only)
     const fs::path folder = fs::path(dir_.path().toStdString()) / "Registratieformulieren";
     fs::create_directories(folder);
     for (const char* f : {"R12 Keuring v001.xls", "R12 keuring v002.xls", "R12 Meting v001.xls",
-                          "R13 Keuring v001.xls", "R12 Los.txt"})
+                          "R13 Keuring v001.xls", "R12 Los.txt", "R12 keuring v003.xlsx"})
         std::ofstream(folder / f) << "x";
     make({{"60", "", 1, "x"}, {"60", "05000000", 0, "Form 05"}, {"60", "05000000", 1, "Aanhef"}});
     locals_.isregistratie2 = true;
@@ -296,7 +296,7 @@ TEST_F(bestektree_test, registration_workbooks_are_found_by_name_only)
     tree();
     open("RF_");
     node* keuring = open("RF1_");
-    EXPECT_EQ(texts(keuring), (strings{"versie 001", "versie 002"}));
+    EXPECT_EQ(texts(keuring), (strings{"versie 001", "versie 002", "versie 003"}));
     EXPECT_EQ(tree_->image(keuring->child(0)), "DocXLS");
     tree_->select(keuring->child(1));
     tree_->DblClick();

@@ -75,6 +75,35 @@ public:
     }
     tarnok::merge_readers& readers() override { return imports ? *imports : none; }
 
+    // The registration forms and linked documents.
+    void registratie_tonen() override { ++forms_inserted_shown; }
+    void registratieregel_bewerken(const std::string& number) override
+    {
+        edited.push_back(number);
+    }
+    void formulier_tonen() override { ++forms_shown; }
+    std::string kies_document(bool folder) override
+    {
+        document_choices.push_back(folder);
+        return document_answer;
+    }
+    void bestektree_bijwerken() override { ++trees_rebuilt; }
+    void bestek_openen(const std::string& path) override { opened_windows.push_back(path); }
+    void starthelp(const std::string& path) override { desktop_opened.push_back(path); }
+    std::string frmregistratiedocumenten(const std::vector<std::string>& names) override
+    {
+        offered = names;
+        return picked;
+    }
+    std::string createguid() override { return "0f8fad5b-d9cb-469f-a165-70867728950e"; }
+    std::string bestekdirectory() override { return document_folder; }
+    std::vector<std::string> offered;
+    std::string picked, document_folder;
+    int forms_inserted_shown = 0, forms_shown = 0, trees_rebuilt = 0;
+    std::vector<std::string> edited, opened_windows, desktop_opened;
+    std::vector<bool> document_choices;
+    std::string document_answer;
+
     std::string file_answer;
     std::vector<int> dialog_actions;
     std::function<bool(const std::string&, const std::string&)> read_notice;

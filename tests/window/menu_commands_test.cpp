@@ -132,7 +132,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
               (std::set<std::string>{"index",
                                      "oapp.data.repareren",
                                      "window.bestek.excel",
-                                     "window.bestek.insertdocument",
                                      "window.bestek.insertnotawijzigingstekst",
                                      "window.calc.invoegenbudget",
                                      "window.edit.selectieplakken",
@@ -158,7 +157,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         prompts_.questions.clear();
         if (i->name() == "mnuOpenen" || i->name() == "mnuOpslaanAls" ||
             i->name() == "mnuInstellingenExp" || i->name() == "mnuInstellingenImp" ||
-            target == "imp_zpcalculatie" || target == "impindexrisico")
+            target == "imp_zpcalculatie" || target == "impindexrisico" ||
+            target == "window.bestek.insertdocument")
             prompts_.answer_file(std::nullopt);
         // A recent file of the File menu or of the tab bar.
         const bool recent =

@@ -1,0 +1,111 @@
+// Linked documents in the shipped program as a user meets them: Insert › "Document..."
+// links a chosen file, whose node then shows in the structure pane; Delete on the node
+// removes it after a question. Judged from the X server's pixels and the saved file.
+
+#include "real_program.h"
+#include "saved_document.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class registration_road : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensure_core_application(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        copy_sample_folders(data, settings);
+        std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                           << "\ndefault=" << settings.string() << "\n";
+        fs::create_directories(work);
+        document = sample_document_in(work);
+    }
+    void keep_shot(const QImage& img, const char* name)
+    {
+        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+            img.save(QString("%1/%2.png").arg(keep, name));
+    }
+    // The saved document's reference rows, their pieces joined.
+    std::string saved_reference()
+    {
+        xbase::session s;
+        xbase::open_options ro;
+        ro.read_only = true;
+        xbase::table& t = s.open(table_of(document), "doc", ro);
+        std::string out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "03" &&
+                text::rtrim(t.get("indicatief").as_string()) == "DC")
+                out += text::padr(t.get("tekst").as_string(), 100);
+        return text::rtrim(out);
+    }
+
+    QTemporaryDir dir_;
+    const fs::path root = dir_.path().toStdString();
+    const fs::path data = root / "data";
+    const fs::path settings = root / "settings";
+    const fs::path work = root / "work";
+    const fs::path ini = root / "tarnok.ini";
+    fs::path document;
+    real_program p{root / "run"};
+};
+
+TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes_it)
+{
+    const fs::path letter = work / "docs" / "brief.pdf";
+    std::ofstream(letter) << "%PDF-1.4\n";
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                        work));
+    QThread::msleep(6000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    p.menu_item(3, 8); // "Document..."
+    p.answer_file_dialog("Kies een document", letter);
+    QThread::msleep(2000);
+    const QImage linked = x_screen::settled();
+    keep_shot(linked, "document_linked");
+    // "Documenten", the pane's last node, opened: the file's node shows below it.
+    x_screen::click(36, 338);
+    QThread::msleep(1200);
+    const QImage opened = x_screen::settled();
+    keep_shot(opened, "documents_opened");
+    const QRect below(40, 347, 190, 18);
+    EXPECT_GT(screen_judge::changed_share(linked, opened, below), 0.02) << "no document node";
+
+    // Delete on the node asks, and Yes takes the reference away; the file stays.
+    x_screen::click(110, 356);
+    QThread::msleep(500);
+    x_screen::press({"Delete"});
+    ASSERT_TRUE(p.window_shown("Document verwijderen", 10000)) << "nothing asked";
+    QThread::msleep(600);
+    keep_shot(x_screen::settled(), "document_remove_asked");
+    x_screen::press({"Return"});
+    QThread::msleep(1500);
+    const QImage removed = x_screen::settled();
+    keep_shot(removed, "document_removed");
+    EXPECT_LT(screen_judge::changed_share(linked, removed, below), 0.02)
+        << "the document node stays";
+    EXPECT_EQ(p.end(), 0);
+    EXPECT_EQ(saved_reference(), "");
+    EXPECT_TRUE(fs::exists(letter));
+}
+
+} // namespace

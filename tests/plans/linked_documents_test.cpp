@@ -1,0 +1,163 @@
+// The linked documents: references added in pieces under the next number, refused
+// twice, removed by their whole number, and opened by their kind.
+#include "plan_fixture.h"
+
+#include "document/document_table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using strings = std::vector<std::string>;
+using ui::button;
+namespace fs = std::filesystem;
+
+class linked_documents : public ::testing::Test, public plan_fixture
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::path(dir.path().toStdString()) / "werk";
+        fs::create_directories(folder / "tekeningen");
+        host.original = (folder / "weg.bst").string();
+        make_plans();
+    }
+    // The reference rows as "number/piece/length/folder code".
+    strings rows()
+    {
+        strings out;
+        xbase::table& t = table();
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "03" &&
+                text::rtrim(t.get("indicatief").as_string()) == "DC")
+                out.push_back(text::rtrim(t.get("hoofdcode").as_string()) + "/" +
+                              content_fixture::number(t.get("regelnr").as_number()) + "/" +
+                              std::to_string(text::len(text::rtrim(t.get("tekst").as_string()))) +
+                              "/" + text::rtrim(t.get("code_hvh").as_string()));
+        return out;
+    }
+    std::string reference(const std::string& number)
+    {
+        std::string joined;
+        xbase::table& t = table();
+        xbase::position_guard keep(t);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "DC" &&
+                text::rtrim(t.get("hoofdcode").as_string()) == number)
+                joined += text::padr(t.get("tekst").as_string(), 100);
+        return text::rtrim(joined);
+    }
+    void link(const fs::path& p, bool as_folder = false)
+    {
+        plan_face.document_answer = p.string();
+        plan->insertdocument(as_folder);
+    }
+    fs::path file(const std::string& name)
+    {
+        const fs::path p = folder / name;
+        std::ofstream(p) << "x";
+        return p;
+    }
+    void reference_row(const std::string& number)
+    {
+        add_row({{"bestekdeel", "03"},
+                 {"indicatief", "DC"},
+                 {"hoofdcode", number},
+                 {"regelnr", 1.0},
+                 {"tekst", "/elders/" + number + ".pdf"}});
+    }
+    fs::path folder;
+};
+
+TEST_F(linked_documents, a_reference_is_stored_in_pieces_of_a_hundred_with_its_relative_path)
+{
+    // The whole reference text ("absolute*relative") of 250 and of 100 characters.
+    const std::string prefix = folder.string() + "/";
+    const auto named = [&](long total) {
+        // absolute + "*" + relative, the relative being the name itself.
+        const long name_length = (total - text::len(prefix) - 1) / 2;
+        return std::string(static_cast<std::size_t>(name_length), 'a');
+    };
+    const long long_total = 2 * 100 + 50, exact_total = 100;
+    for (long total : {long_total, exact_total})
+        ASSERT_EQ((total - text::len(prefix) - 1) % 2, 0) << "pick totals that divide";
+    link(file(named(long_total)));
+    link(file(named(exact_total)));
+    EXPECT_EQ(rows(), (strings{"1/1/100/", "1/2/100/", "1/3/50/", "2/1/100/"}));
+    EXPECT_EQ(reference("1"), prefix + named(long_total) + "*" + named(long_total));
+    EXPECT_EQ(plan_face.trees_rebuilt, 2);
+    EXPECT_TRUE(host.changed);
+
+    // The same text again is refused.
+    host.changed = false;
+    const std::size_t before = rows().size();
+    prompts.answer(button::ok);
+    link(folder / named(exact_total));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, reference("2") + "\rDit document is al opgenomen.");
+    EXPECT_EQ(prompts.questions[0].title, "Document invoegen");
+    EXPECT_EQ(prompts.questions[0].code, 64);
+    EXPECT_EQ(rows().size(), before);
+    EXPECT_FALSE(host.changed);
+
+    // A folder ends in its separator, relative to the document's folder.
+    link(folder / "tekeningen", true);
+    const std::string last = rows().back();
+    EXPECT_EQ(last.substr(last.size() - 1), "M");
+    EXPECT_EQ(reference(last.substr(0, last.find('/'))),
+              (folder / "tekeningen").string() + "/*tekeningen/");
+}
+
+TEST_F(linked_documents, numbers_follow_the_highest_and_are_removed_whole)
+{
+    for (const char* n : {"1", "2", "7"})
+        reference_row(n);
+    link(file("brief.doc"));
+    EXPECT_EQ(rows().back(), "8/1/" + std::to_string(reference("8").size()) + "/");
+    prompts.answer(button::no);
+    plan->deldocument((folder / "brief.doc").string(), "8");
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "brief.doc\rMoet de verwijzing naar dit document uit de besteksstructuur "
+              "verwijderd worden?");
+    EXPECT_EQ(prompts.questions[0].title, "Document verwijderen");
+    EXPECT_EQ(rows().size(), 4u) << "no keeps it";
+    prompts.answer(button::yes);
+    plan->deldocument((folder / "brief.doc").string(), "8");
+    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_TRUE(fs::exists(folder / "brief.doc")) << "the file itself stays";
+    link(folder / "brief.doc");
+    EXPECT_EQ(rows().back().substr(0, 2), "8/") << "8 is free again";
+
+    reference_row("10");
+    prompts.answer(button::yes);
+    plan->deldocument("/elders/1.pdf", "1");
+    strings numbers;
+    for (const std::string& r : rows())
+        numbers.push_back(r.substr(0, r.find('/')));
+    EXPECT_EQ(numbers, (strings{"10", "2", "7", "8"}));
+}
+
+TEST_F(linked_documents, opening_goes_by_kind_and_never_starts_a_program)
+{
+    const fs::path rsx = file("oud.rsx"), pdf = file("tekening.pdf"), tool = file("run.sh"),
+                   launcher = file("app.desktop");
+    fs::permissions(tool, fs::perms::owner_exec, fs::perm_options::add);
+    plan->documentopenen(rsx.string());
+    plan->documentopenen(pdf.string());
+    plan->documentopenen((folder / "tekeningen").string() + "/");
+    plan->documentopenen(tool.string());
+    plan->documentopenen(launcher.string());
+    plan->documentopenen((folder / "weg.pdf").string());
+    plan->documentopenen((folder / "nergens").string() + "/");
+    EXPECT_EQ(plan_face.opened_windows, strings{rsx.string()});
+    EXPECT_EQ(plan_face.desktop_opened,
+              (strings{pdf.string(), (folder / "tekeningen").string() + "/", folder.string() + "/",
+                       folder.string() + "/"}));
+}
+
+} // namespace

@@ -1,0 +1,441 @@
+// The registration forms: the standard forms put in, the entries of the list forms
+// added and deleted, and the versions of a form group stored and brought back.
+#include "plan_fixture.h"
+
+#include "app/datafolder/index_rebuild.h"
+#include "document/document_table.h"
+#include "document/form_versions.h"
+#include "platform/text/date.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using strings = std::vector<std::string>;
+using ui::button;
+
+class registration_forms : public ::testing::Test, public plan_fixture
+{
+protected:
+    // The standard forms of the data folder: a heading, the standard data with a line
+    // laid out by blanks, and the head rows of the list forms.
+    void standard_forms()
+    {
+        make_table("registratieformulieren",
+                   "bestekdeel C(2); indicatief C(8); regelnr N(6,2); inspring N(1); "
+                   "aard_regel C(1); tekst C(100); regdatum1 C(10); regdatum2 C(10); "
+                   "regtekst C(100)",
+                   {
+                       {"23", "100010", 0.0, 0.0, "", "Geen formulier", "", "", ""},
+                       {"60", "", 0.0, 0.0, "", "Registratieformulieren", "", "", "onthouden"},
+                       {"60", "05", 0.0, 0.0, "", "Standaardgegevens", "", "", ""},
+                       {"60", "05", 1.0, 1.0, "T", "Naam        :{Naam}", "", "", "x"},
+                       {"60", "10", 0.0, 0.0, "", "Registratie meer- en minderwerk", "", "", ""},
+                       {"60", "15", 0.0, 0.0, "", "Prijsvorming", "", "", ""},
+                       {"60", "20", 0.0, 0.0, "", "Opdracht", "", "", ""},
+                       {"60", "47", 0.0, 0.0, "", "Lijst", "", "", ""},
+                       {"60", "62", 0.0, 0.0, "", "Grondwater", "", "", ""},
+                       {"60", "70", 0.0, 0.0, "", "Tekeningenlijst", "", "", ""},
+                   });
+    }
+    // Part 60 in main order as "key/line/text".
+    strings part60()
+    {
+        strings out;
+        xbase::table& t = table();
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        for (bool at = tarnok::document::seek_row(t, "60");
+             at && !t.eof() && text::rtrim(t.get("bestekdeel").as_string()) == "60"; t.skip())
+            out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                          content_fixture::number(t.get("regelnr").as_number()) + "/" +
+                          t.get("tekstrtf").as_string());
+        return out;
+    }
+    // The entry keys of one form in main order.
+    strings entries(const std::string& form)
+    {
+        strings out;
+        for (const std::string& r : part60())
+            if (r.starts_with(form) && r.find("/0/") == std::string::npos)
+                out.push_back(r.substr(2, r.find('/') - 2));
+        return out;
+    }
+    void on(const std::string& key, double line = 0)
+    {
+        xbase::table& t = table();
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "60" &&
+                text::rtrim(t.get("indicatief").as_string()) == key &&
+                t.get("regelnr").as_number() == line)
+                return;
+        FAIL() << "no row " << key;
+    }
+    void entry(const std::string& key, const std::string& text = {})
+    {
+        add_row({{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
+    }
+    void inserted()
+    {
+        standard_forms();
+        ASSERT_TRUE(plan->invoegenregistratieformulieren());
+    }
+};
+
+TEST_F(registration_forms, the_standard_forms_come_in_with_their_columns_and_no_undo)
+{
+    item("100010", "221010");
+    standard_forms();
+    ASSERT_FALSE(table().has_field("regdatum1"));
+    ASSERT_TRUE(plan->invoegenregistratieformulieren());
+    EXPECT_TRUE(prompts.questions.empty()) << "no forms yet: nothing asked";
+    EXPECT_EQ(part60(),
+              (strings{"/0/Registratieformulieren", "05/0/Standaardgegevens", "05/1/Naam\t:{Naam}",
+                       "10/0/Registratie meer- en minderwerk", "15/0/Prijsvorming",
+                       "20/0/Opdracht", "47/0/Lijst", "62/0/Grondwater", "70/0/Tekeningenlijst"}));
+    EXPECT_TRUE(table().has_field("regdatum1"));
+    EXPECT_TRUE(table().has_field("regdatum2"));
+    EXPECT_EQ(table().field(table().require_field("regtekst")).width, 100);
+    on("05", 1);
+    EXPECT_EQ(text::rtrim(table().get("regtekst").as_string()), "x");
+    EXPECT_EQ(table().get("inspring").as_number(), 1.0);
+    on("", 0);
+    EXPECT_EQ(text::rtrim(table().get("regtekst").as_string()), "") << "the heading's is blank";
+    EXPECT_EQ(plan_face.resets, 1);
+    EXPECT_TRUE(host.changed);
+    EXPECT_TRUE(loc->isregistratie);
+    EXPECT_FALSE(loc->isregistratie2);
+    EXPECT_EQ(text::rtrim(table().get("bestekdeel").as_string()), "60") << "on the forms";
+    EXPECT_EQ(plan_lines().size(), 0u);
+
+    // Once there are forms, the question comes first; no keeps them as they are.
+    on("10", 0);
+    entry("10100000", "Eigen post");
+    const strings kept = part60();
+    prompts.answer(button::no);
+    EXPECT_FALSE(plan->invoegenregistratieformulieren());
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Dit bestek bevat al registratieformulieren.\rMoeten deze formulieren "
+              "overschreven worden?");
+    EXPECT_EQ(prompts.questions[0].title, "Registratieformulieren");
+    EXPECT_EQ(prompts.questions[0].code, 52);
+    EXPECT_EQ(part60(), kept);
+    prompts.answer(button::yes);
+    ASSERT_TRUE(plan->invoegenregistratieformulieren());
+    EXPECT_EQ(entries("10"), strings{}) << "replaced by the master forms";
+    EXPECT_EQ(part60().size(), 9u);
+}
+
+TEST_F(registration_forms, workbook_mode_keeps_the_heading_and_the_standard_data)
+{
+    settings.isregistratie2 = true;
+    make_plans();
+    inserted();
+    EXPECT_EQ(part60(), (strings{"/0/Registratieformulieren", "05/0/Standaardgegevens",
+                                 "05/1/Naam\t:{Naam}"}));
+    EXPECT_TRUE(loc->isregistratie2);
+}
+
+TEST_F(registration_forms, a_rich_text_master_gives_its_plain_text)
+{
+    make_table("registratieformulieren",
+               "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100); tekstrtf M",
+               {{"60", "05", 1.0, "niet dit", "{\\rtf1\\ansi Adres        :\\{Adres\\}\\par}"}});
+    ASSERT_TRUE(plan->invoegenregistratieformulieren());
+    const strings rows = part60();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].starts_with("05/1/Adres\t:{Adres}")) << rows[0];
+}
+
+TEST_F(registration_forms, another_holder_of_a_shared_table_stops_the_new_columns)
+{
+    const std::filesystem::path file = table().path();
+    session.select(host.alias);
+    tarnok::indexbst(session, {data, {}});
+    session.close(host.alias);
+    session.open(file, host.alias).set_order("zp1");
+    make_plans(true);
+    standard_forms();
+    const strings files = table_files(file);
+    while_held_elsewhere(file, [&] {
+        prompts.answer(button::ok);
+        EXPECT_FALSE(plan->invoegenregistratieformulieren());
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.questions[0].text,
+                  "De tabel kan nu niet worden aangepast: het bestek is ook door een ander "
+                  "geopend.");
+    });
+    EXPECT_EQ(table_files(file), files);
+    EXPECT_FALSE(loc->isregistratie);
+    EXPECT_FALSE(host.changed);
+    ASSERT_TRUE(plan->invoegenregistratieformulieren());
+    EXPECT_EQ(table().mode(), xbase::open_mode::shared);
+    EXPECT_EQ(part60().size(), 9u);
+}
+
+TEST_F(registration_forms, variation_entries_take_the_first_free_number_in_steps_of_ten)
+{
+    inserted();
+    on("10", 0);
+    plan->addregistratiemeerminder();
+    EXPECT_EQ(entries("10"), strings{"100000"});
+    ASSERT_EQ(plan_face.edited.size(), 1u);
+    EXPECT_EQ(plan_face.edited[0], "100000") << "the number offered as a new entry";
+    EXPECT_TRUE(host.changed);
+    on("10", 0);
+    plan->addregistratiemeerminder();
+    EXPECT_EQ(entries("10"), (strings{"100000", "100010"}));
+    entry("10100020");
+    on("10100010", 1);
+    table().set("jaarmaand", xbase::value("JM"));
+    plan->addregistratiemeerminder();
+    EXPECT_EQ(entries("10"), (strings{"100000", "100010", "100020", "100030"}));
+    on("10100030", 1);
+    EXPECT_EQ(text::rtrim(table().get("jaarmaand").as_string()), "JM") << "copied from the row";
+    EXPECT_TRUE(entries("15").empty()) << "the other forms follow when the number is stored";
+
+    // Past the last six-digit number nothing is added and it says so.
+    entry("10999990");
+    on("10999990", 1);
+    prompts.answer(button::ok);
+    plan->addregistratiemeerminder();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Er kan geen volgnummer meer worden toegevoegd.");
+    EXPECT_EQ(entries("10").size(), 5u);
+
+    // A locked row adds nothing and says nothing.
+    on("10", 0);
+    table().set("versie_rb", xbase::value("1"));
+    plan->addregistratiemeerminder();
+    EXPECT_EQ(entries("10").size(), 5u);
+    EXPECT_EQ(prompts.questions.size(), 1u);
+}
+
+TEST_F(registration_forms, serials_follow_the_highest_in_use_within_their_width)
+{
+    inserted();
+    on("47", 0);
+    plan->addregistratieoverdracht();
+    EXPECT_EQ(entries("47"), strings{"000001"});
+    for (const char* key : {"47000007", "47000003"})
+        entry(key);
+    on("47", 0);
+    plan->addregistratieoverdracht();
+    EXPECT_EQ(entries("47"), (strings{"000001", "000003", "000007", "000008"}));
+    EXPECT_EQ(plan_face.edited, (strings{"", ""})) << "the first cell opened, no number";
+
+    for (int i = 0; i < 3; ++i) {
+        on("62", 0);
+        plan->addregistratieoverdracht();
+    }
+    EXPECT_EQ(entries("62"), (strings{"000001", "000002", "000003"}));
+    on("62000003", 1);
+    for (const char* f : {"regdatum1", "regdatum2", "regtekst"})
+        EXPECT_EQ(text::rtrim(table().get(f).as_string()), "0.00") << f;
+
+    on("70", 0);
+    plan->addregistratietekening();
+    EXPECT_EQ(entries("70"), strings{" 001"});
+    entry("70 009");
+    on("70", 0);
+    plan->addregistratietekening();
+    EXPECT_EQ(entries("70"), (strings{" 001", " 009", " 010"}));
+    // " 1000" would sort before " 999": past drawing 999 the list is full.
+    entry("70 999");
+    on("70", 0);
+    prompts.answer(button::ok);
+    plan->addregistratietekening();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Er kan geen volgnummer meer worden toegevoegd.");
+    EXPECT_EQ(entries("70"), (strings{" 001", " 009", " 010", " 999"}));
+    entry("47999999");
+    on("47", 0);
+    prompts.answer(button::ok);
+    plan->addregistratieoverdracht();
+    EXPECT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(entries("47").size(), 5u);
+}
+
+TEST_F(registration_forms, a_deleted_entry_leaves_all_three_variation_forms)
+{
+    inserted();
+    for (const char* form : {"10", "15", "20"})
+        for (const char* n : {"100000", "100010"})
+            entry(std::string(form) + n, std::string("Post ") + n);
+    on("15100010", 1);
+    prompts.answer(button::no);
+    plan->delregistratieregel();
+    EXPECT_EQ(prompts.questions.back().text, "Post 100010 verwijderen?");
+    EXPECT_EQ(prompts.questions.back().title, "Verwijderen");
+    EXPECT_EQ(prompts.questions.back().code, 36);
+    EXPECT_EQ(entries("10").size(), 2u);
+    prompts.answer(button::yes);
+    plan->delregistratieregel();
+    for (const char* form : {"10", "15", "20"})
+        EXPECT_EQ(entries(form), strings{"100000"}) << form;
+    EXPECT_EQ(text::rtrim(table().get("indicatief").as_string()), "15100000")
+        << "the row before the deleted one";
+
+    // The drawing's question names its key and main code; the lists ask plainly.
+    entry("70 001");
+    on("70 001", 1);
+    prompts.answer(button::yes);
+    plan->delregistratieregel();
+    EXPECT_EQ(prompts.questions.back().text, "Tekening  001 verwijderen?");
+    EXPECT_TRUE(entries("70").empty());
+    entry("62000001");
+    on("62000001", 1);
+    prompts.answer(button::yes);
+    plan->delregistratieregel();
+    EXPECT_EQ(prompts.questions.back().text, "Deze regel verwijderen?");
+    EXPECT_TRUE(entries("62").empty());
+}
+
+class registration_versions : public registration_forms
+{
+protected:
+    void SetUp() override
+    {
+        standard_forms();
+        ASSERT_TRUE(plan->invoegenregistratieformulieren());
+        entry("10100000", "Eerste");
+        entry("15100000", "Eerste");
+    }
+    std::string head_version(const std::string& form)
+    {
+        on(form, 0);
+        return text::rtrim(table().get("jaarmaand").as_string());
+    }
+    std::vector<tarnok::document::stored_form_version> stored()
+    {
+        return tarnok::document::read_form_versions(host.temporary + "versie.bwk", &session,
+                                                    host.alias + "versie");
+    }
+    // The group's rows with every field that a version keeps.
+    strings group10()
+    {
+        strings out;
+        xbase::table& t = table();
+        xbase::position_guard keep(t);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip()) {
+            if (text::rtrim(t.get("bestekdeel").as_string()) != "60") continue;
+            const std::string form = text::left(t.get("indicatief").as_string(), 2);
+            if (tarnok::document::form_version_group(form) != "10") continue;
+            out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                          content_fixture::number(t.get("regelnr").as_number()) + "/" +
+                          text::rtrim(t.get("tekst").as_string()) + "/" +
+                          text::rtrim(t.get("jaarmaand").as_string()) + "/" +
+                          content_fixture::number(t.get("hoeveelhd").as_number()) + "/" +
+                          text::rtrim(t.get("regdatum1").as_string()));
+        }
+        return out;
+    }
+};
+
+TEST_F(registration_versions, a_new_group_is_version_one_and_storing_marks_its_heads)
+{
+    EXPECT_EQ(plan->formulierversie("10", false), 1);
+    EXPECT_EQ(plan->formulierversie("10", true), 1);
+    on("15100000", 1);
+    plan->formuliervastleggen("xx", true);
+    for (const char* form : {"10", "15", "20"})
+        EXPECT_EQ(head_version(form), "1") << form;
+    EXPECT_EQ(head_version("47"), "") << "another group";
+    const auto versions = stored();
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].indicatief, "10");
+    EXPECT_EQ(versions[0].versie, 1);
+    EXPECT_EQ(versions[0].datum, text::date::today());
+    for (const char* code : {"10", "12", "15", "17", "20", "22"})
+        EXPECT_EQ(plan->formulierversie(code, false), 1) << code;
+    // Stored again under the same number, the group keeps one record of it.
+    on("10", 0);
+    plan->formuliervastleggen("10", true);
+    EXPECT_EQ(stored().size(), 1u);
+    // Outside part 60 nothing is stored.
+    item("100010", "221010");
+    plan->formuliervastleggen("xx", true);
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(registration_versions, picking_a_stored_version_brings_back_every_field_but_the_rich_text)
+{
+    // Versions 1 to 3 stored, then the forms put in again: the heads are empty.
+    for (int v = 1; v <= 3; ++v) {
+        on("10", 0);
+        table().set("jaarmaand", xbase::value(std::to_string(v)));
+        on("10100000", 1);
+        table().set("tekst", xbase::value("Versie " + std::to_string(v)));
+        plan->formuliervastleggen("xx", true);
+    }
+    prompts.answer(button::yes);
+    ASSERT_TRUE(plan->invoegenregistratieformulieren());
+    EXPECT_EQ(plan->formulierversie("10", false), 4);
+    EXPECT_EQ(plan->formulierversie("10", true), 4);
+
+    entry("10100000", "Op scherm");
+    on("10100000", 1);
+    table().set("tekst", xbase::value("Op scherm   "));
+    table().set("hoeveelhd", xbase::value(12.5));
+    table().set("regdatum1", xbase::value("01-02-2026"));
+    table().set("versie_rb", xbase::value("*"));
+    item("100010", "221010");
+    const strings outside = plan_lines();
+    on("10", 0);
+    plan->formuliervastleggen("xx", true);
+    const strings four = group10();
+    EXPECT_EQ(head_version("10"), "4");
+    // The number is stored as a 15-character figure with five decimals.
+    const auto content = tarnok::document::stored_form_content(stored(), "10", 4);
+    ASSERT_TRUE(content);
+    EXPECT_NE(content->find(std::string("\0HOEVEELHD=       12.50000", 26)), std::string::npos);
+
+    on("10", 0);
+    plan->formulierophalen("xx", 2);
+    EXPECT_EQ(plan_face.forms_shown, 1);
+    EXPECT_EQ(head_version("10"), "2");
+    EXPECT_EQ(head_version("15"), "2");
+    on("10100000", 1);
+    EXPECT_EQ(text::rtrim(table().get("tekst").as_string()), "Versie 2");
+    EXPECT_EQ(table().get("tekstrtf").as_string(), "") << "the rich text is not kept";
+
+    on("10", 0);
+    plan->formulierophalen("xx", 4);
+    EXPECT_EQ(group10(), four);
+    on("10100000", 1);
+    EXPECT_EQ(table().get("hoeveelhd").as_number(), 12.5);
+    EXPECT_EQ(text::rtrim(table().get("tekst").as_string()), "Op scherm");
+    EXPECT_EQ(text::rtrim(table().get("versie_rb").as_string()), "*");
+    EXPECT_EQ(plan_lines(), outside) << "nothing outside part 60 changes";
+    EXPECT_EQ(head_version("47"), "");
+
+    // A version that was never stored changes nothing.
+    plan->formulierophalen("10", 9);
+    EXPECT_EQ(group10(), four);
+}
+
+TEST_F(registration_versions, the_content_row_keeps_logicals_numbers_and_clean_texts)
+{
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "r.dbf";
+    make_free_table(file, "klaar L; bedrag N(12,5); groot N(15,0); tekst C(20)",
+                    {{true, 12.5, 123456789012345.0,
+                      std::string("a\x01"
+                                  "b  ")}});
+    auto t = xbase::table::open(file);
+    t->go_top();
+    const std::string row = tarnok::document::form_content_row(*t);
+    EXPECT_EQ(row, std::string("\0KLAAR=-1\0BEDRAG=       12.50000\0GROOT=123456789012345"
+                               "\0TEKST=ab\x01",
+                               64));
+    const auto back = tarnok::document::form_content_rows(row);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].at("KLAAR"), "-1");
+    EXPECT_EQ(tarnok::document::stored_number(back[0].at("BEDRAG")), 12.5);
+    EXPECT_EQ(back[0].at("TEKST"), "ab");
+}
+
+} // namespace

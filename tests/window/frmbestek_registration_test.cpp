@@ -1,0 +1,274 @@
+// The registration forms and linked documents on a real document window (offscreen):
+// the forms come in by the command, entries come and go by the keys, a group is stored
+// and brought back through the window's content; a linked file is added and removed.
+
+#include "command_window_fixture.h"
+
+#include "document/bestek.h"
+#include "grid/editors/cboversie.h"
+#include "plans/forms/frmregistratiedocumenten.h"
+
+#include "document/save_document.h"
+#include "tests/free_table.h"
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_test;
+using strings = std::vector<std::string>;
+
+class frmbestek_registration_test : public command_window_test
+{
+protected:
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        data_ = root_ / "stam";
+        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
+        make_free_table(data_ / "registratieformulieren.dbf",
+                        "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100)",
+                        {{"60", "", 0.0, "Registratieformulieren"},
+                         {"60", "10", 0.0, "Registratie meer- en minderwerk"},
+                         {"60", "15", 0.0, "Prijsvorming"},
+                         {"60", "20", 0.0, "Opdracht"}});
+        app_->global->datadirectory = data_.string();
+    }
+    // Part 60 as "key/line" in main order.
+    strings part60(tarnok::frmbestek& w)
+    {
+        strings out;
+        xbase::table& t = table(w);
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order(tarnok::document::tag_zp1);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "60")
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                              std::to_string(int(t.get("regelnr").as_number())));
+        return out;
+    }
+    long row_of(tarnok::frmbestek& w, const std::string& part, const std::string& key)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == part &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
+                return t.recno();
+        return 0;
+    }
+
+    fs::path data_;
+};
+
+TEST_F(frmbestek_registration_test, forms_come_in_and_their_entries_follow_the_keys)
+{
+    tarnok::frmbestek& w = open();
+    w.set_ischanged(false);
+    run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "15/0", "20/0"}));
+    EXPECT_TRUE(w.window_locals().isregistratie);
+    EXPECT_TRUE(w.ischanged());
+    EXPECT_TRUE(table(w).has_field("regtekst"));
+
+    // Ctrl+Insert on the form's head row adds a new entry; the other two forms copy it.
+    show_row(w, row_of(w, "60", "10"));
+    press(w, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "10100000/1", "15/0", "20/0"}));
+    press(w, Qt::Key_Escape);
+    tarnok::bestek* b = w.content();
+    ASSERT_NE(b, nullptr);
+    table(w).go(row_of(w, "60", "10100000"));
+    b->gelijk60();
+    EXPECT_EQ(part60(w),
+              (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0", "20100000/1"}));
+
+    // Versions: stored from the window's content, the entry gone, then brought back.
+    show_row(w, row_of(w, "60", "15"));
+    b->formuliervastleggen("xx", true);
+    EXPECT_EQ(b->formulierversie("10", true), 1);
+    EXPECT_TRUE(fs::exists(w.temporyfilename() + "versie.bwk"));
+
+    ui::scripted_prompter script;
+    script.answer(ui::button::yes);
+    {
+        const ui::scoped_prompter installed(script);
+        show_row(w, row_of(w, "60", "20100000"));
+        press(w, Qt::Key_Delete, Qt::ControlModifier);
+    }
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0].text, "Post 100000 verwijderen?");
+    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "15/0", "20/0"}));
+
+    b->formulierophalen("10", 1);
+    EXPECT_EQ(part60(w),
+              (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0", "20100000/1"}));
+}
+
+// The version box on a form's head row lists the stored versions, newest first, and a
+// pick stores what shows before it brings the picked version back.
+TEST_F(frmbestek_registration_test, the_version_box_lists_the_stored_versions_and_brings_one_back)
+{
+    tarnok::frmbestek& w = open();
+    run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+    tarnok::bestek* b = w.content();
+    ASSERT_NE(b, nullptr);
+    {
+        xbase::table& t = table(w);
+        t.append_blank();
+        t.set("bestekdeel", xbase::value("60"));
+        t.set("indicatief", xbase::value("10100000"));
+        t.set("regelnr", xbase::value(1.0));
+        t.flush();
+    }
+    for (int v = 1; v <= 3; ++v) {
+        xbase::table& t = table(w);
+        t.go(row_of(w, "60", "10"));
+        t.set("jaarmaand", xbase::value(std::to_string(v)));
+        t.go(row_of(w, "60", "10100000"));
+        t.set("tekst", xbase::value("Versie " + std::to_string(v)));
+        t.flush();
+        b->formuliervastleggen("xx", true);
+    }
+    // The forms put in again: their heads are empty, the next version is 4.
+    prompts_.answer(ui::button::yes);
+    run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+    const long head = row_of(w, "60", "10");
+    go_row(w, "60", "10", 0);
+    const tarnok::sheet& g = *w.grid_sheet();
+    click(w, g.kantlijn + 467 - g.margelinks + 5, y_of(w, head));
+    const auto placed = w.view_widget()->findChildren<tarnok::cboversie*>();
+    ASSERT_EQ(placed.size(), 1u);
+    tarnok::cboversie& box = *placed.front();
+    strings listed;
+    for (int i = 0; i < box.count(); ++i)
+        listed.push_back(box.itemText(i).toStdString());
+    EXPECT_EQ(listed, (strings{"4", "3", "2", "1"}));
+    EXPECT_EQ(box.currentText(), "4");
+    emit box.activated(2);
+    QApplication::processEvents();
+    xbase::table& t = table(w);
+    t.go(row_of(w, "60", "10100000"));
+    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Versie 2");
+    t.go(row_of(w, "60", "10"));
+    EXPECT_EQ(text::rtrim(t.get("jaarmaand").as_string()), "2");
+    EXPECT_EQ(b->formulierversie("10", true), 4) << "what showed was stored as 4";
+}
+
+// "Registratieformulier invoegen..." shows the picker; the chosen form becomes the
+// document's first copy.
+TEST_F(frmbestek_registration_test, the_picker_lists_the_templates_and_the_choice_is_copied)
+{
+    fs::create_directories(data_ / "Registratieformulieren");
+    for (const char* name : {"Startmelding.xls", "dagrapport.xlsx"})
+        std::ofstream(data_ / "Registratieformulieren" / name) << "sjabloon";
+    const fs::path folder = root_ / "bestekken";
+    app_->global->bestekdirectory = folder.string();
+    tarnok::frmbestek& w = open();
+    strings listed;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* d =
+            qobject_cast<tarnok::frmregistratiedocumenten*>(QApplication::activeModalWidget());
+        if (!d) return;
+        pick.stop();
+        EXPECT_EQ(d->windowTitle(), "Registratieformulier invoegen");
+        for (int i = 0; i < d->lstFormulieren->count(); ++i)
+            listed.push_back(d->lstFormulieren->item(i)->text().toStdString());
+        d->lstFormulieren->setCurrentRow(1);
+        d->cmdOK->click();
+    });
+    pick.start(10);
+    run("gcStatehandler.execute2('bestek.insertregistratiedocument')");
+    EXPECT_EQ(listed, (strings{"dagrapport", "startmelding"}));
+    const std::string id = w.window_locals().regformid;
+    EXPECT_FALSE(id.empty());
+    EXPECT_TRUE(fs::exists(folder / "Registratieformulieren" / (id + " startmelding v001.xls")));
+    EXPECT_TRUE(w.ischanged());
+}
+
+// The stored versions travel with the saved document: after a close and a new open,
+// version 2 comes back.
+TEST_F(frmbestek_registration_test, a_version_survives_saving_closing_and_opening_again)
+{
+    tarnok::frmbestek& w = open();
+    run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+    auto set_field = [&](const std::string& key, const char* field, const std::string& v) {
+        xbase::table& t = table(w);
+        t.go(row_of(w, "60", key));
+        t.set(field, xbase::value(v));
+        t.flush();
+    };
+    {
+        xbase::table& t = table(w);
+        t.append_blank();
+        t.set("bestekdeel", xbase::value("60"));
+        t.set("indicatief", xbase::value("10100000"));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("tekst", xbase::value("Eerste"));
+        t.flush();
+    }
+    w.content()->formuliervastleggen("xx", true);
+    set_field("10", "jaarmaand", "2");
+    set_field("10100000", "tekst", "Tweede");
+    w.content()->formuliervastleggen("xx", true);
+    set_field("10100000", "tekst", "Derde");
+    const std::string file = w.originalfilename();
+    ASSERT_TRUE(tarnok::savebestek(w));
+    ASSERT_TRUE(w.close());
+    QApplication::processEvents();
+
+    app_->doform("bestek1", {file});
+    tarnok::frmbestek* again = active();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(&*again, &w);
+    EXPECT_EQ(again->content()->formulierversie("10", true), 2);
+    table(*again).go(row_of(*again, "60", "10"));
+    again->content()->formulierophalen("xx", 1);
+    table(*again).go(row_of(*again, "60", "10100000"));
+    EXPECT_EQ(text::rtrim(table(*again).get("tekst").as_string()), "Eerste");
+    table(*again).go(row_of(*again, "60", "10"));
+    again->content()->formulierophalen("xx", 2);
+    table(*again).go(row_of(*again, "60", "10100000"));
+    EXPECT_EQ(text::rtrim(table(*again).get("tekst").as_string()), "Tweede");
+}
+
+TEST_F(frmbestek_registration_test, a_linked_file_is_added_and_removed_by_the_commands)
+{
+    tarnok::frmbestek& w = open();
+    const fs::path letter = root_ / "brief.pdf";
+    std::ofstream(letter) << "%PDF";
+    prompts_.answer_file(ui::file_choice{letter.string()});
+    run("gcStatehandler.execute2('bestek.insertdocument')");
+    ASSERT_NE(row_of(w, "03", "DC"), 0);
+    xbase::table& t = table(w);
+    t.go(row_of(w, "03", "DC"));
+    EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "1");
+    EXPECT_TRUE(text::rtrim(t.get("tekst").as_string()).starts_with(letter.string() + "*"));
+
+    prompts_.answer(ui::button::yes);
+    const std::string command =
+        "gcStatehandler.execute2('bestek.deldocument(\"" + letter.string() + "\", \"1\")')";
+    run(command.c_str());
+    EXPECT_EQ(row_of(w, "03", "DC"), 0);
+    EXPECT_TRUE(fs::exists(letter));
+
+    // "Openen..." on a linked document opens it in a window of its own.
+    const fs::path other = make_document("ander");
+    const std::string open_command =
+        "gcStatehandler.execute2('bestek.documentopenen(\"" + other.string() + "\")')";
+    run(open_command.c_str());
+    tarnok::frmbestek* opened = active();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, &w);
+    EXPECT_EQ(fs::path(opened->originalfilename()).filename(), "ander.bst");
+}
+
+} // namespace
