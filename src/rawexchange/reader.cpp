@@ -1019,6 +1019,11 @@ void prepare_working_copy(exchange_context& ctx, rsu_kind kind,
     xbase::open_options exclusive;
     exclusive.mode = xbase::open_mode::exclusive;
     xbase::table& t = ctx.session.open(table_file, alias, exclusive);
+    // The reader writes the older layout, a row a printed line in `tekst`; only a table
+    // without the rich-text fields is joined into `tekstrtf` when the window opens it, and
+    // the window draws `tekstrtf`.
+    for (const char* field : {"tekstrtf", "niet", "maxvrij"})
+        if (t.has_field(field)) t.drop_field(field);
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string part = text::rtrim(t.get("bestekdeel").as_string());
         const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
