@@ -43,6 +43,18 @@ protected:
         return out;
     }
     std::string today() const { return text::date::today().dtos(); }
+    // The sample's tariffs of set 0: T100 45, T200 99.75, T300 17.95, under group "T" and
+    // the product number: "T    100".
+    void grouped_sample_tariffs()
+    {
+        for (long n = 1; n <= tari().reccount(); ++n) {
+            tari().go(n);
+            const std::string number = text::rtrim(tari().get("nummer").as_string());
+            if (tari().get("calcset").as_number() == 0 && number.size() == 4 && number[0] == 'T')
+                tari().set("nummer", std::string("T    ") + number.substr(1));
+        }
+        tari().flush();
+    }
     const std::vector<std::string> fields_ = {"nivo",       "nummer",   "kop",   "opmerking",
                                               "eenheid_c",  "bedrag",   "btw_code",
                                               "prijsindex", "type",     "hoeveelhd", "datum"};
@@ -111,15 +123,7 @@ const std::vector<sheet_line> package_sheet = {
 
 TEST_F(rvld, package_sheet_links_the_sets_tariffs_and_sums_their_prices)
 {
-    // The sample's tariffs of set 0: T100 45, T200 99.75, T300 17.95, under group "T" and
-    // the product number: "T    100".
-    for (long n = 1; n <= tari().reccount(); ++n) {
-        tari().go(n);
-        const std::string number = text::rtrim(tari().get("nummer").as_string());
-        if (tari().get("calcset").as_number() == 0 && number.size() == 4 && number[0] == 'T')
-            tari().set("nummer", std::string("T    ") + number.substr(1));
-    }
-    tari().flush();
+    grouped_sample_tariffs();
     const auto tariffs_before = of_level("00", fields_);
     ASSERT_TRUE(run(tarnok::imp_rvldwerkpakketten, sheet("pakketten.xls", package_sheet)));
     EXPECT_EQ(message(), "Klaar met het importeren van de Waterbedrijf Hessendam werkpakketten");
@@ -156,6 +160,49 @@ TEST_F(rvld, packages_before_their_tariffs_get_no_build_up_and_no_price)
     EXPECT_TRUE(rows("pm", 0, {"wpakket"}).empty());
     for (const std::string& r : of_level("01", {"nivo", "bedrag"}))
         EXPECT_EQ(r, "nivo=01|bedrag=0|");
+}
+
+// The header row is the first that either column names; the rows above it are dropped.
+TEST_F(rvld, the_header_row_is_found_by_either_column)
+{
+    struct header
+    {
+        const char* why;
+        sheet_line row;
+    };
+    const header cases[] = {
+        {"group column alone, begun with its name", {{'A', "HfdGrp nr"}, {'B', "nummer"}}},
+        {"product column alone, with blanks", {{'A', "groep"}, {'B', "  Produkt "}}},
+    };
+    std::vector<std::string> first;
+    for (const header& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<sheet_line> lines = tariff_sheet;
+        lines[1] = c.row;
+        // Above the header a row that would be a tariff.
+        lines.insert(lines.begin(), sheet_line{{'A', "99"}, {'B', "1"}, {'C', "Boven de kop"}});
+        ASSERT_TRUE(run(tarnok::imp_rvldtarieven, sheet("tarieven.xls", lines)));
+        const auto got = of_level("00", {"nivo", "nummer", "opmerking"});
+        EXPECT_EQ(got, (std::vector<std::string>{"nivo=00|nummer=10   1|opmerking=Groep tien|",
+                                                 "nivo=00|nummer=10   2|opmerking=Arbeid|",
+                                                 "nivo=00|nummer=12   345|opmerking=Buis|",
+                                                 "nivo=00|nummer=123457|opmerking=Lange groep|"}));
+    }
+}
+
+// Quantities of three decimals: the sum keeps what rounding to cents would lose.
+TEST_F(rvld, the_package_sum_is_not_rounded)
+{
+    grouped_sample_tariffs();
+    const std::vector<sheet_line> lines = {
+        sheet_line{{'B', "STUKLIJST"}},
+        sheet_line{{'A', "W1"}, {'B', "1"}, {'C', "Fijn"}, {'M', "T"}, {'N', "300"}, {'Q', "0.333"}},
+        sheet_line{{'M', "T"}, {'N', "100"}, {'Q', "0.001"}}};
+    ASSERT_TRUE(run(tarnok::imp_rvldwerkpakketten, sheet("pakketten.xls", lines)));
+    // 0.333 x 17.95 + 0.001 x 45
+    EXPECT_EQ(of_level("01", {"nivo", "nummer", "bedrag", "bedragex"}),
+              (std::vector<std::string>{"nivo=01|nummer=W1|bedrag=0|bedragex=0|",
+                                        "nivo=01|nummer=W1   1|bedrag=6.02235|bedragex=6.02235|"}));
 }
 
 } // namespace

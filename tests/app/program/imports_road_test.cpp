@@ -273,6 +273,8 @@ TEST_F(imports_road, xcalc_resources_are_added_to_the_chosen_set_from_a_copy)
     EXPECT_GE(text_rows(done), 1);
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(done));
+    // One box: the done message. A table the import refused would show its own box first.
+    EXPECT_EQ(window_titled(p.pid(), "Tarnok", 2000), 0u) << "a second message";
     EXPECT_EQ(numbers_of_set(1), (std::vector<std::string>{"A", "A100", "M", "M200"}));
     EXPECT_EQ(sums(), before);
     EXPECT_EQ(p.end(), 0);

@@ -1,6 +1,14 @@
 #include "../import_fixture.h"
 
+#include "../../menus/gui_app.h"
+#include "app/shell/application.h"
 #include "imports/publisher/publisher_imports.h"
+#include "platform/files/folders.h"
+#include "program/parts/imports.h"
+
+#include <QMainWindow>
+
+#include <cstdlib>
 
 namespace imports_test {
 namespace {
@@ -178,6 +186,83 @@ TEST_F(lis, a_table_another_process_holds_changes_nothing)
     EXPECT_EQ(text::lower(tari().order()), "tari_n");
     EXPECT_EQ(pm().mode(), xbase::open_mode::shared);
     EXPECT_EQ(table_files(), before);
+}
+
+// The command the program binds, as a caller names it: the program's own session, lookup
+// and data folder, the set from its argument.
+class lis_command : public lis, with_gui
+{
+protected:
+    void SetUp() override
+    {
+        lis::SetUp();
+        s_.close_all();
+        if (const char* old = std::getenv("XDG_CACHE_HOME")) old_cache_ = old;
+        ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+        old_data_ = files::data_folder();
+        files::set_data_folder(data_);
+        {
+            auto sets = xbase::table::open(data_ / "calcsets.dbf");
+            sets->append_blank();
+            sets->set("nummer", xbase::value(2.0));
+            sets->set("actief", xbase::value(true));
+        }
+        xbase::session& s = app_.session();
+        s.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+        s.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
+        s.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");
+        app_.data = std::make_shared<tarnok::data>(s, data_);
+        tarnok::register_imports(app_);
+    }
+    void TearDown() override
+    {
+        app_.session().close_all();
+        if (old_cache_.empty())
+            ::unsetenv("XDG_CACHE_HOME");
+        else
+            ::setenv("XDG_CACHE_HOME", old_cache_.c_str(), 1);
+        files::set_data_folder(old_data_);
+        lis::TearDown();
+    }
+    std::vector<std::string> numbers(double set)
+    {
+        xbase::table& t = app_.session().get("tari");
+        std::vector<std::string> out;
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (!t.deleted() && t.get("calcset").as_number() == set)
+                out.push_back(t.get("nivo").as_string() + " " + text_of(t.get("nummer").as_string()));
+        }
+        return out;
+    }
+    QMainWindow window_;
+    tarnok::application app_{window_, root_};
+    std::string old_cache_;
+    fs::path old_data_;
+};
+
+TEST_F(lis_command, imp_mis_replaces_the_set_its_argument_names)
+{
+    const auto other = numbers(0);
+    write_files();
+    prompter_.answer_file(ui::file_choice{(folder_ / "gwwtab.lis").string()});
+    const auto done = app_.commands().run("imp_mis(2)");
+    ASSERT_TRUE(done.has_value());
+    EXPECT_EQ(*done, commandbar::argument(true));
+    EXPECT_EQ(numbers(2),
+              (std::vector<std::string>{"01 10", "01 100000001", "00 000000000001",
+                                        "00 000000000002", "01 100000002", "01 100000003",
+                                        "01 20", "01 200000001", "00 000000000003",
+                                        "00 000000000004", "00 000000000005", "01 123456789"}));
+    EXPECT_EQ(numbers(0), other);
+    EXPECT_EQ(app_.session().get("tari").mode(), xbase::open_mode::shared);
+    EXPECT_EQ(text::lower(app_.session().get("pm").order()), "pmn");
+    EXPECT_TRUE(fs::exists(data_ / "_element.ba1")) << "the backups of the data folder";
+    // No file chosen: false, the set as it was.
+    const auto imported = numbers(2);
+    prompter_.answer_file(std::nullopt);
+    EXPECT_EQ(app_.commands().run("imp_mis(2)"), commandbar::argument(false));
+    EXPECT_EQ(numbers(2), imported);
 }
 
 } // namespace
