@@ -6,6 +6,8 @@
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
+#include "document/conversion.h"
+#include "document/document_settings.h"
 
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -1019,11 +1021,6 @@ void prepare_working_copy(exchange_context& ctx, rsu_kind kind,
     xbase::open_options exclusive;
     exclusive.mode = xbase::open_mode::exclusive;
     xbase::table& t = ctx.session.open(table_file, alias, exclusive);
-    // The reader writes the older layout, a row a printed line in `tekst`; only a table
-    // without the rich-text fields is joined into `tekstrtf` when the window opens it, and
-    // the window draws `tekstrtf`.
-    for (const char* field : {"tekstrtf", "niet", "maxvrij"})
-        if (t.has_field(field)) t.drop_field(field);
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string part = text::rtrim(t.get("bestekdeel").as_string());
         const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
@@ -1036,8 +1033,23 @@ rsu_read_result open_rsu(exchange_context& ctx, const std::filesystem::path& fil
                          const std::filesystem::path& working_stem)
 {
     prepare_working_copy(ctx, kind_of_extension(file.extension().string()), working_stem);
-    return imp_rsu(
+    // The reader writes the older layout, a row a printed line in `tekst`, and the window
+    // draws `tekstrtf`: the copy loses the rich-text fields and after the read its lines are
+    // joined into them (a table with them is never converted).
+    const std::string alias = working_stem.filename().string();
+    if (ctx.session.used(alias)) {
+        xbase::table& t = ctx.session.get(alias);
+        for (const char* field : {"tekstrtf", "niet", "maxvrij"})
+            if (t.has_field(field)) t.drop_field(field);
+    }
+    rsu_read_result r = imp_rsu(
         ctx, {.tcrsufile = "\"" + file.string() + "\"", .tctmppathfile = working_stem.string()});
+    if (r.result && ctx.session.used(alias)) {
+        document_settings settings;
+        settings.data_folder = ctx.data_folder;
+        document::converteernaarrtf(ctx.session, alias, settings);
+    }
+    return r;
 }
 
 } // namespace tarnok::raw

@@ -91,7 +91,9 @@ TEST_F(roads, OpeningAnRsuFileReadsItIntoAWorkingCopyOfTheTemplate)
         return r.bestekdeel == "23" && text::rtrim(r.indicatief) == "22001000";
     });
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(text::rtrim(rows[1].tekst), "Ontgraven van proefgrond\r");
+    // The reader's printed lines are joined into the rich text the window draws.
+    EXPECT_NE(rows[1].tekstrtf.find("Ontgraven van proefgrond"), std::string::npos)
+        << rows[1].tekstrtf;
     // The window's locals read the document the reader made.
     test_window window(session_, "_WERK1234", data_);
     EXPECT_EQ(window.locals().s_versie, 2005);
