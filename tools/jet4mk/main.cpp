@@ -1,7 +1,7 @@
 // jet4mk OUT.mdb TABLE.tsv...: a Jet 4 file of one table per tab-separated file, named
 // after the file. The first line gives the columns as name:text, name:text(50), name:memo,
-// name:long, name:double or name:date (yyyy-mm-dd); each further line a row, "\N" a null, "\t" "\n" "\r" "\\"
-// escaped.
+// name:long, name:double or name:date (yyyy-mm-dd); each further line a row, "\N" a null,
+// "\t" "\n" "\r" "\\" escaped.
 
 #include "jet4_maker.h"
 
