@@ -450,6 +450,28 @@ TEST_F(write_back, renumbered_items_are_written_from_the_numbers_as_they_stood)
     EXPECT_TRUE(prompts.questions.empty());
 }
 
+// Two items that swapped numbers: each drawing row is renamed once, not back again.
+TEST_F(write_back, swapped_numbers_change_each_row_once)
+{
+    auto w = window();
+    opened(w);
+    auto& t = w.s.get(w.alias);
+    for (const auto& [n, was] : {std::pair{"100100", "100200"}, std::pair{"100200", "100100"}})
+        for (row r : item(n, "Post", 1)) {
+            if (r.regelnr == 1) r.postext = was;
+            add(t, r);
+        }
+    w.window_locals().invoegbestandautocad = (docs / "s.raw").string();
+    link_file("s", {});
+    write_drawing(docs / "s.mdb", older_columns,
+                  {{"100100", 1.0, 1.0, "", "", "100100", "h1", "b"},
+                   {"100200", 1.0, 1.0, "", "", "100200", "h2", "b"},
+                   {"100200", 1.0, 1.0, "", "", "100200", "h3", "b"}});
+    ASSERT_TRUE(tarnok::estimates::exp_rawacad(context, w));
+    EXPECT_EQ(postnrs(docs / "s.mdb"),
+              (std::vector<std::string>{"h1=100200", "h2=100100", "h3=100100"}));
+}
+
 TEST_F(write_back, without_links_a_driver_or_a_database_nothing_changes)
 {
     auto w = window();
