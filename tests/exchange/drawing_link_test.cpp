@@ -418,25 +418,32 @@ TEST_P(drawing_file, a_missing_database_or_type_document_changes_nothing)
 class write_back : public drawing
 {
 public:
-    // Items 100100, 100200 and 100300 linked by the drawing's own item numbers; the first
-    // two renumbered to the number of the item after them.
-    void renumbered(priced_window& w)
+    // The open window's items (number, link value) and the drawing `stem`.raw/.mdb whose
+    // rows the write-back renames.
+    void linked(priced_window& w, const std::vector<std::pair<const char*, const char*>>& items,
+                const std::string& stem, const std::vector<drawing_values>& drawn)
     {
         opened(w);
         auto& t = w.s.get(w.alias);
-        for (const auto& [n, was] : {std::pair{"100200", "100100"}, std::pair{"100300", "100200"},
-                                     std::pair{"100400", ""}})
+        for (const auto& [n, was] : items)
             for (row r : item(n, "Post", 1)) {
                 if (r.regelnr == 1) r.postext = was;
                 add(t, r);
             }
-        w.window_locals().invoegbestandautocad = (docs / "t.raw").string();
-        link_file("t", {});
-        write_drawing(docs / "t.mdb", older_columns,
-                      {{"100100", 1.0, 1.0, "", "", "100100", "h1", "b"},
-                       {"100100", 1.0, 1.0, "", "", "100100", "h2", "b"},
-                       {"100200", 1.0, 1.0, "", "", "100200", "h3", "b"},
-                       {"100400", 1.0, 1.0, "", "", "100400", "h4", null}});
+        w.window_locals().invoegbestandautocad = (docs / (stem + ".raw")).string();
+        link_file(stem, {});
+        write_drawing(docs / (stem + ".mdb"), older_columns, drawn);
+    }
+
+    // Items 100100, 100200 and 100300 linked by the drawing's own item numbers; the first
+    // two renumbered to the number of the item after them.
+    void renumbered(priced_window& w)
+    {
+        linked(w, {{"100200", "100100"}, {"100300", "100200"}, {"100400", ""}}, "t",
+               {{"100100", 1.0, 1.0, "", "", "100100", "h1", "b"},
+                {"100100", 1.0, 1.0, "", "", "100100", "h2", "b"},
+                {"100200", 1.0, 1.0, "", "", "100200", "h3", "b"},
+                {"100400", 1.0, 1.0, "", "", "100400", "h4", null}});
     }
 };
 
@@ -454,19 +461,10 @@ TEST_F(write_back, renumbered_items_are_written_from_the_numbers_as_they_stood)
 TEST_F(write_back, swapped_numbers_change_each_row_once)
 {
     auto w = window();
-    opened(w);
-    auto& t = w.s.get(w.alias);
-    for (const auto& [n, was] : {std::pair{"100100", "100200"}, std::pair{"100200", "100100"}})
-        for (row r : item(n, "Post", 1)) {
-            if (r.regelnr == 1) r.postext = was;
-            add(t, r);
-        }
-    w.window_locals().invoegbestandautocad = (docs / "s.raw").string();
-    link_file("s", {});
-    write_drawing(docs / "s.mdb", older_columns,
-                  {{"100100", 1.0, 1.0, "", "", "100100", "h1", "b"},
-                   {"100200", 1.0, 1.0, "", "", "100200", "h2", "b"},
-                   {"100200", 1.0, 1.0, "", "", "100200", "h3", "b"}});
+    linked(w, {{"100100", "100200"}, {"100200", "100100"}}, "s",
+           {{"100100", 1.0, 1.0, "", "", "100100", "h1", "b"},
+            {"100200", 1.0, 1.0, "", "", "100200", "h2", "b"},
+            {"100200", 1.0, 1.0, "", "", "100200", "h3", "b"}});
     ASSERT_TRUE(tarnok::estimates::exp_rawacad(context, w));
     EXPECT_EQ(postnrs(docs / "s.mdb"),
               (std::vector<std::string>{"h1=100200", "h2=100100", "h3=100100"}));
