@@ -1,9 +1,12 @@
-// A drawing's quantities read from its link file and drawing database (a SQLite stand-in
-// reached through the SQLite ODBC driver) into an open bestek and as a new one, on type
-// documents the test builds, and renumbered items written back.
+// A drawing's quantities read from its link file and drawing database into an open bestek
+// and as a new one, on type documents the test builds, and renumbered items written back.
+// The reads run on a Jet 4 file from the maker in tools/, read through libmdb as on a
+// computer without a writing driver, and on a SQLite stand-in reached through the SQLite
+// ODBC driver; the write-back on the stand-in.
 
 #include "estimate_fixture.h"
 #include "gbb_fixture.h"
+#include "jet4_maker.h"
 
 #include "document/container.h"
 #include "document/document_table.h"
@@ -11,6 +14,8 @@
 #include "exchange/drawing_link.h"
 #include "exchange/merge_imports.h"
 #include "platform/odbc/connection.h"
+
+#include <sstream>
 
 namespace {
 
@@ -35,8 +40,8 @@ const std::vector<drawing_column> older_columns = {
 
 const odbc::value null{};
 
-void write_drawing(const fs::path& file, const std::vector<drawing_column>& columns,
-                   const std::vector<drawing_values>& rows)
+void write_stand_in(const fs::path& file, const std::vector<drawing_column>& columns,
+                    const std::vector<drawing_values>& rows)
 {
     odbc::connection c("Driver={" + gbb_fixture::sqlite_driver + "};Database=" + file.string());
     std::string create = "CREATE TABLE RawTekening (", insert = "INSERT INTO RawTekening VALUES (";
@@ -47,6 +52,43 @@ void write_drawing(const fs::path& file, const std::vector<drawing_column>& colu
     c.execute(create + ")");
     for (const auto& r : rows)
         c.execute(insert + ")", r);
+}
+
+// The same table as a Jet 4 file: dates, doubles and longs as Access keeps them.
+void write_jet(const fs::path& file, const std::vector<drawing_column>& columns,
+               const std::vector<drawing_values>& rows)
+{
+    jet4::table t{"RawTekening", {}, {}};
+    for (const auto& [name, type] : columns) {
+        jet4::column c{name};
+        if (type == "DOUBLE")
+            c.type = jet4::kind::real;
+        else if (type == "DATE")
+            c.type = jet4::kind::date_time;
+        else if (type == "INTEGER")
+            c.type = jet4::kind::long_integer;
+        else
+            c.length = std::stoi(type.substr(type.find('(') + 1));
+        t.columns.push_back(c);
+    }
+    for (const auto& r : rows) {
+        std::vector<jet4::value> values;
+        for (const odbc::value& v : r)
+            if (const auto* text = std::get_if<std::string>(&v))
+                values.emplace_back(*text);
+            else if (const auto* whole = std::get_if<std::int64_t>(&v))
+                values.emplace_back(std::to_string(*whole));
+            else if (const auto* real = std::get_if<double>(&v)) {
+                std::ostringstream out;
+                out.imbue(std::locale::classic());
+                out.precision(17);
+                out << *real;
+                values.emplace_back(out.str());
+            } else
+                values.emplace_back(std::nullopt);
+        t.rows.push_back(std::move(values));
+    }
+    jet4::write(file, {t});
 }
 
 std::vector<std::string> postnrs(const fs::path& file)
@@ -151,12 +193,34 @@ public:
                                             {"vgduur", 0}});
     }
 
+    void write_drawing(const fs::path& file, const std::vector<drawing_column>& columns,
+                       const std::vector<drawing_values>& rows)
+    {
+        (jet ? write_jet : write_stand_in)(file, columns, rows);
+    }
+
+    bool jet = false;
     tarnok::estimates::drawing_context context;
     std::vector<std::string> inserted;
     priced_window* current = nullptr;
     pricing_calc after_open;
     bool isundo = true;
 };
+
+// The reads on either file; on the Jet file no driver is set, so libmdb reads it.
+class drawing_file : public drawing, public ::testing::WithParamInterface<bool>
+{
+public:
+    void SetUp() override
+    {
+        drawing::SetUp();
+        jet = GetParam();
+        if (jet) context.driver.clear();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(files, drawing_file, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "jet" : "stand_in"; });
 
 // The catalogue of the window: main code 221001 with deficodes of which 10/01 and 20/11
 // are taken (line 1), 30/02 and the second line of 10/01 are not.
@@ -185,7 +249,7 @@ void make_catalogue(priced_window& w, const fs::path& folder)
     w.s.select(w.alias);
 }
 
-TEST_F(drawing, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
+TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
 {
     auto w = window();
     opened(w);
@@ -251,7 +315,7 @@ TEST_F(drawing, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
     EXPECT_TRUE(w.window_locals().invoegbestandautocad.empty());
 }
 
-TEST_F(drawing, two_bestek_blocks_open_as_the_second_type_document)
+TEST_P(drawing_file, two_bestek_blocks_open_as_the_second_type_document)
 {
     std::vector<row> first = item("100100", "Eerste", 1), second = item("100100", "Tweede", 2);
     for (const row& r : item("100200", "Niet getekend", 3))
@@ -284,7 +348,7 @@ TEST_F(drawing, two_bestek_blocks_open_as_the_second_type_document)
     EXPECT_EQ(bytes_of(docs / "tweede.bst"), second_bytes);
 }
 
-TEST_F(drawing, a_mother_gives_the_drawn_items_and_all_tail_items)
+TEST_P(drawing_file, a_mother_gives_the_drawn_items_and_all_tail_items)
 {
     std::vector<row> mother;
     for (const auto& [n, text, q] :
@@ -298,19 +362,19 @@ TEST_F(drawing, a_mother_gives_the_drawn_items_and_all_tail_items)
     const fs::path link = link_file("m", {{"moederbestek", "moeder"}}, "C:\\Typen");
     write_drawing(docs / "m.mdb", newer_columns,
                   {{"100100", 6.0, 1.0, "", "", null, 3.0, std::int64_t{7}, "", "h1", "b"},
-                   {"900010", 2.0, 1.0, "", "", std::string("2026-01-05"), 1.0, std::int64_t{8},
+                   {"900010", 2.0, 1.0, "", "", std::string("2061-01-05"), 1.0, std::int64_t{8},
                     "", "h2", "b"}});
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, link.string()));
     EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Getekend|m2|2.00|||3",
                                                  "10010000|1|Getekend lang|m2|6.00|7||3",
-                                                 "90001000|0|Staart|m2|1.00||05-01-2026|1",
-                                                 "90001000|1|Staart lang|m2|2.00|8|05-01-2026|1",
+                                                 "90001000|0|Staart|m2|1.00||05-01-2061|1",
+                                                 "90001000|1|Staart lang|m2|2.00|8|05-01-2061|1",
                                                  "90002000|0|Staart twee|m2|1.00|||0",
                                                  "90002000|1|Staart twee lang|m2|1.00|||0"}));
 }
 
-TEST_F(drawing, a_missing_database_or_type_document_changes_nothing)
+TEST_P(drawing_file, a_missing_database_or_type_document_changes_nothing)
 {
     auto w = window();
     opened(w);
@@ -354,25 +418,32 @@ TEST_F(drawing, a_missing_database_or_type_document_changes_nothing)
 class write_back : public drawing
 {
 public:
-    // Items 100100, 100200 and 100300 linked by the drawing's own item numbers; the first
-    // two renumbered to the number of the item after them.
-    void renumbered(priced_window& w)
+    // The open window's items (number, link value) and the drawing `stem`.raw/.mdb whose
+    // rows the write-back renames.
+    void linked(priced_window& w, const std::vector<std::pair<const char*, const char*>>& items,
+                const std::string& stem, const std::vector<drawing_values>& drawn)
     {
         opened(w);
         auto& t = w.s.get(w.alias);
-        for (const auto& [n, was] : {std::pair{"100200", "100100"}, std::pair{"100300", "100200"},
-                                     std::pair{"100400", ""}})
+        for (const auto& [n, was] : items)
             for (row r : item(n, "Post", 1)) {
                 if (r.regelnr == 1) r.postext = was;
                 add(t, r);
             }
-        w.window_locals().invoegbestandautocad = (docs / "t.raw").string();
-        link_file("t", {});
-        write_drawing(docs / "t.mdb", older_columns,
-                      {{"100100", 1.0, 1.0, "", "", "100100", "h1", "b"},
-                       {"100100", 1.0, 1.0, "", "", "100100", "h2", "b"},
-                       {"100200", 1.0, 1.0, "", "", "100200", "h3", "b"},
-                       {"100400", 1.0, 1.0, "", "", "100400", "h4", null}});
+        w.window_locals().invoegbestandautocad = (docs / (stem + ".raw")).string();
+        link_file(stem, {});
+        write_drawing(docs / (stem + ".mdb"), older_columns, drawn);
+    }
+
+    // Items 100100, 100200 and 100300 linked by the drawing's own item numbers; the first
+    // two renumbered to the number of the item after them.
+    void renumbered(priced_window& w)
+    {
+        linked(w, {{"100200", "100100"}, {"100300", "100200"}, {"100400", ""}}, "t",
+               {{"100100", 1.0, 1.0, "", "", "100100", "h1", "b"},
+                {"100100", 1.0, 1.0, "", "", "100100", "h2", "b"},
+                {"100200", 1.0, 1.0, "", "", "100200", "h3", "b"},
+                {"100400", 1.0, 1.0, "", "", "100400", "h4", null}});
     }
 };
 
@@ -384,6 +455,19 @@ TEST_F(write_back, renumbered_items_are_written_from_the_numbers_as_they_stood)
     EXPECT_EQ(postnrs(docs / "t.mdb"),
               (std::vector<std::string>{"h1=100200", "h2=100200", "h3=100300", "h4=100400"}));
     EXPECT_TRUE(prompts.questions.empty());
+}
+
+// Two items that swapped numbers: each drawing row is renamed once, not back again.
+TEST_F(write_back, swapped_numbers_change_each_row_once)
+{
+    auto w = window();
+    linked(w, {{"100100", "100200"}, {"100200", "100100"}}, "s",
+           {{"100100", 1.0, 1.0, "", "", "100100", "h1", "b"},
+            {"100200", 1.0, 1.0, "", "", "100200", "h2", "b"},
+            {"100200", 1.0, 1.0, "", "", "100200", "h3", "b"}});
+    ASSERT_TRUE(tarnok::estimates::exp_rawacad(context, w));
+    EXPECT_EQ(postnrs(docs / "s.mdb"),
+              (std::vector<std::string>{"h1=100200", "h2=100100", "h3=100100"}));
 }
 
 TEST_F(write_back, without_links_a_driver_or_a_database_nothing_changes)

@@ -1,13 +1,15 @@
 // A drawing's quantities on the real window: a RAW link file opened as a new document on
 // its type document, a drawing read into the open document from the Insert menu, and the
 // renumbered items written back by the menu's write-back. The drawing database is a SQLite
-// stand-in reached through the source "oaccess", whose driver here is the SQLite one.
+// stand-in reached through the source "oaccess", whose driver here is the SQLite one; and a
+// Jet 4 file from the maker in tools/, read through libmdb when the source has no driver.
 
 #include "program_menus_fixture.h"
 
 #include "../exchange/gbb_fixture.h"
 
 #include "document/locals.h"
+#include "jet4_maker.h"
 #include "platform/odbc/connection.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
@@ -161,6 +163,61 @@ TEST_F(frmbestek_drawing, the_insert_menu_reads_a_drawing_and_writes_renumbered_
     EXPECT_EQ(postnrs(docs_ / "plan.mdb"),
               (std::vector<std::string>{"h1=010002", "h2=010002", "h3=010003", "h4=020010",
                                         "h5=030010", "h6=040010"}));
+}
+
+std::string read_bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A computer without a writing driver: the Jet file is read through libmdb; the write-back
+// is refused and the file stays as it was.
+TEST_F(frmbestek_drawing, without_a_driver_a_jet_drawing_is_read_and_not_written)
+{
+    registry::store().write_string(registry::hive::current_user,
+                                   "Software\\ODBC\\ODBC.INI\\oaccess", "Driver", "");
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        for (const char* item : {"10010000", "10020000"})
+            for (double line : {0.0, 1.0}) {
+                add_text_row(t, "23", item, line, "Post", "0");
+                t.set("hoeveelhd", xbase::value(4.0));
+            }
+    });
+    std::ofstream(docs_ / "jet.raw", std::ios::binary)
+        << "Bestek\\catalogus\r\nSoort,catalogus\r\nMap," << docs_.string() << "\r\nNaam,\r\n";
+    using jet4::kind;
+    jet4::write(docs_ / "jet.mdb",
+                {{"RawTekening",
+                  {{"postnr", kind::text, 6},
+                   {"hoeveelheid", kind::real},
+                   {"factor", kind::real},
+                   {"raw_id", kind::long_integer},
+                   {"handle", kind::text, 10},
+                   {"hoofdcode", kind::text, 6},
+                   {"tekst", kind::text, 50},
+                   {"vgdatum", kind::date_time}},
+                  {{"100100", "2.004", "1", "1", "h1", "", "", "2061-01-05"},
+                   {"10100", "3.004", "1", "2", "h2", "", "", std::nullopt},
+                   {"100200", std::nullopt, "1", "3", "h3", "", "", std::nullopt}}}});
+    const std::string before = read_bytes(docs_ / "jet.mdb");
+    prompts_.answer_file(ui::file_choice{(docs_ / "jet.raw").string()});
+    app_->commands().run("gcStatehandler.execute2('bestek.invoegenrawautocad')");
+    // 2.004 and 3.004 rounded per row; "10100" is 100100 without its second digit; a null
+    // quantity empties the item; the undrawn items of the document stay as they were.
+    EXPECT_EQ(items(w), (std::vector<std::string>{
+                            "01000100/0 0.00 ", "01000100/1 0.00 ", "01000100/2 0.00 ",
+                            "01000200/0 0.00 ", "01000200/1 0.00 ", "10010000/0 5.00 ",
+                            "10010000/1 5.00 2", "10020000/0 0.00 ", "10020000/1 0.00 3"}));
+    EXPECT_EQ(w.window_locals().invoegbestandautocad, (docs_ / "jet.raw").string());
+
+    prompts_.answer(ui::button::ok);
+    app_->commands().run("exp_rawacad()");
+    ASSERT_FALSE(prompts_.questions.empty());
+    EXPECT_EQ(prompts_.questions.back().text,
+              "De tekeningdatabase kan op deze computer niet worden bijgewerkt: er is geen "
+              "ODBC-stuurprogramma voor Access-bestanden ingesteld.");
+    EXPECT_EQ(read_bytes(docs_ / "jet.mdb"), before);
 }
 
 } // namespace

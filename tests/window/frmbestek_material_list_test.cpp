@@ -143,7 +143,7 @@ TEST_F(frmbestek_material_list, elements_are_pasted_as_build_up_lines_and_misses
     tarnok::frmbestek& w = open_item();
     ui::clipboard::set_text("mijn eigen tekst");
     const std::string log = read(list("<zp-tarnok>"
-                                      "<element><code> X100 </code><hoeveelheid>8</hoeveelheid>"
+                                      "<element><code> X100 </code><hoeveelheid>6.25</hoeveelheid>"
                                       "</element>"
                                       "<element><code>T2</code><hoeveelheid>2,5</hoeveelheid>"
                                       "<productie>0.75</productie></element>"
@@ -154,7 +154,7 @@ TEST_F(frmbestek_material_list, elements_are_pasted_as_build_up_lines_and_misses
                                       "<element><code></code></element>"
                                       "</zp-tarnok>"));
     const std::vector<line> want = {
-        {"12345X100", "Zandfijn", "m3", "  12.5000000", 20.5, 8, 3},
+        {"12345X100", "Zandfijn", "m3", "  16.0000000", 20.5, 6.25, 3},
         {"T2", "Grind", "m3", "0.75", 30, 2.5, 0},
     };
     EXPECT_EQ(lines(w), want);

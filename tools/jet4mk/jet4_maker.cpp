@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -149,11 +150,11 @@ struct layout
 
 bool fixed(kind k)
 {
-    return k == kind::long_integer || k == kind::real;
+    return k == kind::long_integer || k == kind::real || k == kind::date_time;
 }
 std::size_t fixed_size(kind k)
 {
-    return k == kind::real ? 8 : 4;
+    return k == kind::long_integer ? 4 : 8;
 }
 
 struct column_place
@@ -201,6 +202,20 @@ double real(const std::string& v, const std::string& column)
     }
     if (used != v.size()) throw std::invalid_argument("jet4: no number for " + column + ": " + v);
     return d;
+}
+
+// A date as Jet keeps it: days since 30 December 1899.
+double jet_date(const std::string& v, const std::string& column)
+{
+    int y = 0, m = 0, d = 0;
+    char end = 0;
+    if (std::sscanf(v.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) != 3 || m < 1 || m > 12 ||
+        d < 1 || d > 31)
+        throw std::invalid_argument("jet4: no date for " + column + ": " + v);
+    // Days from the civil calendar (proleptic Gregorian), 1899-12-30 being day 0.
+    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+    const long jdn = d + (153 * mm + 2) / 5 + 365L * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+    return static_cast<double>(jdn - 2415019);
 }
 
 // Where a pointer to a long-value page sits, to be moved once those pages have numbers:
@@ -277,7 +292,8 @@ encoded_row encode(const table& t, const std::vector<value>& row, layout& l)
             if (c.type == kind::long_integer)
                 put32(r, at, static_cast<std::uint32_t>(whole(*v, c.name)));
             else {
-                const double d = real(*v, c.name);
+                const double d =
+                    c.type == kind::date_time ? jet_date(*v, c.name) : real(*v, c.name);
                 std::uint64_t u = 0;
                 std::memcpy(&u, &d, 8);
                 put32(r, at, static_cast<std::uint32_t>(u));
@@ -329,6 +345,7 @@ bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32
         b[0] = static_cast<char>(c.type == kind::text           ? 0x0a
                                  : c.type == kind::memo         ? 0x0c
                                  : c.type == kind::long_integer ? 0x04
+                                 : c.type == kind::date_time    ? 0x08
                                                                 : 0x07);
         put16(b, 5, static_cast<std::uint32_t>(i));
         put16(b, 7, static_cast<std::uint32_t>(place[i].var_index));

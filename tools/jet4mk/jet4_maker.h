@@ -1,6 +1,6 @@
 #pragma once
-// Small Jet 4 (Access 2000) files for tests: user tables of text, memo, long and double
-// columns, no indexes, and the catalogue MSysObjects that a reader needs to find them.
+// Small Jet 4 (Access 2000) files for tests: user tables of text, memo, long, double and
+// date columns, no indexes, and the catalogue MSysObjects that a reader needs to find them.
 // Only what a reading library takes; Access itself may want more.
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 namespace jet4 {
 
-enum class kind { text, memo, long_integer, real };
+enum class kind { text, memo, long_integer, real, date_time };
 
 struct column
 {
@@ -19,7 +19,8 @@ struct column
     int length = 255; // characters, for text
 };
 
-// Values as text (UTF-8; numbers as the C locale writes them); none is a null.
+// Values as text (UTF-8; numbers as the C locale writes them, dates as yyyy-mm-dd); none
+// is a null.
 using value = std::optional<std::string>;
 
 struct table

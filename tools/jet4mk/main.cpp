@@ -1,7 +1,7 @@
 // jet4mk OUT.mdb TABLE.tsv...: a Jet 4 file of one table per tab-separated file, named
 // after the file. The first line gives the columns as name:text, name:text(50), name:memo,
-// name:long or name:double; each further line a row, "\N" a null, "\t" "\n" "\r" "\\"
-// escaped.
+// name:long, name:double or name:date (yyyy-mm-dd); each further line a row, "\N" a null,
+// "\t" "\n" "\r" "\\" escaped.
 
 #include "jet4_maker.h"
 
@@ -49,6 +49,8 @@ jet4::column column_of(const std::string& spec)
         c.type = jet4::kind::long_integer;
     else if (type == "double")
         c.type = jet4::kind::real;
+    else if (type == "date")
+        c.type = jet4::kind::date_time;
     else if (type.rfind("text", 0) == 0) {
         if (type.size() > 4) c.length = std::stoi(type.substr(5));
     } else

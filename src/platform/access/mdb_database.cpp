@@ -103,6 +103,10 @@ std::unique_ptr<database> open_mdb(const std::filesystem::path& file)
 {
     MdbHandle* h = mdb_open(file.c_str(), MDB_NOFLAGS);
     if (!h) return nullptr;
+    // Dates as the ODBC road gives them: libmdb's own form has a two-digit year and
+    // follows the locale (also for columns formatted as a short date).
+    mdb_set_date_fmt(h, "%Y-%m-%d %H:%M:%S");
+    mdb_set_shortdate_fmt(h, "%Y-%m-%d");
     if (!mdb_read_catalog(h, MDB_TABLE)) {
         mdb_close(h);
         return nullptr;

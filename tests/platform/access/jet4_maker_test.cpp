@@ -99,6 +99,25 @@ TEST(jet4_maker, libmdb_reads_back_every_kind_of_column_and_value)
     }
 }
 
+// Dates with their four-digit year whatever the century, as the ODBC road gives them.
+TEST(jet4_maker, dates_read_back_in_full_through_libmdb)
+{
+    QTemporaryDir dir;
+    const fs::path file = fs::path(dir.path().toStdString()) / "d.mdb";
+    const std::vector<std::vector<jet4::value>> rows = {
+        {"1899-12-30"}, {"1949-06-15"}, {"2026-03-01"}, {"2061-01-05"}, {std::nullopt}};
+    jet4::write(file, {{"Data", {{"vgdatum", kind::date_time}}, rows}});
+    const auto db = accessdb::open_mdb(file);
+    ASSERT_NE(db, nullptr);
+    const auto t = db->read("Data");
+    ASSERT_TRUE(t);
+    std::vector<std::string> got;
+    for (const auto& r : t->rows)
+        got.push_back(r[0]);
+    EXPECT_EQ(got, (std::vector<std::string>{"1899-12-30 00:00:00", "1949-06-15 00:00:00",
+                                             "2026-03-01 00:00:00", "2061-01-05 00:00:00", ""}));
+}
+
 TEST(jet4_maker, what_it_cannot_lay_out_is_refused)
 {
     const std::vector<jet4::column> two_texts = {{"a", kind::text, 255},
@@ -107,6 +126,7 @@ TEST(jet4_maker, what_it_cannot_lay_out_is_refused)
         {"text longer than its column", {"T", {{"a", kind::text, 3}}, {{"abcd"}}}},
         {"no number", {"T", two_texts, {{"x", "12a"}}}},
         {"a long out of range", {"T", two_texts, {{"x", "2147483648"}}}},
+        {"no date", {"T", {{"d", kind::date_time}}, {{"1-3-2026"}}}},
         {"a row short of a value", {"T", two_texts, {{"x"}}}},
         {"a row wider than a page",
          {"T",
