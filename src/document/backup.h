@@ -38,6 +38,10 @@ struct file_settings
     bool isdirectaccess = false;
     bool isnietgeziptopslaan = false;
     bool v_isbestek = true;
+    // oapp.global.comdlg32: the save-as asks through the central file dialog; else
+    // through the plain save box.
+    bool comdlg32 = true;
+    bool isxlsinbestek = false; // the plain save box offers XLS in the bestek module
     // Where the tariff text export goes after every save; empty: none is written.
     std::filesystem::path tarievencvsdirectory;
     // The folder where "force.net" switches the save checks off (the current folder).

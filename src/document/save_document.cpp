@@ -1,5 +1,6 @@
 #include "document/save_document.h"
 
+#include "app/procedures/plain_save_box.h"
 #include "app/procedures/questions.h"
 #include "document/bestek.h"
 #include "document/container.h"
@@ -16,6 +17,7 @@
 #include "platform/xbase/session.h"
 
 #include <system_error>
+#include <vector>
 
 namespace tarnok {
 
@@ -243,6 +245,47 @@ dispatch export_for(backup_host& host, std::string& target, bool& unpacked)
     for (const auto& [part, writer] : later)
         if (has(part)) return {writer};
     return {};
+}
+
+// The extensions the plain save box allows: by the document's kind and module, the KPD
+// kinds only when their export template lies in the data folder.
+std::vector<std::string> plain_save_extensions(backup_host& host, const xbase::table& t)
+{
+    const file_settings& cfg = host.files();
+    const bool gbb = file_there(cfg.datadirectory / "export.gbb");
+    const bool gcb = file_there(cfg.datadirectory / "export.gcb");
+    std::vector<std::string> out;
+    const auto add_if = [&](bool on, const char* e) {
+        if (on) out.push_back(e);
+    };
+    const bool notice =
+        t.has_field("indicatief") && t.field(t.field_index("indicatief")).width == 9;
+    if (notice) {
+        out = {"BST", "NSX"};
+        add_if(gbb, "GBB");
+    } else if (host.window_locals().fold_mode != "BSTK") {
+        out = {"BST", "ZSX", "XLS"};
+        add_if(gcb, "GCB");
+    } else {
+        out = {"BST", "RSX", "ZSX"};
+        add_if(cfg.isxlsinbestek, "XLS");
+        add_if(gbb, "GBB");
+        add_if(gcb, "GCB");
+    }
+    out.push_back("SMT");
+    return out;
+}
+
+// The target of a save-as: the central file dialog, or the plain save box where the
+// common-dialog control is missing.
+std::string ask_save_target(backup_host& host, const xbase::table& t)
+{
+    const file_settings& cfg = host.files();
+    if (cfg.comdlg32) return host.frmcommondialog(2, host.originalfilename());
+    std::error_code ec;
+    const bool folder = !cfg.bestekdirectory.empty() && fs::is_directory(cfg.bestekdirectory, ec);
+    return putfile("Opslaan als:", "*.bst", plain_save_extensions(host, t),
+                   folder ? cfg.bestekdirectory : fs::path());
 }
 
 std::string remove_bangs(std::string s)
@@ -485,7 +528,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
     host.sheet_startedit("xx");
     auto& t = s.select(host.name());
     view_state view = take_view(t);
-    std::string target = host.frmcommondialog(2, host.originalfilename());
+    std::string target = ask_save_target(host, t);
     host.set_opslaanalsviaopslaan(false);
     bool icon = false;
     const auto back = [&] {

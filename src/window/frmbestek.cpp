@@ -95,6 +95,8 @@ file_settings settings_of(const application& app)
         f.isnietgeziptopslaan = g->isnietgeziptopslaan;
         f.v_isbestek = g->v_isbestek;
         f.tarievencvsdirectory = g->tarievencvsdirectory;
+        f.comdlg32 = g->comdlg32;
+        f.isxlsinbestek = g->isxlsinbestek;
     }
     f.identity = QSysInfo::machineHostName().toStdString() + "#" + app.username;
     f.force_folder = fs::current_path();

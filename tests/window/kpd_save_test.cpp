@@ -9,6 +9,7 @@
 
 #include "document/file_formats.h"
 #include "exchange/gbb_writer.h"
+#include "platform/files/folders.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
 
@@ -138,6 +139,166 @@ TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
         s << in.rdbuf();
         EXPECT_EQ(s.str(), "eerder");
     }
+}
+
+// A program folder without the common-dialog control: "Opslaan als..." asks through the
+// plain save box, which offers ".gbb" while the template lies in the data folder.
+class kpd_save_box_test : public kpd_save_test
+{
+protected:
+    void SetUp() override
+    {
+        kpd_save_test::SetUp();
+        // The sample data folder, with the template beside its files.
+        for (const auto& e : fs::directory_iterator(SAMPLE_DATA_DIR))
+            if (!fs::exists(data_ / e.path().filename()))
+                fs::create_symlink(e.path(), data_ / e.path().filename());
+        app_->global->datadirectory = data_.string();
+        files::set_data_folder(data_);
+        app_->global->comdlg32 = false;
+    }
+    void TearDown() override
+    {
+        files::set_data_folder(SAMPLE_DATA_DIR);
+        kpd_save_test::TearDown();
+    }
+    // "Opslaan als..." of the active window, the box answered with `typed` in its entry
+    // `entry` (from 1).
+    void save_through_menu(const std::string& typed, int entry = 1)
+    {
+        prompts_.file_requests.clear();
+        prompts_.answer_file(ui::file_choice{typed, entry});
+        ASSERT_TRUE(active()->methods().run("savebestekas").has_value());
+    }
+    // A bestek of the 2010 catalogue, which the bestek module keeps (an older one goes to
+    // another module, whose box offers no ".gbb"), opened without the question of older ones.
+    void open_2010(const fs::path& p)
+    {
+        gbb_tables t = full_bestek();
+        for (auto& [name, table] : t)
+            for (auto& row : table.rows)
+                for (std::string& v : row)
+                    if (v == "200510") v = "201001";
+        write_gbb(p, t);
+        app_->doform("bestek1", {p.string()});
+    }
+    static std::vector<std::string> entries(const ui::file_request& r)
+    {
+        std::vector<std::string> out;
+        for (const auto& f : r.filters)
+            out.push_back(f.first + " " + f.second);
+        return out;
+    }
+};
+
+TEST_F(kpd_save_box_test, the_plain_save_box_writes_a_gbb_that_opens_again)
+{
+    const fs::path source = docs_ / "werk.gbb";
+    open_2010(source);
+    ASSERT_NE(active(), nullptr);
+    tarnok::frmbestek* first = active();
+    const auto before = items();
+    ASSERT_FALSE(before.empty());
+
+    // Typed in capitals: the extension is the box's, in lower case.
+    save_through_menu((docs_ / "Uit.GBB").string());
+    ASSERT_EQ(prompts_.file_requests.size(), 1u);
+    const ui::file_request& r = prompts_.file_requests[0];
+    EXPECT_EQ(r.title, "Opslaan als");
+    EXPECT_EQ(r.name_caption, "Opslaan als:");
+    EXPECT_EQ(r.name, "*.bst");
+    EXPECT_EQ(r.folder, docs_.string());
+    EXPECT_EQ(entries(r), (std::vector<std::string>{"BST *.bst", "RSX *.rsx", "ZSX *.zsx",
+                                                    "GBB *.gbb", "SMT *.smt"}));
+    ASSERT_TRUE(fs::exists(docs_ / "Uit.gbb"));
+    EXPECT_FALSE(fs::exists(docs_ / "Uit.bst"));
+    EXPECT_EQ(first->originalfilename(), "NIEUW: werk") << "the document keeps its name";
+    // The file says catalogue 2005 (the KPD years stop there): the window's question.
+    prompts_.answer(ui::button::yes);
+    app_->doform("bestek1", {(docs_ / "Uit.gbb").string()});
+    ASSERT_NE(active(), first);
+    EXPECT_EQ(active()->originalfilename(), "NIEUW: Uit");
+    // The items' head rows; the options of a 2010 bestek read back as 2005 do not come
+    // back whole, which is the writer's and the reader's matter, not the box's.
+    const auto heads = [](const std::vector<std::string>& rows) {
+        std::vector<std::string> out;
+        for (const std::string& r : rows)
+            if (r.find("|         0|") != std::string::npos) out.push_back(r);
+        return out;
+    };
+    EXPECT_EQ(heads(items()), heads(before));
+    EXPECT_GE(heads(before).size(), 6u);
+}
+
+// What the box offers by the templates of the data folder and the spreadsheet setting;
+// with the common-dialog control the central dialog asks, which lists no ".gbb".
+TEST_F(kpd_save_box_test, the_box_offers_the_kpd_kinds_whose_template_is_there)
+{
+    struct offer
+    {
+        bool gbb, gcb, xls, comdlg32;
+        std::vector<std::string> entries;
+    };
+    const std::vector<offer> cases = {
+        {false, false, false, false, {"BST *.bst", "RSX *.rsx", "ZSX *.zsx", "SMT *.smt"}},
+        {true, true, true, false,
+         {"BST *.bst", "RSX *.rsx", "ZSX *.zsx", "XLS *.xls", "GBB *.gbb", "GCB *.gcb",
+          "SMT *.smt"}},
+        {true, true, false, true, {}},
+    };
+    const fs::path source = docs_ / "werk.gbb";
+    for (const offer& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gbb << c.gcb << c.xls << c.comdlg32);
+        fs::remove(data_ / "export.gbb");
+        fs::remove(data_ / "export.gcb");
+        if (c.gbb) write_gbb(data_ / "export.gbb", template_tables());
+        if (c.gcb) std::ofstream(data_ / "export.gcb") << "sjabloon";
+        app_->global->isxlsinbestek = c.xls;
+        app_->global->comdlg32 = c.comdlg32;
+        if (fs::exists(source))
+            app_->doform("bestek1", {source.string()});
+        else
+            open_2010(source);
+        ASSERT_NE(active(), nullptr);
+        prompts_.file_requests.clear();
+        prompts_.answer_file(std::nullopt);
+        ASSERT_TRUE(active()->methods().run("savebestekas").has_value());
+        ASSERT_EQ(prompts_.file_requests.size(), 1u);
+        const ui::file_request& r = prompts_.file_requests[0];
+        if (c.comdlg32) {
+            EXPECT_EQ(r.title, "Bestek opslaan als");
+            for (const auto& f : r.filters)
+                EXPECT_EQ(f.second.find("gbb"), std::string::npos) << f.second;
+        } else {
+            EXPECT_EQ(entries(r), c.entries);
+        }
+    }
+}
+
+// A ".gbb" typed where the box does not offer it takes the chosen entry's extension; a
+// machine without a writing driver gets the message and no file.
+TEST_F(kpd_save_box_test, no_gbb_without_template_or_writing_driver)
+{
+    const fs::path source = docs_ / "werk.gbb";
+    open_2010(source);
+    ASSERT_NE(active(), nullptr);
+
+    oaccess_driver("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so");
+    prompts_.questions.clear();
+    prompts_.answer(ui::button::ok); // the message
+    save_through_menu((docs_ / "geen.gbb").string());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text, tarnok::kpd::no_writing_driver);
+    EXPECT_FALSE(fs::exists(docs_ / "geen.gbb"));
+    EXPECT_EQ(active()->originalfilename(), "NIEUW: werk");
+
+    oaccess_driver(sqlite_driver);
+    fs::remove(data_ / "export.gbb");
+    prompts_.questions.clear();
+    save_through_menu((docs_ / "bestek.gbb").string());
+    EXPECT_FALSE(fs::exists(docs_ / "bestek.gbb"));
+    EXPECT_TRUE(fs::exists(docs_ / "bestek.bst")) << "saved as a document of its own";
+    EXPECT_EQ(active()->originalfilename(), (docs_ / "bestek.bst").string());
 }
 
 } // namespace

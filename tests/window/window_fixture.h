@@ -44,6 +44,8 @@ protected:
         g.datadirectory = SAMPLE_DATA_DIR;
         g.bestekdirectory = docs_.string();
         g.zip = true;
+        // The common-dialog control is there, as in a program folder without the marker.
+        g.comdlg32 = true;
         // Its default asks on every close; the tests that close unchanged windows ask nothing.
         g.isaltijdbewaren = false;
         files::set_data_folder(SAMPLE_DATA_DIR);

@@ -2,12 +2,18 @@
 // judged from the X server: a Jet 4 file (read through libmdb, the user having no data
 // source with a writing driver) as a new document with its items; and one that is no
 // database: the message, no document window, and no working or scratch copy left in the
-// temp folder.
+// temp folder. Saved as a KPD bestek through "Bestand" › "Opslaan als..." in a program
+// folder without the common-dialog control, whose plain save box offers ".gbb": written
+// through the user's source "oaccess" where its driver writes, and read back; with MDB
+// Tools' driver the message and no file.
 
 #include "menu_open.h"
 #include "refused_open.h"
 
 #include "exchange/gbb_jet_fixture.h"
+#include "exchange/gbb_writer_fixture.h"
+#include "platform/access/database.h"
+#include "platform/registry/registry.h"
 
 #include "../sample_data_lock.h"
 
@@ -18,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +77,182 @@ TEST_F(kpd_road, a_jet_bestek_opens_as_a_new_document_with_its_items)
     p.menu_item(0, -1); // "Afsluiten"
     p.decline_save_question(5000);
     EXPECT_EQ(p.exit_code(), 0);
+}
+
+// The build's program folder without the common-dialog control: its files linked (copied
+// where a link cannot be made), its folders linked, and the marker that the start looks for.
+fs::path program_without_common_dialog(const fs::path& root)
+{
+    const fs::path built = fs::path(TARNOK_PROGRAM).parent_path();
+    const fs::path folder = root / "program";
+    fs::create_directories(folder);
+    for (const auto& e : fs::directory_iterator(built)) {
+        const std::string name = e.path().filename().string();
+        std::error_code ec;
+        if (e.is_regular_file()) {
+            fs::create_hard_link(e.path(), folder / name, ec);
+            if (ec) fs::copy_file(e.path(), folder / name);
+        } else if (name == "icons" || name == "RSX" || name == "rawdata") {
+            fs::create_directory_symlink(e.path(), folder / name);
+        }
+    }
+    std::ofstream(folder / "geenComdlg32.tmp").close();
+    return folder / fs::path(TARNOK_PROGRAM).filename();
+}
+
+// The bestek of the 2010 catalogue, which the bestek module keeps: an older one goes to
+// another module, whose save box offers no ".gbb".
+gbb_fixture::gbb_tables of_2010(gbb_fixture::gbb_tables t)
+{
+    for (auto& [name, table] : t)
+        for (auto& row : table.rows)
+            for (std::string& v : row)
+                if (v == "200510") v = "201001";
+    return t;
+}
+
+// "Bestand" › "Afsluiten", the document not saved, and the exit code.
+int closed(real_program& p)
+{
+    p.menu_item(0, -1);
+    while (p.decline_save_question(5000)) {
+    }
+    return p.exit_code();
+}
+
+class kpd_save_road : public road_folders
+{
+protected:
+    void SetUp() override
+    {
+        road_folders::SetUp();
+        program_ = QString::fromStdString(program_without_common_dialog(root_).string());
+    }
+    // The user's source "oaccess" in the registry layer of the program's configuration
+    // folder, before the start.
+    void oaccess_driver(const fs::path& driver)
+    {
+        const fs::path file = root_ / "run" / "config" / "tarnokv8" / "registry.ini";
+        fs::create_directories(file.parent_path());
+        registry::store(file).write_string(registry::hive::current_user,
+                                           "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
+                                           driver.string());
+    }
+    // An Access driver that writes, as the start leaves it standing: the SQLite driver under
+    // the name of the Access driver.
+    fs::path writing_driver()
+    {
+        const fs::path d = root_ / "odbc" / "odbcjt32.dll";
+        fs::create_directories(d.parent_path());
+        fs::copy_file(gbb_fixture::sqlite_driver, d);
+        return d;
+    }
+    // The program started, `gbb` opened through the menu as "NIEUW: <stem>", the template
+    // in its data folder.
+    void open_new(real_program& p, const fs::path& gbb)
+    {
+        ASSERT_TRUE(p.start(program_, {}, work_));
+        ASSERT_FALSE(painted_screen().isNull()) << "no painted window";
+        gbb_writer_fixture::write_gbb(root_ / "run" / "data" / "export.gbb",
+                                      gbb_writer_fixture::template_tables());
+        ASSERT_TRUE(open_through_menu(p, gbb));
+        const QString stem = QString::fromStdString(gbb.stem().string());
+        ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: " + stem); }, 30000))
+            << p.main_title().toStdString();
+        QThread::msleep(2000);
+    }
+    // "Bestand" › "Opslaan als..." answered in the plain save box with `target`.
+    void save_as(real_program& p, const fs::path& target, const char* shot)
+    {
+        p.menu_item(0, 4); // "Opslaan als..."
+        ASSERT_TRUE(p.window_shown("Opslaan als", 20000)) << "no plain save box";
+        QThread::msleep(1000);
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            x_screen::settled().save(QString(folder) + "/" + shot);
+        p.answer_file_dialog("Opslaan als", target);
+    }
+    static std::vector<std::string> items_of(const fs::path& gbb, const fs::path& driver)
+    {
+        std::vector<std::string> out;
+        const auto db = accessdb::open_odbc("Driver={" + driver.string() +
+                                            "};Database=" + gbb.string() + ";");
+        if (!db) return out;
+        const std::optional<accessdb::table_data> t = db->read("22Inschr");
+        if (!t) return out;
+        for (const auto& r : t->rows)
+            out.push_back(accessdb::table_data::value(r, t->column_of("post")) + "|" +
+                          accessdb::table_data::value(r, t->column_of("romptekst")) + "|" +
+                          accessdb::table_data::value(r, t->column_of("eenheid")));
+        return out;
+    }
+
+    QString program_;
+};
+
+TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
+{
+    oaccess_driver(writing_driver());
+    const fs::path source = work_ / "werk.gbb";
+    gbb_fixture::write_gbb(source, of_2010(gbb_writer_fixture::full_bestek()));
+    real_program p(root_ / "run");
+    open_new(p, source);
+    if (HasFatalFailure()) return;
+
+    const fs::path target = work_ / "uit.gbb";
+    save_as(p, target, "kpd-save-box.png");
+    ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 30000)) << "no KPD file";
+    QThread::msleep(2000);
+    EXPECT_TRUE(p.main_title().contains("NIEUW: werk")) << "the document keeps its name";
+    EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+    const std::vector<std::string> items = items_of(target, root_ / "odbc" / "odbcjt32.dll");
+    // Read back as the KPD package would: the items with their texts and units, and the
+    // tail items' heading that the program keeps.
+    EXPECT_EQ(items, (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3",
+                                               "220011|Deel|m2", "9||", "910010|Eenmalig|",
+                                               "950010|Stelpost|EUR"}));
+
+    // And by the program: a new document with its items.
+    const QImage base = x_screen::settled();
+    ASSERT_TRUE(open_through_menu(p, target));
+    // The file says catalogue 2005 (the KPD years stop there): the question, answered "Ja".
+    QThread::msleep(1500);
+    if (p.dialog_shown(5000)) x_screen::press({"Return"});
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: uit"); }, 30000))
+        << p.main_title().toStdString();
+    QThread::msleep(2000);
+    const QImage opened = x_screen::settled();
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        opened.save(QString(folder) + "/kpd-save-reopened.png");
+    EXPECT_GE(screen_judge::text_bands(opened, QRect(420, 110, 24, 490)).size(), 3u)
+        << "no items in the grid";
+    EXPECT_EQ(closed(p), 0);
+}
+
+TEST_F(kpd_save_road, without_a_writing_driver_the_message_shows_and_nothing_is_written)
+{
+    // As the start leaves it on this machine: MDB Tools' driver, which writes nothing. The
+    // bestek is a Jet file, as libmdb reads it.
+    const fs::path source = work_ / "jetbestek.gbb";
+    gbb_jet_fixture::write_gbb(source, of_2010(gbb_fixture::bestek_2005()));
+    real_program p(root_ / "run");
+    open_new(p, source);
+    if (HasFatalFailure()) return;
+
+    const fs::path target = work_ / "uit.gbb";
+    save_as(p, target, "kpd-save-box-mdb.png");
+    ASSERT_TRUE(p.window_shown("Exporteren KPD-bestand", 20000)) << "no message";
+    QThread::msleep(800);
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(folder) + "/kpd-save-no-driver.png");
+    // The message's two lines, centred over the window (the text was seen in the shot).
+    EXPECT_EQ(screen_judge::text_bands(x_screen::settled(), QRect(300, 240, 460, 45)).size(), 2u)
+        << "no message text";
+    x_screen::press({"Return"});
+    QThread::msleep(2000);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+    EXPECT_TRUE(p.main_title().contains("NIEUW: jetbestek")) << p.main_title().toStdString();
+    EXPECT_EQ(closed(p), 0);
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#include "app/procedures/plain_save_box.h"
+
+#include "platform/text/strings.h"
+#include "platform/ui/prompter.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tarnok {
+
+std::string putfile(std::string_view prompt, std::string_view name,
+                    const std::vector<std::string>& extensions,
+                    const std::filesystem::path& folder)
+{
+    ui::file_request r;
+    r.mode = ui::file_request::kind::save;
+    r.title = "Opslaan als";
+    r.name_caption = std::string(prompt);
+    r.name = std::string(name);
+    r.folder = folder.string();
+    for (const std::string& e : extensions)
+        r.filters.push_back({text::upper(e), "*." + text::lower(e)});
+    if (!extensions.empty()) r.default_extension = "." + text::lower(extensions.front());
+    const std::optional<ui::file_choice> choice = ui::current().choose_file(r);
+    if (!choice) return {};
+    std::filesystem::path path(text::alltrim(choice->path));
+    if (path.empty() || path.filename().empty()) return {};
+    const std::string typed = text::upper(path.extension().string());
+    const bool allowed = std::any_of(extensions.begin(), extensions.end(), [&](const auto& e) {
+        return "." + text::upper(e) == typed;
+    });
+    if (!allowed && !extensions.empty()) {
+        const int at = choice->filter >= 1 && choice->filter <= int(extensions.size())
+                           ? choice->filter - 1
+                           : 0;
+        path.replace_extension("." + extensions[std::size_t(at)]);
+    }
+    // Only the extension: the folders and the name keep their case on this file system.
+    path.replace_extension(text::lower(path.extension().string()));
+    return path.string();
+}
+
+} // namespace tarnok
