@@ -1030,12 +1030,14 @@ void prepare_working_copy(exchange_context& ctx, rsu_kind kind,
 }
 
 rsu_read_result open_rsu(exchange_context& ctx, const std::filesystem::path& file,
-                         const std::filesystem::path& working_stem)
+                         const std::filesystem::path& working_stem, rsu_layout layout)
 {
     prepare_working_copy(ctx, kind_of_extension(file.extension().string()), working_stem);
-    // The reader writes the older layout, a row a printed line in `tekst`, and the window
-    // draws `tekstrtf`: the copy loses the rich-text fields and after the read its lines are
-    // joined into them (a table with them is never converted).
+    if (layout == rsu_layout::printed_lines)
+        return imp_rsu(ctx, {.tcrsufile = "\"" + file.string() + "\"",
+                             .tctmppathfile = working_stem.string()});
+    // The copy loses the rich-text fields for the read and its lines are joined into them
+    // afterwards (a table that has them is never converted).
     const std::string alias = working_stem.filename().string();
     if (ctx.session.used(alias)) {
         xbase::table& t = ctx.session.get(alias);

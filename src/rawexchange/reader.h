@@ -39,7 +39,12 @@ void prepare_working_copy(exchange_context& ctx, rsu_kind kind,
 // copied into `working_stem` (.bst, .fpt, .cdx), opened exclusively under its stem, every
 // row removed but those of parts 01 to 04 and those with an empty key, then read.
 // The window keeps the registration values of the result.
+// The reader writes the older layout, a printed line a row in `tekst`; a copy opened as a
+// document (`rich_text`) has its lines joined into `tekstrtf` afterwards, which the window
+// draws; a tender schedule read into an estimate keeps its printed lines.
+enum class rsu_layout { printed_lines, rich_text };
 rsu_read_result open_rsu(exchange_context& ctx, const std::filesystem::path& file,
-                         const std::filesystem::path& working_stem);
+                         const std::filesystem::path& working_stem,
+                         rsu_layout layout = rsu_layout::printed_lines);
 
 } // namespace tarnok::raw

@@ -258,7 +258,8 @@ void register_exchange_formats(application& app)
         raw::exchange_context c = exchange_context_of(app);
         // The reader makes its own copy of the kind's template.
         host.session().close(host.name());
-        const raw::rsu_read_result r = raw::open_rsu(c, file, host.temporyfilename());
+        const raw::rsu_read_result r =
+            raw::open_rsu(c, file, host.temporyfilename(), raw::rsu_layout::rich_text);
         if (r.result && r.llsucces) w->set_registration_values(r.reg);
         return r.result && r.llsucces;
     });

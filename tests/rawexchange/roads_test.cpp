@@ -82,7 +82,8 @@ TEST_F(roads, OpeningAnRsuFileReadsItIntoAWorkingCopyOfTheTemplate)
     // A user copy of the template goes first.
     for (const char* ext : {".dbf", ".fpt", ".cdx"})
         fs::copy_file(data_ / (std::string("dbstk") + ext), data_ / (std::string("_dbstk") + ext));
-    const auto result = tarnok::raw::open_rsu(context(), path("in.rsu"), path("_WERK1234"));
+    const auto result = tarnok::raw::open_rsu(context(), path("in.rsu"), path("_WERK1234"),
+                                              tarnok::raw::rsu_layout::rich_text);
     ASSERT_TRUE(result.result);
     EXPECT_EQ(result.reg, (tarnok::raw::registration{"0007", "AB   ", text::padr("sleutel", 32)}));
     auto& t = session_.get("_WERK1234");
