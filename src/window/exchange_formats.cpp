@@ -11,6 +11,7 @@
 #include "admin/admi_object.h"
 #include "exchange/bab_reader.h"
 #include "exchange/bgr_reader.h"
+#include "exchange/lorvik_admin_reader.h"
 #include "exchange/boot_reader.h"
 #include "exchange/drawing_link.h"
 #include "exchange/estimate_formats.h"
@@ -318,6 +319,17 @@ void register_exchange_formats(application& app)
             if (admi) admi->createadmitable(false);
         };
         return kpd::imp_gwwbesteksadministratie(kpd_context_of(app), *w, l, a, file);
+    });
+    // The Lorvik administration file into a new administration.
+    register_format("implorvik", [&app](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        if (!w) return false;
+        tarnok::locals& l = w->window_locals();
+        std::unique_ptr<tarnok::admi> made = w->new_admi();
+        auto* admi = dynamic_cast<admi_object*>(made.get());
+        return kpd::implorvik(
+            app.session(), *w, l, [admi] { if (admi) admi->createadmitable(false); }, file,
+            text::date::from_dtos(std::to_string(w->today_yyyymmdd())));
     });
     register_estimate(app, "imp_hesper", estimates::imp_hesper);
     register_estimate(app, "imp_lorvikp01", estimates::imp_lorvikp01);

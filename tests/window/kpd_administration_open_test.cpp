@@ -1,6 +1,6 @@
-// A KPD administration database opened as a user opens it: through the opening by
-// extension into the BAB reader, the file reached through the source "oaccess" whose
-// driver here is the SQLite one. What the read leaves is judged in the document table, the
+// Other packages' administrations opened as a user opens them: through the opening by
+// extension into the BAB reader (the file reached through the source "oaccess" whose
+// driver here is the SQLite one) and the Lorvik DAT reader. What the read leaves is judged in the document table, the
 // administration table and the work-report table the administration code reads.
 
 #include "window_fixture.h"
@@ -270,6 +270,129 @@ TEST_F(kpd_administration_open_test, a_damaged_file_shows_the_message_and_opens_
               std::string::npos)
         << prompts_.questions[0].text;
     EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+}
+
+// A Lorvik file as lines of fields, joined by `sep`; with `quoted` every field in double
+// quotes (amounts with their decimal comma inside them).
+std::string lorvik_file(char sep, bool quoted, const std::string& contract_sum = "100000")
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {"01", ""},
+        {"C-100", "Dijkonderhoud", "", "", "", "", "", "01-12-97", "05-01-98", "30-06-98", "Bestek",
+         "B-7", contract_sum, "", "", "", "", "", "", "yes", "2,50", "no", ""},
+        {"02", ""},
+        {"C-100", "10", "Grondwerk", "", "", "", ""},
+        {"C-100", "100010", "Ontgraven", "M3", "1000", "yes", "50,00"},
+        {"C-100", "200010", "Algemeen", "GL", "1", "yes", "2500,00"},
+        {"C-100", "400010", "Forfait", "GL", "1", "no", "1000,00"},
+        {"C-100", "950010", "Stelpost", "GLD", "1", "yes", "1000,00"},
+        {"C-100M", "1000", "Kop", "", "", "", ""},
+        {"C-100M", "100020", "Meerwerk \"A\"", "UU", "10", "yes", "5"},
+        {"03", ""},
+        {"C-100", "199801", "", "100010", "10", "", "", "", "", "", "", "", "", "", "", "1"},
+        {"C-100", "199810", "", "100010", "5,5", "", "", "", "", "", "", "", "", "", "", "2"},
+        {"C-100", "199810", "", "400010", "0,5", "", "", "", "", "", "", "", "", "", "", "2"},
+        {"C-100M", "199810", "", "100020", "3"},
+        {"04", ""},
+        {"C-100", "niets"},
+    };
+    std::string out;
+    for (const auto& line : lines) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (i) out += sep;
+            std::string v = line[i];
+            if (quoted || v.find(sep) != std::string::npos || v.find('"') != std::string::npos) {
+                std::string q = "\"";
+                for (char ch : v)
+                    q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                v = q + "\"";
+            }
+            out += v;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+TEST_F(kpd_administration_open_test, a_lorvik_file_opens_as_the_same_administration_in_every_layout)
+{
+    struct layout
+    {
+        const char* why;
+        char sep;
+        bool quoted;
+    };
+    for (const layout& c : {layout{"semicolons", ';', false}, layout{"tabs", '\t', false},
+                            layout{"quoted commas", ',', true}}) {
+        SCOPED_TRACE(c.why);
+        const fs::path p = docs_ / "lorvik.dat";
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << lorvik_file(c.sep, c.quoted);
+        app_->doform("bestek1", {p.string()});
+        ASSERT_NE(active(), nullptr);
+        const std::string name = active()->name();
+        EXPECT_EQ(active()->window_locals().fold_mode, "ADMI");
+
+        const auto items = rows(name, {"indicatief", "regelnr", "eenheid", "hoeveelhd", "code_hvh",
+                                       "versie_rb", "calcbedrag"},
+                                [](xbase::table& t) {
+                                    const std::string key = t.get("indicatief").as_string();
+                                    return part_is(t, "23") && t.get("regelnr").as_number() == 0 &&
+                                           text::right(key, 2) == "00" && key != "9     00" &&
+                                           key != "91999000";
+                                });
+        EXPECT_EQ(items, (std::vector<std::string>{
+                             "10    00|0.000||0.000|N||0.000",
+                             "10001000|0.000|M3|1000.000|V||50000.000",
+                             "20001000|0.000|gld|0.000|N||2500.000",
+                             "40001000|0.000|gld|0.000|N||1000.000",
+                             // The window's engine prices a guilder item by its quantity.
+                             "95001000|0.000|gld|1.000|V||1.000",
+                             "10002000|0.000|uur|10.000|V|*|50.000",
+                             "91887000|0.000||0.000|N||45500.000"}))
+            << ::testing::PrintToString(items);
+
+        const auto admi = rows(name + "admi", {"datum", "post", "wijziging", "totaal", "hoeveelhd",
+                                               "gereed", "afspraken", "bouwstof"});
+        EXPECT_EQ(admi, (std::vector<std::string>{
+                            "|||100000.000|0.000|T||",
+                            "01-01-1998|100010||0.000|10.000|F||",
+                            "|100010||15.500|0.000|F||",
+                            "05-03-1998|100010||0.000|5.500|F||",
+                            "05-03-1998|400010||0.000|500.000|F||",
+                            "|400010||500.000|0.000|F||",
+                            "05-03-1998|100020|*|0.000|3.000|F||",
+                            "|100020|*|3.000|0.000|F||",
+                            "|ris_00||0.000|0.000|F|           2.50|        2500.00"}))
+            << ::testing::PrintToString(admi);
+        const auto remark = rows(name + "admi", {"opmerking"}, [](xbase::table& t) {
+            return text::rtrim(t.get("post").as_string()).empty() && t.get("datum").as_date().empty();
+        });
+        ASSERT_EQ(remark.size(), 1u);
+        EXPECT_EQ(remark[0], "Deze administratie is geimporteerd (van Lorvik)\r\nBestek.B-7\r\n"
+                             "Postnr: 200010 was verrekenbaar\r\n"
+                             "Postnr: 200010 eenheidsprijs was niet gelijk aan 1.00, eh.prijs was "
+                             "2500,00\r\n"
+                             "Postnr: 400010 eenheidsprijs was niet gelijk aan 1.00, eh.prijs was "
+                             "1000,00");
+        EXPECT_EQ(text::rtrim(record("000002")), "C-100");
+        EXPECT_EQ(text::rtrim(record("000001")), "Dijkonderhoud");
+        EXPECT_EQ(text::substr(record("020005"), 13, 30), "01-12-199705-01-199830-06-1998");
+        EXPECT_EQ(text::substr(record("020007"), 27, 1), "4");
+        EXPECT_TRUE(active()->close());
+    }
+}
+
+// When the items add up to the contract sum no rounding item is made.
+TEST_F(kpd_administration_open_test, a_lorvik_file_that_adds_up_gets_no_rounding_item)
+{
+    const fs::path p = docs_ / "sluitend.dat";
+    std::ofstream(p, std::ios::binary) << lorvik_file(';', false, "54500");
+    app_->doform("bestek1", {p.string()});
+    ASSERT_NE(active(), nullptr);
+    const auto rounding = rows(active()->name(), {"indicatief"}, [](xbase::table& t) {
+        return part_is(t, "23") && t.get("indicatief").as_string().rfind("918870", 0) == 0;
+    });
+    EXPECT_TRUE(rounding.empty()) << rounding.front();
 }
 
 } // namespace
