@@ -77,16 +77,16 @@ int vat_code(const std::string& btw)
 
 int day_number(const std::string& dag)
 {
-    static const char* const names[] = {"MAANDAG", "DINSDAG", "WOENSDAG", "DONDERDAG",
-                                        "VRIJDAG", "ZATERDAG"};
+    static const char* const names[] = {"MAANDAG",   "DINSDAG", "WOENSDAG",
+                                        "DONDERDAG", "VRIJDAG", "ZATERDAG"};
     const std::string d = text::alltrim(dag);
     for (int i = 0; i < 6; ++i)
         if (d == names[i]) return i + 1;
     return 7;
 }
 
-const char* const day_columns[] = {"maandag",   "dinsdag",  "woensdag", "donderdag",
-                                   "vrijdag",   "zaterdag", "zondag"};
+const char* const day_columns[] = {"maandag", "dinsdag",  "woensdag", "donderdag",
+                                   "vrijdag", "zaterdag", "zondag"};
 
 class bab_reader
 {
@@ -171,7 +171,8 @@ private:
         for (const order& o : tables)
             step(o.name, [&] {
                 bab_table& t = tables_[o.name];
-                if (auto d = db_.read(o.name)) t.data = std::move(*d);
+                if (auto d = db_.read(o.name))
+                    t.data = std::move(*d);
                 else if (db_.has_table(o.name))
                     skipped_ += std::string(o.name) + ": de tabel kan niet worden gelezen\r\n";
                 t.sort(o.keys);
@@ -235,16 +236,19 @@ private:
     void put_at(long at, long width, const std::string& value)
     {
         std::string tekst = t_.get("tekst").as_string();
-        tekst = text::padr(tekst, std::max<long>(static_cast<long>(text::len(tekst)), at - 1 + width));
-        put_text(t_, "tekst", text::rtrim(text::stuff(tekst, at, width, text::padr(text::left(value, width), width))));
+        tekst =
+            text::padr(tekst, std::max<long>(static_cast<long>(text::len(tekst)), at - 1 + width));
+        put_text(t_, "tekst",
+                 text::rtrim(
+                     text::stuff(tekst, at, width, text::padr(text::left(value, width), width))));
     }
 
     void settings()
     {
         const bab_table& week = tables_["Week"];
-        start_ = week.data.rows.empty()
-                     ? text::date::from_dmy(text::alltrim(setting("Aanvang")))
-                     : text::date::from_dmy(text::alltrim(week.get(week.data.rows.front(), "weekdatum")));
+        start_ = week.data.rows.empty() ? text::date::from_dmy(text::alltrim(setting("Aanvang")))
+                                        : text::date::from_dmy(text::alltrim(
+                                              week.get(week.data.rows.front(), "weekdatum")));
         int per_period = static_cast<int>(text::val(setting("Termijnperiode")));
         if (per_period <= 0) per_period = 4;
         if (per_period > 9) {
@@ -284,8 +288,8 @@ private:
     }
 
     void document_row(const std::string& key, int line, const std::string& tekst,
-                      const std::string& unit, double quantity, const std::string& code,
-                      int vat, const std::string& mark, double amount)
+                      const std::string& unit, double quantity, const std::string& code, int vat,
+                      const std::string& mark, double amount)
     {
         t_.append_blank();
         put_text(t_, "bestekdeel", "23");
@@ -312,7 +316,8 @@ private:
         std::map<std::pair<std::string, std::string>, double> processed;
         for (const row_t& r : done.data.rows)
             processed[{text::alltrim(done.get(r, "type")),
-                       text::rtrim(text::left(done.get(r, "post"), 6))}] += done.num(r, "hoeveelheid");
+                       text::rtrim(text::left(done.get(r, "post"), 6))}] +=
+                done.num(r, "hoeveelheid");
         for (const row_t& r : items.data.rows) {
             advance("besteksposten");
             step("Besteksposten " + items.get(r, "post"), [&] { item(items, r, processed); });
@@ -366,7 +371,8 @@ private:
         }
         const std::string key = text::padr(number, 6) + "00";
         document_row(key, 0, tekst, unit, quantity, code, vat, mark, amount);
-        document_row(key, 1, text::left(text::rtrim(tekst), 50), unit, quantity, code, vat, mark, 0);
+        document_row(key, 1, text::left(text::rtrim(tekst), 50), unit, quantity, code, vat, mark,
+                     0);
     }
 
     void day_quantities()
@@ -462,8 +468,8 @@ private:
         const bab_table& h = tables_["PersoneelUren"];
         const int code_col = h.col("code");
         const bool by_code =
-            code_col >= 0 && h.data.columns[static_cast<std::size_t>(code_col)].kind ==
-                                 accessdb::column_kind::text;
+            code_col >= 0 &&
+            h.data.columns[static_cast<std::size_t>(code_col)].kind == accessdb::column_kind::text;
         for (const row_t& r : h.data.rows) {
             advance("werkadministratie");
             const text::date first = week_start(h.get(r, "weekcode"));
@@ -471,10 +477,10 @@ private:
             const row_t* who = nullptr;
             for (const row_t& p : staff.data.rows) {
                 if (text::alltrim(staff.get(p, "type")) != type) continue;
-                const bool same =
-                    by_code ? text::alltrim(staff.get(p, "code")) == text::alltrim(h.get(r, "code"))
-                            : text::alltrim(staff.get(p, "omschrijving")) ==
-                                  text::alltrim(h.get(r, "omschrijving"));
+                const bool same = by_code ? text::alltrim(staff.get(p, "code")) ==
+                                                text::alltrim(h.get(r, "code"))
+                                          : text::alltrim(staff.get(p, "omschrijving")) ==
+                                                text::alltrim(h.get(r, "omschrijving"));
                 if (same) {
                     who = &p;
                     break;
@@ -527,10 +533,14 @@ private:
             const std::string type = text::alltrim(t.get(r, "type"));
             std::string what;
             for (const row_t& c : k.data.rows)
-                if (text::alltrim(k.get(c, "post")) == post && text::alltrim(k.get(c, "type")) == type)
+                if (text::alltrim(k.get(c, "post")) == post &&
+                    text::alltrim(k.get(c, "type")) == type)
                     what = k.get(c, "omschrijving");
-            wrap_row(first, type == "S" ? "ST" : type == "L" ? "LE" : "DI", post, what, 0,
-                     t.num(r, "bedrag"));
+            wrap_row(first,
+                     type == "S"   ? "ST"
+                     : type == "L" ? "LE"
+                                   : "DI",
+                     post, what, 0, t.num(r, "bedrag"));
         }
     }
 

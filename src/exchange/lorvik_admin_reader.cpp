@@ -8,8 +8,8 @@
 #include "document/locals.h"
 #include "document/settings_rows.h"
 #include "platform/text/number.h"
-#include "platform/xbase/dbf_format.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/dbf_format.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -51,7 +51,8 @@ sections(const std::vector<std::string>& lines)
     for (const std::string& line : lines) {
         std::vector<std::string> f = lorvik_fields(line, sep);
         const std::string first = text::alltrim(f.empty() ? "" : f[0]);
-        const bool header = first.size() >= 2 && std::isdigit(static_cast<unsigned char>(first[0])) &&
+        const bool header = first.size() >= 2 &&
+                            std::isdigit(static_cast<unsigned char>(first[0])) &&
                             std::isdigit(static_cast<unsigned char>(first[1])) &&
                             (f.size() < 2 || text::alltrim(f[1]).empty());
         if (header) {
@@ -100,8 +101,10 @@ char lorvik_separator(const std::string& first_line)
 {
     bool quoted = false;
     for (char ch : first_line) {
-        if (ch == '"') quoted = !quoted;
-        else if (!quoted && (ch == '\t' || ch == ';' || ch == ',')) return ch;
+        if (ch == '"')
+            quoted = !quoted;
+        else if (!quoted && (ch == '\t' || ch == ';' || ch == ','))
+            return ch;
     }
     return '\t';
 }
@@ -113,9 +116,12 @@ std::vector<std::string> lorvik_fields(const std::string& line, char separator)
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char ch = line[i];
         if (quoted) {
-            if (ch != '"') out.back() += ch;
-            else if (i + 1 < line.size() && line[i + 1] == '"') out.back() += line[++i];
-            else quoted = false;
+            if (ch != '"')
+                out.back() += ch;
+            else if (i + 1 < line.size() && line[i + 1] == '"')
+                out.back() += line[++i];
+            else
+                quoted = false;
         } else if (ch == '"') {
             quoted = true;
         } else if (ch == separator) {
@@ -229,20 +235,26 @@ bool implorvik(xbase::session& s, document_host& window, tarnok::locals& l,
         std::string code = is_yes(field(f, 6, 3)) ? "V" : "N";
         const std::string u = text::upper(unit);
         const bool full = text::len(number) == 6;
-        if (u == "AR") unit = "are";
-        else if (u == "KE") unit = "keer";
+        if (u == "AR")
+            unit = "are";
+        else if (u == "KE")
+            unit = "keer";
         else if ((u.find("GL") != std::string::npos || u.find("_P_O") != std::string::npos ||
                   number.rfind('9', 0) == 0) &&
                  full) {
             unit = "gld";
-            if (number.rfind("95", 0) == 0) code = "V";
+            if (number.rfind("95", 0) == 0)
+                code = "V";
             else {
                 if (code == "V") remark += "\r\nPostnr: " + number + " was verrekenbaar";
                 code = "N";
             }
-        } else if (u == "UU") unit = "uur";
-        else if (u == "TO") unit = "ton";
-        else if (u == "DA") unit = "dag";
+        } else if (u == "UU")
+            unit = "uur";
+        else if (u == "TO")
+            unit = "ton";
+        else if (u == "DA")
+            unit = "dag";
         if (text::upper(unit).find("GLD") != std::string::npos && number.rfind("95", 0) != 0) {
             quantity = 0;
             if (text::round(price, 2) != 1.0)
@@ -331,7 +343,8 @@ bool implorvik(xbase::session& s, document_host& window, tarnok::locals& l,
     a.go(header);
     put_text(a, "opmerking", remark);
     a.set("gereed", xbase::value(true));
-    for (const auto& [post, perc] : {std::pair<const char*, double>{"ris_00", wage}, {"ris_02", fuel}}) {
+    for (const auto& [post, perc] :
+         {std::pair<const char*, double>{"ris_00", wage}, {"ris_02", fuel}}) {
         if (perc == 0) continue;
         a.append_blank();
         put_text(a, "post", post);

@@ -64,8 +64,8 @@ TEST(lorvik_admin_refusal, an_existing_administration_table_refuses_the_file)
     ui::scoped_prompter guard{prompts};
     prompts.answer(ui::button::ok);
     bool made = false;
-    EXPECT_FALSE(tarnok::kpd::implorvik(s, host, l, [&] { made = true; }, file.string(),
-                                        text::date::from_ymd(2026, 1, 5)));
+    EXPECT_FALSE(tarnok::kpd::implorvik(
+        s, host, l, [&] { made = true; }, file.string(), text::date::from_ymd(2026, 1, 5)));
     EXPECT_FALSE(made) << "the table there is kept";
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_EQ(prompts.questions[0].text, "Administratie bestaat al!");
