@@ -149,15 +149,7 @@ private:
 
     void clear_document()
     {
-        t_.set_order("");
-        for (t_.go_top(); !t_.eof(); t_.skip()) {
-            const std::string part = text::rtrim(t_.get("bestekdeel").as_string());
-            const std::string key = text::rtrim(t_.get("indicatief").as_string());
-            if ((part >= "05" && !key.empty()) || (part == "00" && begins(key, "20")) ||
-                (part == "03" && (key == "000001" || key == "000002")))
-                t_.remove();
-        }
-        t_.pack();
+        clear_template(t_);
         xbase::field_def hc = t_.field(t_.require_field("hoofdcode"));
         if (hc.width < 12) {
             hc.width = 12;

@@ -50,6 +50,19 @@ void put_number(xbase::table& t, const char* field, double value)
     if (t.has_field(field)) t.set(field, xbase::value(value));
 }
 
+void clear_template(xbase::table& t)
+{
+    t.set_order("");
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string part = text::rtrim(t.get("bestekdeel").as_string());
+        const std::string key = text::rtrim(t.get("indicatief").as_string());
+        if ((part >= "05" && !key.empty()) || (part == "00" && key.rfind("20", 0) == 0) ||
+            (part == "03" && (key == "000001" || key == "000002")))
+            t.remove();
+    }
+    t.pack();
+}
+
 void set_currency(tarnok::locals& l, bool euro)
 {
     l.valuta_short = euro ? "EUR" : "gld";

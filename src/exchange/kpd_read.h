@@ -36,6 +36,10 @@ private:
 void put_text(xbase::table& t, const char* field, const std::string& value);
 void put_number(xbase::table& t, const char* field, double value);
 
+// The template's rows that a read replaces: parts "05" and higher with a key, part "00"
+// keys beginning with "20", part "03" keys "000001" and "000002"; purged.
+void clear_template(xbase::table& t);
+
 // Euro: "EUR", "euro", "EUR", 2 decimals, the rate kept; else guilders at rate 1.
 void set_currency(tarnok::locals& l, bool euro);
 

@@ -8,7 +8,10 @@
 #include "content/bestek_content.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
+#include "admin/admi_object.h"
+#include "exchange/bab_reader.h"
 #include "exchange/bgr_reader.h"
+#include "exchange/lorvik_admin_reader.h"
 #include "exchange/boot_reader.h"
 #include "exchange/drawing_link.h"
 #include "exchange/estimate_formats.h"
@@ -301,6 +304,33 @@ void register_exchange_formats(application& app)
             return true;
         });
         return true;
+    });
+    // The KPD administration database into a new administration, on the window's own
+    // administration object, made for the read and gone after it.
+    register_format("imp_gwwbesteksadministratie", [&app](backup_host& host,
+                                                          const std::string& file) {
+        frmbestek* w = window_of(host);
+        if (!w) return false;
+        tarnok::locals& l = w->window_locals(); // the administration works on it
+        std::unique_ptr<tarnok::admi> made = w->new_admi();
+        auto* admi = dynamic_cast<admi_object*>(made.get());
+        kpd::bab_administration a;
+        a.admi = made.get();
+        a.createadmitable = [admi] {
+            if (admi) admi->createadmitable(false);
+        };
+        return kpd::imp_gwwbesteksadministratie(kpd_context_of(app), *w, l, a, file);
+    });
+    // The Lorvik administration file into a new administration.
+    register_format("implorvik", [&app](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        if (!w) return false;
+        tarnok::locals& l = w->window_locals();
+        std::unique_ptr<tarnok::admi> made = w->new_admi();
+        auto* admi = dynamic_cast<admi_object*>(made.get());
+        return kpd::implorvik(
+            app.session(), *w, l, [admi] { if (admi) admi->createadmitable(false); }, file,
+            text::date::from_dtos(std::to_string(w->today_yyyymmdd())));
     });
     register_estimate(app, "imp_hesper", estimates::imp_hesper);
     register_estimate(app, "imp_lorvikp01", estimates::imp_lorvikp01);

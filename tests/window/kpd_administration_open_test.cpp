@@ -1,0 +1,412 @@
+// Other packages' administrations opened as a user opens them: through the opening by
+// extension into the BAB reader (the file reached through the source "oaccess" whose
+// driver here is the SQLite one) and the Lorvik DAT reader. What the read leaves is judged in the
+// document table, the administration table and the work-report table the administration code
+// reads.
+
+#include "window_fixture.h"
+
+#include "../exchange/gbb_fixture.h"
+#include "../exchange/gbb_jet_fixture.h"
+
+#include "platform/registry/registry.h"
+#include "platform/text/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using namespace window_test;
+using namespace gbb_fixture;
+
+gbb_tables administration()
+{
+    gbb_tables t;
+    t["Ini"] = ini({{"Titel", "Onderhoud dijk"},
+                    {"Aanbesteding", "01-12-2025"},
+                    {"Aanvang", "12-01-2026"},
+                    {"Oplevering", "30-06-2026"},
+                    {" termijnperiode ", "0"},
+                    {"ProductieDecimalen", "3"},
+                    {"Inhouding1", "123,45|Borg"},
+                    {"Inhouding2", "123,45"},
+                    {"Inhouding3", ""},
+                    {"Opdrachtgever", "Waterschap"},
+                    {"Aannemer", "Bouw BV"},
+                    {"Aantekening", "Let op"}});
+    t["Besteksposten"] = {
+        {"type", "post", "omschrijving", "eenheid", "hoeveelheid", "aard", "prijs", "percentage",
+         "info", "weekgereed", "btw"},
+        {{"A", "10", "Grondwerk", "", "0", "", "0", "0", "", "", ""},
+         {"A", "100010", "Ontgraven\n grond", "m3", "100", "V", "2.5", "0", "Opm", "0002", "hoog"},
+         {"B", "100010", "Ontgraven extra", "m3", "10", "V", "2.5", "0", "", "", "laag"},
+         {"A", "919990", "Afronding", "EUR", "1", "", "3", "0", "", "", ""},
+         {"A", "950010", "Stelpost", "eur", "1", "", "500", "0", "", "", "geen"}}};
+    t["Week"] = {{"weekcode", "weeknummer", "weekdatum", "status"},
+                 {{"0002", "3", "12-01-2026", ""}, {"0001", "2", "05-01-2026", ""}}};
+    t["Hoeveelheden"] = {{"type", "post", "hoeveelheid", "weekcode", "correctieweek", "maandag",
+                          "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"},
+                         {{"A", "100010", "5", "0001", "", "2", "3", "0", "0", "0", "0", "0"},
+                          {"B", "100010", "1", "0002", "", "0", "0", "1", "0", "0", "0", "0"},
+                          {"A", "100010", "4", "0002", "", "4", "", "", "", "", "", ""}}};
+    t["ExtraDeclaraties"] = {
+        {"weekcode", "post", "omschrijving", "eenheid", "hoeveelheid", "btw", "info", "prijs"},
+        {{"0002", "1", "Tweede 'pomp'", "st", "2", "", "", "50"},
+         {"0001", "1", "Extra pomp", "st", "1", "laag", "", "100"}}};
+    t["KopVoetTekst"] = {{"staat", "kop1", "kop2"},
+                         {{"2", "Andere kop", ""}, {"1", "Kop een", "Kop twee"}}};
+    t["Werkbaar"] = {{"weekcode", "dag", "werkbaar", "onwerkbaar", "Info"},
+                     {{"0001", "2", "7,5", "0.5", "Regen"}, {"0001", "3", "geen", "", ""}}};
+    t["Personeel"] = {{"type", "code", "omschrijving", "prijs"},
+                      {{"P", "P1", "Jansen", "45"}, {"M", "M1", "Kraan", "80"}}};
+    t["PersoneelUren"] = {{"weekcode", "type", "code", "omschrijving", "Maandag", "Dinsdag",
+                           "Woensdag", "Donderdag", "Vrijdag", "Zaterdag", "Zondag"},
+                          {{"0001", "P", "P1", "Jansen", "8", "0", "0", "0", "0", "0", "0"},
+                           {"0001", "P", "P9", "Onbekend", "8", "0", "0", "0", "0", "0", "0"},
+                           {"0002", "M", "M1", "Kraan", "0", "6", "0", "0", "0", "0", "0"}}};
+    t["Afspraken"] = {{"weekcode", "type", "dag", "omschrijving"},
+                      {{"0001", "A", "MAANDAG", "Eerste\r\n"},
+                       {"0001", "A", "MAANDAG", "Tweede"},
+                       {"0001", "X", "DINSDAG", "Overig"}}};
+    t["Kosten"] = {{"post", "type", "omschrijving"}, {{"K1", "S", "Stort"}}};
+    t["KostenWeek"] = {{"post", "type", "weekcode", "bedrag"}, {{"K1", "S", "0002", "250"}}};
+    t["Opmerkingen"] = {{"weekcode", "type", "tekst", "tekst2"},
+                        {{"0001", "O", "vlak", "{\\rtf1\\ansi RTF tekst\\par}"},
+                         {"0002", "O", "alleen tekst", ""},
+                         {"0001", "A", "niet", ""}}};
+    return t;
+}
+
+class kpd_administration_open_test : public window_fixture
+{
+protected:
+    void SetUp() override
+    {
+        window_fixture::SetUp();
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        registry::store reg;
+        reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
+                         "Driver", sqlite_driver);
+    }
+    void TearDown() override
+    {
+        window_fixture::TearDown();
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Through the stand-in, or as a Jet 4 file read through libmdb (no writing driver).
+    void open(const gbb_tables& tables, bool jet = false)
+    {
+        const fs::path p = docs_ / "werk.bab";
+        fs::remove(p);
+        registry::store reg;
+        reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
+                         "Driver", jet ? std::string() : sqlite_driver);
+        if (jet)
+            gbb_jet_fixture::write_gbb(p, tables);
+        else
+            write_gbb(p, tables);
+        app_->doform("bestek1", {p.string()});
+    }
+
+    // Every live row of the table as "field=value|..." of the named fields.
+    std::vector<std::string> rows(const std::string& alias, std::vector<const char*> fields,
+                                  const std::function<bool(xbase::table&)>& keep = {})
+    {
+        std::vector<std::string> out;
+        xbase::table& t = app_->session().get(alias);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (t.deleted() || (keep && !keep(t))) continue;
+            std::string line;
+            bool first = true;
+            for (const char* f : fields) {
+                const xbase::value v = t.get(f);
+                std::string s;
+                if (t.field(t.field_index(f)).type == xbase::field_type::date)
+                    s = v.as_date().empty() ? "" : v.as_date().dmy();
+                else if (t.field(t.field_index(f)).type == xbase::field_type::logical)
+                    s = v.as_logical() ? "T" : "F";
+                else if (t.field(t.field_index(f)).type == xbase::field_type::numeric)
+                    s = text::alltrim(text::str(v.as_number(), 12, 3));
+                else
+                    s = text::rtrim(v.as_string());
+                line += (first ? "" : "|") + s;
+                first = false;
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+    static bool part_is(xbase::table& t, const char* part)
+    {
+        return text::rtrim(t.get("bestekdeel").as_string()) == part;
+    }
+    std::string record(const std::string& key)
+    {
+        xbase::table& t = app_->session().get(active()->name());
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (!t.deleted() && part_is(t, "03") &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
+                return t.get("tekst").as_string();
+        }
+        return "(none)";
+    }
+};
+
+// The same through the stand-in and as a Jet 4 file.
+TEST_F(kpd_administration_open_test, an_administration_opens_with_items_days_claims_and_work)
+{
+    for (const bool jet : {false, true}) {
+        SCOPED_TRACE(jet ? "Jet 4 through libmdb" : "stand-in");
+        open(administration(), jet);
+        ASSERT_NE(active(), nullptr);
+        EXPECT_EQ(active()->originalfilename(), "NIEUW: werk");
+        const std::string name = active()->name();
+
+        // Items: the heading without amounts, an item as "A" and as "B", 919990 left out, a
+        // 95 tail item keeping its quantity.
+        const auto items =
+            rows(name,
+                 {"indicatief", "regelnr", "eenheid", "hoeveelhd", "code_hvh", "btw", "versie_rb",
+                  "admibedrag"},
+                 [](xbase::table& t) {
+                     const std::string key = t.get("indicatief").as_string();
+                     return part_is(t, "23") &&
+                            (key == "10    00" || key == "10001000" || key == "95001000");
+                 });
+        EXPECT_EQ(items, (std::vector<std::string>{"10    00|0.000||0.000||0.000||0.000",
+                                                   "10    00|1.000||0.000||0.000||0.000",
+                                                   "10001000|0.000|m3|100.000|V|1.000||250.000",
+                                                   "10001000|1.000|m3|100.000|V|1.000||0.000",
+                                                   "95001000|0.000|EUR|1.000|V|3.000||500.000",
+                                                   "95001000|1.000|EUR|1.000|V|3.000||0.000",
+                                                   "10001000|0.000|m3|10.000|V|2.000|*|25.000",
+                                                   "10001000|1.000|m3|10.000|V|2.000|*|0.000"}));
+        const auto texts = rows(name, {"tekstrtf"}, [](xbase::table& t) {
+            return part_is(t, "23") && t.get("indicatief").as_string() == "10001000";
+        });
+        ASSERT_EQ(texts.size(), 4u);
+        EXPECT_EQ(texts[1], "Ontgraven grond") << "the line feed removed";
+
+        // Administration: header, item records with their own kind's total, day records of
+        // the week's dates.
+        const auto admi = rows(name + "admi", {"datum", "post", "wijziging", "totaal", "gereed",
+                                               "dategereed", "afspraken", "bouwstof"});
+        EXPECT_EQ(admi, (std::vector<std::string>{
+                            "|100010||9.000|T|12-01-2026||", "|950010||0.000|F|||",
+                            "|100010|*|1.000|F|||", "05-01-2026|100010||0.000|F|||",
+                            "06-01-2026|100010||0.000|F|||", "14-01-2026|100010|*|0.000|F|||",
+                            "12-01-2026|100010||0.000|F|||", "|||750.000|T||Waterschap|Bouw BV"}))
+            << "the header last, with the contract sum";
+        const auto days = rows(name + "admi", {"hoeveelhd"},
+                               [](xbase::table& t) { return !t.get("datum").as_date().empty(); });
+        EXPECT_EQ(days, (std::vector<std::string>{"2.000", "3.000", "1.000", "4.000"}));
+
+        // Claims numbered across the file, keyed by their week's date.
+        const auto claims = rows(
+            name, {"indicatief", "regelnr", "wpakket", "tekstrtf", "hoeveelhd", "prijs", "btw"},
+            [](xbase::table& t) {
+                return part_is(t, "27") && !text::rtrim(t.get("indicatief").as_string()).empty();
+            });
+        EXPECT_EQ(claims, (std::vector<std::string>{
+                              "26010500|0.000|001||0.000|0.000|2.000",
+                              "26010500|1.000|001|Extra pomp|1.000|100.000|2.000",
+                              "26011200|0.000|002||0.000|0.000|1.000",
+                              "26011200|1.000|002|Tweede 'pomp'|2.000|50.000|1.000"}))
+            << ::testing::PrintToString(claims);
+
+        // Work administration counted from the first week's date.
+        const auto wrap =
+            rows(name + "wrap", {"datum", "type", "naam", "omschrijf", "hoeveelhd", "prijs"});
+        EXPECT_EQ(
+            wrap,
+            (std::vector<std::string>{
+                "06-01-2026|WD||Regen|7.500|0.500", "07-01-2026|WD|||0.000|0.000",
+                "05-01-2026|PE|Jansen||8.000|45.000", "13-01-2026|MA|Kraan||6.000|80.000",
+                "05-01-2026|AF||Eerste\r\nTweede|0.000|0.000", "06-01-2026|ME||Overig|0.000|0.000",
+                "12-01-2026|ST|K1|Stort|0.000|250.000", "05-01-2026|OP||RTF tekst|0.000|0.000",
+                "12-01-2026|OP||alleen tekst|0.000|0.000"}))
+            << ::testing::PrintToString(wrap);
+
+        // Settings: title, definitive, dates, 4 weeks per period, the withholding summed.
+        EXPECT_EQ(text::rtrim(record("000001")), "Onderhoud dijk");
+        EXPECT_EQ(text::substr(record("000002"), 60, 1), "2");
+        EXPECT_EQ(text::substr(record("020005"), 13, 30), "01-12-202505-01-202630-06-2026");
+        EXPECT_EQ(text::substr(record("020007"), 27, 13), "4 0    246.90");
+        EXPECT_EQ(text::substr(record("020016"), 1, 1), "2");
+        EXPECT_EQ(text::substr(record("020016"), 3, 1), "3");
+        EXPECT_EQ(text::rtrim(record("20010000")), "Kop een");
+        EXPECT_EQ(text::rtrim(record("20020000")), "Kop twee");
+        EXPECT_EQ(text::rtrim(record("20030000")), "");
+        EXPECT_TRUE(active()->close());
+    }
+}
+
+// Without weeks the start of work is "Aanvang" and the work administration counts from it;
+// "ProductieDecimalen" other than 3 gives 2.
+TEST_F(kpd_administration_open_test, without_weeks_the_start_comes_from_aanvang)
+{
+    gbb_tables t = administration();
+    t["Week"].rows.clear();
+    t["Ini"].rows[5][1] = "4";
+    open(t);
+    ASSERT_NE(active(), nullptr);
+    const std::string name = active()->name();
+    EXPECT_EQ(text::substr(record("020005"), 23, 10), "12-01-2026");
+    EXPECT_EQ(text::substr(record("020016"), 3, 1), "2");
+    const auto wd = rows(name + "wrap", {"datum"}, [](xbase::table& w) {
+        return text::rtrim(w.get("type").as_string()) == "WD";
+    });
+    EXPECT_EQ(wd, (std::vector<std::string>{"13-01-2026", "14-01-2026"}));
+}
+
+// A damaged file: the message, no window, nothing of the opening left in the temp folder.
+TEST_F(kpd_administration_open_test, a_damaged_file_shows_the_message_and_opens_nothing)
+{
+    for (const std::string driver : {sqlite_driver, std::string()}) {
+        SCOPED_TRACE(driver.empty() ? "libmdb" : "stand-in");
+        registry::store reg;
+        reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
+                         "Driver", driver);
+        const fs::path p = docs_ / "kapot.bab";
+        std::ofstream(p, std::ios::binary) << "Standard Jet DB\0 kapot";
+        prompts_.answer(ui::button::ok);
+        app_->doform("bestek1", {p.string()});
+        EXPECT_EQ(active(), nullptr);
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_NE(prompts_.questions[0].text.find("\rDit bestand is geen leesbare KPD-database."),
+                  std::string::npos)
+            << prompts_.questions[0].text;
+        EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+        prompts_.questions.clear();
+    }
+}
+
+// A Lorvik file as lines of fields, joined by `sep`; with `quoted` every field in double
+// quotes (amounts with their decimal comma inside them).
+std::string lorvik_file(char sep, bool quoted, const std::string& contract_sum = "100000")
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {"01", ""},
+        {"C-100",    "Dijkonderhoud", "",     "",           "", "", "", "01-12-97", "05-01-98",
+         "30-06-98", "Bestek",        "B-7",  contract_sum, "", "", "", "",         "",
+         "",         "yes",           "2,50", "no",         ""},
+        {"02", ""},
+        {"C-100", "10", "Grondwerk", "", "", "", ""},
+        {"C-100", "100010", "Ontgraven", "M3", "1000", "yes", "50,00"},
+        {"C-100", "200010", "Algemeen", "GL", "1", "yes", "2500,00"},
+        {"C-100", "400010", "Forfait", "GL", "1", "no", "1000,00"},
+        {"C-100", "950010", "Stelpost", "GLD", "1", "yes", "1000,00"},
+        {"C-100M", "1000", "Kop", "", "", "", ""},
+        {"C-100M", "100020", "Meerwerk \"A\"", "UU", "10", "yes", "5"},
+        {"03", ""},
+        {"C-100", "199801", "", "100010", "10", "", "", "", "", "", "", "", "", "", "", "1"},
+        {"C-100", "199810", "", "100010", "5,5", "", "", "", "", "", "", "", "", "", "", "2"},
+        {"C-100", "199810", "", "400010", "0,5", "", "", "", "", "", "", "", "", "", "", "2"},
+        {"C-100M", "199810", "", "100020", "3"},
+        {"04", ""},
+        {"C-100", "niets"},
+    };
+    std::string out;
+    for (const auto& line : lines) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (i) out += sep;
+            std::string v = line[i];
+            if (quoted || v.find(sep) != std::string::npos || v.find('"') != std::string::npos) {
+                std::string q = "\"";
+                for (char ch : v)
+                    q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                v = q + "\"";
+            }
+            out += v;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+TEST_F(kpd_administration_open_test,
+       a_lorvik_file_opens_as_the_same_administration_in_every_layout)
+{
+    struct layout
+    {
+        const char* why;
+        char sep;
+        bool quoted;
+    };
+    for (const layout& c : {layout{"semicolons", ';', false}, layout{"tabs", '\t', false},
+                            layout{"quoted commas", ',', true}}) {
+        SCOPED_TRACE(c.why);
+        const fs::path p = docs_ / "lorvik.dat";
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << lorvik_file(c.sep, c.quoted);
+        app_->doform("bestek1", {p.string()});
+        ASSERT_NE(active(), nullptr);
+        const std::string name = active()->name();
+        EXPECT_EQ(active()->window_locals().fold_mode, "ADMI");
+
+        const auto items = rows(name,
+                                {"indicatief", "regelnr", "eenheid", "hoeveelhd", "code_hvh",
+                                 "versie_rb", "calcbedrag"},
+                                [](xbase::table& t) {
+                                    const std::string key = t.get("indicatief").as_string();
+                                    return part_is(t, "23") && t.get("regelnr").as_number() == 0 &&
+                                           text::right(key, 2) == "00" && key != "9     00" &&
+                                           key != "91999000";
+                                });
+        EXPECT_EQ(
+            items,
+            (std::vector<std::string>{
+                "10    00|0.000||0.000|N||0.000", "10001000|0.000|M3|1000.000|V||50000.000",
+                "20001000|0.000|gld|0.000|N||2500.000", "40001000|0.000|gld|0.000|N||1000.000",
+                // The window's engine prices a guilder item by its quantity.
+                "95001000|0.000|gld|1.000|V||1.000", "10002000|0.000|uur|10.000|V|*|50.000",
+                "91887000|0.000||0.000|N||45500.000"}))
+            << ::testing::PrintToString(items);
+
+        const auto admi = rows(name + "admi", {"datum", "post", "wijziging", "totaal", "hoeveelhd",
+                                               "gereed", "afspraken", "bouwstof"});
+        EXPECT_EQ(admi, (std::vector<std::string>{
+                            "|||100000.000|0.000|T||", "01-01-1998|100010||0.000|10.000|F||",
+                            "|100010||15.500|0.000|F||", "05-03-1998|100010||0.000|5.500|F||",
+                            "05-03-1998|400010||0.000|500.000|F||", "|400010||500.000|0.000|F||",
+                            "05-03-1998|100020|*|0.000|3.000|F||", "|100020|*|3.000|0.000|F||",
+                            "|ris_00||0.000|0.000|F|           2.50|        2500.00"}))
+            << ::testing::PrintToString(admi);
+        const auto remark = rows(name + "admi", {"opmerking"}, [](xbase::table& t) {
+            return text::rtrim(t.get("post").as_string()).empty() &&
+                   t.get("datum").as_date().empty();
+        });
+        ASSERT_EQ(remark.size(), 1u);
+        EXPECT_EQ(remark[0], "Deze administratie is geimporteerd (van Lorvik)\r\nBestek.B-7\r\n"
+                             "Postnr: 200010 was verrekenbaar\r\n"
+                             "Postnr: 200010 eenheidsprijs was niet gelijk aan 1.00, eh.prijs was "
+                             "2500,00\r\n"
+                             "Postnr: 400010 eenheidsprijs was niet gelijk aan 1.00, eh.prijs was "
+                             "1000,00");
+        EXPECT_EQ(text::rtrim(record("000002")), "C-100");
+        EXPECT_EQ(text::rtrim(record("000001")), "Dijkonderhoud");
+        EXPECT_EQ(text::substr(record("020005"), 13, 30), "01-12-199705-01-199830-06-1998");
+        EXPECT_EQ(text::substr(record("020007"), 27, 1), "4");
+        EXPECT_TRUE(active()->close());
+    }
+}
+
+// When the items add up to the contract sum no rounding item is made.
+TEST_F(kpd_administration_open_test, a_lorvik_file_that_adds_up_gets_no_rounding_item)
+{
+    const fs::path p = docs_ / "sluitend.dat";
+    std::ofstream(p, std::ios::binary) << lorvik_file(';', false, "54500");
+    app_->doform("bestek1", {p.string()});
+    ASSERT_NE(active(), nullptr);
+    const auto rounding = rows(active()->name(), {"indicatief"}, [](xbase::table& t) {
+        return part_is(t, "23") && t.get("indicatief").as_string().rfind("918870", 0) == 0;
+    });
+    EXPECT_TRUE(rounding.empty()) << rounding.front();
+}
+
+} // namespace
