@@ -172,6 +172,7 @@ bool frmbestek::admi_face::frminvoerweekrapport(const std::string& keuze)
     env.ischanged = [this] { w_.set_ischanged(true); };
     env.username = username();
     env.temp_folder = files::temp_folder();
+    env.calc = &w_.calc_engine();
     if (w_.app_.settings)
         env.placement = [this](QWidget& form) -> std::shared_ptr<void> {
             return std::make_shared<formextensions>(form, *w_.app_.settings,

@@ -185,9 +185,10 @@ void FRMINVOERWEEKRAPPORT::prepare_hours()
     hours_->project = text::alltrim(env_.l->ukrs_project);
     hours_->username = env_.username;
     hours_->today = env_.today;
-    const auto shared = [&](const char* name) -> xbase::table* {
+    const auto shared = [&](const char* name, const char* stem = nullptr) -> xbase::table* {
         if (s.used(name)) return &s.get(name);
-        const auto file = files::find_nocase(env_.data_folder / (std::string(name) + ".dbf"));
+        const auto file =
+            files::find_nocase(env_.data_folder / (std::string(stem ? stem : name) + ".dbf"));
         if (!file) return nullptr;
         try {
             const std::string selected = s.selected_alias();
@@ -201,6 +202,11 @@ void FRMINVOERWEEKRAPPORT::prepare_hours()
     hours_->ukrb = shared("ukrb");
     hours_->medew = shared("medew");
     hours_->machine = shared("machine");
+    hours_->reken = shared("reken");
+    hours_->werksrt = shared("werksrt");
+    hours_->tari = shared("tari", "_element");
+    hours_->calc = env_.calc;
+    if (s.used(env_.alias)) hours_->document = &s.get(env_.alias);
     if (hours_->ukrb) ukrb_remove_empty(*hours_->ukrb);
     const std::string selected = s.selected_alias();
     hours_->ukraw = &create_ukraw(
