@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace tarnok {
@@ -53,7 +54,9 @@ std::string cell_of(const xbase::table& t, const char* field)
     const xbase::value v = t.get(field);
     if (v.kind() == xbase::value_kind::number) {
         const double x = v.as_number();
-        return x == 0 ? std::string() : text::alltrim(text::str(x, 14, 2));
+        // Work kinds are whole numbers.
+        const int decimals = std::string_view(field) == "werksoort" ? 0 : 2;
+        return x == 0 ? std::string() : text::alltrim(text::str(x, 14, decimals));
     }
     return text::rtrim(v.as_string());
 }
@@ -271,9 +274,11 @@ void pgUren_page::edited(int row, int col)
                                                        : t.get("bedrag").as_number();
     t.set("nc_bedrag", xbase::value(text::round(t.get("nc_aantal").as_number() * p, 2)));
     t.set("ischanged", xbase::value(true));
-    const int at = row;
+    // The edited record stays current, also when a new tariff number moves it.
+    const long rec = t.recno();
     show_rows();
-    grdUkraw->set_active(at, col);
+    const auto at = std::find(rows_.begin(), rows_.end(), rec);
+    grdUkraw->set_active(at == rows_.end() ? row : int(at - rows_.begin()), col);
     if (changed) changed();
 }
 
@@ -368,7 +373,7 @@ void pgProjUren_page::show_labels()
             std::string tekst = env_.document->get("tekst").as_string();
             std::erase(tekst, '\r');
             std::erase(tekst, '\n');
-            item = text::left(tekst, 50);
+            item = text::rtrim(text::left(tekst, 50));
         }
     }
     labBestekspost->setText(QString::fromStdString(item));
