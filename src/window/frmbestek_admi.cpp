@@ -110,6 +110,9 @@ void frmbestek::admi_face::frmInfoAdmi()
     admi_object own(w_.session(), w_, *w_.locals_, *this, w_.settings_);
     properties_env env;
     env.calc = &w_.calc_engine();
+    env.stamgegevens = [this](const std::string& form, const std::string& value) {
+        w_.app_.doform(form, {value});
+    };
     env.ini = [](std::string_view section, std::string_view key) {
         return leesrawini(section, key);
     };
@@ -173,6 +176,9 @@ bool frmbestek::admi_face::frminvoerweekrapport(const std::string& keuze)
     env.username = username();
     env.temp_folder = files::temp_folder();
     env.calc = &w_.calc_engine();
+    env.stamgegevens = [this](const std::string& form, const std::string& value) {
+        w_.app_.doform(form, {value});
+    };
     if (w_.app_.settings)
         env.placement = [this](QWidget& form) -> std::shared_ptr<void> {
             return std::make_shared<formextensions>(form, *w_.app_.settings,

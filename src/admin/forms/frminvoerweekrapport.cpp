@@ -206,6 +206,7 @@ void FRMINVOERWEEKRAPPORT::prepare_hours()
     hours_->werksrt = shared("werksrt");
     hours_->tari = shared("tari", "_element");
     hours_->calc = env_.calc;
+    hours_->stamgegevens = env_.stamgegevens;
     if (s.used(env_.alias)) hours_->document = &s.get(env_.alias);
     if (hours_->ukrb) ukrb_remove_empty(*hours_->ukrb);
     const std::string selected = s.selected_alias();

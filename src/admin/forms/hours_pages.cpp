@@ -1,6 +1,7 @@
 #include "admin/forms/hours_pages.h"
 
 #include "document/document_table.h"
+#include "document/explorer_pickers.h"
 #include "platform/text/number.h"
 #include "platform/xbase/guard.h"
 #include "platform/text/strings.h"
@@ -9,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -157,6 +159,34 @@ void fill(sheetgrid::grid& g, xbase::table& t, std::vector<long>& rows, const co
 
 } // namespace
 
+void hours_page::pick(sheetgrid::grid& g, const std::string& mode)
+{
+    const int row = g.active_row(), col = g.active_col();
+    if (row < 0 || col < 0 || g.locked(row, col)) return;
+    std::string display = mode;
+    if (mode == "aktieve bestek" && env_.document) display = env_.document->path().string();
+    const std::string answer = catalogusmodaltree({display, mode});
+    if (answer.empty()) return;
+    std::string value;
+    if (mode == "tari")
+        value = text::alltrim(answer.substr(std::min<std::size_t>(6, answer.size())));
+    else if (mode == "aktieve bestek")
+        value = text::alltrim(answer.substr(std::min<std::size_t>(2, answer.size()), 6));
+    else
+        value = text::alltrim(answer.substr(0, answer.find("  ")));
+    g.set_cell_text(row, col, value);
+}
+
+bool pgUren_page::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == grdUkraw && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3 && grdUkraw->active_col() == 0) {
+        pick(*grdUkraw, "tari");
+        return true;
+    }
+    return hours_page::eventFilter(watched, e);
+}
+
 pgUren_page::pgUren_page(hours_env& env, QWidget* parent) : hours_page(env, parent)
 {
     setObjectName("pgUren");
@@ -188,6 +218,7 @@ pgUren_page::pgUren_page(hours_env& env, QWidget* parent) : hours_page(env, pare
     });
     connect(grdUkraw, &sheetgrid::grid::cell_changed, this,
             [this](int row, int col) { edited(row, col); });
+    grdUkraw->installEventFilter(this);
 }
 
 bool pgUren_page::in_week() const
@@ -315,11 +346,44 @@ pgProjUren_page::pgProjUren_page(hours_env& env, QWidget* parent) : hours_page(e
     v->addLayout(names);
     connect(grdUkraw2, &sheetgrid::grid::cell_changed, this,
             [this](int row, int col) { edited(row, col); });
+    grdUkraw2->installEventFilter(this);
     connect(grdUkraw2, &QTableWidget::currentCellChanged, this, [this](int row, int, int before, int) {
         if (filling_) return;
         if (row != before) refused_note_.clear();
         show_labels();
     });
+}
+
+bool pgProjUren_page::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != grdUkraw2 || e->type() != QEvent::KeyPress)
+        return hours_page::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const int col = grdUkraw2->active_col();
+    // The pickers (F3) and the master-data windows (F8) of the cells.
+    struct cell_keys
+    {
+        int col;
+        const char* picker;
+        const char* form;
+    };
+    static const cell_keys keys[] = {{0, "medew", "frmmedewerker"}, {1, "machine", "frmmachine"},
+                                     {2, "tari", nullptr},          {4, "reken", "frmleverancier"},
+                                     {5, "aktieve bestek", nullptr}, {6, "werksrt", "frmwerksoort"}};
+    for (const cell_keys& k : keys) {
+        if (k.col != col) continue;
+        if (key == Qt::Key_F3) {
+            pick(*grdUkraw2, k.picker);
+            return true;
+        }
+        if (key == Qt::Key_F8 && k.form) {
+            if (env_.stamgegevens)
+                env_.stamgegevens(k.form,
+                                  text::alltrim(grdUkraw2->cell_text(grdUkraw2->active_row(), col)));
+            return true;
+        }
+    }
+    return hours_page::eventFilter(watched, e);
 }
 
 void pgProjUren_page::show_rows()

@@ -38,6 +38,8 @@ struct hours_env
     xbase::table* werksrt = nullptr;
     // The document table, whose items the day rows name.
     xbase::table* document = nullptr;
+    // F8: the master-data window (`frmmedewerker` …) opened on a value; none: nothing.
+    std::function<void(const std::string& form, const std::string& value)> stamgegevens;
     std::string project, username;
     std::function<text::date()> today;
 };
@@ -50,6 +52,8 @@ public:
     std::function<void()> changed;
 
 protected:
+    // F3 in a cell: the picker on that master table, its choice typed into the cell.
+    void pick(sheetgrid::grid& g, const std::string& mode);
     hours_env& env_;
     std::vector<long> rows_;
     bool filling_ = false;
@@ -75,6 +79,7 @@ public:
     std::function<void()> option_changed;
 
 private:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void show_rows();
     void edited(int row, int col);
     // A typed tariff priced by the engine, else by the master tariffs.
@@ -105,6 +110,7 @@ public:
     QLabel* labWerksoort = nullptr;
 
 private:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void show_rows();
     void show_labels();
     void edited(int row, int col);

@@ -5,6 +5,7 @@
 #include "../admin_fixture.h"
 
 #include "admin/day_report.h"
+#include "document/explorer_pickers.h"
 #include "admin/forms/frminvoerweekrapport.h"
 #include "admin/forms/frmmemoweekrapport.h"
 #include "admin/forms/frmtabname.h"
@@ -755,11 +756,20 @@ protected:
         e.temp_folder = root_;
         e.username = "tester";
         e.calc = &calc;
+        e.stamgegevens = [this](const std::string& form, const std::string& value) {
+            forms_opened.push_back(form + " " + value);
+        };
         auto w = std::make_unique<FRMINVOERWEEKRAPPORT>(e);
         EXPECT_TRUE(w->prepare("A"));
         return w;
     }
+    void TearDown() override
+    {
+        tarnok::set_explorer_pickers({}, {});
+        report_window::TearDown();
+    }
     tariff_calc calc;
+    std::vector<std::string> forms_opened;
 };
 
 TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_master_data)
@@ -850,6 +860,50 @@ TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_m
             EXPECT_EQ(u.get("aantal").as_number(), 8);
         }
     EXPECT_TRUE(stored);
+}
+
+TEST_F(hours_rules, f3_picks_into_the_cell_and_f8_opens_the_master_window)
+{
+    std::vector<std::string> asked;
+    const std::map<std::string, std::string> answers = {
+        {"medew", "JAN     Jan Jansen"},
+        {"tari", "     0KR"},
+        {"aktieve bestek", "23020010  Ontgraven"},
+        {"werksrt", "7    Bestrating"},
+        {"reken", ""}};
+    tarnok::set_explorer_pickers({}, [&](const std::vector<std::string>& p) {
+        asked.push_back(p.at(1));
+        const auto it = answers.find(p.at(1));
+        return it == answers.end() ? std::string() : it->second;
+    });
+    auto w = hours_window();
+    w->pgfRapport->setCurrentWidget(w->pgProjUren);
+    sheetgrid::grid& g = *w->pgProjUren->grdUkraw2;
+    const auto key = [&](int col, Qt::Key k) {
+        g.set_active(0, col);
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(&g, &e);
+    };
+    const struct
+    {
+        int col;
+        const char* shown;
+    } picks[] = {{0, "JAN"}, {2, "KR"}, {6, "7"}, {5, "020010"}, {4, "L2"}};
+    for (const auto& p : picks) {
+        key(p.col, Qt::Key_F3);
+        EXPECT_EQ(g.cell_text(0, p.col), p.shown) << p.col;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"medew", "tari", "werksrt", "aktieve bestek",
+                                               "reken"}));
+    EXPECT_EQ(g.cell_text(0, 3), "Kraan") << "the picked tariff goes through the tariff rule";
+    EXPECT_EQ(g.cell_text(0, 4), "L2") << "the tariff's supplier; the cancelled pick keeps it";
+    EXPECT_EQ(g.cell_text(0, 6), "5") << "the picked item's work kind";
+
+    for (int col : {0, 1, 4, 6, 2})
+        key(col, Qt::Key_F8);
+    EXPECT_EQ(forms_opened, (std::vector<std::string>{"frmmedewerker JAN", "frmmachine ",
+                                                      "frmleverancier L2", "frmwerksoort 5"}))
+        << "the tariff cell has no master window";
 }
 
 TEST_F(hours_rules, a_machine_brings_its_tariff_price_and_supplier)
