@@ -110,9 +110,6 @@ void frmbestek::admi_face::frmInfoAdmi()
     admi_object own(w_.session(), w_, *w_.locals_, *this, w_.settings_);
     properties_env env;
     env.calc = &w_.calc_engine();
-    env.stamgegevens = [this](const std::string& form, const std::string& value) {
-        w_.app_.doform(form, {value});
-    };
     env.ini = [](std::string_view section, std::string_view key) {
         return leesrawini(section, key);
     };
