@@ -313,6 +313,13 @@ void FRMINVOERWEEKRAPPORT::make_fixed_pages()
             row->addStretch();
             static_cast<QVBoxLayout*>(p.page->layout())->addLayout(row);
         }
+        // The six texts have the program's text-box menu; the extra pages none.
+        p.edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        QPlainTextEdit* edit = p.edit;
+        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint&) {
+            edit->setFocus();
+            if (env_.popuptextbox) env_.popuptextbox(edit->textCursor().hasSelection());
+        });
         // Typing in the six texts counts as a change; the extra pages and the flags do not.
         connect(p.edit, &QPlainTextEdit::textChanged, this, [this] {
             if (!loading_) wijzig = true;
@@ -329,6 +336,7 @@ void FRMINVOERWEEKRAPPORT::add_extra_page(int n)
                             QString::fromStdString(text::alltrim(tab_long(name))), true);
     p.page->setObjectName(QString("tab%1").arg(n));
     p.tab = n;
+    p.edit->setContextMenuPolicy(Qt::NoContextMenu);
     connect(p.edit, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     extra_pages.push_back(p);
 }

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <sys/wait.h>
@@ -999,6 +1000,32 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
     EXPECT_EQ(g.cell_text(vr, 8), "140.00") << "2 at the calculated 70 when no actual price";
     g.set_cell_text(vr, 6, "80");
     EXPECT_EQ(g.cell_text(vr, 8), "160.00");
+}
+
+TEST_F(report_window, the_fixed_texts_show_the_text_box_menu_and_the_extra_pages_none)
+{
+    std::vector<bool> shown;
+    auto e = env();
+    e.popuptextbox = [&](bool has_selection) { shown.push_back(has_selection); };
+    FRMINVOERWEEKRAPPORT w(e);
+    ASSERT_TRUE(w.prepare("A"));
+    ASSERT_EQ(w.fixed_pages.size(), 6u);
+    for (auto& p : w.fixed_pages) {
+        EXPECT_EQ(p.edit->contextMenuPolicy(), Qt::CustomContextMenu) << p.field;
+        p.edit->setPlainText("regen");
+        emit p.edit->customContextMenuRequested({});
+        QTextCursor c = p.edit->textCursor();
+        c.select(QTextCursor::Document);
+        p.edit->setTextCursor(c);
+        emit p.edit->customContextMenuRequested({});
+    }
+    std::vector<bool> expected;
+    for (int i = 0; i < 6; ++i)
+        expected.insert(expected.end(), {false, true});
+    EXPECT_EQ(shown, expected) << "copy and cut follow the selection";
+    ASSERT_FALSE(w.extra_pages.empty());
+    for (auto& p : w.extra_pages)
+        EXPECT_EQ(p.edit->contextMenuPolicy(), Qt::NoContextMenu);
 }
 
 TEST(tab_name_dialog, the_fields_and_the_result)
