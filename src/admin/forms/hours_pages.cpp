@@ -350,6 +350,18 @@ pgProjUren_page::pgProjUren_page(hours_env& env, QWidget* parent) : hours_page(e
     connect(grdUkraw2, &QTableWidget::currentCellChanged, this, [this](int row, int, int before, int) {
         if (filling_) return;
         if (row != before) refused_note_.clear();
+        // Entering the item cell repeats the item's look-up, refusing nothing.
+        if (grdUkraw2->active_col() == 5 && env_.ukraw && row >= 0 && row < int(rows_.size())) {
+            xbase::table& t = *env_.ukraw;
+            t.go(rows_[std::size_t(row)]);
+            const std::string item = str(t, "postnr");
+            if (!item.empty() && item_rule(t, item)) {
+                t.go(rows_[std::size_t(row)]);
+                filling_ = true;
+                grdUkraw2->set_cell_text(row, 6, cell_of(t, "werksoort"));
+                filling_ = false;
+            }
+        }
         show_labels();
     });
 }

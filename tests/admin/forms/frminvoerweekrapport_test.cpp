@@ -1000,6 +1000,23 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
     EXPECT_EQ(g.cell_text(vr, 8), "140.00") << "2 at the calculated 70 when no actual price";
     g.set_cell_text(vr, 6, "80");
     EXPECT_EQ(g.cell_text(vr, 8), "160.00");
+
+    // F3 in an open tariff cell picks a master tariff; a tariff with hours is kept.
+    tarnok::set_explorer_pickers({}, [](const std::vector<std::string>& p) {
+        return p.at(1) == "tari" ? std::string("     0KR") : std::string();
+    });
+    const auto f3 = [&](int row) {
+        g.set_active(row, 0);
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(&g, &e);
+    };
+    f3(vr);
+    EXPECT_EQ(g.cell_text(vr, 0), "VR") << "2 hours registered";
+    g.set_cell_text(vr, 7, "");
+    f3(vr);
+    vr = g.active_row();
+    EXPECT_EQ(g.cell_text(vr, 0), "KR");
+    EXPECT_EQ(g.cell_text(vr, 1), "Kraan");
 }
 
 TEST_F(report_window, the_fixed_texts_show_the_text_box_menu_and_the_extra_pages_none)
