@@ -179,9 +179,25 @@ void hours_page::pick(sheetgrid::grid& g, const std::string& mode)
 
 bool pgUren_page::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == grdUkraw && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3 && grdUkraw->active_col() == 0) {
+    if (watched != grdUkraw || e->type() != QEvent::KeyPress)
+        return hours_page::eventFilter(watched, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_F3 && grdUkraw->active_col() == 0) {
         pick(*grdUkraw, "tari");
+        return true;
+    }
+    // Down below the last row adds an empty row of calculation set 0.
+    if (k->key() == Qt::Key_Down &&
+        !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+        env_.ukraw && grdUkraw->active_row() == grdUkraw->rows() - 1) {
+        xbase::table& t = *env_.ukraw;
+        t.append_blank();
+        t.set("calcset", xbase::value(0.0));
+        t.flush();
+        const long rec = t.recno();
+        show_rows();
+        const auto at = std::find(rows_.begin(), rows_.end(), rec);
+        if (at != rows_.end()) grdUkraw->set_active(int(at - rows_.begin()), 0);
         return true;
     }
     return hours_page::eventFilter(watched, e);

@@ -1017,6 +1017,29 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
     vr = g.active_row();
     EXPECT_EQ(g.cell_text(vr, 0), "KR");
     EXPECT_EQ(g.cell_text(vr, 1), "Kraan");
+
+    // Down on the last row adds a row; its tariff and hours are stored for the week.
+    const int rows = g.rows();
+    g.set_active(rows - 1, 7);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&g, &down);
+    ASSERT_EQ(g.rows(), rows + 1);
+    int added = g.active_row();
+    EXPECT_EQ(g.cell_text(added, 0), "");
+    EXPECT_FALSE(g.locked(added, 0));
+    g.set_cell_text(added, 0, "ONB");
+    added = g.active_row();
+    ASSERT_EQ(g.cell_text(added, 0), "ONB");
+    EXPECT_FALSE(g.locked(added, 1)) << "a free tariff's description may be typed";
+    g.set_active(added, 7);
+    g.set_cell_text(added, 7, "3");
+    w->cmdOK->click();
+    xbase::table& u = session_.get("ukrb");
+    double onb = 0;
+    for (u.go_top(); !u.eof(); u.skip())
+        if (text::alltrim(u.get("tarief").as_string()) == "ONB" && u.get("week").as_number() == 10)
+            onb += u.get("aantal").as_number();
+    EXPECT_DOUBLE_EQ(onb, 3);
 }
 
 TEST_F(report_window, the_fixed_texts_show_the_text_box_menu_and_the_extra_pages_none)
