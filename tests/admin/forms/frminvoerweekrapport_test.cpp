@@ -5,6 +5,7 @@
 #include "../admin_fixture.h"
 
 #include "admin/day_report.h"
+#include "document/document_table.h"
 #include "document/explorer_pickers.h"
 #include "admin/forms/frminvoerweekrapport.h"
 #include "admin/forms/frmmemoweekrapport.h"
@@ -848,6 +849,15 @@ TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_m
     EXPECT_EQ(calc.list, (std::vector<tariff_calc::kept>{{"VRIJ", "", "", 0, false},
                                                          {"VRIJ", "Eigen werk", "", 0, true}}));
     typed(9, "8");
+    // Entering the item cell looks the item up again.
+    {
+        xbase::table& d = doc();
+        ASSERT_TRUE(tarnok::document::seek_row(d, "23020010"));
+        d.set("werksoort", 7.0);
+    }
+    g.set_active(0, 4);
+    g.set_active(0, 5);
+    EXPECT_EQ(g.cell_text(0, 6), "7");
     w->cmdOK->click();
 
     xbase::table& u = session_.get("ukrb");
@@ -856,7 +866,7 @@ TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_m
         if (text::alltrim(u.get("tarief").as_string()) == "VRIJ") {
             stored = true;
             EXPECT_EQ(text::alltrim(u.get("reken").as_string()), "L2");
-            EXPECT_EQ(u.get("werksoort").as_number(), 5);
+            EXPECT_EQ(u.get("werksoort").as_number(), 7);
             EXPECT_EQ(text::alltrim(u.get("postnr").as_string()), "020010");
             EXPECT_EQ(u.get("aantal").as_number(), 8);
         }
