@@ -13,7 +13,7 @@ namespace tarnok {
 namespace {
 
 constexpr int tree_pad = popup_tree_pad;
-constexpr int textbox_pad = 29;
+constexpr int textbox_pad = popup_textbox_pad;
 constexpr int slot_count = 10;
 
 std::string through_window(const std::string& call)

@@ -25,6 +25,9 @@ void add_popup_menus(kelm& k);
 // when the node gets no popup. Showing is the caller's (`popup_at_pointer` of pad 19).
 bool menu_popuptree(kelm& k, const tree_node& node, const std::string& module);
 
+// The pad of the text boxes' context menu.
+inline constexpr int popup_textbox_pad = 29;
+
 // The items for a text box whose selection is or is not empty; paste follows the
 // clipboard's text.
 void menu_popuptextbox(kelm& k, bool has_selection);

@@ -23,6 +23,7 @@
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "menus/kelm.h"
+#include "menus/popup_menus.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
@@ -172,6 +173,15 @@ bool frmbestek::admi_face::frminvoerweekrapport(const std::string& keuze)
     env.ischanged = [this] { w_.set_ischanged(true); };
     env.username = username();
     env.temp_folder = files::temp_folder();
+    env.calc = &w_.calc_engine();
+    env.stamgegevens = [this](const std::string& form, const std::string& value) {
+        w_.app_.doform(form, {value});
+    };
+    env.popuptextbox = [](bool has_selection) {
+        if (!goKelm) return;
+        menu_popuptextbox(*goKelm, has_selection);
+        if (commandbar::pad* pad = goKelm->omenupad(popup_textbox_pad)) pad->popup_at_pointer();
+    };
     if (w_.app_.settings)
         env.placement = [this](QWidget& form) -> std::shared_ptr<void> {
             return std::make_shared<formextensions>(form, *w_.app_.settings,

@@ -185,9 +185,10 @@ void FRMINVOERWEEKRAPPORT::prepare_hours()
     hours_->project = text::alltrim(env_.l->ukrs_project);
     hours_->username = env_.username;
     hours_->today = env_.today;
-    const auto shared = [&](const char* name) -> xbase::table* {
+    const auto shared = [&](const char* name, const char* stem = nullptr) -> xbase::table* {
         if (s.used(name)) return &s.get(name);
-        const auto file = files::find_nocase(env_.data_folder / (std::string(name) + ".dbf"));
+        const auto file =
+            files::find_nocase(env_.data_folder / (std::string(stem ? stem : name) + ".dbf"));
         if (!file) return nullptr;
         try {
             const std::string selected = s.selected_alias();
@@ -201,6 +202,12 @@ void FRMINVOERWEEKRAPPORT::prepare_hours()
     hours_->ukrb = shared("ukrb");
     hours_->medew = shared("medew");
     hours_->machine = shared("machine");
+    hours_->reken = shared("reken");
+    hours_->werksrt = shared("werksrt");
+    hours_->tari = shared("tari", "_element");
+    hours_->calc = env_.calc;
+    hours_->stamgegevens = env_.stamgegevens;
+    if (s.used(env_.alias)) hours_->document = &s.get(env_.alias);
     if (hours_->ukrb) ukrb_remove_empty(*hours_->ukrb);
     const std::string selected = s.selected_alias();
     hours_->ukraw = &create_ukraw(
@@ -306,6 +313,13 @@ void FRMINVOERWEEKRAPPORT::make_fixed_pages()
             row->addStretch();
             static_cast<QVBoxLayout*>(p.page->layout())->addLayout(row);
         }
+        // The six texts have the program's text-box menu; the extra pages none.
+        p.edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        QPlainTextEdit* edit = p.edit;
+        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint&) {
+            edit->setFocus();
+            if (env_.popuptextbox) env_.popuptextbox(edit->textCursor().hasSelection());
+        });
         // Typing in the six texts counts as a change; the extra pages and the flags do not.
         connect(p.edit, &QPlainTextEdit::textChanged, this, [this] {
             if (!loading_) wijzig = true;
@@ -322,6 +336,7 @@ void FRMINVOERWEEKRAPPORT::add_extra_page(int n)
                             QString::fromStdString(text::alltrim(tab_long(name))), true);
     p.page->setObjectName(QString("tab%1").arg(n));
     p.tab = n;
+    p.edit->setContextMenuPolicy(Qt::NoContextMenu);
     connect(p.edit, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     extra_pages.push_back(p);
 }

@@ -53,6 +53,12 @@ struct weekrapport_env
     // For the hours pages: the user name and the temp folder of the work table.
     std::string username = "common";
     std::filesystem::path temp_folder;
+    // The document window's calculation engine, which prices and keeps tariffs.
+    calc_interface* calc = nullptr;
+    // `goKelm.menu_popuptextbox` shown for the fixed text that has the focus.
+    std::function<void(bool has_selection)> popuptextbox;
+    // F8 on the hours pages: a master-data window opened on a value.
+    std::function<void(const std::string& form, const std::string& value)> stamgegevens;
     // `formextensions`: the window's placement restored; the handle keeps it until the
     // window goes, when the placement is saved.
     std::function<std::shared_ptr<void>(QWidget& form)> placement;

@@ -1,15 +1,23 @@
 #include "admin/forms/hours_pages.h"
 
+#include "document/document_table.h"
+#include "document/explorer_pickers.h"
 #include "platform/text/number.h"
+#include "platform/xbase/guard.h"
 #include "platform/text/strings.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace tarnok {
 
@@ -48,7 +56,9 @@ std::string cell_of(const xbase::table& t, const char* field)
     const xbase::value v = t.get(field);
     if (v.kind() == xbase::value_kind::number) {
         const double x = v.as_number();
-        return x == 0 ? std::string() : text::alltrim(text::str(x, 14, 2));
+        // Work kinds are whole numbers.
+        const int decimals = std::string_view(field) == "werksoort" ? 0 : 2;
+        return x == 0 ? std::string() : text::alltrim(text::str(x, 14, decimals));
     }
     return text::rtrim(v.as_string());
 }
@@ -59,6 +69,65 @@ void put(xbase::table& t, const char* field, const std::string& text)
         t.set(field, xbase::value(text::val(text)));
     else
         t.set(field, xbase::value(text));
+}
+
+double num(const xbase::table& t, const char* field)
+{
+    return t.get(field).as_number();
+}
+
+std::string str(const xbase::table& t, const char* field)
+{
+    return text::alltrim(t.get(field).as_string());
+}
+
+// A tariff of the master data: set written 6 wide, then the number.
+struct master_tariff
+{
+    std::string opmerking, eenheid, leverancr;
+    double bedrag = 0;
+};
+
+std::optional<master_tariff> tari_of(xbase::table* tari, double set, const std::string& number)
+{
+    if (!tari || number.empty() || !tari->has_tag("tari_c")) return std::nullopt;
+    xbase::position_guard keep(*tari);
+    tari->set_order("tari_c");
+    if (!tari->seek(xbase::value(text::str(set, 6, 0) + number)) || str(*tari, "nummer") != number)
+        return std::nullopt;
+    master_tariff m;
+    m.opmerking = text::rtrim(tari->get("opmerking").as_string());
+    m.eenheid = str(*tari, "eenheid_c");
+    m.bedrag = num(*tari, "bedrag");
+    if (tari->has_field("leverancr")) m.leverancr = str(*tari, "leverancr");
+    return m;
+}
+
+// The live master row whose `nummer` is the value: trimmed text, or a number for a
+// numeric `nummer` (work kinds).
+bool find_master(xbase::table& m, const std::string& value)
+{
+    const std::string wanted = text::alltrim(value);
+    if (wanted.empty() || !m.has_field("nummer")) return false;
+    if (m.reccount() == 0) return false;
+    m.go(1);
+    if (m.get("nummer").kind() != xbase::value_kind::number) return find_number(m, wanted);
+    const double n = text::val(wanted);
+    for (long r = 1, count = m.reccount(); r <= count; ++r) {
+        m.go(r);
+        if (!m.deleted() && m.get("nummer").as_number() == n) return true;
+    }
+    m.go_bottom();
+    if (!m.eof()) m.skip();
+    return false;
+}
+
+// The name of a master row, or `missing`.
+std::string name_in(xbase::table* m, const std::string& value, const char* missing)
+{
+    if (!m) return missing;
+    xbase::position_guard keep(*m);
+    return find_master(*m, value) ? str(*m, "omschrijf") : std::string(missing);
 }
 
 template <std::size_t N> void make_grid(sheetgrid::grid& g, const column (&cols)[N])
@@ -89,6 +158,50 @@ void fill(sheetgrid::grid& g, xbase::table& t, std::vector<long>& rows, const co
 }
 
 } // namespace
+
+void hours_page::pick(sheetgrid::grid& g, const std::string& mode)
+{
+    const int row = g.active_row(), col = g.active_col();
+    if (row < 0 || col < 0 || g.locked(row, col)) return;
+    std::string display = mode;
+    if (mode == "aktieve bestek" && env_.document) display = env_.document->path().string();
+    const std::string answer = catalogusmodaltree({display, mode});
+    if (answer.empty()) return;
+    std::string value;
+    if (mode == "tari")
+        value = text::alltrim(answer.substr(std::min<std::size_t>(6, answer.size())));
+    else if (mode == "aktieve bestek")
+        value = text::alltrim(answer.substr(std::min<std::size_t>(2, answer.size()), 6));
+    else
+        value = text::alltrim(answer.substr(0, answer.find("  ")));
+    g.set_cell_text(row, col, value);
+}
+
+bool pgUren_page::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != grdUkraw || e->type() != QEvent::KeyPress)
+        return hours_page::eventFilter(watched, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_F3 && grdUkraw->active_col() == 0) {
+        pick(*grdUkraw, "tari");
+        return true;
+    }
+    // Down below the last row adds an empty row of calculation set 0.
+    if (k->key() == Qt::Key_Down &&
+        !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+        env_.ukraw && grdUkraw->active_row() == grdUkraw->rows() - 1) {
+        xbase::table& t = *env_.ukraw;
+        t.append_blank();
+        t.set("calcset", xbase::value(0.0));
+        t.flush();
+        const long rec = t.recno();
+        show_rows();
+        const auto at = std::find(rows_.begin(), rows_.end(), rec);
+        if (at != rows_.end()) grdUkraw->set_active(int(at - rows_.begin()), 0);
+        return true;
+    }
+    return hours_page::eventFilter(watched, e);
+}
 
 pgUren_page::pgUren_page(hours_env& env, QWidget* parent) : hours_page(env, parent)
 {
@@ -121,6 +234,7 @@ pgUren_page::pgUren_page(hours_env& env, QWidget* parent) : hours_page(env, pare
     });
     connect(grdUkraw, &sheetgrid::grid::cell_changed, this,
             [this](int row, int col) { edited(row, col); });
+    grdUkraw->installEventFilter(this);
 }
 
 bool pgUren_page::in_week() const
@@ -154,7 +268,44 @@ void pgUren_page::show_rows()
     txtVCBedrag->setText(QString::fromStdString(text::alltrim(text::str(vc, 14, 2))));
     txtNCBedrag->setText(QString::fromStdString(text::alltrim(text::str(nc, 14, 2))));
     txtNCBedrag->setStyleSheet(nc < vc ? "color: black" : "color: red");
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        xbase::table& t = *env_.ukraw;
+        t.go(rows_[i]);
+        const int r = int(i);
+        grdUkraw->set_locked(r, 0, num(t, "vc_aantal") != 0 || num(t, "nc_aantal") != 0);
+        const bool master = tari_of(env_.tari, num(t, "calcset"), str(t, "nummer")).has_value();
+        for (int c = 1; c <= 3; ++c)
+            grdUkraw->set_locked(r, c, master);
+        const QColor ink = num(t, "nc_aantal") < num(t, "vc_aantal") ? Qt::black : Qt::red;
+        grdUkraw->set_foreground(r, 7, ink);
+        grdUkraw->set_foreground(r, 8, ink);
+    }
     filling_ = false;
+}
+
+void pgUren_page::tariff_rule(xbase::table& t, const std::string& number)
+{
+    const double set = num(t, "calcset");
+    const long at = t.recno();
+    tariff_query q;
+    q.calcset = set;
+    q.number = number;
+    tariff_results res;
+    const double price = env_.calc ? env_.calc->gettariefbedrag2(&q, &res) : 0;
+    t.go(at);
+    if (price > 0) {
+        t.set("eenheid", xbase::value(res.eenheid));
+        t.set("nc_ehpr", xbase::value(price));
+        t.set("omschrijf", xbase::value(res.tekst));
+    } else if (const auto m = tari_of(env_.tari, set, number)) {
+        t.set("eenheid", xbase::value(m->eenheid));
+        t.set("nc_ehpr", xbase::value(m->bedrag));
+        t.set("omschrijf", xbase::value(m->opmerking));
+    } else {
+        t.set("eenheid", xbase::value(std::string()));
+        t.set("nc_ehpr", xbase::value(0.0));
+        t.set("omschrijf", xbase::value(std::string()));
+    }
 }
 
 void pgUren_page::edited(int row, int col)
@@ -163,14 +314,18 @@ void pgUren_page::edited(int row, int col)
     xbase::table& t = *env_.ukraw;
     t.go(rows_[std::size_t(row)]);
     put(t, uren_columns[col].field, grdUkraw->cell_text(row, col));
+    const std::string number = str(t, "nummer");
+    if (col == 0 && !number.empty()) tariff_rule(t, number);
     // The line cost rule: the actual price, else the calculated one.
     const double p = t.get("nc_ehpr").as_number() != 0 ? t.get("nc_ehpr").as_number()
                                                        : t.get("bedrag").as_number();
     t.set("nc_bedrag", xbase::value(text::round(t.get("nc_aantal").as_number() * p, 2)));
     t.set("ischanged", xbase::value(true));
-    const int at = row;
+    // The edited record stays current, also when a new tariff number moves it.
+    const long rec = t.recno();
     show_rows();
-    grdUkraw->set_active(at, col);
+    const auto at = std::find(rows_.begin(), rows_.end(), rec);
+    grdUkraw->set_active(at == rows_.end() ? row : int(at - rows_.begin()), col);
     if (changed) changed();
 }
 
@@ -188,17 +343,235 @@ pgProjUren_page::pgProjUren_page(hours_env& env, QWidget* parent) : hours_page(e
     make_grid(*grdUkraw2, dag_columns);
     grdUkraw2->set_numeric(8, true, 2);
     grdUkraw2->set_numeric(9, true, 2);
+    grdUkraw2->setToolTip({});
     v->addWidget(grdUkraw2, 1);
+    auto* names = new QGridLayout;
+    const auto label = [&](const char* caption, const char* name, int row, int col) {
+        names->addWidget(new QLabel(caption, this), row, col);
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        names->addWidget(l, row, col + 1);
+        return l;
+    };
+    LabTarief = label("Tarief:", "LabTarief", 0, 0);
+    labMedewerker = label("Medewerker:", "labMedewerker", 0, 2);
+    labLeverancier = label("Leverancier:", "labLeverancier", 1, 0);
+    labMachine = label("Machine:", "labMachine", 1, 2);
+    labBestekspost = label("Bestekspost:", "labBestekspost", 2, 0);
+    labWerksoort = label("Werksoort:", "labWerksoort", 2, 2);
+    v->addLayout(names);
     connect(grdUkraw2, &sheetgrid::grid::cell_changed, this,
             [this](int row, int col) { edited(row, col); });
+    grdUkraw2->installEventFilter(this);
+    connect(grdUkraw2, &QTableWidget::currentCellChanged, this, [this](int row, int, int before, int) {
+        if (filling_) return;
+        if (row != before) refused_note_.clear();
+        // Entering the item cell repeats the item's look-up, refusing nothing.
+        if (grdUkraw2->active_col() == 5 && env_.ukraw && row >= 0 && row < int(rows_.size())) {
+            xbase::table& t = *env_.ukraw;
+            t.go(rows_[std::size_t(row)]);
+            const std::string item = str(t, "postnr");
+            if (!item.empty() && item_rule(t, item)) {
+                t.go(rows_[std::size_t(row)]);
+                filling_ = true;
+                grdUkraw2->set_cell_text(row, 6, cell_of(t, "werksoort"));
+                filling_ = false;
+            }
+        }
+        show_labels();
+    });
+}
+
+bool pgProjUren_page::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != grdUkraw2 || e->type() != QEvent::KeyPress)
+        return hours_page::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const int col = grdUkraw2->active_col();
+    // The pickers (F3) and the master-data windows (F8) of the cells.
+    struct cell_keys
+    {
+        int col;
+        const char* picker;
+        const char* form;
+    };
+    static const cell_keys keys[] = {{0, "medew", "frmmedewerker"}, {1, "machine", "frmmachine"},
+                                     {2, "tari", nullptr},          {4, "reken", "frmleverancier"},
+                                     {5, "aktieve bestek", nullptr}, {6, "werksrt", "frmwerksoort"}};
+    for (const cell_keys& k : keys) {
+        if (k.col != col) continue;
+        if (key == Qt::Key_F3) {
+            pick(*grdUkraw2, k.picker);
+            return true;
+        }
+        if (key == Qt::Key_F8 && k.form) {
+            if (env_.stamgegevens)
+                env_.stamgegevens(k.form,
+                                  text::alltrim(grdUkraw2->cell_text(grdUkraw2->active_row(), col)));
+            return true;
+        }
+    }
+    return hours_page::eventFilter(watched, e);
 }
 
 void pgProjUren_page::show_rows()
 {
     if (!env_.ukraw) return;
     filling_ = true;
+    const int at_row = grdUkraw2->active_row(), at_col = grdUkraw2->active_col();
+    // The item check of the current row runs again on every redraw.
+    if (at_row >= 0 && at_row < int(rows_.size()) &&
+        rows_[std::size_t(at_row)] <= env_.ukraw->reccount()) {
+        env_.ukraw->go(rows_[std::size_t(at_row)]);
+        const std::string item = str(*env_.ukraw, "postnr");
+        if (!item.empty()) item_rule(*env_.ukraw, item);
+    }
     fill(*grdUkraw2, *env_.ukraw, rows_, dag_columns);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        xbase::table& t = *env_.ukraw;
+        t.go(rows_[i]);
+        const auto m = tari_of(env_.tari, 0, str(t, "nummer"));
+        grdUkraw2->set_foreground(int(i), 8,
+                                  m && m->bedrag == num(t, "nc_ehpr") ? Qt::black : Qt::red);
+        if (QTableWidgetItem* cell = grdUkraw2->item(int(i), 2))
+            cell->setToolTip(
+            "Toets F3 voor zoeklijst tarieven in stamgegevens, F4 voor zoeklijst tarieven in "
+            "bestek, F8 voor stamgegevens");
+    }
+    if (at_row >= 0 && at_row < grdUkraw2->rows()) grdUkraw2->set_active(at_row, std::max(0, at_col));
     filling_ = false;
+    show_labels();
+}
+
+void pgProjUren_page::show_labels()
+{
+    const int row = grdUkraw2->active_row();
+    if (!env_.ukraw || row < 0 || row >= int(rows_.size())) return;
+    xbase::table& t = *env_.ukraw;
+    t.go(rows_[std::size_t(row)]);
+    LabTarief->setText(QString::fromStdString(text::rtrim(t.get("omschrijf").as_string())));
+    labMedewerker->setText(QString::fromStdString(
+        name_in(env_.medew, str(t, "medewerker"), "Medewerker niet gevonden")));
+    labLeverancier->setText(
+        QString::fromStdString(name_in(env_.reken, str(t, "reken"), "Leverancier niet gevonden")));
+    labMachine->setText(
+        QString::fromStdString(name_in(env_.machine, str(t, "machine"), "Machine niet gevonden")));
+    labWerksoort->setText(QString::fromStdString(
+        name_in(env_.werksrt, cell_of(t, "werksoort"), "Werksoort niet gevonden")));
+    std::string item = "Bestekspost niet gevonden";
+    if (env_.document && !str(t, "postnr").empty()) {
+        xbase::position_guard keep(*env_.document);
+        if (document::seek_row(*env_.document, "23" + text::padr(str(t, "postnr"), 6))) {
+            std::string tekst = env_.document->get("tekst").as_string();
+            std::erase(tekst, '\r');
+            std::erase(tekst, '\n');
+            item = text::rtrim(text::left(tekst, 50));
+        }
+    }
+    labBestekspost->setText(QString::fromStdString(item));
+    if (!refused_note_.empty()) labMedewerker->setText(QString::fromStdString(refused_note_));
+}
+
+bool pgProjUren_page::item_rule(xbase::table& t, const std::string& item)
+{
+    if (!env_.document) return true;
+    xbase::position_guard keep(*env_.document);
+    if (!document::seek_row(*env_.document, "23" + text::padr(item, 6))) return false;
+    if (env_.document->has_field("werksoort") && env_.document->get("werksoort").as_number() != 0) {
+        const double kind = env_.document->get("werksoort").as_number();
+        if (t.get("werksoort").kind() == xbase::value_kind::number)
+            t.set("werksoort", xbase::value(kind));
+        else
+            t.set("werksoort", xbase::value(text::alltrim(text::str(kind, 6, 0))));
+        t.set("ischanged", xbase::value(true));
+    }
+    return true;
+}
+
+void pgProjUren_page::apply_latest_price(xbase::table& t, const std::string& number)
+{
+    if (!env_.ukrb) return;
+    const long at = t.recno();
+    const double price = latest_price(*env_.ukrb, env_.project, number);
+    t.go(at);
+    if (price != 0) t.set("nc_ehpr", xbase::value(price));
+}
+
+void pgProjUren_page::free_tariff_rule(xbase::table& t, bool updating)
+{
+    const std::string number = str(t, "nummer");
+    if (number.empty() || !env_.calc || tari_of(env_.tari, 0, number)) return;
+    const double price = num(t, "nc_ehpr");
+    env_.calc->bewaartariefinbestek2(number, text::rtrim(t.get("omschrijf").as_string()),
+                                     str(t, "eenheid"), price, price, 0, 0, "00", updating);
+}
+
+void pgProjUren_page::day_tariff_rule(xbase::table& t, const std::string& number)
+{
+    const long at = t.recno();
+    tariff_query q;
+    q.calcset = 0;
+    q.number = number;
+    tariff_results res;
+    const double price = env_.calc ? env_.calc->gettariefbedrag2(&q, &res) : 0;
+    t.go(at);
+    if (price > 0) {
+        t.set("eenheid", xbase::value(res.eenheid));
+        t.set("nc_ehpr", xbase::value(price));
+        t.set("omschrijf", xbase::value(res.tekst));
+        apply_latest_price(t, number);
+        return;
+    }
+    const auto m = tari_of(env_.tari, 0, number);
+    t.set("eenheid", xbase::value(m ? m->eenheid : std::string()));
+    t.set("nc_ehpr", xbase::value(m ? m->bedrag : 0.0));
+    t.set("omschrijf", xbase::value(m ? m->opmerking : std::string()));
+    if (m && !m->leverancr.empty()) t.set("reken", xbase::value(m->leverancr));
+    apply_latest_price(t, number);
+    if (!env_.calc) return;
+    if (m)
+        env_.calc->bewaartariefinbestek2(number, m->opmerking, m->eenheid, m->bedrag, m->bedrag, 0,
+                                         0, "00", false);
+    else
+        env_.calc->bewaartariefinbestek2(number, {}, {}, num(t, "nc_ehpr"), num(t, "nc_ehpr"), 0,
+                                         0, "00", false);
+}
+
+bool pgProjUren_page::employee_rule(xbase::table& t, const std::string& value)
+{
+    if (!env_.medew) return true;
+    if (!find_master(*env_.medew, value)) {
+        refused_note_ = "Medewerker niet gevonden.";
+        return false;
+    }
+    const std::string tariff = str(*env_.medew, "tarief_gr");
+    t.set("medewerker", xbase::value(value));
+    if (tari_of(env_.tari, 0, tariff)) {
+        t.set("nummer", xbase::value(tariff));
+        day_tariff_rule(t, tariff);
+    }
+    return true;
+}
+
+bool pgProjUren_page::machine_rule(xbase::table& t, const std::string& value)
+{
+    if (!env_.machine) return true;
+    if (!find_number(*env_.machine, value)) return false;
+    const std::string tariff = str(*env_.machine, "tarief_gr");
+    t.set("machine", xbase::value(value));
+    if (const auto m = tari_of(env_.tari, 0, tariff)) {
+        if (str(t, "nummer").empty()) {
+            t.set("nummer", xbase::value(tariff));
+            t.set("eenheid", xbase::value(m->eenheid));
+            t.set("nc_ehpr", xbase::value(m->bedrag));
+        }
+        if (num(t, "nc_ehpr") == 0) t.set("nc_ehpr", xbase::value(m->bedrag));
+        if (!m->leverancr.empty() && env_.reken) {
+            xbase::position_guard keep(*env_.reken);
+            if (find_master(*env_.reken, m->leverancr)) t.set("reken", xbase::value(m->leverancr));
+        }
+    }
+    return true;
 }
 
 void pgProjUren_page::cmdBereken(const projuren_day& day)
@@ -255,23 +628,38 @@ void pgProjUren_page::edited(int row, int col)
     t.go(rows_[std::size_t(row)]);
     const std::string field = dag_columns[col].field;
     const std::string value = text::alltrim(grdUkraw2->cell_text(row, col));
-    // A value not in the master data is refused: the cell shows the row's value again.
-    xbase::table* master = field == "medewerker" ? env_.medew
-                           : field == "machine"  ? env_.machine
-                                                 : nullptr;
-    if (master && !value.empty() && !find_number(*master, value)) {
+    refused_note_.clear();
+    bool ok = true;
+    if (!value.empty()) {
+        if (field == "medewerker")
+            ok = employee_rule(t, value);
+        else if (field == "machine")
+            ok = machine_rule(t, value);
+        else if (field == "reken")
+            ok = !env_.reken || find_master(*env_.reken, value);
+        else if (field == "werksoort")
+            ok = !env_.werksrt || find_master(*env_.werksrt, value);
+        else if (field == "postnr")
+            ok = item_rule(t, value);
+    }
+    if (!ok) {
+        // Refused: the cell shows the row's value again.
+        t.go(rows_[std::size_t(row)]);
         filling_ = true;
         grdUkraw2->set_cell_text(row, col, cell_of(t, dag_columns[col].field));
         filling_ = false;
+        show_labels();
         return;
     }
+    t.go(rows_[std::size_t(row)]);
     put(t, dag_columns[col].field, value);
-    if (field == "nummer" && !value.empty() && env_.ukrb) {
-        const double price = latest_price(*env_.ukrb, env_.project, value);
-        if (price != 0) t.set("nc_ehpr", xbase::value(price));
-    }
+    if (field == "nummer" && !value.empty()) day_tariff_rule(t, value);
+    if (field == "omschrijf" || field == "eenheid" || field == "nc_ehpr") free_tariff_rule(t, true);
+    if (field == "nc_aantal") free_tariff_rule(t, false);
+    t.go(rows_[std::size_t(row)]);
     t.set("ischanged", xbase::value(true));
     show_rows();
+    grdUkraw2->set_active(row, col);
     if (changed) changed();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -29,6 +30,16 @@ struct hours_env
     xbase::table* medew = nullptr; // employees and machines, when the data folder has them
     xbase::table* machine = nullptr;
     admi_object* admi = nullptr;
+    // The prices of tariffs (none: only the master tariffs price) and the master tables
+    // of the look-ups: tariffs (`tari`, order `tari_c`), suppliers and work kinds.
+    calc_interface* calc = nullptr;
+    xbase::table* tari = nullptr;
+    xbase::table* reken = nullptr;
+    xbase::table* werksrt = nullptr;
+    // The document table, whose items the day rows name.
+    xbase::table* document = nullptr;
+    // F8: the master-data window (`frmmedewerker` …) opened on a value; none: nothing.
+    std::function<void(const std::string& form, const std::string& value)> stamgegevens;
     std::string project, username;
     std::function<text::date()> today;
 };
@@ -41,6 +52,8 @@ public:
     std::function<void()> changed;
 
 protected:
+    // F3 in a cell: the picker on that master table, its choice typed into the cell.
+    void pick(sheetgrid::grid& g, const std::string& mode);
     hours_env& env_;
     std::vector<long> rows_;
     bool filling_ = false;
@@ -66,8 +79,11 @@ public:
     std::function<void()> option_changed;
 
 private:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void show_rows();
     void edited(int row, int col);
+    // A typed tariff priced by the engine, else by the master tariffs.
+    void tariff_rule(xbase::table& t, const std::string& number);
 };
 
 class pgProjUren_page : public hours_page
@@ -84,10 +100,29 @@ public:
     void kopieer(const projuren_day& day);
 
     sheetgrid::grid* grdUkraw2 = nullptr;
+    // Under the grid: the names of the current row's tariff, employee, supplier,
+    // machine, item and work kind.
+    QLabel* LabTarief = nullptr;
+    QLabel* labMedewerker = nullptr;
+    QLabel* labLeverancier = nullptr;
+    QLabel* labMachine = nullptr;
+    QLabel* labBestekspost = nullptr;
+    QLabel* labWerksoort = nullptr;
 
 private:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void show_rows();
+    void show_labels();
     void edited(int row, int col);
+    // The rules of the cells; false refuses the value.
+    bool employee_rule(xbase::table& t, const std::string& value);
+    bool machine_rule(xbase::table& t, const std::string& value);
+    void day_tariff_rule(xbase::table& t, const std::string& number);
+    void free_tariff_rule(xbase::table& t, bool updating);
+    // The item of the row in the document: found, its work kind (not 0) into the row.
+    bool item_rule(xbase::table& t, const std::string& item);
+    void apply_latest_price(xbase::table& t, const std::string& number);
+    std::string refused_note_;
 };
 
 } // namespace tarnok

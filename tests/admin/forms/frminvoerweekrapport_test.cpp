@@ -5,6 +5,8 @@
 #include "../admin_fixture.h"
 
 #include "admin/day_report.h"
+#include "document/document_table.h"
+#include "document/explorer_pickers.h"
 #include "admin/forms/frminvoerweekrapport.h"
 #include "admin/forms/frmmemoweekrapport.h"
 #include "admin/forms/frmtabname.h"
@@ -25,12 +27,14 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <deque>
+#include <map>
 #include <fstream>
 #include <iterator>
 
@@ -642,6 +646,436 @@ TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_wee
     for (u.go_top(); !u.eof(); u.skip())
         if (u.get("week").as_number() == 10) total += u.get("aantal").as_number();
     EXPECT_DOUBLE_EQ(total, 9);
+}
+
+// A calculation engine that prices the tariffs it is given and records the tariffs kept
+// in the document's tariff list.
+class tariff_calc : public tarnok::no_calc
+{
+public:
+    using no_calc::bewaartariefinbestek2;
+    using no_calc::gettariefbedrag2;
+    struct kept
+    {
+        std::string number, text, unit;
+        double price;
+        bool change;
+        bool operator==(const kept&) const = default;
+    };
+    std::map<std::string, double> prices;
+    std::vector<kept> list;
+    double gettariefbedrag2(const tarnok::tariff_query* q, tarnok::tariff_results* r) override
+    {
+        const auto it = q ? prices.find(q->number) : prices.end();
+        if (it == prices.end()) return 0;
+        if (r) {
+            r->tekst = "Uit de calculatie";
+            r->eenheid = "st";
+        }
+        return it->second;
+    }
+    void bewaartariefinbestek2(const std::string& number, const std::string& text,
+                               const std::string& unit, double, double price, double,
+                               double calcset, const std::string& level, bool change) override
+    {
+        EXPECT_EQ(calcset, 0);
+        EXPECT_EQ(level, "00");
+        list.push_back({number, text, unit, price, change});
+    }
+};
+
+class hours_rules : public report_window
+{
+protected:
+    void SetUp() override
+    {
+        report_window::SetUp();
+        xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
+                             xbase::table_variant::visual_foxpro);
+        {
+            // An earlier day's price of GW: the latest price rule takes it.
+            auto u = xbase::table::open(data_ / "ukrb.dbf");
+            u->append_blank();
+            u->set("id", 1.0);
+            u->set("project", std::string("P1"));
+            u->set("tarief", std::string("GW"));
+            u->set("medewerker", std::string("JAN"));
+            u->set("adatum", text::datetime(day(3, 3, 2025), 0));
+            u->set("nc_ehpr", 45.0);
+        }
+        const auto master = [&](const char* stem, const char* fields,
+                                const std::vector<row_t>& rows) {
+            xbase::table::create(data_ / stem, xbase::parse_field_list(fields),
+                                 xbase::table_variant::visual_foxpro);
+            auto t = xbase::table::open(data_ / stem);
+            for (const auto& r : rows) {
+                t->append_blank();
+                for (const auto& [name, v] : r)
+                    t->set(name, v);
+            }
+            if (std::string(stem) == "_element.dbf")
+                t->add_tag({"tari_c", "STR(calcset,6)+nummer"});
+        };
+        master("_element.dbf",
+               "calcset N(6); nummer C(22); opmerking C(50); eenheid_c C(4); bedrag N(10,2); "
+               "leverancr C(8)",
+               {{{"calcset", 0.0}, {"nummer", std::string("GW")},
+                 {"opmerking", std::string("Grondwerker")}, {"eenheid_c", std::string("uur")},
+                 {"bedrag", 40.0}, {"leverancr", std::string("L1")}},
+                {{"calcset", 0.0}, {"nummer", std::string("KR")},
+                 {"opmerking", std::string("Kraan")}, {"eenheid_c", std::string("uur")},
+                 {"bedrag", 90.0}, {"leverancr", std::string("L2")}},
+                {{"calcset", 1.0}, {"nummer", std::string("VR")},
+                 {"opmerking", std::string("Vrachtwagen set 1")}, {"eenheid_c", std::string("uur")},
+                 {"bedrag", 70.0}}});
+        master("medew.dbf", "nummer C(8); omschrijf C(35); tarief_gr C(12)",
+               {{{"nummer", std::string("JAN")}, {"omschrijf", std::string("Jan Jansen")},
+                 {"tarief_gr", std::string("GW")}}});
+        master("machine.dbf", "nummer C(8); omschrijf C(35); tarief_gr C(12)",
+               {{{"nummer", std::string("123")}, {"omschrijf", std::string("Kraan 20t")},
+                 {"tarief_gr", std::string("KR")}}});
+        master("reken.dbf", "nummer C(8); omschrijf C(35)",
+               {{{"nummer", std::string("L1")}, {"omschrijf", std::string("Grondbedrijf")}},
+                {{"nummer", std::string("L2")}, {"omschrijf", std::string("Verhuur")}}});
+        master("werksrt.dbf", "nummer N(6); omschrijf C(35)",
+               {{{"nummer", 5.0}, {"omschrijf", std::string("Grondwerk")}},
+                {{"nummer", 7.0}, {"omschrijf", std::string("Bestrating")}}});
+        fresh();
+        administered({settings_row("020005", 23, "08-01-2025"),
+                      {{"bestekdeel", std::string("23")},
+                       {"indicatief", std::string("020010")},
+                       {"regelnr", 0.0},
+                       {"werksoort", 5.0},
+                       {"tekst", std::string("Ontgraven\r\nen afvoeren")}}});
+        locals_->admi_startdatum = day(8, 1, 2025);
+        locals_->fold_mode = "ADMI";
+        locals_->ukrs_project = "P1";
+        calc.prices["CALC"] = 77;
+    }
+    std::unique_ptr<FRMINVOERWEEKRAPPORT> hours_window()
+    {
+        auto e = env();
+        e.temp_folder = root_;
+        e.username = "tester";
+        e.calc = &calc;
+        e.stamgegevens = [this](const std::string& form, const std::string& value) {
+            forms_opened.push_back(form + " " + value);
+        };
+        auto w = std::make_unique<FRMINVOERWEEKRAPPORT>(e);
+        EXPECT_TRUE(w->prepare("A"));
+        return w;
+    }
+    void TearDown() override
+    {
+        tarnok::set_explorer_pickers({}, {});
+        report_window::TearDown();
+    }
+    tariff_calc calc;
+    std::vector<std::string> forms_opened;
+};
+
+TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_master_data)
+{
+    auto w = hours_window();
+    w->pgfRapport->setCurrentWidget(w->pgProjUren);
+    tarnok::pgProjUren_page& p = *w->pgProjUren;
+    sheetgrid::grid& g = *p.grdUkraw2;
+    ASSERT_EQ(g.rows(), 1);
+    const auto typed = [&](int col, const char* v) {
+        g.set_active(0, col);
+        g.set_cell_text(0, col, v);
+    };
+    const auto row = [&] {
+        std::vector<std::string> out;
+        for (int c = 0; c < g.cols(); ++c)
+            out.push_back(g.cell_text(0, c));
+        return out;
+    };
+
+    typed(0, "PIET");
+    EXPECT_EQ(g.cell_text(0, 0), "") << "an unknown employee is refused";
+    EXPECT_EQ(p.labMedewerker->text(), "Medewerker niet gevonden.");
+
+    // The employee's tariff: priced by the master data, then the latest registered price,
+    // with the master's supplier; the tariff is kept in the document's tariff list.
+    typed(0, "JAN");
+    EXPECT_EQ(row(), (std::vector<std::string>{"JAN", "", "GW", "Grondwerker", "L1", "", "",
+                                               "uur", "45.00", ""}));
+    EXPECT_EQ(p.labMedewerker->text(), "Jan Jansen");
+    EXPECT_EQ(p.LabTarief->text(), "Grondwerker");
+    EXPECT_EQ(p.labLeverancier->text(), "Grondbedrijf");
+    EXPECT_EQ(p.labBestekspost->text(), "Bestekspost niet gevonden");
+    EXPECT_EQ(g.foreground(0, 8), QColor(Qt::red)) << "45 is not the master's price";
+    EXPECT_EQ(calc.list, (std::vector<tariff_calc::kept>{{"GW", "Grondwerker", "uur", 40, false}}));
+    EXPECT_TRUE(w->wijzig);
+
+    typed(8, "40");
+    EXPECT_EQ(g.foreground(0, 8), QColor(Qt::black)) << "the master's price";
+
+    // Values the master data does not know are refused and the cell keeps its value.
+    const struct
+    {
+        int col;
+        const char* typed;
+        const char* kept;
+    } refused[] = {{4, "XX", "L1"}, {6, "9", ""}, {5, "999999", ""}, {1, "12", ""}};
+    for (const auto& r : refused) {
+        typed(r.col, r.typed);
+        EXPECT_EQ(g.cell_text(0, r.col), r.kept) << r.typed;
+    }
+    typed(4, "L2");
+    EXPECT_EQ(p.labLeverancier->text(), "Verhuur");
+    typed(6, "7");
+    EXPECT_EQ(p.labWerksoort->text(), "Bestrating");
+    // The item gives its work kind and its text without line breaks.
+    typed(5, "020010");
+    EXPECT_EQ(g.cell_text(0, 6), "5");
+    EXPECT_EQ(p.labWerksoort->text(), "Grondwerk");
+    EXPECT_EQ(p.labBestekspost->text(), "Ontgravenen afvoeren");
+
+    // A tariff the engine prices; an unknown one becomes a free tariff in the list, and
+    // its description typed afterwards updates the list's entry.
+    typed(2, "CALC");
+    EXPECT_EQ(g.cell_text(0, 3), "Uit de calculatie");
+    EXPECT_EQ(g.cell_text(0, 7), "st");
+    EXPECT_EQ(g.cell_text(0, 8), "77.00");
+    EXPECT_EQ(calc.list.size(), 1u) << "a tariff the engine prices is not kept";
+    calc.list.clear();
+    typed(2, "VRIJ");
+    EXPECT_EQ(g.cell_text(0, 3), "");
+    EXPECT_EQ(g.cell_text(0, 8), "");
+    typed(3, "Eigen werk");
+    EXPECT_EQ(p.LabTarief->text(), "Eigen werk");
+    EXPECT_EQ(calc.list, (std::vector<tariff_calc::kept>{{"VRIJ", "", "", 0, false},
+                                                         {"VRIJ", "Eigen werk", "", 0, true}}));
+    typed(9, "8");
+    // Entering the item cell looks the item up again.
+    {
+        xbase::table& d = doc();
+        ASSERT_TRUE(tarnok::document::seek_row(d, "23020010"));
+        d.set("werksoort", 7.0);
+    }
+    g.set_active(0, 4);
+    g.set_active(0, 5);
+    EXPECT_EQ(g.cell_text(0, 6), "7");
+    w->cmdOK->click();
+
+    xbase::table& u = session_.get("ukrb");
+    bool stored = false;
+    for (u.go_top(); !u.eof(); u.skip())
+        if (text::alltrim(u.get("tarief").as_string()) == "VRIJ") {
+            stored = true;
+            EXPECT_EQ(text::alltrim(u.get("reken").as_string()), "L2");
+            EXPECT_EQ(u.get("werksoort").as_number(), 7);
+            EXPECT_EQ(text::alltrim(u.get("postnr").as_string()), "020010");
+            EXPECT_EQ(u.get("aantal").as_number(), 8);
+        }
+    EXPECT_TRUE(stored);
+}
+
+TEST_F(hours_rules, f3_picks_into_the_cell_and_f8_opens_the_master_window)
+{
+    std::vector<std::string> asked;
+    const std::map<std::string, std::string> answers = {
+        {"medew", "JAN     Jan Jansen"},
+        {"tari", "     0KR"},
+        {"aktieve bestek", "23020010  Ontgraven"},
+        {"werksrt", "7    Bestrating"},
+        {"reken", ""}};
+    tarnok::set_explorer_pickers({}, [&](const std::vector<std::string>& p) {
+        asked.push_back(p.at(1));
+        const auto it = answers.find(p.at(1));
+        return it == answers.end() ? std::string() : it->second;
+    });
+    auto w = hours_window();
+    w->pgfRapport->setCurrentWidget(w->pgProjUren);
+    sheetgrid::grid& g = *w->pgProjUren->grdUkraw2;
+    const auto key = [&](int col, Qt::Key k) {
+        g.set_active(0, col);
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(&g, &e);
+    };
+    const struct
+    {
+        int col;
+        const char* shown;
+    } picks[] = {{0, "JAN"}, {2, "KR"}, {6, "7"}, {5, "020010"}, {4, "L2"}};
+    for (const auto& p : picks) {
+        key(p.col, Qt::Key_F3);
+        EXPECT_EQ(g.cell_text(0, p.col), p.shown) << p.col;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"medew", "tari", "werksrt", "aktieve bestek",
+                                               "reken"}));
+    EXPECT_EQ(g.cell_text(0, 3), "Kraan") << "the picked tariff goes through the tariff rule";
+    EXPECT_EQ(g.cell_text(0, 4), "L2") << "the tariff's supplier; the cancelled pick keeps it";
+    EXPECT_EQ(g.cell_text(0, 6), "5") << "the picked item's work kind";
+
+    for (int col : {0, 1, 4, 6, 2})
+        key(col, Qt::Key_F8);
+    EXPECT_EQ(forms_opened, (std::vector<std::string>{"frmmedewerker JAN", "frmmachine ",
+                                                      "frmleverancier L2", "frmwerksoort 5"}))
+        << "the tariff cell has no master window";
+}
+
+TEST_F(hours_rules, a_machine_brings_its_tariff_price_and_supplier)
+{
+    auto w = hours_window();
+    w->pgfRapport->setCurrentWidget(w->pgProjUren);
+    tarnok::pgProjUren_page& p = *w->pgProjUren;
+    sheetgrid::grid& g = *p.grdUkraw2;
+    g.set_active(0, 1);
+    g.set_cell_text(0, 1, "123");
+    EXPECT_EQ(g.cell_text(0, 2), "KR");
+    EXPECT_EQ(g.cell_text(0, 7), "uur");
+    EXPECT_EQ(g.cell_text(0, 8), "90.00");
+    EXPECT_EQ(g.cell_text(0, 4), "L2");
+    EXPECT_EQ(p.labMachine->text(), "Kraan 20t");
+    EXPECT_EQ(p.labMedewerker->text(), "Medewerker niet gevonden");
+
+    // A row with a tariff and a price keeps both.
+    g.set_active(0, 2);
+    g.set_cell_text(0, 2, "CALC");
+    g.set_active(0, 1);
+    g.set_cell_text(0, 1, "");
+    g.set_cell_text(0, 1, "123");
+    EXPECT_EQ(g.cell_text(0, 2), "CALC");
+    EXPECT_EQ(g.cell_text(0, 8), "77.00");
+}
+
+TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_exceeds)
+{
+    {
+        // A week row of GW, and a price record of VR in set 1 without quantity.
+        auto u = xbase::table::open(data_ / "ukrb.dbf");
+        u->append_blank();
+        u->set("id", 2.0);
+        u->set("project", std::string("P1"));
+        u->set("tarief", std::string("GW"));
+        u->set("jaar", 2025.0);
+        u->set("week", 10.0);
+        u->set("aantal", 6.0);
+        u->set("username", std::string("ukraw"));
+        u->set("opmerking", std::string("Grondwerker~uur ~     40.00"));
+        u->append_blank();
+        u->set("id", 3.0);
+        u->set("project", std::string("P1"));
+        u->set("tarief", std::string("VR"));
+        u->set("calcset", 1.0);
+        u->set("username", std::string("ukraw"));
+        u->set("opmerking", std::string("Vrachtwagen~uur ~     70.00~     75.00~      0.00"));
+    }
+    auto w = hours_window();
+    w->pgfRapport->setCurrentWidget(w->pgUren);
+    sheetgrid::grid& g = *w->pgUren->grdUkraw;
+    ASSERT_GE(g.rows(), 1);
+    int gw = -1;
+    for (int r = 0; r < g.rows(); ++r)
+        if (g.cell_text(r, 0) == "GW") gw = r;
+    ASSERT_GE(gw, 0);
+    EXPECT_TRUE(g.locked(gw, 0)) << "a tariff with hours keeps its number";
+    EXPECT_TRUE(g.locked(gw, 1)) << "a master tariff keeps its description";
+    EXPECT_EQ(g.foreground(gw, 7), QColor(Qt::red)) << "6 registered against 0 calculated";
+    EXPECT_EQ(g.foreground(gw, 8), QColor(Qt::red));
+
+    int vr = -1;
+    for (int r = 0; r < g.rows(); ++r)
+        if (g.cell_text(r, 0) == "VR") vr = r;
+    ASSERT_GE(vr, 0);
+    EXPECT_FALSE(g.locked(vr, 0)) << "without quantities the tariff may change";
+
+    // The tariff rule in the row's set (0): the engine's price, else the master's, else
+    // a free tariff whose description and unit may be typed (VR is a master of set 1).
+    const struct
+    {
+        const char* typed;
+        const char* description;
+        const char* unit;
+        const char* price;
+        bool open;
+    } tariffs[] = {{"CALC", "Uit de calculatie", "st", "77.00", true},
+                   {"KR", "Kraan", "uur", "90.00", false},
+                   {"VR", "", "", "", true}};
+    for (const auto& t : tariffs) {
+        g.set_active(vr, 0);
+        g.set_cell_text(vr, 0, t.typed);
+        vr = g.active_row();
+        ASSERT_EQ(g.cell_text(vr, 0), t.typed) << "the edited row stays current";
+        EXPECT_EQ(g.cell_text(vr, 1), t.description) << t.typed;
+        EXPECT_EQ(g.cell_text(vr, 2), t.unit) << t.typed;
+        EXPECT_EQ(g.cell_text(vr, 6), t.price) << t.typed;
+        EXPECT_EQ(g.locked(vr, 1), !t.open) << t.typed;
+    }
+    g.set_active(vr, 7);
+    g.set_cell_text(vr, 7, "2");
+    EXPECT_EQ(g.cell_text(vr, 8), "140.00") << "2 at the calculated 70 when no actual price";
+    g.set_cell_text(vr, 6, "80");
+    EXPECT_EQ(g.cell_text(vr, 8), "160.00");
+
+    // F3 in an open tariff cell picks a master tariff; a tariff with hours is kept.
+    tarnok::set_explorer_pickers({}, [](const std::vector<std::string>& p) {
+        return p.at(1) == "tari" ? std::string("     0KR") : std::string();
+    });
+    const auto f3 = [&](int row) {
+        g.set_active(row, 0);
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(&g, &e);
+    };
+    f3(vr);
+    EXPECT_EQ(g.cell_text(vr, 0), "VR") << "2 hours registered";
+    g.set_cell_text(vr, 7, "");
+    f3(vr);
+    vr = g.active_row();
+    EXPECT_EQ(g.cell_text(vr, 0), "KR");
+    EXPECT_EQ(g.cell_text(vr, 1), "Kraan");
+
+    // Down on the last row adds a row; its tariff and hours are stored for the week.
+    const int rows = g.rows();
+    g.set_active(rows - 1, 7);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&g, &down);
+    ASSERT_EQ(g.rows(), rows + 1);
+    int added = g.active_row();
+    EXPECT_EQ(g.cell_text(added, 0), "");
+    EXPECT_FALSE(g.locked(added, 0));
+    g.set_cell_text(added, 0, "ONB");
+    added = g.active_row();
+    ASSERT_EQ(g.cell_text(added, 0), "ONB");
+    EXPECT_FALSE(g.locked(added, 1)) << "a free tariff's description may be typed";
+    g.set_active(added, 7);
+    g.set_cell_text(added, 7, "3");
+    w->cmdOK->click();
+    xbase::table& u = session_.get("ukrb");
+    double onb = 0;
+    for (u.go_top(); !u.eof(); u.skip())
+        if (text::alltrim(u.get("tarief").as_string()) == "ONB" && u.get("week").as_number() == 10)
+            onb += u.get("aantal").as_number();
+    EXPECT_DOUBLE_EQ(onb, 3);
+}
+
+TEST_F(report_window, the_fixed_texts_show_the_text_box_menu_and_the_extra_pages_none)
+{
+    std::vector<bool> shown;
+    auto e = env();
+    e.popuptextbox = [&](bool has_selection) { shown.push_back(has_selection); };
+    FRMINVOERWEEKRAPPORT w(e);
+    ASSERT_TRUE(w.prepare("A"));
+    ASSERT_EQ(w.fixed_pages.size(), 6u);
+    for (auto& p : w.fixed_pages) {
+        EXPECT_EQ(p.edit->contextMenuPolicy(), Qt::CustomContextMenu) << p.field;
+        p.edit->setPlainText("regen");
+        emit p.edit->customContextMenuRequested({});
+        QTextCursor c = p.edit->textCursor();
+        c.select(QTextCursor::Document);
+        p.edit->setTextCursor(c);
+        emit p.edit->customContextMenuRequested({});
+    }
+    std::vector<bool> expected;
+    for (int i = 0; i < 6; ++i)
+        expected.insert(expected.end(), {false, true});
+    EXPECT_EQ(shown, expected) << "copy and cut follow the selection";
+    ASSERT_FALSE(w.extra_pages.empty());
+    for (auto& p : w.extra_pages)
+        EXPECT_EQ(p.edit->contextMenuPolicy(), Qt::NoContextMenu);
 }
 
 TEST(tab_name_dialog, the_fields_and_the_result)

@@ -377,6 +377,49 @@ TEST_F(admin_road, ctrl_insert_opens_the_report_window_and_ok_keeps_the_day)
         EXPECT_NE(d.substr(0, 8), "20240201") << "a date of period 1 was stored";
 }
 
+TEST_F(admin_road, a_right_click_in_a_report_text_shows_the_text_box_menu)
+{
+    x_screen::settled();
+    x_screen::press({"ctrl+Insert"});
+    const QString caption = "Dag- en weekrapport";
+    const unsigned long w = x_screen::window_of(program_->pid(), caption, 10000);
+    ASSERT_NE(w, 0u) << "Ctrl+Insert opened no report window";
+    const QRect g = x_screen::geometry_of(w);
+    x_screen::type_into(QPoint(g.x() + 90, g.y() + 22), "12022024");
+    const QPoint at(g.x() + 200, g.y() + 130);
+    x_screen::click(at.x(), at.y());
+    x_screen::type("Kraan geleverd");
+    const QImage before = x_screen::settled();
+    const QRect menu_area(at.x(), at.y() + 2, 120, 68);
+    const QRect cut_copy(at.x(), at.y() + 2, 120, 44), paste(at.x(), at.y() + 48, 120, 22);
+
+    x_screen::click(at.x(), at.y(), 3);
+    const QImage plain = x_screen::settled();
+    keep(plain, "report-text-menu");
+    EXPECT_GT(screen_judge::changed_share(before, plain, menu_area), 0.05)
+        << "the right click showed no menu";
+    x_screen::press({"Escape"});
+    EXPECT_LT(screen_judge::changed_share(before, x_screen::settled(), menu_area), 0.02)
+        << "the menu stayed";
+
+    // With the text selected, cut and copy are enabled; paste stays as the clipboard is.
+    x_screen::press({"ctrl+a"});
+    x_screen::click(at.x(), at.y(), 3);
+    const QImage selected = x_screen::settled();
+    keep(selected, "report-text-menu-selected");
+    EXPECT_GT(screen_judge::changed_share(plain, selected, cut_copy), 0.01)
+        << "cut and copy did not follow the selection";
+    EXPECT_LT(screen_judge::changed_share(plain, selected, paste), 0.01);
+    x_screen::press({"Escape"});
+    x_screen::settled();
+    ASSERT_NE(x_screen::window_of(program_->pid(), caption, 500), 0u)
+        << "Escape closed the report window, not the menu";
+    x_screen::click(g.right() - 137, g.bottom() - 21); // OK
+    EXPECT_TRUE(
+        eventually([&] { return x_screen::window_of(program_->pid(), caption, 500) == 0; }, 5000));
+    EXPECT_EQ(program_->end(), 0);
+}
+
 } // namespace
 
 namespace {
