@@ -3,6 +3,10 @@
 
 #include "tests/reports/bestek/bestek_fixture.h"
 
+#include <QImage>
+
+#include <sstream>
+
 namespace tarnok {
 namespace {
 
@@ -284,6 +288,58 @@ TEST_F(bestek_print, a_notice_runs_its_parts_on_when_asked)
         EXPECT_TRUE(has("Aanvullen met grond")) << text();
         EXPECT_EQ(table_bytes(), before);
     }
+}
+
+// The RAW logos, which the program does not ship, are drawn on one page, the first part
+// title's, when the program folder holds them; without them no page has a picture.
+TEST_F(bestek_print, the_raw_logos_drawn_only_when_present)
+{
+    bestek();
+    plain_options();
+    options.printinhoudsopgave = 0;
+    const fs::path a = files::program_folder() / "rawlogoA.bmp",
+                   b = files::program_folder() / "rawlogoB.bmp";
+    const std::function<void()> remove_logos = [a, b] {
+        std::error_code ec;
+        fs::remove(a, ec);
+        fs::remove(b, ec);
+    };
+    struct at_end
+    {
+        const std::function<void()>& f;
+        ~at_end() { f(); }
+    } cleanup{remove_logos};
+    remove_logos();
+    // The pages of the pictures in the saved PDF.
+    const auto picture_pages = [&] {
+        std::vector<int> out;
+        std::istringstream list(pdf_tools::run("pdfimages -list " + pdf_tools::quoted(pdf_)));
+        std::string line;
+        for (int n = 0; std::getline(list, line); ++n)
+            if (n >= 2 && !line.empty()) out.push_back(std::atoi(line.c_str()));
+        return out;
+    };
+    options.printrawlogo = 1;
+    print("bestek");
+    EXPECT_TRUE(picture_pages().empty()) << "missing logos draw nothing";
+    for (const auto& [file, colour] : {std::pair{a, Qt::red}, std::pair{b, Qt::blue}}) {
+        QImage logo(120, 40, QImage::Format_RGB32);
+        logo.fill(colour);
+        ASSERT_TRUE(logo.save(QString::fromStdString(file.string()), "BMP"));
+    }
+    options = settings{};
+    plain_options();
+    options.printinhoudsopgave = 0;
+    options.printrawlogo = 1;
+    print("bestek");
+    const std::vector<int> shown = picture_pages();
+    ASSERT_EQ(shown.size(), 2u) << "both logos";
+    EXPECT_EQ(shown[0], shown[1]) << "on one page";
+    EXPECT_LE(shown[0], page_of("TOTSTANDKOMING")) << "at the first part titles";
+    EXPECT_EQ(options.printrawlogo, 1);
+    options.printrawlogo = 0;
+    print("bestek");
+    EXPECT_TRUE(picture_pages().empty()) << "switched off";
 }
 
 TEST_F(bestek_print, headings_of_at_most_x_digits_start_a_page)
