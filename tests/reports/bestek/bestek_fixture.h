@@ -66,8 +66,9 @@ struct bestek_host : print_host
         memos.emplace_back(caption, text);
     }
     int today_yyyymmdd() const override { return today; }
-    bestek* content = nullptr;
-    bestek* print_bestek() const override { return content; }
+    // The window's content object, which makes a concept print's instructions.
+    bestek* window_content = nullptr;
+    bestek* print_bestek() const override { return window_content; }
 };
 
 // Answers every question with OK and keeps what it was asked.

@@ -202,7 +202,7 @@ TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
     s_.open(data_ / "cat2010.dbf", "cat");
     s_.select(doc_host_.alias);
     instruction_rows content(s_, doc_host_, "cat");
-    host.content = &content;
+    host.window_content = &content;
     const auto scratch_files = [] {
         int n = 0;
         for (const auto& e : fs::directory_iterator(files::temp_folder()))
