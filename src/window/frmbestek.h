@@ -401,6 +401,7 @@ public:
     // What the bestek's report builders write and show: the window's `locals` and
     // its memo window.
     tarnok::locals* print_locals() const override { return locals_.get(); }
+    tarnok::bestek* print_bestek() const override;
     void memo_window(const std::string& text, const std::string& caption,
                      bool may_save) const override;
     // The calculation reports' duplicate-item check and master data.

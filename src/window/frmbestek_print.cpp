@@ -18,6 +18,11 @@ bool frmbestek::checkdubbeleposten() const
     return bestek_ && bestek_->checkdubbeleposten();
 }
 
+bestek* frmbestek::print_bestek() const
+{
+    return bestek_.get();
+}
+
 master_data* frmbestek::print_master_data() const
 {
     return app_.data.get();

@@ -14,6 +14,7 @@ class session;
 
 namespace tarnok {
 
+class bestek;
 class calc_interface;
 class locals;
 class master_data;
@@ -88,6 +89,9 @@ public:
     {
     }
     virtual int today_yyyymmdd() const;
+    // The window's content object, whose `addaanwijzingen` makes a concept print's
+    // instruction rows again from the catalogue on a copy (none without a window).
+    virtual bestek* print_bestek() const { return nullptr; }
 
     // What the calculation reports ask of the window besides: the duplicate-item check of
     // its `bestek` (true when an item occurs twice; the check has shown its message), and

@@ -7,11 +7,16 @@
 #include "print/layouts/calculatie_totals.h"
 #include "reports/bestek/bestek_print.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace xbase {
+class table;
+}
 
 namespace tarnok {
 
@@ -48,6 +53,16 @@ struct document_copy
     std::string besteksoort; // `opmaakcode` and `aard_regel` of settings record "0010"
 };
 document_copy read_document(const print_job& job);
+// The same of a table of the document's structure (a scratch copy), from its current
+// area: its filter cleared, its order `zp1` when it has the tag.
+void read_rows(xbase::table& t, document_copy& doc);
+// `addaanwijzingen` of the window's `bestek` on a scratch copy of `rows` (rows of the
+// job's document): the instruction rows among them made again from the catalogue. The
+// rows come back in the main order; a new instruction row has no document record.
+// Without a `bestek` the rows stay as they are.
+void fetch_instructions(const print_job& job, std::vector<bestek_copy_row>& rows);
+// A table file in the temp folder under a name no other print shares.
+std::filesystem::path scratch_file(const std::string& prefix);
 
 // The parts of `indicatief`: item number (6), its sixth character, the position code.
 std::string item_number(const print_row& r);

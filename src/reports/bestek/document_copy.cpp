@@ -94,7 +94,12 @@ document_copy read_document(const print_job& job)
     const std::string alias = job.host ? job.host->document_alias() : std::string();
     if (!s || alias.empty() || !s->used(alias)) return doc;
     const xbase::position_guard keep(*s, {alias});
-    xbase::table& t = s->select(alias);
+    read_rows(s->select(alias), doc);
+    return doc;
+}
+
+void read_rows(xbase::table& t, document_copy& doc)
+{
     t.clear_filter();
     if (t.has_tag("zp1")) t.set_order("zp1");
     const field_map f(t);
@@ -177,7 +182,6 @@ document_copy read_document(const print_job& job)
                               text::left(text::padr(p.aard_regel, 1), 1);
         doc.rows.push_back(std::move(row));
     }
-    return doc;
 }
 
 void load_print_rows(print_rows& target, const std::vector<bestek_copy_row>& rows,

@@ -110,6 +110,7 @@ void bestek_builder::select_bestek()
         if (r.p.code_aanw == "A" && !(draft && o_.b_aanwijzingen == 1)) continue;
         rows_.push_back(r);
     }
+    if (draft && o_.b_aanwijzingen == 1) fetch_instructions(job_, rows_);
     if (draft) {
         if (o_.b_rompteksten == 1) {
             std::vector<bestek_copy_row> out;

@@ -11,13 +11,11 @@
 #include "print/engine/print_job.h"
 #include "print/layouts/line_helpers.h"
 #include "print/layouts/plan_lines.h"
+#include "reports/bestek/bestek_builder_p.h"
 #include "reports/bestek/vgplan_print.h"
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 namespace tarnok {
 
@@ -47,15 +45,7 @@ class scratch_table
 public:
     scratch_table()
     {
-        static std::atomic<unsigned> serial{0};
-        std::mt19937_64 random(
-            std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) +
-            serial++);
-        static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        std::string name = "__tmp2__";
-        for (int i = 0; i < 10; ++i)
-            name += digits[random() % 36];
-        file_ = files::temp_folder() / (name + ".dbf");
+        file_ = scratch_file("__tmp2__");
         const auto fields =
             xbase::parse_field_list("hoofdcode C(6); post C(6); nummer C(6); soort C(1); tekstrtf M");
         xbase::table::create(file_, fields);

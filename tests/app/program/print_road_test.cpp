@@ -232,3 +232,63 @@ TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
 }
 
 } // namespace
+
+namespace {
+
+// The estimate from the calculation module: "Beeld" › the estimate, then "Bestand" ›
+// "Afdrukvoorbeeld" › "Afdruk zelf samenstellen...", "Afdrukken"; the preview's "PDF"
+// writes its numbered pages with the tender sum, Esc closes both windows.
+TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
+{
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    QThread::msleep(3000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    ASSERT_NE(main, 0u);
+    x_keyboard::focus(main);
+    p.menu_item(2, 1); // "Beeld" › the estimate
+    QThread::msleep(2000);
+    x_keyboard::focus(main);
+    print_preview_entry(1);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    keep(x_screen::settled(), "estimate-dialog");
+    x_screen::press({"Return"}); // "Afdrukken"
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const QRect at = x_screen::geometry_of(preview);
+    const QImage shown = x_screen::settled();
+    keep(shown, "estimate-preview");
+    const QRect page = preview_page(
+        shown, QRect(0, at.top() + 45, shown.width(), shown.height() - at.top() - 60));
+    EXPECT_GT(page.width(), 200) << "a page is shown";
+    const auto all =
+        ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
+    ASSERT_GE(all.size(), 8u);
+    x_screen::click(all.back().first + 4, at.top() + 15); // "PDF"
+    const fs::path asked = work_ / "calculatie.pdf";
+    ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
+    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
+    const fs::path pdf = written_file(work_, "calculatie.pdf", 10000);
+    ASSERT_FALSE(pdf.empty());
+    QThread::msleep(500);
+    const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
+    EXPECT_GE(pages, 1);
+    const std::string words =
+        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    // Every page numbered, the first one 1, the next ones on.
+    int numbered = 0;
+    for (auto at = words.find("Bladnr. "); at != std::string::npos;
+         at = words.find("Bladnr. ", at + 1))
+        ++numbered;
+    EXPECT_EQ(numbered, pages) << words;
+    EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 3000);
+    EXPECT_NE(words.find("Bladnr. 2"), std::string::npos) << words;
+    EXPECT_NE(words.find("TOTAAL"), std::string::npos) << "the tender sum block";
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
+    EXPECT_EQ(p.end(), 0);
+}
+
+} // namespace

@@ -57,6 +57,32 @@ TEST_F(appendices, contents_double_sided_begin_odd_and_fill_whole_sheets)
     }
 }
 
+// Double-sided, seven pages of paragraphs and three pages of their contents: an empty page
+// 8, the contents on pages 9 to 11 and an empty 12, moved in front of the bestek.
+TEST_F(appendices, contents_of_three_pages_after_seven_double_sided)
+{
+    title("21");
+    for (int k = 0; k < 200; ++k) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%02d    %02d", 1 + k / 90, 1 + k % 90);
+        row("21", key, 0, "Paragraaf " + std::to_string(k));
+    }
+    options.dubbelzijdig = 1;
+    options.b_inschrijfstaat = 0;
+    print("bestek");
+    EXPECT_EQ(window.inhoudeerste, 9);
+    EXPECT_EQ(window.inhoudlaatste, 12);
+    ASSERT_EQ(pages(), 12);
+    // In the PDF: contents 1 to 4, the bestek's pages 1 to 8 behind them.
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_TRUE(has("PARAGRAAF", p)) << p << ": " << text(p);
+    EXPECT_FALSE(has("PARAGRAAF", 4)) << text(4);
+    EXPECT_FALSE(has("Bladnr.", 4)) << "no number on the contents";
+    EXPECT_TRUE(has("Bladnr. 1", 5)) << text(5);
+    EXPECT_TRUE(has("PARAGRAAF 199", 11)) << text(11);
+    EXPECT_FALSE(has("PARAGRAAF", 12)) << "page 8 is the empty back: " << text(12);
+}
+
 TEST_F(appendices, no_entries_no_contents)
 {
     title("23");

@@ -4,6 +4,7 @@
 // on it; the saved PDF is read back as a reader sees it.
 
 #include "app/datafolder/index_rebuild.h"
+#include "document/bestek.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
@@ -65,6 +66,9 @@ struct bestek_host : print_host
         memos.emplace_back(caption, text);
     }
     int today_yyyymmdd() const override { return today; }
+    // The window's content object, which makes a concept print's instructions.
+    bestek* window_content = nullptr;
+    bestek* print_bestek() const override { return window_content; }
 };
 
 // Answers every question with OK and keeps what it was asked.

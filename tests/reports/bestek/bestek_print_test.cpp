@@ -3,6 +3,10 @@
 
 #include "tests/reports/bestek/bestek_fixture.h"
 
+#include <QImage>
+
+#include <sstream>
+
 namespace tarnok {
 namespace {
 
@@ -178,6 +182,164 @@ TEST_F(bestek_print, selection_by_options)
             EXPECT_FALSE(has(a)) << c.why << ": " << a;
         EXPECT_EQ(table_bytes(), before) << c.why;
     }
+}
+
+// The instructions of a concept print come from the catalogue through the window's content
+// object, on a copy: a stale one the document holds is replaced, the table stays as it was.
+TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
+{
+    title("23");
+    row("23", "71    00", 0, "RIOLERING");
+    row("23", "71    00", 1, "RIOLERING");
+    const fields code{{"hoofdcode", "711010"}, {"defi_inh", "00"}, {"aard_regel", "0"}};
+    item("711010", "Sleuf graven", 40, 800, code);
+    row("23", "71101010", 1, "Grondsoort: zand",
+        {{"hoofdcode", "711010"}, {"defi_inh", "01"}, {"aard_regel", "0"}});
+    fields stale = code;
+    stale["code_aanw"] = "A";
+    row("23", "71101000", 5, "Verouderde aanwijzing uit het bestand", stale);
+    item("711020", "Sleuf aanvullen", 40, 300);
+    s_.open(data_ / "cat2010.dbf", "cat");
+    s_.select(doc_host_.alias);
+    instruction_rows content(s_, doc_host_, "cat");
+    host.window_content = &content;
+    const auto scratch_files = [] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(files::temp_folder()))
+            if (e.path().filename().string().rfind("__bai__", 0) == 0) ++n;
+        return n;
+    };
+    const int scratch_before = scratch_files();
+    const std::string before = table_bytes();
+    struct instruction_case
+    {
+        std::string why;
+        int draft, instructions;
+        bool fetched;
+    };
+    for (const instruction_case& c : std::vector<instruction_case>{
+             {"concept with instructions", 1, 1, true},
+             {"concept without instructions", 1, 0, false},
+             {"not a concept", 0, 1, false},
+         }) {
+        options = settings{};
+        plain_options();
+        options.isconcept = c.draft;
+        options.b_aanwijzingen = c.instructions;
+        print("bestek");
+        EXPECT_TRUE(has("Sleuf graven")) << c.why << ": " << text();
+        EXPECT_EQ(has("Noem het nummer van de tekening met de profielen."), c.fetched)
+            << c.why << ": " << text();
+        EXPECT_EQ(has("Kies de grondsoort volgens het grondonderzoek."), c.fetched) << c.why;
+        EXPECT_FALSE(has("Verouderde aanwijzing")) << c.why;
+        EXPECT_EQ(table_bytes(), before) << c.why;
+        EXPECT_EQ(scratch_files(), scratch_before) << c.why << ": the copy is gone";
+    }
+    // The instruction prints under the line it belongs to, before the next item.
+    options.isconcept = 1;
+    options.b_aanwijzingen = 1;
+    print("bestek");
+    const std::string all = text();
+    const auto grondsoort = all.find("Grondsoort: zand");
+    const auto kies = all.find("Kies de grondsoort");
+    const auto next = all.find("Sleuf aanvullen");
+    ASSERT_NE(kies, std::string::npos);
+    EXPECT_LT(grondsoort, kies);
+    EXPECT_LT(kies, next);
+}
+
+// A notice of information printed with `nota_achterelkaar` runs its parts on, each under
+// its rule, up to part 30, which starts a page; without it every part starts one.
+TEST_F(bestek_print, a_notice_runs_its_parts_on_when_asked)
+{
+    make_table(with_fields({}, true));
+    title("21");
+    row("21", "02    010", 0, "Werkterrein");
+    row("21", "02    010", 1, "Het werkterrein ligt aan de dijk.");
+    title("23");
+    row("23", "01     00", 0, "GRONDWERK");
+    row("23", "01     00", 1, "GRONDWERK");
+    item("0100100", "Ontgraven zand", 120, 1200);
+    item("0100200", "Aanvullen met grond", 80, 640);
+    title("30");
+    row("30", "010000000", 0, "ALGEMEEN");
+    row("30", "010000000", 1, "ALGEMEEN");
+    row("30", "010101000", 2, "Onder werk wordt verstaan het geheel.");
+    struct notice_case
+    {
+        int achterelkaar;
+        bool one_page;
+    };
+    const std::string before = table_bytes();
+    for (const notice_case& c : {notice_case{0, false}, notice_case{1, true}}) {
+        options = settings{};
+        plain_options();
+        options.printinhoudsopgave = 0;
+        options.nota_achterelkaar = c.achterelkaar;
+        print("bestek");
+        const int p21 = page_of("werkterrein"), p23 = page_of("Ontgraven"),
+                  p30 = page_of("verstaan");
+        ASSERT_GT(p21, 0) << text();
+        ASSERT_GT(p23, 0) << text();
+        ASSERT_GT(p30, 0) << text();
+        EXPECT_EQ(p21 == p23, c.one_page) << c.achterelkaar << ": " << text();
+        EXPECT_LT(p23, p30) << c.achterelkaar << ": part 30 starts a page after part 23";
+        if (!c.one_page) EXPECT_LT(p21, p23);
+        EXPECT_TRUE(has("Aanvullen met grond")) << text();
+        EXPECT_EQ(table_bytes(), before);
+    }
+}
+
+// The RAW logos, which the program does not ship, are drawn on one page, the first part
+// title's, when the program folder holds them; without them no page has a picture.
+TEST_F(bestek_print, the_raw_logos_drawn_only_when_present)
+{
+    bestek();
+    plain_options();
+    options.printinhoudsopgave = 0;
+    const fs::path a = files::program_folder() / "rawlogoA.bmp",
+                   b = files::program_folder() / "rawlogoB.bmp";
+    const std::function<void()> remove_logos = [a, b] {
+        std::error_code ec;
+        fs::remove(a, ec);
+        fs::remove(b, ec);
+    };
+    struct at_end
+    {
+        const std::function<void()>& f;
+        ~at_end() { f(); }
+    } cleanup{remove_logos};
+    remove_logos();
+    // The pages of the pictures in the saved PDF.
+    const auto picture_pages = [&] {
+        std::vector<int> out;
+        std::istringstream list(pdf_tools::run("pdfimages -list " + pdf_tools::quoted(pdf_)));
+        std::string line;
+        for (int n = 0; std::getline(list, line); ++n)
+            if (n >= 2 && !line.empty()) out.push_back(std::atoi(line.c_str()));
+        return out;
+    };
+    options.printrawlogo = 1;
+    print("bestek");
+    EXPECT_TRUE(picture_pages().empty()) << "missing logos draw nothing";
+    for (const auto& [file, colour] : {std::pair{a, Qt::red}, std::pair{b, Qt::blue}}) {
+        QImage logo(120, 40, QImage::Format_RGB32);
+        logo.fill(colour);
+        ASSERT_TRUE(logo.save(QString::fromStdString(file.string()), "BMP"));
+    }
+    options = settings{};
+    plain_options();
+    options.printinhoudsopgave = 0;
+    options.printrawlogo = 1;
+    print("bestek");
+    const std::vector<int> shown = picture_pages();
+    ASSERT_EQ(shown.size(), 2u) << "both logos";
+    EXPECT_EQ(shown[0], shown[1]) << "on one page";
+    EXPECT_LE(shown[0], page_of("TOTSTANDKOMING")) << "at the first part titles";
+    EXPECT_EQ(options.printrawlogo, 1);
+    options.printrawlogo = 0;
+    print("bestek");
+    EXPECT_TRUE(picture_pages().empty()) << "switched off";
 }
 
 TEST_F(bestek_print, headings_of_at_most_x_digits_start_a_page)

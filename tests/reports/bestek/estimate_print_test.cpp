@@ -222,6 +222,41 @@ TEST_F(estimate_print, heading_totals_under_their_headings)
     EXPECT_GE(at("Totaal van post 02: EUR 10,00"), 0);
 }
 
+// In an estimate with levels the build-up lines print down to level `c_lagen` - 1; without
+// levels `c_lagen` does not count.
+TEST_F(estimate_print, build_up_lines_down_to_the_chosen_level)
+{
+    make_table(with_fields({xbase::field_def{"level", xbase::field_type::numeric, 2, 0}}));
+    title("23");
+    item("010010", "met lagen", 1, 100);
+    row("23", "010010CC", 1, "laag nul", {{"level", 0}, {"aard_regel", "W"}});
+    row("23", "010010CC", 2, "laag een", {{"level", 1}, {"hoeveelhd", 2}, {"prijs", 30}});
+    row("23", "010010CC", 3, "laag twee", {{"level", 2}, {"hoeveelhd", 1}, {"prijs", 40}});
+    item("010020", "zonder", 1, 50);
+    struct level_case
+    {
+        bool levels;
+        int lagen;
+        std::vector<std::string> present, absent;
+    };
+    for (const level_case& c : std::vector<level_case>{
+             {true, 1, {"laag nul"}, {"laag een", "laag twee"}},
+             {true, 2, {"laag nul", "laag een"}, {"laag twee"}},
+             {true, 3, {"laag nul", "laag een", "laag twee"}, {}},
+             {false, 1, {"laag een", "laag twee"}, {}},
+         }) {
+        base_options();
+        host.v.level = c.levels;
+        options.c_lagen = c.lagen;
+        print("calculatie");
+        EXPECT_TRUE(has("met lagen")) << text();
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(has(p)) << c.levels << "/" << c.lagen << ": " << p << " in " << text();
+        for (const std::string& a : c.absent)
+            EXPECT_FALSE(has(a)) << c.levels << "/" << c.lagen << ": " << a;
+    }
+}
+
 TEST_F(estimate_print, cost_check_reports_items_over_the_threshold)
 {
     struct check_case
