@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace xbase {
+class session;
+}
+
 namespace tarnok {
 
 class master_data;
@@ -31,6 +35,10 @@ public:
     virtual std::optional<material_list> imp_materiaallijst(const std::string& file,
                                                             double item_quantity, double calcset,
                                                             master_data& data) = 0;
+    // `imp_excel`: the workbook `file` in the build-up layout into the open table `alias`,
+    // elements of calculation set `calcset`; false when the workbook cannot be read.
+    virtual bool imp_excel(xbase::session& s, const std::string& alias, const std::string& file,
+                           double calcset, master_data& data) = 0;
 };
 
 } // namespace tarnok

@@ -5,6 +5,7 @@
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
+#include "calc/outside_readers.h"
 #include "calc/rows_p.h"
 #include "calc/source_table.h"
 #include "document/locals.h"
@@ -133,8 +134,8 @@ bool calc::invoegenreferentiebegroting()
     if (file.empty() || text::lower(file) == text::lower(window_->document_file())) return false;
     const std::string ext = text::upper(fs::path(file).extension().string());
     if (ext != ".BST" && ext != ".XLS") return false;
-    if (ext == ".XLS") {
-        // The spreadsheet reader is not built yet: nothing changes.
+    outside_readers* readers = window_->readers();
+    if (ext == ".XLS" && !readers) {
         window_->inform("Een referentiebegroting uit een Excel-sheet kan in deze versie nog "
                         "niet ingelezen worden.",
                         reference_title, 48);
@@ -144,7 +145,16 @@ bool calc::invoegenreferentiebegroting()
     const long start = doc.recno();
     const auto filter = doc.filter();
     source_table ref(s_, settings_.data_folder);
-    if (!ref.open_document(file) || ref.key_width() != 8) {
+    const bool opened =
+        ext == ".XLS" ? ref.open_template("dcalcraw") &&
+                            readers->imp_excel(s_, ref.get().alias(), file, l_.calcset, data_)
+                      : ref.open_document(file);
+    if (ext == ".XLS" && opened) {
+        xbase::position_guard keep(s_);
+        s_.select(ref.get().alias());
+        indexbst(s_, index_folders{settings_.data_folder, {}});
+    }
+    if (!opened || ref.key_width() != 8) {
         window_->inform("Dit is geen geldige referentiebegroting.", reference_title, 48);
         return false;
     }

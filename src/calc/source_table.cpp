@@ -61,6 +61,27 @@ bool source_table::open_document(const fs::path& file)
     return true;
 }
 
+bool source_table::open_template(const std::string& stem)
+{
+    std::error_code ec;
+    fs::copy_file(data_ / (stem + ".dbf"), stem_.string() + ".bst", ec);
+    if (ec) return false;
+    for (const char* ext : {".fpt", ".cdx"})
+        if (fs::exists(data_ / (stem + ext))) {
+            fs::copy_file(data_ / (stem + ext), stem_.string() + ext, ec);
+            if (ec) return false;
+        }
+    try {
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        xbase::position_guard keep(s_);
+        s_.open(stem_.string() + ".bst", alias_, exclusive);
+    } catch (const xbase::error&) {
+        return false;
+    }
+    return true;
+}
+
 xbase::table& source_table::get()
 {
     return s_.get(alias_);

@@ -25,6 +25,9 @@ public:
     // The document `file` copied, opened and indexed; false for a damaged container or a
     // file that is no table.
     bool open_document(const std::filesystem::path& file);
+    // The data folder's empty table `stem` (with memo and index) copied and opened, for a
+    // reader to fill; false when it cannot be.
+    bool open_template(const std::string& stem);
     // The working copy's path without extension, for a reader that makes and opens it
     // under its stem.
     const std::filesystem::path& stem() const { return stem_; }

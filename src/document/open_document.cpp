@@ -149,7 +149,7 @@ bool open_foreign(backup_host& host, const std::string& path, const foreign_entr
     if (exchange && read) host.set_ischanged(false);
     const bool counted = exchange || k == "ZNP" || k == "CSV" || k == "GBB" || k == "GCB" ||
                          k == "D83" || k == "DCR" || k == "IBI" || k == "GWB" || k == "SMT" ||
-                         k == "BAB";
+                         k == "BAB" || k == "XLS";
     if (counted && !read) {
         // A refused file leaves nothing of its opening in the temp folder.
         host.session().close(host.name());

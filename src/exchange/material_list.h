@@ -13,6 +13,8 @@ class exchange_outside_readers : public outside_readers
 public:
     std::optional<material_list> imp_materiaallijst(const std::string& file, double item_quantity,
                                                     double calcset, master_data& data) override;
+    bool imp_excel(xbase::session& s, const std::string& alias, const std::string& file,
+                   double calcset, master_data& data) override;
 };
 
 } // namespace tarnok::estimates

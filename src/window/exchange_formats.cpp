@@ -20,6 +20,7 @@
 #include "exchange/gbb_writer.h"
 #include "exchange/gcb_reader.h"
 #include "exchange/hesper_reader.h"
+#include "exchange/spreadsheet_bill.h"
 #include "exchange/ibis_reader.h"
 #include "exchange/p01_reader.h"
 #include "exchange/w01_reader.h"
@@ -344,6 +345,12 @@ void register_exchange_formats(application& app)
                                         host.files().tempfolder);
     });
     register_estimate(app, "imp_boot", [](auto&&... a) { return estimates::imp_boot(a...); });
+    // Bills read from workbooks.
+    register_format("imp_excel", [&app](backup_host& host, const std::string& file) {
+        frmbestek* w = window_of(host);
+        return w && estimates::imp_excel(estimate_context_of(app), *w, w->window_locals(), file,
+                                         kpd_context_of(app).frmmemo);
+    });
     register_format("imp_ccb", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);
         return w && read_ccb(app, host, *w, file);

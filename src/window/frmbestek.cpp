@@ -19,6 +19,7 @@
 #include "document/document_settings.h"
 #include "document/file_formats.h"
 #include "document/forms/frmkiesbestek.h"
+#include "exchange/forms/frmexportxls.h"
 #include "document/forms/frmnewbestek.h"
 #include "document/forms/frmreservekopie.h"
 #include "document/lock_file.h"
@@ -401,6 +402,11 @@ bool frmbestek::start(const std::string& parbestek, bool tluitverkenner)
     tarnok::zetmessage();
     publish_properties();
     return true;
+}
+
+int frmbestek::frmexportxls()
+{
+    return ::tarnok::frmexportxls::ask(app_.global && app_.global->issap, this);
 }
 
 std::string frmbestek::frmkiesbestek()

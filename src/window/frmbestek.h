@@ -373,6 +373,8 @@ public:
     long bestekcode() const override { return bestekcode_; }
     void set_bestekcode(long code) override { bestekcode_ = code; }
     std::string frmkiesbestek() override;
+    // The spreadsheet export's layout.
+    int frmexportxls() override;
     std::string mapifilename() const override { return mapifilename_; }
 
     // The dispatcher's document window.

@@ -6,6 +6,7 @@
 #include "recording_window.h"
 
 #include "app/datafolder/temp_tables.h"
+#include "calc/outside_readers.h"
 #include "document/locals.h"
 
 #include <cstdlib>
@@ -21,6 +22,34 @@ struct pasted
 {
     std::string item;
     std::vector<std::string> rows; // indicatief, main code, quantity, reference quantity
+};
+
+// The spreadsheet reader: the rows it is given written into the table it is handed, or a
+// refusal; what it was asked, kept.
+class workbook_readers : public tarnok::outside_readers
+{
+public:
+    std::optional<tarnok::material_list> imp_materiaallijst(const std::string&, double, double,
+                                                            tarnok::master_data&) override
+    {
+        return std::nullopt;
+    }
+    bool imp_excel(xbase::session& s, const std::string& alias, const std::string& file,
+                   double calcset, tarnok::master_data&) override
+    {
+        asked.push_back(file + " " + text::alltrim(text::str(calcset, 4, 0)));
+        if (!readable) return false;
+        xbase::table& t = s.get(alias);
+        for (const auto& f : rows) {
+            t.append_blank();
+            for (const auto& [k, v] : f)
+                t.set(k, v);
+        }
+        return true;
+    }
+    bool readable = true;
+    std::vector<fields> rows;
+    std::vector<std::string> asked;
 };
 
 class reference_window : public recording_window
@@ -61,6 +90,9 @@ public:
             std::ofstream(working.string() + ext) << "half";
         return false;
     }
+    tarnok::outside_readers* readers() override { return with_readers ? &workbook : nullptr; }
+    workbook_readers workbook;
+    bool with_readers = false;
     std::string file;
     std::vector<int> actions;
     std::vector<pasted> pastes;
@@ -340,6 +372,41 @@ TEST_F(reference_budget, a_refused_source_leaves_no_working_copy)
         EXPECT_EQ(number(head, "calcbedrag"), 5);
     }
     EXPECT_TRUE(window->journal.log.empty());
+}
+
+} // namespace
+} // namespace calc_test
+
+namespace calc_test {
+namespace {
+
+// A workbook goes through the exchange's reader into an empty estimate of the data folder,
+// whose build-up is then taken as a document's.
+TEST_F(reference_budget, a_workbook_is_read_through_the_outside_reader)
+{
+    item("220100", 20, "711010", "m3", "Ontgraven");
+    window->with_readers = true;
+    window->file = "/werk/Begroting.xls";
+    window->workbook.rows = {head("220100", 10, "711010", "m3", "Ontgraven"),
+                             text_row("220100", "Ontgraven"), build_up("220100", "CC", "T100", 4)};
+    const auto before = temp_files();
+    ASSERT_TRUE(calc().invoegenreferentiebegroting());
+    EXPECT_EQ(window->workbook.asked,
+              std::vector<std::string>{"/werk/Begroting.xls " +
+                                       text::alltrim(text::str(locals().calcset, 4, 0))});
+    ASSERT_EQ(window->pastes.size(), 1u);
+    EXPECT_EQ(window->pastes[0].rows, std::vector<std::string>{"220100CC T100 4.00 10.000"});
+    EXPECT_TRUE(window->told.empty());
+    EXPECT_EQ(temp_files(), before) << "the scratch table is removed";
+
+    // A workbook the reader cannot read is no reference, and leaves nothing behind.
+    window->pastes.clear();
+    window->workbook.readable = false;
+    EXPECT_FALSE(calc().invoegenreferentiebegroting());
+    EXPECT_EQ(window->told, std::vector<std::string>{"Inlezen referentiebegroting: Dit is geen "
+                                                     "geldige referentiebegroting."});
+    EXPECT_TRUE(window->pastes.empty());
+    EXPECT_EQ(temp_files(), before);
 }
 
 } // namespace

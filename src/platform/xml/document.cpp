@@ -286,6 +286,24 @@ std::string document::serialise() const
     return s;
 }
 
+std::string document::serialise_cp1252() const
+{
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(d_, &out, &size, "windows-1252");
+    if (!out) return {};
+    std::string s(reinterpret_cast<const char*>(out), static_cast<std::size_t>(size));
+    xmlFree(out);
+    return s;
+}
+
+void document::add_processing_instruction(std::string_view target, std::string_view content)
+{
+    const std::string t(target), c(content);
+    xmlNodePtr pi = xmlNewDocPI(d_, xc(t), xc(c));
+    xmlAddPrevSibling(xmlDocGetRootElement(d_), pi);
+}
+
 node_kind node::kind() const noexcept
 {
     switch (n_->type) {

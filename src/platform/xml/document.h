@@ -132,6 +132,11 @@ public:
     std::string serialise() const;
     // The same without the XML declaration, as exchange files are written.
     std::string serialise_without_declaration() const;
+    // Written in code page 1252 (declared "windows-1252"); a character the code page lacks
+    // as a character reference.
+    std::string serialise_cp1252() const;
+    // A processing instruction before the root element, after those added before it.
+    void add_processing_instruction(std::string_view target, std::string_view content);
     _xmlDoc* raw() const noexcept { return d_; }
 
 private:

@@ -375,4 +375,9 @@ void viewpro_run::end()
     job_.rawtemp.open = false;
 }
 
+void viewpro_run::excel()
+{
+    if (env_.report2excelxml) env_.report2excelxml(job_.rawreport);
+}
+
 } // namespace tarnok

@@ -70,6 +70,9 @@ struct viewpro_env
     // The page-header printers of the job (the voucher's letterhead); none: the engine's
     // neutral ones.
     std::function<std::unique_ptr<line_printers>(print_job&)> make_line_printers;
+    // `cusexcel.report2excelxml`: the job's recorded cells opened as a workbook; none: the
+    // "Excel" button stays hidden.
+    std::function<void(const report_cells&)> report2excelxml;
 };
 
 class viewpro_run
@@ -96,6 +99,9 @@ public:
     void zoom(const std::string& tczoom);
     void afdrukken();
     void pdf();
+    // The "Excel" button: there when the environment opens workbooks.
+    bool excel_output() const { return bool(env_.report2excelxml); }
+    void excel();
     // `afdrukkentermijn`: the statement fixed, its pages marked as a copy or a concept or
     // the mark's place cleared, then printed (0), saved as PDF (1, to `file` or the file
     // asked for) or mailed (2).

@@ -69,3 +69,30 @@ TEST(xml_building, CopiesFromAnotherDocumentAndPrepends)
 }
 
 } // namespace
+
+namespace {
+
+// Code page 1252 where it has the character, a character reference where not; the
+// processing instruction between declaration and root; the text parses back as written.
+TEST(xml_building, Cp1252WithAProcessingInstruction)
+{
+    xml::document d = xml::document::create("Workbook");
+    d.add_processing_instruction("mso-application", "progid=\"Excel.Sheet\"");
+    xml::node cell = d.root().append_element("Data");
+    cell.set_attribute("ss:Name", "ë & \"<\"");
+    cell.append_text("café € Ω <b>");
+    const std::string out = d.serialise_cp1252();
+    EXPECT_EQ(out.rfind("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                        "<?mso-application progid=\"Excel.Sheet\"?>\n<Workbook>",
+                        0),
+              0u)
+        << out;
+    EXPECT_NE(out.find("caf\xE9 \x80 &#937; &lt;b&gt;"), std::string::npos) << out;
+    const xml::document back = xml::document::parse_text(out);
+    const auto data = back.root().child("Data");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), "café € Ω <b>");
+    EXPECT_EQ(data->attribute("ss:Name"), "ë & \"<\"");
+}
+
+} // namespace

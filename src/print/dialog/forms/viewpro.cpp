@@ -155,9 +155,8 @@ void viewpro::initcbm(kelm& menus, bool pdf_button)
     button("mnuAfdrukken", "Afdrukken", "kelm_fileprint.bmp", "afdrukken", true, true);
     if (pdf_button) obuttonpdf = &button("mnuPDF", "PDF", "pdf.bmp", "pdf", true, false);
     buttonexcel = &button("mnuExcel", "Excel", "kelm_excel.bmp", "excel", !obuttonpdf, false);
-    // The spreadsheet output is not there yet; "Visi" shows once a statement's message is
-    // there.
-    buttonexcel->set_visible(false);
+    buttonexcel->set_visible(run_->excel_output());
+    // "Visi" shows once a statement's message is there.
     buttonvisi = &button("mnuVisi", "Visi", "kelm_visi.bmp", "visi", false, false);
     buttonvisi->set_visible(false);
     bar_host_->show();
@@ -180,6 +179,7 @@ void viewpro::run_command(const std::string& command)
     }
     if (command == "afdrukken") r.afdrukken();
     if (command == "pdf") r.pdf();
+    if (command == "excel") r.excel();
     if (command == "visi") r.visi();
     if (closing_) return;
     zetpaginanummer();

@@ -248,6 +248,39 @@ TEST_F(print_windows, the_toolbar_pages_and_zooms)
     EXPECT_FALSE(o.tooninstellingen);
 }
 
+// "Excel" shows only where reports open as workbooks, and hands over the job's recorded
+// cells.
+TEST_F(print_windows, excel_hands_the_recorded_cells_over)
+{
+    for (const bool workbooks : {false, true}) {
+        SCOPED_TRACE(workbooks);
+        settings o;
+        o.preview = true;
+        report_cells cells;
+        cells.rows.push_back({.tab_name = "Bestek", .xkolom = 1, .value = "tekst"});
+        print_rows rows;
+        std::vector<const report_cell*> handed;
+        viewpro_env e = preview_env();
+        if (workbooks)
+            e.report2excelxml = [&](const report_cells& c) {
+                for (const report_cell& r : c.rows)
+                    handed.push_back(&r);
+            };
+        when_shown<viewpro>([&](viewpro& v) {
+            EXPECT_EQ(v.buttonexcel->visible(), workbooks);
+            v.run_command("excel");
+            v.run_command("sluiten");
+        });
+        EXPECT_TRUE(viewpro::open(menus, e, o, 1, "Bestek", cells, rows, printer));
+        if (workbooks) {
+            ASSERT_FALSE(handed.empty());
+            EXPECT_EQ(handed.front()->value, "tekst");
+        } else {
+            EXPECT_TRUE(handed.empty());
+        }
+    }
+}
+
 // The rows and columns of ink (gray below 160) of an image part.
 struct ink
 {
