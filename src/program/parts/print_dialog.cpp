@@ -1,14 +1,5 @@
 #include "program/parts/print_dialog.h"
 
-#include "exchange/report_workbook.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QDesktopServices>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QUrl>
-
 #include "app/dialogs/frmcommondialog.h"
 #include "app/dialogs/frmnieuweinstelling.h"
 #include "app/procedures/file_queries.h"
@@ -321,24 +312,8 @@ viewpro_env preview_env(application& app, frmbestek* w)
     env.zetmessage = [](const std::string& text) { zetmessage(text); };
     env.statusbarzeticon = [](int icon) { statusbarzeticon(icon); };
     env.ask_pdf_file = [&app] { return frmcommondialog(app, 12); };
-    // Reports opened as workbooks.
-    env.report2excelxml = [](const report_cells& cells) {
-        report_workbook_env e;
-        e.temp_folder = files::temp_folder();
-        const QFontMetrics metrics(QApplication::font());
-        e.text_width = [metrics](std::string_view utf8) {
-            return metrics.horizontalAdvance(
-                QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        };
-        e.clipboard = [](const std::string& text) {
-            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-        };
-        e.open_spreadsheet = [](const std::filesystem::path& file) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-        };
-        e.tell = [](const std::string& text) { xakkoord(text, "Excel", 48); };
-        report2excelxml(cells, e);
-    };
+    // The preview's "Excel" stays hidden: the builders of reports without a spreadsheet
+    // output do not clear `exceluitvoer` yet, so it would show on every report.
     if (w) {
         QPointer<frmbestek> window(w);
         env.verzenden = [window](const std::string& action, const std::string& file,
