@@ -37,12 +37,12 @@ jet4::value unescape(const std::string& f)
     return out;
 }
 
-jet4::column column_of(const std::string& spec)
+jet4::column column_of(const std::string& heading)
 {
-    const auto colon = spec.rfind(':');
-    if (colon == std::string::npos) throw std::invalid_argument("no type in column " + spec);
-    jet4::column c{spec.substr(0, colon)};
-    const std::string type = spec.substr(colon + 1);
+    const auto colon = heading.rfind(':');
+    if (colon == std::string::npos) throw std::invalid_argument("no type in column " + heading);
+    jet4::column c{heading.substr(0, colon)};
+    const std::string type = heading.substr(colon + 1);
     if (type == "memo")
         c.type = jet4::kind::memo;
     else if (type == "long")
