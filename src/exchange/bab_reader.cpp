@@ -136,11 +136,7 @@ public:
 private:
     template <class F> void step(const std::string& what, F f)
     {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            skipped_ += what + ": " + e.what() + "\r\n";
-        }
+        logged_step(skipped_, what, f);
     }
 
     bab_table& table(const char* name) { return tables_[name]; }

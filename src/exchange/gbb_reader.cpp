@@ -85,12 +85,7 @@ public:
 private:
     template <class F> void step(const std::string& what, F f)
     {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            failed_ = true;
-            skipped_ += what + ": " + e.what() + "\r\n";
-        }
+        if (!logged_step(skipped_, what, f)) failed_ = true;
     }
 
     // A table of the file, nothing when it is missing; one present but unreadable is noted.

@@ -102,11 +102,7 @@ public:
 private:
     template <class F> void step(const std::string& what, F f)
     {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            skipped_ += what + ": " + e.what() + "\r\n";
-        }
+        logged_step(skipped_, what, f);
     }
 
     gcb_table read(const std::string& name)

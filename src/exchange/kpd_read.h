@@ -5,6 +5,7 @@
 
 #include "exchange/kpd_context.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +40,19 @@ void put_number(xbase::table& t, const char* field, double value);
 // The template's rows that a read replaces: parts "05" and higher with a key, part "00"
 // keys beginning with "20", part "03" keys "000001" and "000002"; purged.
 void clear_template(xbase::table& t);
+
+// One step of a read: a step that throws is named with its reason in `log` and the read
+// goes on. False when it threw.
+template <class F> bool logged_step(std::string& log, const std::string& what, F f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        log += what + ": " + e.what() + "\r\n";
+        return false;
+    }
+}
 
 // Euro: "EUR", "euro", "EUR", 2 decimals, the rate kept; else guilders at rate 1.
 void set_currency(tarnok::locals& l, bool euro);
