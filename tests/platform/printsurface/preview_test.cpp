@@ -22,9 +22,8 @@ QApplication& application()
     return *app;
 }
 
-printsurface::document three_pages()
+void draw_three_pages(printsurface::print_control& c)
 {
-    printsurface::print_control c;
     c.start_doc();
     for (int n = 1; n <= 3; ++n) {
         if (n > 1) c.new_page();
@@ -32,6 +31,12 @@ printsurface::document three_pages()
         c.draw_text("Pagina" + std::to_string(n));
     }
     c.end_doc();
+}
+
+printsurface::document three_pages()
+{
+    printsurface::print_control c;
+    draw_three_pages(c);
     return c.pages();
 }
 
@@ -113,13 +118,7 @@ TEST(preview_window, marks_laid_on_pages_not_in_view_show_when_they_are_paged_to
     printsurface::print_control c;
     printsurface::preview preview;
     printsurface::show_in(preview, c);
-    c.start_doc();
-    for (int n = 1; n <= 3; ++n) {
-        if (n > 1) c.new_page();
-        c.current_x = c.current_y = 1440;
-        c.draw_text("Pagina" + std::to_string(n));
-    }
-    c.end_doc();
+    draw_three_pages(c);
     preview.resize(600, 800);
     preview.set_document(&c.pages());
     preview.show();
