@@ -1,5 +1,6 @@
 // Runs under Xvfb with the xcb platform: the print dialog and the preview as real windows,
-// driven as a user drives them, with a test builder of three pages.
+// driven as a user drives them, with a test builder of three pages and, for the progress
+// statement, the real administration report builder.
 
 #include "menus/kelm.h"
 #include "platform/printsurface/preview.h"
@@ -724,7 +725,7 @@ struct fixing_in_turn : recording_admi
     }
 };
 
-// A page's words and where the page is on a preview shot.
+// A shot of a page and where the page stands on it.
 struct shown_page
 {
     QImage shot;
@@ -800,7 +801,7 @@ struct statement_preview : statement_fixture, with_application
         e.make_admi = [this]() -> std::unique_ptr<admi> {
             auto made = std::make_unique<fixing_in_turn>(s, folder());
             made->periods = a->periods;
-            // Period 1: three items of the contract and an overrun.
+            // Period 1: three items of the contract.
             made->lines[1] = {head("010010", 10, 1000), with(head("010010", 10, 1000), 1),
                               head("010020", 3, 300), head("010030", 2, 40)};
             made->totals[1].totsub = 1340;
