@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,12 +84,19 @@ preview::~preview()
 void preview::set_document(const document* doc)
 {
     doc_ = doc;
+    redraw_pending_ = false;
     view_->updatePreview();
 }
 
 void preview::redraw()
 {
-    view_->updatePreview();
+    if (redraw_pending_) return;
+    redraw_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!redraw_pending_) return;
+        redraw_pending_ = false;
+        view_->updatePreview();
+    });
 }
 
 void preview::paint(QPrinter* printer)

@@ -23,7 +23,8 @@ public:
 
     // The document must outlive the preview or be replaced.
     void set_document(const document* doc);
-    // Draws the pages anew, after something was drawn on them.
+    // Draws the pages anew, after something was drawn on them: once, when the event loop
+    // runs next (an overlay pass asks for every page it marks).
     void redraw();
     void set_zoom(int mode, int percent);
     // Shows page n, lowered to the page count.
@@ -45,6 +46,7 @@ private:
     QPrinter* printer_;
     QPrintPreviewWidget* view_;
     const document* doc_ = nullptr;
+    bool redraw_pending_ = false;
 };
 
 class print_control;

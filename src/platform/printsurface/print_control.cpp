@@ -44,14 +44,14 @@ bool print_control::start_overlay(int n)
     return true;
 }
 
-// The page shown before the overlays is current again, and drawn anew when it was marked.
+// The page shown before the overlays is current again. The preview holds every page
+// drawn (two or all pages may be in view), so any marked page asks it to draw anew.
 void print_control::end_overlay()
 {
     if (overlay_ == 0) return;
-    const int marked = overlay_;
     overlay_ = 0;
     current_ = shown_;
-    if (marked == current_ && redraw) redraw();
+    if (redraw) redraw();
 }
 
 void print_control::set_preview_page(int n)

@@ -75,7 +75,7 @@ public:
     // The preview that shows these pages, and the printer: set by the widget layer
     // (preview.h, printing.h); without them nothing is shown or printed.
     std::function<void(int page)> show_page;
-    std::function<void()> redraw; // the pages shown were drawn on
+    std::function<void()> redraw; // a page was drawn on after the document ended
     std::function<bool(int first, int last)> print_pages;
     // Pages first to last on the printer; false when nothing was printed.
     bool print(int first, int last);

@@ -22,9 +22,8 @@ QApplication& application()
     return *app;
 }
 
-printsurface::document three_pages()
+void draw_three_pages(printsurface::print_control& c)
 {
-    printsurface::print_control c;
     c.start_doc();
     for (int n = 1; n <= 3; ++n) {
         if (n > 1) c.new_page();
@@ -32,6 +31,12 @@ printsurface::document three_pages()
         c.draw_text("Pagina" + std::to_string(n));
     }
     c.end_doc();
+}
+
+printsurface::document three_pages()
+{
+    printsurface::print_control c;
+    draw_three_pages(c);
     return c.pages();
 }
 
@@ -83,6 +88,55 @@ TEST(preview_window, printing_a_page_range_prints_only_those_pages)
     ASSERT_EQ(words.size(), 2u);
     EXPECT_EQ(words[0].text, "Pagina2");
     EXPECT_EQ(words[1].text, "Pagina3");
+}
+
+} // namespace
+
+namespace {
+
+// The dark pixels of the preview showing page n.
+int ink_on(printsurface::preview& preview, int n)
+{
+    preview.set_current_page(n);
+    for (int k = 0; k < 5; ++k) {
+        QApplication::processEvents();
+        QTest::qWait(30);
+    }
+    const QImage shot = preview.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    return dark;
+}
+
+// An overlay pass while page 1 is shown reaches the pages not in view, also when page 1
+// itself is not marked.
+TEST(preview_window, marks_laid_on_pages_not_in_view_show_when_they_are_paged_to)
+{
+    application();
+    printsurface::print_control c;
+    printsurface::preview preview;
+    printsurface::show_in(preview, c);
+    draw_three_pages(c);
+    preview.resize(600, 800);
+    preview.set_document(&c.pages());
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    std::vector<int> before;
+    for (int n = 1; n <= 3; ++n)
+        before.push_back(ink_on(preview, n));
+    c.set_preview_page(1);
+    for (int n = 2; n <= 3; ++n) {
+        ASSERT_TRUE(c.start_overlay(n));
+        c.current_x = 1440;
+        c.current_y = 4000;
+        c.draw_text("(KOPIE) (KOPIE) (KOPIE)");
+        c.end_overlay();
+    }
+    for (int n = 3; n >= 2; --n)
+        EXPECT_GT(ink_on(preview, n), before[std::size_t(n - 1)]) << "page " << n;
+    EXPECT_EQ(ink_on(preview, 1), before[0]);
 }
 
 } // namespace

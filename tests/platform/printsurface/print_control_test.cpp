@@ -138,7 +138,8 @@ TEST(print_control, draws_on_the_current_page_and_on_overlays_of_existing_pages)
     c.draw_picture(QImage(), 0, 0, 100, 100); // a missing picture draws nothing
     EXPECT_EQ(c.pages().pages()[1].operations.size(), 1u);
 
-    // Marking every page leaves the preview on its page, drawn anew once it is marked.
+    // Marking every page leaves the preview on its page; each marked page asks the preview,
+    // which holds every page, to draw anew (it draws once for the pass).
     c.set_preview_page(1);
     std::vector<int> shown;
     c.redraw = [&] { shown.push_back(c.current_page()); };
@@ -149,7 +150,7 @@ TEST(print_control, draws_on_the_current_page_and_on_overlays_of_existing_pages)
         c.end_overlay();
     }
     EXPECT_EQ(c.current_page(), 1);
-    EXPECT_EQ(shown, std::vector<int>{1});
+    EXPECT_EQ(shown, std::vector<int>(std::size_t(c.page_count()), 1));
 }
 
 TEST(print_control, moves_pages_drawn_last_to_their_place)

@@ -1,5 +1,6 @@
 // Runs under Xvfb with the xcb platform: the print dialog and the preview as real windows,
-// driven as a user drives them, with a test builder of three pages.
+// driven as a user drives them, with a test builder of three pages and, for the progress
+// statement, the real administration report builder.
 
 #include "menus/kelm.h"
 #include "platform/printsurface/preview.h"
@@ -86,6 +87,14 @@ struct with_application
     with_application() { application(); }
 };
 
+kelm_env menus_env()
+{
+    kelm_env e;
+    e.vertaal = [](const std::string& t) { return t; };
+    e.icons_folder = ICONS_DIR;
+    return e;
+}
+
 class print_windows : public ::testing::Test, with_application
 {
 protected:
@@ -94,13 +103,6 @@ protected:
         host.v.besteknummer = "B-2026-07";
         main.resize(1200, 900);
         main.show();
-    }
-    static kelm_env menus_env()
-    {
-        kelm_env e;
-        e.vertaal = [](const std::string& t) { return t; };
-        e.icons_folder = ICONS_DIR;
-        return e;
     }
     viewpro_env preview_env()
     {
@@ -318,8 +320,9 @@ QRect page_in(const QImage& shot)
     std::vector<bool> page_row(std::size_t(shot.height()));
     for (int y = 0; y < shot.height(); ++y) {
         int count = 0;
+        // A table's light rules are the page's too.
         for (int x = 0; x < shot.width(); ++x)
-            count += white(x, y);
+            count += qGray(shot.pixel(x, y)) >= 200;
         page_row[std::size_t(y)] = count > 100;
     }
     int top = cy, bottom = cy;
@@ -327,16 +330,12 @@ QRect page_in(const QImage& shot)
         --top;
     while (bottom + 1 < shot.height() && page_row[std::size_t(bottom + 1)])
         ++bottom;
-    auto page_col = [&](int x) {
-        int count = 0;
-        for (int y = top; y <= bottom; ++y)
-            count += white(x, y);
-        return count > (bottom - top) / 2;
-    };
+    // Across the page's top margin, where no rule of a table stands.
+    const int margin = std::min(bottom, top + 2);
     int left = cx, right = cx;
-    while (left > 0 && page_col(left - 1))
+    while (left > 0 && white(left - 1, margin))
         --left;
-    while (right + 1 < shot.width() && page_col(right + 1))
+    while (right + 1 < shot.width() && white(right + 1, margin))
         ++right;
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -694,6 +693,316 @@ TEST_F(statement_window, the_amount_boxes_show_and_take_a_decimal_comma)
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(seen.afgerekendintermijnen, "12345.6");
     EXPECT_EQ(seen.bedragoverige, "-10.50");
+}
+
+} // namespace tarnok
+
+// A progress statement through the real dialog, the real progress-statement builder and
+// the real preview window: a concept and then the definitive print in one preview, and a
+// copy on a double-sided job, judged from the window's pixels and the printed pages.
+#include "document/document_table.h"
+#include "reports/admin/admi_report.h"
+
+#include <cmath>
+#include <deque>
+
+namespace tarnok {
+namespace {
+
+// The dialog's administration answering each fixing in turn (-1 concept, 0 a copy, 1 fixed).
+struct fixing_in_turn : recording_admi
+{
+    using recording_admi::recording_admi;
+    std::deque<int> answers;
+    std::vector<std::string>* fixings = nullptr; // outlives the dialog's object
+    int savetermijn() override
+    {
+        fixings->push_back("savetermijn " + std::to_string(ntermijn));
+        if (answers.empty()) return -9;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// A shot of a page and where the page stands on it.
+struct shown_page
+{
+    QImage shot;
+    QRect page;
+};
+
+double page_width_points(const std::string& pdf)
+{
+    const auto info = pdf_tools::info(pdf);
+    const auto size = info.find("Page size");
+    return size == info.end() ? 0 : std::stod(size->second);
+}
+
+// The dark pixels inside a word's box (points from the page's top left) on an image of
+// the page, the page `width_points` wide.
+int ink_in(const QImage& img, const QRect& page, double width_points, const pdf_tools::word_box& w)
+{
+    const double k = page.width() / width_points;
+    int n = 0;
+    for (int y = page.top() + int(w.y_min * k); y <= page.top() + int(std::ceil(w.y_max * k)); ++y)
+        for (int x = page.left() + int(w.x_min * k);
+             x <= page.left() + int(std::ceil(w.x_max * k)); ++x)
+            if (img.valid(x, y) && qGray(img.pixel(x, y)) < 160) ++n;
+    return n;
+}
+
+struct statement_preview : statement_fixture, with_application
+{
+    QMainWindow main;
+    kelm menus{main, menus_env()};
+    host_double host;
+    no_report_builders others;
+    admi_report_builders builders{others};
+    printsurface::print_request printer;
+    std::shared_ptr<statement_share> share = std::make_shared<statement_share>();
+    std::deque<int> answers;
+    std::vector<std::string> fixings;
+    fs::path printed = folder() / "printer.pdf";
+
+    void SetUp() override
+    {
+        statement_fixture::SetUp();
+        // The window's document table in its main order, as the page header reads it.
+        s.close(doc.alias);
+        const fs::path file = folder() / "venster.dbf";
+        document::create_document_table(file);
+        xbase::table& t = s.open(file, doc.alias);
+        t.add_tag({std::string(document::tag_zp1),
+                   "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+hoofdcode+"
+                   "STR(regelnr,6,2)"});
+        for (const char* item : {"010010", "010020", "010030"}) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(std::string(item) + "00"));
+            t.set("tekst", xbase::value("Post " + std::string(item)));
+        }
+        host.v.besteknummer = "B-2026-07";
+        host.session = &s;
+        host.alias = doc.alias;
+        main.resize(1200, 900);
+        main.show();
+        printer.dialog = false;
+        printer.output_file = printed.string();
+    }
+    print_dialog_env dialog_env()
+    {
+        print_dialog_env e;
+        e.store = &store;
+        e.session = &s;
+        e.statement_doc = doc;
+        e.statement = env;
+        e.share = share;
+        e.make_admi = [this]() -> std::unique_ptr<admi> {
+            auto made = std::make_unique<fixing_in_turn>(s, folder());
+            made->periods = a->periods;
+            // Period 1: three items of the contract.
+            made->lines[1] = {head("010010", 10, 1000), with(head("010010", 10, 1000), 1),
+                              head("010020", 3, 300), head("010030", 2, 40)};
+            made->totals[1].totsub = 1340;
+            made->totals[1].tmsub = 1340;
+            made->answers = answers;
+            made->fixings = &fixings;
+            return made;
+        };
+        // As the program opens the preview of a statement.
+        e.viewpro = [this](int action, settings& o, const std::string& title, report_cells& c,
+                           print_rows& r) {
+            viewpro_env v;
+            v.builders = &builders;
+            v.host = &host;
+            v.temp_folder = folder();
+            v.context = share->run;
+            v.statement_admi = [this] { return share->administration; };
+            return viewpro::open(menus, v, o, action, title, c, r, printer);
+        };
+        return e;
+    }
+    // The preview's current page as the window shows it.
+    static shown_page shot(viewpro& v)
+    {
+        for (int k = 0; k < 10; ++k) {
+            QApplication::processEvents();
+            QTest::qWait(50);
+        }
+        shown_page p{v.printcontrol->grab().toImage(), {}};
+        p.page = page_in(p.shot);
+        return p;
+    }
+    // A page of a printed PDF as pdftoppm renders it, the size of the shown page.
+    shown_page rendered(const fs::path& pdf, int page, const QRect& like)
+    {
+        const fs::path png = folder() / ("pagina" + std::to_string(page));
+        pdf_tools::run("pdftoppm -png -f " + std::to_string(page) + " -l " +
+                       std::to_string(page) + " -singlefile -scale-to-x " +
+                       std::to_string(like.width()) + " -scale-to-y " +
+                       std::to_string(like.height()) + " " + pdf_tools::quoted(pdf.string()) +
+                       " " + pdf_tools::quoted(png.string()));
+        const QImage img(QString::fromStdString(png.string() + ".png"));
+        return {img, img.rect()};
+    }
+    static std::vector<pdf_tools::word_box> on_page(const std::vector<pdf_tools::word_box>& all,
+                                                    int page, const std::string& text)
+    {
+        std::vector<pdf_tools::word_box> out;
+        for (const auto& w : all)
+            if (w.page == page && w.text == text) out.push_back(w);
+        return out;
+    }
+    // The word right of `w` on its line.
+    static pdf_tools::word_box next_on_line(const std::vector<pdf_tools::word_box>& all,
+                                            const pdf_tools::word_box& w)
+    {
+        pdf_tools::word_box next;
+        next.x_min = 1e9;
+        for (const auto& b : all)
+            if (b.page == w.page && std::abs(b.y_min - w.y_min) < 1 && b.x_min > w.x_max &&
+                b.x_min < next.x_min)
+                next = b;
+        return next;
+    }
+    fs::path keep_print(const std::string& name)
+    {
+        const fs::path copy = folder() / name;
+        fs::copy_file(printed, copy, fs::copy_options::overwrite_existing);
+        fs::remove(printed);
+        return copy;
+    }
+};
+
+} // namespace
+
+// The real builder draws the item page, the amount page and the signature page.
+TEST_F(statement_preview, a_concept_then_the_definitive_print_leave_a_white_box_where_the_mark_stood)
+{
+    answers = {-1, 1};
+    std::vector<shown_page> as_concept, as_fixed;
+    fs::path concept_pdf, definitive_pdf;
+    int pages = 0, white_boxes = 0;
+    bool fixed = false;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        when_shown<viewpro>([&](viewpro& v) {
+            pages = v.printcontrol->page_count();
+            v.run_command("zoom:Heel");
+            auto every_page = [&](std::vector<shown_page>& into) {
+                v.run_command("eerste");
+                for (int k = 1; k <= pages; ++k) {
+                    into.push_back(shot(v));
+                    v.run_command("volgende");
+                }
+            };
+            v.run_command("afdrukken");
+            every_page(as_concept);
+            concept_pdf = keep_print("concept.pdf");
+            v.run_command("afdrukken");
+            every_page(as_fixed);
+            definitive_pdf = keep_print("definitief.pdf");
+            fixed = v.run().termijndefinitief && v.run().fixed_answer == 1;
+            for (const auto& p : v.run().job().printcontrol.vsprint.pages().pages())
+                for (const auto& op : p.operations)
+                    if (const auto* r = std::get_if<printsurface::rectangle>(&op))
+                        white_boxes += r->filled && r->fill == 0xFFFFFF;
+            v.run_command("sluiten");
+        });
+        d.cmdAkkoord->click();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "termijnstaat", {}, &main);
+    ASSERT_EQ(pages, 3) << "items, amounts, signature";
+    EXPECT_EQ(fixings, (std::vector<std::string>{"savetermijn 1", "savetermijn 1"}))
+        << "each print fixes through the dialog's administration";
+    EXPECT_TRUE(fixed);
+    EXPECT_EQ(white_boxes, pages) << "one box on each page";
+    ASSERT_EQ(as_concept.size(), std::size_t(pages));
+    ASSERT_EQ(as_fixed.size(), std::size_t(pages));
+
+    const auto concept_words = pdf_tools::words(concept_pdf.string());
+    const double width = page_width_points(concept_pdf.string());
+    ASSERT_GT(width, 500);
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const auto marks = on_page(concept_words, page, "(CONCEPT)");
+        const auto heading = on_page(concept_words, page, "Termijn");
+        ASSERT_EQ(marks.size(), 1u);
+        ASSERT_EQ(heading.size(), 1u);
+        EXPECT_NEAR(marks[0].y_min, heading[0].y_min, 1) << "on the heading's line";
+        EXPECT_GT(marks[0].x_min, next_on_line(concept_words, heading[0]).x_max)
+            << "beside the heading";
+        const shown_page& before = as_concept[std::size_t(page - 1)];
+        const shown_page& after = as_fixed[std::size_t(page - 1)];
+        const QString name = QString(ARTEFACT_DIR) + "/statement_page" + QString::number(page);
+        before.shot.save(name + "_concept.png");
+        after.shot.save(name + "_definitive.png");
+        ASSERT_GT(before.page.width(), 200);
+        EXPECT_GT(ink_in(before.shot, before.page, width, marks[0]), 20)
+            << "the concept mark on the screen";
+        EXPECT_EQ(ink_in(after.shot, after.page, width, marks[0]), 0)
+            << "white where the mark stood on the screen";
+        EXPECT_GT(ink_in(after.shot, after.page, width, heading[0]), 20)
+            << "the heading stays on the screen";
+        const shown_page paper = rendered(definitive_pdf, page, after.page);
+        ASSERT_FALSE(paper.shot.isNull());
+        EXPECT_EQ(ink_in(paper.shot, paper.page, width, marks[0]), 0)
+            << "white where the mark stood on the definitive print";
+        EXPECT_GT(ink_in(paper.shot, paper.page, width, heading[0]), 20);
+    }
+}
+
+TEST_F(statement_preview, a_copy_stands_beside_the_heading_at_the_width_of_period_99)
+{
+    answers = {0};
+    int pages = 0;
+    double wide = 0, digit = 0;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        d.chkDubbelzijdig->setChecked(true);
+        d.Text1->setValue(2.5);
+        d.Text2->setValue(1.0);
+        when_shown<viewpro>([&](viewpro& v) {
+            pages = v.printcontrol->page_count();
+            v.run_command("afdrukken");
+            vsview& s = v.run().job().printcontrol;
+            s.fontbold(true);
+            s.fontsize(11);
+            wide = s.gettextw("Termijn 99 ") / 20.0; // points
+            digit = (s.gettextw("99") - s.gettextw("9")) / 20.0;
+            v.run_command("sluiten");
+        });
+        d.cmdAkkoord->click();
+    });
+    frmafdrukraw::open(dialog_env(), "preview", "termijnstaat", {}, &main);
+    ASSERT_EQ(pages, 3) << pdf_tools::run("pdftotext -layout " +
+                                          pdf_tools::quoted(printed.string()) + " -");
+    EXPECT_EQ(fixings, std::vector<std::string>{"savetermijn 1"});
+    const auto words = pdf_tools::words(printed.string());
+    const double width = page_width_points(printed.string());
+    const double cm = 72 / 2.54;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const auto marks = on_page(words, page, "(KOPIE)");
+        const auto heading = on_page(words, page, "Termijn");
+        ASSERT_EQ(marks.size(), 1u);
+        ASSERT_EQ(heading.size(), 1u);
+        const auto number = next_on_line(words, heading[0]);
+        EXPECT_EQ(number.text, "1");
+        EXPECT_NEAR(marks[0].y_min, heading[0].y_min, 1) << "on the heading's line";
+        if (page % 2 == 1) {
+            // At the left margin of 2.5 cm; the mark where "Termijn 99 " would end.
+            EXPECT_NEAR(heading[0].x_min, 2.5 * cm, 4);
+            EXPECT_NEAR(marks[0].x_min - heading[0].x_min, wide, 1);
+            EXPECT_GT(marks[0].x_min, number.x_max + digit * 0.5) << "room for a second digit";
+        } else {
+            // Right-aligned at the swapped margin; the mark ends where "Termijn 99 " would
+            // begin.
+            EXPECT_NEAR(width - number.x_max, 2.5 * cm, 4);
+            EXPECT_LT(marks[0].x_max, heading[0].x_min) << "before the heading";
+            EXPECT_NEAR(heading[0].x_min - marks[0].x_max, digit, 2)
+                << "the room of a second digit";
+        }
+    }
 }
 
 } // namespace tarnok
