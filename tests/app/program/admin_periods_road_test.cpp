@@ -159,6 +159,8 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
 INSTANTIATE_TEST_SUITE_P(
     cases, admin_periods_road,
     ::testing::Values(period_case{"none_fixed", 0, 1, true, "(CONCEPT)", ""},
+                      period_case{"one_fixed", 1, 2, true, "(CONCEPT)", ""},
+                      period_case{"two_fixed", 2, 3, true, "(CONCEPT)", ""},
                       period_case{"three_fixed", 3, 4, true, "(CONCEPT)",
                                   "Voorblad bij de vierde termijn"},
                       period_case{"all_fixed", 5, 5, false, "(KOPIE)", ""},
