@@ -1,5 +1,6 @@
 #include "admin/forms/frminvoerweekrapport.h"
 
+#include "admin/forms/form_icons.h"
 #include "admin/forms/frmtabname.h"
 #include "admin/forms/hours_pages.h"
 #include "admin/forms/wrap_page.h"
@@ -136,7 +137,7 @@ FRMINVOERWEEKRAPPORT::FRMINVOERWEEKRAPPORT(weekrapport_env env, QWidget* parent)
     cmdPrev = tool("|<", "Vorige weekrapport");
     cmdNext = tool(">|", "Volgende weekrapport");
     cmdKopie = tool("K", "Kopieer gegevens van laatste invoer");
-    cmdKopie->setIcon(QIcon(":/icons/kelm_editcopy.bmp"));
+    cmdKopie->setIcon(admin_form_icon("kelm_editcopy.bmp"));
     top->addWidget(cmdPrev);
     top->addWidget(cmdNext);
     top->addWidget(cmdKopie);

@@ -1,5 +1,6 @@
 #include "admin/forms/wrap_page.h"
 
+#include "admin/forms/form_icons.h"
 #include "admin/forms/frmmemoweekrapport.h"
 #include "app/procedures/questions.h"
 #include "platform/text/number.h"
@@ -51,8 +52,8 @@ wrap_page::wrap_page(QWidget* parent) : QWidget(parent)
     buttons->addStretch();
     v->addLayout(buttons);
     fcWrap->setShowGrid(false);
-    fcWrap->add_image("Plus", QPixmap(":/icons/plus.xpm"));
-    fcWrap->add_image("Min", QPixmap(":/icons/min.xpm"));
+    fcWrap->add_image("Plus", admin_form_icon("plus.ico").pixmap(13, 13));
+    fcWrap->add_image("Min", admin_form_icon("min.ico").pixmap(13, 13));
     fcWrap->leave_cell = [this](int row, int col, int newrow, int& newcol) {
         leave_cell(row, col, newrow, newcol);
     };
@@ -425,6 +426,10 @@ void wrap_page::toevoegen()
         wrapinsertpersoneel(row, type);
     else if (wrap_is_cost(type))
         wrapinsertkosten(row, type);
+    else
+        return;
+    // The new row's name is typed at once, not into the button just clicked.
+    fcWrap->setFocus();
 }
 
 void wrap_page::wissen()

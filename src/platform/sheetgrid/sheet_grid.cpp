@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
@@ -92,6 +93,8 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
+        // A merged cell of a hidden row is still handed over, with no height.
+        if (option.rect.height() < 2 || option.rect.width() < 2) return;
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
         if (index.data(wrap_role).toBool())
@@ -784,6 +787,21 @@ bool grid::focusNextPrevChild(bool next)
     }
     setCurrentCell(r, c);
     return true;
+}
+
+// A merged cell wider than the view would be moved to its left edge, pushing the columns
+// before it out of sight; while its first column shows, the view stays where it is.
+void grid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || hint != EnsureVisible || columnSpan(index.row(), index.column()) < 2) {
+        QTableWidget::scrollTo(index, hint);
+        return;
+    }
+    const int x = columnViewportPosition(index.column());
+    const bool first_shows = x >= 0 && x < viewport()->width();
+    const int at = horizontalScrollBar()->value();
+    QTableWidget::scrollTo(index, hint);
+    if (first_shows) horizontalScrollBar()->setValue(at);
 }
 
 void grid::mouseDoubleClickEvent(QMouseEvent* e)
