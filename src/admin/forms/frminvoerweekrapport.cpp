@@ -141,6 +141,11 @@ FRMINVOERWEEKRAPPORT::FRMINVOERWEEKRAPPORT(weekrapport_env env, QWidget* parent)
     top->addWidget(cmdPrev);
     top->addWidget(cmdNext);
     top->addWidget(cmdKopie);
+    // The day registration's row deletion, shown only while that page is active.
+    cmdDelete = tool("X", "Verwijder regel");
+    cmdDelete->setIcon(admin_form_icon("kelm_wissen.bmp"));
+    cmdDelete->hide();
+    top->addWidget(cmdDelete);
     layout->addLayout(top);
     pgfRapport = new QTabWidget(this);
     layout->addWidget(pgfRapport, 1);
@@ -164,6 +169,9 @@ FRMINVOERWEEKRAPPORT::FRMINVOERWEEKRAPPORT(weekrapport_env env, QWidget* parent)
     connect(cmdPrev, &QToolButton::clicked, this, [this] { vorige_rapport(); });
     connect(cmdNext, &QToolButton::clicked, this, [this] { volgende_rapport(); });
     connect(cmdKopie, &QToolButton::clicked, this, [this] { kopieer(); });
+    connect(cmdDelete, &QToolButton::clicked, this, [this] {
+        if (pgProjUren) pgProjUren->cmdDelete(shown_day());
+    });
     connect(cmdNieuwTab, &QPushButton::clicked, this, [this] { nieuw_tabblad(); });
     connect(cmdVerwijderTab, &QPushButton::clicked, this, [this] { verwijder_tabblad(); });
     connect(pgfRapport, &QTabWidget::tabBarDoubleClicked, this,
@@ -247,6 +255,7 @@ void FRMINVOERWEEKRAPPORT::page_changed(int index)
     if (now == pgProjUren) pgProjUren->cmdBereken(shown_day());
     if (now == pgUren) pgUren->cmdBereken(startdatum + 7 * std::max(0, weeknr - 1), startdatum);
     cmdKopie->setVisible(now != pgUren && !pgWrap);
+    cmdDelete->setVisible(pgProjUren && now == pgProjUren);
 }
 
 FRMINVOERWEEKRAPPORT::~FRMINVOERWEEKRAPPORT()
