@@ -56,6 +56,12 @@ public:
         } else {
             e = new QLineEdit(parent);
             made = e;
+            // A wrapping cell takes its text as typed, so that its row's height can
+            // follow the lines.
+            if (g_.wraps(index.row(), index.column()))
+                connect(e, &QLineEdit::textEdited, e, [this, e] {
+                    emit const_cast<delegate*>(this)->commitData(e);
+                });
         }
         if (const int n = g_.max_length(index.column()); n > 0) e->setMaxLength(n);
         if (g_.numeric(index.column())) {
@@ -74,6 +80,10 @@ public:
             box->setCurrentText(index.data(Qt::EditRole).toString());
             return;
         }
+        // The text just taken from the editor comes back: the caret stays where it is.
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && line->text() == index.data(Qt::EditRole).toString())
+            return;
         QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -729,6 +739,12 @@ int grid::caret() const
 {
     QLineEdit* e = static_cast<delegate*>(itemDelegate())->editor();
     return e && state() == QAbstractItemView::EditingState ? e->cursorPosition() : 0;
+}
+
+void grid::set_caret(int position)
+{
+    QLineEdit* e = static_cast<delegate*>(itemDelegate())->editor();
+    if (e && state() == QAbstractItemView::EditingState) e->setCursorPosition(position);
 }
 
 void grid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
