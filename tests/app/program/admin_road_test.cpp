@@ -27,6 +27,7 @@
 #include "visi/loopback_service.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -1308,6 +1309,9 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     x_screen::run("xdotool", {"windowmove", QString::number(w), "10", "40"});
     x_screen::settled();
     const QRect g = x_screen::geometry_of(w);
+    // It opens on today, the last week of the list.
+    EXPECT_EQ(x_screen::box_text(QPoint(g.x() + 90, g.y() + 22)),
+              QDate::currentDate().toString("dd-MM-yyyy").toStdString());
     x_screen::type_into(QPoint(g.x() + 90, g.y() + 22), "12022024");
     x_screen::settled();
 
