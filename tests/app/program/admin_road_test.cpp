@@ -1293,13 +1293,15 @@ std::vector<std::string> work_report_rows(const fs::path& document)
                       text::rtrim(w.get("type").as_string()) + " " +
                       text::rtrim(w.get("naam").as_string()) + " " +
                       text::str(w.get("hoeveelhd").as_number(), 4, 1) + " " +
-                      text::str(w.get("prijs").as_number(), 6, 2));
+                      text::str(w.get("prijs").as_number(), 6, 2) + " " +
+                      text::rtrim(w.get("omschrijf").as_string()));
     return out;
 }
 
-// In week 6 (12 February 2024) a person gets eight hours Monday to Friday in the grid; the
-// next week shows no one, back in week 6 the hours show again, and after OK and a save
-// wrap.bwk holds the week's seven rows.
+// In week 6 (12 February 2024) a person gets eight hours Monday to Friday in the grid and
+// Monday an explanation typed in two goes, the second at its start; the next week shows no
+// one, back in week 6 the hours show again, and after OK and a save wrap.bwk holds the
+// week's seven rows of the person and Monday's text as typed.
 TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_saved)
 {
     const unsigned long w = report_window();
@@ -1342,6 +1344,27 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     EXPECT_GT(screen_judge::changed_share(empty, typed, mondays), 0.02)
         << "the hours typed do not show";
 
+    // Monday's explanation, typed in the grid, grows its row; typed again at its start it
+    // grows once more, and the text lands where the caret was.
+    x_screen::click(fold_x, first_title);
+    const QImage days = x_screen::settled();
+    const int monday = first_title + 36;
+    const QRect later_days(g.x() + 45, monday + 12, 100, 5 * 18);
+    x_screen::click(day_x(2), monday);
+    std::string rain, wind;
+    for (int i = 0; i < 18; ++i)
+        rain += "regen ";
+    for (int i = 0; i < 18; ++i)
+        wind += "wind ";
+    x_screen::type(QString::fromStdString(rain));
+    x_screen::press({"Home"});
+    x_screen::type(QString::fromStdString(wind));
+    x_screen::press({"Return"});
+    const QImage explained = x_screen::settled();
+    keep(explained, "wrap-week6-explained");
+    EXPECT_GT(screen_judge::changed_share(days, explained, later_days), 0.02)
+        << "Monday's row did not grow: the days after it stayed in place";
+
     x_screen::click(g.x() + 508, g.y() + 22); // the next week
     x_screen::settled();
     const QImage next = open_personnel();
@@ -1361,10 +1384,11 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     EXPECT_EQ(program_->end(), 0);
     EXPECT_EQ(work_report_rows(document),
               (std::vector<std::string>{
-                  "20240212 PE Pietersen  8.0   0.00", "20240213 PE Pietersen  8.0   0.00",
-                  "20240214 PE Pietersen  8.0   0.00", "20240215 PE Pietersen  8.0   0.00",
-                  "20240216 PE Pietersen  8.0   0.00", "20240217 PE Pietersen  0.0   0.00",
-                  "20240218 PE Pietersen  0.0   0.00"}));
+                  "20240212 WD   0.0   0.00 " + text::rtrim(wind + rain),
+                  "20240212 PE Pietersen  8.0   0.00 ", "20240213 PE Pietersen  8.0   0.00 ",
+                  "20240214 PE Pietersen  8.0   0.00 ", "20240215 PE Pietersen  8.0   0.00 ",
+                  "20240216 PE Pietersen  8.0   0.00 ", "20240217 PE Pietersen  0.0   0.00 ",
+                  "20240218 PE Pietersen  0.0   0.00 "}));
 }
 
 } // namespace
