@@ -1,5 +1,6 @@
 #include "admin/forms/frminvoerweekrapport.h"
 
+#include "admin/forms/form_icons.h"
 #include "admin/forms/frmtabname.h"
 #include "admin/forms/hours_pages.h"
 #include "admin/forms/wrap_page.h"
@@ -136,10 +137,15 @@ FRMINVOERWEEKRAPPORT::FRMINVOERWEEKRAPPORT(weekrapport_env env, QWidget* parent)
     cmdPrev = tool("|<", "Vorige weekrapport");
     cmdNext = tool(">|", "Volgende weekrapport");
     cmdKopie = tool("K", "Kopieer gegevens van laatste invoer");
-    cmdKopie->setIcon(QIcon(":/icons/kelm_editcopy.bmp"));
+    cmdKopie->setIcon(admin_form_icon("kelm_editcopy.bmp"));
     top->addWidget(cmdPrev);
     top->addWidget(cmdNext);
     top->addWidget(cmdKopie);
+    // The day registration's row deletion, shown only while that page is active.
+    cmdDelete = tool("X", "Verwijder regel");
+    cmdDelete->setIcon(admin_form_icon("kelm_wissen.bmp"));
+    cmdDelete->hide();
+    top->addWidget(cmdDelete);
     layout->addLayout(top);
     pgfRapport = new QTabWidget(this);
     layout->addWidget(pgfRapport, 1);
@@ -163,6 +169,9 @@ FRMINVOERWEEKRAPPORT::FRMINVOERWEEKRAPPORT(weekrapport_env env, QWidget* parent)
     connect(cmdPrev, &QToolButton::clicked, this, [this] { vorige_rapport(); });
     connect(cmdNext, &QToolButton::clicked, this, [this] { volgende_rapport(); });
     connect(cmdKopie, &QToolButton::clicked, this, [this] { kopieer(); });
+    connect(cmdDelete, &QToolButton::clicked, this, [this] {
+        if (pgProjUren) pgProjUren->cmdDelete(shown_day());
+    });
     connect(cmdNieuwTab, &QPushButton::clicked, this, [this] { nieuw_tabblad(); });
     connect(cmdVerwijderTab, &QPushButton::clicked, this, [this] { verwijder_tabblad(); });
     connect(pgfRapport, &QTabWidget::tabBarDoubleClicked, this,
@@ -246,6 +255,7 @@ void FRMINVOERWEEKRAPPORT::page_changed(int index)
     if (now == pgProjUren) pgProjUren->cmdBereken(shown_day());
     if (now == pgUren) pgUren->cmdBereken(startdatum + 7 * std::max(0, weeknr - 1), startdatum);
     cmdKopie->setVisible(now != pgUren && !pgWrap);
+    cmdDelete->setVisible(pgProjUren && now == pgProjUren);
 }
 
 FRMINVOERWEEKRAPPORT::~FRMINVOERWEEKRAPPORT()

@@ -121,6 +121,7 @@ public:
     QToolButton* cmdPrev = nullptr;
     QToolButton* cmdNext = nullptr;
     QToolButton* cmdKopie = nullptr;
+    QToolButton* cmdDelete = nullptr;
     QTabWidget* pgfRapport = nullptr;
     QCheckBox* chkMorgen = nullptr;
     QCheckBox* chkMiddag = nullptr;

@@ -1,5 +1,6 @@
 #include "admin/forms/frmmemoweekrapport.h"
 
+#include "admin/forms/form_icons.h"
 #include "app/dialogs/dialog_setup.h"
 
 #include <QAction>
@@ -41,14 +42,14 @@ frmmemoweekrapport::frmmemoweekrapport(const std::string& text, const std::strin
     auto* bar = new QToolBar(this);
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mnuSluiten = bar->addAction(QIcon(":/icons/kelm_sluiten.bmp"), "Sluiten");
+    mnuSluiten = bar->addAction(admin_form_icon("kelm_sluiten.bmp"), "Sluiten");
     mnuSluiten->setObjectName("mnuSluiten");
     mnuSluiten->setShortcut(QKeySequence("Ctrl+S"));
     mnuSluiten->setToolTip("Sluiten (Ctrl+S)");
     bar->addSeparator();
-    mnuKopieren = bar->addAction(QIcon(":/icons/kelm_editcopy.bmp"), "Kopiëren");
+    mnuKopieren = bar->addAction(admin_form_icon("kelm_editcopy.bmp"), "Kopiëren");
     mnuKopieren->setObjectName("mnuKopieren");
-    mnuPlakken = bar->addAction(QIcon(":/icons/kelm_editpaste.bmp"), "Plakken");
+    mnuPlakken = bar->addAction(admin_form_icon("kelm_editpaste.bmp"), "Plakken");
     mnuPlakken->setObjectName("mnuPlakken");
     connect(mnuSluiten, &QAction::triggered, this, [this] { sluiten(); });
     connect(mnuKopieren, &QAction::triggered, this, [this] { kopieren(); });

@@ -384,6 +384,7 @@ pgProjUren_page::pgProjUren_page(hours_env& env, QWidget* parent) : hours_page(e
 
 bool pgProjUren_page::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == grdUkraw2 && e->type() == QEvent::FocusIn) grid_entered();
     if (watched != grdUkraw2 || e->type() != QEvent::KeyPress)
         return hours_page::eventFilter(watched, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
@@ -601,6 +602,7 @@ void pgProjUren_page::cmdAppend(int mode)
     t.flush();
     show_rows();
     grdUkraw2->set_active(grdUkraw2->rows() - 1, 0);
+    grdUkraw2->setFocus();
 }
 
 void pgProjUren_page::cmdDelete(const projuren_day& day)
@@ -611,7 +613,17 @@ void pgProjUren_page::cmdDelete(const projuren_day& day)
     env_.ukraw->remove();
     cmdSave(day);
     show_rows();
+    // The employee column takes the focus; with no row left, entering adds one.
+    if (!rows_.empty()) grdUkraw2->set_active(std::min(row, int(rows_.size()) - 1), 0);
+    grdUkraw2->setFocus();
+    grid_entered();
     if (changed) changed();
+}
+
+void pgProjUren_page::grid_entered()
+{
+    if (!filling_ && env_.ukraw && (rows_.empty() || grdUkraw2->active_row() >= int(rows_.size())))
+        cmdAppend(0);
 }
 
 void pgProjUren_page::kopieer(const projuren_day& day)

@@ -95,7 +95,10 @@ public:
     void cmdSave(const projuren_day& day);
     // Mode 1 appends only below a last row with a quantity.
     void cmdAppend(int mode = 0);
+    // The row deleted and stored; the grid entered again.
     void cmdDelete(const projuren_day& day);
+    // Entering the grid with the work table after its last row appends a row (mode 0).
+    void grid_entered();
     // The last registered day copied onto the shown day, then loaded.
     void kopieer(const projuren_day& day);
 

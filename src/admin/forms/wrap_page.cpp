@@ -1,5 +1,6 @@
 #include "admin/forms/wrap_page.h"
 
+#include "admin/forms/form_icons.h"
 #include "admin/forms/frmmemoweekrapport.h"
 #include "app/procedures/questions.h"
 #include "platform/text/number.h"
@@ -51,8 +52,8 @@ wrap_page::wrap_page(QWidget* parent) : QWidget(parent)
     buttons->addStretch();
     v->addLayout(buttons);
     fcWrap->setShowGrid(false);
-    fcWrap->add_image("Plus", QPixmap(":/icons/plus.xpm"));
-    fcWrap->add_image("Min", QPixmap(":/icons/min.xpm"));
+    fcWrap->add_image("Plus", admin_form_icon("plus.ico").pixmap(13, 13));
+    fcWrap->add_image("Min", admin_form_icon("min.ico").pixmap(13, 13));
     fcWrap->leave_cell = [this](int row, int col, int newrow, int& newcol) {
         leave_cell(row, col, newrow, newcol);
     };
@@ -298,7 +299,7 @@ void wrap_page::wrapinuitklappen(int row)
         if (!unfold)
             g.set_row_height(r, 0);
         else if (!is_header(r) && is_day_section(type))
-            wrapautosizerow(r, type == "WD" ? 5 : 3);
+            wrapautosizerow(r, type == "WD" ? 5 : 3, true);
         else
             g.set_row_height(r, data_height);
     }
@@ -306,11 +307,14 @@ void wrap_page::wrapinuitklappen(int row)
     g.set_redraw(true);
 }
 
-void wrap_page::wrapautosizerow(int row, int col)
+void wrap_page::wrapautosizerow(int row, int col, bool tlinit)
 {
+    // While typing, the caret stays where it was however the row changes.
+    const int caret = tlinit ? 0 : fcWrap->caret();
     const int width = int(text::val(fcWrap->tag(row, col)));
     const int h = std::max(data_height, fcWrap->fitted_height(row, col, width));
     if (h != fcWrap->row_height(row)) fcWrap->set_row_height(row, h);
+    if (!tlinit) fcWrap->set_caret(caret);
 }
 
 void wrap_page::wrapkleur(const std::string& type)
@@ -392,7 +396,7 @@ void wrap_page::leave_cell(int row, int col, int newrow, int& newcol)
 void wrap_page::cell_changed(int row, int col)
 {
     if (noevent) return;
-    if (fcWrap->wraps(row, col)) wrapautosizerow(row, col);
+    if (fcWrap->wraps(row, col)) wrapautosizerow(row, col, false);
     wrapkleur(type_of(row));
     if (changed) changed();
 }
@@ -425,6 +429,10 @@ void wrap_page::toevoegen()
         wrapinsertpersoneel(row, type);
     else if (wrap_is_cost(type))
         wrapinsertkosten(row, type);
+    else
+        return;
+    // The new row's name is typed at once, not into the button just clicked.
+    fcWrap->setFocus();
 }
 
 void wrap_page::wissen()

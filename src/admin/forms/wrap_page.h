@@ -31,7 +31,8 @@ public:
     void wrapinuitklappen(int row);
     void wrapinsertpersoneel(int row, const std::string& type);
     void wrapinsertkosten(int row, const std::string& type);
-    void wrapautosizerow(int row, int col);
+    // A wrapping cell's row fitted to its text; `tlinit` while a section unfolds.
+    void wrapautosizerow(int row, int col, bool tlinit);
     void wrapkleur(const std::string& type);
     void toevoegen();
     void wissen();

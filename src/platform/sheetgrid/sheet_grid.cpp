@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
@@ -55,6 +56,12 @@ public:
         } else {
             e = new QLineEdit(parent);
             made = e;
+            // A wrapping cell takes its text as typed, so that its row's height can
+            // follow the lines.
+            if (g_.wraps(index.row(), index.column()))
+                connect(e, &QLineEdit::textEdited, e, [this, e] {
+                    emit const_cast<delegate*>(this)->commitData(e);
+                });
         }
         if (const int n = g_.max_length(index.column()); n > 0) e->setMaxLength(n);
         if (g_.numeric(index.column())) {
@@ -73,6 +80,10 @@ public:
             box->setCurrentText(index.data(Qt::EditRole).toString());
             return;
         }
+        // The text just taken from the editor comes back: the caret stays where it is.
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && line->text() == index.data(Qt::EditRole).toString())
+            return;
         QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -92,6 +103,8 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
+        // A merged cell of a hidden row is still handed over, with no height.
+        if (option.rect.height() < 2 || option.rect.width() < 2) return;
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
         if (index.data(wrap_role).toBool())
@@ -728,6 +741,12 @@ int grid::caret() const
     return e && state() == QAbstractItemView::EditingState ? e->cursorPosition() : 0;
 }
 
+void grid::set_caret(int position)
+{
+    QLineEdit* e = static_cast<delegate*>(itemDelegate())->editor();
+    if (e && state() == QAbstractItemView::EditingState) e->setCursorPosition(position);
+}
+
 void grid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableWidget::currentChanged(current, previous);
@@ -784,6 +803,21 @@ bool grid::focusNextPrevChild(bool next)
     }
     setCurrentCell(r, c);
     return true;
+}
+
+// A merged cell wider than the view would be moved to its left edge, pushing the columns
+// before it out of sight; while its first column shows, the view stays where it is.
+void grid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || hint != EnsureVisible || columnSpan(index.row(), index.column()) < 2) {
+        QTableWidget::scrollTo(index, hint);
+        return;
+    }
+    const int x = columnViewportPosition(index.column());
+    const bool first_shows = x >= 0 && x < viewport()->width();
+    const int at = horizontalScrollBar()->value();
+    QTableWidget::scrollTo(index, hint);
+    if (first_shows) horizontalScrollBar()->setValue(at);
 }
 
 void grid::mouseDoubleClickEvent(QMouseEvent* e)

@@ -123,8 +123,10 @@ public:
     void set_redraw(bool on);
     // Ends an edit in progress, so that its text is in the cell.
     void end_edit();
-    // The caret in the active cell's open editor (0 when closed).
+    // The caret in the active cell's open editor (0 when closed); put at `position` with
+    // nothing selected. A wrapping cell takes its editor's text as it is typed.
     int caret() const;
+    void set_caret(int position);
 
     // The events. `leave_cell` runs as the active cell moves; it may change `newcol`, and
     // the grid goes there. `key_press` gets the character typed in a cell that is not
@@ -144,6 +146,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool next) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
     std::vector<std::string> choices_;

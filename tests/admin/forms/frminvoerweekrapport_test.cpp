@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -78,6 +79,17 @@ protected:
             tab_names.pop_front();
             return n;
         };
+        return e;
+    }
+    // With the hours table and a project code: the two "Nacalculatie" pages.
+    tarnok::weekrapport_env hours_window_env()
+    {
+        xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
+                             xbase::table_variant::visual_foxpro);
+        locals_->ukrs_project = "P1";
+        auto e = env();
+        e.temp_folder = root_;
+        e.username = "tester";
         return e;
     }
     std::unique_ptr<FRMINVOERWEEKRAPPORT> window(const std::string& keuze = "A")
@@ -550,8 +562,7 @@ TEST_F(report_window, with_the_work_administration_the_week_report_is_kept_per_w
 
 TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_machines)
 {
-    xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
-                         xbase::table_variant::visual_foxpro);
+    auto e = hours_window_env();
     xbase::table::create(data_ / "machine.dbf",
                          xbase::parse_field_list("nummer C(8); omschrijf C(35); tarief_gr C(12)"));
     {
@@ -559,10 +570,6 @@ TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_mach
         m->append_blank();
         m->set("nummer", std::string("123"));
     }
-    locals_->ukrs_project = "P1";
-    auto e = env();
-    e.temp_folder = root_;
-    e.username = "tester";
     FRMINVOERWEEKRAPPORT w(e);
     ASSERT_TRUE(w.prepare("A"));
     EXPECT_FALSE(w.txtUkrsProject->isHidden());
@@ -605,6 +612,62 @@ TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_mach
     w.cmdDagTerug->click();
     w.cmdDagVerder->click();
     EXPECT_EQ(g.cell_text(0, 1), "");
+}
+
+// "Verwijder regel" shows on the day registration only; deleting the last row left enters
+// the grid after the work table's end, which appends an empty row; deleting one of two
+// appends nothing.
+TEST_F(report_window, the_delete_button_removes_a_row_and_an_emptied_grid_gets_a_new_one)
+{
+    auto e = hours_window_env();
+    FRMINVOERWEEKRAPPORT w(e);
+    ASSERT_TRUE(w.prepare("A"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.pgfRapport->setCurrentWidget(w.pgUren);
+    EXPECT_FALSE(w.cmdDelete->isVisible());
+    EXPECT_EQ(w.cmdDelete->toolTip(), "Verwijder regel");
+    w.pgfRapport->setCurrentWidget(w.pgProjUren);
+    EXPECT_TRUE(w.cmdDelete->isVisible());
+
+    sheetgrid::grid& g = *w.pgProjUren->grdUkraw2;
+    const auto stored_rows = [&] {
+        w.cmdDagTerug->click();
+        w.cmdDagVerder->click();
+        std::vector<std::string> out;
+        for (int r = 0; r < g.rows(); ++r)
+            out.push_back(g.cell_text(r, 2) + " " + g.cell_text(r, 9));
+        return out;
+    };
+    ASSERT_EQ(g.rows(), 1);
+    g.set_cell_text(0, 2, "GW");
+    g.set_cell_text(0, 9, "8");
+    g.set_active(0, 9);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&g, &down);
+    g.set_cell_text(1, 2, "KR");
+    g.set_cell_text(1, 9, "2");
+    ASSERT_EQ(stored_rows(), (std::vector<std::string>{"GW 8.00", "KR 2.00"}));
+
+    w.txtDatum->setFocus();
+    g.set_active(0, 3);
+    w.wijzig = false;
+    w.cmdDelete->click();
+    EXPECT_EQ(g.rows(), 1) << "a row is left: nothing appended";
+    EXPECT_EQ(g.cell_text(0, 2), "KR");
+    EXPECT_EQ(g.active_col(), 0) << "the employee column";
+    EXPECT_TRUE(g.hasFocus());
+    EXPECT_TRUE(w.wijzig);
+
+    w.txtDatum->setFocus();
+    w.cmdDelete->click();
+    ASSERT_EQ(g.rows(), 1) << "the emptied grid, entered again, got a new row";
+    EXPECT_EQ(g.cell_text(0, 2), "");
+    EXPECT_EQ(g.active_row(), 0);
+    EXPECT_EQ(g.active_col(), 0);
+    EXPECT_TRUE(g.hasFocus());
+    EXPECT_EQ(stored_rows(), (std::vector<std::string>{" "})) << "both deleted rows are gone";
+    w.hide();
 }
 
 TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_week)

@@ -1,6 +1,7 @@
 // The work-report page through its real grid offscreen: the build, folding, the
 // column rules of leaving a cell, Tab kept in the grid, the remark editor opened by a
-// key, the row buttons, and a week stored from the grid and built again.
+// key, the row buttons, a week stored from the grid and built again, and the caret of a
+// day's explanation kept while its row grows.
 
 #include "../admin_fixture.h"
 
@@ -9,7 +10,9 @@
 #include "forms_app.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace admin_test {
 namespace {
@@ -221,6 +224,62 @@ TEST_F(wrap_grid, a_week_typed_in_the_grid_is_stored_and_built_again)
     EXPECT_EQ(g.cell_text(title_row("WD") + 3, 5), "droog");
     EXPECT_EQ(g.foreground(title_row("PE"), 2), QColor(0, 0, 255));
     EXPECT_EQ(g.shown_text(again, 12), "50,000");
+}
+
+} // namespace
+} // namespace admin_test
+
+namespace admin_test {
+namespace {
+
+// The explanation of a workable day is typed in the grid: its row grows with the lines
+// while the editor is open, and the caret stays where the user types, also when the row
+// changes height under it.
+TEST_F(wrap_grid, the_caret_stays_where_it_is_typed_when_the_row_grows)
+{
+    sheetgrid::grid& g = *page->fcWrap;
+    page->resize(900, 500);
+    page->show();
+    const int wd = title_row("WD");
+    page->wrapinuitklappen(wd);
+    const int monday_row = wd + 2;
+    const int one_line = g.row_height(monday_row);
+    g.set_active(monday_row, 5);
+    QTest::keyClick(&g, Qt::Key_R);
+    auto* editor = g.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "the key opened no editor in the cell";
+    std::string typed = "r";
+    for (int i = 0; i < 40 && g.row_height(monday_row) == one_line; ++i) {
+        QTest::keyClicks(editor, "egen ");
+        typed += "egen ";
+    }
+    ASSERT_GT(g.row_height(monday_row), one_line) << "the row did not grow while typing";
+    EXPECT_TRUE(editor->isVisible()) << "the editor closed";
+    EXPECT_EQ(g.cell_text(monday_row, 5), typed) << "the cell took the text as typed";
+    EXPECT_EQ(g.caret(), int(typed.size()));
+
+    // Typed at the start, the text grows a line more under the caret.
+    QTest::keyClick(editor, Qt::Key_Home);
+    const int two_lines = g.row_height(monday_row);
+    std::string front;
+    for (int i = 0; i < 40 && g.row_height(monday_row) == two_lines; ++i) {
+        QTest::keyClicks(editor, "wind ");
+        front += "wind ";
+    }
+    ASSERT_GT(g.row_height(monday_row), two_lines);
+    EXPECT_EQ(g.caret(), int(front.size())) << "the caret left the place typed at";
+    EXPECT_EQ(g.selection_length(), 0);
+    EXPECT_EQ(g.cell_text(monday_row, 5), front + typed);
+
+    // The caret put elsewhere by the page stays there after the fit, with nothing selected.
+    editor->setSelection(2, 3);
+    g.set_caret(4);
+    EXPECT_EQ(g.caret(), 4);
+    EXPECT_EQ(g.selection_length(), 0);
+    QTest::keyClick(editor, Qt::Key_Return);
+    page->setwrap({});
+    page->getwrap(wrap(), monday);
+    EXPECT_EQ(g.cell_text(title_row("WD") + 2, 5), text::rtrim(front + typed));
 }
 
 } // namespace

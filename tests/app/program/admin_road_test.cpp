@@ -7,7 +7,8 @@
 // opens the daily and weekly report window on today; a date of period 1 shows read-only,
 // a later date keeps what is typed, and OK with a save keeps the day's report. A supplier's
 // post-calculation voucher and a print of the user's own after it leave the user's logo in
-// the settings table.
+// the settings table. With the work administration on, a person's hours typed in week 6 of
+// the report window's grid show again after week 7, and the saved wrap.bwk holds them.
 
 #include "administered_document.h"
 #include "print_road.h"
@@ -26,6 +27,7 @@
 #include "visi/loopback_service.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -176,6 +178,23 @@ protected:
         return 0;
     }
 
+    // Ctrl+Insert in the administration module: the report window, 0 when none opened.
+    unsigned long report_window()
+    {
+        x_screen::settled();
+        x_screen::press({"ctrl+Insert"});
+        return x_screen::window_of(program_->pid(), "Dag- en weekrapport", 10000);
+    }
+
+    // OK of the report window at `g`: true when the window closed.
+    bool report_ok(const QRect& g)
+    {
+        x_screen::click(g.right() - 137, g.bottom() - 21);
+        return eventually(
+            [&] { return x_screen::window_of(program_->pid(), "Dag- en weekrapport", 500) == 0; },
+            5000);
+    }
+
     virtual bool definitive() const { return true; }
     // More of the document before the program starts.
     virtual void prepare(const fs::path& /*document*/) {}
@@ -237,15 +256,21 @@ double ink_share(const QImage& shot, const QRect& r, QColor colour)
     return all ? double(near) / double(all) : 0;
 }
 
-// The administration table of the document the program saved; empty when it has none.
-fs::path admi_table_of(const fs::path& document)
+// The companion table (`ending` after the document's name) of the document the program
+// saved; empty when it has none.
+fs::path companion_of(const fs::path& document, const std::string& ending)
 {
     const fs::path table = table_of(document);
     for (const auto& f : fs::directory_iterator(table.parent_path()))
         if (text::upper(f.path().filename().string()) ==
-            text::upper(table.stem().string() + "admi.bwk"))
+            text::upper(table.stem().string() + ending))
             return f.path();
     return {};
+}
+
+fs::path admi_table_of(const fs::path& document)
+{
+    return companion_of(document, "admi.bwk");
 }
 
 // The general remark of `item` in the administration table the program saved.
@@ -338,10 +363,7 @@ std::vector<std::string> day_reports(const fs::path& document)
 
 TEST_F(admin_road, ctrl_insert_opens_the_report_window_and_ok_keeps_the_day)
 {
-    x_screen::settled();
-    x_screen::press({"ctrl+Insert"});
-    const QString caption = "Dag- en weekrapport";
-    const unsigned long w = x_screen::window_of(program_->pid(), caption, 10000);
+    const unsigned long w = report_window();
     ASSERT_NE(w, 0u) << "Ctrl+Insert opened no report window";
     const QRect g = x_screen::geometry_of(w);
     keep(x_screen::settled(), "report-opened");
@@ -366,9 +388,7 @@ TEST_F(admin_road, ctrl_insert_opens_the_report_window_and_ok_keeps_the_day)
     keep(open_typed, "report-open-typed");
     EXPECT_GT(screen_judge::changed_share(open, open_typed, text_area), 0.005)
         << "the open date took no text";
-    x_screen::click(g.right() - 137, g.bottom() - 21); // OK
-    EXPECT_TRUE(
-        eventually([&] { return x_screen::window_of(program_->pid(), caption, 500) == 0; }, 5000))
+    EXPECT_TRUE(report_ok(g))
         << "OK left the window open";
     EXPECT_EQ(program_->end(), 0);
     const std::vector<std::string> days = day_reports(document);
@@ -379,10 +399,8 @@ TEST_F(admin_road, ctrl_insert_opens_the_report_window_and_ok_keeps_the_day)
 
 TEST_F(admin_road, a_right_click_in_a_report_text_shows_the_text_box_menu)
 {
-    x_screen::settled();
-    x_screen::press({"ctrl+Insert"});
     const QString caption = "Dag- en weekrapport";
-    const unsigned long w = x_screen::window_of(program_->pid(), caption, 10000);
+    const unsigned long w = report_window();
     ASSERT_NE(w, 0u) << "Ctrl+Insert opened no report window";
     const QRect g = x_screen::geometry_of(w);
     x_screen::type_into(QPoint(g.x() + 90, g.y() + 22), "12022024");
@@ -414,9 +432,7 @@ TEST_F(admin_road, a_right_click_in_a_report_text_shows_the_text_box_menu)
     x_screen::settled();
     ASSERT_NE(x_screen::window_of(program_->pid(), caption, 500), 0u)
         << "Escape closed the report window, not the menu";
-    x_screen::click(g.right() - 137, g.bottom() - 21); // OK
-    EXPECT_TRUE(
-        eventually([&] { return x_screen::window_of(program_->pid(), caption, 500) == 0; }, 5000));
+    EXPECT_TRUE(report_ok(g));
     EXPECT_EQ(program_->end(), 0);
 }
 
@@ -1244,6 +1260,135 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     const std::map<std::string, std::string> stored = stored_options(table, user);
     EXPECT_EQ(stored.at("LogoBestandnaam"), own_logo.string());
     EXPECT_EQ(text::val(stored.at("PrintLogo")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The same document with the work administration on: the report window shows the week's
+// work report in its grid.
+class work_report_road : public admin_road
+{
+protected:
+    void prepare(const fs::path& document) override
+    {
+        edit_document(document, [](xbase::table& t) {
+            put_setting(t, "03", "020016", 1, "22");
+            t.set("code_aanw", xbase::value(std::string("1")));
+        });
+    }
+};
+
+// The work-report rows of a saved document: "yyyymmdd type name quantity price".
+std::vector<std::string> work_report_rows(const fs::path& document)
+{
+    std::vector<std::string> out;
+    const fs::path wrap = companion_of(document, "wrap.bwk");
+    if (wrap.empty()) return {"(no wrap.bwk)"};
+    xbase::session s;
+    xbase::table& w = s.open(wrap, "wrap", {});
+    for (w.go_top(); !w.eof(); w.skip())
+        out.push_back(w.get("datum").as_date().dtos() + " " +
+                      text::rtrim(w.get("type").as_string()) + " " +
+                      text::rtrim(w.get("naam").as_string()) + " " +
+                      text::str(w.get("hoeveelhd").as_number(), 4, 1) + " " +
+                      text::str(w.get("prijs").as_number(), 6, 2) + " " +
+                      text::rtrim(w.get("omschrijf").as_string()));
+    return out;
+}
+
+// In week 6 (12 February 2024) a person gets eight hours Monday to Friday in the grid and
+// Monday an explanation typed in two goes, the second at its start; the next week shows no
+// one, back in week 6 the hours show again, and after OK and a save wrap.bwk holds the
+// week's seven rows of the person and Monday's text as typed.
+TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_saved)
+{
+    const unsigned long w = report_window();
+    ASSERT_NE(w, 0u) << "Ctrl+Insert opened no report window";
+    // As wide as the screen allows, so that the whole grid shows.
+    x_screen::run("xdotool", {"windowsize", QString::number(w), "1000", "560"});
+    x_screen::run("xdotool", {"windowmove", QString::number(w), "10", "40"});
+    x_screen::settled();
+    const QRect g = x_screen::geometry_of(w);
+    // It opens on today, the last week of the list.
+    EXPECT_EQ(x_screen::box_text(QPoint(g.x() + 90, g.y() + 22)),
+              QDate::currentDate().toString("dd-MM-yyyy").toStdString());
+    x_screen::type_into(QPoint(g.x() + 90, g.y() + 22), "12022024");
+    x_screen::settled();
+
+    // The grid's rows are 18 high under the first title; column 1 holds the fold image,
+    // the day columns Monday to Sunday are 60 wide.
+    const int fold_x = g.x() + 27, first_title = g.y() + 78;
+    const auto day_x = [&](int day) { return g.x() + 373 + 60 * day; };
+    const int personnel = first_title + 18, person = personnel + 36;
+    const QRect person_row(g.x() + 45, person - 8, day_x(4) + 28 - (g.x() + 45), 16);
+    const QRect mondays(day_x(0) - 28, person - 8, 5 * 60, 16);
+    const auto open_personnel = [&] {
+        x_screen::click(fold_x, personnel);
+        return x_screen::settled();
+    };
+    const QImage empty = open_personnel();
+    keep(empty, "wrap-week6-personnel");
+    x_screen::click(g.x() + 56, g.y() + 505); // Toevoegen
+    x_screen::settled();
+    x_screen::type("Pietersen");
+    x_screen::click(day_x(0), person);
+    x_screen::type("8\t8\t8\t8\t8");
+    x_screen::press({"Return"});
+    x_screen::settled();
+    // Folded and opened again, so that the fold image is the active cell as below.
+    x_screen::click(fold_x, personnel);
+    const QImage typed = open_personnel();
+    keep(typed, "wrap-week6-typed");
+    EXPECT_GT(screen_judge::changed_share(empty, typed, mondays), 0.02)
+        << "the hours typed do not show";
+
+    // Monday's explanation, typed in the grid, grows its row; typed again at its start it
+    // grows once more, and the text lands where the caret was.
+    x_screen::click(fold_x, first_title);
+    const QImage days = x_screen::settled();
+    const int monday = first_title + 36;
+    const QRect later_days(g.x() + 45, monday + 12, 100, 5 * 18);
+    x_screen::click(day_x(2), monday);
+    std::string rain, wind;
+    for (int i = 0; i < 18; ++i)
+        rain += "regen ";
+    for (int i = 0; i < 18; ++i)
+        wind += "wind ";
+    x_screen::type(QString::fromStdString(rain));
+    x_screen::press({"Home"});
+    x_screen::type(QString::fromStdString(wind));
+    x_screen::press({"Return"});
+    const QImage explained = x_screen::settled();
+    keep(explained, "wrap-week6-explained");
+    EXPECT_GT(screen_judge::changed_share(days, explained, later_days), 0.02)
+        << "Monday's row did not grow: the days after it stayed in place";
+
+    x_screen::click(g.x() + 508, g.y() + 22); // the next week
+    x_screen::settled();
+    const QImage next = open_personnel();
+    keep(next, "wrap-week7");
+    EXPECT_GT(screen_judge::changed_share(typed, next, mondays), 0.02)
+        << "week 7 shows the person of week 6";
+
+    x_screen::click(g.x() + 402, g.y() + 22); // back to week 6
+    x_screen::settled();
+    const QImage back = open_personnel();
+    keep(back, "wrap-week6-again");
+    EXPECT_LT(screen_judge::changed_share(typed, back, person_row), 0.01)
+        << "week 6 does not show the hours again";
+
+    EXPECT_TRUE(report_ok(g))
+        << "OK left the window open";
+    EXPECT_EQ(program_->end(), 0);
+    EXPECT_EQ(work_report_rows(document),
+              (std::vector<std::string>{
+                  "20240212 WD   0.0   0.00 " + text::rtrim(wind + rain),
+                  "20240212 PE Pietersen  8.0   0.00 ", "20240213 PE Pietersen  8.0   0.00 ",
+                  "20240214 PE Pietersen  8.0   0.00 ", "20240215 PE Pietersen  8.0   0.00 ",
+                  "20240216 PE Pietersen  8.0   0.00 ", "20240217 PE Pietersen  0.0   0.00 ",
+                  "20240218 PE Pietersen  0.0   0.00 "}));
 }
 
 } // namespace

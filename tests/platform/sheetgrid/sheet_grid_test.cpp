@@ -3,6 +3,7 @@
 #include "tests/app/qt_app.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,6 +274,54 @@ TEST_F(report_cells_test, cells_keep_tags_kinds_borders_images_and_fit_their_tex
     auto* e = g.findChild<QLineEdit*>();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->maxLength(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// A report form wider than its view: a title merged over the columns after a narrow first
+// one, and a hidden row whose merged cell has borders.
+TEST_F(report_cells_test, a_wide_merged_cell_keeps_the_first_column_in_sight_and_hidden_rows_draw_nothing)
+{
+    g.set_cols(13);
+    g.set_rows(4);
+    g.set_column_width(0, 0);
+    g.set_column_width(1, 15);
+    for (int c = 2; c < 13; ++c)
+        g.set_column_width(c, 60);
+    g.resize(300, 120);
+    g.show();
+    g.merge(1, 2, 1, 12);
+    g.set_active(1, 2);
+    EXPECT_EQ(g.horizontalScrollBar()->value(), 0) << "the title pushed column 1 out of sight";
+    g.set_active(2, 12);
+    EXPECT_GT(g.horizontalScrollBar()->value(), 0) << "a plain cell is still scrolled to";
+    g.set_active(1, 2);
+    EXPECT_GE(g.columnViewportPosition(2), 0) << "a title out of sight is brought back";
+    g.horizontalScrollBar()->setValue(0);
+    g.set_active(1, 2);
+    EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
+
+    g.merge(2, 2, 2, 6);
+    for (int c = 2; c <= 6; ++c)
+        g.set_borders(2, c, grid::all);
+    g.set_border_colour(QColor(255, 0, 0));
+    g.set_row_height(2, 0);
+    g.setCurrentCell(-1, -1);
+    const QImage shown = g.viewport()->grab().toImage();
+    long red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_EQ(red, 0) << "the hidden row's borders are drawn";
+    g.set_row_height(2, 18);
+    const QImage again = g.viewport()->grab().toImage();
+    red = 0;
+    for (int y = 0; y < again.height(); ++y)
+        for (int x = 0; x < again.width(); ++x)
+            red += again.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(red, 0) << "the shown row's borders";
 }
 
 } // namespace
