@@ -173,8 +173,9 @@ int replace_in_paragraph(xmlNode* p, const std::string& find_lower, std::string_
         const std::size_t a = lower(all).find(find_lower, from);
         if (a == std::string::npos) return count;
         const std::size_t b = a + find_lower.size();
+        // The piece where the found text's first character stands (never an empty one).
         std::size_t i = 0, j = 0;
-        while (i + 1 < pieces.size() && starts[i + 1] <= a)
+        while (i + 1 < pieces.size() && starts[i] + pieces[i].text.size() <= a)
             ++i;
         j = i;
         while (j + 1 < pieces.size() && starts[j + 1] < b)
