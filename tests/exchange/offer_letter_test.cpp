@@ -195,8 +195,11 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
     const auto shown = office::convert_document(saved, "txt:Text", temp / "txt", &error);
     ASSERT_TRUE(shown) << error;
     const std::string lo = read_text(*shown);
-    for (const char* part : {"Aanneemsom: 1.234,56", "eenduizend tweehonderdvierendertig euro",
-                             "        8,00", "Ontgraven <zand> & klei", "Eur"})
+    for (const char* part :
+         {"Aanneemsom: 1.234,56 (eenduizend tweehonderdvierendertig euro zesenvijftig cent)",
+          "sub 1.134,56 staart 100,00 incl 1.331,13 hoog 31,50 laag 65,07",
+          "uren|        8,00|      320,00|        8,00|       25,00|        2,00|       14,34|",
+          "Gemeente Aak 123]", "[onbekend.veld]", "Ontgraven <zand> & klei", "Eur", "542,28"})
         EXPECT_NE(lo.find(part), std::string::npos) << part << "\n" << lo;
 }
 
