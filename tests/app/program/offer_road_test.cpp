@@ -1,9 +1,12 @@
 // The offer letter in the shipped program as a user meets it: the sample document's
 // estimate ("Beeld" › "Calculatie"), the calculation toolbar's "Word": with a template
-// folder holding templates the form "Offerte genereren" shows them; without a template
-// folder its message shows and no form.
+// folder holding templates the form "Offerte genereren" shows them and its "OK" writes the
+// offer into the temp folder; without a template folder its message shows and no form.
 
 #include "print_road.h"
+
+#include "platform/office/docx_document.h"
+#include "platform/office/docx_fixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -93,6 +96,37 @@ TEST_F(offer_road, word_shows_the_templates_of_the_template_folder)
     x_keyboard::focus(form);
     x_screen::press({"Escape"});
     EXPECT_TRUE(gone(p.pid(), "Offerte genereren"));
+    EXPECT_EQ(p.end(), 0);
+}
+
+// "OK" with the first template: the offer of the sample estimate in the temp folder.
+TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
+{
+    const fs::path templates = root_ / "sjablonen";
+    fs::create_directories(templates);
+    docx_fixture::write(templates / "Aanbieding.dotx",
+                        docx_fixture::paragraph({"Som [calc.", "aanneemsom]"}) +
+                            docx_fixture::paragraph({"[bestek.tabel.start]"}) +
+                            docx_fixture::table({{"Post", "Tekst", "Eenh", "Hvh"},
+                                                 {"[postnr]", "[inhoud]", "[eenh]", "[hoeveelhd]"}}) +
+                            docx_fixture::paragraph({"[bestek.tabel.einde]"}));
+    real_program p(root_ / "run");
+    const unsigned long main = estimate(p, templates);
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(click_word(main, "ok-estimate"));
+    ASSERT_TRUE(p.window_shown("Offerte genereren", 10000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Offerte genereren", 5000));
+    x_screen::press({"Return"});
+    EXPECT_TRUE(gone(p.pid(), "Offerte genereren"));
+    const fs::path offer = p.temp_folder() / "Offerte Aanbieding.docx";
+    ASSERT_TRUE(eventually([&] { return fs::exists(offer); }, 20000)) << offer;
+    keep(x_screen::settled(), "ok-done");
+    QThread::msleep(500);
+    const std::string text = office::docx_document::open(offer).text();
+    EXPECT_EQ(text.find("[calc.aanneemsom]"), std::string::npos) << text;
+    EXPECT_TRUE(text.starts_with("Som ")) << text;
+    EXPECT_EQ(text.find("bestek.tabel"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n010010\tOntgraven\tm3\t   1250,00\n"), std::string::npos) << text;
     EXPECT_EQ(p.end(), 0);
 }
 
