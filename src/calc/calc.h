@@ -423,7 +423,7 @@ public:
     // table `name` in `folder` and left open under that name; false (nothing written) for
     // a name that is not a plain table name.
     bool maaktabeltarievenuitbestek(const std::filesystem::path& folder, const std::string& name,
-                                    bool uitgebreid = false);
+                                    bool uitgebreid = false) override;
 
     // Inserting tariffs, elements and work packages under an item.
     struct tariff_insertion

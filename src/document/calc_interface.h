@@ -5,6 +5,7 @@
 // nothing (no amount is written, nothing is recalculated, prices and quantities are 0),
 // and tests record the calls with a double. The defaults below are what `no_calc` answers.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -244,6 +245,14 @@ public:
     virtual void controlekopiebuffer(bool /*seek*/, const std::string& /*source*/) {}
     // `calc.bewaartariefinbestek`: the tariff kept in the document's tariff list, part
     // "80" (a code ending in "99" is not kept; an entry there keeps its values).
+    // `calc.maaktabeltarievenuitbestek`: the table of tariffs of the document, one row per
+    // build-up line, written as the free table `name` in `folder` and left open under that
+    // name; false (nothing written) until the engine is there.
+    virtual bool maaktabeltarievenuitbestek(const std::filesystem::path& /*folder*/,
+                                            const std::string& /*name*/, bool /*uitgebreid*/ = false)
+    {
+        return false;
+    }
     virtual void bewaartariefinbestek(const std::string& /*code*/,
                                       const std::string& /*description*/,
                                       const std::string& /*unit*/, double /*price*/)

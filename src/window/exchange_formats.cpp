@@ -16,6 +16,8 @@
 #include "exchange/drawing_link.h"
 #include "exchange/estimate_formats.h"
 #include "exchange/estimate_writers.h"
+#include "exchange/forms/frmword.h"
+#include "app/procedures/shell_open.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gbb_writer.h"
 #include "exchange/gcb_reader.h"
@@ -41,6 +43,7 @@
 #include "window/memo/frmmemo.h"
 
 #include <QClipboard>
+#include <QMainWindow>
 #include <QGuiApplication>
 
 namespace tarnok {
@@ -387,6 +390,29 @@ void register_exchange_formats(application& app)
 
     // Other packages' estimate files written by the save-as, and the tariff text file.
     estimates::register_estimate_writers([&app] { return estimate_settings_of(app); });
+    // The offer letter of the calculation toolbar's "Word".
+    app.register_form("frmword", [&app](const std::vector<form_argument>&) -> QWidget* {
+        const std::filesystem::path folder =
+            app.global ? app.global->wordsjabloondirectory : std::string();
+        return frmword::make(
+            folder,
+            [&app]() -> std::optional<offer_environment> {
+                auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+                if (!w || !w->session().used(w->alias())) return std::nullopt;
+                offer_environment e;
+                e.session = &w->session();
+                e.document = &w->session().get(w->alias());
+                e.s_totaal = w->locals().s_totaal;
+                e.s_subtot = w->locals().s_subtot;
+                e.calc = w->calc();
+                e.temp_folder = files::temp_folder();
+                e.status = [](const std::string& t) { tarnok::zetmessage(t); };
+                e.warn = [](const std::string& t) { xakkoord(t, "Offerte genereren", 48); };
+                e.open = [](const std::filesystem::path& p) { shellexec("open", p.string()); };
+                return e;
+            },
+            &app.mainwindow());
+    });
 }
 
 } // namespace tarnok

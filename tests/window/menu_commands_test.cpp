@@ -191,6 +191,8 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (target == "window.calc.tarievenlijstopschonen") prompts_.answer(ui::button::no);
         // Re-pricing every item asks first: no.
         if (target == "window.calc.inschrijfprijzenRefresh") prompts_.answer(ui::button::no);
+        // The offer letter's form: no template folder is set, so its message instead.
+        if (i->name() == "mnuWord") prompts_.answer(ui::button::ok);
         w->set_ischanged(true);
         // The repair's options, the properties, the renumbering, the header-lines, the
         // tariff-raise, the indexing, the final-total, the calculation-set and the

@@ -1,0 +1,289 @@
+// The offer letter: an estimate in a document window filled into Word templates the tests
+// write, the offer read back through the document layer and, where LibreOffice is there,
+// as LibreOffice shows it.
+
+#include "estimate_fixture.h"
+
+#include "document/properties_lists.h"
+#include "exchange/offer_letter.h"
+#include "platform/office/document_converter.h"
+#include "platform/office/docx_document.h"
+#include "platform/xbase/session.h"
+#include "tests/platform/office/docx_fixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace estimate_fixture;
+namespace dx = docx_fixture;
+
+// The engine's table of tariffs: a line per build-up line with its price-index kind.
+class tariff_calc : public tarnok::no_calc
+{
+public:
+    struct line
+    {
+        int kind;
+        std::string number, description;
+        double quantity, rate;
+    };
+    bool maaktabeltarievenuitbestek(const fs::path& folder, const std::string& name, bool) override
+    {
+        const std::vector<xbase::field_def> fields{{"nummer", xbase::field_type::character, 22},
+                                                   {"omschrijf", xbase::field_type::character, 50},
+                                                   {"hoeveelhd", xbase::field_type::numeric, 14, 3},
+                                                   {"bedrag", xbase::field_type::numeric, 16, 6},
+                                                   {"prijsindex", xbase::field_type::numeric, 3}};
+        xbase::table::create(folder / (name + ".dbf"), fields);
+        xbase::table& t = s->open(folder / (name + ".dbf"), name);
+        for (const line& l : lines) {
+            t.append_blank();
+            t.set("nummer", l.number);
+            t.set("omschrijf", l.description);
+            t.set("hoeveelhd", xbase::value(l.quantity));
+            t.set("bedrag", xbase::value(l.rate));
+            t.set("prijsindex", xbase::value(double(l.kind)));
+        }
+        return true;
+    }
+    xbase::session* s = nullptr;
+    std::vector<line> lines;
+};
+
+const std::vector<std::string> heading{"Post", "Omschrijving", "Eenh", "Hoeveelheid",
+                                       "Bedrag", "Code", "Prijs"};
+const std::vector<std::string> model{"[postnr]",   "[inhoud]",   "[eenh]",   "[hoeveelhd]",
+                                     "[bedrag]", "[Code_hvh]", "[ehprijs]"};
+
+std::string item_table(const std::vector<std::vector<std::string>>& rows)
+{
+    return dx::paragraph({"[bestek.tabel.start]"}) + dx::table(rows) +
+           dx::paragraph({"[bestek.", "tabel.einde]"});
+}
+
+std::string read_text(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class offer_letter : public estimate_window
+{
+public:
+    void SetUp() override
+    {
+        estimate_window::SetUp();
+        templates = temp.parent_path() / "sjablonen";
+        fs::create_directories(templates);
+    }
+
+    // Weg.bst with two items, a heading and a tail item; two properties.
+    void fill(priced_window& w)
+    {
+        opened(w);
+        auto& t = w.s.get(w.alias);
+        add(t, {.indicatief = "01    00", .tekstrtf = "Grondwerk"});
+        add(t, {.indicatief = "01001000", .tekstrtf = "Ontgraven <zand> & klei", .eenheid = "m3",
+                .code_hvh = "V", .hoeveelhd = 12.5, .prijs = 4, .calcbedrag = 50});
+        add(t, {.indicatief = "01001000", .regelnr = 1, .tekstrtf = "Eerste regel"});
+        add(t, {.indicatief = "01001000", .regelnr = 2, .tekstrtf = "alleen]"});
+        add(t, {.indicatief = "01001000", .regelnr = 3, .tekstrtf = "Tweede {regel} [detail]"});
+        add(t, {.indicatief = "01002000", .tekstrtf = "Stelpost", .eenheid = "gld",
+                .hoeveelhd = 2, .prijs = 500, .calcbedrag = 1084.56, .btw = 2});
+        add(t, {.indicatief = "92999000", .tekstrtf = "Uitvoeringskosten", .eenheid = "EUR",
+                .hoeveelhd = 1, .prijs = 100, .calcbedrag = 100});
+        tarnok::write_extra_info(
+            t, {{1, "", "Werk", "Reconstructie\r\nDorpsstraat  ", false},
+                {2, "", "Opdrachtgever van het werk 123", "Gemeente Aa", false}});
+        calc.s = &w.s;
+        calc.lines = {{1, "U01", "Uren", 3, 40},     {1, "U01", "Uren", 5, 40},
+                      {3, "M01", "Zand", 10, 2.5},   {7, "X01", "Overig", 1, 12.34},
+                      {-2, "X02", "Eigen", 2, 1}};
+    }
+
+    tarnok::offer_environment environment(priced_window& w)
+    {
+        tarnok::offer_environment e;
+        e.session = &w.s;
+        e.document = &w.s.get(w.alias);
+        e.s_totaal = 1134.56;
+        e.s_subtot = 100;
+        e.calc = &calc;
+        e.temp_folder = temp;
+        e.warn = [this](const std::string& t) { warnings.push_back(t); };
+        e.status = [this](const std::string& t) { statuses.push_back(t); };
+        e.open = [this](const fs::path& p) { opened_files.push_back(p); };
+        return e;
+    }
+
+    fs::path write(const std::string& name, const std::string& body,
+                   dx::kind k = dx::kind::dotx)
+    {
+        dx::write(templates / name, body, k);
+        return templates / name;
+    }
+
+    // The offer of `template_file` made through the form's steps; its text.
+    std::string offer(const fs::path& template_file, int choice = 1, int tail = 0)
+    {
+        auto w = window();
+        fill(w);
+        tarnok::cusword c(environment(w));
+        c.filloutputtable(choice, tail);
+        if (!c.make_offer(template_file)) return {};
+        saved = c.saved;
+        return office::docx_document::open(c.saved).text();
+    }
+
+    fs::path templates, saved;
+    tariff_calc calc;
+    std::vector<std::string> warnings, statuses;
+    std::vector<fs::path> opened_files;
+};
+
+TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
+{
+    const fs::path t = write(
+        "Offerte weg.dotx",
+        dx::paragraph({"Aanneemsom: [Calc.", "AanneemSOM", "] (", "[calc.aanneemsomtekst]", ")"}) +
+            dx::paragraph({"sub [calc.subtotaal] staart [calc.staart] incl [CALC.aanneemsomincl] "
+                           "hoog [calc.btwhoog] laag [calc.btwlaag]"}) +
+            dx::paragraph({"uren|[calc.arbeid-uren]|[calc.arbeid-kosten]|[calc.type1-aantal]|"
+                           "[calc.materiaal-kosten]|[calc.type-2-bedrag]|[calc.overige-kosten]|"
+                           "[calc.machine-uren]|[calc.diensten-kosten]"}) +
+            dx::paragraph({"Werk: [werk] voor [opdrachtgever van het wer]", "k 123]"}) +
+            dx::paragraph({"[onbekend.veld]"}) + item_table({heading, model}));
+    const std::string text = offer(t);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_NE(text.find("Aanneemsom: 1.234,56 (eenduizend tweehonderdvierendertig euro "
+                        "zesenvijftig cent)\n"),
+              std::string::npos)
+        << text;
+    // Low VAT 6% of 1084,56; high 21% of 50 + 100 (the tail item 929990 counts).
+    EXPECT_NE(text.find("sub 1.134,56 staart 100,00 incl 1.331,13 hoog 31,50 laag 65,07\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("uren|        8,00|      320,00|        8,00|       25,00|        2,00|"
+                        "       14,34|[calc.machine-uren]|[calc.diensten-kosten]\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Werk: ReconstructieDorpsstraat voor Gemeente Aak 123]\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("[onbekend.veld]\n"), std::string::npos);
+    EXPECT_EQ(text.find("bestek.tabel"), std::string::npos) << text;
+    EXPECT_NE(text.find("Post\tOmschrijving\tEenh\tHoeveelheid\tBedrag\tCode\tPrijs\n"
+                        "01    \tGRONDWERK\t\t\t\t\t\n"
+                        "010010\tOntgraven <zand> & klei\tm3\t     12,50\t     50,00\tV\t      4,00\n"
+                        "010020\tStelpost\tEur\t      2,00\t   1084,56\t\t    542,28\n"
+                        "929990\tUitvoeringskosten\tEUR\t      1,00\t    100,00\t\t    100,00\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(saved, temp / "Offerte Offerte weg.docx");
+    EXPECT_EQ(opened_files, std::vector<fs::path>{saved});
+    EXPECT_EQ(statuses.back(), "");
+    // The item text is text in the package, never markup.
+    const std::string xml = *office::docx_document::open(saved).part("word/document.xml");
+    EXPECT_NE(xml.find("Ontgraven &lt;zand&gt; &amp; klei"), std::string::npos);
+
+    // A second offer of the same template gets a name of its own.
+    offer(t);
+    EXPECT_EQ(saved, temp / "Offerte Offerte weg (2).docx");
+
+    if (office::soffice_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    std::string error;
+    const auto shown = office::convert_document(saved, "txt:Text", temp / "txt", &error);
+    ASSERT_TRUE(shown) << error;
+    const std::string lo = read_text(*shown);
+    for (const char* part :
+         {"Aanneemsom: 1.234,56 (eenduizend tweehonderdvierendertig euro zesenvijftig cent)",
+          "sub 1.134,56 staart 100,00 incl 1.331,13 hoog 31,50 laag 65,07",
+          "uren|        8,00|      320,00|        8,00|       25,00|        2,00|       14,34|",
+          "Gemeente Aak 123]", "[onbekend.veld]", "Ontgraven <zand> & klei", "Eur", "542,28"})
+        EXPECT_NE(lo.find(part), std::string::npos) << part << "\n" << lo;
+}
+
+TEST_F(offer_letter, tail_items_can_be_left_out_and_descriptions_come_from_the_item_s_lines)
+{
+    const fs::path t =
+        write("staart.dotx", dx::paragraph({"staart [calc.staart]"}) + item_table({heading, model}));
+    std::string text = offer(t, 1, 1);
+    EXPECT_NE(text.find("staart 100,00\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("929990"), std::string::npos) << text;
+    EXPECT_NE(text.find("010020\tStelpost"), std::string::npos) << text;
+
+    text = offer(t, 2, 0);
+    EXPECT_NE(text.find("010010\tEerste regel\nTweede  regel\tm3\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("929990\t\tEUR"), std::string::npos) << text;
+}
+
+TEST_F(offer_letter, tables_that_cannot_be_filled_give_their_messages)
+{
+    // One row: nothing filled, the markers stay.
+    std::string text = offer(write("een.dotx", item_table({model})));
+    EXPECT_EQ(warnings, std::vector<std::string>{"De doorgeven tabel moet minimaal 2 rijen bevatten."});
+    EXPECT_NE(text.find("[bestek.tabel.start]\n[postnr]\t"), std::string::npos) << text;
+
+    // A column without a bracketed name stays empty; the others are filled.
+    warnings.clear();
+    text = offer(write("naamloos.dotx", item_table({{"Post", "Tekst", "Bedrag"},
+                                                   {"[postnr]", "vrij", "[bedrag]"}})));
+    EXPECT_EQ(warnings, std::vector<std::string>{"In de 2e Kolom heeft u geen [veld] opgegeven"});
+    EXPECT_NE(text.find("Post\tTekst\tBedrag\n01    \tvrij\t\n010010\t\t     50,00\n010020\t\t   1084,56\n"),
+              std::string::npos)
+        << text;
+
+    // No markers: no item table, the rest replaced.
+    warnings.clear();
+    text = offer(write("zonder.dotx", dx::paragraph({"[calc.aanneemsom]"}) + dx::table({model})));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(text, "1.234,56\n[postnr]\t[inhoud]\t[eenh]\t[hoeveelhd]\t[bedrag]\t[Code_hvh]\t[ehprijs]\n");
+
+    warnings.clear();
+    EXPECT_EQ(offer(templates / "weg.dotx"), "");
+    EXPECT_EQ(warnings, std::vector<std::string>{"Bestand " + (templates / "weg.dotx").string() +
+                                                 " is niet gevonden"});
+    warnings.clear();
+    std::ofstream(templates / "kapot.dotx") << "kapot";
+    EXPECT_EQ(offer(templates / "kapot.dotx"), "");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].starts_with("Er is een fout opgetreden bij het opstarten van Word.\n"));
+    EXPECT_TRUE(warnings[0].ends_with("\nDe procedure is afgebroken."));
+    EXPECT_EQ(statuses.back(), "");
+}
+
+TEST_F(offer_letter, a_macro_template_gives_an_offer_without_macros)
+{
+    const std::string text = offer(write("macro.dotm", dx::paragraph({"[calc.subtotaal]"}),
+                                         dx::kind::dotm));
+    EXPECT_EQ(text, "1.134,56\n");
+    const auto parts = office::docx_document::open(saved).part_names();
+    for (const auto& p : parts)
+        EXPECT_EQ(p.find("vba"), std::string::npos) << p;
+    EXPECT_EQ(saved.extension(), ".docx");
+}
+
+TEST_F(offer_letter, an_old_binary_template_needs_libreoffice_writer)
+{
+    if (office::soffice_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    // The .dot made by LibreOffice from a template of the tests.
+    const fs::path source = write("oud.docx", dx::paragraph({"Som [calc.aanneemsom]"}), dx::kind::docx);
+    std::string error;
+    ASSERT_TRUE(office::convert_document(source, "dot", templates, &error)) << error;
+    fs::remove(source);
+    const fs::path dot = templates / "oud.dot";
+    ASSERT_TRUE(fs::exists(dot));
+    EXPECT_NE(offer(dot).find("Som 1.234,56\n"), std::string::npos);
+    EXPECT_EQ(saved, temp / "Offerte oud.docx");
+
+    // Without LibreOffice on the path: the message and no offer.
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", temp.c_str(), 1);
+    warnings.clear();
+    const std::string none = offer(dot);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(none, "");
+    EXPECT_EQ(warnings, std::vector<std::string>{tarnok::offer_dot_message});
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "platform/office/docx_document.h"
+#include "platform/office/document_converter.h"
+#include "tests/platform/office/docx_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using office::docx_document;
+
+class docx : public ::testing::Test
+{
+protected:
+    fs::path path(const std::string& name) const { return fs::path(dir.path().toStdString()) / name; }
+    fs::path write(const std::string& body, docx_fixture::kind k = docx_fixture::kind::dotx)
+    {
+        const fs::path p = path(k == docx_fixture::kind::dotm ? "t.dotm" : "t.dotx");
+        docx_fixture::write(p, body, k);
+        return p;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(docx, a_name_split_over_runs_in_another_case_is_replaced_as_text_in_the_first_run_s_format)
+{
+    const fs::path t = write(docx_fixture::paragraph({"Totaal: [Calc.", "AANNEEM", "som] euro"}, true) +
+                             docx_fixture::paragraph({"[calc.aanneemsom] en [CALC.aanneemsom]"}) +
+                             docx_fixture::paragraph({"[onbekend] blijft"}));
+    docx_document d = docx_document::from_template(t);
+    EXPECT_EQ(d.replace_all("[calc.aanneemsom]", "1.234,56 <w:b/>&"), 3);
+    EXPECT_EQ(d.text(), "Totaal: 1.234,56 <w:b/>& euro\n1.234,56 <w:b/>& en 1.234,56 <w:b/>&\n"
+                        "[onbekend] blijft\n");
+    const std::string xml = *d.part("word/document.xml");
+    EXPECT_NE(xml.find("<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Totaal: 1.234,56 "
+                       "&lt;w:b/&gt;&amp;</w:t>"),
+              std::string::npos)
+        << xml;
+    // A replacement holding what it replaces is not replaced again.
+    EXPECT_EQ(d.replace_all("[onbekend]", "[[onbekend]]"), 1);
+    EXPECT_EQ(d.text().substr(d.text().rfind("[[")), "[[onbekend]] blijft\n");
+}
+
+TEST_F(docx, line_breaks_in_a_replacement_become_breaks_and_a_tab_is_never_spanned)
+{
+    docx_document d = docx_document::from_template(
+        write("<w:p><w:r><w:t>[a</w:t><w:tab/><w:t>]</w:t></w:r></w:p>" +
+              docx_fixture::paragraph({"x [regels] y"})));
+    EXPECT_EQ(d.replace_all("[a]", "nee"), 0);
+    EXPECT_EQ(d.replace_all("[regels]", "een\r\ntwee\rdrie"), 1);
+    EXPECT_EQ(d.text(), "[a\t]\nx een\ntwee\ndrie y\n");
+    EXPECT_NE(d.part("word/document.xml")->find("<w:br/>"), std::string::npos);
+}
+
+TEST_F(docx, the_first_table_between_the_markers_gets_rows_like_its_last)
+{
+    const std::string body =
+        docx_fixture::table({{"ervoor"}}) + docx_fixture::paragraph({"[bestek.tabel.", "start]"}) +
+        docx_fixture::paragraph({"tekst"}) +
+        docx_fixture::table({{"Post", "Omschrijving"}, {"[postnr]", "[inhoud]"}}) +
+        docx_fixture::table({{"tweede"}}) + docx_fixture::paragraph({"[BESTEK.tabel.einde]"});
+    docx_document d = docx_document::from_template(write(body));
+    auto t = d.table_between("[bestek.tabel.start]", "[bestek.tabel.einde]");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->rows(), 2);
+    EXPECT_EQ(t->columns(), 2);
+    EXPECT_EQ(t->cell_text(1, 1), "[inhoud]");
+    t->add_row();
+    EXPECT_EQ(t->rows(), 3);
+    EXPECT_EQ(t->cell_text(2, 0), "");
+    t->set_cell_text(1, 0, "010010");
+    t->set_cell_text(2, 1, "Grond <ontgraven>\r\ntweede regel");
+    t->set_cell_text(7, 7, "buiten de tabel");
+    EXPECT_EQ(d.replace_all("[bestek.tabel.start]", ""), 1);
+    EXPECT_EQ(d.text(), "ervoor\n\ntekst\nPost\tOmschrijving\n010010\t[inhoud]\n"
+                        "\tGrond <ontgraven>\ntweede regel\ntweede\n[BESTEK.tabel.einde]\n");
+    // The added row keeps the model row's cell and run formatting.
+    const std::string xml = *d.part("word/document.xml");
+    EXPECT_NE(xml.find("<w:tcW w:w=\"1500\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:rPr><w:b/></w:rPr>"
+                       "<w:t xml:space=\"preserve\">Grond &lt;ontgraven&gt;"),
+              std::string::npos)
+        << xml;
+
+    docx_document other = docx_document::from_template(write(body));
+    EXPECT_FALSE(other.table_between("[bestek.tabel.start]", "[ontbreekt]"));
+    EXPECT_FALSE(other.table_between("[bestek.tabel.einde]", "[bestek.tabel.start]"));
+}
+
+TEST_F(docx, a_macro_template_becomes_a_document_without_its_macro_parts)
+{
+    docx_document d = docx_document::from_template(
+        write(docx_fixture::paragraph({"Beste [naam]"}), docx_fixture::kind::dotm));
+    const auto names = d.part_names();
+    for (const char* gone : {"word/vbaProject.bin", "word/vbaData.xml", "word/_rels/vbaProject.bin.rels"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), gone), 0) << gone;
+    const std::string types = *d.part("[Content_Types].xml");
+    EXPECT_EQ(types.find("vba"), std::string::npos) << types;
+    EXPECT_NE(types.find("PartName=\"/word/document.xml\" ContentType=\"application/"
+                         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\""),
+              std::string::npos)
+        << types;
+    const std::string rels = *d.part("word/_rels/document.xml.rels");
+    EXPECT_EQ(rels.find("vbaProject"), std::string::npos);
+    EXPECT_NE(rels.find("styles.xml"), std::string::npos);
+
+    d.replace_all("[naam]", "Jansen");
+    const fs::path out = path("offerte.docx");
+    d.save(out);
+    docx_document back = docx_document::open(out);
+    EXPECT_EQ(back.text(), "Beste Jansen\n");
+    EXPECT_EQ(back.part_names().front(), "[Content_Types].xml");
+
+    if (office::soffice_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    std::string error;
+    const auto txt = office::convert_document(out, "txt:Text", path("txt"), &error);
+    ASSERT_TRUE(txt) << error;
+    std::ifstream in(*txt, std::ios::binary);
+    const std::string shown{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(shown.find("Beste Jansen"), std::string::npos) << shown;
+}
+
+TEST_F(docx, what_is_no_word_package_is_refused_in_dutch)
+{
+    const fs::path p = path("leeg.dotx");
+    std::ofstream(p) << "geen zip";
+    try {
+        docx_document::from_template(p);
+        FAIL();
+    } catch (const office::docx_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Het bestand " + p.string() + " is geen leesbaar Word-document.");
+    }
+}
+
+} // namespace
