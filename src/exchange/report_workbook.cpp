@@ -205,8 +205,15 @@ std::string report_workbook(const std::vector<report_cell>& cells,
                 } else if (is_number_text(cell_text)) {
                     o.type = "Number";
                     o.style = c.fontbold ? "number00bold" : "number00";
-                    for (char& ch : o.data)
-                        ch = ch == '.' ? ',' : ch == ',' ? '.' : ch;
+                    // A spreadsheet reads a Number's data as a plain number: the
+                    // thousands points go and the decimal comma becomes a point
+                    // ("1.234,56" is 1234.56).
+                    const std::size_t decimal = o.data.rfind(',');
+                    std::string plain;
+                    for (std::size_t k = 0; k < o.data.size(); ++k)
+                        if (k == decimal) plain += '.';
+                        else if (o.data[k] != '.' && o.data[k] != ',') plain += o.data[k];
+                    o.data = plain;
                 } else {
                     o.style = c.fontbold ? "textbold" : c.fontunderline ? "textunder" : "text";
                 }

@@ -4,6 +4,7 @@
 
 #include "exchange/report_workbook.h"
 
+#include "platform/office/spreadsheet_app.h"
 #include "platform/xml/document.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +73,9 @@ int ten_per_character(std::string_view s)
 }
 
 // Two sheets over three pages: headings of later pages left out, texts of one column and
-// row joined, numbers with a comma as numbers, fonts as styles, a gap kept, column 100 and
-// higher left out, markup characters and "ë" in names and texts.
+// row joined, numbers with a comma as plain numbers (no thousands points), fonts as
+// styles, a gap kept, column 100 and higher left out, markup characters and "ë" in names
+// and texts.
 TEST(report_workbook, cells_of_two_sheets_over_three_pages)
 {
     // 301 twips below the row before it: a gap.
@@ -116,13 +118,13 @@ TEST(report_workbook, cells_of_two_sheets_over_three_pages)
                   "col 1=70",
                   "col 2=200",
                   "col 3=60",
-                  "col 4=90",
+                  "col 4=80",
                   "col 5=70",
                   "1 heading String Postnr | 2 headingc String OMSCHRIJVING",
                   "1 text String 100010 | 2 text String Ontgraven en afvoeren van grond | 3 "
                   "number00 Number 12.50 | 4 text String 1.234 | 5 text String 12,5 m",
                   "-",
-                  "4 number00bold Number 1,250.00 | 5 textunder String Totaal",
+                  "4 number00bold Number 1250.00 | 5 textunder String Totaal",
                   "1 text String 100020 | 2 text String x < y & z",
                   "3 number00 Number -12.5",
               }));
@@ -198,6 +200,72 @@ TEST_F(report_file, a_file_that_cannot_be_made_is_said)
     EXPECT_EQ(told_[0].rfind("Het bestand " + e.temp_folder.string() + "/", 0), 0u) << told_[0];
     EXPECT_TRUE(told_[0].ends_with(".xml kan niet worden aangemaakt.")) << told_[0];
     EXPECT_TRUE(opened_.empty());
+}
+
+// The workbook as a spreadsheet program reads it: LibreOffice Calc opens the written file
+// and answers its sheets and cells. Skipped where LibreOffice is not installed.
+TEST(report_workbook_in_calc, two_sheets_over_three_pages_read_as_their_cells)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    office::calc_options options = office::installed_calc({}, root);
+    options.script = SPREADSHEET_SCRIPT;
+    office::calc_spreadsheet_app app(options);
+    if (!app.installed()) GTEST_SKIP() << "no LibreOffice Calc";
+
+    const std::string odd = "A<&\"ë";
+    const std::vector<report_cell> cells = {
+        at("Bestek", 1, 500, 1, "Postnr", "kopregels"),
+        at("Bestek", 1, 700, 1, "100010"),
+        at("Bestek", 1, 700, 2, "Ontgraven"),
+        at("Bestek", 1, 700, 2, "en afvoeren"),
+        at("Bestek", 1, 700, 3, "12,50"),
+        at("Bestek", 1, 1001, 3, "1.250,00"),
+        at("Bestek", 2, 800, 1, "100020"),
+        at("Bestek", 2, 800, 2, "x < y & z"),
+        at(odd, 3, 700, 1, odd),
+        at(odd, 3, 700, 2, "ë & \"aanhalingstekens\""),
+    };
+    const fs::path file = root / "rapport.xml";
+    std::ofstream(file, std::ios::binary)
+        << tarnok::report_workbook(cells, [](std::string_view s) { return int(s.size()) * 7; });
+
+    office::spreadsheet_batch read(file, true);
+    const auto sheets = read.sheets();
+    std::vector<std::pair<std::size_t, std::string>> texts;
+    std::vector<std::pair<std::size_t, double>> numbers;
+    read.select_sheet("Bestek");
+    texts.push_back({read.value("A1"), "Postnr"});
+    texts.push_back({read.value("A2"), "100010"});
+    texts.push_back({read.value("B2"), "Ontgraven en afvoeren"});
+    numbers.push_back({read.value("C2"), 12.5});
+    const auto gap = read.value("A3");
+    numbers.push_back({read.value("C4"), 1250});
+    texts.push_back({read.value("A5"), "100020"});
+    texts.push_back({read.value("B5"), "x < y & z"});
+    read.select_sheet(odd);
+    texts.push_back({read.value("A1"), odd});
+    texts.push_back({read.value("B1"), "ë & \"aanhalingstekens\""});
+    const office::batch_answer answer = app.run(read);
+    ASSERT_TRUE(answer.ok()) << answer.error;
+    ASSERT_EQ(answer.steps.size(), read.size());
+    for (const auto& s : answer.steps)
+        EXPECT_TRUE(s.ok()) << s.error;
+    const auto& shown = answer.steps[sheets].sheets;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].name, odd);
+    EXPECT_EQ(shown[1].name, "Bestek");
+    for (const auto& [step, want] : texts) {
+        const std::string* got = std::get_if<std::string>(&answer.steps[step].value);
+        EXPECT_TRUE(got && *got == want) << want;
+    }
+    for (const auto& [step, want] : numbers) {
+        const double* got = std::get_if<double>(&answer.steps[step].value);
+        EXPECT_TRUE(got && *got == want) << want << " " << (got ? *got : -1);
+    }
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(answer.steps[gap].value))
+        << "the gap row stays empty";
 }
 
 } // namespace

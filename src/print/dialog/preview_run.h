@@ -99,8 +99,9 @@ public:
     void zoom(const std::string& tczoom);
     void afdrukken();
     void pdf();
-    // The "Excel" button: there when the environment opens workbooks.
-    bool excel_output() const { return bool(env_.report2excelxml); }
+    // The "Excel" button: there when the environment opens workbooks and the builder left
+    // `exceluitvoer` set.
+    bool excel_output() const { return env_.report2excelxml && job_.exceluitvoer; }
     void excel();
     // `afdrukkentermijn`: the statement fixed, its pages marked as a copy or a concept or
     // the mark's place cleared, then printed (0), saved as PDF (1, to `file` or the file
@@ -114,7 +115,7 @@ public:
 
     print_job& job() { return job_; }
     const std::string& title() const { return title_; }
-    bool termijndefinitief = false, exceluitvoer = true;
+    bool termijndefinitief = false;
     // The answer of the last fixing (1 fixed, 0 a copy, -1 a concept); none before.
     std::optional<int> fixed_answer;
 

@@ -94,6 +94,9 @@ public:
     line_printers* regelprinters = &no_line_printers;
     // The program-wide switch of completion reporting.
     bool gereedmelden = false;
+    // The preview window's `exceluitvoer`: the builder of a report that offers no
+    // spreadsheet output clears it, and the preview's "Excel" stays hidden.
+    bool exceluitvoer = true;
     // The printed texts of trans.dbf: (key, language) to the entry; nothing when the table
     // or the key is missing, an empty text when the language's column is empty.
     std::function<std::optional<std::string>(const std::string&, int)> vertaal;

@@ -1,5 +1,15 @@
 #include "program/parts/print_dialog.h"
 
+#include "exchange/report_workbook.h"
+#include "platform/text/cp1252.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QUrl>
+
 #include "app/dialogs/frmcommondialog.h"
 #include "app/dialogs/frmnieuweinstelling.h"
 #include "app/procedures/file_queries.h"
@@ -312,8 +322,25 @@ viewpro_env preview_env(application& app, frmbestek* w)
     env.zetmessage = [](const std::string& text) { zetmessage(text); };
     env.statusbarzeticon = [](int icon) { statusbarzeticon(icon); };
     env.ask_pdf_file = [&app] { return frmcommondialog(app, 12); };
-    // The preview's "Excel" stays hidden: the builders of reports without a spreadsheet
-    // output do not clear `exceluitvoer` yet, so it would show on every report.
+    // Reports opened as workbooks; the builders of reports without one hide "Excel".
+    env.report2excelxml = [](const report_cells& cells) {
+        report_workbook_env e;
+        e.temp_folder = files::temp_folder();
+        const QFontMetrics metrics(QApplication::font());
+        e.text_width = [metrics](std::string_view utf8) {
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        };
+        // The workbook text is in code page 1252; the clipboard takes Unicode.
+        e.clipboard = [](const std::string& text) {
+            QGuiApplication::clipboard()->setText(QString::fromStdString(text::from_cp1252(text)));
+        };
+        e.open_spreadsheet = [](const std::filesystem::path& file) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+        };
+        e.tell = [](const std::string& text) { xakkoord(text, "Excel", 48); };
+        report2excelxml(cells, e);
+    };
     if (w) {
         QPointer<frmbestek> window(w);
         env.verzenden = [window](const std::string& action, const std::string& file,

@@ -47,10 +47,8 @@ struct admi_report_run
     bool s_admin = false;
     // The work administration (the site hut's work-report table) is on.
     bool admi_nacalc3 = false;
-    // The program-wide switch of the spreadsheet grid (the tender prices' `excel`); the
-    // preview's spreadsheet button.
+    // The program-wide switch of the spreadsheet grid (the tender prices' `excel`).
     bool flexcell = false;
-    bool exceluitvoer = true;
     // Where the index rebuild after the report finds index.dbf.
     index_folders folders;
 };

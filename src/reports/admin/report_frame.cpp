@@ -175,7 +175,7 @@ void maakrapportadmi(admi_report_run& run, std::span<const admi_dispatch_row> ta
 
     const std::string code = o.afdruk;
     if (const admi_builder builder = admi_builder_for(code, table)) builder(run);
-    if (begins(code, "risicobasis")) run.exceluitvoer = false;
+    if (begins(code, "risicobasis")) job.exceluitvoer = false;
 
     const int pages = run.lntotalpages == -1 ? s.pagecount() : run.lntotalpages;
     s.enddoc();

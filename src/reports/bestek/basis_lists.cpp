@@ -187,7 +187,7 @@ void basis_keuringsplanopzichter(print_job& job)
     inspection_list(job, true).run();
 }
 
-void maakrapportbasis(print_job& job, bestek_window_state& window, xbase::session* master)
+void maakrapportbasis(print_job& job, xbase::session* master)
 {
     settings& o = job.options;
     vsview& s = job.printcontrol;
@@ -223,7 +223,7 @@ void maakrapportbasis(print_job& job, bestek_window_state& window, xbase::sessio
     s.duplex(1);
     progress(1, 1);
     zetmessage();
-    window.exceluitvoer = false;
+    job.exceluitvoer = false;
     o.preview = true;
 }
 

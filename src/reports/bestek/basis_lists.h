@@ -15,10 +15,9 @@ namespace tarnok {
 
 class print_job;
 
-// Sets the job's `preview`; the window's state leaves no spreadsheet output. The element
-// list reads `tari` and `pm` of `master`.
-void maakrapportbasis(print_job& job, bestek_window_state& window,
-                      xbase::session* master = nullptr);
+// Sets the job's `preview` and clears its `exceluitvoer` (no spreadsheet output). The
+// element list reads `tari` and `pm` of `master`.
+void maakrapportbasis(print_job& job, xbase::session* master = nullptr);
 
 // The lists on the started landscape document; their tables are read from the data folder.
 void basis_keuringsplandirectie(print_job& job);

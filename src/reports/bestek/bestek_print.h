@@ -21,11 +21,10 @@ struct page_totals
 };
 
 // What a report leaves for the preview window: the contents pages, moved to the front by
-// the driver, and whether the spreadsheet output is offered.
+// the driver. Whether the spreadsheet output is offered is the job's `exceluitvoer`.
 struct bestek_window_state
 {
     int inhoudeerste = 0, inhoudlaatste = 0;
-    bool exceluitvoer = true;
 };
 
 // Draws the report of `afdruk` of the job's options and numbers its pages; a code other

@@ -63,7 +63,7 @@ void per_business_unit(print_job& job, page_totals& totals, bestek_window_state&
             unit[6] = printed ? text::padl(std::to_string(totals.lntotaal3), 10) : std::string();
         }
     bstk_bestek(job, totals, window, printed, "vrijna");
-    window.exceluitvoer = false;
+    job.exceluitvoer = false;
 }
 
 // The caption of a page of the estimate per business unit: the first unit whose last page

@@ -22,7 +22,7 @@ void plan_report_builders::build(int action, print_job& job, const std::string& 
     }
     if (action == 7) {
         window = bestek_window_state{};
-        maakrapportbasis(job, window, master_session ? master_session() : nullptr);
+        maakrapportbasis(job, master_session ? master_session() : nullptr);
         return;
     }
     if (action == 8) {

@@ -226,7 +226,7 @@ private:
         s_.enddoc();
         s_.fontsize(9);
         if (copied) number_sections();
-        window_.exceluitvoer = false;
+        job_.exceluitvoer = false;
         end_plan_print(job_);
     }
 

@@ -123,10 +123,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     const QRect rect = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0));
     const QImage shown = x_screen::settled();
     keep(shown, "preview");
-    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
-                                                rect.left(), rect.left() + 700, 6);
-    ASSERT_GE(buttons.size(), 8u);
-    x_screen::click(buttons.back().first + 4, rect.top() + 15); // "PDF"
+    ASSERT_TRUE(click_preview_button(shown, rect, "PDF"));
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand", 10000));
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "termijn.pdf");
     if (c.asks) {

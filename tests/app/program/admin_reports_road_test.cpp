@@ -226,14 +226,10 @@ protected:
         const QRect at = x_screen::geometry_of(preview);
         const QImage shown = x_screen::settled();
         keep(shown, "preview");
-        // Its last button is "PDF".
-        const auto buttons =
-            ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
-        if (buttons.size() < 8) {
-            ADD_FAILURE() << "the preview's buttons are not found";
+        if (!click_preview_button(shown, at, "PDF")) {
+            ADD_FAILURE() << "the preview's \"PDF\" is not found";
             return {};
         }
-        x_screen::click(buttons.back().first + 4, at.top() + 15);
         EXPECT_TRUE(p_.window_shown("Afdruk opslaan als pdf-bestand"));
         x_screen::settled(); // the file dialog drawn and ready for typing
         p_.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "kostenverdeling.pdf");

@@ -162,10 +162,7 @@ protected:
     // "PDF" of the preview shown in `shot` at `rect`, and the file dialog answered with `file`.
     void pdf_from_preview(const QImage& shot, const QRect& rect, const fs::path& file)
     {
-        const auto buttons = screen_judge::ink_runs(shot, rect.top() + 4, rect.top() + 26,
-                                                    rect.left(), rect.left() + 700, 6);
-        ASSERT_GE(buttons.size(), 8u);
-        x_screen::click(buttons.back().first + 4, rect.top() + 15);
+        ASSERT_TRUE(click_preview_button(shot, rect, "PDF"));
         ASSERT_TRUE(program_->window_shown("Afdruk opslaan als pdf-bestand", 10000));
         program_->answer_file_dialog("Afdruk opslaan als pdf-bestand", file);
     }
@@ -880,11 +877,7 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
-    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
-                                                rect.left(), rect.left() + 700, 6);
-    ASSERT_GE(buttons.size(), 8u);
-    // "Afdrukken" is the last captioned button, just before "PDF".
-    x_screen::click(buttons[buttons.size() - 2].first + 4, rect.top() + 15);
+    ASSERT_TRUE(click_preview_button(shown, rect, "Afdrukken"));
     ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 10000))
         << "the printer is asked first";
     keep(x_screen::settled(), "printer-dialog");
@@ -929,10 +922,7 @@ TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
     keep(shown, "prognosis-preview");
-    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
-                                                rect.left(), rect.left() + 700, 6);
-    ASSERT_GE(buttons.size(), 8u);
-    x_screen::click(buttons[buttons.size() - 2].first + 4, rect.top() + 15); // "Afdrukken"
+    ASSERT_TRUE(click_preview_button(shown, rect, "Afdrukken"));
     ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 10000));
     x_keyboard::focus(printer_dialog());
     x_screen::press({"Return"}); // printed to the dialog's file
@@ -955,17 +945,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     visi_test::statement_clipboard service("ge|heim", "OK, geplaatst\n" + address);
     EXPECT_EQ(program_->end(), 0);
     // The desktop's opener on the program's path records what it is asked to open.
-    const fs::path bin = root_ / "bin", opened = root_ / "opened.txt";
-    fs::create_directories(bin);
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$@\" >> '" << opened.string() << "'\n";
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    const QByteArray path = qgetenv("PATH");
-    struct path_back
-    {
-        QByteArray value;
-        ~path_back() { qputenv("PATH", value); }
-    } keep_path{path};
-    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+    const recording_opener opener(root_);
     // VISI on, the service's address, and a settings folder of the test's own: the name
     // that worked is kept there, not in the program folder's table.
     const fs::path ini = root_ / "run" / "tarnok.ini", settings = root_ / "run" / "settings";
@@ -994,10 +974,9 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     const QRect rect = x_screen::geometry_of(preview);
     const QImage shown = x_screen::settled();
     keep(shown, "visi-preview");
-    const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
-                                                rect.left(), rect.left() + 700, 6);
-    ASSERT_GE(buttons.size(), 9u) << "\"Visi\" follows \"PDF\"";
-    const QPoint visi(buttons.back().first + 4, rect.top() + 15);
+    const std::optional<QPoint> visi_button = toolbar_button(shown, rect, "kelm_visi.bmp");
+    ASSERT_TRUE(visi_button) << "\"Visi\" is shown";
+    const QPoint visi = *visi_button;
 
     // One upload: "Visi", the log-in answered with `name` (typed when asked) and `password`.
     auto upload = [&](const char* name, const char* password) {
@@ -1030,13 +1009,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     upload("", "ge|heim"); // the name that worked is proposed
     ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 2; }, 15000))
         << service.log().substr(0, 400);
-    EXPECT_TRUE(x_keyboard::wait_until(
-        [&] {
-            std::ifstream in(opened);
-            std::string line;
-            return std::getline(in, line) && line == address;
-        },
-        10000))
+    EXPECT_TRUE(x_keyboard::wait_until([&] { return opener.first() == address; }, 10000))
         << "the answered address is opened by the desktop";
     EXPECT_FALSE(program_->window_shown("Termijnstaat", 1000)) << "an address shows no box";
 

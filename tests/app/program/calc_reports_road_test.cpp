@@ -75,13 +75,10 @@ protected:
         v.page = preview_page(v.shot, page_area);
         return v;
     }
-    // The preview's last button, "PDF", saved as `name`: the file; empty when none came.
+    // The preview's "PDF", saved as `name`: the file; empty when none came.
     fs::path saved(real_program& p, const shown_preview& v, const std::string& name)
     {
-        const auto buttons =
-            ink_runs(v.shot, v.at.top() + 4, v.at.top() + 26, v.at.left(), v.at.left() + 700, 6);
-        if (buttons.size() < 8u) return {};
-        x_screen::click(buttons.back().first + 4, v.at.top() + 15);
+        if (!click_preview_button(v.shot, v.at, "PDF")) return {};
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / name);
         const fs::path pdf = written_file(work_, name, 10000);
@@ -119,7 +116,7 @@ TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landsc
     EXPECT_GT(check.page.height(), check.page.width()) << "a portrait page";
     EXPECT_GT(check.page.height(), 100) << "a page is shown";
 
-    // Its last button, "PDF", writes what the preview shows.
+    // Its "PDF" writes what the preview shows.
     const fs::path pdf = saved(p, check, "controle.pdf");
     ASSERT_FALSE(pdf.empty());
     const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());

@@ -229,16 +229,13 @@ protected:
         EXPECT_EQ(p.end(), 0);
     }
 
-    // The preview's last button, "PDF", writes what it shows to `name` in the work folder;
+    // The preview's "PDF" writes what it shows to `name` in the work folder;
     // the text of the file, empty when none came.
     std::string pdf_of_preview(unsigned long preview, const std::string& name)
     {
         const QRect at = x_screen::geometry_of(preview);
         const QImage shown = x_screen::settled();
-        const auto buttons =
-            ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
-        if (buttons.size() < 8) return {};
-        x_screen::click(buttons.back().first + 4, at.top() + 15);
+        if (!click_preview_button(shown, at, "PDF")) return {};
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work / name);
         const fs::path pdf = written_file(work, name, 10000);
@@ -435,6 +432,8 @@ TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_p
     x_keyboard::focus(main);
     const unsigned long preview = plan_preview("vg_dialog", "vg_preview");
     ASSERT_NE(preview, 0u) << "the print dialog showed no preview";
+    EXPECT_FALSE(toolbar_button(x_screen::settled(), x_screen::geometry_of(preview), "kelm_excel.bmp"))
+        << "the plan offers no spreadsheet output";
     const std::string printed = pdf_of_preview(preview, "vgplan.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
     // The sample document carries no plan parts: the first section's page of the design

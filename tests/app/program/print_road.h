@@ -9,12 +9,17 @@
 #include "../sample_data_lock.h"
 #include "saved_document.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +29,55 @@ inline bool gone(qint64 pid, const QString& title)
 }
 
 using screen_judge::ink_runs;
+
+// The middle of the toolbar button in the top bar of the window at `at` whose picture is
+// the program's drawing `icon` ("pdf.bmp", "kelm_fileprint.bmp", "kelm_excel.bmp",
+// "kelm_visi.bmp"), found by its pixels wherever the shown buttons put it; none when it is
+// not shown.
+inline std::optional<QPoint> toolbar_button(const QImage& shot, const QRect& at,
+                                            const std::string& icon)
+{
+    const QImage picture =
+        QImage(QString::fromStdString(std::string(ICON_DRAWINGS "/") + icon + ".xpm"))
+            .convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull()) return std::nullopt;
+    const QImage bar = shot.convertToFormat(QImage::Format_RGB32);
+    auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 &&
+               std::abs(qBlue(a) - qBlue(b)) < 40;
+    };
+    const int w = picture.width(), h = picture.height();
+    const int bottom = std::min(at.top() + 34, bar.height()) - h;
+    const int right = std::min(at.right(), bar.width() - 1) - w;
+    for (int y = std::max(at.top(), 0); y <= bottom; ++y)
+        for (int x = std::max(at.left(), 0); x <= right; ++x) {
+            bool same = true;
+            for (int j = 0; j < h && same; ++j)
+                for (int i = 0; i < w && same; ++i) {
+                    const QRgb p = picture.pixel(i, j);
+                    if (qAlpha(p) < 128) continue;
+                    same = near(p, bar.pixel(x + i, y + j));
+                }
+            if (same) return QPoint(x + w / 2, y + h / 2);
+        }
+    return std::nullopt;
+}
+
+// The preview's "PDF", "Afdrukken", "Excel" or "Visi" clicked, found by its picture; false
+// when the preview in `shot` at `at` does not show it.
+inline bool click_preview_button(const QImage& shot, const QRect& at, const std::string& caption)
+{
+    const char* icon = caption == "PDF"         ? "pdf.bmp"
+                       : caption == "Afdrukken" ? "kelm_fileprint.bmp"
+                       : caption == "Excel"     ? "kelm_excel.bmp"
+                       : caption == "Visi"      ? "kelm_visi.bmp"
+                                                : nullptr;
+    if (!icon) return false;
+    const std::optional<QPoint> button = toolbar_button(shot, at, icon);
+    if (!button) return false;
+    x_screen::click(button->x(), button->y());
+    return true;
+}
 
 // "Bestand" › "Afdrukvoorbeeld" › the n-th entry from the first (from 0); a negative n
 // counts up from the first, wrapping to the last (-1 the last).
@@ -56,6 +110,38 @@ inline QRect preview_page(const QImage& img, const QRect& area)
         ++bottom;
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+// The desktop's opener on the program's path while this lives: a recording "xdg-open" in
+// `folder`/bin writing each request as a line of `folder`/opened.txt.
+class recording_opener
+{
+public:
+    explicit recording_opener(const std::filesystem::path& folder)
+        : opened_(folder / "opened.txt"), path_(qgetenv("PATH"))
+    {
+        const std::filesystem::path bin = folder / "bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "xdg-open")
+            << "#!/bin/sh\necho \"$@\" >> '" << opened_.string() << "'\n";
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path_);
+    }
+    recording_opener(const recording_opener&) = delete;
+    recording_opener& operator=(const recording_opener&) = delete;
+    ~recording_opener() { qputenv("PATH", path_); }
+    // The first request; empty until one came.
+    std::string first() const
+    {
+        std::ifstream in(opened_);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+
+private:
+    std::filesystem::path opened_;
+    QByteArray path_;
+};
 
 // The sample document copied into a work folder of its own, under the sample data lock.
 class sample_document_road : public ::testing::Test

@@ -3,8 +3,8 @@
 // "Bestek..." opens "Afdrukinstellingen" with the report named in the status bar;
 // "Afdrukken" opens the preview over the whole screen, Esc closes it and the dialog, its
 // "Afdrukinstellingen" brings the dialog back, its "PDF" writes the bestek's
-// numbered pages; a document with an item number twice shows the box "Controle" and no
-// dialog.
+// numbered pages, its "Excel" the recorded texts as a workbook handed to the desktop; a
+// document with an item number twice shows the box "Controle" and no dialog.
 
 #include "print_road.h"
 #include "real_program.h"
@@ -190,7 +190,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     EXPECT_EQ(page_shown(), last_page) << "past the end it stays on the last page";
     press_arrow(2);
     EXPECT_EQ(page_shown(), first_page) << "first";
-    x_screen::click(all.back().first + 4, again.top() + 15); // the last button, "PDF"
+    ASSERT_TRUE(click_preview_button(third, again, "PDF"));
     const fs::path asked = work_ / "bestek.pdf";
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
@@ -261,10 +261,7 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     const QRect page = preview_page(
         shown, QRect(0, at.top() + 45, shown.width(), shown.height() - at.top() - 60));
     EXPECT_GT(page.width(), 200) << "a page is shown";
-    const auto all =
-        ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
-    ASSERT_GE(all.size(), 8u);
-    x_screen::click(all.back().first + 4, at.top() + 15); // "PDF"
+    ASSERT_TRUE(click_preview_button(shown, at, "PDF"));
     const fs::path asked = work_ / "calculatie.pdf";
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
@@ -284,6 +281,56 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 3000);
     EXPECT_NE(words.find("Bladnr. 2"), std::string::npos) << words;
     EXPECT_NE(words.find("TOTAAL"), std::string::npos) << "the tender sum block";
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
+    EXPECT_EQ(p.end(), 0);
+}
+
+// The bestek's report keeps its spreadsheet output: the preview shows "Excel", which writes
+// the recorded texts as an XML spreadsheet in the temp folder and hands it to the desktop's
+// opener (a recording "xdg-open" on the program's path).
+TEST_F(print_road, the_bestek_preview_offers_excel_and_opens_its_texts_as_a_workbook)
+{
+    const recording_opener opener(root_);
+
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    QThread::msleep(3000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    ASSERT_NE(main, 0u);
+    x_keyboard::focus(main);
+    preview_menu();
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    x_screen::press({"Return"});
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
+    const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    const QImage shown = x_screen::settled();
+    keep(shown, "excel-preview");
+    EXPECT_TRUE(toolbar_button(shown, at, "pdf.bmp")) << "\"PDF\" is there as well";
+    ASSERT_TRUE(click_preview_button(shown, at, "Excel")) << "\"Excel\" is shown";
+
+    std::string asked;
+    ASSERT_TRUE(eventually([&] { return !(asked = opener.first()).empty(); }, 10000))
+        << "the desktop's opener is asked";
+    if (asked.rfind("file://", 0) == 0) asked.erase(0, 7);
+    const fs::path workbook = asked;
+    EXPECT_EQ(workbook.extension(), ".xml");
+    EXPECT_EQ(fs::weakly_canonical(workbook.parent_path()), fs::weakly_canonical(p.temp_folder()));
+    std::string text;
+    {
+        std::ifstream in(workbook, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(text.find("<?mso-application progid=\"Excel.Sheet\"?>"), std::string::npos)
+        << text.substr(0, 400);
+    EXPECT_NE(text.find("<Worksheet ss:Name=\"posten\""), std::string::npos) << text.substr(0, 2000);
+    EXPECT_NE(text.find("<Data ss:Type=\"String\">"), std::string::npos) << "texts recorded";
+    EXPECT_EQ(pdf_tools::run("xmllint --noout " + pdf_tools::quoted(workbook.string()) +
+                             " 2>&1 && echo well-formed"),
+              "well-formed\n");
+
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));

@@ -162,10 +162,7 @@ protected:
         EXPECT_GT(page.height(), 200) << name << ": a page is shown";
         EXPECT_GT(ink_in(shown, page.adjusted(2, 2, -2, -2)), 30) << name << ": text drawn on it";
 
-        const auto buttons =
-            ink_runs(shown, at.top() + 4, at.top() + 26, at.left(), at.left() + 700, 6);
-        if (buttons.size() < 8u) return "no toolbar";
-        x_screen::click(buttons.back().first + 4, at.top() + 15);
+        if (!click_preview_button(shown, at, "PDF")) return "no \"PDF\"";
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return "no save dialog";
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / (std::string(name) + ".pdf"));
         fs::path pdf;

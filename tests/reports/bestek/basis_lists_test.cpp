@@ -54,7 +54,7 @@ TEST_F(basis_lists, the_empty_list_of_the_plan_screen_is_numbered_and_previewed)
     options.preview = false;
     run(7, "basisvgplan");
     EXPECT_TRUE(options.preview);
-    EXPECT_FALSE(builders.window.exceluitvoer);
+    EXPECT_FALSE(job_->exceluitvoer) << "no \"Excel\"";
     ASSERT_EQ(pages(), 1);
     EXPECT_EQ(text(), "Bladnr. 1 van 1 | ");
 }

@@ -209,7 +209,15 @@ void viewpro::reject()
 void viewpro::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) zetpaginanummer();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        zetpaginanummer();
+        show_excel();
+    }
+}
+
+void viewpro::show_excel()
+{
+    if (buttonexcel) buttonexcel->set_visible(run_->excel_output());
 }
 
 bool viewpro::open(kelm& menus, const viewpro_env& env, settings& options, int action,
@@ -225,6 +233,7 @@ bool viewpro::open(kelm& menus, const viewpro_env& env, settings& options, int a
     QWidget* main = QApplication::activeWindow();
     viewpro window(menus, copy, options, cells, rawtemp, printer, main);
     const bool preview = window.run().start(action, title, memo);
+    window.show_excel();
     if (window.buttonvisi) window.buttonvisi->set_visible(window.run().visi_offered());
     if (preview) {
         window.zetpaginanummer();
@@ -240,6 +249,7 @@ void viewpro::maakrapportbasis(settings& options)
     own = options;
     closing_ = false;
     const bool preview = run_->start(7, {});
+    show_excel();
     options = own;
     if (!preview) return;
     zetpaginanummer();

@@ -66,6 +66,8 @@ protected:
 private:
     void initcbm(kelm& menus, bool pdf_button);
     void place();
+    // "Excel" shown as `exceluitvoer` and the environment say.
+    void show_excel();
 
     std::unique_ptr<viewpro_run> run_;
     std::function<void(const std::string&)> status_;

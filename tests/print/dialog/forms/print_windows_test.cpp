@@ -250,12 +250,29 @@ TEST_F(print_windows, the_toolbar_pages_and_zooms)
     EXPECT_FALSE(o.tooninstellingen);
 }
 
-// "Excel" shows only where reports open as workbooks, and hands over the job's recorded
-// cells.
+// A report that offers no spreadsheet output: its builder clears `exceluitvoer`.
+struct no_workbook_builder : page_builder
+{
+    void build(int action, print_job& job, const std::string& memo,
+               const std::string& title) override
+    {
+        page_builder::build(action, job, memo, title);
+        job.exceluitvoer = false;
+    }
+};
+
+// "Excel" shows only where reports open as workbooks and the builder left `exceluitvoer`,
+// and hands over the job's recorded cells; shown again when the window is activated.
 TEST_F(print_windows, excel_hands_the_recorded_cells_over)
 {
-    for (const bool workbooks : {false, true}) {
-        SCOPED_TRACE(workbooks);
+    no_workbook_builder no_workbook;
+    const struct
+    {
+        bool workbooks, builder_keeps;
+    } cases[] = {{false, true}, {true, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.workbooks << c.builder_keeps);
+        const bool shown = c.workbooks && c.builder_keeps;
         settings o;
         o.preview = true;
         report_cells cells;
@@ -263,18 +280,25 @@ TEST_F(print_windows, excel_hands_the_recorded_cells_over)
         print_rows rows;
         std::vector<const report_cell*> handed;
         viewpro_env e = preview_env();
-        if (workbooks)
-            e.report2excelxml = [&](const report_cells& c) {
-                for (const report_cell& r : c.rows)
-                    handed.push_back(&r);
+        if (!c.builder_keeps) e.builders = &no_workbook;
+        if (c.workbooks)
+            e.report2excelxml = [&](const report_cells& r) {
+                for (const report_cell& cell : r.rows)
+                    handed.push_back(&cell);
             };
         when_shown<viewpro>([&](viewpro& v) {
-            EXPECT_EQ(v.buttonexcel->visible(), workbooks);
-            v.run_command("excel");
+            EXPECT_EQ(v.buttonexcel->visible(), shown);
+            // Back from another window: activation shows it as `exceluitvoer` says.
+            v.buttonexcel->set_visible(!shown);
+            QEvent activated(QEvent::ActivationChange);
+            QApplication::sendEvent(&v, &activated);
+            EXPECT_TRUE(v.isActiveWindow());
+            EXPECT_EQ(v.buttonexcel->visible(), shown) << "after activation";
+            if (shown) v.run_command("excel");
             v.run_command("sluiten");
         });
         EXPECT_TRUE(viewpro::open(menus, e, o, 1, "Bestek", cells, rows, printer));
-        if (workbooks) {
+        if (shown) {
             ASSERT_FALSE(handed.empty());
             EXPECT_EQ(handed.front()->value, "tekst");
         } else {
