@@ -1,5 +1,7 @@
 #include "platform/office/spreadsheet_app.h"
 
+#include "platform/office/document_converter.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QJsonArray>
@@ -255,13 +257,7 @@ std::string r1c1_to_a1(std::string_view f, int row, int column)
 calc_options installed_calc(const fs::path& program_folder, const fs::path& temp_folder)
 {
     calc_options o;
-    for (const char* name : {"soffice", "libreoffice"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!found.isEmpty()) {
-            o.soffice = found.toStdString();
-            break;
-        }
-    }
+    o.soffice = soffice_program();
     // Debian's own Python carries the UNO bridge (python3-uno); one earlier on the path
     // may not.
     std::error_code ec;
