@@ -85,8 +85,7 @@ TEST_F(bestek_cells, a_bestek_records_each_text_on_its_part_s_sheet_where_it_pri
         EXPECT_EQ(c->tab_name, w.sheet) << w.value;
         EXPECT_EQ(c->xkolom, w.column) << w.value;
         EXPECT_EQ(c->type, "row") << w.value;
-        EXPECT_EQ(c->page, page_of(w.word))
-            << w.value << ": the page the PDF shows it on";
+        EXPECT_EQ(c->page, page_of(w.word)) << w.value << ": the page the PDF shows it on";
     }
     // One item is one line of the sheet: number, text, unit and quantity.
     EXPECT_EQ(line_of(*cell("010010")),

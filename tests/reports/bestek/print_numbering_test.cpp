@@ -71,20 +71,10 @@ TEST_F(print_numbering, twelve_two_and_three_pages_each_numbered_by_their_own_ru
         std::vector<std::string> expected;
     };
     const std::vector<numbering_case> cases = {
-        {"from page 3, with the count",
-         3,
-         1,
-         1,
-         1,
-         1,
+        {"from page 3, with the count", 3, 1, 1, 1, 1,
          join({run(3, 14, "14"), run(1, 2, "2"), run(1, 3, "3")})},
         {"the number alone", 3, 0, 1, 1, 1, join({run(3, 14, ""), run(1, 2, ""), run(1, 3, "")})},
-        {"typed last pages; the schedule keeps its own count",
-         1,
-         1,
-         2,
-         40,
-         6,
+        {"typed last pages; the schedule keeps its own count", 1, 1, 2, 40, 6,
          join({run(1, 12, "40"), run(1, 2, "6"), run(1, 3, "3")})},
     };
     for (const numbering_case& c : cases) {
@@ -120,8 +110,8 @@ TEST_F(print_numbering, two_runs_of_the_driver_give_the_same_words_in_the_same_p
         print("bestek");
         std::string out;
         for (const auto& w : words_)
-            out += std::to_string(w.page) + ":" + w.text + "@" + std::to_string(w.x_min) +
-                   "," + std::to_string(w.y_min) + "," + std::to_string(w.x_max) + "," +
+            out += std::to_string(w.page) + ":" + w.text + "@" + std::to_string(w.x_min) + "," +
+                   std::to_string(w.y_min) + "," + std::to_string(w.x_max) + "," +
                    std::to_string(w.y_max) + ";";
         return out;
     };
