@@ -88,6 +88,32 @@ protected:
             shot.save(QString("%1/numbers-%2.png").arg(folder, QString::fromStdString(name)));
     }
     void print_with(const numbering& n);
+    // The preview's "PDF" at (x, y) onto a new name in the work folder; the file written,
+    // empty when none came.
+    fs::path save_pdf(real_program& p, int x, int y, const std::string& name)
+    {
+        x_screen::click(x, y);
+        const fs::path asked = work_ / (name + ".pdf");
+        if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
+        p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
+        const fs::path pdf = written_file(work_, asked.filename().string(), 10000);
+        QThread::msleep(500);
+        return pdf;
+    }
+    // The preview made smaller, as a user can, uncovers the main window's status bar.
+    static QImage uncover_status(unsigned long preview, const QRect& full)
+    {
+        x_screen::run("xdotool",
+                      {"windowsize", QString::number(preview), QString::number(full.width()),
+                       QString::number(full.height() - 60)});
+        QThread::msleep(1000);
+        x_keyboard::focus(preview);
+        return x_screen::settled();
+    }
+    static QRect status_of(const QImage& screen)
+    {
+        return QRect(0, screen.height() - 24, screen.width(), 24);
+    }
     // The check box at `box` (its square's middle) clicked when it does not show `on`: a
     // checked box has its mark's ink inside the square.
     static void set_box(const QPoint& box, bool on)
@@ -147,14 +173,8 @@ void print_numbers_road::print_with(const numbering& n)
         ink_runs(bar, full.top() + 4, full.top() + 26, full.left(), full.left() + 700, 6);
     ASSERT_GE(buttons.size(), 8u);
 
-    // "PDF" onto a new name: its pages and their numbers.
-    x_screen::click(buttons.back().first + 4, full.top() + 15);
-    const fs::path asked = work_ / (n.name + ".pdf");
-    ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
-    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
-    const fs::path pdf = written_file(work_, asked.filename().string(), 10000);
+    const fs::path pdf = save_pdf(p, buttons.back().first + 4, full.top() + 15, n.name);
     ASSERT_FALSE(pdf.empty());
-    QThread::msleep(500);
     const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
     ASSERT_GT(pages, 2);
     // The "Bladnr." line of every page, in page order.
@@ -181,14 +201,9 @@ void print_numbers_road::print_with(const numbering& n)
         EXPECT_EQ(numbers[i].second, !n.one_of ? 0 : n.typed_last ? n.typed_last : computed) << i;
     EXPECT_EQ(numbers[body].first, 1) << "the tender form numbers its own pages";
 
-    // The preview made smaller, as a user can, uncovers the main window's status bar.
-    x_screen::run("xdotool", {"windowsize", QString::number(preview),
-                              QString::number(full.width()), QString::number(full.height() - 60)});
-    QThread::msleep(1000);
-    x_keyboard::focus(preview);
-    const QImage first = x_screen::settled();
+    const QImage first = uncover_status(preview, full);
     keep(first, n.name + "-page1");
-    const QRect status(0, first.height() - 24, first.width(), 24);
+    const QRect status = status_of(first);
     const QString count = QString::number(pages);
     EXPECT_TRUE(shows(first, status, label_ink("Pagina 1 van " + count, root_)));
     EXPECT_FALSE(shows(first, status, label_ink("Pagina 2 van " + count, root_)));
@@ -236,6 +251,48 @@ TEST_F(print_numbers_road, from_page_3_with_the_count)
 TEST_F(print_numbers_road, with_the_count_typed)
 {
     print_with({"typed", true, 1, 40});
+}
+
+// The estimate from the calculation module ("Beeld" › the estimate, "Afdruk zelf
+// samenstellen...") the same way: the status bar counts the PDF's pages.
+TEST_F(print_numbers_road, the_estimate_from_the_calculation_module_counts_its_pages)
+{
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini_.string())},
+                        work_));
+    QThread::msleep(5000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    ASSERT_NE(main, 0u);
+    x_keyboard::focus(main);
+    p.menu_item(2, 1);
+    QThread::msleep(2000);
+    x_keyboard::focus(main);
+    print_preview_entry(1);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
+    x_screen::press({"Return"}); // "Afdrukken"
+    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const QRect full = x_screen::geometry_of(preview);
+    const QImage bar = x_screen::settled();
+    const auto buttons =
+        ink_runs(bar, full.top() + 4, full.top() + 26, full.left(), full.left() + 700, 6);
+    ASSERT_GE(buttons.size(), 8u);
+    const fs::path pdf = save_pdf(p, buttons.back().first + 4, full.top() + 15, "calculatie");
+    ASSERT_FALSE(pdf.empty());
+    const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
+    ASSERT_GE(pages, 1);
+    const QImage shown = uncover_status(preview, full);
+    keep(shown, "estimate");
+    const QString count = QString::number(pages);
+    EXPECT_TRUE(shows(shown, status_of(shown), label_ink("Pagina 1 van " + count, root_)));
+    EXPECT_FALSE(shows(shown, status_of(shown),
+                       label_ink("Pagina 1 van " + QString::number(pages + 1), root_)));
+    x_keyboard::focus(preview);
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
+    EXPECT_EQ(p.end(), 0);
 }
 
 } // namespace
