@@ -88,6 +88,25 @@ protected:
             shot.save(QString("%1/numbers-%2.png").arg(folder, QString::fromStdString(name)));
     }
     void print_with(const numbering& n);
+    // The program started on the sample document with the fixture's folders; its main
+    // window, focused, or 0.
+    unsigned long start(real_program& p)
+    {
+        if (!p.start(TARNOK_PROGRAM,
+                     {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini_.string())},
+                     work_))
+            return 0;
+        QThread::msleep(5000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        if (main != 0) x_keyboard::focus(main);
+        return main;
+    }
+    // The preview's toolbar buttons as runs of ink, from "Sluiten" to "PDF".
+    static std::vector<std::pair<int, int>> toolbar(const QRect& full)
+    {
+        return ink_runs(x_screen::settled(), full.top() + 4, full.top() + 26, full.left(),
+                        full.left() + 700, 6);
+    }
     // The preview's "PDF" at (x, y) onto a new name in the work folder; the file written,
     // empty when none came.
     fs::path save_pdf(real_program& p, int x, int y, const std::string& name)
@@ -149,13 +168,8 @@ protected:
 void print_numbers_road::print_with(const numbering& n)
 {
     real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
-                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini_.string())},
-                        work_));
-    QThread::msleep(5000);
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = start(p);
     ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
     keep(x_screen::settled(), n.name + "-start");
     print_preview_entry(0);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
@@ -168,9 +182,7 @@ void print_numbers_road::print_with(const numbering& n)
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
     const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
     const QRect full = x_screen::geometry_of(preview);
-    const QImage bar = x_screen::settled();
-    const auto buttons =
-        ink_runs(bar, full.top() + 4, full.top() + 26, full.left(), full.left() + 700, 6);
+    const auto buttons = toolbar(full);
     ASSERT_GE(buttons.size(), 8u);
 
     const fs::path pdf = save_pdf(p, buttons.back().first + 4, full.top() + 15, n.name);
@@ -258,13 +270,8 @@ TEST_F(print_numbers_road, with_the_count_typed)
 TEST_F(print_numbers_road, the_estimate_from_the_calculation_module_counts_its_pages)
 {
     real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
-                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini_.string())},
-                        work_));
-    QThread::msleep(5000);
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = start(p);
     ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
     p.menu_item(2, 1);
     QThread::msleep(2000);
     x_keyboard::focus(main);
@@ -274,9 +281,7 @@ TEST_F(print_numbers_road, the_estimate_from_the_calculation_module_counts_its_p
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
     const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
     const QRect full = x_screen::geometry_of(preview);
-    const QImage bar = x_screen::settled();
-    const auto buttons =
-        ink_runs(bar, full.top() + 4, full.top() + 26, full.left(), full.left() + 700, 6);
+    const auto buttons = toolbar(full);
     ASSERT_GE(buttons.size(), 8u);
     const fs::path pdf = save_pdf(p, buttons.back().first + 4, full.top() + 15, "calculatie");
     ASSERT_FALSE(pdf.empty());
