@@ -1,10 +1,12 @@
 // The page numbers of a bestek printed in the shipped program as a user prints it, judged
-// from the screen and from the preview's PDF: "Bestand" › "Afdrukvoorbeeld" › "Bestek...",
+// from the screen and from the preview's PDF: the document opened through "Bestand" ›
+// "Openen...", "Bestand" › "Afdrukvoorbeeld" › "Bestek...",
 // the numbering set on the page "Kop- en voettekst", "Afdrukken"; with the preview made
 // smaller, the main window's status bar shows "Pagina 1 van n" and, after "Volgende
 // pagina", "Pagina 2 van n", n the pages of the PDF the preview's "PDF" writes, whose
 // "Bladnr." lines follow the setting.
 
+#include "menu_open.h"
 #include "print_road.h"
 
 #include "../../platform/printsurface/pdf_tools.h"
@@ -90,15 +92,23 @@ protected:
     void print_with(const numbering& n);
     // The program started on the sample document with the fixture's folders; its main
     // window, focused, or 0.
-    unsigned long start(real_program& p)
+    // With `through_menu` the program starts empty and the document is opened through
+    // "Bestand" › "Openen...".
+    unsigned long start(real_program& p, bool through_menu = false)
     {
-        if (!p.start(TARNOK_PROGRAM,
-                     {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini_.string())},
-                     work_))
-            return 0;
+        QStringList args{QString::fromStdString("INI=" + ini_.string())};
+        if (!through_menu) args.prepend("docs/voorbeeld.bst");
+        if (!p.start(TARNOK_PROGRAM, args, work_)) return 0;
         QThread::msleep(5000);
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
-        if (main != 0) x_keyboard::focus(main);
+        if (main == 0) return 0;
+        x_keyboard::focus(main);
+        if (through_menu) {
+            if (painted_screen().isNull() || !open_through_menu(p, document_)) return 0;
+            if (!eventually([&] { return p.main_title().contains("voorbeeld"); }, 30000)) return 0;
+            QThread::msleep(1500);
+            x_keyboard::focus(main);
+        }
         return main;
     }
     // The preview's toolbar buttons as runs of ink, from "Sluiten" to "PDF".
@@ -168,8 +178,8 @@ protected:
 void print_numbers_road::print_with(const numbering& n)
 {
     real_program p(root_ / "run");
-    const unsigned long main = start(p);
-    ASSERT_NE(main, 0u);
+    const unsigned long main = start(p, true);
+    ASSERT_NE(main, 0u) << p.main_title().toStdString();
     keep(x_screen::settled(), n.name + "-start");
     print_preview_entry(0);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
