@@ -426,7 +426,8 @@ void bestek_builder::estimate_item_row(std::size_t i)
             const double y = s_.currenty();
             text_at_stop(job_, r_.i23tekst, "Subtotaal");
             text_before_stop(job_, r_.ibedrag + 1, maakgetal(tender_total_, true, 2));
-            s_.currenty(y);
+            // The line is the subtotal's own: the next row prints below it, not over it.
+            s_.currenty(y + s_.textheight());
         }
     }
 }

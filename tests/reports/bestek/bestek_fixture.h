@@ -187,6 +187,7 @@ public:
         options.afdruk = kind;
         rows_ = print_rows{};
         cells_ = report_cells{};
+        cells_.open = record_cells;
         job_ = std::make_unique<print_job>(options, &host, cells_, rows_);
         window = bestek_window_state{};
         const ui::scoped_prompter answer(prompts);
@@ -267,6 +268,8 @@ public:
     }
 
     settings options;
+    // Whether the job records its cells for a spreadsheet, as the print dialog opens them.
+    bool record_cells = false;
     bestek_host host;
     bestek_window_state window;
     recording_prompter prompts;

@@ -3,6 +3,7 @@
 
 #include "reports/bestek/bestek_print.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/reports/bestek/page_number_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +43,8 @@ struct numbering : layout_fixture
     std::string bladnr_ = "Bladnr.";
 };
 
-std::vector<std::string> run(const std::string& word, int from, int to, const std::string& of)
-{
-    std::vector<std::string> out;
-    for (int n = from; n <= to; ++n)
-        out.push_back(word + " " + std::to_string(n) + (of.empty() ? "" : " " + of));
-    return out;
-}
-
-std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using page_number_lines::join;
+using page_number_lines::run;
 
 struct numbering_case
 {
