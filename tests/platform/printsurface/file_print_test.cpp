@@ -1,7 +1,7 @@
-// Files printed through stand-ins of CUPS's print command and of the office program that
-// record their arguments and the file they were given; once through the real LibreOffice
-// when it is installed.
+// Files printed through recording stand-ins of CUPS's print command and of the office
+// program; once through the real LibreOffice when it is installed.
 #include "platform/printsurface/file_print.h"
+#include "tests/platform/printsurface/print_stand_ins.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -9,21 +9,13 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
+#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 using printsurface::file_print_result;
 using strings = std::vector<std::string>;
-
-std::string bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class file_print : public ::testing::Test
 {
@@ -32,36 +24,13 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = dir.path().toStdString();
-        fs::create_directories(root / "jobs");
         fs::create_directories(root / "bestand met spatie");
-        programs.lp = script("lp", "n=$(ls '" + (root / "jobs").string() +
-                                       "' | grep -c args)\n"
-                                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                       (root / "jobs").string() +
-                                       "'/$n.args\n"
-                                       "for last in \"$@\"; do :; done\n"
-                                       "cp \"$last\" '" +
-                                       (root / "jobs").string() + "'/$n.file\n");
-        // Writes "PDF van" and the file's text as <outdir>/<stem>.pdf.
-        programs.office =
-            script("soffice", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                  (root / "office.args").string() +
-                                  "'\n"
-                                  "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && "
-                                  "out=$a; prev=$a; last=$a; done\n"
-                                  "mkdir -p \"$out\"; stem=$(basename \"$last\"); "
-                                  "stem=${stem%.*}\n"
-                                  "{ printf 'PDF van '; cat \"$last\"; } > \"$out/$stem.pdf\"\n");
-        programs.temp = root / "temp";
-        programs.limit = std::chrono::seconds(20);
+        stand_ins = std::make_unique<print_test::print_stand_ins>(root);
+        programs = stand_ins->programs;
     }
     fs::path script(const std::string& name, const std::string& body)
     {
-        const fs::path p = root / "bin" / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p) << "#!/bin/sh\n" << body;
-        fs::permissions(p, fs::perms::owner_all);
-        return p;
+        return stand_ins->script(name, body);
     }
     fs::path document(const std::string& name, const std::string& content)
     {
@@ -69,23 +38,12 @@ protected:
         std::ofstream(p, std::ios::binary) << content;
         return p;
     }
-    strings lines(const fs::path& p)
-    {
-        strings out;
-        std::ifstream in(p);
-        for (std::string l; std::getline(in, l);)
-            out.push_back(l);
-        return out;
-    }
-    int jobs()
-    {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(root / "jobs"))
-            n += e.path().extension() == ".args";
-        return n;
-    }
+    static std::string bytes(const fs::path& p) { return print_test::print_stand_ins::bytes(p); }
+    strings lines(const fs::path& p) { return print_test::print_stand_ins::lines(p); }
+    int jobs() { return stand_ins->jobs(); }
     QTemporaryDir dir;
     fs::path root;
+    std::unique_ptr<print_test::print_stand_ins> stand_ins;
     printsurface::file_print_programs programs;
 };
 
@@ -135,7 +93,7 @@ TEST_F(file_print, an_office_file_is_made_a_pdf_in_a_folder_of_its_own_then_prin
     EXPECT_EQ(strings(job.begin(), job.begin() + 5),
               (strings{"-d", "Kantoor", "-t", "brief.pdf", "--"}));
     EXPECT_EQ(job[5], args[6] + "/brief.pdf");
-    EXPECT_EQ(bytes(root / "jobs/0.file"), "PDF van Word-inhoud");
+    EXPECT_EQ(bytes(root / "jobs/0.file"), "Word-inhoud") << "the stand-in's PDF is a copy";
     // The PDF and the profile are gone.
     EXPECT_TRUE(fs::is_empty(root / "temp"));
     EXPECT_EQ(bytes(doc), "Word-inhoud");
