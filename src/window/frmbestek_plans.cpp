@@ -114,6 +114,12 @@ void frmbestek::bind_plan_methods()
                                        commandbar::text_argument(a, 2));
         return argument(true);
     });
+    // The spreadsheet link's form of the document, by its name: it is not there until the
+    // spreadsheet link registers it.
+    bestek_methods_.bind("excel", [this](const std::vector<argument>&) {
+        app_.doform("eigenschappen");
+        return argument(true);
+    });
     bestek_methods_.bind("insertregistratiedocument", [this](const std::vector<argument>&) {
         auto* p = dynamic_cast<plans*>(bestek_.get());
         if (p && locals_ && !locals_->isreadonly) p->insertregistratiedocument();

@@ -1,8 +1,11 @@
 // Linked documents in the shipped program as a user meets them: Insert › "Document..."
 // links a chosen file, whose node then shows in the structure pane; Delete on the node
-// removes it after a question. Judged from the X server's pixels and the saved file.
+// removes it after a question; "Afdrukken..." on it hands it to CUPS's print command (a
+// recording stand-in on the program's path). Judged from the X server's pixels, the saved
+// file and what the print command was given.
 
 #include "real_program.h"
+#include "tests/platform/printsurface/print_stand_ins.h"
 #include "saved_document.h"
 #include "screen_judge.h"
 #include "x_screen.h"
@@ -106,6 +109,45 @@ TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes
     EXPECT_EQ(p.end(), 0);
     EXPECT_EQ(saved_reference(), "");
     EXPECT_TRUE(fs::exists(letter));
+}
+
+TEST_F(registration_road, afdrukken_on_a_linked_pdf_hands_it_to_the_print_command)
+{
+    print_test::print_stand_ins record(root / "afdrukken");
+    const QByteArray path = qgetenv("PATH");
+    struct path_back
+    {
+        QByteArray value;
+        ~path_back() { qputenv("PATH", value); }
+    } keep_path{path};
+    qputenv("PATH", QByteArray::fromStdString((root / "afdrukken" / "bin").string()) + ":" + path);
+    const fs::path letter = work / "docs" / "tekening.pdf";
+    std::ofstream(letter) << "%PDF-1.4\n";
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                        work));
+    QThread::msleep(6000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    p.menu_item(3, 8); // "Document..."
+    p.answer_file_dialog("Kies een document", letter);
+    QThread::msleep(2000);
+    x_screen::click(36, 338); // "Documenten" opened
+    QThread::msleep(1200);
+    // The node's menu: "Openen...", "Eigenschappen...", "Afdrukken...".
+    x_screen::click(110, 356, 3);
+    QThread::msleep(1000);
+    keep_shot(x_screen::settled(), "document_menu");
+    x_screen::press({"Down"});
+    x_screen::press({"Down"});
+    x_screen::press({"Down"});
+    x_screen::press({"Return"});
+    for (int i = 0; i < 50 && record.jobs() == 0; ++i)
+        QThread::msleep(200);
+    ASSERT_EQ(record.jobs(), 1) << "nothing printed";
+    EXPECT_EQ(record.job_arguments(0),
+              (std::vector<std::string>{"-t", "tekening.pdf", "--", letter.string()}));
+    EXPECT_EQ(print_test::print_stand_ins::bytes(record.job_file(0)), "%PDF-1.4\n");
+    EXPECT_EQ(p.end(), 0);
 }
 
 } // namespace
