@@ -5,7 +5,7 @@
 // file and what the print command was given.
 
 #include "real_program.h"
-#include "tests/platform/printsurface/print_stand_ins.h"
+#include "platform/printsurface/print_stand_ins.h"
 #include "saved_document.h"
 #include "screen_judge.h"
 #include "x_screen.h"
@@ -61,6 +61,26 @@ protected:
         return text::rtrim(out);
     }
 
+    // The program started on the sample document, `file` linked through Insert ›
+    // "Document..." and the pane's "Documenten" opened; the screen before it was opened.
+    QImage start_and_link(const fs::path& file)
+    {
+        EXPECT_TRUE(p.start(TARNOK_PROGRAM,
+                            {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                            work));
+        QThread::msleep(6000);
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        p.menu_item(3, 8); // "Document..."
+        p.answer_file_dialog("Kies een document", file);
+        QThread::msleep(2000);
+        const QImage linked = x_screen::settled();
+        keep_shot(linked, "document_linked");
+        // "Documenten", the pane's last node, opened: the file's node shows below it.
+        x_screen::click(36, 338);
+        QThread::msleep(1200);
+        return linked;
+    }
+
     QTemporaryDir dir_;
     const fs::path root = dir_.path().toStdString();
     const fs::path data = root / "data";
@@ -75,19 +95,7 @@ TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes
 {
     const fs::path letter = work / "docs" / "brief.pdf";
     std::ofstream(letter) << "%PDF-1.4\n";
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
-                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
-                        work));
-    QThread::msleep(6000);
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
-    p.menu_item(3, 8); // "Document..."
-    p.answer_file_dialog("Kies een document", letter);
-    QThread::msleep(2000);
-    const QImage linked = x_screen::settled();
-    keep_shot(linked, "document_linked");
-    // "Documenten", the pane's last node, opened: the file's node shows below it.
-    x_screen::click(36, 338);
-    QThread::msleep(1200);
+    const QImage linked = start_and_link(letter);
     const QImage opened = x_screen::settled();
     keep_shot(opened, "documents_opened");
     const QRect below(40, 347, 190, 18);
@@ -123,16 +131,7 @@ TEST_F(registration_road, afdrukken_on_a_linked_pdf_hands_it_to_the_print_comman
     qputenv("PATH", QByteArray::fromStdString((root / "afdrukken" / "bin").string()) + ":" + path);
     const fs::path letter = work / "docs" / "tekening.pdf";
     std::ofstream(letter) << "%PDF-1.4\n";
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
-                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
-                        work));
-    QThread::msleep(6000);
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
-    p.menu_item(3, 8); // "Document..."
-    p.answer_file_dialog("Kies een document", letter);
-    QThread::msleep(2000);
-    x_screen::click(36, 338); // "Documenten" opened
-    QThread::msleep(1200);
+    start_and_link(letter);
     // The node's menu: "Openen...", "Eigenschappen...", "Afdrukken...".
     x_screen::click(110, 356, 3);
     QThread::msleep(1000);
