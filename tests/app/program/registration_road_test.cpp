@@ -149,4 +149,42 @@ TEST_F(registration_road, afdrukken_on_a_linked_pdf_hands_it_to_the_print_comman
     EXPECT_EQ(p.end(), 0);
 }
 
+// An RSX the program saved itself, linked on a later start: "Openen..." on its node opens
+// it in a document window of its own.
+TEST_F(registration_road, openen_on_a_linked_rsx_opens_a_document_window)
+{
+    const fs::path rsx = work / "kopie.rsx";
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                        work));
+    QThread::msleep(6000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    p.menu_item(0, 4); // "Opslaan als..."
+    ASSERT_TRUE(p.dialog_shown()) << "no save-as dialog";
+    QThread::msleep(1000);
+    x_screen::type(QString::fromStdString(rsx.string()));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(eventually([&] { return fs::exists(rsx); })) << "no RSX written";
+    QThread::msleep(1500);
+    EXPECT_EQ(p.end(), 0);
+
+    start_and_link(rsx);
+    const QString before = p.main_title();
+    EXPECT_FALSE(before.contains("kopie")) << before.toStdString();
+    x_screen::click(110, 356, 3);
+    QThread::msleep(1000);
+    keep_shot(x_screen::settled(), "rsx_menu");
+    x_screen::press({"Down"});
+    x_screen::press({"Return"}); // "Openen..."
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("kopie"); }, 30000))
+        << before.toStdString() << " / " << p.main_title().toStdString();
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "rsx_opened");
+    // "Afsluiten", neither document saved (the opened RSX would ask for a name).
+    p.menu_item(0, -1);
+    while (p.decline_save_question(5000)) {
+    }
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
 } // namespace
